@@ -112,6 +112,12 @@ double VectorAngle(float x, float y);
 /// Whether the segments a1-a2 and b1-b2 meet. End points count; parallel segments never meet.
 bool IntersectSegments2D(VECTOR2 a1, VECTOR2 a2, VECTOR2 b1, VECTOR2 b2);
 
+struct FRECT {
+    float left = 0, top = 0, right = 0, bottom = 0;
+
+    constexpr bool operator==(const FRECT&) const = default;
+};
+
 struct QUATERNION {
     float x = 0, y = 0, z = 0, w = 1;
 

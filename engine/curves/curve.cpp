@@ -1,0 +1,242 @@
+#include "engine/curves/curve.h"
+
+#include "engine/curves/curve_flattening.h"
+
+#include <bit>
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+constexpr float kMinCyclePeriod = 0.001f;
+constexpr float kMaxCyclePeriod = 1000.0f;
+/// The HSV word of the first stop of a colour curve.
+constexpr std::uint32_t kMidGrey = 0x00BC8800;
+
+bool HaveSamePoints(std::span<const CPset> a, std::span<const CPset> b)
+{
+    return std::ranges::equal(a, b, [](const CBezierPoint& p, const CBezierPoint& q) { return p == q; });
+}
+
+bool IsLevelAt(float value, std::span<const CPset> points)
+{
+    if (points.size() == 1)
+        return points[0].position.y == value;
+    return std::ranges::all_of(points, [&](const CPset& point) {
+        const bool levelIn = &point == points.data() || point.inHandle.y == 0.0f;
+        return point.position.y == value && (point.sharp || (levelIn && point.outHandle.y == 0.0f));
+    });
+}
+
+}  // namespace
+
+CParamLib::CParamLib(CurveKind kind)
+    : descriptor(&GetCurveDescriptor(kind)), curves(descriptor->family.curveCount),
+      editableCurves(descriptor->family.editableCurves), lowerValue(descriptor->range.lower),
+      upperValue(descriptor->range.upper)
+{
+    ResetView(*descriptor);
+}
+
+void CParamLib::CopyFrom(const CParamLib& source)
+{
+    CParamLib copy = source;
+    copy.descriptor = descriptor;
+    copy.curves.resize(curves.size());
+    copy.editableCurves = ValidMask(source.editableCurves);
+    if (!source.HasOutputRange() || !HasOutputRange())
+        copy.SetOutputRange(lowerValue, upperValue);
+    *this = std::move(copy);
+}
+
+bool CParamLib::IsDifferent(const CParamLib& other) const
+{
+    return cyclePeriod != other.cyclePeriod || setting10 != other.setting10 ||
+           !HaveSamePoints(curves[0], other.curves[0]);
+}
+
+bool CParamLib::operator==(const CParamLib& other) const
+{
+    return !IsDifferent(other) && lowerValue == other.lowerValue && upperValue == other.upperValue &&
+           std::ranges::equal(curves, other.curves, HaveSamePoints);
+}
+
+std::uint32_t CParamLib::GetCurveColor(int curve) const
+{
+    constexpr std::uint32_t kColors[kMaxCurves] = {0x008F00, 0xFF0000, 0x00415D, 0xFFFF80, 0x80E080, 0x4080E0};
+    constexpr std::uint32_t kColorStripLine = 0x0000FF;
+    return IsColorCurve() ? kColorStripLine : kColors[HasCurve(curve) ? curve : 0];
+}
+
+void CParamLib::SetEnabled(bool on)
+{
+    if (enabled == on)
+        return;
+    enabled = on;
+    MarkChanged();
+}
+
+void CParamLib::SetCyclePeriod(float period)
+{
+    cyclePeriod = std::isnan(period) ? 1.0f : std::clamp(period, kMinCyclePeriod, kMaxCyclePeriod);
+    MarkChanged();
+}
+
+void CParamLib::SetOutputRange(float lower, float upper)
+{
+    lowerValue = lower;
+    upperValue = upper;
+    MarkChanged();
+}
+
+unsigned CParamLib::ValidMask(unsigned mask) const
+{
+    const unsigned existing = mask & ((1u << curves.size()) - 1);
+    return existing != 0 ? existing : 1u;
+}
+
+void CParamLib::SetEditableCurves(unsigned mask)
+{
+    editableCurves = ValidMask(mask);
+    for (int curve = 0; curve < GetCurveCount(); ++curve) {
+        for (CPset& point : curves[curve])
+            point.selected = point.selected && IsEditable(curve);
+    }
+    MarkChanged();
+}
+
+int CParamLib::GetDrawnCurveCount(bool particlesHaveDepth) const
+{
+    const bool hidesThird = descriptor->kind == CurveKind::LifeSize3 && !particlesHaveDepth;
+    return hidesThird ? std::min(GetCurveCount(), 2) : GetCurveCount();
+}
+
+const CPset* CParamLib::GetPoint(int curve, int index) const
+{
+    return index >= 0 && index < GetPointCount(curve) ? &curves[curve][index] : nullptr;
+}
+
+CPset* CParamLib::GetPoint(int curve, int index)
+{
+    return index >= 0 && index < GetPointCount(curve) ? &curves[curve][index] : nullptr;
+}
+
+CPset* CParamLib::InsertPointOf(int curve, float x, float y, int index)
+{
+    const int count = GetPointCount(curve);
+    if (!HasCurve(curve) || count >= kMaxPoints)
+        return nullptr;
+    if (index < 0 || index > count)
+        index = count;
+
+    std::vector<CPset>& points = curves[curve];
+    if (descriptor->family.content == CurveContent::Color)
+        y = index > 0 ? points[index - 1].position.y : std::bit_cast<float>(kMidGrey);
+
+    CPset& point = *points.emplace(points.begin() + index);
+    point.position = {x, y};
+    point.inHandle = {-kNewHandleLength, 0.0f};
+    point.outHandle = {kNewHandleLength, 0.0f};
+    MarkChanged();
+    return &point;
+}
+
+void CParamLib::DeletePointOf(int curve, int index)
+{
+    if (!GetPoint(curve, index))
+        return;
+    curves[curve].erase(curves[curve].begin() + index);
+    MarkChanged();
+}
+
+void CParamLib::DeleteAll()
+{
+    for (std::vector<CPset>& points : curves)
+        points.clear();
+    MarkChanged();
+}
+
+void CParamLib::ResetToDefault()
+{
+    DeleteAll();
+    for (int curve = 0; curve < GetCurveCount(); ++curve) {
+        CPset& point = *InsertPointOf(curve, 0.0f, 0.0f);
+        point.position.y = descriptor->resetValues[curve == 0 ? 0 : 1];
+        point.sharp = true;
+    }
+}
+
+void CParamLib::UpdateSegments()
+{
+    for (int curve = 0; curve < GetCurveCount(); ++curve) {
+        for (int index = 0; index < GetPointCount(curve); ++index)
+            BuildSegment(curve, index);
+    }
+    MarkChanged();
+}
+
+void CParamLib::BuildSegment(int curve, int index)
+{
+    CPset* point = GetPoint(curve, index);
+    if (!point)
+        return;
+    if (const CPset* next = GetPoint(curve, index + 1))
+        point->SetSegment(FlattenCurveSegment(*point, *next, static_cast<float>(valueLimit)));
+    else
+        point->FreeSegment();
+    MarkChanged();
+}
+
+void CParamLib::RescaleHandles(float handleScale)
+{
+    for (std::vector<CPset>& points : curves) {
+        for (CPset& point : points) {
+            if (!point.sharp)
+                point.RescaleHandles(handleScale);
+        }
+    }
+}
+
+bool CParamLib::IsConstant() const
+{
+    if (!IsEnabled())
+        return true;
+    const float value = GetConstantValue();
+    for (int curve = 0; curve < GetCurveCount(); ++curve) {
+        if (IsEditable(curve) && !IsLevelAt(value, curves[curve]))
+            return false;
+    }
+    return true;
+}
+
+float CParamLib::GetConstantValue() const
+{
+    const CPset* first = GetPoint(std::countr_zero(editableCurves), 0);
+    return IsEnabled() && first ? first->position.y : GetDefaultValue();
+}
+
+float CParamLib::ValueAtLinear(float x, int curve) const
+{
+    const std::span<const CPset> points = GetPoints(curve);
+    if (points.empty())
+        return GetDefaultValue();
+
+    const auto next = std::ranges::find_if(points, [x](const CPset& point) { return x <= point.position.x; });
+    if (next == points.end() || x >= points.back().position.x)
+        return points.back().position.y;
+    if (next == points.begin())
+        return next->position.y;
+    const VECTOR2 from = next[-1].position;
+    const VECTOR2 along = next->position - from;
+    return from.y + (x - from.x) / along.x * along.y;
+}
+
+void CParamLib::GetRange(float x, float& low, float& high) const
+{
+    low = ValueAtLinear(x, IsEditable(0) ? 0 : 1);
+    high = IsEditable(1) ? ValueAtLinear(x, 1) : low;
+    if (low > high)
+        std::swap(low, high);
+}
+
+}  // namespace Zuverida
