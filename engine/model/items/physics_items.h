@@ -1,0 +1,36 @@
+#pragma once
+
+// The items that act on particles. Events name them by identifier, and their tracks animate them.
+
+#include "engine/model/items/scene_item.h"
+
+namespace Zuverida {
+
+class CWind final : public CItem2 {
+public:
+    CWind();
+
+    ItemKind Kind() const override { return ItemKind::Wind; }
+    void Serialize(Archive& archive) override;
+    int GetImageIndex() const override { return 13; }
+
+    bool is3d = false;
+};
+
+class CObstacle final : public CItem2 {
+public:
+    /// In 3D these are a sphere, a plane and a box.
+    enum class Shape : std::int32_t { Circle, Segment, Rectangle, Last = Rectangle };
+
+    CObstacle();
+
+    ItemKind Kind() const override { return ItemKind::Obstacle; }
+    void Serialize(Archive& archive) override;
+    int GetImageIndex() const override { return 12; }
+
+    Shape shape = Shape::Rectangle;
+    bool is3d = false;
+    int setting = 7;
+};
+
+}  // namespace Zuverida
