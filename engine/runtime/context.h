@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/runtime/simulation/birth_zone.h"
+
+namespace Zuverida {
+
+/// The working state of the simulation that all parts of one effect share. The top emitter owns it; nothing in it has
+/// to survive a saved state.
+struct Context {
+    /// The zone that newborn particles must lie in.
+    BirthZone birthZone;
+};
+
+}  // namespace Zuverida

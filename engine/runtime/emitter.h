@@ -1,0 +1,223 @@
+#pragma once
+
+#include "engine/runtime/emitter_path.h"
+#include "engine/runtime/emitter_state.h"
+#include "engine/runtime/environment.h"
+#include "engine/runtime/events.h"
+#include "engine/runtime/simulation/birth_zone.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Zuverida {
+
+class CCompiSystem;
+class CDimensionSystem;
+class CFolder;
+class CGraphics;
+class CItem2;
+class CParticleSystemLib;
+class CTimeline;
+class CTrack;
+struct Context;
+enum class SortingMode : std::int32_t;
+
+/// What an emitter plays. The graphics kinds are those of `CItem::GetGraphicsKind`.
+enum class BindingKind { OtherGraphics = -1, Folder, Definition, Picture, Text, Model, Video };
+
+enum class StepResult { Running, Ended };
+
+/// One running instance of an effect: a single emitter bound to a definition, or a group that owns such emitters and
+/// moves, steps and restarts them together. `Parts` serves both, since a single emitter is its own only part.
+///
+/// The emitter shares its definition with the effect tree and with its duplicates, and owns everything else. It must be
+/// bound again after particles types were added to the definition, removed or reordered. Its state is a set of small
+/// public records; timing queries are in emitter_timing.h, particle access in particle_iterator.h.
+class CDoruvEmitter {
+public:
+    explicit CDoruvEmitter(std::shared_ptr<RuntimeEnvironment> environment = std::make_shared<RuntimeEnvironment>());
+    CDoruvEmitter(const CDoruvEmitter&) = delete;
+    CDoruvEmitter& operator=(const CDoruvEmitter&) = delete;
+    virtual ~CDoruvEmitter();
+
+    // Binding. Each of the loading operations clears first, and only clears when it is given null.
+
+    /// Unbinds. The tint, opacity, seed, loop mode, bounds and file path stay.
+    void Clear();
+    virtual void LoadDefinition(std::shared_ptr<CParticleSystemLib> source);
+    /// Becomes the group of all emitters below `source`, depth first. The folder must outlive the binding.
+    virtual void LoadFolder(CFolder* source);
+    /// Shows a picture, text, model or video as one particle, through `privateDefinition`, which must be a fresh one.
+    void LoadCopy(CGraphics& item, std::shared_ptr<CParticleSystemLib> privateDefinition);
+    /// Becomes a copy of `source` that starts from the beginning and needs no folder.
+    void Duplicate(const CDoruvEmitter& source);
+    /// Adds a member to this group; with null it is left unbound for the caller to bind.
+    CDoruvEmitter& AddChildEmitter(std::shared_ptr<CParticleSystemLib> source);
+    CDoruvEmitter& AppendChild(std::unique_ptr<CDoruvEmitter> child);
+    /// From now on follows a copy of the item's track on a timeline of its own, so that it can be moved by its keys
+    /// without moving other emitters of the item, and no longer needs a folder.
+    void TakeOwnTrack(CItem2& item);
+
+    // Structure
+
+    /// The members of a group, or a single emitter itself.
+    std::span<CDoruvEmitter* const> Parts() const { return parts; }
+    int GetEmitterCount() const { return static_cast<int>(parts.size()); }
+    /// A part; this emitter for an index that names none.
+    CDoruvEmitter& GetEmitter(int index);
+    CDoruvEmitter* GetParent() const { return parent; }
+    CDoruvEmitter& GetTopEmitter() { return parent ? *parent : *this; }
+    const CDoruvEmitter& GetTopEmitter() const { return parent ? *parent : *this; }
+    bool IsGroup() const { return !definition; }
+    bool HasEmitters() const { return !parts.empty(); }
+    BindingKind GetBindingKind() const { return bindingKind; }
+    bool OwnsDefinition() const { return bindingKind == BindingKind::Definition; }
+    bool Is3d() const;
+
+    /// Null for a group.
+    const std::shared_ptr<CParticleSystemLib>& GetDefinition() const { return definition; }
+    /// The definition of the first part.
+    CParticleSystemLib* GetParticleSystem() const;
+    /// The running particles types of the first part.
+    CDimensionSystem* GetDimensionSystem() const;
+    int GetParticlesTypeCount() const;
+    /// The definition, or the folder of a group that has one.
+    CItem2* GetItem() const;
+    /// The graphics item that `LoadCopy` was given, for as long as its owner keeps it.
+    CGraphics* GetGraphics() const { return graphics; }
+    /// The transform track that the emitter follows: its own, else its item's. Null when it has neither.
+    CTrack* GetTrack() const;
+    /// The timeline of `GetTrack`.
+    CTimeline* GetTimeline() const;
+
+    /// Null for a group.
+    CCompiSystem* GetCompiledSet() const { return compiledSet; }
+    CCompiSystem* GetOwnCompiledSet() const { return ownCompiledSet.get(); }
+    /// Runs on a set that the caller keeps alive, built from a definition with the same particles types.
+    void UseCompiledSet(CCompiSystem& set);
+    void UseOwnCompiledSet();
+
+    RuntimeEnvironment& GetEnvironment() const { return *environment; }
+    RuntimeHost& GetHost() const { return *environment->host; }
+    /// The top emitter's.
+    Context& GetContext();
+
+    // Playing. Times are milliseconds.
+
+    /// Advances every part. A negative time only places them.
+    /// @return false once every part has ended, unless the host handles the end itself.
+    bool Update(double milliseconds);
+    /// Advances one part, in one step or in whole fixed steps, and places it on its track.
+    StepResult UpdateEmitter(double milliseconds);
+    /// Puts every part back to its start at once.
+    virtual void Restart();
+    /// Lets the next step restart this emitter alone; its particles stay until then.
+    virtual void ResetState();
+    /// Removes all particles and lets the next step restart every part.
+    void ResetToStart();
+    /// As `ResetToStart`, and gives the particles' memory back.
+    void Stop();
+    /// Lets every part count its fixed steps afresh.
+    void RequestRestart();
+    bool IsRestartPending() const;
+    void SetInterrupt(bool interrupted);
+    bool IsInterpolationMode() const;
+    void SetInterpolationMode(bool interpolated);
+    /// The time that is shown.
+    double GetTime() const;
+    /// Sets the time of the emitter and its parts, and nothing else.
+    void SetTime(double time);
+    /// Moves one part to a time of its life, without simulating the way there.
+    void SetTimeAndPosition(double time);
+    /// As `SetTimeAndPosition` for every part, each at its own speed.
+    void SetGroupTime(double time);
+
+    // Placing. A group carries its members along; particles that are not attached stay where they are in the scene.
+
+    void SetPosition(const VECTOR3& position);
+    void SetPosition2d(float x, float y);
+    void SetDirection2d(float degrees);
+    void SetOrientation(const QUATERNION& orientation);
+    void SetOwnScale(float scale);
+    /// The scale in the scene: the emitter's own times its group's.
+    float GetScale() const;
+    /// Takes scale, opacity, position and direction from the track at the time that is shown.
+    void ApplyTrack();
+    /// Gives the path beams their line. False for a group and for a definition without such a type.
+    bool SetPath(std::span<const VECTOR3> points);
+    bool IsParticlesAttached() const;
+    bool IsDirectionAttached() const;
+    /// Brings `GetTransform` and `GetTurn` of every part up to date; needed after writing to `placement` directly.
+    void MarkPlacementChanged();
+    const EMITTER_TRANSFORM& GetTransform() const { return transform; }
+    const EmitterTurn& GetTurn() const { return turn; }
+
+    // Drawing order
+
+    SortingMode GetSortingMode() const { return sortingMode; }
+    /// Sets the mode of the emitter and its parts.
+    void SetSortingMode(SortingMode mode);
+    /// The item's stored mode where this emitter can use it, else none.
+    SortingMode GetStoredSortingMode() const;
+
+    Placement placement;
+    EmitterClock clock;
+    FixedStepClock fixedSteps;
+    LoopMode loopMode = LoopMode::None;
+    EmitterSeed random;
+    EmitterTint tint;
+    EmitterBounds bounds;
+    BirthZoneSettings birthZone;
+    EmitterPath path;
+    EmitterOrigin origin;
+    EventQueue events;     ///< of a top emitter, for all its parts
+    VIEW_BASIS viewBasis;  ///< likewise
+
+    double startTime = 0;               ///< seconds at which a graphics item appears
+    bool startAtInterval1 = false;      ///< a group whose members all begin at their interval 1
+    bool followsGroupPlacement = true;  ///< a member that moves, turns, scales and fades with its group
+    bool drawByLayers = false;
+    bool active = true;      ///< false while the level of detail hides this member
+    float lodFade = 1;       ///< opacity while the level of detail changes
+    int magnetUseCount = 0;  ///< how many magnets aim at this emitter's shape
+
+private:
+    struct OwnTrack;
+
+    void BindDefinition(std::shared_ptr<CParticleSystemLib> source);
+    void AddFolderEmitters(const CFolder& source);
+    void CopyRunSettings(const CDoruvEmitter& source);
+    void RestartEmitter();
+
+    void AdvanceGroup(double milliseconds, bool restarting);
+    bool UpdatePart(CDoruvEmitter& part, double milliseconds);
+    StepResult UpdateInFixedSteps(double milliseconds);
+    StepResult RunStepsUpTo(int steps, double stepLength);
+
+    const Placement& GetGroupPlacement() const;
+    void PlaceInGroup(Placement local, bool track3d);
+    void TakePlacementSnapshot();
+
+    std::shared_ptr<RuntimeEnvironment> environment;
+    BindingKind bindingKind = BindingKind::Folder;
+    std::shared_ptr<CParticleSystemLib> definition;
+    CFolder* folder = nullptr;
+    CGraphics* graphics = nullptr;
+    std::unique_ptr<OwnTrack> ownTrack;
+
+    std::unique_ptr<CCompiSystem> ownCompiledSet;
+    CCompiSystem* compiledSet = nullptr;
+    std::unique_ptr<CDimensionSystem> dimensions;
+    std::unique_ptr<Context> context;
+
+    CDoruvEmitter* parent = nullptr;
+    std::vector<std::unique_ptr<CDoruvEmitter>> children;
+    std::vector<CDoruvEmitter*> parts;
+
+    EMITTER_TRANSFORM transform;
+    EmitterTurn turn;
+    SortingMode sortingMode{};
+};
+
+}  // namespace Zuverida

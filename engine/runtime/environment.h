@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/runtime/host.h"
+#include "engine/runtime/view_basis.h"
+
+#include <memory>
+
+namespace Zuverida {
+
+/// The rules in which the shared library differs from the editor and from the interface with contexts.
+struct RuntimeRevision {
+    /// Handles carry no context number, and particle handles are 32 bits wide.
+    bool compactHandles = false;
+    /// Opening a file again gives no further reference to it.
+    bool uncountedFiles = false;
+    /// An emitter's identity comes from its name and not from its path.
+    bool identityFromName = false;
+    /// Depth order comes from a quicksort and not from the radix sort.
+    bool quicksort = false;
+    /// Repeating textures start at the top of the texture and not at the top of their frame.
+    bool repeatIgnoresFrameTop = false;
+    /// Saved particle arrays have the shared library's layout.
+    bool compactState = false;
+    /// The material of every pass is registered with the host, not only that of the first.
+    bool registersEveryPass = false;
+
+    static constexpr RuntimeRevision SharedLibrary() { return {true, true, true, true, true, true, true}; }
+};
+
+/// What all emitters of one context have in common. The context and each of its emitters share it, so an emitter never
+/// looks for a "current" context and may outlive the one that made it.
+struct RuntimeEnvironment {
+    /// Never null.
+    std::shared_ptr<RuntimeHost> host = std::make_shared<RuntimeHost>();
+    RuntimeRevision revision;
+    /// The camera that the host has set; each top emitter derives its own view from it.
+    VIEW_BASIS view;
+};
+
+}  // namespace Zuverida

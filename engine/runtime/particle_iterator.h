@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/runtime/simulation/particle_view.h"
+
+#include <optional>
+
+namespace Zuverida {
+
+class CDoruvEmitter;
+
+/// The particles of one type in drawing order, as a list that can be read at any place. In interpolation mode these are
+/// the particles of the previous step and those born since. It is valid until the emitter is next updated.
+class DrawOrder {
+public:
+    explicit DrawOrder(const CDimension& dimension);
+
+    /// The number of places, and so at least the number of particles.
+    int GetCount() const { return count; }
+
+    /// The particle at a place, or `kNoParticle` where one has gone.
+    int operator[](int place) const
+    {
+        switch (source) {
+        case Source::PreviousStates:
+            place += ringStart;
+            return pool->previous.states[place < count ? place : place - count].particle;
+        case Source::OldestFirst:
+            return pool->living[place];
+        case Source::NewestFirst:
+            return pool->living[count - 1 - place];
+        case Source::Slots:
+            break;
+        }
+        return pool->records[place].IsAlive() ? place : kNoParticle;
+    }
+
+private:
+    enum class Source { PreviousStates, OldestFirst, NewestFirst, Slots };
+
+    const ParticlePool* pool;
+    Source source;
+    int count;
+    int ringStart = 0;
+};
+
+/// Calls `visit(index, view)` for each visible particle of a type, in drawing order. This is the fast way to draw.
+template <class Visitor>
+void ForEachVisibleParticle(CDimension& dimension, Visitor&& visit)
+{
+    const DrawOrder order(dimension);
+    const ParticleViewer viewer(dimension);
+    PARTICLE_VIEW view;
+    for (int place = 0; place < order.GetCount(); ++place) {
+        const int index = order[place];
+        if (index != kNoParticle && viewer.GetDrawView(index, view))
+            visit(index, view);
+    }
+}
+
+/// Hands a host the visible particles of one type, one at a time. It stays safe to use when the emitter is updated in
+/// between, but not after the emitter is bound again or destroyed.
+class ParticleIterator {
+public:
+    explicit ParticleIterator(CDimension& dimension) : dimension(&dimension) {}
+
+    /// Nothing once all have been handed out.
+    std::optional<PARTICLE_VIEW> GetNextParticle();
+    /// The index of the particle last handed out, or `kNoParticle`.
+    int GetCurrent() const;
+    CDimension& GetDimension() const { return *dimension; }
+
+private:
+    CDimension* dimension;
+    int cursor = 0;
+    int current = kNoParticle;
+};
+
+/// Starts direct access to a particles type; nothing for an index that names none. Dropping the result ends the access.
+std::optional<ParticleIterator> LockParticlesType(CDoruvEmitter& emitter, int typeIndex);
+
+}  // namespace Zuverida

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/base/math.h"
+#include "engine/runtime/simulation/birth.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace Zuverida {
+
+class CDimension;
+class CEmiterTypeLib;
+
+struct EmissionRequest {
+    /// Per source particle. Discrete directions and grid cells multiply it.
+    int count = 1;
+    /// Milliseconds that the particles have lived by the end of the step, and the seconds for which they then move.
+    std::uint32_t age = 0;
+    float seconds = 0;
+    /// The particles of the parent type to emit from; all its living ones when not given.
+    std::optional<std::span<const int>> sources;
+    /// The most particles to make; what the limits leave when not given.
+    std::optional<int> room;
+};
+
+/// The shape that a type is born from: its parent type's, or its emitter's.
+CEmiterTypeLib& GetEmittingShape(const CDimension& dimension);
+
+/// Gives birth to particles of a type from its shape.
+/// @return the number of particles made, including those that the birth zone then refused.
+int Emit(CDimension& dimension, const EmissionRequest& request);
+
+/// A point, in the emitter's space, at which the type could be born now. No particle is left behind.
+std::optional<VECTOR3> ProbeBirthPosition(CDimension& dimension);
+
+}  // namespace Zuverida

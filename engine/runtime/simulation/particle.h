@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/base/math.h"
+
+#include <cstdint>
+
+namespace Zuverida {
+
+constexpr int kNoParticle = -1;
+
+/// Where a particle is and how large: what is blended between two steps.
+struct ParticlePose {
+    VECTOR3 position;
+    float size = 0;          ///< the width
+    float heightFactor = 0;  ///< height over width
+    float angle = 0;         ///< degrees
+};
+
+/// A particle as it is drawn or handed to a host.
+struct PARTICLE_VIEW : ParticlePose {
+    std::uint32_t colour = 0;  ///< A8R8G8B8
+};
+
+/// A particle as it was one step ago.
+struct PARTICLE_PREV_STATE : ParticlePose {
+    int particle = kNoParticle;  ///< `kNoParticle` once it has gone
+};
+
+/// A particle's link to the view that was taken at its birth, and what keeps it at that view.
+struct StoredViewLink {
+    static constexpr std::uint32_t kNone = (1u << 29) - 1;
+
+    std::uint32_t slot : 29 = kNone;
+    std::uint32_t keepOnce : 1 = 0;  ///< the view outlasts one emission point
+    std::uint32_t held : 1 = 0;      ///< the particle stands still until the next emission point
+    std::uint32_t drawn : 1 = 0;     ///< the view has been shown, so the next step drops it
+};
+
+/// What every step and every frame reads of a particle, in one cache line. Its position is in the emitter's space, or
+/// relative to its parent while it has one, or in the scene once it is stuck. Its colour is the one last drawn.
+struct PARTICLE_RECORD : PARTICLE_VIEW {
+    static constexpr std::uint32_t kLongestLife = (1u << 29) - 1;
+
+    std::uint32_t remainingLife = 0;   ///< milliseconds; 0 for a free slot
+    std::uint32_t totalLife : 29 = 1;  ///< milliseconds, at least 1
+    std::uint32_t contact : 1 = 0;     ///< it is touching an obstacle
+    std::uint32_t passive : 1 = 0;     ///< no wind or magnet acts on it; without `stuck`, an action has destroyed it
+    std::uint32_t stuck : 1 = 0;       ///< it no longer belongs to the emitter's space
+    int parent = kNoParticle;          ///< the particle of the parent type that carries it
+    int previousState = -1;            ///< its entry among the previous states
+    StoredViewLink storedView;
+    float direction = 0;          ///< of motion, in radians; within the horizontal plane in 3D
+    float verticalDirection = 0;  ///< elevation in radians; 0 in 2D
+    float velocity = 0;           ///< units per second
+    float emitterAngle = 0;       ///< the emitter's 2D angle at birth, degrees
+
+    bool IsAlive() const { return remainingLife != 0; }
+    /// 0 at birth, 100 at death.
+    float GetLifePercent() const
+    {
+        return 100 - static_cast<float>(remainingLife) * 100 / static_cast<float>(static_cast<int>(totalLife));
+    }
+};
+
+/// The swinging of a particle's direction that makes its motion random. Angles are degrees.
+struct WobbleState {
+    float current = 0;
+    float target = 0;  ///< its sign is the side to which the particle swings
+    float amplitude = 0;
+    float timer = 0;  ///< time left of the swing; when negative, what is left of the pause after it
+};
+
+/// The values that a particle drew at birth, before the curves over its life scale them.
+struct ParticleDetails {
+    float baseSize = 0;
+    float secondSize = 0;  ///< the depth of a model particle, with its curve applied
+    float weight = 0;
+    float spin = 0;  ///< degrees per second
+    float orbitAngle = 0;
+    float orbitRate = 0;
+    WobbleState wobble;
+    float visibility = 100;       ///< percent
+    float colourOffset = 0;       ///< where it starts on the colour curve, percent
+    std::uint32_t birthTint = 0;  ///< see `EmitterTint::birthTint`
+};
+
+/// How a model particle stands: where its axis points, and its turn around that axis in degrees.
+struct ModelAttitude : DirectionAndSpin {
+    ModelAttitude() : DirectionAndSpin{{0, 1, 0}} {}
+};
+
+/// How far a particle has come along the path of its type.
+struct PathProgress {
+    static constexpr float kOffPath = -32000;
+
+    float startTime = 0;  ///< the age in seconds at which it set out, or `kOffPath` once it has left
+    VECTOR3 lastPoint;
+    int keyHint = 0;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/runtime/simulation/particle.h"
+
+#include <span>
+#include <vector>
+
+namespace Zuverida {
+
+/// One value per particle slot, for what only some types need. It takes no memory until it is created.
+template <class T>
+class SideArray {
+public:
+    explicit operator bool() const { return !values.empty(); }
+    T& operator[](int index) { return values[index]; }
+    const T& operator[](int index) const { return values[index]; }
+    std::span<T> Values() { return values; }
+    std::span<const T> Values() const { return values; }
+
+    /// Nothing happens when it is there already.
+    void Create(int capacity)
+    {
+        if (values.empty())
+            values.resize(capacity);
+    }
+
+    void Drop() { values = std::vector<T>(); }
+
+    /// Gives a slot its default value, if the array is there.
+    void Reset(int index)
+    {
+        if (!values.empty())
+            values[index] = T{};
+    }
+
+    /// Follows the pool's capacity, if the array is there.
+    void Resize(int capacity)
+    {
+        if (values.empty())
+            return;
+        values.reserve(capacity);
+        values.resize(capacity);
+        values.shrink_to_fit();
+    }
+
+private:
+    std::vector<T> values;
+};
+
+/// The particles as they were before the step that runs ahead, in drawing order, followed by those born in it.
+struct PreviousStates {
+    bool inUse = false;
+    int ringStart = 0;  ///< where drawing starts; it wraps around
+    std::vector<PARTICLE_PREV_STATE> states;
+};
+
+/// Views taken at birth. Slots are reused last in, first out.
+struct StoredViews {
+    std::vector<PARTICLE_VIEW> views;
+    std::vector<int> freeSlots;
+
+    void Store(StoredViewLink& link, const PARTICLE_VIEW& view);
+
+    void Release(StoredViewLink& link)
+    {
+        if (link.slot == StoredViewLink::kNone)
+            return;
+        freeSlots.push_back(link.slot);
+        link.slot = StoredViewLink::kNone;
+        link.drawn = false;
+    }
+};
+
+enum class IterationOrder { Slots, NewestFirst, OldestFirst };
+
+/// The storage of one particles type: parallel arrays that share one index per particle. An index stays with its
+/// particle for life, but `Allocate` moves the arrays, so hold indices and not references across a birth. Nothing
+/// shrinks during a run, and slots are reused last in, first out; replays depend on that order.
+class ParticlePool {
+public:
+    static constexpr int kInitialCapacity = 10;
+
+    ParticlePool() { SetCapacity(kInitialCapacity); }
+
+    int GetCapacity() const { return static_cast<int>(records.size()); }
+    /// Sizes every array. New slots are free.
+    void SetCapacity(int capacity);
+    /// A slot whose values are those of a default particle.
+    int Allocate();
+    void Free(int index);
+    /// Frees every slot and keeps the memory.
+    void Clear();
+
+    /// Keeps a particle for the list that is being built.
+    void AddNewborn(int index) { nextLiving.push_back(index); }
+    /// Makes the list that was being built the living list.
+    void SwapLists();
+
+    /// Starts the previous states afresh from the particles as they are.
+    void SnapshotPreviousStates(IterationOrder order);
+    /// Does nothing while previous states are not in use.
+    void AddPreviousState(int index);
+    void DropPreviousStates();
+    /// Null for a particle that has none.
+    PARTICLE_PREV_STATE* FindPreviousState(int index);
+
+    /// Forgets the values that particles have drawn when the count changes.
+    void SetVariableCount(int count);
+    int GetVariableCount() const { return variableCount; }
+    std::span<float> VariablesOf(int index);
+    std::span<const float> VariablesOf(int index) const;
+
+    std::vector<PARTICLE_RECORD> records;
+    std::vector<ParticleDetails> details;
+    std::vector<VECTOR3> directions;  ///< of motion, for what is drawn along it
+    std::vector<float> variables;     ///< per particle, one value for each curve variable of the type
+
+    SideArray<QUATERNION> orientations;  ///< the emitter's at birth, in a 3D scene
+    SideArray<ModelAttitude> attitudes;
+    SideArray<PathProgress> pathProgress;
+    SideArray<VECTOR3> birthPositions;  ///< scene offsets of the planes that a flat emitter left its particles in
+    SideArray<std::uint32_t> serials;   ///< the order of birth among types that are drawn mixed
+    SideArray<std::int32_t> userData;   ///< the host's
+
+    int highWater = 0;  ///< slots below it have been handed out at some time
+    std::vector<int> freeSlots;
+    std::vector<int> living;      ///< as the last step left them, oldest first
+    std::vector<int> nextLiving;  ///< built during a step
+    PreviousStates previous;
+    StoredViews storedViews;
+
+private:
+    template <class Operation>
+    void ForEachSideArray(Operation&& operation)
+    {
+        operation(orientations);
+        operation(attitudes);
+        operation(pathProgress);
+        operation(birthPositions);
+        operation(serials);
+        operation(userData);
+    }
+
+    int variableCount = 0;
+};
+
+}  // namespace Zuverida
