@@ -197,6 +197,10 @@ QUATERNION QuaternionFromMatrix(const MATRIX4& matrix);
 MATRIX4 MatrixFromBasis(const VECTOR3& origin, const VECTOR3& zAxis, const VECTOR3& xAxis, const VECTOR3& yAxis);
 /// a * b.
 MATRIX4 MultiplyMatrix4(const MATRIX4& a, const MATRIX4& b);
+inline MATRIX4 operator*(const MATRIX4& a, const MATRIX4& b)
+{
+    return MultiplyMatrix4(a, b);
+}
 /// The product of the upper-left 3 x 3 blocks; the rest is the identity's.
 MATRIX4 MultiplyMatrix3(const MATRIX4& a, const MATRIX4& b);
 /// The identity for a singular matrix.
