@@ -4,6 +4,7 @@
 #include "engine/base/scoped_value.h"
 #include "engine/base/stream.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <concepts>
@@ -102,6 +103,20 @@ public:
     {
         const std::int64_t code = Exchange(static_cast<Stored>(field));
         Require(code >= static_cast<std::int64_t>(first) && code <= static_cast<std::int64_t>(last), "unknown code");
+        field = static_cast<Enum>(code);
+    }
+
+    /// Transfers a 32-bit number or code; one that is read is brought into its range.
+    void TransferClamped(int& field, int low, int high)
+    {
+        const int stored = Exchange(field);
+        field = loading ? std::clamp(stored, low, high) : stored;
+    }
+    template <typename Enum>
+    void TransferClamped(Enum& field, Enum last)
+    {
+        int code = static_cast<int>(field);
+        TransferClamped(code, 0, static_cast<int>(last));
         field = static_cast<Enum>(code);
     }
 

@@ -166,6 +166,15 @@ void CParamLib::ResetToDefault()
     }
 }
 
+void CParamLib::RaiseValues(float amount)
+{
+    for (std::vector<CPset>& points : curves) {
+        for (CPset& point : points)
+            point.position.y += amount;
+    }
+    UpdateSegments();
+}
+
 void CParamLib::UpdateSegments()
 {
     for (int curve = 0; curve < GetCurveCount(); ++curve) {

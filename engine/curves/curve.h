@@ -128,6 +128,8 @@ public:
     /// Leaves one sharp point at time 0 on every curve.
     void ResetToDefault();
 
+    /// Adds `amount` to the value of every point, and flattens the segments again.
+    void RaiseValues(float amount);
     /// Flattens every segment again.
     void UpdateSegments();
     /// Flattens the one segment that starts at a point; ignores a bad index.

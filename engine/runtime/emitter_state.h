@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "engine/model/emitter/emitter_settings.h"
 
 #include <cstdint>
 #include <string>
@@ -38,8 +39,6 @@ struct EMITTER_TRANSFORM {
     /// The inverse of `ToScene`; the emitter's origin at scale 0.
     VECTOR3 ToLocal(const VECTOR3& scene) const;
 };
-
-enum class LoopMode { None, BackToInterval1, HoldAtInterval2 };
 
 /// How far an emitter has come in its life. Times are milliseconds with the definition's speed applied.
 struct EmitterClock {
