@@ -66,13 +66,8 @@ void Archive::TransferShared(SharedBytes& bytes, std::int64_t size)
     if (size == 0) {
         if (loading)
             bytes = nullptr;
-    } else if (std::vector<SharedBytes>* blocks = context.sharedBlocks) {
-        const auto number = Exchange(static_cast<std::uint32_t>(blocks->size()));
-        Require(number < blocks->size(), "unknown shared block");
-        if (loading)
-            bytes = (*blocks)[number];
-        else
-            blocks->push_back(bytes);
+    } else if (context.sharedBlocks) {
+        TransferReference(bytes);
     } else if (loading) {
         Bytes content;
         TransferElements(content, size);

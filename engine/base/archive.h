@@ -172,6 +172,21 @@ public:
     /// It checks the size itself, so read that as a plain number and not as a count.
     void TransferShared(SharedBytes& bytes, std::int64_t size);
 
+    /// Carries a pointer through a snapshot (see `ArchiveContext::sharedBlocks`). Does nothing in any other archive.
+    template <typename T>
+    void TransferReference(std::shared_ptr<const T>& reference)
+    {
+        SharedBlocks* blocks = context.sharedBlocks;
+        if (!blocks)
+            return;
+        const auto number = Exchange(static_cast<std::uint32_t>(blocks->size()));
+        Require(number < blocks->size(), "unknown shared block");
+        if (loading)
+            reference = std::static_pointer_cast<const T>((*blocks)[number]);
+        else
+            blocks->push_back(reference);
+    }
+
     void TransferBytes(void* data, std::size_t size);
 
     /// A record that can contain its own kind holds the result while it is transferred.
@@ -240,7 +255,7 @@ void LoadFromBytes(T& record, ByteView bytes, const ArchiveContext& context = {}
 template <ArchiveRecord T>
 void CopyThroughMemory(T& target, T& source, ArchiveContext context = {})
 {
-    std::vector<SharedBytes> blocks;
+    SharedBlocks blocks;
     context.sharedBlocks = &blocks;
     LoadFromBytes(target, SaveToBytes(source, context), context);
 }

@@ -4,6 +4,11 @@
 
 namespace Zuverida {
 
+class CManager;
+
+/// What a snapshot in memory holds by reference: stored content, and the managers that its links resolve in.
+using SharedBlocks = std::vector<std::shared_ptr<const void>>;
+
 /// What differs between the programs, and between one occasion and another, when records are read or written.
 /// Records ask this and never a document. Pointers are borrowed; a null one means that there is nothing to link to.
 /// To change a field for a while, use a `ScopedValue`.
@@ -18,6 +23,8 @@ struct ArchiveContext {
     bool writeSourceFiles = true;
     /// The form for games, with the names and atlas records of an export.
     bool exporting = false;
+    /// Whether an export holds the bytes of its pictures, and not only their descriptions.
+    bool writePictures = true;
     /// A snapshot in memory, which neither writes nor reads embedded files.
     bool light = false;
     /// The scale that Bezier handles are brought to: the editor's option, 1 in the libraries.
@@ -25,9 +32,15 @@ struct ArchiveContext {
 
     /// When set, `Archive::TransferShared` keeps blocks here and stores only their numbers, so that copies and
     /// undo steps do not duplicate pictures. The same list must be given for reading.
-    std::vector<SharedBytes>* sharedBlocks = nullptr;
+    SharedBlocks* sharedBlocks = nullptr;
 
     // Where links resolve.
+
+    CManager* pictures = nullptr;
+    CManager* backgrounds = nullptr;
+    CManager* modelTextures = nullptr;
+    CManager* models = nullptr;
+    CManager* modelBackgrounds = nullptr;
 };
 
 }  // namespace Zuverida
