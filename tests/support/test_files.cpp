@@ -8,7 +8,7 @@ namespace Zuverida {
 
 std::string FixturePath(std::string_view name)
 {
-    return ZUVERIDA_FIXTURES "/" + std::string(name);
+    return (std::filesystem::path(ZUVERIDA_FIXTURES) / name).lexically_normal();
 }
 
 TemporaryFolder::TemporaryFolder() : folder(std::filesystem::temp_directory_path() / "zuverida-test-XXXXXX")

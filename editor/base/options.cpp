@@ -1,0 +1,64 @@
+#include "editor/base/options.h"
+
+#include "engine/base/numbers.h"
+
+#include <QStandardPaths>
+
+namespace Zuverida {
+namespace {
+
+template <typename Visitor>
+void ForEachOption(CEditorOptions& options, Visitor visit)
+{
+    visit("Options/CurveCoefficient", options.curveCoefficient);
+    visit("Options/ShowCoordinates", options.showCoordinates);
+    visit("Options/UniteDiagrams", options.uniteDiagrams);
+    visit("Options/SaveAlways", options.saveAlways);
+    visit("Options/PathSplitter", options.pathSplitter);
+    visit("Options/TextureFiltering", options.textureFiltering);
+    visit("Options/MipMap", options.mipMap);
+    visit("Options/TextureSizeLimit", options.textureSizeLimit);
+    visit("Options/Repeat", options.repeat);
+    for (std::size_t slot = 0; slot < options.lastFolders.size(); ++slot)
+        visit("LastFolders/" + QString::number(slot), options.lastFolders[slot]);
+}
+
+}  // namespace
+
+QString CEditorOptions::GetLastFolder(FolderSlot slot) const
+{
+    for (const FolderSlot candidate : {slot, FolderSlot::Effects})
+        if (const QString& folder = lastFolders[static_cast<int>(candidate)]; !folder.isEmpty())
+            return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void CEditorOptions::SetLastFolder(FolderSlot slot, const QString& folder)
+{
+    lastFolders[static_cast<int>(slot)] = folder;
+}
+
+void CEditorOptions::Load()
+{
+    const Settings settings;
+    ForEachOption(*this, [&]<typename T>(const QString& key, T& option) {
+        if (QVariant stored = settings.value(key); stored.convert(QMetaType::fromType<T>()))
+            option = stored.value<T>();
+    });
+    curveCoefficient = ClampFinite(curveCoefficient, 1.0f, 10.0f);
+    textureSizeLimit = textureSizeLimit.expandedTo({64, 64}).boundedTo({8192, 8192});
+}
+
+void CEditorOptions::Save()
+{
+    Settings settings;
+    ForEachOption(*this, [&](const QString& key, const auto& option) { settings.setValue(key, option); });
+}
+
+CEditorOptions& GetEditorOptions()
+{
+    static CEditorOptions options;
+    return options;
+}
+
+}  // namespace Zuverida

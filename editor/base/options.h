@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSettings>
+#include <QSize>
+
+#include <array>
+
+namespace Zuverida {
+
+/// The user's settings file. Windows keep their own state in it under a group of their own.
+class Settings : public QSettings {
+public:
+    Settings() : QSettings("Zuverida", "Ziridiriv") {}
+};
+
+/// What a file dialog is for; each purpose remembers its own folder.
+enum class FolderSlot {
+    Effects = 0,
+    LibraryExport = 1,
+    LoadParticlePictures = 2,
+    LoadBackgrounds = 3,
+    SaveParticlePictures = 4,
+    SaveBackgrounds = 5,
+    LoadShapePicture = 6,
+    SaveShapePicture = 7,
+    LoadShapeModel = 12,
+    SaveShapeModel = 13,
+    LoadParticleModels = 19,
+    Models = 20,
+    ExportConfigurations = 21,
+};
+
+/// The user's choices that outlast a run. To add one, add a field and its row in `ForEachOption`.
+struct CEditorOptions {
+    /// The scale of the Bezier handles of curves, 1 to 10.
+    float curveCoefficient = 3;
+    bool showCoordinates = false;
+    /// A particle type's graph shares its window with its over-life twin.
+    bool uniteDiagrams = true;
+    /// Picture and text shapes always write their level data.
+    bool saveAlways = true;
+    /// Source paths are exported from behind the first occurrence of this text.
+    QString pathSplitter;
+
+    bool textureFiltering = true;
+    bool mipMap = false;
+    /// The largest atlas page of the preview.
+    QSize textureSizeLimit{2048, 2048};
+
+    /// The preview starts again when the effect ends.
+    bool repeat = true;
+
+    std::array<QString, 22> lastFolders;
+
+    /// An unused slot answers the effects' folder, and that the user's documents.
+    QString GetLastFolder(FolderSlot slot) const;
+    void SetLastFolder(FolderSlot slot, const QString& folder);
+
+    /// A value that is missing keeps its default; one out of range is brought into it.
+    void Load();
+    void Save();
+};
+
+CEditorOptions& GetEditorOptions();
+
+}  // namespace Zuverida

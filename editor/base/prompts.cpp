@@ -1,0 +1,114 @@
+#include "editor/base/prompts.h"
+
+#include "editor/base/language.h"
+#include "editor/base/log.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Zuverida {
+namespace {
+
+Prompts* replacement = nullptr;
+
+struct Button {
+    QMessageBox::StandardButton answer;
+    QString text;
+};
+
+/// The first button is the default one.
+int ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text, std::initializer_list<Button> buttons)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // names from a file are not markup
+    for (const Button& button : buttons)
+        box.addButton(button.answer)->setText(button.text);
+    box.setDefaultButton(buttons.begin()->answer);
+    return box.exec();
+}
+
+QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mode)
+{
+    const bool saving = mode == QFileDialog::AnyFile;
+    CEditorOptions& options = GetEditorOptions();
+    QFileDialog dialog(QApplication::activeWindow(), saving ? Text("Save file") : Text("Open file"),
+                       options.GetLastFolder(request.slot), request.filter);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(request.extension);
+    dialog.selectFile(request.name);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QStringList paths = dialog.selectedFiles();
+        const QFileInfo first(paths.value(0));
+        options.SetLastFolder(request.slot, first.absolutePath());
+        if (!saving || !first.exists() || ConfirmOverwrite(first.filePath()))
+            return paths;
+    }
+    return {};
+}
+
+}  // namespace
+
+void Prompts::ShowError(const QString& text)
+{
+    GetLog().Write(text);
+    ShowBox(QMessageBox::Critical, Text("Error"), text, {{QMessageBox::Ok, Text("OK")}});
+}
+
+void Prompts::ShowInformation(const QString& title, const QString& text)
+{
+    ShowBox(QMessageBox::Information, title, text, {{QMessageBox::Ok, Text("OK")}});
+}
+
+bool Prompts::Confirm(const QString& title, const QString& text)
+{
+    return ShowBox(QMessageBox::Question, title, text,
+                   {{QMessageBox::Ok, Text("OK")}, {QMessageBox::Cancel, Text("Cancel")}}) == QMessageBox::Ok;
+}
+
+SaveAnswer Prompts::AskToSave(const QString& text)
+{
+    const int answer = ShowBox(QMessageBox::Warning, GetProductTitle(), text,
+                               {{QMessageBox::Save, Text("Save")},
+                                {QMessageBox::Discard, Text("Don't save")},
+                                {QMessageBox::Cancel, Text("Cancel")}});
+    return answer == QMessageBox::Save      ? SaveAnswer::Save
+           : answer == QMessageBox::Discard ? SaveAnswer::Discard
+                                            : SaveAnswer::Cancel;
+}
+
+QString Prompts::AskOpenPath(const FileRequest& request)
+{
+    return ShowFileDialog(request, QFileDialog::ExistingFile).value(0);
+}
+
+QStringList Prompts::AskOpenPaths(const FileRequest& request)
+{
+    return ShowFileDialog(request, QFileDialog::ExistingFiles);
+}
+
+QString Prompts::AskSavePath(const FileRequest& request)
+{
+    return ShowFileDialog(request, QFileDialog::AnyFile).value(0);
+}
+
+Prompts& GetPrompts()
+{
+    static Prompts boxes;
+    return replacement ? *replacement : boxes;
+}
+
+void SetPrompts(Prompts* prompts)
+{
+    replacement = prompts;
+}
+
+bool ConfirmOverwrite(const QString& path)
+{
+    return GetPrompts().Confirm(Text("Warning"), Text("File") + " " + path + " " + Text("is exist"));
+}
+
+}  // namespace Zuverida

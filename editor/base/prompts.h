@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editor/base/options.h"
+
+#include <QStringList>
+
+namespace Zuverida {
+
+enum class SaveAnswer { Save, Discard, Cancel };
+
+struct FileRequest {
+    FolderSlot slot = FolderSlot::Effects;
+    /// As `QFileDialog` takes it: "Effects (*.ptc);;Pictures (*.png *.tga)".
+    QString filter;
+    /// For saving: the name to offer, and the extension that a name without one gets.
+    QString name;
+    QString extension;
+};
+
+/// Everything that the editor asks or tells its user in a box. Operations call `GetPrompts()` and so need no window;
+/// tests put a script of answers in its place.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    /// Under the title "Error".
+    virtual void ShowError(const QString& text);
+    virtual void ShowInformation(const QString& title, const QString& text);
+    /// OK or Cancel.
+    virtual bool Confirm(const QString& title, const QString& text);
+    virtual SaveAnswer AskToSave(const QString& text);
+
+    // These answer nothing when the user cancels, and remember the folder otherwise.
+    virtual QString AskOpenPath(const FileRequest& request);
+    virtual QStringList AskOpenPaths(const FileRequest& request);
+    /// It has asked before it answers a file that exists.
+    virtual QString AskSavePath(const FileRequest& request);
+};
+
+Prompts& GetPrompts();
+/// Null brings the real boxes back. The object is borrowed.
+void SetPrompts(Prompts* prompts);
+
+/// Asks whether the file may be replaced.
+bool ConfirmOverwrite(const QString& path);
+
+}  // namespace Zuverida

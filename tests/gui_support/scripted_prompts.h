@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editor/base/prompts.h"
+
+#include <utility>
+
+namespace Zuverida {
+
+/// Stands in for the user while it lives: it notes every box, and gives the answers that the test has set.
+class ScriptedPrompts : public Prompts {
+public:
+    ScriptedPrompts() { SetPrompts(this); }
+    ~ScriptedPrompts() override { SetPrompts(nullptr); }
+
+    bool confirm = true;
+    SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    /// The answer to the next file dialog; none cancels it.
+    QStringList paths;
+
+    QStringList errors;
+    /// The texts of all other boxes.
+    QStringList messages;
+
+    void ShowError(const QString& text) override { errors << text; }
+    void ShowInformation(const QString&, const QString& text) override { messages << text; }
+    bool Confirm(const QString&, const QString& text) override
+    {
+        messages << text;
+        return confirm;
+    }
+    SaveAnswer AskToSave(const QString& text) override
+    {
+        messages << text;
+        return saveAnswer;
+    }
+    QStringList AskOpenPaths(const FileRequest&) override { return std::exchange(paths, {}); }
+    QString AskOpenPath(const FileRequest& request) override { return AskOpenPaths(request).value(0); }
+    QString AskSavePath(const FileRequest& request) override { return AskOpenPaths(request).value(0); }
+};
+
+}  // namespace Zuverida
