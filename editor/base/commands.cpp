@@ -1,0 +1,119 @@
+#include "editor/base/commands.h"
+
+#include "editor/base/icons.h"
+#include "editor/base/language.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace Zuverida {
+namespace {
+
+QAction* MakeAction(const CommandRow& row, QWidget& window)
+{
+    auto* action = new QAction(Text(row.textKey), &window);
+    action->setObjectName(QString::number(static_cast<int>(row.command)));
+    action->setShortcuts(QKeySequence::listFromString(row.shortcuts));
+    if (!action->shortcut().isEmpty())
+        action->setToolTip(action->toolTip() + " (" + action->shortcut().toString(QKeySequence::NativeText) + ")");
+    if (*row.icon)
+        action->setIcon(GetIcon(row.icon));
+    action->setEnabled(false);
+    window.addAction(action);
+    return action;
+}
+
+bool IsEnabled(const Commands::Binding* binding)
+{
+    return binding && (!binding->isEnabled || binding->isEnabled());
+}
+
+}  // namespace
+
+Commands::Commands(QWidget& window) : window(window)
+{
+    for (const MenuRow& menu : GetCommandTable()) {
+        for (const CommandRow& row : menu.commands) {
+            QAction* action = entries[row.command].action = MakeAction(row, window);
+            QObject::connect(action, &QAction::triggered, &connections,
+                             [this, command = row.command] { Run(command); });
+        }
+    }
+    QObject::connect(
+        qApp, &QApplication::focusChanged, &connections, [this] { Refresh(); }, Qt::QueuedConnection);
+}
+
+void Commands::Bind(Command command, Binding binding)
+{
+    Entry& entry = entries.at(command);
+    entry.action->setCheckable(binding.isChecked != nullptr);
+    entry.general = std::move(binding);
+}
+
+void Commands::BindWhileFocused(Command command, QWidget& pane, Binding binding)
+{
+    auto& focused = entries.at(command).focused;
+    std::erase_if(focused, [](const auto& candidate) { return candidate.first.isNull(); });
+    focused.emplace_back(&pane, std::move(binding));
+}
+
+bool Commands::Run(Command command)
+{
+    const Binding* binding = FindBinding(entries.at(command));
+    const bool enabled = IsEnabled(binding);
+    if (enabled) {
+        const std::function<void()> run = binding->run;  // it may rebuild the pane that bound it
+        run();
+    }
+    Refresh();
+    return enabled;
+}
+
+void Commands::Refresh()
+{
+    for (const auto& [command, entry] : entries) {
+        const Binding* binding = FindBinding(entry);
+        entry.action->setEnabled(IsEnabled(binding));
+        entry.action->setChecked(binding && binding->isChecked && binding->isChecked());
+    }
+}
+
+void Commands::FillMenuBar(QMenuBar& bar)
+{
+    for (const MenuRow& menuRow : GetCommandTable()) {
+        QMenu* menu = bar.addMenu(Text(menuRow.textKey));
+        QObject::connect(menu, &QMenu::aboutToShow, &connections, [this] { Refresh(); });
+        for (const CommandRow& row : menuRow.commands) {
+            if (row.flags & kStartsGroup)
+                menu->addSeparator();
+            menu->addAction(GetAction(row.command));
+        }
+    }
+}
+
+void Commands::FillToolBar(QToolBar& bar) const
+{
+    bool groupEnded = false;
+    for (const MenuRow& menu : GetCommandTable()) {
+        for (const CommandRow& row : menu.commands) {
+            if (!(row.flags & kOnToolBar))
+                continue;
+            if (std::exchange(groupEnded, false) && !bar.actions().isEmpty())
+                bar.addSeparator();
+            bar.addAction(GetAction(row.command));
+        }
+        groupEnded = true;
+    }
+}
+
+const Commands::Binding* Commands::FindBinding(const Entry& entry) const
+{
+    for (const QWidget* widget = window.focusWidget(); widget; widget = widget->parentWidget())
+        for (const auto& [pane, binding] : entry.focused)
+            if (pane == widget)
+                return &binding;
+    return entry.general.run ? &entry.general : nullptr;
+}
+
+}  // namespace Zuverida
