@@ -2,6 +2,7 @@
 
 #include "editor/base/command_table.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
