@@ -10,6 +10,9 @@ namespace Zuverida {
 
 class CParticleSystemLib;
 
+/// In the record of a folder and in that of its index entry: a version and the flags precede the child count.
+inline constexpr std::int32_t kFolderMarker = 1789352;
+
 /// Where each item's record starts in the file being written. Folders note it for their children.
 struct ItemPositions : std::unordered_map<const CItem*, int> {};
 
@@ -64,6 +67,7 @@ public:
 private:
     void Read(Archive& archive);
     void ReadChildren(Archive& archive, std::size_t count);
+    void CompleteReading(int version, int sceneVersion);
     void AppendItems(std::vector<CItem2*>& items) const;
 
     std::vector<std::shared_ptr<CItem2>> children;

@@ -64,7 +64,9 @@ struct CLODs {
     std::vector<int> BuildOrder(bool onlyWithVariants) const;
     /// The place of the current level in `order`, or -1.
     int FindCurrentIndex(const std::vector<int>& order) const;
-    /// The items below `root` that the variants name, once for each variant.
+    /// The identifiers of the items that the variants name, once for each variant.
+    std::vector<int> GetOtherEmitterIds() const;
+    /// The items below `root` that bear them.
     std::vector<CItem2*> CollectOtherEmitters(const CFolder& root) const;
 
     void Serialize(Archive& archive);

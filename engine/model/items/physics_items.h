@@ -3,6 +3,7 @@
 // The items that act on particles. Events name them by identifier, and their tracks animate them.
 
 #include "engine/model/items/scene_item.h"
+#include "engine/tracks/track_kinds.h"
 
 namespace Zuverida {
 
@@ -17,7 +18,7 @@ public:
     bool is3d = false;
 };
 
-class CObstacle final : public CItem2 {
+class CObstacle final : public CItem2, private ObstacleShapeSource {
 public:
     /// In 3D these are a sphere, a plane and a box.
     enum class Shape : std::int32_t { Circle, Segment, Rectangle, Last = Rectangle };
@@ -31,6 +32,9 @@ public:
     Shape shape = Shape::Rectangle;
     bool is3d = false;
     int setting = 7;
+
+private:
+    int GetShapeCode() const override { return static_cast<int>(shape); }
 };
 
 }  // namespace Zuverida

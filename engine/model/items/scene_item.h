@@ -21,6 +21,8 @@ class CTrack;
 /// The editor's project tree has this many pictures of its own; those of items follow, a closed and an open one each.
 inline constexpr int kFirstItemIcon = 19;
 inline constexpr int kNoIcon = -1;
+/// The `pictureScheme` of folders and emitters: the layout of the tree's pictures that their icon index refers to.
+inline constexpr int kCurrentPictureScheme = 2;
 inline constexpr int kNoCamera = -1;
 
 /// The order in which an item's particles are drawn. The camera orders apply to 3D content only.
@@ -125,6 +127,8 @@ protected:
     void ShiftStoredIcon(const Archive& archive, int legacyShift = 0);
 
 private:
+    static constexpr std::array<int, 2> kDefaultTiming = {144, 0};
+
     void SerializeVersionedFields(Archive& archive, int version);
     void SerializeBackgroundSources(Archive& archive, int version);
     void SerializeCameraAndModelPosition(Archive& archive);
@@ -133,7 +137,7 @@ private:
     std::shared_ptr<CTrack> track2d;
     std::shared_ptr<CTrack> track3d;
     /// Two stored words that nothing reads.
-    std::array<int, 2> timing = {144, 0};
+    std::array<int, 2> timing = kDefaultTiming;
 };
 
 }  // namespace Zuverida

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <numbers>
-
 #include "engine/base/math.h"
 
 namespace Zuverida {
@@ -15,8 +13,8 @@ struct Camera {
     /// view must while a preview camera exists.
     static constexpr int kReferenceHeight = 403;
 
-    float elevation = static_cast<float>(-std::numbers::pi / 6);
-    float azimuth = static_cast<float>(std::numbers::pi / 4);
+    float elevation = static_cast<float>(-PI_D / 6);
+    float azimuth = static_cast<float>(PI_D / 4);
     float distance = kDefaultDistance;
     bool flatMode = false;  ///< looks straight at the plane of a 2D effect; not stored
 
@@ -37,5 +35,8 @@ struct Camera {
     void Serialize(Archive& archive);
     bool operator==(const Camera&) const = default;
 };
+
+/// The left-handed view matrix, for row vectors.
+MATRIX4 BuildLookAtMatrix(const VECTOR3& eye, const VECTOR3& target, const VECTOR3& up);
 
 }  // namespace Zuverida
