@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace Zuverida {
@@ -41,6 +42,17 @@ constexpr void SetColorBlue(std::uint32_t& colour, std::uint32_t blue)
 constexpr std::uint32_t SwapRedAndBlue(std::uint32_t colour)
 {
     return (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | (colour >> 16 & 0xFF);
+}
+
+/// How a host wants vertex colours packed, from the highest byte to the lowest.
+enum class ColourFormat { ARGB, ABGR, RGBA, BGRA, Last = BGRA };
+
+/// From 0xAARRGGBB to a host's format.
+constexpr std::uint32_t ConvertColour(std::uint32_t argb, ColourFormat format)
+{
+    const bool blueFirst = format == ColourFormat::ABGR || format == ColourFormat::BGRA;
+    const bool alphaLast = format == ColourFormat::RGBA || format == ColourFormat::BGRA;
+    return std::rotl(blueFirst ? SwapRedAndBlue(argb) : argb, alphaLast ? 8 : 0);
 }
 
 /// Each channel times `factor` / 255, truncated. `factor` is 0 to 255.
