@@ -2,6 +2,7 @@
 
 // The items that act on particles. Events name them by identifier, and their tracks animate them.
 
+#include "engine/model/items/obstacle_form.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/track_kinds.h"
 
@@ -20,8 +21,7 @@ public:
 
 class CObstacle final : public CItem2, private ObstacleShapeSource {
 public:
-    /// In 3D these are a sphere, a plane and a box.
-    enum class Shape : std::int32_t { Circle, Segment, Rectangle, Last = Rectangle };
+    using Shape = ObstacleForm;
 
     CObstacle();
 
