@@ -5,6 +5,7 @@
 namespace Zuverida {
 
 class CManager;
+struct MaterialLibrary;
 
 /// What a snapshot in memory holds by reference: stored content, and the managers that its links resolve in.
 using SharedBlocks = std::vector<std::shared_ptr<const void>>;
@@ -41,6 +42,8 @@ struct ArchiveContext {
     CManager* modelTextures = nullptr;
     CManager* models = nullptr;
     CManager* modelBackgrounds = nullptr;
+    /// Shared rather than borrowed: the material links that are read keep it.
+    std::shared_ptr<MaterialLibrary> materials;
 };
 
 }  // namespace Zuverida
