@@ -204,6 +204,12 @@ VECTOR2 CubicBezier(float t, const VECTOR2& control1, const VECTOR2& control2, c
     return {CubicBezier(t, control1.x, control2.x, end.x), CubicBezier(t, control1.y, control2.y, end.y)};
 }
 
+VECTOR3 CubicBezier(float t, const VECTOR3& control1, const VECTOR3& control2, const VECTOR3& end)
+{
+    return {CubicBezier(t, control1.x, control2.x, end.x), CubicBezier(t, control1.y, control2.y, end.y),
+            CubicBezier(t, control1.z, control2.z, end.z)};
+}
+
 float PointSegmentDistance(const VECTOR2& point, const VECTOR2& a, const VECTOR2& b)
 {
     const VECTOR2 along = b - a;

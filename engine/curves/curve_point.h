@@ -92,6 +92,7 @@ struct CPset : CBezierPoint {
 
 /// The spot at `t` of the cubic Bezier curve that starts at the origin.
 VECTOR2 CubicBezier(float t, const VECTOR2& control1, const VECTOR2& control2, const VECTOR2& end);
+VECTOR3 CubicBezier(float t, const VECTOR3& control1, const VECTOR3& control2, const VECTOR3& end);
 
 /// Distance to the line through `a` and `b` for a point inside their box, otherwise to the nearer of the two.
 float PointSegmentDistance(const VECTOR2& point, const VECTOR2& a, const VECTOR2& b);

@@ -130,6 +130,7 @@ public:
 protected:
     /// Appends a track as it is, without a draw for its identifier.
     void AppendTrack(CTrack& track) { tracks.push_back(&track); }
+    bool HasIndex(int index) const { return index >= 0 && index < GetTrackCount(); }
 
 private:
     std::vector<CTrack*> tracks;

@@ -252,7 +252,7 @@ protected:
 
 private:
     int GetKeyFrame(const CKeyArray& keys, int frame, double time);
-    TRACK_STATE EvaluateAsParent(int frame, double time);
+    const TRACK_STATE& EvaluatePlacement(int frame, double time);
     void SerializeSettings(Archive& archive);
     void SerializeTree(Archive& archive);
 

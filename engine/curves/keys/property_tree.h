@@ -6,7 +6,6 @@
 #include "engine/curves/keys/key_array.h"
 
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +86,8 @@ public:
     /// Deletes the child; ignores a bad index.
     void Remove(int index);
     void DeleteChildren() { children.clear(); }
+    /// Replaces the children by those of `other`, which is left empty.
+    void TakeChildren(CPossibility& other);
 
     /// The first child group of a type, or null.
     CPossibility* FindGroup(GroupType type) const;
