@@ -1,0 +1,110 @@
+#include "engine/curves/keys/mask.h"
+#include "engine/curves/keys/property_kinds.h"
+#include "tests/support/keys.h"
+#include "tests/support/records.h"
+
+namespace Zuverida {
+namespace {
+
+TEST(PropertyTree, SurvivesWithAMaskAndWithoutItsPath)
+{
+    CKeyArrayPosition path;
+    CPossibilityList tree;
+    CPropertyMask& mask = tree.Insert(std::make_unique<CPossibilityMask>()).AddMask(100, 50);
+    mask.shape.AddKeyAt(10, {});
+    mask.shape.GetKey(0).form.contours[0].points[2].position = {7, 8};
+    mask.maskType = MaskType::Subtract;
+    PutKey(mask.expansion, 3, {12});
+    tree.Insert(CPossibility::Create(GroupType::Wind));
+    tree.Insert(CPossibility::Create(GroupType::Transform));
+    tree.Insert(std::make_unique<CPossibilityPath>(path));
+    EXPECT_EQ(tree.GetKeyArrays().size(), 4u + 2 + 5 + 1);
+    EXPECT_EQ(tree.GetKeyArrays(KeyKind::Position).back(), &path);
+
+    const Bytes record = SaveToBytes(tree);
+    CPossibilityList loaded;
+    LoadFromBytes(loaded, record);
+    EXPECT_EQ(loaded.GetChildCount(), 3);
+    EXPECT_EQ(SaveToBytes(loaded), record);
+
+    auto& copy = static_cast<CPropertyMask&>(*loaded.GetProperties()[0]);
+    EXPECT_EQ(copy.name, "Mask 1");
+    EXPECT_EQ(copy.maskType, MaskType::Add);
+    EXPECT_EQ(copy.shape.defaultForm.contours[0].points[2].position, (VECTOR2{50, 25}));
+    EXPECT_EQ(copy.shape.GetOutlinesAt(0).from.contours[0].points[2].position, (VECTOR2{7, 8}));
+    EXPECT_EQ(copy.expansion.GetValueAt(0).x, 12);
+    EXPECT_EQ(copy.GetDepth(), 1);
+    EXPECT_EQ(loaded.GetProperties()[2]->GetDepth(), 0) << "the transform group has no row";
+}
+
+TEST(PropertyTree, RefusesWhatItCannotBuild)
+{
+    const std::pair<const char*, Bytes> cases[] = {
+        {"path group", MakeBytes(1, 1, 5)},
+        {"property under the root", MakeBytes(1, 2, 1, 0)},
+        {"wrong array count", MakeBytes(1, 1, 1, 1, -1, "", false, 0)},
+    };
+    for (const auto& [what, record] : cases) {
+        CPossibilityList tree;
+        EXPECT_THROW(LoadFromBytes(tree, record), ArchiveError) << what;
+    }
+    CPossibilityList tree;
+    tree.Insert(CPossibility::Create(GroupType::Transform));
+    ExpectEveryCutRefused<CPossibilityList>(SaveToBytes(tree));
+}
+
+TEST(Mask, TakesTheLowestFreeNumber)
+{
+    CPossibilityMask masks;
+    masks.AddMask(1, 1);
+    EXPECT_EQ(masks.AddMask(1, 1).name, "Mask 2");
+    masks.Remove(0);
+    EXPECT_EQ(masks.AddMask(1, 1).name, "Mask 1");
+}
+
+TEST(Mask, BlendModesCombineAreas)
+{
+    // An outline stands for a set of cells, one to a contour.
+    const auto outline = [](std::string_view cells) {
+        FormRecord form;
+        for (const char cell : cells)
+            form.contours.push_back({.kind = static_cast<std::uint8_t>(cell)});
+        return form;
+    };
+    const auto cellsOf = [](const FormRecord& form) {
+        std::string cells;
+        for (const CContour& contour : form.contours)
+            cells += static_cast<char>(contour.kind);
+        return cells;
+    };
+    const auto combine = [&](const FormRecord& a, const FormRecord& b, bool aInside, bool bInside) {
+        std::string cells;
+        for (const char cell : {'a', 'b', 'c'}) {
+            const bool inA = cellsOf(a).find(cell) != std::string::npos;
+            const bool inB = cellsOf(b).find(cell) != std::string::npos;
+            if (inA && inB ? aInside == bInside : (inA && !aInside) || (inB && !bInside))
+                cells += cell;
+        }
+        return outline(cells);
+    };
+
+    const struct {
+        MaskType type;
+        std::string before, after;
+    } cases[] = {
+        {MaskType::Add, "", "bc"},          {MaskType::Add, "ab", "abc"},    {MaskType::Intersect, "ab", "b"},
+        {MaskType::Intersect, "a", ""},     {MaskType::Subtract, "ab", "a"}, {MaskType::Subtract, "", "a"},
+        {MaskType::Difference, "ab", "ac"}, {MaskType::None, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::optional<FormRecord> area;
+        if (!c.before.empty())
+            area = outline(c.before);
+        ApplyMask(c.type, area, outline("bc"), outline("abc"), combine);
+        EXPECT_EQ(area.has_value(), !c.after.empty()) << GetMaskTypeName(c.type);
+        EXPECT_EQ(cellsOf(area.value_or(FormRecord())), c.after) << GetMaskTypeName(c.type);
+    }
+}
+
+}  // namespace
+}  // namespace Zuverida

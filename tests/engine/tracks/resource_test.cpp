@@ -1,0 +1,90 @@
+#include "engine/tracks/resource_store.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track_kinds.h"
+#include "tests/support/records.h"
+
+namespace Zuverida {
+namespace {
+
+std::unique_ptr<CResourceImages> MakeSequence(int count, const std::string& fileName = "a.png")
+{
+    auto images = std::make_unique<CResourceImages>();
+    images->pictures.assign(count, {fileName, ShareBytes({1, 2, 3})});
+    return images;
+}
+
+TEST(Resource, ASequencePlaysItsRunsAndPauses)
+{
+    CStore store;
+    store.AddResource(std::make_unique<CResourceVideo>());
+    CResource& images = store.AddResource(MakeSequence(10));
+    images.frameRate = 1;
+    images.pauseFrames = 2;
+    images.repeatCount = 2;
+    CTimeline timeline;
+    timeline.store = &store;
+    const auto track = CreateTrackFromResource(images, timeline);
+    EXPECT_EQ(track->outPoint, 22);
+    store.SwapResources(0, 1);
+
+    const std::tuple<double, double, int> cases[] = {{100, 3, 3},   {100, 10, -1}, {100, 13, 1}, {100, 24, -1},
+                                                     {100, -2, -1}, {200, 6, 3},   {-100, 0, 9}, {-100, 11, -1}};
+    for (const auto& [stretch, time, frame] : cases) {
+        track->stretch = stretch;
+        EXPECT_EQ(track->GetSequenceFrame(time), frame) << stretch << " % at " << time;
+    }
+
+    track->SetResource(-5);
+    EXPECT_EQ(track->GetResource(), nullptr);
+    EXPECT_EQ(track->GetSequenceFrame(0), -1);
+}
+
+TEST(ResourceStore, KeepsIdentifiersUnique)
+{
+    CStore store;
+    EXPECT_EQ(store.AddResource(MakeSequence(1)).order, 1);
+    const int second = store.AddResource(MakeSequence(1), 0).id;
+    EXPECT_NE(second, 1);
+    store.ReplaceResource(0, std::make_unique<CResourceVideo>());
+    EXPECT_EQ(store.FindResource(second), 0);
+}
+
+TEST(ResourceStore, CarriesSourceFilesUnderBareNames)
+{
+    const auto recordWith = [](const std::string& fileName) {
+        CStore store;
+        store.AddResource(MakeSequence(2, fileName));
+        store.withData = true;
+        return SaveToBytes(store);
+    };
+    CStore loaded;
+    LoadFromBytes(loaded, recordWith("..\\../x.png"));
+    const ResourceFile& file = static_cast<CResourceImages&>(loaded.GetResource(0)).pictures.at(1);
+    EXPECT_EQ(file.name, "x.png");
+    EXPECT_EQ(*file.bytes, (Bytes{1, 2, 3}));
+
+    ExpectEveryCutRefused<CStore>(recordWith("x.png"));
+    EXPECT_THROW(LoadFromBytes(loaded, recordWith("a/..")), ArchiveError);
+    EXPECT_THROW(LoadFromBytes(loaded, MakeBytes(0, false, 1, 3)), ArchiveError);
+}
+
+TEST(ResourceStore, AnEmitterHasARecordOnlyWithADefinition)
+{
+    struct Definition final : ResourceEmitterDefinition {
+        int value = 0;
+        void Serialize(Archive& archive) override { archive.Transfer(value); }
+    };
+    CStore store;
+    auto& emitter = static_cast<CResourceEmitter&>(store.AddResource(CResource::Create(ResourceKind::Emitter)));
+    EXPECT_EQ(SaveToBytes(store), MakeBytes(0, false, 1, 0));
+
+    emitter.definition = std::make_unique<Definition>();
+    static_cast<Definition&>(*emitter.definition).value = 5;
+    CStore loaded;
+    loaded.createEmitterDefinition = [] { return std::make_unique<Definition>(); };
+    CopyThroughMemory(loaded, store);
+    EXPECT_EQ(static_cast<Definition&>(*static_cast<CResourceEmitter&>(loaded.GetResource(0)).definition).value, 5);
+}
+
+}  // namespace
+}  // namespace Zuverida
