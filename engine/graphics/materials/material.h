@@ -27,7 +27,7 @@ struct MaterialSettings {
 class CMaterial : public MaterialSettings {
 public:
     CMaterial();
-    CMaterial(const CMaterial& other) : CMaterial() { CopyFrom(other); }
+    CMaterial(const CMaterial& other) : CMaterial() { *this = other; }
     CMaterial& operator=(const CMaterial& other);
 
     CTimelineMaterial composition;

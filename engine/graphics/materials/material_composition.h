@@ -31,6 +31,8 @@ public:
     std::vector<const CTrackMaterial*> GetLayers() const;
     /// Appends a layer without pictures.
     CTrackMaterial& AddLayer();
+    /// Whether the layer takes part and has pictures or shaders to draw with.
+    bool IsDrawn(const CTrackMaterial& layer) const;
 
     std::unique_ptr<CTrack> CreateTrack(TrackType type, int resourceId = kNoResource) override;
     /// These two also empty the layer tables.
@@ -38,6 +40,7 @@ public:
     void ClearTracks() override;
 
     void Serialize(Archive& archive) override;
+    /// Copies the settings and the layers; the layer tables are left to be built.
     void CopyFrom(const CTimelineMaterial& other);
     bool IsSameAs(const CTimelineMaterial& other) const;
 

@@ -66,6 +66,8 @@ struct MATERIAL_FRAME {
     void SetPicture(const Filer& picture);
     /// Takes the place that an export gave the picture on a page of the given size.
     void SetPlacement(const ATLAS_PLACEMENT& placement, int atlasWidth, int atlasHeight);
+    /// Sets `packing`. A frame that an export placed also gets the quad and the scale that go with it.
+    void SetPacking(PackingMode mode);
     /// Makes the quad cover the full picture, trimmed borders included.
     void ResetToFullPicture();
     void Mirror(bool horizontally, bool vertically);

@@ -118,6 +118,8 @@ private:
     void SerializeExtra(Archive& archive, int version) override;
     const CTimelineMaterial& GetComposition() const;
     int GetVariantCount() const;
+    void MirrorFrame(MATERIAL_FRAME& frame, int variant) const;
+    int GetPlayedFrame(int ageMs, int lifeMs, std::uint32_t seed) const;
     std::array<CKeyArray*, 4> GetTransformArrays();
     void StartKeyArrays();
     void ApplyTimeMode();

@@ -80,13 +80,13 @@ public:
     /// The record in a particle type. The type stores the first layer's pictures itself, so they are left out.
     /// With `pictureOnly`, an own material is reduced to the picture layout of that layer.
     void Serialize(Archive& archive, bool pictureOnly = false);
-    /// Complete forms, for copies in memory. The first also keeps whether an own material shows model textures.
+    /// Complete forms, for copies in memory. The first puts `modelTextures` ahead of an own material.
     void SerializeWithOption(Archive& archive) { SerializeWhole(archive, true); }
     void SerializeForUndo(Archive& archive) { SerializeWhole(archive, false); }
 
 private:
     CMaterial& SetOwn(std::unique_ptr<CMaterial> material);
-    void PrepareLayers(CMaterial& material, const MaterialUse& use);
+    void PrepareLayers(const CMaterial& material, const MaterialUse& use);
     void PrepareShaderTextures(const CMaterial& material);
     void BeginReading(const Archive& archive);
     void SerializeOwnMaterial(Archive& archive);

@@ -51,7 +51,7 @@ struct StateChangeFilter {
 /// What a host must do to get from one pass to another, in order. Texture changes come last.
 struct STATE_CHANGE_LIST {
     std::vector<STATE_CHANGE> changes;
-    /// By stage: what is bound once the list is applied, whether or not this list had to bind it.
+    /// By stage: the textures of the pass that the list leads into, whether or not this list binds them.
     std::vector<STAGE_TEXTURE> textures;
 
     /// Appends the changes from `source` to `target`. With `fromStage` above 0, new stages from that one on are
@@ -66,6 +66,11 @@ struct STATE_CHANGE_LIST {
 
     void RenumberAtlasPages(int removedPage);
     bool IsEmpty() const { return changes.empty(); }
+    /// For a texture change whose page depends on the particle, the frames to choose from; otherwise null.
+    const LAYER_FRAMES* GetVaryingFrames(const STATE_CHANGE& change) const;
+
+private:
+    void RecordTextures(const PASS_STATE& state);
 };
 
 }  // namespace Zuverida

@@ -45,7 +45,7 @@ public:
     /// With `inPercent`, positions and anchors are per cent of the picture's size, otherwise pixels.
     TextureTransform(CTrack& track, bool inPercent);
 
-    bool IsEmpty() const { return !position.IsSet(); }
+    bool IsEmpty() const { return empty; }
 
     QuadCoordinates ApplyToQuad(MATERIAL_STEP_CONTEXT& context, int timeMs, const MATERIAL_FRAME& frame) const;
     /// Writes `out[i]` from `source[i]` for each listed i, all of which must be in range.
@@ -56,10 +56,11 @@ private:
     struct Pose;
 
     Pose GetPose(MATERIAL_STEP_CONTEXT& context, int timeMs, const MATERIAL_FRAME& frame) const;
-    VECTOR2 GetMultipliers(int timeMs) const;
+    void FillTables(CTrack& track);
 
     TransformStep position, anchor, rotation, scale;
     bool percentUnits = true;
+    bool empty = true;
 };
 
 }  // namespace Zuverida
