@@ -18,6 +18,8 @@ struct ArchiveContext {
 
     /// Whether data that only the editor uses stays in memory once read. It is read in any case.
     bool keepEditorData = true;
+    /// Whether the frames of particle types are read as names and atlas places, for a host that loads the pictures.
+    bool texturesByName = false;
     /// Whether picture and text shapes write their level maps.
     bool writeLevelData = true;
     /// Whether the files that models and shapes were made from are written.
@@ -26,6 +28,8 @@ struct ArchiveContext {
     bool exporting = false;
     /// Whether an export holds the bytes of its pictures, and not only their descriptions.
     bool writePictures = true;
+    /// Whether backgrounds and graphics items that no game uses are written.
+    bool keepAllGraphics = true;
     /// A snapshot in memory, which neither writes nor reads embedded files.
     bool light = false;
     /// The scale that Bezier handles are brought to: the editor's option, 1 in the libraries.

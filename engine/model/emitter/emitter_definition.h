@@ -104,8 +104,9 @@ public:
 
     /// Puts every type directly before its descendants. Types that descend from themselves become roots.
     void SortParticlesTypes();
-    /// The type and its descendants; 0 outside the list.
-    int CountTypeBlock(int index) const;
+    /// The type and its descendants, in list order; none outside the list.
+    std::vector<const CParticlesLib*> GetTypeBlock(int index) const;
+    int CountTypeBlock(int index) const { return static_cast<int>(GetTypeBlock(index).size()); }
     /// Moves the type with its descendants behind its next sibling and that one's. False when there is none.
     bool SwapTypeBlocks(int index);
 
@@ -116,11 +117,13 @@ protected:
 private:
     void SerializeTiming(Archive& archive);
     void SerializeBackground(Archive& archive, int version);
+    void SerializeBackgroundPictures(Archive& archive, int version);
     void SerializeLoopAndEmission(Archive& archive, int version);
     void SerializeSpace(Archive& archive, int version);
     void SerializeRunSettings(Archive& archive, int version);
     void SerializeTypes(Archive& archive);
     void SerializeCurves(Archive& archive, int version);
+    void FinishLoading(int version, ParticleOrientation sharedOrientation);
 
     /// By `EmitterParam`, from `Tint` on.
     std::array<CParamLib, kParamCount - static_cast<int>(EmitterParam::Tint)> curves;

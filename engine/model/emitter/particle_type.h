@@ -148,6 +148,8 @@ public:
     int CountChildTypes() const;
     bool HasChildTypes() const { return CountChildTypes() > 0; }
     bool HasAttachedTrailChild() const;
+    /// Whether the type is attached to its parent and has trails, itself or by such a child.
+    bool CarriesTrail() const;
     /// Brings `children` up to date.
     void BuildChildList();
 
@@ -175,8 +177,9 @@ public:
     bool AllowsTrail() const;
     /// Whether the material, or the pictures of its first layer, are shared with others.
     bool HasLinkedPicture() const;
-    /// Prepares the material link for drawing this type.
-    void ResolveMaterial();
+    /// Prepares the material link for drawing this type, which may be the one that shows a model item. Null when a
+    /// shared material is gone.
+    CMaterial* ResolveMaterial(bool onEmitterModel = false);
 
     VECTOR3 GetAxisDirection() const { return UnitVectorOf(axis); }
     /// The type's own axis.

@@ -8,7 +8,7 @@
 
 namespace Zuverida {
 
-class MESH_MODEL;
+struct MESH_MODEL;
 
 /// Emits from the surface of a 3D model. A is the scale in percent and B the turn about the vertical in degrees.
 /// The stored file is the source and the triangle set is made from it; copies share both.

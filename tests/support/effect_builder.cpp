@@ -1,0 +1,164 @@
+#include "tests/support/effect_builder.h"
+
+#include "engine/base/colour.h"
+#include "engine/pictures/image_file.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace Zuverida {
+
+namespace {
+
+void AddCorner(CParamLib& curve, int index, float x, float stored)
+{
+    CPset& point = *curve.InsertPointOf(index, x, 0);
+    point.position.y = stored;
+    point.sharp = true;
+}
+
+/// For a parameter with an output range, that range must already span the value.
+float ToStored(const CParamLib& curve, float shown)
+{
+    if (!curve.HasOutputRange())
+        return shown - static_cast<float>(curve.GetDescriptor().axis.offset);
+    const float span = curve.GetUpperValue() - curve.GetLowerValue();
+    return span == 0 ? 0 : (shown - curve.GetLowerValue()) / span * 100;
+}
+
+void Restart(CParamLib& curve, float low, float high)
+{
+    curve.DeleteAll();
+    curve.SetEnabled(true);
+    if (curve.HasOutputRange())
+        curve.SetOutputRange(low, high);
+}
+
+/// Unlike the identifiers that tests give to items, and unlike the keys in other emitters.
+int NextTypeKey()
+{
+    static int key = 1000000;
+    return ++key;
+}
+
+}  // namespace
+
+void SetRange(CParamLib& curve, float low, float high)
+{
+    Restart(curve, low, high);
+    for (int index = 0; index < curve.GetCurveCount(); ++index)
+        AddCorner(curve, index, 0, ToStored(curve, index == 0 ? low : high));
+    curve.UpdateSegments();
+}
+
+void SetPoints(CParamLib& curve, std::initializer_list<VECTOR2> points)
+{
+    const auto [lowest, highest] = std::ranges::minmax(points, {}, &VECTOR2::y);
+    Restart(curve, lowest.y, highest.y);
+    for (int index = 0; index < curve.GetCurveCount(); ++index) {
+        for (const VECTOR2 point : points)
+            AddCorner(curve, index, point.x, ToStored(curve, point.y));
+    }
+    curve.UpdateSegments();
+}
+
+CEmiterTypeLib& SetShape(EmissionSource& source, ShapeKind kind, float a, float b, bool is3d)
+{
+    source.shapes.SetCurrent(kind);
+    CEmiterTypeLib& shape = source.shapes.GetCurrent();
+    SetRange(shape.sizeCurve, a, b);
+    shape.Set3d(is3d);
+    return shape;
+}
+
+std::shared_ptr<CParticleSystemLib> MakeEmitter(std::string name)
+{
+    auto emitter = std::make_shared<CParticleSystemLib>();
+    emitter->name = std::move(name);
+    emitter->randomSeed = 1;
+    emitter->interpolation = false;
+    return emitter;
+}
+
+Filer MakePictureFile(const DORUV_IMAGE& image, std::string name)
+{
+    Filer file;
+    file.name = std::move(name);
+    file.SetData(EncodeImage(image, ImageFileFormat::Png).value());
+    file.DecodePicture();
+    return file;
+}
+
+DORUV_IMAGE MakeSolidImage(int width, int height, std::uint32_t argb)
+{
+    DORUV_IMAGE image(width, height, PixelFormat::Bgra);
+    image.Fill(argb);
+    return image;
+}
+
+TypeBuilder::TypeBuilder(CParticleSystemLib& emitter, std::string name) : type(*emitter.InsertParticlesType())
+{
+    type.name = std::move(name);
+    type.key = NextTypeKey();
+    type.renderSeed = 0;
+    Life(1).Number(1).Size(10).Velocity(0).Weight(0);
+    Set(ParticleParam::Spin, 0).Set(ParticleParam::AngularVelocity, 0);
+    Picture(MakeSolidImage(8, 8));
+}
+
+TypeBuilder::TypeBuilder(CParticlesLib& parent, std::string name) : TypeBuilder(parent.GetOwner(), std::move(name))
+{
+    type.parentKey = parent.key;
+    parent.GetOwner().SortParticlesTypes();
+}
+
+TypeBuilder& TypeBuilder::Set(ParticleParam param, float low, float high)
+{
+    SetRange(type.Curve(param), low, high);
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Points(ParticleParam param, std::initializer_list<VECTOR2> points)
+{
+    SetPoints(type.Curve(param), points);
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Colours(std::initializer_list<std::uint32_t> colours)
+{
+    CParamLib& curve = type.Curve(ParticleParam::Color);
+    curve.DeleteAll();
+    const float step = 100.0f / static_cast<float>(std::max<std::size_t>(colours.size() - 1, 1));
+    for (const std::uint32_t colour : colours) {
+        const float x = step * static_cast<float>(curve.GetPointCount());
+        AddCorner(curve, 0, x, std::bit_cast<float>(RgbToHsv(SwapRedAndBlue(colour))));
+    }
+    curve.UpdateSegments();
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Picture(const DORUV_IMAGE& image, std::string name)
+{
+    CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
+    pictures.Clear();
+    pictures.InsertFiler(std::make_unique<Filer>(MakePictureFile(image, std::move(name))));
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Additive()
+{
+    type.materialLink.Resolve()->GetLayerPictureData(0).blending = BlendMode::Add;
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Event(EventKind event, ActionKind action, int targetId, int createdKey)
+{
+    ACTION_DATA& entry = type.events.InsertEntry();
+    entry.eventKind = event;
+    entry.actionKind = action;
+    entry.SetPhysicsTarget(targetId);
+    entry.createdPath.SetIdentifier(createdKey);
+    return *this;
+}
+
+}  // namespace Zuverida
