@@ -1,5 +1,6 @@
 #include "engine/pictures/codecs/stb_codecs.h"
 
+#include "engine/pictures/codecs/jpeg_check.h"
 #include "engine/pictures/image_file.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ std::optional<Bytes> Encode(DORUV_IMAGE& image, Writer write, Options... options
 
 std::optional<DORUV_IMAGE> DecodeWithStb(ByteView file)
 {
-    if (file.empty() || file.size() > INT_MAX)
+    if (file.empty() || file.size() > INT_MAX || HasOversizedJpegTable(file))
         return std::nullopt;
     const int size = static_cast<int>(file.size());
 

@@ -137,8 +137,11 @@ TEST(ImageFile, RefusesDamagedAndOversizedFiles)
     hugeTga[13] = hugeTga[15] = 0x3F;
     Bytes shortDds = *EncodeImage(Pattern(4, 4, PixelFormat::Bgra), ImageFileFormat::Dds);
     shortDds.pop_back();
-    for (const Bytes& file : {Bytes{}, Bytes{1, 2, 3}, hugeTga, shortDds, CompressedDds("DXT5", Bytes(15)),
-                              CompressedDds("ATI2", Bytes(16))})
+    Bytes overflowingJpeg = *EncodeImage(Pattern(4, 4, PixelFormat::Bgr), ImageFileFormat::Jpeg);
+    const auto huffmanMarker = std::ranges::search(overflowingJpeg, Bytes{0xFF, 0xC4});
+    std::fill_n(huffmanMarker.end() + 3, 16, 0xFF);
+    for (const Bytes& file : {Bytes{}, Bytes{1, 2, 3}, hugeTga, shortDds, overflowingJpeg,
+                              CompressedDds("DXT5", Bytes(15)), CompressedDds("ATI2", Bytes(16))})
         EXPECT_FALSE(DecodeImage(file));
 }
 
