@@ -233,6 +233,7 @@ void CTrackMaterial::StartKeyArrays()
     for (CKeyArray* keys : GetTransformArrays())
         start(*keys);
     start(GetTransform().opacity);
+    GetTransform().scale.componentCount = GetScaleComponentCount();
     ApplyTimeMode();
 }
 
