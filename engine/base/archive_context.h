@@ -6,6 +6,8 @@ namespace Zuverida {
 
 class CManager;
 struct MaterialLibrary;
+class ObjectFactory;
+struct ItemPositions;
 
 /// What a snapshot in memory holds by reference: stored content, and the managers that its links resolve in.
 using SharedBlocks = std::vector<std::shared_ptr<const void>>;
@@ -38,6 +40,15 @@ struct ArchiveContext {
     /// When set, `Archive::TransferShared` keeps blocks here and stores only their numbers, so that copies and
     /// undo steps do not duplicate pictures. The same list must be given for reading.
     SharedBlocks* sharedBlocks = nullptr;
+
+    // The effect tree.
+
+    /// Makes the items that are read; null for the engine's own classes.
+    const ObjectFactory* factory = nullptr;
+    /// The header's `firstItemIcon`, while a file is read.
+    int storedFirstItemIcon = 0;
+    /// When set, it learns where the record of each item is written.
+    ItemPositions* itemPositions = nullptr;
 
     // Where links resolve.
 

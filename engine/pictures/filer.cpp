@@ -186,6 +186,18 @@ bool Filer::DecodePicture(int threshold, bool byBrightness)
     return true;
 }
 
+void Filer::Retrim(int threshold)
+{
+    const int wanted = static_cast<std::uint8_t>(threshold);
+    if (trimState != TrimState::Excluded && (!IsPicture() || (trimThreshold < wanted && RestoreFullPicture())))
+        DecodePicture(wanted);
+}
+
+int Filer::GetPictureFormat() const
+{
+    return trimState == TrimState::Trimmed && trimThreshold >= 0 ? std::min(trimThreshold, kKeepAll) : kKeepAll;
+}
+
 bool Filer::RestoreFullPicture()
 {
     if (!IsPicture())

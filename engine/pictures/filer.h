@@ -74,6 +74,10 @@ public:
     bool DecodePicture(int threshold = kKeepAll, bool byBrightness = false);
     /// Pads a decoded picture back to its full size; it then counts as not decoded. On failure nothing changes.
     bool RestoreFullPicture();
+    /// Trims the picture, unless it is excluded or was trimmed at least this hard.
+    void Retrim(int threshold);
+    /// The threshold that the picture was trimmed with; `kKeepAll` when it was not.
+    int GetPictureFormat() const;
 
     std::string name;         ///< File name without folder. Its extension decides the format of a rewritten picture.
     std::string textureName;  ///< See DisplayName.

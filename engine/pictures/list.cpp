@@ -52,7 +52,11 @@ const CListLib& CListLib::Resolve() const
 
     const auto& lists = manager->Lists();
     const auto isTarget = [this](const std::unique_ptr<CListLib>& list) { return list->linkId == linkId; };
-    if (cachedIndex >= lists.size() || !isTarget(lists[cachedIndex]))
+    const auto isCached = [&] { return cachedIndex < lists.size() && isTarget(lists[cachedIndex]); };
+    // Until a list is deleted, every identifier is its list's index.
+    if (!isCached())
+        cachedIndex = static_cast<std::size_t>(linkId);
+    if (!isCached())
         cachedIndex = static_cast<std::size_t>(std::ranges::find_if(lists, isTarget) - lists.begin());
     return cachedIndex < lists.size() ? *lists[cachedIndex] : *this;
 }

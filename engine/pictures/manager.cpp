@@ -173,22 +173,15 @@ int CManager::GetMaxPictureFormat() const
     int smallest = Filer::kKeepAll;
     for (const auto& list : lists)
         for (const auto& frame : list->GetFilers())
-            if (frame->trimState == TrimState::Trimmed && frame->trimThreshold >= 0)
-                smallest = std::min(smallest, frame->trimThreshold);
+            smallest = std::min(smallest, frame->GetPictureFormat());
     return smallest;
 }
 
 void CManager::RefreshPictures(int threshold)
 {
-    const int wanted = static_cast<std::uint8_t>(threshold);
-    for (const auto& list : lists) {
-        for (const auto& frame : list->GetFilers()) {
-            if (frame->trimState == TrimState::Excluded)
-                continue;
-            if (!frame->IsPicture() || (frame->trimThreshold < wanted && frame->RestoreFullPicture()))
-                frame->DecodePicture(wanted);
-        }
-    }
+    for (const auto& list : lists)
+        for (const auto& frame : list->GetFilers())
+            frame->Retrim(threshold);
 }
 
 CManager::TemporaryOrder::TemporaryOrder(CManager& target) : manager(target)
@@ -202,6 +195,8 @@ CManager::TemporaryOrder::TemporaryOrder(CManager& target) : manager(target)
 CManager::TemporaryOrder::~TemporaryOrder()
 {
     std::erase_if(manager.lists, [](const auto& list) { return list->usageMark == UsageMark::Temporary; });
+    if (hidden.empty())
+        return;
     std::ranges::move(hidden, std::back_inserter(manager.lists));
     std::ranges::stable_sort(manager.lists, {},
                              [this](const auto& list) { return std::ranges::find(formerOrder, list->linkId); });

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/base/archive.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Zuverida {
-
-class Archive;
 
 /// One page of a static atlas, which an export leaves beside the effect file.
 struct HEADER_BLOCK {
@@ -42,6 +42,16 @@ struct SectionPositions {
 
     bool operator==(const SectionPositions&) const = default;
 };
+
+/// Reads the records that begin at `position`, unless that is 0.
+template <typename... Records>
+void ReadSection(Archive& archive, int position, Records&... records)
+{
+    if (position != 0) {
+        archive.Seek(position);
+        archive.Transfer(records...);
+    }
+}
 
 /// The record with which an effect file begins. It is always written in its newest form.
 struct PTC_HEADER {

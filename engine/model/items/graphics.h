@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/emitter/particle_settings.h"
 #include "engine/model/items/scene_item.h"
 
 namespace Zuverida {
@@ -34,7 +35,7 @@ public:
     virtual bool BindToParticlesType(CParticlesLib& type);
 
     bool flag3d = false;  ///< a picture stands in the 3D scene, turned as the three fields below say
-    int orientationMode = 4;
+    ParticleOrientation orientationMode = ParticleOrientation::FacingCamera;
     QUATERNION pictureOrientation;
     bool orientationOnQuaternion = true;
 
@@ -52,6 +53,9 @@ public:
 
 protected:
     CGraphics();
+
+    /// How long all frames take at `frameRate`.
+    double GetFramesDuration() const;
 };
 
 /// Whether `item` is a graphics item that is hidden from hosts.
