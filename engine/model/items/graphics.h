@@ -3,6 +3,8 @@
 #include "engine/model/emitter/particle_settings.h"
 #include "engine/model/items/scene_item.h"
 
+#include <utility>
+
 namespace Zuverida {
 
 class CMaterial;
