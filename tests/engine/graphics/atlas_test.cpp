@@ -1,0 +1,285 @@
+#include "engine/graphics/atlas/page_composer.h"
+#include "engine/graphics/atlas/texture_list.h"
+#include "engine/graphics/materials/material_layer.h"
+#include "engine/graphics/materials/material_link.h"
+#include "tests/support/test_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+
+namespace Zuverida {
+namespace {
+
+using enum AtlasChangeKind;
+using enum PackingMode;
+using ChangeList = std::vector<std::pair<AtlasChangeKind, int>>;
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+MATERIAL_FRAME Frame(int width, int height, std::uint32_t colour, PackingMode packing = Trimmed, int border = 0)
+{
+    Filer file = MakePictureFile(width, height, colour, border);
+    file.DecodePicture(0);
+    MATERIAL_FRAME frame;
+    frame.SetPicture(file);
+    frame.packing = packing;
+    return frame;
+}
+
+PixelRect PlaceOf(const MATERIAL_FRAME& frame)
+{
+    const auto x = [&](float u) { return static_cast<int>(u * static_cast<float>(frame.pageWidth)); };
+    const auto y = [&](float v) { return static_cast<int>(v * static_cast<float>(frame.pageHeight)); };
+    const TextureRect& rect = frame.rect;
+    return {x(rect.left), y(rect.top), x(rect.right - rect.left), y(rect.bottom - rect.top)};
+}
+
+/// An emitter table whose emitters have one layer each, and a host that composes the pages.
+class Atlas : public testing::Test, public AtlasEmitters {
+protected:
+    struct Emitter {
+        std::shared_ptr<std::vector<MATERIAL_FRAME>> frames;
+        bool hasStoredAtlases = false;
+    };
+
+    std::vector<MATERIAL_FRAME>& AddEmitter(int slot, std::vector<MATERIAL_FRAME> frames)
+    {
+        table[slot].frames = std::make_shared<std::vector<MATERIAL_FRAME>>(std::move(frames));
+        return *table[slot].frames;
+    }
+
+    void Unload(int slot)
+    {
+        atlases.RemoveEmitterTextures(slot);
+        table.erase(slot);
+    }
+
+    float Pack(std::vector<int> slots, const AtlasSettings& settings = {64, 64, 1})
+    {
+        return atlases.CreateAtlasesForEmitters(settings, slots);
+    }
+
+    ChangeList Drain()
+    {
+        ChangeList changes;
+        while (const AtlasChange* change = atlases.GetNextChange())
+            changes.emplace_back(change->kind, change->page);
+        return changes;
+    }
+
+    /// Checks that the texture coordinates of every frame enclose its picture on the composed pages.
+    void ExpectPagesShowAllFrames()
+    {
+        ComposePages(atlases, pages);
+        ASSERT_EQ(pages.size(), atlases.Pages().size());
+        for (const auto& [slot, emitter] : table) {
+            for (const MATERIAL_FRAME& frame : *emitter.frames) {
+                const PixelRect place = PlaceOf(frame);
+                ASSERT_GE(frame.page, 0) << slot;
+                ASSERT_EQ(pages.at(frame.page).Cropped(place),
+                          DecodeImage(*frame.data)->Resized(place.width, place.height))
+                    << slot;
+            }
+        }
+    }
+
+    std::vector<int> TopLevelSlots() const override
+    {
+        std::vector<int> slots;
+        for (const auto& entry : table)
+            slots.push_back(entry.first);
+        return slots;
+    }
+
+    std::optional<AtlasEmitterInfo> Describe(int slot) const override
+    {
+        if (!table.contains(slot))
+            return std::nullopt;
+        const Emitter& emitter = table.at(slot);
+        return AtlasEmitterInfo{.fileIdentity = emitter.hasStoredAtlases ? 7 : 0,
+                                .hasStoredAtlases = emitter.hasStoredAtlases,
+                                .definitions = {emitter.frames.get()}};
+    }
+
+    void PrepareFrames(int) override {}
+
+    std::vector<AtlasLayer> Layers(int slot) override
+    {
+        std::vector<AtlasLayer> layers;
+        if (link)
+            AppendAtlasLayers(*link, layers);
+        else if (table.contains(slot))
+            layers.push_back({.frames = *table[slot].frames, .storedCount = table[slot].frames->size()});
+        return layers;
+    }
+
+    std::map<int, Emitter> table;
+    /// When set, it stands for the frames of every emitter.
+    std::optional<CMaterialLink> link;
+    CTextureList atlases{*this};
+    std::vector<DORUV_IMAGE> pages;
+};
+
+TEST_F(Atlas, QueueAloneComposesHundredsOfPicturesThroughLoadsAndUnloads)
+{
+    std::mt19937 random(1);
+    const auto loadRandom = [&](int slot) {
+        std::vector<MATERIAL_FRAME> frames(random() % 12 + 1);
+        for (MATERIAL_FRAME& frame : frames) {
+            const bool common = random() % 5 == 0;
+            const int width = common ? 9 : static_cast<int>(random() % 40 + 1);
+            const int height = common ? 9 : static_cast<int>(random() % 40 + 1);
+            const auto colour = common ? kRed : static_cast<std::uint32_t>(random() | 0xFF000000);
+            frame = Frame(width, height, colour, random() % 20 == 0 ? OwnPage : random() % 3 == 0 ? Whole : Trimmed);
+        }
+        AddEmitter(slot, frames);
+    };
+    for (int slot = 1; slot <= 50; ++slot)
+        loadRandom(slot);
+    EXPECT_GT(atlases.CreateAtlases({128, 128, 1}), 0.4f);
+    ExpectPagesShowAllFrames();
+
+    for (int round = 1; round <= 60; ++round) {
+        const int slot = static_cast<int>(random() % 50 + 1);
+        Unload(slot);
+        if (round % 4 != 0) {
+            loadRandom(slot);
+            Pack({slot}, {128, 128, 1});
+        }
+        if (round % 15 == 0)
+            ExpectPagesShowAllFrames();
+    }
+}
+
+TEST_F(Atlas, PlacesTallestFirstAndSharesEqualPictures)
+{
+    const auto& frames =
+        AddEmitter(1, {Frame(4, 4, kRed), Frame(10, 10, kGreen), Frame(4, 4, kRed), Frame(3, 3, kBlue)});
+    EXPECT_EQ(atlases.CountTextureSets(), 1);
+    EXPECT_FLOAT_EQ(Pack({1, 1, 9}), (100 + 16 + 9) / 256.0f);
+    EXPECT_EQ(PlaceOf(frames[1]), (PixelRect{0, 0, 10, 10}));
+    EXPECT_EQ(PlaceOf(frames[0]), (PixelRect{11, 0, 4, 4}));
+    EXPECT_EQ(PlaceOf(frames[2]), PlaceOf(frames[0]));
+    EXPECT_EQ(PlaceOf(frames[3]), (PixelRect{11, 5, 3, 3}));
+    EXPECT_EQ(atlases.GetNextChange()->rect, (PixelRect{0, 0, 16, 16}));
+    EXPECT_EQ(Drain(), (ChangeList{{Load, 0}, {Load, 0}, {Load, 0}}));
+    EXPECT_EQ(Pack({1}), 0.0f);
+}
+
+TEST_F(Atlas, FullSizeFramesKeepTheirOwnBorders)
+{
+    const auto& frames =
+        AddEmitter(1, {Frame(8, 8, kRed, Whole, 2), Frame(6, 6, kRed, Whole, 1), Frame(8, 8, kRed, Trimmed, 2)});
+    Pack({1}, {64, 1, 1, 0.1f, true});
+    ComposePages(atlases, pages);
+    EXPECT_EQ(pages[0].Bounds(), (PixelRect{0, 0, 16, 16}));
+    EXPECT_EQ(pages[0].Cropped(PlaceOf(frames[0])), MakePictureFile(8, 8, kRed, 2).LoadPicture());
+    EXPECT_EQ(pages[0].Cropped(PlaceOf(frames[1])), MakePictureFile(6, 6, kRed, 1).LoadPicture());
+    EXPECT_EQ(PlaceOf(frames[2]), (PixelRect{2, 2, 4, 4}));
+    EXPECT_EQ(frames[0].drawnWidth, 8);
+}
+
+TEST_F(Atlas, ShrinksWhatDoesNotFit)
+{
+    const auto& frames = AddEmitter(1, {Frame(100, 20, kRed, Whole), Frame(200, 40, kGreen, OwnPage)});
+    Pack({1}, {64, 64, 1, 0.25f});
+    EXPECT_EQ(std::tie(frames[0].scale, frames[0].width, frames[0].page), std::tuple(0.5f, 50, 1));
+    EXPECT_EQ(std::tie(frames[1].scale, frames[1].width, frames[1].page), std::tuple(0.25f, 50, 0));
+    ExpectPagesShowAllFrames();
+
+    EXPECT_EQ(StartScale(OwnPage, 0.5f), 0.5f);
+    EXPECT_EQ(StartScale(OwnPage, 0.3f), 0.25f);
+    EXPECT_EQ(StartScale(Whole, 0.3f), 0.3f);
+}
+
+TEST_F(Atlas, GivesUpWhenNoScaleHelps)
+{
+    const auto& frames = AddEmitter(1, {Frame(9, 9, kRed), Frame(9, 9, kGreen)});
+    for (const float step : {0.1f, 0.0f, -1.0f, 1e-6f, NAN}) {
+        EXPECT_EQ(atlases.CreateAtlases({1, 1, 1, step}), 0.0f) << step;
+        EXPECT_EQ(frames[0].page, MATERIAL_FRAME::kNoPage);
+        EXPECT_EQ(Drain(), ChangeList{});
+    }
+}
+
+TEST_F(Atlas, WorkThatTheHostNeverSawCancelsOut)
+{
+    for (const int slot : {1, 2, 3})
+        AddEmitter(slot, {Frame(60, 60, kRed + slot)});
+    Pack({1});
+    Drain();
+    Pack({2, 3});
+    Unload(2);
+    Unload(1);
+    EXPECT_EQ(Drain(), (ChangeList{{Delete, 0}, {Create, 0}, {Load, 0}}));
+    EXPECT_EQ(table[3].frames->front().page, 0);
+
+    Pack({}, {0, 0});
+    EXPECT_EQ(Drain(), (ChangeList{{Delete, 0}}));
+    atlases.SetActive(false);
+    EXPECT_EQ(Pack({3}), 0.0f);
+    EXPECT_EQ(Drain(), ChangeList{});
+}
+
+TEST_F(Atlas, PicturesStayWhileAnotherEmitterShowsThem)
+{
+    AddEmitter(1, {Frame(8, 8, kRed), Frame(6, 6, kGreen)});
+    table[2] = table[1];
+    AddEmitter(3, {Frame(8, 8, kRed)});
+    Pack({1, 2, 3});
+    Drain();
+
+    Unload(1);
+    EXPECT_EQ(Drain(), ChangeList{});
+    EXPECT_EQ(table[2].frames->back().page, 0);
+    Unload(2);
+    EXPECT_EQ(Drain(), (ChangeList{{Clean, 0}}));
+    EXPECT_TRUE(atlases.RemoveEmittersTextures(std::vector{9, 3}));
+    EXPECT_EQ(Drain(), (ChangeList{{Delete, 0}}));
+}
+
+TEST_F(Atlas, StoredPagesTakeNoPicturesAndGoWithTheirLastEmitter)
+{
+    AddEmitter(1, {Frame(8, 8, kRed)});
+    Pack({1});
+    MATERIAL_FRAME& exported = AddEmitter(2, {Frame(8, 8, kGreen)}).front();
+    table[2].hasStoredAtlases = true;
+    table[3] = table[2];
+    const StoredAtlas stored{7, "page.png", "", 64, 64};
+    exported.page = atlases.FindOrAddStoredPage(stored, 2);
+    EXPECT_EQ(atlases.FindOrAddStoredPage(stored, 3), 1);
+    EXPECT_EQ(Drain(), (ChangeList{{Create, 0}, {Load, 0}, {Create, 1}}));
+
+    atlases.CreateAtlases({64, 64, 1});
+    EXPECT_EQ(Drain(), (ChangeList{{Delete, 0}, {Create, 1}, {Load, 1}}));
+    EXPECT_EQ(exported.page, 0);
+
+    Unload(2);
+    EXPECT_EQ(Drain(), ChangeList{});
+    Unload(3);
+    EXPECT_EQ(atlases.GetNextChange()->storedAtlas, 7);
+    EXPECT_EQ(table[1].frames->front().page, 0);
+}
+
+TEST_F(Atlas, MirroredCopiesOfAMaterialShareItsPlaces)
+{
+    const CPictureListLib pictures = MakePictureList({kRed, kGreen});
+    PICTURE_DATA& layout = link.emplace().ResetToOwnCopy(&pictures).GetLayerPictureData(0);
+    layout.flipX = layout.flipY = layout.randomFlip = true;
+    link->Prepare();
+    AddEmitter(1, {});
+    Pack({1});
+
+    const std::vector<MATERIAL_FRAME>& frames = link->frameTables.at(0).frames;
+    ASSERT_EQ(frames.size(), 8u);
+    EXPECT_EQ(PlaceOf(frames[1]), (PixelRect{5, 0, 4, 4}));
+    EXPECT_EQ(PlaceOf(frames[3]), (PixelRect{9, 0, -4, 4}));
+    EXPECT_EQ(PlaceOf(frames[5]), (PixelRect{5, 4, 4, -4}));
+    EXPECT_EQ(PlaceOf(frames[7]), (PixelRect{9, 4, -4, -4}));
+}
+
+}  // namespace
+}  // namespace Zuverida
