@@ -17,6 +17,7 @@ class CDimensionSystem;
 class CFolder;
 class CGraphics;
 class CItem2;
+class CParticleSorter;
 class CParticleSystemLib;
 class CTimeline;
 class CTrack;
@@ -171,8 +172,10 @@ public:
     BirthZoneSettings birthZone;
     EmitterPath path;
     EmitterOrigin origin;
-    EventQueue events;     ///< of a top emitter, for all its parts
-    VIEW_BASIS viewBasis;  ///< likewise
+    EventQueue events;                        ///< of a top emitter, for all its parts
+    VIEW_BASIS viewBasis = GetDefaultView();  ///< likewise
+    /// See `GetParticleSorter`. Others may watch it through a weak pointer, but must not keep it alive.
+    std::shared_ptr<CParticleSorter> sorter;
 
     double startTime = 0;               ///< seconds at which a graphics item appears
     bool startAtInterval1 = false;      ///< a group whose members all begin at their interval 1

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/runtime/host.h"
+#include "engine/runtime/render/states/api_materials.h"
+#include "engine/runtime/render/states/render_settings.h"
 #include "engine/runtime/view_basis.h"
 
 #include <memory>
@@ -21,7 +23,7 @@ struct RuntimeRevision {
     bool repeatIgnoresFrameTop = false;
     /// Saved particle arrays have the shared library's layout.
     bool compactState = false;
-    /// The material of every pass is registered with the host, not only that of the first.
+    /// The material of every pass is registered even when the host has filtered no kind of state change out.
     bool registersEveryPass = false;
 
     static constexpr RuntimeRevision SharedLibrary() { return {true, true, true, true, true, true, true}; }
@@ -34,7 +36,13 @@ struct RuntimeEnvironment {
     std::shared_ptr<RuntimeHost> host = std::make_shared<RuntimeHost>();
     RuntimeRevision revision;
     /// The camera that the host has set; each top emitter derives its own view from it.
-    VIEW_BASIS view;
+    VIEW_BASIS view = GetDefaultView();
+
+    /// Never null. Contexts whose host has one set of them share it.
+    std::shared_ptr<RenderStateSettings> renderSettings = std::make_shared<RenderStateSettings>();
+    API_MATERIALS materials;
+    /// Composes and keeps shader programs. Without one, every pass is drawn with texture stages.
+    std::shared_ptr<CShaderManager> shaders;
 };
 
 }  // namespace Zuverida

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/runtime/render/states/render_settings.h"
+#include "engine/runtime/render/states/shader_constants.h"
+#include "engine/runtime/render/states/technique_setup.h"
+
+namespace Zuverida {
+
+/// The render states of an emitter's particles types, and what a host must change to get from any pass to the next.
+/// All of it is worked out once, so that drawing only looks lists up.
+///
+/// It points into the types' materials and holds their atlas pages. It notices other types, sorting modes and host
+/// settings by itself; after a change of a material, a shader, a model or the atlases it must be cleared.
+class CRenderChanges {
+public:
+    explicit CRenderChanges(LayerTableKind kind) : kind(kind) {}
+
+    /// Prepares the materials that are not prepared yet.
+    void Build(const CDoruvEmitter& emitter);
+    bool IsCurrent(const CDoruvEmitter& emitter) const;
+    /// `setup` stays.
+    void Clear();
+    /// Follows the removal of an atlas page.
+    void RenumberAtlasPages(int removedPage);
+
+    const RENDER_TYPE_STATES& GetTypeStates(int part, int type) const { return types[firstTypeOfPart[part] - type]; }
+    int GetStateCount() const { return static_cast<int>(states.size()); }
+    /// The most textures that a pass binds.
+    int GetMaxStages() const { return maxStages; }
+    /// Whether everything is drawn without a change after the first.
+    bool IsSingleState() const { return singleState; }
+    const RenderStateSettings& GetSettings() const { return settings; }
+
+    /// Into the first pass of `state`, from the last pass of `previous` or, without one, from an unknown device.
+    const STATE_CHANGE_LIST& GetEntryChanges(const RENDER_STATE& state, const RENDER_STATE* previous) const
+    {
+        const StateChanges& target = changes[state.stateIndex];
+        return previous ? target.fromState[previous->stateIndex] : target.fromDefault;
+    }
+    /// Into a pass from the one before it; empty for the first.
+    const STATE_CHANGE_LIST& GetPassChanges(const RENDER_STATE& state, int pass) const
+    {
+        return changes[state.stateIndex].intoPass[pass];
+    }
+
+    TechniqueSetup setup;
+    ProgramConstants constants;
+
+    /// The lists that lead into the passes of one state.
+    struct StateChanges {
+        STATE_CHANGE_LIST fromDefault;
+        std::vector<STATE_CHANGE_LIST> fromState;
+        std::vector<STATE_CHANGE_LIST> intoPass;
+    };
+
+private:
+    void CollectTypes(const CDoruvEmitter& emitter);
+    bool HasOpaqueState() const;
+
+    LayerTableKind kind;
+    bool built = false;
+    RenderStateSettings settings;
+    bool sortedByCamera = false;
+
+    /// From the last type of the last part to the first of the first, which is the order of drawing.
+    std::vector<RENDER_TYPE_STATES> types;
+    std::vector<int> firstTypeOfPart;  ///< where in `types` each part has its type 0
+    std::vector<RENDER_STATE*> states;
+    std::vector<StateChanges> changes;
+    int maxStages = 0;
+    bool singleState = false;
+};
+
+}  // namespace Zuverida
