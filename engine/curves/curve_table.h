@@ -46,7 +46,9 @@ public:
 
     /// The value at a sample position (0..sampleCount), repeating by the curve's cycle period.
     float GetCyclicValue(int position) const { return constant ? constantValue : Sample(position, count + 1); }
-    /// The same, except that position `sampleCount` already starts the next cycle.
+    /// What the property is multiplied by there: 1 while the table need not be applied.
+    float GetFactor(int position) const { return active ? GetCyclicValue(position) : 1.0f; }
+    /// As GetCyclicValue, except that position `sampleCount` already starts the next cycle.
     float GetValue(int position) const { return constant ? constantValue : Sample(position, count); }
 
 private:

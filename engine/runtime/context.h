@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/curves/keys/path_cache.h"
 #include "engine/runtime/simulation/birth_zone.h"
 
 namespace Zuverida {
@@ -9,6 +10,7 @@ namespace Zuverida {
 struct Context {
     /// The zone that newborn particles must lie in.
     BirthZone birthZone;
+    TRACK_PATH_CACHE pathCache;
 };
 
 }  // namespace Zuverida

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/emitter/emitter_settings.h"
 #include "engine/runtime/emitter_path.h"
 #include "engine/runtime/emitter_state.h"
 #include "engine/runtime/environment.h"
@@ -57,7 +58,8 @@ public:
     CDoruvEmitter& AddChildEmitter(std::shared_ptr<CParticleSystemLib> source);
     CDoruvEmitter& AppendChild(std::unique_ptr<CDoruvEmitter> child);
     /// From now on follows a copy of the item's track on a timeline of its own, so that it can be moved by its keys
-    /// without moving other emitters of the item, and no longer needs a folder.
+    /// without moving other emitters of the item, and no longer needs a folder or graphics item. A group must have
+    /// its members by then.
     void TakeOwnTrack(CItem2& item);
 
     // Structure
@@ -85,7 +87,7 @@ public:
     int GetParticlesTypeCount() const;
     /// The definition, or the folder of a group that has one.
     CItem2* GetItem() const;
-    /// The graphics item that `LoadCopy` was given, for as long as its owner keeps it.
+    /// The item that `LoadCopy` was given, which must outlive the binding unless `TakeOwnTrack` lets go of it.
     CGraphics* GetGraphics() const { return graphics; }
     /// The transform track that the emitter follows: its own, else its item's. Null when it has neither.
     CTrack* GetTrack() const;
@@ -111,6 +113,8 @@ public:
     bool Update(double milliseconds);
     /// Advances one part, in one step or in whole fixed steps, and places it on its track.
     StepResult UpdateEmitter(double milliseconds);
+    /// Makes this emitter's birth zone, where it stands now, the one in force for all parts.
+    void SelectBirthZone();
     /// Puts every part back to its start at once.
     virtual void Restart();
     /// Lets the next step restart this emitter alone; its particles stay until then.
@@ -147,8 +151,9 @@ public:
     void ApplyTrack();
     /// Gives the path beams their line. False for a group and for a definition without such a type.
     bool SetPath(std::span<const VECTOR3> points);
-    bool IsParticlesAttached() const;
-    bool IsDirectionAttached() const;
+    /// Takes that line from the position keys of the track, if they have changed since it last did.
+    void RefreshPath();
+
     /// Brings `GetTransform` and `GetTurn` of every part up to date; needed after writing to `placement` directly.
     void MarkPlacementChanged();
     const EMITTER_TRANSFORM& GetTransform() const { return transform; }
@@ -180,6 +185,8 @@ public:
     double startTime = 0;               ///< seconds at which a graphics item appears
     bool startAtInterval1 = false;      ///< a group whose members all begin at their interval 1
     bool followsGroupPlacement = true;  ///< a member that moves, turns, scales and fades with its group
+    bool particlesAttached = true;  ///< living particles move with the emitter; binding takes it from the definition
+    bool directionAttached = true;  ///< and turn with it
     bool drawByLayers = false;
     bool active = true;      ///< false while the level of detail hides this member
     float lodFade = 1;       ///< opacity while the level of detail changes
@@ -189,16 +196,18 @@ private:
     struct OwnTrack;
 
     void BindDefinition(std::shared_ptr<CParticleSystemLib> source);
-    void AddFolderEmitters(const CFolder& source);
+
     void CopyRunSettings(const CDoruvEmitter& source);
     void RestartEmitter();
 
     void AdvanceGroup(double milliseconds, bool restarting);
+    void RewindMagnetTargets();
     bool UpdatePart(CDoruvEmitter& part, double milliseconds);
     StepResult UpdateInFixedSteps(double milliseconds);
-    StepResult RunStepsUpTo(int steps, double stepLength);
+    StepResult CatchUpWithTime(double stepLength);
+    bool EndRun();
 
-    const Placement& GetGroupPlacement() const;
+    bool IsScaledByGroup() const;
     void PlaceInGroup(Placement local, bool track3d);
     void TakePlacementSnapshot();
 

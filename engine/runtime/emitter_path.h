@@ -2,12 +2,13 @@
 
 #include "engine/base/math.h"
 
-#include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace Zuverida {
 
+class CKeyArrayPosition;
 class CTrack;
 
 struct BEAM_POINT {
@@ -20,23 +21,20 @@ struct BEAM_POINT {
 class EmitterPath {
 public:
     void SetPoints(std::span<const VECTOR3> positions);
-    /// Follows the position keys of a track; with fewer than two the path is empty.
-    void BuildFromTrack(const CTrack& track);
-    /// Whether the track's keys are those that the path was last built from.
+    /// The line through the position keys of a track, which it remembers; empty with fewer than two.
+    std::vector<VECTOR3> SampleTrack(const CTrack& track);
+    /// Whether the track's keys are those that were last sampled.
     bool Matches(const CTrack& track) const;
 
     std::span<const BEAM_POINT> GetPoints() const { return points; }
-    /// The same line from its other end, made when it is first asked for.
-    std::span<const BEAM_POINT> GetReversedPoints();
+    /// The same line from its other end.
+    std::span<const BEAM_POINT> GetReversedPoints() const { return reversed; }
     float GetLength() const { return points.empty() ? 0 : points.back().runningLength; }
 
 private:
-    using KeyShape = std::array<double, 9>;  // value, in-handle, out-handle
-
     std::vector<BEAM_POINT> points;
     std::vector<BEAM_POINT> reversed;
-    std::vector<KeyShape> keys;
-    bool smooth = false;
+    std::shared_ptr<const CKeyArrayPosition> sampledKeys;
 };
 
 }  // namespace Zuverida

@@ -26,6 +26,13 @@ struct EmitterTurn {
     MATRIX4 matrix;  ///< of `orientation`
 
     static EmitterTurn Of(const Placement& placement);
+
+    VECTOR3 Apply2d(const VECTOR3& v) const { return {v.x * cosine + v.y * sine, v.y * cosine - v.x * sine, v.z}; }
+    VECTOR3 Apply3d(const VECTOR3& v) const { return HasRotation(orientation) ? MultiplyVectorMatrix3(matrix, v) : v; }
+    VECTOR3 Undo3d(const VECTOR3& v) const
+    {
+        return HasRotation(orientation) ? TransformByQuaternion(orientation, v) : v;
+    }
 };
 
 /// What carries the particles of an emitter from its own space into the scene.

@@ -37,7 +37,7 @@ public:
     /// Whether `CDoruvEmitter::Update` tells its caller that the effect has ended.
     virtual bool ReportsEnd() const { return true; }
 
-    /// A single emitter or a group member has built its particles types.
+    /// `LoadDefinition` or `LoadFolder` has built the particles types of this part and of all others.
     virtual void OnBound(CDoruvEmitter&) {}
     /// A single emitter or a group member is about to be advanced by `CDoruvEmitter::Update`.
     virtual void OnUpdating(CDoruvEmitter&) {}
@@ -45,6 +45,8 @@ public:
     virtual void OnRestarted(CDoruvEmitter&) {}
     /// An emitter has been placed where its track has it.
     virtual void OnTrackApplied(CDoruvEmitter&, const TRACK_STATE&) {}
+    /// A picture, text, model or video is shown as it is this many seconds into its content.
+    virtual void OnGraphicsShown(CDoruvEmitter&, double) {}
     /// Every part of an effect has ended.
     virtual void OnEnded(CDoruvEmitter&) {}
 };

@@ -20,6 +20,15 @@ public:
     /// The particle at a place, or `kNoParticle` where one has gone.
     int operator[](int place) const
     {
+        const int index = IndexAt(place);
+        return index != kNoParticle && pool->records[index].IsAlive() ? index : kNoParticle;
+    }
+
+private:
+    enum class Source { PreviousStates, OldestFirst, NewestFirst, Slots };
+
+    int IndexAt(int place) const
+    {
         switch (source) {
         case Source::PreviousStates:
             place += ringStart;
@@ -31,11 +40,8 @@ public:
         case Source::Slots:
             break;
         }
-        return pool->records[place].IsAlive() ? place : kNoParticle;
+        return place;
     }
-
-private:
-    enum class Source { PreviousStates, OldestFirst, NewestFirst, Slots };
 
     const ParticlePool* pool;
     Source source;

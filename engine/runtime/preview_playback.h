@@ -20,6 +20,10 @@ public:
     virtual void OnStepShortened() {}
 };
 
+/// Advances one part by a step, or by what is left of the way to its interval 1.
+/// @return whether it is still short of that.
+bool StepTowardsInterval1(CDoruvEmitter& part);
+
 /// One step of a preview: towards interval 1 while the effect is short of it, else to the next frame. With `catchUp`
 /// the step is the effect's own and not the timeline's.
 /// @return whether there are further steps to take.

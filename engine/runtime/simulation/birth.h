@@ -2,7 +2,7 @@
 
 // The making of one particle. The order in which these functions draw random numbers is part of every effect's look.
 
-#include "engine/base/math.h"
+#include "engine/runtime/simulation/particle.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +15,8 @@ class CDimension;
 /// The way a source particle is moving, for children that leave relative to it. It takes the place of the emitter's
 /// turn.
 struct SourceHeading {
-    float angle = 0;   ///< radians, 2D
-    Matrix3 rotation;  ///< turns +y onto the motion, 3D
+    float degrees = 0;  ///< 2D
+    Matrix3 rotation;   ///< turns +y onto the motion, 3D
 
     static SourceHeading Of(CDimension& source, int particle);
 };
@@ -25,9 +25,12 @@ struct SourceHeading {
 struct BirthSite {
     /// Added to the position that the shape gave, after that has been turned with the emitter.
     VECTOR3 origin;
-    /// The particle of the parent type that will carry it.
-    int carrier = -1;
+    /// The particle of the parent type that emits it, and whether that goes on carrying it.
+    int source = kNoParticle;
+    bool carried = false;
     const SourceHeading* heading = nullptr;
+    /// Takes the place of the angle that it would draw.
+    std::optional<float> angle;
 };
 
 /// Takes a slot and draws the particle's life, size, speeds and colour. The caller then gives it a position and a
@@ -70,7 +73,7 @@ struct ActionBirth {
 };
 
 /// Creates one particle of `target`, which may be the source's own type or belong to another emitter. No birth zone
-/// applies. @return its index, or `kNoParticle` when the target is full.
+/// applies. @return its index, or `kNoParticle` when the target is full or its background refuses it.
 int EmitFromParticle(CDimension& target, CDimension& source, int particle, const ActionBirth& birth);
 
 /// How many more particles a type may have under its own limit and its emitter's.

@@ -2,6 +2,7 @@
 
 #include "engine/base/random.h"
 #include "engine/curves/curve_evaluator.h"
+#include "engine/curves/curve_table.h"
 
 #include <array>
 #include <memory>
@@ -13,6 +14,7 @@ namespace Zuverida {
 class CCompiSystem;
 class CParticleSystemLib;
 class CParticlesLib;
+struct EmissionSource;
 
 /// The bounds between which a newborn particle draws a value.
 struct ValueRange {
@@ -55,7 +57,7 @@ struct PerDiagram : std::array<T, static_cast<std::size_t>(Diagram::Last) + 1> {
 class CompiledEmission {
 public:
     /// Cheap when nothing has changed.
-    void Bind(const CParamLib& shapeCurve, const CParamLib& directionCurve, const CParamLib& angleCurve);
+    void Bind(const EmissionSource& source);
     void Restart();
     void Evaluate(float percent);
 
@@ -76,6 +78,7 @@ struct CompiledVariable {
     int metaIndex = 0;  ///< its place in the type's list of variables
     ValueRange range;
     CFastCompilator2 evaluator;
+    CCompilatorArray overLife;  ///< multiplies the value that a particle drew
 };
 
 /// The present values of the curves that one particles type has over its emitter's life.
@@ -126,8 +129,8 @@ public:
     ValueRange EvaluateNumber(CCompi& type, float percent);
     /// Moves every range but life and number a share of the way to those of a set with the same types.
     void BlendTowards(CCompiSystem& other, float percent, float share);
-    /// Values under which one particle shows a picture or a model unchanged.
-    void PinGraphicsValues();
+    /// Takes over what a host has set for the diagrams of a set with the same types.
+    void CopyAdjustments(const CCompiSystem& source);
 
     PerDiagram<float> factors{};
     float tint = 0;  ///< how much of the emitter's colour newborn particles take, 0 to 1

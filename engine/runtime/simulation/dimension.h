@@ -53,14 +53,19 @@ struct TypeTraits {
     bool motion3d = false;  ///< particles leave a 3D shape, with an elevation
     bool spatial = false;   ///< positions and motion turn with the emitter's 3D orientation
     bool models = false;    ///< particles are drawn as models
-    bool alignAtBirth = false;
-    bool keepAligned = false;
-    bool randomAngle = false;
     bool followsPath = false;
+    bool resizes = false;         ///< the size changes over life
+    bool clipped = false;         ///< particles live only inside the background rectangle
     float samplesPerPercent = 0;  ///< of the tables over a particle's life
 
     /// The place in those tables for a particle's life so far.
     int SampleAt(float lifePercent) const { return static_cast<int>(samplesPerPercent * lifePercent); }
+};
+
+/// The emitter turn that was last applied to a particle's motion. Neighbours in the list mostly share it.
+struct BirthTurnCache {
+    SinCosCache angle;
+    MatrixCache matrix;
 };
 
 /// One particles type running in one emitter: its particles and the little state that goes with them. What happens to
@@ -94,10 +99,16 @@ public:
     /// As `Reset`, and gives their memory back.
     void Shrink();
 
+    /// Take and give back a slot, and keep the counts; see birth.h and particle_update.h for all else that goes with
+    /// it.
+    int AllocateParticle();
+    void FreeParticle(int particle);
+
     /// A particle's position in the emitter's space: its own plus those of the particles that carry it.
     VECTOR3 GetAbsolutePosition(int particle) const;
     /// A particle's position in the scene.
     VECTOR3 GetParticlePosition(int particle) const;
+    bool IsInsideBackground(int particle) const;
     /// Takes a particle off its parent and leaves it where it is.
     void DetachParticle(int particle);
     /// The living particle with most of its life ahead, as a place in the living list; -1 when there is none.
@@ -115,6 +126,7 @@ public:
     BirthCounters births;
     EventSwitches reports;
     OrientationFrame orientation;
+    BirthTurnCache birthTurns;
     MIX_COUNTER* mixCounter = nullptr;  ///< shared with the other types of its level while they are drawn mixed
 
 private:

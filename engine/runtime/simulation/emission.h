@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 namespace Zuverida {
 
 class CDimension;
 class CEmiterTypeLib;
+class CompiledEmission;
 
 struct EmissionRequest {
     /// Per source particle. Discrete directions and grid cells multiply it.
@@ -18,14 +18,19 @@ struct EmissionRequest {
     /// Milliseconds that the particles have lived by the end of the step, and the seconds for which they then move.
     std::uint32_t age = 0;
     float seconds = 0;
-    /// The particles of the parent type to emit from; all its living ones when not given.
-    std::optional<std::span<const int>> sources;
+    /// The one particle of the parent type to emit from; all its living ones when not given.
+    std::optional<int> source;
     /// The most particles to make; what the limits leave when not given.
     std::optional<int> room;
+    /// Ignores the discrete directions and heights.
+    bool plain = false;
 };
 
 /// The shape that a type is born from: its parent type's, or its emitter's.
 CEmiterTypeLib& GetEmittingShape(const CDimension& dimension);
+
+/// The present size of that shape and the directions that go with it.
+const CompiledEmission& GetEmissionValues(const CDimension& dimension);
 
 /// Gives birth to particles of a type from its shape.
 /// @return the number of particles made, including those that the birth zone then refused.

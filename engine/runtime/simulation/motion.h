@@ -8,6 +8,7 @@ namespace Zuverida {
 
 class CDimension;
 class CParticlesLib;
+struct TypeTraits;
 struct WobbleState;
 
 /// One advance of a particle. Life goes in whole milliseconds and motion in exact seconds.
@@ -23,6 +24,9 @@ VECTOR3 ComputeDisplacement(CDimension& dimension, int particle, int sample, Par
 
 /// Turns a particle to face a displacement.
 void OrientAlongMotion(CDimension& dimension, int particle, const VECTOR3& displacement);
+
+/// The angle in degrees of a picture whose top points along a displacement.
+float GetAngleOfMotion(const TypeTraits& traits, const VECTOR3& displacement);
 
 /// A short displacement along a particle's present motion; zero for one at rest. Like a step, it advances the wobble.
 VECTOR3 GetMotionDirection(CDimension& dimension, int particle);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "engine/curves/curve_table.h"
 
 #include <cstdint>
 
@@ -15,6 +16,13 @@ struct ParticlePose {
     float heightFactor = 0;  ///< height over width
     float angle = 0;         ///< degrees
 };
+
+/// In degrees, from -180 to 180.
+inline float GetShortestTurn(float from, float to)
+{
+    const float turn = to - from;
+    return std::abs(turn) <= 180 ? turn : std::remainder(turn, 360.0f);
+}
 
 /// A particle as it is drawn or handed to a host.
 struct PARTICLE_VIEW : ParticlePose {
@@ -84,6 +92,17 @@ struct ParticleDetails {
     std::uint32_t birthTint = 0;  ///< see `EmitterTint::birthTint`
 };
 
+/// Gives a particle the size that the tables over its life have at a place.
+inline void ApplySizeTables(PARTICLE_RECORD& particle, ParticleDetails& details, const CCompilatorArraySize& tables,
+                            int sample)
+{
+    float width, height, depth;
+    tables.EvaluateSizeTables(sample, width, height, depth);
+    particle.size = details.baseSize * width;
+    particle.heightFactor = width == 0 ? 0 : height / width;
+    details.secondSize = details.baseSize * depth;
+}
+
 /// How a model particle stands: where its axis points, and its turn around that axis in degrees.
 struct ModelAttitude : DirectionAndSpin {
     ModelAttitude() : DirectionAndSpin{{0, 1, 0}} {}
@@ -95,7 +114,6 @@ struct PathProgress {
 
     float startTime = 0;  ///< the age in seconds at which it set out, or `kOffPath` once it has left
     VECTOR3 lastPoint;
-    int keyHint = 0;
 };
 
 }  // namespace Zuverida

@@ -7,6 +7,15 @@
 
 namespace Zuverida {
 
+/// Resizes without the spare capacity that a vector would add or keep by itself.
+template <class T>
+void ResizeExactly(std::vector<T>& values, std::size_t size)
+{
+    values.reserve(size);
+    values.resize(size);
+    values.shrink_to_fit();
+}
+
 /// One value per particle slot, for what only some types need. It takes no memory until it is created.
 template <class T>
 class SideArray {
@@ -36,11 +45,8 @@ public:
     /// Follows the pool's capacity, if the array is there.
     void Resize(int capacity)
     {
-        if (values.empty())
-            return;
-        values.reserve(capacity);
-        values.resize(capacity);
-        values.shrink_to_fit();
+        if (!values.empty())
+            ResizeExactly(values, capacity);
     }
 
 private:
@@ -90,6 +96,10 @@ public:
     void Free(int index);
     /// Frees every slot and keeps the memory.
     void Clear();
+    /// Frees every slot and gives the memory back.
+    void Shrink();
+    /// Whether any number names a living particle.
+    bool IsLiving(int index) const { return index >= 0 && index < highWater && records[index].IsAlive(); }
 
     /// Keeps a particle for the list that is being built.
     void AddNewborn(int index) { nextLiving.push_back(index); }

@@ -41,7 +41,7 @@ public:
         const ParticleDetails& details = pool.details[index];
         const float life = pool.records[index].GetLifePercent();
         const int sample = traits.SampleAt(life);
-        const float percent = visibility.GetCyclicValue(sample) * details.visibility * opacity * lodFade;
+        const float percent = visibility.GetCyclicValue(sample) * details.visibility * transform.opacity * lodFade;
         // A negative opacity wraps around to opaque.
         const auto alpha = std::min(static_cast<std::uint32_t>(TruncateToInt(percent * 2.55f)), 255u);
         if (colouring == Colouring::White)
@@ -76,7 +76,7 @@ private:
         return {from.position + (particle.position - from.position) * blend,
                 from.size + (particle.size - from.size) * blend,
                 from.heightFactor + (particle.heightFactor - from.heightFactor) * blend,
-                from.angle == particle.angle ? from.angle : BlendAngle(from.angle, particle.angle)};
+                from.angle + GetShortestTurn(from.angle, particle.angle) * blend};
     }
 
     void PlaceInScene(const PARTICLE_RECORD& particle, PARTICLE_VIEW& view) const
@@ -94,7 +94,7 @@ private:
     }
 
     float GetFlickerPosition(int index, int sample) const;
-    float BlendAngle(float from, float to) const;
+
     VECTOR3 GetCarrierPosition(const PARTICLE_RECORD& particle) const;
 
     const CDimension& dimension;
@@ -103,9 +103,9 @@ private:
     const EMITTER_TRANSFORM transform;
     const CCompilatorArrayColor& colours;
     const CCompilatorArray& visibility;
-    Colouring colouring;
+    Colouring colouring = Colouring::OverLife;
     float colourRepeat;
-    float opacity;
+
     float lodFade;
     float tintFactor;
     std::uint32_t tint;

@@ -1,0 +1,189 @@
+#include "engine/runtime/simulation/dimension.h"
+
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/simulation/compiled_set.h"
+
+#include <algorithm>
+
+namespace Zuverida {
+namespace {
+
+TypeTraits GatherTraits(const CParticlesLib& type)
+{
+    const CParticleSystemLib& definition = type.GetOwner();
+    const PARTICLES_RUN_STATE& state = type.runState;
+    const CCompilatorArraySize& sizes = type.tables.size;
+    return {
+        .scene3d = definition.works3d,
+        .flat = definition.works3d && !state.works3d,
+        .motion3d = state.shape3d,
+        .spatial = state.works3d,
+        .models = state.hasModels,
+        .followsPath = type.kind == ParticleKind::Path,
+        .resizes = sizes.active || sizes.second.active || sizes.third.active,
+        .clipped = definition.placeMode && !definition.works3d,
+        .samplesPerPercent = static_cast<float>(type.curveSampleCount) * 0.01f,
+    };
+}
+
+}  // namespace
+
+std::uint32_t MIX_COUNTER::TakeSerial()
+{
+    return std::exchange(current, current + typeCount);
+}
+
+void MIX_COUNTER::AdvanceCycle()
+{
+    highest = std::max(highest, current);
+    if (++passes >= typeCount) {
+        passes = 0;
+        current = start = highest;
+    } else {
+        current = ++start;
+    }
+}
+
+CDimension::CDimension(CDimensionSystem& owner, int index, CCompi& compiled)
+    : owner(owner), emitter(owner.GetEmitter()), transform(emitter.GetTransform()), index(index)
+{
+    TakeCompiledTables(compiled);
+}
+
+Context& CDimension::GetContext() const
+{
+    return emitter.GetContext();
+}
+
+int CDimension::GetLevel() const
+{
+    return parentType ? parentType->GetLevel() + 1 : 0;
+}
+
+void CDimension::TakeCompiledTables(CCompi& set)
+{
+    compiled = &set;
+    type = &set.GetType();
+}
+
+void CDimension::Refresh()
+{
+    type->RecompileChangedCurves();
+    type->BuildChildList();
+    traits = GatherTraits(*type);
+
+    pool.SetVariableCount(static_cast<int>(compiled->variables.size()));
+    if (traits.scene3d)
+        pool.orientations.Create(pool.GetCapacity());
+    if (traits.models)
+        pool.attitudes.Create(pool.GetCapacity());
+    if (traits.followsPath)
+        pool.pathProgress.Create(pool.GetCapacity());
+}
+
+void CDimension::Reset()
+{
+    pool.Clear();
+    owner.livingCount -= std::exchange(livingCount, 0);
+    births = {};
+    if (mixCounter)
+        *mixCounter = {.typeCount = mixCounter->typeCount};
+}
+
+void CDimension::Shrink()
+{
+    Reset();
+    pool.Shrink();
+}
+
+int CDimension::AllocateParticle()
+{
+    ++livingCount;
+    ++owner.livingCount;
+    return pool.Allocate();
+}
+
+void CDimension::FreeParticle(int particle)
+{
+    --livingCount;
+    --owner.livingCount;
+    pool.Free(particle);
+}
+
+VECTOR3 CDimension::GetAbsolutePosition(int particle) const
+{
+    const PARTICLE_RECORD& record = pool.records[particle];
+    if (record.stuck)
+        return transform.ToLocal(record.position);
+    return record.parent == kNoParticle ? record.position
+                                        : record.position + parentType->GetAbsolutePosition(record.parent);
+}
+
+VECTOR3 CDimension::GetParticlePosition(int particle) const
+{
+    const PARTICLE_RECORD& record = pool.records[particle];
+    return record.stuck ? record.position : transform.ToScene(GetAbsolutePosition(particle));
+}
+
+bool CDimension::IsInsideBackground(int particle) const
+{
+    const CParticleSystemLib& definition = *emitter.GetDefinition();
+    const VECTOR3 position = GetAbsolutePosition(particle) * definition.scale;
+    const int x = TruncateToInt(position.x);
+    const int y = TruncateToInt(position.y);
+    const ItemRectangle& area = definition.rectangle;
+    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+}
+
+void CDimension::DetachParticle(int particle)
+{
+    PARTICLE_RECORD& record = pool.records[particle];
+    if (record.parent == kNoParticle)
+        return;
+    record.position = GetAbsolutePosition(particle);
+    record.parent = kNoParticle;
+    pool.storedViews.Release(record.storedView);
+    if (PARTICLE_PREV_STATE* previous = pool.FindPreviousState(particle))
+        previous->position = record.position;
+}
+
+int CDimension::FindYoungestLiving() const
+{
+    const auto youngest = std::ranges::min_element(
+        pool.living, {}, [this](int particle) { return pool.records[particle].GetLifePercent(); });
+    return pool.living.empty() ? -1 : static_cast<int>(youngest - pool.living.begin());
+}
+
+void CDimension::ExpireFinalParticles()
+{
+    for (PARTICLE_RECORD& record : std::span(pool.records).first(pool.highWater)) {
+        if (record.stuck)
+            record.remainingLife = record.colour = 0;
+    }
+}
+
+IterationOrder CDimension::GetIterationOrder() const
+{
+    if (mixCounter)
+        return IterationOrder::OldestFirst;
+    const CDoruvEmitter& top = emitter.GetTopEmitter();
+    if (traits.scene3d && top.GetSortingMode() != SortingMode::None)
+        return IterationOrder::NewestFirst;
+    if (!type->keepOrder)
+        return IterationOrder::Slots;
+    return type->oldestInBack ? IterationOrder::OldestFirst : IterationOrder::NewestFirst;
+}
+
+ParticleEvent CDimension::MakeEvent(ParticleEventKind kind, int particle) const
+{
+    const VECTOR3 position = GetParticlePosition(particle);
+    return {kind, emitter.origin.handleSlot, index, particle, position, position};
+}
+
+void CDimension::AddEvent(const ParticleEvent& event) const
+{
+    emitter.GetTopEmitter().events.Push(event);
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,116 @@
+#include "engine/runtime/simulation/particle_moves.h"
+
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/simulation/dimension.h"
+
+namespace Zuverida {
+namespace {
+
+template <class Operation>
+void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
+{
+    for (int index = 0; index < dimension.pool.highWater; ++index) {
+        const PARTICLE_RECORD& particle = dimension.pool.records[index];
+        if (particle.IsAlive() && !particle.stuck)
+            operation(index);
+    }
+}
+
+template <class Operation>
+void ForEachType(CDoruvEmitter& emitter, Operation&& operation)
+{
+    for (const CDoruvEmitter* part : emitter.Parts()) {
+        for (int index = 0; index < part->GetParticlesTypeCount(); ++index)
+            operation((*part->GetDimensionSystem())[index]);
+    }
+}
+
+/// Changes a particle and its previous state alike, so that the change does not show as motion.
+template <class Change>
+void ChangePose(ParticlePool& pool, int index, Change&& change)
+{
+    pool.storedViews.Release(pool.records[index].storedView);
+    change(pool.records[index]);
+    if (PARTICLE_PREV_STATE* previous = pool.FindPreviousState(index))
+        change(*previous);
+}
+
+void Turn2d(ParticlePool& pool, int index, const EmitterTurn& turn)
+{
+    pool.records[index].emitterAngle += turn.angle;
+    ChangePose(pool, index, [&turn](ParticlePose& pose) {
+        pose.position = turn.Apply2d(pose.position);
+        pose.angle += turn.angle;
+    });
+}
+
+void Turn3d(CDimension& dimension, int index, const EmitterTurn& turn)
+{
+    ParticlePool& pool = dimension.pool;
+    if (pool.orientations)
+        pool.orientations[index] = QuaternionMultiply(pool.orientations[index], turn.orientation);
+
+    const VECTOR3 position = pool.records[index].position;
+    const VECTOR3 shift =
+        dimension.traits.spatial ? MultiplyVectorMatrix3(turn.matrix, position) - position : VECTOR3{};
+    ChangePose(pool, index, [&shift](ParticlePose& pose) { pose.position += shift; });
+}
+
+}  // namespace
+
+void MoveParticle(CDimension& dimension, int particle, const VECTOR3& offset)
+{
+    ChangePose(dimension.pool, particle, [&offset](ParticlePose& pose) { pose.position += offset; });
+}
+
+void TurnParticle2d(CDimension& dimension, int particle, float degrees)
+{
+    Turn2d(dimension.pool, particle, EmitterTurn::Of({.angle = degrees}));
+}
+
+void TurnParticle3d(CDimension& dimension, int particle, const QUATERNION& rotation)
+{
+    Turn3d(dimension, particle, EmitterTurn::Of({.orientation = rotation}));
+}
+
+void MoveParticles(CDimension& dimension, const VECTOR3& offset)
+{
+    ParticlePool& pool = dimension.pool;
+    const VECTOR3 sceneOffset = offset * dimension.GetEmitter().GetScale();
+    ForEachLooseParticle(dimension, [&](int index) {
+        if (dimension.traits.flat) {
+            // The particle cannot leave its plane, so the plane moves.
+            pool.birthPositions.Create(pool.GetCapacity());
+            pool.birthPositions[index] += sceneOffset;
+        } else if (pool.records[index].parent == kNoParticle) {
+            MoveParticle(dimension, index, offset);
+        }
+    });
+}
+
+void MoveParticles(CDoruvEmitter& emitter, const VECTOR3& offset)
+{
+    ForEachType(emitter, [&offset](CDimension& dimension) { MoveParticles(dimension, offset); });
+}
+
+void TurnParticles2d(CDoruvEmitter& emitter, float degrees)
+{
+    if (degrees == 0)
+        return;
+    const EmitterTurn turn = EmitterTurn::Of({.angle = degrees});
+    ForEachType(emitter, [&turn](CDimension& dimension) {
+        ForEachLooseParticle(dimension, [&](int index) { Turn2d(dimension.pool, index, turn); });
+    });
+}
+
+void TurnParticles3d(CDoruvEmitter& emitter, const QUATERNION& rotation)
+{
+    if (!HasRotation(rotation))
+        return;
+    const EmitterTurn turn = EmitterTurn::Of({.orientation = rotation});
+    ForEachType(emitter, [&turn](CDimension& dimension) {
+        ForEachLooseParticle(dimension, [&](int index) { Turn3d(dimension, index, turn); });
+    });
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,48 @@
+#include "engine/runtime/simulation/particle_view.h"
+
+#include "engine/model/emitter/particle_type.h"
+#include "engine/runtime/emitter.h"
+
+namespace Zuverida {
+
+ParticleViewer::ParticleViewer(CDimension& dimension)
+    : dimension(dimension), pool(dimension.pool), traits(dimension.traits), transform(dimension.GetTransform()),
+      colours(dimension.GetType().tables.color), visibility(dimension.GetType().tables.visibility)
+{
+    const CDoruvEmitter& emitter = dimension.GetEmitter();
+    const CParticlesLib& type = dimension.GetType();
+    if (emitter.tint.mode == ColourMode::White)
+        colouring = Colouring::White;
+    else if (type.randomColour)
+        colouring = type.constColour ? Colouring::Constant : Colouring::Flickering;
+    colourRepeat = type.colourRepeat;
+    lodFade = emitter.lodFade;
+    tintFactor = emitter.tint.GetFactor();
+    tint = emitter.tint.tint;
+    blend = emitter.fixedSteps.GetBlend();
+}
+
+// Looks random but takes no draw, so that drawing never changes what is simulated.
+float ParticleViewer::GetFlickerPosition(int index, int sample) const
+{
+    const auto bits = [](int value) { return static_cast<std::uint32_t>(value); };
+    const int moment = TruncateToInt(dimension.GetEmitter().clock.lifePercent * 123);
+    return static_cast<float>((bits(index) * 456 + bits(moment) + bits(pool.highWater) * 789 + bits(sample) * 657341) %
+                              101);
+}
+
+VECTOR3 ParticleViewer::GetCarrierPosition(const PARTICLE_RECORD& particle) const
+{
+    VECTOR3 sum;
+    const CDimension* type = &dimension;
+    for (const PARTICLE_RECORD* carried = &particle; carried->parent != kNoParticle;) {
+        type = type->GetParentType();
+        carried = &type->pool.records[carried->parent];
+        if (carried->stuck)
+            return sum + transform.ToLocal(carried->position);
+        sum += Blend(type->pool, *carried).position;
+    }
+    return sum;
+}
+
+}  // namespace Zuverida
