@@ -45,8 +45,9 @@ void CEditorOptions::Load()
         if (QVariant stored = settings.value(key); stored.convert(QMetaType::fromType<T>()))
             option = stored.value<T>();
     });
-    curveCoefficient = ClampFinite(curveCoefficient, 1.0f, 10.0f);
-    textureSizeLimit = textureSizeLimit.expandedTo({64, 64}).boundedTo({8192, 8192});
+    curveCoefficient = ClampFinite(curveCoefficient, kMinCurveCoefficient, kMaxCurveCoefficient);
+    textureSizeLimit =
+        textureSizeLimit.expandedTo({kMinTextureSize, kMinTextureSize}).boundedTo({kMaxTextureSize, kMaxTextureSize});
 }
 
 void CEditorOptions::Save()

@@ -32,7 +32,10 @@ enum class FolderSlot {
 
 /// The user's choices that outlast a run. To add one, add a field and its row in `ForEachOption`.
 struct CEditorOptions {
-    /// The scale of the Bezier handles of curves, 1 to 10.
+    static constexpr float kMinCurveCoefficient = 1, kMaxCurveCoefficient = 10;
+    static constexpr int kMinTextureSize = 64, kMaxTextureSize = 8192;
+
+    /// The scale of the Bezier handles of curves.
     float curveCoefficient = 3;
     bool showCoordinates = false;
     /// A particle type's graph shares its window with its over-life twin.

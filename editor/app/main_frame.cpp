@@ -1,0 +1,176 @@
+#include "editor/app/main_frame.h"
+
+#include "editor/app/options_dialog.h"
+#include "editor/base/dropped_files.h"
+#include "editor/base/icons.h"
+#include "editor/base/language.h"
+#include "editor/document/document_files.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace Zuverida {
+namespace {
+
+constexpr QSize kFirstSize(1440, 900);
+
+/// The one effect file that is being dragged, if that is what is dragged.
+QString GetDroppedEffect(const QDropEvent& event)
+{
+    const QStringList paths = GetDroppedFiles(event);
+    return paths.size() == 1 && paths[0].endsWith(".ptc", Qt::CaseInsensitive) ? paths[0] : QString();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+{
+    setWindowIcon(GetIcon("application"));
+    setAcceptDrops(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    commands.FillMenuBar(*menuBar());
+    QToolBar* toolBar = addToolBar(GetProductTitle());
+    toolBar->setMovable(false);
+    commands.FillToolBar(*toolBar);
+
+    CreatePanes();
+    BindCommands();
+    RestoreLayout();
+
+    connect(&document, &CParticlesDoc::StateChanged, this, [this] { UpdateTitle(); });
+    for (const auto change : {&CParticlesDoc::StateChanged, &CParticlesDoc::ViewsOutdated})
+        connect(&document, change, this, [this] { commands.Refresh(); });
+    qApp->installEventFilter(this);
+    UpdateTitle();
+    commands.Refresh();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The panes borrow members, which would otherwise go before them.
+    qApp->removeEventFilter(this);
+    document.disconnect(this);
+    delete panes;
+}
+
+void CMainFrame::CreatePanes()
+{
+    panes = new QSplitter(this);
+    panes->setChildrenCollapsible(false);
+    setCentralWidget(panes);
+}
+
+void CMainFrame::BindCommands()
+{
+    commands.Bind(Command::New, {[this] { NewDocument(document); }});
+    commands.Bind(Command::Open, {[this] {
+                      if (OpenDocumentFile(document))
+                          SelectFirstEffect();
+                  }});
+    commands.Bind(Command::Save, {[this] { SaveDocument(document); }});
+    commands.Bind(Command::SaveAs, {[this] { SaveDocumentAs(document); }});
+    commands.Bind(Command::Exit, {[this] { close(); }});
+    commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
+    commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});
+    commands.Bind(Command::Options, {[this] { OnOptions(); }});
+    commands.Bind(Command::About, {[this] { OnAbout(); }});
+}
+
+void CMainFrame::OpenFirstDocument(const QString& path, bool asCopy)
+{
+    if (!autosave.OfferRecovery() && !path.isEmpty()) {
+        if (asCopy)
+            Report(document.OpenCopy(path, {}, false), path);
+        else
+            OpenDocumentFile(document, path);
+    }
+    SelectFirstEffect();
+}
+
+void CMainFrame::SelectFirstEffect()
+{
+    for (CItem2* item : document.GetRootFolder().Items()) {
+        if (item->IsParticleSystem() || (item->IsFolder() && static_cast<CFolder*>(item)->animated)) {
+            document.Select({item});
+            return;
+        }
+    }
+}
+
+void CMainFrame::RestoreLayout()
+{
+    const Settings settings;
+    if (!restoreGeometry(settings.value("MainWindow/Geometry").toByteArray()))
+        resize(kFirstSize.boundedTo(screen()->availableSize()));
+    panes->restoreState(settings.value("MainWindow/Panes").toByteArray());
+}
+
+void CMainFrame::SaveLayout() const
+{
+    Settings settings;
+    settings.setValue("MainWindow/Geometry", saveGeometry());
+    settings.setValue("MainWindow/Panes", panes->saveState());
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(GetDocumentTitle(document) + "[*] - " + GetProductTitle());
+    setWindowModified(document.IsModified());
+}
+
+void CMainFrame::OnOptions()
+{
+    if (OptionsDialog(GetEditorOptions(), this).exec() != QDialog::Accepted)
+        return;
+    GetEditorOptions().Save();
+    document.ApplyOptions();
+}
+
+void CMainFrame::OnAbout()
+{
+    GetPrompts().ShowInformation(GetProductTitle(), GetVersionText() + "\n\n" + Text("About text"));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(SaveModified(document));
+    if (event->isAccepted()) {
+        SaveLayout();
+        GetEditorOptions().Save();
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!GetDroppedEffect(*event).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    // Later, so that the program that the file came from does not wait for the answer to a question of ours.
+    QTimer::singleShot(0, this, [this, path = GetDroppedEffect(*event)] {
+        if (!path.isEmpty() && OpenDocumentFile(document, path))
+            SelectFirstEffect();
+    });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // A gesture ends with its button, once its own window has seen the release. Typing ends when its field is left.
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                document.CommitUndo();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace Zuverida

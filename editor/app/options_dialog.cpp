@@ -1,0 +1,91 @@
+#include "editor/app/options_dialog.h"
+
+#include "editor/base/dialog_buttons.h"
+#include "editor/base/language.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace Zuverida {
+
+OptionsDialog::OptionsDialog(CEditorOptions& options, QWidget* parent)
+    : QDialog(parent), options(options), edited(options)
+{
+    setWindowTitle(Text("Options"));
+    setLayout(new QVBoxLayout);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    AddDiagramOptions();
+    AddSceneOptions();
+    AddFileOptions();
+    layout()->addWidget(MakeOkCancel(*this));
+}
+
+void OptionsDialog::accept()
+{
+    options = edited;
+    QDialog::accept();
+}
+
+void OptionsDialog::AddDiagramOptions()
+{
+    QFormLayout& form = AddGroup(Text("Options diagrams"));
+    auto* coefficient = new QDoubleSpinBox;
+    coefficient->setRange(CEditorOptions::kMinCurveCoefficient, CEditorOptions::kMaxCurveCoefficient);
+    coefficient->setDecimals(1);
+    coefficient->setValue(edited.curveCoefficient);
+    connect(coefficient, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { edited.curveCoefficient = static_cast<float>(value); });
+    form.addRow(Text("Coefficient curved"), coefficient);
+    AddSwitch(form, Text("Show coordinates"), edited.showCoordinates);
+    AddSwitch(form, Text("Unite diagrams"), edited.uniteDiagrams);
+}
+
+void OptionsDialog::AddSceneOptions()
+{
+    QFormLayout& form = AddGroup(Text("Options scene"));
+    AddSwitch(form, Text("TextureFiltering"), edited.textureFiltering);
+    AddSwitch(form, Text("MipMap"), edited.mipMap);
+    AddPageSize(form, Text("Largest texture width"), edited.textureSizeLimit.rwidth());
+    AddPageSize(form, Text("Largest texture height"), edited.textureSizeLimit.rheight());
+}
+
+void OptionsDialog::AddFileOptions()
+{
+    QFormLayout& form = AddGroup(Text("Options files"));
+    AddSwitch(form, Text("Save always"), edited.saveAlways);
+    auto* splitter = new QLineEdit(edited.pathSplitter);
+    connect(splitter, &QLineEdit::textChanged, this, [this](const QString& text) { edited.pathSplitter = text; });
+    form.addRow(Text("PathSplitter"), splitter);
+}
+
+QFormLayout& OptionsDialog::AddGroup(const QString& title)
+{
+    auto* group = new QGroupBox(title);
+    layout()->addWidget(group);
+    return *new QFormLayout(group);
+}
+
+void OptionsDialog::AddSwitch(QFormLayout& form, const QString& label, bool& option)
+{
+    auto* box = new QCheckBox(label);
+    box->setChecked(option);
+    connect(box, &QCheckBox::toggled, this, [&option](bool on) { option = on; });
+    form.addRow(box);
+}
+
+void OptionsDialog::AddPageSize(QFormLayout& form, const QString& label, int& option)
+{
+    auto* sizes = new QComboBox;
+    for (int size = CEditorOptions::kMinTextureSize; size <= CEditorOptions::kMaxTextureSize; size *= 2)
+        sizes->addItem(QString::number(size));
+    sizes->setCurrentText(QString::number(option));
+    connect(sizes, &QComboBox::currentTextChanged, this, [&option](const QString& text) { option = text.toInt(); });
+    form.addRow(label, sizes);
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,247 @@
+#include "editor/document/document.h"
+
+#include "editor/base/options.h"
+#include "editor/base/qt_text.h"
+#include "engine/base/archive.h"
+#include "engine/model/emitter/emitter_definition.h"
+
+#include <algorithm>
+
+namespace Zuverida {
+
+CParticlesDoc::CParticlesDoc() : file(MakeEmptyFile()) {}
+
+CDoruvFileEditor CParticlesDoc::MakeEmptyFile() const
+{
+    CDoruvFileEditor empty;
+    empty.settings.handleScale = GetEditorOptions().curveCoefficient;
+    return empty;
+}
+
+void CParticlesDoc::New()
+{
+    StartWith(MakeEmptyFile(), {}, false);
+}
+
+OpenResult CParticlesDoc::Open(const QString& source)
+{
+    return OpenCopy(source, source, false);
+}
+
+OpenResult CParticlesDoc::OpenCopy(const QString& source, const QString& newPath, bool modified)
+{
+    CDoruvFileEditor opened = MakeEmptyFile();
+    OpenResult result = opened.Open(ToUtf8(source));
+    if (result)
+        StartWith(std::move(opened), newPath, modified);
+    return result;
+}
+
+void CParticlesDoc::StartWith(CDoruvFileEditor content, const QString& newPath, bool modified)
+{
+    pending.reset();
+    history.Clear();
+    latestBytes = {};
+    path = newPath;
+    savedStateId = modified ? std::nullopt : std::optional(history.GetStateId());
+    ReplaceModel(std::move(content), {});
+}
+
+SaveOptions CParticlesDoc::GetSaveOptions() const
+{
+    SaveOptions options;
+    options.writeLevelData = GetEditorOptions().saveAlways;
+    return options;
+}
+
+SaveResult CParticlesDoc::Save(const QString& target)
+{
+    CommitUndo();
+    SaveResult result = file.Save(ToUtf8(target), GetSaveOptions());
+    if (result) {
+        path = target;
+        savedStateId = history.GetStateId();
+        Q_EMIT StateChanged();
+    }
+    return result;
+}
+
+SaveResult CParticlesDoc::SaveCopy(const QString& target)
+{
+    // Saving refreshes what the tree holds for games, which a pending record would take for an edit.
+    try {
+        CDoruvFileEditor copy = MakeEmptyFile();
+        copy.Restore(file.TakeSnapshot());
+        return copy.Save(ToUtf8(target), GetSaveOptions());
+    } catch (const ArchiveError& error) {
+        return {error.what()};
+    }
+}
+
+void CParticlesDoc::MarkModified()
+{
+    if (IsUndoSuspended())
+        return;
+    savedStateId.reset();
+    ++unrecordedChanges;
+    Q_EMIT StateChanged();
+}
+
+TreeNode CParticlesDoc::GetSelection() const
+{
+    CItem2* item = selectedItem.lock().get();
+    const CItem* top = item;
+    while (top && top->GetParent())
+        top = top->GetParent();
+    if (top != &GetRootFolder())
+        return {};
+    if (selectedType && item->IsParticleSystem())
+        for (const auto& type : static_cast<CParticleSystemLib*>(item)->GetParticlesTypes())
+            if (type.get() == selectedType)
+                return {item, type.get()};
+    return {item};
+}
+
+void CParticlesDoc::Select(const TreeNode& node)
+{
+    if (node == GetSelection())
+        return;
+    CommitUndo();
+    SetSelection(node);
+    UpdateViews();
+}
+
+void CParticlesDoc::SetSelection(const TreeNode& node)
+{
+    selectedItem = node.item ? node.item->weak_from_this() : std::weak_ptr<CItem2>();
+    selectedType = node.type;
+}
+
+CParticleSystemLib* CParticlesDoc::GetSelectedEmitter() const
+{
+    return dynamic_cast<CParticleSystemLib*>(GetSelectedObject());
+}
+
+NodePlace CParticlesDoc::GetPlace(const TreeNode& node) const
+{
+    NodePlace place;
+    for (const CItem* item = node.item; item && item->GetParent(); item = item->GetParent())
+        place.items.insert(place.items.begin(), item->GetParent()->IndexOf(*item));
+    if (node.type)
+        place.type = static_cast<const CParticleSystemLib*>(node.item)->IndexOf(*node.type);
+    return place;
+}
+
+TreeNode CParticlesDoc::FindNode(const NodePlace& place) const
+{
+    CItem2* item = nullptr;
+    const CFolder* folder = &GetRootFolder();
+    for (const int index : place.items) {
+        if (!folder || index < 0 || index >= folder->GetChildCount())
+            return {};
+        item = folder->Children()[index].get();
+        folder = dynamic_cast<const CFolder*>(item);
+    }
+    const auto* emitter = dynamic_cast<const CParticleSystemLib*>(item);
+    return {item, emitter ? emitter->GetParticlesType(place.type) : nullptr};
+}
+
+void CParticlesDoc::BeginUndo()
+{
+    if (!pending && !IsUndoSuspended())
+        pending = TakeSnapshot();
+}
+
+void CParticlesDoc::CommitUndo()
+{
+    if (!pending || openScopes > 0 || IsUndoSuspended())
+        return;
+    DocumentSnapshot after = TakeSnapshot();
+    if (!after.HasSameContent(*pending))
+        history.Push({std::move(*pending), std::move(after)});
+    pending.reset();
+    Q_EMIT StateChanged();
+}
+
+void CParticlesDoc::CancelUndo()
+{
+    if (const std::optional<DocumentSnapshot> before = std::exchange(pending, std::nullopt))
+        if (!TakeSnapshot().HasSameContent(*before))
+            Restore(*before);
+}
+
+void CParticlesDoc::Undo()
+{
+    CommitUndo();
+    if (openScopes == 0 && history.CanUndo())
+        Restore(history.Undo());
+}
+
+void CParticlesDoc::Redo()
+{
+    CommitUndo();
+    if (CanRedo())
+        Restore(history.Redo());
+}
+
+DocumentSnapshot CParticlesDoc::TakeSnapshot()
+{
+    EffectSnapshot snapshot = file.TakeSnapshot();
+    latestBytes = ChunkedBytes(snapshot.bytes, latestBytes);
+    return {latestBytes, std::move(snapshot.blocks), GetPlace(GetSelection())};
+}
+
+void CParticlesDoc::Restore(const DocumentSnapshot& snapshot)
+{
+    CDoruvFileEditor restored = MakeEmptyFile();
+    restored.Restore({snapshot.bytes.Join(), snapshot.blocks});
+    latestBytes = snapshot.bytes;
+    ReplaceModel(std::move(restored), snapshot.selection);
+}
+
+void CParticlesDoc::ReplaceModel(CDoruvFileEditor content, const NodePlace& selection)
+{
+    std::swap(file, content);
+    SetSelection(FindNode(selection));
+    {
+        const UndoSuspension suspension(*this);
+        Q_EMIT ModelReplaced();
+    }
+    UpdateViews();
+    Q_EMIT StateChanged();
+}
+
+void CParticlesDoc::UpdateViews()
+{
+    const UndoSuspension suspension(*this);
+    Q_EMIT ViewsOutdated();
+}
+
+void CParticlesDoc::ApplyOptions()
+{
+    // Reading brings the handles of all curves to the new scale.
+    CommitUndo();
+    Restore(TakeSnapshot());
+}
+
+UndoScope::UndoScope(CParticlesDoc& document) : document(document), exceptionsAtStart(std::uncaught_exceptions())
+{
+    // A drag or a typed value that is still pending is a step of its own.
+    document.CommitUndo();
+    document.BeginUndo();
+    ++document.openScopes;
+}
+
+UndoScope::~UndoScope()
+{
+    if (--document.openScopes > 0)
+        return;
+    if (std::uncaught_exceptions() > exceptionsAtStart)
+        document.CancelUndo();
+    else
+        document.CommitUndo();
+}
+
+}  // namespace Zuverida
+
+#include "moc_document.cpp"

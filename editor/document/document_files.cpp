@@ -1,0 +1,119 @@
+#include "editor/document/document_files.h"
+
+#include "editor/base/language.h"
+#include "editor/base/log.h"
+#include "editor/base/qt_text.h"
+#include "editor/document/document.h"
+#include "engine/model/items/tree_operations.h"
+
+#include <QFileInfo>
+
+namespace Zuverida {
+namespace {
+
+QString DescribeFailure(const OpenResult& result, const QString& path)
+{
+    switch (result.status) {
+    case OpenStatus::Unreadable:
+        return Text("File") + " " + path + " " +
+               (QFileInfo::exists(path) ? Text("cannot be read") : Text("does not exist"));
+    case OpenStatus::UnknownVersion:
+        return Text("Invalidate version") + " " + ToQt(result.detail);
+    case OpenStatus::TooOld:
+        return Text("File too old") + " " + ToQt(result.detail);
+    default:
+        return Text("Invalidate file") + "\n\n" + path + (result.detail.empty() ? "" : ": ") + ToQt(result.detail);
+    }
+}
+
+/// Files from before pictures were trimmed draw faster once they are.
+void OfferTextureOptimisation(CParticlesDoc& document)
+{
+    CDoruvFileEditor& file = document.File();
+    if (file.texturesOptimised || file.Root().GetChildCount() == 0 ||
+        !GetPrompts().Confirm(Text("Warning"), Text("Optimize texturs")))
+        return;
+    const UndoScope step(document);
+    file.Resources().pictures->RefreshPictures(0);
+    TrimPictures(file.Root(), 0);
+    file.texturesOptimised = true;
+    document.UpdateViews();
+}
+
+bool SaveTo(CParticlesDoc& document, const QString& path)
+{
+    GetLog().Write("Saving " + path);
+    return Report(document.Save(path), path);
+}
+
+}  // namespace
+
+bool SaveModified(CParticlesDoc& document)
+{
+    document.CommitUndo();
+    if (!document.IsModified())
+        return true;
+    const SaveAnswer answer = GetPrompts().AskToSave(Text("Save changes").arg(GetDocumentTitle(document)));
+    return answer == SaveAnswer::Discard || (answer == SaveAnswer::Save && SaveDocument(document));
+}
+
+bool NewDocument(CParticlesDoc& document)
+{
+    if (!SaveModified(document))
+        return false;
+    document.New();
+    return true;
+}
+
+bool OpenDocumentFile(CParticlesDoc& document, QString path)
+{
+    if (path.isEmpty())
+        path = GetPrompts().AskOpenPath(MakeEffectFileRequest());
+    if (path.isEmpty() || !SaveModified(document))
+        return false;
+    path = QFileInfo(path).absoluteFilePath();
+    GetLog().Write("Opening " + path);
+    if (!Report(document.Open(path), path))
+        return false;
+    OfferTextureOptimisation(document);
+    return true;
+}
+
+bool SaveDocument(CParticlesDoc& document)
+{
+    return document.GetPath().isEmpty() ? SaveDocumentAs(document) : SaveTo(document, document.GetPath());
+}
+
+bool SaveDocumentAs(CParticlesDoc& document)
+{
+    FileRequest request = MakeEffectFileRequest();
+    request.name = document.GetPath().isEmpty() ? GetDocumentTitle(document) : document.GetPath();
+    const QString path = GetPrompts().AskSavePath(request);
+    return !path.isEmpty() && SaveTo(document, path);
+}
+
+QString GetDocumentTitle(const CParticlesDoc& document)
+{
+    return document.GetPath().isEmpty() ? Text("Untitled") : QFileInfo(document.GetPath()).fileName();
+}
+
+FileRequest MakeEffectFileRequest(FolderSlot slot)
+{
+    return {slot, Text("Effect files") + " (*.ptc)", {}, "ptc"};
+}
+
+bool Report(const OpenResult& result, const QString& path)
+{
+    if (!result)
+        GetPrompts().ShowError(DescribeFailure(result, path));
+    return static_cast<bool>(result);
+}
+
+bool Report(const SaveResult& result, const QString& path)
+{
+    if (!result)
+        GetPrompts().ShowError(Text("Cannot save").arg(path, ToQt(result.error)));
+    return static_cast<bool>(result);
+}
+
+}  // namespace Zuverida

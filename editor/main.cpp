@@ -1,0 +1,6 @@
+#include "editor/app/application.h"
+
+int main(int argc, char** argv)
+{
+    return Zuverida::RunApplication(argc, argv);
+}
