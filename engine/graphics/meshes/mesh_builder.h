@@ -7,10 +7,10 @@ namespace Zuverida {
 /// One attribute of a `MeshSource`.
 template <typename Value>
 struct MeshAttributeSource {
-    std::vector<Value> values = {};
+    std::vector<Value> values;
     /// One for each corner. Without them the values are one for each position, or else one for each corner.
-    std::vector<int> indices = {};
-    std::string name = {};
+    std::vector<int> indices;
+    std::string name;
 };
 
 /// A triangle mesh as plain arrays. Only positions and indices are needed:
@@ -20,26 +20,26 @@ struct MeshAttributeSource {
 ///                              .uvSets = {{.values = {{0, 1}, {0, 0}, {1, 1}}}}};
 ///     list.AddModel("leaf", *BuildMeshModel(leaf));
 struct MeshSource {
-    std::string name = {};
-    std::vector<VECTOR3> positions = {};
+    std::string name;
+    std::vector<VECTOR3> positions;
     /// Three for each triangle.
-    std::vector<int> indices = {};
+    std::vector<int> indices;
 
     /// Without one, each pair of triangles shows the whole texture.
-    std::vector<MeshAttributeSource<VECTOR2>> uvSets = {};
+    std::vector<MeshAttributeSource<VECTOR2>> uvSets;
     /// Without one, normals are computed.
-    std::vector<MeshAttributeSource<VECTOR3>> normalSets = {};
+    std::vector<MeshAttributeSource<VECTOR3>> normalSets;
     /// Without one, tangents are computed when something is first drawn with them.
-    std::vector<MeshAttributeSource<MeshTangent>> tangentSets = {};
+    std::vector<MeshAttributeSource<MeshTangent>> tangentSets;
     /// 0xAABBGGRR. Without one, white.
-    std::vector<MeshAttributeSource<std::uint32_t>> colorSets = {};
+    std::vector<MeshAttributeSource<std::uint32_t>> colorSets;
     /// For computed normals, one for each triangle: those that share a bit shade smoothly. None gives flat faces.
-    std::vector<std::uint32_t> smoothingMasks = {};
+    std::vector<std::uint32_t> smoothingMasks;
 
     /// Meshes share materials by name. A model list tells them apart by their textures alone.
-    std::vector<MESH_MATERIAL> materials = {};
+    std::vector<MESH_MATERIAL> materials;
     /// One for each triangle, into `materials`. None means the first.
-    std::vector<int> triangleMaterials = {};
+    std::vector<int> triangleMaterials;
 };
 
 /// A model with one part for each mesh that has triangles, all in one group, with bounds and not yet optimised.

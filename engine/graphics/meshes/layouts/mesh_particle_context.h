@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/base/colour.h"
+#include "engine/graphics/materials/texture_transform.h"
 #include "engine/graphics/meshes/sets/mesh_set.h"
 
 #include <cstring>
 
 namespace Zuverida {
 
-class CTrackMaterial;
-struct MATERIAL_FRAME;
+struct LAYER_FRAMES;
 
 /// The attributes of one particle's sub-mesh once transformed, so that a value shared by many corners is transformed
 /// once. The lists only grow, and may be longer than the last particle needed: a steady frame allocates nothing.
@@ -40,9 +40,8 @@ struct MeshVertexStream {
 
 /// One pair of texture coordinates that a pass wants.
 struct MeshTextureChannel {
-    /// Chooses the frame and moves the texture; without one the first frame shows, unmoved. Borrowed.
-    const CTrackMaterial* layer = nullptr;
-    std::span<const MATERIAL_FRAME> frames;
+    /// The layer that chooses the frame and moves the texture. Borrowed; without one the coordinates are as stored.
+    const LAYER_FRAMES* frameTable = nullptr;
     /// Added to the particle's seed when a frame is chosen.
     int firstFrameOffset = 0;
     /// Into `MESH_ATTRIBUTE_SELECTION::uvSets`.
@@ -99,6 +98,7 @@ struct MESH_PARTICLE_CONTEXT {
     std::span<const MeshTextureChannel> channels;
 
     MESH_SCRATCH scratch;
+    MATERIAL_STEP_CONTEXT stepContext;
 };
 
 }  // namespace Zuverida
