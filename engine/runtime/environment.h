@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/runtime/host.h"
+#include "engine/runtime/physics/physics_table.h"
 #include "engine/runtime/render/states/api_materials.h"
 #include "engine/runtime/render/states/render_settings.h"
 #include "engine/runtime/view_basis.h"
 
+#include <functional>
 #include <memory>
 
 namespace Zuverida {
@@ -37,6 +39,11 @@ struct RuntimeEnvironment {
     RuntimeRevision revision;
     /// The camera that the host has set; each top emitter derives its own view from it.
     VIEW_BASIS view = GetDefaultView();
+
+    CBridgeObstacle obstacles;
+    CBridgeWind winds;
+    /// Set where a host may aim actions at any emitter of the context; answers null for an empty slot.
+    std::function<CDoruvEmitter*(int handleSlot)> findEmitterBySlot;
 
     /// Never null. Contexts whose host has one set of them share it.
     std::shared_ptr<RenderStateSettings> renderSettings = std::make_shared<RenderStateSettings>();
