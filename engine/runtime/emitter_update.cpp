@@ -153,7 +153,8 @@ StepResult CDoruvEmitter::CatchUpWithTime(double stepLength)
         }
     };
 
-    if (due != fixedSteps.stepsShown) {
+    // Also when the counting has just started afresh, so that the step ahead always blends from the one before it.
+    if (due != fixedSteps.stepsShown || fixedSteps.stepsDone == 0) {
         if (fixedSteps.stepsDone < due)
             dimensions->DropPreviousStates();
         runUpTo(due);

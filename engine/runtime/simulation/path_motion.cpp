@@ -21,16 +21,17 @@ public:
 
     int GetLastFrame() const { return keys.GetKey(keys.GetKeyCount() - 1).frame; }
 
-    /// Seconds since its birth, as it was `earlier` milliseconds ago.
-    float GetAge(std::uint32_t earlier) const
+    /// Milliseconds since its birth, as it was `earlier` ones ago.
+    double GetAge(std::uint32_t earlier) const
     {
         const PARTICLE_RECORD& record = dimension.pool.records[particle];
-        return static_cast<float>(std::int64_t{record.totalLife} - record.remainingLife - earlier) / 1000;
+        return static_cast<double>(record.totalLife) - record.remainingLife - earlier;
     }
 
-    int GetFrameAtAge(float age) const
+    int GetFrameAtAge(double age) const
     {
-        return dimension.GetEmitter().GetTimeline()->TimeToFrame(age - dimension.pool.pathProgress[particle].startTime);
+        const double start = std::round(dimension.pool.pathProgress[particle].startTime * 1000.0);
+        return dimension.GetEmitter().GetTimeline()->TimeToFrame((age - start) / 1000);
     }
 
     VECTOR3 GetPoint(int frame) const
@@ -78,11 +79,11 @@ VECTOR3 StepTo(PathProgress& progress, const VECTOR3& point)
 }
 
 // A jump, which must not show as motion between two steps.
-void ReturnToBeginning(CDimension& dimension, int particle, const ParticlePath& path, float age)
+void ReturnToBeginning(CDimension& dimension, int particle, const ParticlePath& path, double age)
 {
     PARTICLE_RECORD& record = dimension.pool.records[particle];
     PathProgress& progress = dimension.pool.pathProgress[particle];
-    progress.startTime = age;
+    progress.startTime = static_cast<float>(age / 1000);
     record.position += StepTo(progress, path.GetPoint(path.GetFrameAtAge(path.GetAge(0))));
     if (dimension.GetType().runState.keepAligned)
         OrientAlongMotion(dimension, particle, GetBirthDirection(dimension, particle));
@@ -106,7 +107,7 @@ std::optional<VECTOR3> FollowPath(CDimension& dimension, int particle, std::uint
     const ParticlePath path(dimension, particle);
     PathProgress& progress = dimension.pool.pathProgress[particle];
     const bool aligned = dimension.GetType().runState.keepAligned;
-    const float age = path.GetAge(stepMilliseconds);
+    const double age = path.GetAge(stepMilliseconds);
 
     if (const int frame = path.GetFrameAtAge(age); frame <= path.GetLastFrame()) {
         const VECTOR3 displacement = StepTo(progress, path.GetPoint(frame));

@@ -1,0 +1,163 @@
+#include "engine/model/items/folder.h"
+#include "engine/runtime/preview_playback.h"
+#include "tests/engine/runtime/particle_checks.h"
+
+namespace Zuverida {
+namespace {
+
+void AddPositionKey(CKeyArrayPosition& keys, int frame, KeyVector value)
+{
+    CKeyPosition key;
+    key.frame = frame;
+    key.value = value;
+    keys.curved = false;
+    keys.AddKey(key);
+}
+
+std::shared_ptr<CParticleSystemLib> MakeDot(float x, bool is3d = false)
+{
+    auto definition = MakeSteadyEmitter();
+    SetShape(*definition, ShapeKind::Point, x, 0, is3d);
+    AddBurst(*definition);
+    return definition;
+}
+
+TEST(EmitterPlacement, ParticlesGoAlongOnlyWhenAttached)
+{
+    for (const bool attached : {false, true}) {
+        RunningEffect effect(MakeDot(10));
+        effect.particlesAttached = effect.directionAttached = attached;
+        effect.SetOwnScale(2);
+        effect.SetDirection2d(90);
+        effect.SetPosition2d(100, 50);
+        EXPECT_THAT(effect.Only().position, attached ? IsAt(100, 30) : IsAt(20, 0));
+        EXPECT_FLOAT_EQ(effect.Only().size, 20);
+    }
+}
+
+TEST(EmitterPlacement, AMoveAtScaleZeroLeavesParticlesFinite)
+{
+    RunningEffect effect(MakeDot(10));
+    effect.SetOwnScale(0);
+    effect.SetPosition2d(100, 0);
+    effect.SetOwnScale(1);
+    EXPECT_THAT(effect.Only().position, IsAt(110, 0));
+}
+
+TEST(EmitterPlacement, AFlatEmitterLeavesItsParticlesPlaneBehind)
+{
+    const auto definition = MakeDot(10);
+    definition->forced3d = true;
+    RunningEffect effect(definition);
+    effect.SetPosition({0, 0, 70});
+    EXPECT_THAT(effect.Type().pool.records[0].position, IsAt(10, 0, 0));
+    EXPECT_THAT(effect.Type().pool.birthPositions[0], IsAt(0, 0, -70));
+}
+
+TEST(EmitterPlacement, MembersFollowTheirTracksWithinTheGroups)
+{
+    CFolder folder;
+    const auto member = MakeDot(0);
+    member->particleMode = true;
+    member->GetTrack(false).MoveBy({10, 0, 0});
+    folder.InsertChild(member);
+    CPropertyTransform& keys = folder.GetTrack(false).GetTransform();
+    AddPositionKey(keys.position, 0, {0, 0, 0});
+    AddPositionKey(keys.position, 30, {300, 0, 0});
+    keys.rotation.value.x = 90;
+    folder.GetTrack(false).ScaleBy(2);
+
+    RunningEffect group(folder);
+    group.Step(5);
+    EXPECT_THAT(group.GetEmitter(0).placement.position, IsAt(150, -10));
+    EXPECT_THAT(group.Only().position, IsAt(150, -20));
+
+    group.GetEmitter(0).followsGroupPlacement = false;
+    group.Step();
+    EXPECT_THAT(group.Only().position, IsAt(10, 0));
+    group.GetEmitter(0).followsGroupPlacement = true;
+    PlaceAtSceneTime(group, 1);
+    EXPECT_THAT(group.Only().position, IsAt(300, -20));
+    EXPECT_DOUBLE_EQ(group.GetTime(), 600);
+}
+
+TEST(EmitterPlacement, TurningA3dGroupPutsMembersWhereTheirTracksThenHaveThem)
+{
+    CFolder folder;
+    const auto member = MakeDot(5, true);
+    member->particleMode = true;
+    member->GetTrack(true).MoveBy({10, 0, 0});
+    folder.InsertChild(member);
+    RunningEffect group(folder);
+
+    const QUATERNION turn = RotateAroundAxis({}, 90, Axis::Y);
+    group.SetOrientation(turn);
+    const VECTOR3 turned = group.Only().position;
+    EXPECT_NEAR(std::abs(turned.z), 15, 0.01);
+    folder.GetTrack(true).TurnBy(turn);
+    group.Step();
+    EXPECT_THAT(group.Only().position, IsNear(turned, 0.01f));
+}
+
+TEST(EmitterPlacement, AnOwnTrackMovesOnlyItsEmitter)
+{
+    const auto definition = MakeDot(0);
+    RunningEffect moved(definition), other(definition);
+    moved.TakeOwnTrack(*definition);
+    moved.GetTrack()->MoveBy({40, 0, 0});
+    moved.Step();
+    other.Step();
+    EXPECT_THAT(moved.placement.position, IsAt(40, 0));
+    EXPECT_THAT(other.placement.position, IsAt(0, 0));
+}
+
+TEST(EmitterPath, IsMeasuredAndFollowsTheTracksKeys)
+{
+    const auto definition = MakeDot(0);
+    const VECTOR3 line[] = {{0, 0, 0}, {3, 4, 0}, {3, 4, 12}};
+    EXPECT_FALSE(RunningEffect(definition).SetPath(line));
+
+    definition->GetParticlesType(0)->kind = ParticleKind::LegacyBeam;
+    RunningEffect effect(definition);
+    ASSERT_TRUE(effect.SetPath(line));
+    std::vector<float> lengths;
+    for (const BEAM_POINT& point : effect.path.GetPoints())
+        lengths.insert(lengths.end(), {point.segmentLength, point.runningLength});
+    EXPECT_THAT(lengths, testing::ElementsAre(5, 5, 12, 17, 0, 17));
+
+    CKeyArrayPosition& keys = definition->GetTrack(false).GetTransform().position;
+    AddPositionKey(keys, 0, {0, 0, 0});
+    AddPositionKey(keys, 30, {30, 40, 0});
+    effect.Step();
+    EXPECT_FLOAT_EQ(effect.path.GetLength(), 50);
+}
+
+TEST(ParticlePath, IsFollowedToItsEndAndThenAsTheTypeSays)
+{
+    const struct {
+        PathEnd end;
+        std::optional<float> x;
+    } cases[] = {
+        {PathEnd::Destroy, std::nullopt}, {PathEnd::Stop, 100}, {PathEnd::ToBeginning, 20}, {PathEnd::Continue, 130}};
+    for (const auto& c : cases) {
+        const auto definition = MakeSteadyEmitter();
+        CParticlesLib& type = AddBurst(*definition).Velocity(100);
+        type.kind = ParticleKind::Path;
+        type.pathEnd = c.end;
+        type.ResetPathKeys();
+        AddPositionKey(*type.pathKeys, 0, {500, 500, 0});
+        AddPositionKey(*type.pathKeys, 30, {600, 500, 0});
+
+        RunningEffect effect(definition);
+        effect.Step(6);
+        EXPECT_THAT(effect.Only().position, IsAt(50, 0));
+        effect.Step(8);
+        if (c.x)
+            EXPECT_THAT(effect.Only().position, IsAt(*c.x, 0));
+        else
+            EXPECT_EQ(effect.Type().livingCount, 0);
+    }
+}
+
+}  // namespace
+}  // namespace Zuverida

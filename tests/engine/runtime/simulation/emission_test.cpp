@@ -1,0 +1,274 @@
+#include "engine/runtime/simulation/emission.h"
+
+#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/simulation/particle_properties.h"
+#include "tests/engine/runtime/particle_checks.h"
+
+#include <set>
+
+namespace Zuverida {
+namespace {
+
+using testing::SizeIs;
+
+std::shared_ptr<CParticleSystemLib> MakeCloud(ShapeKind kind, float a, float b, bool is3d = false)
+{
+    auto definition = MakeSteadyEmitter();
+    SetRange(definition->emissionRange, 0, 360);
+    definition->heightFactorFrom = -1;
+    SetShape(*definition, kind, a, b, is3d).depth = 15;
+    AddBurst(*definition, 400);
+    return definition;
+}
+
+float Largest(const VECTOR3& v)
+{
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+TEST(Emission, GeometricShapesAreFilledAndNotLeft)
+{
+    using Measure = float (*)(const VECTOR3&);
+    const Measure radius = [](const VECTOR3& p) { return p.Length() / 50; };
+    const Measure cube = [](const VECTOR3& p) { return Largest(p) / 50; };
+    // Each measure is 1 on the outline.
+    const struct {
+        ShapeKind kind;
+        bool is3d;
+        float a, b;
+        Measure measure;
+        float least;
+    } cases[] = {
+        {ShapeKind::Line, false, 100, 0, [](const VECTOR3& p) { return std::abs(p.x) / 50 + std::abs(p.y) / 10; }, 0},
+        {ShapeKind::Circle, false, 25, 50, radius, 0.5f},
+        {ShapeKind::Ellipse, false, 80, 20, [](const VECTOR3& p) { return Length2D(p.x / 80, p.y / 20); }, 0},
+        {ShapeKind::Square, false, 25, 50, cube, 0.5f},
+        {ShapeKind::Rectangle, false, 80, 20,
+         [](const VECTOR3& p) {
+             return Largest({p.x / 80, p.y / 20, 0});
+         },
+         0},
+        {ShapeKind::Line, true, 100, 0,
+         [](const VECTOR3& p) {
+             return Largest({p.x / 50, p.y * 100, p.z / 15});
+         },
+         0},
+        {ShapeKind::Circle, true, 25, 50, radius, 0.5f},
+        {ShapeKind::Ellipse, true, 80, 20, [](const VECTOR3& p) { return VectorLength(p.x / 80, p.y / 20, p.z / 20); },
+         0},
+        {ShapeKind::Square, true, 25, 50, cube, 0.5f},
+        {ShapeKind::Rectangle, true, 80, 20,
+         [](const VECTOR3& p) {
+             return Largest({p.x / 80, p.y / 15, p.z / 20});
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        for (const bool sector : {true, false}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " 3D " << c.is3d << " sector " << sector);
+            const auto definition = MakeCloud(c.kind, c.a, c.b, c.is3d);
+            definition->shapeChange = sector;
+            std::multiset<float> measures;
+            VECTOR3 sum;
+            for (const PARTICLE_VIEW& view : RunningEffect(definition).Views()) {
+                measures.insert(c.measure(view.position));
+                sum += view.position;
+            }
+            ASSERT_THAT(measures, SizeIs(400));
+            EXPECT_NEAR(*measures.rbegin(), 0.98, 0.04);
+            EXPECT_NEAR(*measures.begin(), c.least + 0.12, 0.13);
+            EXPECT_THAT(sum / 400, IsAt(0, 0, 0, 8));
+
+            SetShape(*definition, c.kind, 0, 0, c.is3d).depth = 0;
+            for (const PARTICLE_VIEW& view : RunningEffect(definition).Views())
+                ASSERT_THAT(view.position, IsAt(0, 0)) << "without a size";
+        }
+    }
+}
+
+TEST(Emission, DiscreteDirectionsGoInwardAndOutwardInTurn)
+{
+    const auto definition = MakeSteadyEmitter();
+    SetRange(definition->emissionRange, 0, 360);
+    definition->discreteDirections = 4;
+    CEmiterTypeLib& circle = SetShape(*definition, ShapeKind::Circle, 50, 50);
+    circle.SetInward(true);
+    circle.SetOutward(true);
+    AddBurst(*definition).Velocity(100);
+
+    RunningEffect effect(definition);
+    effect.Step();
+    const std::vector<PARTICLE_VIEW> views = effect.Views();
+    ASSERT_THAT(views, SizeIs(8));
+    for (int index = 0; index < 8; ++index) {
+        const float angle = static_cast<float>(index + 1) * 45 * DEG_TO_RAD;
+        const float distance = index % 2 == 0 ? 60 : 40;
+        EXPECT_THAT(views[index].position, IsAt(std::cos(angle) * distance, -std::sin(angle) * distance)) << index;
+    }
+}
+
+TEST(Emission, AGridGivesOneParticleForEachCell)
+{
+    const auto definition = MakeSteadyEmitter();
+    SetShape(*definition, ShapeKind::Rectangle, 20, 5);
+    definition->shapes.rectangle.cellsX = 3;
+    definition->shapes.rectangle.cellsY = 2;
+    AddBurst(*definition);
+    std::vector<VECTOR3> positions;
+    for (const PARTICLE_VIEW& view : RunningEffect(definition).Views())
+        positions.push_back(view.position);
+    EXPECT_THAT(positions,
+                testing::ElementsAre(IsAt(-20, -5), IsAt(-20, 5), IsAt(0, -5), IsAt(0, 5), IsAt(20, -5), IsAt(20, 5)));
+}
+
+TEST(Emission, PictureParticlesLieOnEmittingPixelsInTheirColours)
+{
+    DORUV_IMAGE image = MakeSolidImage(8, 4, 0xFF000000);
+    image.SetPixel(1, 0, 0xFFFF0000);
+    image.SetPixel(6, 3, 0xFF00FF00);
+    const auto definition = MakeCloud(ShapeKind::Image, 200, 0);
+    SetConstant(definition->Curve(EmitterParam::Tint), 100);
+    definition->shapes.image.SetTint(true);
+    ASSERT_TRUE(definition->shapes.image.SetPicture(image));
+
+    std::set<std::uint32_t> colours;
+    for (const PARTICLE_VIEW& view : RunningEffect(definition).Views()) {
+        colours.insert(view.colour);
+        ASSERT_THAT(view.position, view.colour == 0xFFFF0000 ? IsAt(-6, -4) : IsAt(4, 2));
+    }
+    EXPECT_THAT(colours, testing::ElementsAre(0xFF00FF00, 0xFFFF0000));
+}
+
+TEST(Emission, ModelParticlesLieOnItsTriangles)
+{
+    const auto definition = MakeCloud(ShapeKind::Model, 100, 0, true);
+    EXPECT_THAT(RunningEffect(definition).Views(), SizeIs(0));
+
+    const TriangleCorners triangle{{{0, 7, 0}, {30, 7, 0}, {0, 7, 30}}};
+    definition->shapes.model.SetTriangles({&triangle, 1});
+    const std::vector<PARTICLE_VIEW> views = RunningEffect(definition).Views();
+    ASSERT_THAT(views, SizeIs(400));
+    for (const PARTICLE_VIEW& view : views) {
+        const VECTOR3& p = view.position;
+        ASSERT_NEAR(p.y, 7, 0.01);
+        ASSERT_TRUE(p.x > -0.1f && p.z > -0.1f && p.x + p.z < 30.1f);
+    }
+}
+
+TEST(BirthZone, AcceptsWhatLiesInsideItsBounds)
+{
+    const struct {
+        BirthZoneKind kind;
+        VECTOR3 point;
+        bool accepted;
+    } cases[] = {
+        {BirthZoneKind::Rectangle, {109, 0, 99}, true}, {BirthZoneKind::Rectangle, {109.5f, 0, 0}, false},
+        {BirthZoneKind::Box, {100, 9, 9}, true},        {BirthZoneKind::Box, {100, 9, 10}, false},
+        {BirthZoneKind::Circle, {103, 4, 99}, true},    {BirthZoneKind::Circle, {104, 4, 0}, false},
+        {BirthZoneKind::Sphere, {103, 0, 4}, true},     {BirthZoneKind::Sphere, {103, 4, 1}, false},
+        {BirthZoneKind::None, {-999, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        const BirthZone zone = PrepareBirthZone({c.kind, {40, 0, 0}, {10, 10, 10}, 5}, {60, 0, 0});
+        EXPECT_EQ(std::visit([&c](const auto& kind) { return kind.Accepts(c.point); }, zone), c.accepted) << &c - cases;
+    }
+}
+
+TEST(BirthZone, RefusedParticlesLeaveNothingBehind)
+{
+    const auto definition = MakeSteadyEmitter();
+    SetShape(*definition, ShapeKind::Point, 30, 0);
+    TypeBuilder(*definition).Number(20);
+    RunningEffect effect(definition);
+    effect.birthZone = {.kind = BirthZoneKind::Circle, .radius = 10};
+    effect.Type().reports = {.creation = true};
+    effect.Step(50);
+    EXPECT_THAT(ProbeBirthPosition(effect.Type()).value(), IsAt(30, 0));
+    EXPECT_EQ(effect.GetDimensionSystem()->livingCount, 0);
+    EXPECT_LE(effect.Type().pool.highWater, 21);
+    EXPECT_FALSE(effect.events.TakeNext());
+}
+
+TEST(Emission, ChildrenComeFromEachLivingParentOrOnceAtItsBirth)
+{
+    const auto definition = MakeSteadyEmitter();
+    CParticlesLib& parent = AddBurst(*definition, 2).Velocity(100);
+    TypeBuilder(parent).Life(8);
+    CParticlesLib& once = TypeBuilder(parent).Life(8);
+    once.oneEmission = true;
+    TypeBuilder{parent}.Get().enabled = false;
+    SetConstant(once.Curve(ParticleParam::Number), 3);
+
+    RunningEffect effect(definition);
+    effect.Step(4);
+    ASSERT_THAT(effect.Views(1), SizeIs(10));
+    EXPECT_THAT(effect.Views(1).back().position, IsAt(40, 0));
+    EXPECT_THAT(effect.Views(2), SizeIs(6));
+    EXPECT_THAT(effect.Views(3), SizeIs(0));
+}
+
+TEST(Emission, ChildrenLeaveRelativeToTheirParentsMotion)
+{
+    for (const bool is3d : {false, true}) {
+        const auto definition = MakeSteadyEmitter();
+        SetShape(*definition, ShapeKind::Point, 0, 0, is3d);
+        definition->heightFactorTo = 0;
+        definition->GetTrack(false).GetTransform().rotation.value.x = 90;
+        CParticlesLib& parent = AddBurst(*definition).Velocity(100);
+        SetShape(parent, ShapeKind::Point, 0, 0, is3d);
+        SetConstant(parent.emissionRange, 0);
+        parent.heightFactorFrom = 1;
+        CParticlesLib& child = TypeBuilder(parent).Velocity(200);
+        child.oneEmission = child.useParentDirection = true;
+
+        RunningEffect effect(definition);
+        effect.Step();
+        EXPECT_THAT(effect.Only(0).position, is3d ? IsAt(10, 0, 0) : IsAt(0, -10));
+        EXPECT_THAT(effect.Only(1).position, IsNear(effect.Only(0).position * 2, 0.25f));
+    }
+}
+
+TEST(Emission, AnActionsParticleInheritsAndRespectsOnlyARealLimit)
+{
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition).Size(40).Velocity(100).Points(ParticleParam::LifeVelocity, {{0, 50}});
+    CParticlesLib& splash = TypeBuilder(*definition).Number(0);
+    RunningEffect effect(definition);
+
+    const InheritedProperty inherited[] = {
+        {ParticleProperty::Angle, 30}, {ParticleProperty::Size, 0.5f}, {ParticleProperty::Velocity, 2}};
+    const ActionBirth birth{.position = {5, 5, 0}, .direction = VECTOR3{0, 1, 0}, .inherited = inherited};
+    ASSERT_NE(EmitFromParticle(effect.Type(1), effect.Type(0), 0, birth), kNoParticle);
+    splash.maxParticles = 1;
+    EXPECT_EQ(EmitFromParticle(effect.Type(1), effect.Type(0), 0, birth), kNoParticle);
+
+    effect.Step(2);
+    EXPECT_THAT(effect.Only(1).position, IsAt(5, 15));
+    EXPECT_FLOAT_EQ(effect.Only(1).size, 20);
+    EXPECT_NEAR(std::remainder(effect.Only(1).angle, 360), 30, 0.01);
+}
+
+TEST(CompiledSet, FollowsEmitterFactorsHostAdjustmentsAndEdits)
+{
+    const auto definition = MakeSteadyEmitter();
+    SetShape(*definition, ShapeKind::Point, 10, 0);
+    SetPoints(definition->Curve(EmitterParam::Size), {{0, 100}, {2, 300}});
+    TypeBuilder(*definition).Life(0.1f);
+    RunningEffect effect(definition);
+    effect.Step();
+    EXPECT_NEAR(effect.Only().size, 20, 0.01);
+
+    effect.Type().GetCompiled().adjustments[Diagram::Size] = {.addition = 5, .factor = 2};
+    effect.GetCompiledSet()->emission.shapeAdjustments[0].factor = 3;
+    effect.Step();
+    EXPECT_NEAR(effect.Only().size, 65, 0.01);
+    EXPECT_THAT(effect.Only().position, IsAt(30, 0));
+
+    effect.GetCompiledSet()->emission.shapeAdjustments = {};
+    SetShape(*definition, ShapeKind::Circle, 70, 70);
+    effect.Step();
+    EXPECT_THAT(effect.Only().position, IsAt(70, 0));
+}
+
+}  // namespace
+}  // namespace Zuverida

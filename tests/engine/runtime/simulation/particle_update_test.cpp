@@ -1,0 +1,295 @@
+#include "engine/graphics/shaders/particle_inputs.h"
+#include "engine/model/items/graphics.h"
+#include "engine/runtime/particle_iterator.h"
+#include "engine/runtime/simulation/indexed_ram.h"
+#include "engine/runtime/simulation/particle_properties.h"
+#include "tests/engine/runtime/particle_checks.h"
+
+namespace Zuverida {
+namespace {
+
+using testing::SizeIs;
+
+TEST(ParticleMotion, FollowsDirectionWeightAndTheEmittersTurn)
+{
+    const struct {
+        const char* what;
+        bool is3d, rotateGravity;
+        float emitterAngle;
+        VECTOR3 expected;
+    } cases[] = {
+        {"2D falls down the screen", false, true, 0, {100, 30, 0}},
+        {"weight turns along", false, true, 90, {30, -100, 0}},
+        {"weight stays", false, false, 90, {0, -70, 0}},
+        {"3D falls towards -y", true, true, 0, {100, -30, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto definition = MakeSteadyEmitter();
+        SetShape(*definition, ShapeKind::Point, 0, 0, c.is3d);
+        definition->heightFactorTo = 0;
+        definition->GetTrack(false).GetTransform().rotation.value.x = c.emitterAngle;
+        AddBurst(*definition).Velocity(100).Weight(30).Get().rotateGravity = c.rotateGravity;
+        RunningEffect effect(definition);
+        effect.Step(10);
+        EXPECT_THAT(effect.Only().position, IsNear(c.expected, 0.25f)) << c.what;
+    }
+}
+
+TEST(ParticleMotion, OrbitsTheEmitterByAngleOrDistance)
+{
+    for (const bool byDistance : {false, true}) {
+        const auto definition = MakeSteadyEmitter();
+        SetShape(*definition, ShapeKind::Point, 50, 0);
+        CParticlesLib& type = AddBurst(*definition).Set(ParticleParam::AngularVelocity, byDistance ? 25 * PI_F : 90);
+        type.aroundEmitter = true;
+        type.distanceAngle = byDistance;
+        RunningEffect effect(definition);
+        effect.Step(10);
+        EXPECT_THAT(effect.Only().position, IsAt(0, -50));
+    }
+}
+
+TEST(ParticleMotion, WobblesToBothSidesWithinItsAmplitude)
+{
+    for (const MotionDelay delay : {MotionDelay::Random, MotionDelay::ByTime, MotionDelay::ByDistance}) {
+        const auto definition = MakeSteadyEmitter();
+        CParticlesLib& type = AddBurst(*definition).Velocity(100).Set(ParticleParam::MotionRand, 40);
+        type.motionDelayMode = delay;
+        type.motionRandWave = true;
+        type.motionSmoothness = 0.3f;
+        RunningEffect effect(definition);
+
+        float least = 0, most = 0;
+        for (int step = 0; step < 70; ++step) {
+            effect.Step();
+            const VECTOR3 motion = effect.Type().pool.directions[0];
+            const auto degrees = static_cast<float>(std::atan2(motion.y, motion.x) * RAD_TO_DEG);
+            least = std::min(least, degrees);
+            most = std::max(most, degrees);
+        }
+        EXPECT_TRUE(least < -0.5f && least > -40.2f) << least;
+        EXPECT_TRUE(most > 0.5f && most < 40.2f) << most;
+    }
+}
+
+TEST(ParticleUpdate, AnAlignedParticleTurnsFifteenDegreesAStep)
+{
+    const auto definition = MakeSteadyEmitter();
+    CParticlesLib& type = AddBurst(*definition).Velocity(100);
+    type.alignToMotion = type.keepAlignedToMotion = true;
+    RunningEffect effect(definition);
+    EXPECT_NEAR(GetShortestTurn(270, effect.Only().angle), 0, 0.1);
+
+    effect.Type().pool.records[0].direction += 20 * DEG_TO_RAD;
+    effect.Step();
+    EXPECT_NEAR(effect.Only().angle, 285, 0.1);
+    effect.Step();
+    EXPECT_NEAR(effect.Only().angle, 290, 0.1);
+}
+
+TEST(ParticleUpdate, LifeGoesInWholeMilliseconds)
+{
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition).Life(0.1f);
+    RunningEffect effect(definition);
+    effect.Step(9, 10.9);
+    EXPECT_EQ(effect.Type().pool.records[0].remainingLife, 10u);
+    effect.Step(1, 10.9);
+    EXPECT_EQ(effect.Type().livingCount, 0);
+}
+
+TEST(ParticleUpdate, ANewbornIsHeldUntilTheNextPortion)
+{
+    const auto definition = MakeSteadyEmitter();
+    definition->holdPortion = true;
+    definition->creationRate = 2;
+    TypeBuilder(*definition).Life(8).Velocity(100).Get().maxParticles = 1;
+    RunningEffect effect(definition);
+    effect.Step(5);
+    EXPECT_THAT(effect.Only().position, IsAt(0, 0));
+    effect.Step();
+    EXPECT_THAT(effect.Only().position, IsAt(10, 0));
+}
+
+TEST(ParticleUpdate, AnUnheldNewbornIsDrawnOnceAsItWasBorn)
+{
+    const auto definition = MakeSteadyEmitter();
+    definition->creationRate = 1;
+    TypeBuilder(*definition).Velocity(100);
+    RunningEffect effect(definition);
+    for (const float x : {0, 20}) {
+        effect.Step();
+        EXPECT_THAT(LockParticlesType(effect, 0)->GetNextParticle().value().position, IsAt(x, 0));
+    }
+}
+
+TEST(ParticleUpdate, ACarriedParticleStaysWhereItsParentDiedOrDiesWithIt)
+{
+    for (const bool diesWithParent : {false, true}) {
+        for (const bool held : {false, true}) {
+            const auto definition = MakeSteadyEmitter();
+            definition->holdPortion = held;
+            CParticlesLib& parent = TypeBuilder(*definition).Life(0.4f).Velocity(100);
+            parent.maxParticles = 1;
+            CParticlesLib& child = TypeBuilder(parent).Life(8);
+            child.attachedToEmitter = true;
+            child.destroyWithEmitter = diesWithParent;
+
+            RunningEffect effect(definition);
+            effect.Step(4);
+            // The parent's slot has gone to a new particle, which has one child of its own.
+            const std::vector<PARTICLE_VIEW> children = effect.Views(1);
+            ASSERT_THAT(children, SizeIs(diesWithParent ? 1 : 5));
+            for (std::size_t index = 0; index + 1 < children.size(); ++index)
+                EXPECT_THAT(children[index].position, IsAt(held ? 20 : 30, 0));
+        }
+    }
+}
+
+TEST(ParticleUpdate, TheBackgroundKeepsParticlesInside)
+{
+    const auto definition = MakeSteadyEmitter();
+    definition->placeMode = true;
+    definition->rectangle.right = 15;
+    AddBurst(*definition).Velocity(100);
+    RunningEffect effect(definition);
+    effect.Step(2);
+    EXPECT_EQ(effect.Type().livingCount, 1);
+    effect.Step();
+    EXPECT_EQ(effect.Type().livingCount, 0);
+}
+
+TEST(ParticleView, TakesSizeColourAndOpacityFromItsAge)
+{
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition)
+        .Life(1)
+        .Colours({0xFF0000, 0x0000FF})
+        .Points(ParticleParam::LifeSize, {{0, 100}, {100, 300}})
+        .Points(ParticleParam::LifeVisibility, {{0, 100}, {100, 0}});
+    RunningEffect effect(definition);
+    EXPECT_EQ(effect.Only().colour, 0xFFFF0000);
+
+    effect.Step(5);
+    const PARTICLE_VIEW view = effect.Only();
+    EXPECT_NEAR(view.size, 20, 0.1);
+    for (const int shift : {0, 16, 24})
+        EXPECT_NEAR(view.colour >> shift & 0xFF, 127, 1) << shift;
+
+    effect.tint = {.mode = ColourMode::Tint, .tint = 0x00FF00};
+    effect.lodFade = 0.5f;
+    EXPECT_EQ(effect.Only().colour, 0x3F00FF00u);
+    effect.lodFade = -1;
+    EXPECT_EQ(effect.Only().colour >> 24, 255u);
+    effect.lodFade = 0;
+    EXPECT_THAT(effect.Views(), SizeIs(0));
+}
+
+TEST(ParticleProperties, CountInTheCurveOverLife)
+{
+    const auto definition = MakeSteadyEmitter();
+    SetShape(*definition, ShapeKind::Point, 0, 9);
+    AddBurst(*definition).Velocity(100).Points(ParticleParam::LifeVelocity, {{0, 50}});
+    RunningEffect effect(definition);
+    CDimension& type = effect.Type();
+    EXPECT_NEAR(GetParticleProperty(type, 0, ParticleProperty::Velocity), 50, 0.01);
+    SetParticleProperty(type, 0, ParticleProperty::Velocity, 30);
+    effect.Step(20);
+    EXPECT_THAT(effect.Only().position, IsAt(60, 9));
+    EXPECT_FLOAT_EQ(GetParticleInput(type, 0, ParticleInput::Life), 0.25f);
+    EXPECT_NEAR(GetParticleInput(type, 0, ParticleInput::Z), 9, 0.25);
+    EXPECT_EQ(GetParticleInput(type, 0, ParticleInput::Y), 0);
+}
+
+TEST(ParticleProperties, EachParticleDrawsItsOwnVariables)
+{
+    const auto definition = MakeSteadyEmitter();
+    CMetaList& variables = AddBurst(*definition, 30).Get().metaList;
+    variables.AddEntry();
+    for (const float low : {10, 100}) {
+        CMeta& variable = variables.AddEntry();
+        variable.type = MetaType::Diagram;
+        SetRange(variable.particleCurve.emplace(), low, low * 2);
+    }
+    RunningEffect effect(definition);
+    const auto value = [&](int particle, int variable) {
+        return GetParticleInput(effect.Type(), particle, ParticleInput::User, variable);
+    };
+    for (int particle = 1; particle < 30; ++particle) {
+        EXPECT_NEAR(value(particle, 0), 15, 5);
+        EXPECT_NEAR(value(particle, 1), 150, 50);
+        EXPECT_NE(value(particle, 0), value(particle - 1, 0));
+    }
+    EXPECT_EQ(value(0, 2), 0);
+}
+
+TEST(OrientationFrame, FollowsTheSceneAndTheTypesMode)
+{
+    const struct {
+        bool shape3d, forced, aligned;
+        ParticleOrientation mode;
+        QuadPlane plane;
+        QuadRotation rotation;
+    } cases[] = {
+        {false, false, false, ParticleOrientation::FacingX, QuadPlane::Screen, QuadRotation::None},
+        {true, false, false, ParticleOrientation::AroundY, QuadPlane::AroundY, QuadRotation::None},
+        {true, false, true, ParticleOrientation::FacingY, QuadPlane::MotionNormalY, QuadRotation::None},
+        {true, false, true, ParticleOrientation::FacingCamera, QuadPlane::MotionFacingEye, QuadRotation::None},
+        {false, true, false, ParticleOrientation::FacingZ, QuadPlane::NormalZ, QuadRotation::Birth},
+        {false, true, false, ParticleOrientation::FacingCamera, QuadPlane::FacingView, QuadRotation::Viewer},
+    };
+    for (const auto& c : cases) {
+        const auto definition = MakeSteadyEmitter();
+        definition->shapes.GetCurrent().Set3d(c.shape3d);
+        definition->forced3d = c.forced;
+        CParticlesLib& type = TypeBuilder(*definition);
+        type.orientation = c.mode;
+        type.alignToMotion = type.keepAlignedToMotion = c.aligned;
+        RunningEffect effect(definition);
+        EXPECT_EQ(effect.Type().orientation.plane, c.plane) << &c - cases;
+        EXPECT_EQ(effect.Type().orientation.rotation, c.rotation) << &c - cases;
+    }
+}
+
+TEST(GraphicsEmitter, ShowsItsPictureInItsOwnSizeWhileItsTimeLasts)
+{
+    CBackgroundManager backgrounds;
+    CGraphicsImage item;
+
+    CPictureListLib pictures;
+    pictures.InsertFiler(std::make_unique<Filer>(MakePictureFile(MakeSolidImage(24, 6))));
+    ASSERT_TRUE(item.SetPictures(backgrounds, pictures));
+    item.startTime = 0.25;
+    item.duration = 0.5;
+    item.GetTrack(false).MoveBy({7, 8, 0});
+    CDoruvEmitter emitter;
+    emitter.LoadCopy(item, std::make_shared<CParticleSystemLib>());
+    emitter.SetInterpolationMode(false);
+
+    std::vector<std::size_t> counts;
+    for (int step = 0; step < 5; ++step) {
+        emitter.Update(200);
+        const std::vector<PARTICLE_VIEW> views = CollectViews((*emitter.GetDimensionSystem())[0]);
+        counts.push_back(views.size());
+        for (const PARTICLE_VIEW& view : views) {
+            EXPECT_THAT(view.position, IsAt(7, 8));
+            EXPECT_EQ(view.size, 24);
+            EXPECT_EQ(view.colour, 0xFFFFFFFF);
+        }
+    }
+    EXPECT_THAT(counts, testing::ElementsAre(0, 0, 1, 1, 0));
+}
+
+TEST(IndexedPool, HandsOutIndicesFromTheTopAndReusesTheLastFreed)
+{
+    CIndexedRAM<VECTOR2> pool;
+    std::vector<int> indices;
+    for (int count = 0; count < 12; ++count)
+        indices.push_back(pool.Allocate());
+    pool.Free(5);
+    indices.push_back(pool.Allocate());
+    EXPECT_THAT(indices, testing::ElementsAre(9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 11, 10, 5));
+}
+
+}  // namespace
+}  // namespace Zuverida
