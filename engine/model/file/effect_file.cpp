@@ -81,13 +81,16 @@ OpenResult CDoruvFileEditor::Read(ByteView file)
     if (header.positions.effectTree == 0)
         return {OpenStatus::TooOld, header.versionName};
 
+    CheckLibrarySections(archive, header.positions);
+
     texturesOptimised = header.texturesOptimised;
     archive.context.storedFirstItemIcon = header.firstItemIcon;
-    if (header.hasIcons)
+    if (header.hasIcons && header.positions.icons != 0) {
+        archive.Seek(header.positions.icons);
         icons.Read(archive, header);
+    }
     resources->ReadSections(archive, header.positions);
     ReadSection(archive, header.positions.effectTree, *root, metaTemplates);
-    CheckLibrarySections(archive, header.positions);
     return {};
 }
 

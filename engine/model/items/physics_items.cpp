@@ -36,6 +36,12 @@ void CObstacle::Serialize(Archive& archive)
     archive.Version(0);
     archive.TransferEnum(shape, Shape::Last);
     archive.Transfer(is3d, setting);
+
+    // The tracks were read before the shape was known.
+    if (archive.IsLoading()) {
+        for (CTrack* track : {&GetTrack(false), &GetTrack(true)})
+            track->GetTransform().scale.componentCount = track->GetScaleComponentCount();
+    }
 }
 
 }  // namespace Zuverida
