@@ -1,0 +1,32 @@
+#pragma once
+
+// Saving and restoring a running emitter. A record fits only an emitter that is bound as the one that wrote it was, and
+// carries no version. Loading distrusts its input: it throws `ArchiveError` and then leaves the emitter stopped.
+
+#include <cstdint>
+
+namespace Zuverida {
+
+class Archive;
+class CDoruvEmitter;
+class CDoruvStream;
+
+/// The clocks, seed, tint, placement and bounds of one emitter, without its parts and particles. Loading neither binds
+/// nor restarts it.
+void SaveState(CDoruvEmitter& emitter, Archive& archive);
+void LoadState(CDoruvEmitter& emitter, Archive& archive);
+
+/// The times and particles of an emitter and of all its parts. With the previous states, and kept, an emitter in fixed
+/// steps goes on from between the same two steps; without, from the later of them.
+void SaveParticleState(CDoruvEmitter& emitter, Archive& archive, bool withPreviousStates);
+void LoadParticleState(CDoruvEmitter& emitter, Archive& archive, bool keepPreviousStates);
+
+/// What hosts save: `identity`, then the particle state in the layout of the emitter's revision.
+/// @return false when the emitter is not bound or the stream does not take it all.
+[[nodiscard]] bool SaveParticleArray(CDoruvEmitter& emitter, CDoruvStream& stream, std::uint32_t identity);
+
+/// Reads that, and puts the emitter where its track has it at the time that was read. It does not throw.
+/// @return false for another identity, which changes nothing, and for damaged data, which stops the emitter.
+[[nodiscard]] bool LoadParticleArray(CDoruvEmitter& emitter, CDoruvStream& stream, std::uint32_t identity);
+
+}  // namespace Zuverida
