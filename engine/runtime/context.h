@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/curves/keys/path_cache.h"
+#include "engine/runtime/physics/collision_info.h"
 #include "engine/runtime/simulation/birth_zone.h"
 
 namespace Zuverida {
@@ -11,6 +12,7 @@ struct Context {
     /// The zone that newborn particles must lie in.
     BirthZone birthZone;
     TRACK_PATH_CACHE pathCache;
+    COLLISION_INFO collision;
 };
 
 }  // namespace Zuverida

@@ -188,9 +188,9 @@ public:
     bool particlesAttached = true;  ///< living particles move with the emitter; binding takes it from the definition
     bool directionAttached = true;  ///< and turn with it
     bool drawByLayers = false;
-    bool active = true;      ///< false while the level of detail hides this member
-    float lodFade = 1;       ///< opacity while the level of detail changes
-    int magnetUseCount = 0;  ///< how many magnets aim at this emitter's shape
+    bool active = true;    ///< false while the level of detail hides this member
+    float lodFade = 1;     ///< opacity while the level of detail changes
+    bool aimedAt = false;  ///< a magnet or a creating action has named it since it was bound
 
 private:
     struct OwnTrack;

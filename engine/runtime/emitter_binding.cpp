@@ -73,6 +73,7 @@ void CDoruvEmitter::Clear()
     startAtInterval1 = false;
     active = true;
     lodFade = 1;
+    aimedAt = false;
 }
 
 void CDoruvEmitter::LoadDefinition(std::shared_ptr<CParticleSystemLib> source)

@@ -62,9 +62,11 @@ void CDoruvEmitter::AdvanceGroup(double milliseconds, bool restarting)
 void CDoruvEmitter::RewindMagnetTargets()
 {
     for (CDoruvEmitter* part : parts) {
-        if (part->magnetUseCount != 0) {
+        if (part->aimedAt) {
             part->fixedSteps.time = part->clock.time = 0;
             part->ApplyTrack();
+            part->compiledSet->Restart();
+            part->compiledSet->Evaluate(0);
         }
     }
 }

@@ -72,8 +72,9 @@ public:
     void Synchronize(const CDoruvEmitter& emitter);
 
     void Attach(ParticleActions& user) { users.push_back(&user); }
-    /// Answers whether the object has served its purpose and should be destroyed.
-    bool Detach(ParticleActions& user);
+    void Detach(ParticleActions& user);
+    /// Whether the object has served its purpose and should be destroyed.
+    bool IsSpent() const { return temporary && users.empty(); }
     const std::vector<ParticleActions*>& GetUsers() const { return users; }
 
     PhysicsSource source;

@@ -4,6 +4,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/context.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/physics/actions/contacts.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/particle_properties.h"
@@ -201,6 +202,8 @@ void Accept(CDimension& dimension, int particle)
 {
     if (dimension.reports.creation)
         dimension.AddEvent(dimension.MakeEvent(ParticleEventKind::Creation, particle));
+    if (dimension.actions.HasContacts())
+        PrepareForContacts(dimension, particle);
     EmitOneTimeChildren(dimension, particle);
     dimension.pool.AddPreviousState(particle);
 }
@@ -333,7 +336,7 @@ void LaunchParticle(CDimension& dimension, int particle, std::uint32_t age, floa
 int EmitFromParticle(CDimension& target, CDimension& source, int particle, const ActionBirth& birth)
 {
     if (!target.GetType().enabled || target.GetOwner().livingCount >= CDimensionSystem::kMostParticles ||
-        (birth.limited && GetRoomInType(target) < 1))
+        (birth.limited && GetRoomInType(target) < (birth.replacesSource && &target == &source ? 0 : 1)))
         return kNoParticle;
 
     const ScopedValue<BirthZone> anywhere(target.GetContext().birthZone, CBirthAlways{});

@@ -69,7 +69,8 @@ struct ActionBirth {
     std::optional<VECTOR3> direction;  ///< in which it leaves; without one it is drawn from the emission range
     VECTOR3 sourceDirection;           ///< how the source was moving
     std::span<const InheritedProperty> inherited;
-    bool limited = true;  ///< it respects the target type's limit
+    bool limited = true;          ///< it respects the target type's limit
+    bool replacesSource = false;  ///< and the source does not count against that
 };
 
 /// Creates one particle of `target`, which may be the source's own type or belong to another emitter. No birth zone

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/emitter_state.h"
 #include "engine/runtime/events.h"
+#include "engine/runtime/physics/actions/particle_actions.h"
 #include "engine/runtime/simulation/orientation_frame.h"
 #include "engine/runtime/simulation/particle_pool.h"
 
@@ -139,6 +140,10 @@ private:
     CCompi* compiled = nullptr;
     CParticlesLib* type = nullptr;
     CDimension* parentType = nullptr;
+
+public:
+    /// Last, because it needs the rest to let go of its obstacles and winds.
+    ParticleActions actions{*this};
 };
 
 /// The running particles types of one emitter, in the order of its definition.

@@ -116,7 +116,10 @@ void Emission::FromGeometry()
     ForEachBirth(request.count * picker.GetMultiplier(), [&](std::int64_t, const BirthSite& site) {
         const int particle = NewParticle(dimension);
         BirthDirection picked = picker.Pick(motion3d);
-        if (shape.IsAngular() && !parameters.followsDirection) {
+        if (request.side) {
+            picked.shapeAngle = request.side->angle;
+            picked.shapeElevation = request.side->elevation;
+        } else if (shape.IsAngular() && !parameters.followsDirection) {
             picked.shapeAngle = RandomFloat(0, TWO_PI);
             picked.shapeElevation = RandomFloat(-TWO_PI, TWO_PI);
         }
@@ -271,11 +274,11 @@ int Emit(CDimension& dimension, const EmissionRequest& request)
     return Emission(dimension, request).Run();
 }
 
-std::optional<VECTOR3> ProbeBirthPosition(CDimension& dimension)
+std::optional<VECTOR3> ProbeBirthPosition(CDimension& dimension, const std::optional<ShapeSide>& side)
 {
     BirthZone& zone = dimension.GetContext().birthZone;
     const ScopedValue<BirthZone> never(zone, CBirthNever{});
-    Emit(dimension, {.room = 1});
+    Emit(dimension, {.room = 1, .side = side});
     return std::get<CBirthNever>(zone).lastPosition;
 }
 

@@ -12,6 +12,12 @@ class CDimension;
 class CEmiterTypeLib;
 class CompiledEmission;
 
+/// A direction from the centre of a geometric shape, in radians.
+struct ShapeSide {
+    float angle = 0;
+    float elevation = 0;
+};
+
 struct EmissionRequest {
     /// Per source particle. Discrete directions and grid cells multiply it.
     int count = 1;
@@ -24,6 +30,8 @@ struct EmissionRequest {
     std::optional<int> room;
     /// Ignores the discrete directions and heights.
     bool plain = false;
+    /// Where on a geometric shape the particles are born, in place of a side that is drawn.
+    std::optional<ShapeSide> side;
 };
 
 /// The shape that a type is born from: its parent type's, or its emitter's.
@@ -37,6 +45,6 @@ const CompiledEmission& GetEmissionValues(const CDimension& dimension);
 int Emit(CDimension& dimension, const EmissionRequest& request);
 
 /// A point, in the emitter's space, at which the type could be born now. No particle is left behind.
-std::optional<VECTOR3> ProbeBirthPosition(CDimension& dimension);
+std::optional<VECTOR3> ProbeBirthPosition(CDimension& dimension, const std::optional<ShapeSide>& side = {});
 
 }  // namespace Zuverida

@@ -102,6 +102,8 @@ void EmitterStep::Begin()
     } else {
         emitter.random.BeginStep();
     }
+    for (const auto& dimension : types.Types())
+        dimension->actions.Synchronize();
     clock.lastStepTime = elapsed;
 }
 

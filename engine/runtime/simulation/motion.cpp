@@ -3,6 +3,7 @@
 #include "engine/base/random.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/physics/actions/forces.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/path_motion.h"
 
@@ -66,6 +67,11 @@ public:
         if (type.rotateGravity)
             displacement.y += GetFall();
         displacement = ToEmitterSpace(displacement);
+        if (dimension.actions.HasForces() && !particle.passive) {
+            caughtAt = ApplyForces(dimension, index, seconds, displacement);
+            if (caughtAt)
+                return displacement;
+        }
         AddLateWeight(displacement);
 
         if (displacement.LengthSquared() < kStandstill)
@@ -74,6 +80,9 @@ public:
             details.wobble.timer += displacement.Length();
         return displacement;
     }
+
+    /// Set when the displacement takes the particle to its magnet.
+    std::optional<VECTOR3> caughtAt;
 
 private:
     float AdvanceBend()
@@ -203,7 +212,11 @@ VECTOR3 ComputeDisplacement(CDimension& dimension, int particle, int sample, Par
         if (const std::optional<VECTOR3> displacement = FollowPath(dimension, particle, step.milliseconds))
             return *displacement;
     }
-    return FreeMotion(dimension, particle, sample, step.seconds).Compute();
+    FreeMotion motion(dimension, particle, sample, step.seconds);
+    const VECTOR3 displacement = motion.Compute();
+    if (motion.caughtAt)
+        dimension.pool.magnetStates[particle] = {*motion.caughtAt, MagnetPhase::Caught};
+    return displacement;
 }
 
 void OrientAlongMotion(CDimension& dimension, int particle, const VECTOR3& displacement)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/physics/actions/magnet_state.h"
 #include "engine/runtime/simulation/particle.h"
 
 #include <span>
@@ -129,8 +130,10 @@ public:
     SideArray<ModelAttitude> attitudes;
     SideArray<PathProgress> pathProgress;
     SideArray<VECTOR3> birthPositions;  ///< scene offsets of the planes that a flat emitter left its particles in
-    SideArray<std::uint32_t> serials;   ///< the order of birth among types that are drawn mixed
-    SideArray<std::int32_t> userData;   ///< the host's
+    SideArray<VECTOR3> scenePositions;  ///< where the last step left a carried particle that can hit obstacles
+    SideArray<MagnetState> magnetStates;
+    SideArray<std::uint32_t> serials;  ///< the order of birth among types that are drawn mixed
+    SideArray<std::int32_t> userData;  ///< the host's
 
     int highWater = 0;  ///< slots below it have been handed out at some time
     std::vector<int> freeSlots;
@@ -147,6 +150,8 @@ private:
         operation(attitudes);
         operation(pathProgress);
         operation(birthPositions);
+        operation(scenePositions);
+        operation(magnetStates);
         operation(serials);
         operation(userData);
     }

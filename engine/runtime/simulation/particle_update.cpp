@@ -1,6 +1,8 @@
 #include "engine/runtime/simulation/particle_update.h"
 
 #include "engine/model/emitter/particle_type.h"
+#include "engine/runtime/physics/actions/contacts.h"
+#include "engine/runtime/physics/actions/reactions.h"
 #include "engine/runtime/simulation/dimension.h"
 
 namespace Zuverida {
@@ -45,7 +47,9 @@ public:
             return FollowParent(index) && Keep(index);
 
         const int sample = traits.SampleAt(particle.GetLifePercent());
-        const VECTOR3 displacement = ComputeDisplacement(dimension, index, sample, step);
+        VECTOR3 displacement = ComputeDisplacement(dimension, index, sample, step);
+        if (hasContacts && !MeetContacts(dimension, index, displacement))
+            return false;
         Move(index, displacement);
         Turn(index, sample, displacement);
         if (traits.resizes)
@@ -129,6 +133,7 @@ private:
     const TypeTraits traits;
     const ParticleStep step;
     const bool atEmissionPoint;
+    const bool hasContacts = dimension.actions.HasContacts();
 };
 
 }  // namespace
@@ -161,6 +166,8 @@ void RemoveParticle(CDimension& dimension, int particle)
     const bool destroyedByAction = record.passive && !record.stuck;
     if (!destroyedByAction && dimension.reports.destruction)
         dimension.AddEvent(dimension.MakeEvent(ParticleEventKind::Destruction, particle));
+    if (!destroyedByAction && dimension.actions.Get().death.IsSet())
+        RunDeathAction(dimension, particle);
     dimension.FreeParticle(particle);
 }
 

@@ -69,4 +69,15 @@ struct ActionSet {
     std::vector<MAGNET_ATTACHED> magnets;
 };
 
+/// Visits every creation that can name a type of its own, set or not.
+template <class Set, class Visit>
+void ForEachCreation(Set& actions, Visit visit)
+{
+    visit(actions.death);
+    for (auto& obstacle : actions.obstacles)
+        visit(obstacle.creation);
+    for (auto& magnet : actions.magnets)
+        visit(magnet.creation);
+}
+
 }  // namespace Zuverida

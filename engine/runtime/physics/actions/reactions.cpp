@@ -1,0 +1,86 @@
+#include "engine/runtime/physics/actions/reactions.h"
+
+#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/motion.h"
+#include "engine/runtime/simulation/particle_update.h"
+
+namespace Zuverida {
+namespace {
+
+/// With the motion of the particle that carries it.
+VECTOR3 GetHeading(CDimension& dimension, int particle)
+{
+    VECTOR3 motion = GetMotionDirection(dimension, particle);
+    if (const int parent = dimension.pool.records[particle].parent; parent != kNoParticle)
+        motion += GetMotionDirection(*dimension.GetParentType(), parent);
+    return (motion == VECTOR3{} ? DirectionFromAngles(dimension, particle) : motion).Normalized();
+}
+
+void MoveIntoScene(ParticlePose& pose, const EMITTER_TRANSFORM& transform)
+{
+    pose.position = transform.ToScene(pose.position);
+    pose.size *= transform.scale;
+}
+
+}  // namespace
+
+void CreateByAction(CDimension& source, int particle, const ACTION_EMITTER& creation, const ActionCause& cause)
+{
+    if (CDimension* target = FindActionTarget(source.GetEmitter(), creation.emitterIndex, creation.typeIndex))
+        CreateByAction(source, particle, creation, cause, *target);
+}
+
+void CreateByAction(CDimension& source, int particle, const ACTION_EMITTER& creation, const ActionCause& cause,
+                    CDimension& target)
+{
+    ActionBirth birth{.position = cause.position,
+                      .sourceDirection = cause.motion,
+                      .inherited = creation.factors,
+                      .limited = creation.limited,
+                      .replacesSource = cause.replaces};
+    if (creation.direction == CreatedDirection::OfMotion)
+        birth.direction = cause.motion;
+    else if (creation.direction == CreatedDirection::OfReflection)
+        birth.direction = cause.reflection;
+    EmitFromParticle(target, source, particle, birth);
+}
+
+void RunDeathAction(CDimension& dimension, int particle)
+{
+    const PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const VECTOR3 position = record.stuck ? record.position : dimension.GetAbsolutePosition(particle);
+    const VECTOR3 heading = GetHeading(dimension, particle);
+    CreateByAction(dimension, particle, dimension.actions.Get().death, {position, heading, -heading});
+}
+
+void StickParticle(CDimension& dimension, int particle, const VECTOR3& scenePosition, const VECTOR3& heading)
+{
+    ParticlePool& pool = dimension.pool;
+    PARTICLE_RECORD& record = pool.records[particle];
+    ParticleDetails& details = pool.details[particle];
+    dimension.DetachParticle(particle);
+    pool.storedViews.Release(record.storedView);
+    if (!record.stuck) {
+        const EMITTER_TRANSFORM& transform = dimension.GetTransform();
+        MoveIntoScene(record, transform);
+        if (PARTICLE_PREV_STATE* previous = pool.FindPreviousState(particle))
+            MoveIntoScene(*previous, transform);
+        details.baseSize *= transform.scale;
+        details.secondSize *= transform.scale;
+    }
+
+    record.stuck = record.passive = true;
+    record.position = scenePosition;
+    record.velocity = details.weight = details.spin = details.orbitRate = 0;
+    if (pool.pathProgress)
+        pool.pathProgress[particle].startTime = PathProgress::kOffPath;
+    AimParticle(dimension, particle, heading);
+}
+
+void DestroyByAction(CDimension& dimension, int particle)
+{
+    dimension.pool.records[particle].passive = true;
+    RemoveParticle(dimension, particle);
+}
+
+}  // namespace Zuverida
