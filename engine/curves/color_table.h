@@ -28,8 +28,9 @@ public:
     {
         if (constant)
             return packedColor;
-        const float position = x * repeat;
-        const float inCycle = position - static_cast<float>(TruncateToInt(position * 0.01f)) * 100.0f;
+        float inCycle = x * repeat;
+        if (inCycle > 99.0f || inCycle < 0.0f) [[unlikely]]
+            inCycle -= static_cast<float>(TruncateToInt(inCycle * 0.01f)) * 100.0f;
         const int index = TruncateToInt(static_cast<float>(count) * inCycle * 0.01f);
         return packedTable[std::clamp(index, 0, count)];
     }

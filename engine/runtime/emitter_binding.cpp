@@ -49,6 +49,7 @@ CDoruvEmitter::~CDoruvEmitter() = default;
 
 void CDoruvEmitter::Clear()
 {
+    sorter.reset();
     parts.clear();
     children.clear();
     context.reset();

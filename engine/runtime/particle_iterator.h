@@ -51,7 +51,7 @@ private:
 
 /// Calls `visit(index, view)` for each visible particle of a type, in drawing order. This is the fast way to draw.
 template <class Visitor>
-void ForEachVisibleParticle(CDimension& dimension, Visitor&& visit)
+[[gnu::flatten]] void ForEachVisibleParticle(CDimension& dimension, Visitor&& visit)
 {
     const DrawOrder order(dimension);
     const ParticleViewer viewer(dimension);

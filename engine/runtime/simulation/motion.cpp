@@ -15,14 +15,16 @@ constexpr float kStandstill = 0.0003f;
 constexpr float kProbeSeconds = 0.01f;
 constexpr float kDirectionLength = 0.3f;
 
-VECTOR3 FromAngles(const TypeTraits& traits, float direction, float vertical, float length)
+VECTOR3 FromAngles(const TypeTraits& traits, CachedHeading& cache, float direction, float vertical, float length)
 {
+    const SinCos around = cache.direction.Of(direction);
     if (traits.motion3d) {
-        const float level = FastCos(vertical) * length;
-        return {FastSin(direction) * level, FastSin(vertical) * length, -FastCos(direction) * level};
+        const SinCos up = cache.vertical.Of(vertical);
+        const float level = up.cosine * length;
+        return {around.sine * level, up.sine * length, -around.cosine * level};
     }
-    const float y = FastCos(direction) * length;
-    return {FastSin(direction) * length, traits.scene3d ? -y : y, 0};
+    const float y = around.cosine * length;
+    return {around.sine * length, traits.scene3d ? -y : y, 0};
 }
 
 /// Turns a point about an axis, by an angle or by a distance along its circle.
@@ -61,7 +63,8 @@ public:
         if (details.wobble.amplitude != 0)
             direction += AdvanceWobble() * DEG_TO_RAD;
 
-        VECTOR3 displacement = FromAngles(dimension.traits, direction, particle.verticalDirection, distance);
+        VECTOR3 displacement =
+            FromAngles(dimension.traits, details.heading, direction, particle.verticalDirection, distance);
         if (details.orbitRate != 0 && type.aroundEmitter)
             displacement += GetOrbitStep();
         if (type.rotateGravity)
@@ -206,7 +209,7 @@ private:
 
 }  // namespace
 
-VECTOR3 ComputeDisplacement(CDimension& dimension, int particle, int sample, ParticleStep step)
+[[gnu::flatten]] VECTOR3 ComputeDisplacement(CDimension& dimension, int particle, int sample, ParticleStep step)
 {
     if (dimension.traits.followsPath && IsOnPath(dimension, particle)) {
         if (const std::optional<VECTOR3> displacement = FollowPath(dimension, particle, step.milliseconds))
@@ -248,7 +251,9 @@ VECTOR3 GetMotionDirection(CDimension& dimension, int particle)
 VECTOR3 DirectionFromAngles(const CDimension& dimension, int particle)
 {
     const PARTICLE_RECORD& record = dimension.pool.records[particle];
-    return FromAngles(dimension.traits, record.direction, record.verticalDirection, 1).Normalized() * kDirectionLength;
+    CachedHeading heading = dimension.pool.details[particle].heading;
+    return FromAngles(dimension.traits, heading, record.direction, record.verticalDirection, 1).Normalized() *
+           kDirectionLength;
 }
 
 VECTOR3 GetBirthDirection(CDimension& dimension, int particle)

@@ -78,6 +78,28 @@ struct WobbleState {
     float timer = 0;  ///< time left of the swing; when negative, what is left of the pause after it
 };
 
+/// The fast sine and cosine of the angle last asked for. Most particles keep their direction for life.
+class CachedAngle {
+public:
+    SinCos Of(float radians)
+    {
+        if (radians != angle) [[unlikely]]
+            Compute(radians);
+        return value;
+    }
+
+private:
+    void Compute(float radians);
+
+    float angle = std::numeric_limits<float>::quiet_NaN();
+    SinCos value;
+};
+
+struct CachedHeading {
+    CachedAngle direction;
+    CachedAngle vertical;
+};
+
 /// The values that a particle drew at birth, before the curves over its life scale them.
 struct ParticleDetails {
     float baseSize = 0;
@@ -90,6 +112,7 @@ struct ParticleDetails {
     float visibility = 100;       ///< percent
     float colourOffset = 0;       ///< where it starts on the colour curve, percent
     std::uint32_t birthTint = 0;  ///< see `EmitterTint::birthTint`
+    CachedHeading heading;        ///< derived, and never saved
 };
 
 /// Gives a particle the size that the tables over its life have at a place.

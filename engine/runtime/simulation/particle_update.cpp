@@ -136,22 +136,28 @@ private:
     const bool hasContacts = dimension.actions.HasContacts();
 };
 
+[[gnu::noinline]] void UpdateAndReport(CDimension& dimension, int index, ParticleStep step, bool atEmissionPoint)
+{
+    ParticleEvent event = dimension.MakeEvent(ParticleEventKind::Existence, index);
+    if (UpdateParticle(dimension, index, step, atEmissionPoint)) {
+        event.destination = dimension.GetParticlePosition(index);
+        dimension.AddEvent(event);
+    }
+}
+
 }  // namespace
 
-void AdvanceParticles(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
+// Flattened, so that what the particles share stays in registers.
+[[gnu::flatten]] void AdvanceParticles(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
 {
     ParticleUpdater updater(dimension, step, atEmissionPoint);
     const std::vector<int>& living = dimension.pool.living;
     const bool reported = dimension.reports.existence;
     for (std::size_t place = 0, count = living.size(); place < count; ++place) {
-        const int index = living[place];
-        std::optional<ParticleEvent> event;
         if (reported)
-            event = dimension.MakeEvent(ParticleEventKind::Existence, index);
-        if (updater.Update(index) && event) {
-            event->destination = dimension.GetParticlePosition(index);
-            dimension.AddEvent(*event);
-        }
+            UpdateAndReport(dimension, living[place], step, atEmissionPoint);
+        else
+            updater.Update(living[place]);
     }
 }
 
