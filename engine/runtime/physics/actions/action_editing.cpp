@@ -35,9 +35,12 @@ bool HasValidObject(CDoruvEmitter& emitter, const DORUV_ACTION& action)
         return fits(emitter.GetEnvironment().winds.GetAt(action.physicsIndex));
     case EventKind::Magnet:
         return FindActionTarget(emitter, action.physicsIndex, action.magnetTypeIndex) != nullptr;
-    default:
+    case EventKind::Creation:
+    case EventKind::Destruction:
+    case EventKind::Existence:
         return action.physicsIndex == 0;
     }
+    return false;
 }
 
 bool HasValidCreatedType(CDoruvEmitter& emitter, const DORUV_ACTION& action)

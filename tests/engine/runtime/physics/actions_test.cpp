@@ -1,0 +1,395 @@
+#include "engine/base/archive.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/physics_items.h"
+#include "engine/runtime/physics/actions/action_editing.h"
+#include "engine/runtime/physics/actions/event_binding.h"
+#include "engine/runtime/physics/obstacle_shape.h"
+#include "tests/support/running_effect.h"
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kFloorId = 501, kWindId = 502;
+
+template <class Item>
+std::shared_ptr<Item> MakeItem(int id, bool is3d, KeyVector position, KeyVector size)
+{
+    auto item = std::make_shared<Item>();
+    item->SetId(id);
+    item->is3d = is3d;
+    item->GetTrack(is3d).GetTransform().position.value = position;
+    item->GetTrack(is3d).GetTransform().scale.value = size;
+    return item;
+}
+
+/// A floor 100 units below the origin, and a 2D wind of 50 units a second to the right.
+PhysicsItemSource MakeWeather(bool is3d = false)
+{
+    return {.findObstacle =
+                [is3d](const CTreePath&) {
+                    auto floor = MakeItem<CObstacle>(kFloorId, is3d, {0, is3d ? -100.0 : 100.0, 0}, {5000, 5000, 5000});
+                    floor->shape = ObstacleForm::Segment;
+                    if (is3d)
+                        floor->GetTrack(true).TurnBy(QuaternionFromAxisAngle({1, 0, 0}, 90));
+                    return floor;
+                },
+            .findWind =
+                [](const CTreePath&) {
+                    auto wind = MakeItem<CWind>(kWindId, false, {}, {50, 50, 50});
+                    wind->GetTrack(false).GetTransform().rotation.value.x = -90;
+                    return wind;
+                }};
+}
+
+/// One particle of 8 s that flies to the right at 100 units a second.
+CParticlesLib& AddBullet(CParticleSystemLib& emitter)
+{
+    CParticlesLib& type = TypeBuilder(emitter).Life(8).Velocity(100);
+    type.singleParticle = true;
+    return type;
+}
+
+int AddWall(CDoruvEmitter& effect, float x)
+{
+    return effect.GetEnvironment().obstacles.Create(
+        VECTOR3{x, 0, 0}, CreateObstacleShape({ObstacleShapeKind::Segments, 0, {{0, -500, 0}, {0, 500, 0}}}));
+}
+
+void Add(CDimension& type, const DORUV_ACTION& action)
+{
+    ASSERT_EQ(AddAction(type, action), AddActionResult::Added);
+}
+
+std::vector<ParticleEvent> StepAndListen(RunningEffect& effect, int steps)
+{
+    std::vector<ParticleEvent> events;
+    for (int step = 0; step < steps; ++step) {
+        effect.Step();
+        while (const auto event = effect.events.TakeNext())
+            events.push_back(*event);
+    }
+    return events;
+}
+
+TEST(SlotTable, ReusesTheLowestSlotAndGrowsByAQuarter)
+{
+    SlotTable<int> table;
+    for (int slot = 1; slot <= 12; ++slot)
+        EXPECT_EQ(table.Add(std::make_unique<int>()), slot);
+    EXPECT_EQ(table.GetSlotCount(), 15);
+    EXPECT_TRUE(table.Remove(7) && table.Remove(3));
+    EXPECT_FALSE(table.Remove(3) || table.GetAt(0) || table.GetAt(-1) || table.GetAt(15));
+    for (const int slot : {3, 7, 13})
+        EXPECT_EQ(table.Add(std::make_unique<int>()), slot);
+    table.Reset();
+    EXPECT_EQ(table.Add(std::make_unique<int>()), 1);
+}
+
+TEST(Physics, RainUnderWindSplashesOnTheFloor)
+{
+    const auto emitter = MakeSteadyEmitter();
+    SetShape(*emitter, ShapeKind::Line, 200, 0);
+    const CParticlesLib& splash = TypeBuilder(*emitter, "Splash").Number(0).Life(100);
+    TypeBuilder(*emitter, "Drop")
+        .Number(30)
+        .Life(5)
+        .Set(ParticleParam::Weight, 100, 900)
+        .Event(EventKind::Wind, ActionKind::Factor, kWindId)
+        .Event(EventKind::Collision, ActionKind::Event, kFloorId)
+        .Event(EventKind::Collision, ActionKind::Destruction, kFloorId)
+        .Event(EventKind::Collision, ActionKind::Particle, kFloorId, splash.key)
+        .Event(EventKind::Destruction, ActionKind::Event);
+    RunningEffect effect(emitter);
+    BindEvents(effect, MakeWeather());
+
+    int hits = 0;
+    for (int step = 0; step < 60; ++step) {
+        for (const ParticleEvent& event : StepAndListen(effect, 1)) {
+            ++hits;
+            ASSERT_EQ(event.kind, ParticleEventKind::Collision);
+            EXPECT_NEAR(event.destination.y, 99.5f, 0.5f);
+            EXPECT_TRUE(event.reflection.x > 0 && event.reflection.y < 0);
+        }
+        for (const PARTICLE_VIEW& drop : effect.Views(1))
+            ASSERT_LT(drop.position.y, 100);
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_EQ(effect.Type(0).livingCount, hits);
+    for (const PARTICLE_VIEW& view : effect.Views(0))
+        EXPECT_NEAR(view.position.y, 99.5f, 0.5f);
+}
+
+TEST(Physics, NothingBouncesThroughAFloorInEitherKindOfScene)
+{
+    for (const bool is3d : {false, true}) {
+        const auto emitter = MakeSteadyEmitter();
+        SetShape(*emitter, ShapeKind::Point, 0, 0, is3d);
+        SetRange(emitter->Curve(EmitterParam::EmissionRange), 0, 360);
+        TypeBuilder(*emitter)
+            .Number(3)
+            .Life(8)
+            .Velocity(10, 200)
+            .Weight(150)
+            .Event(EventKind::Collision, ActionKind::Factor, kFloorId)
+            .Get()
+            .events.items[0]
+            .collisionFactor = 0.5f;
+        RunningEffect effect(emitter);
+        BindEvents(effect, MakeWeather(is3d));
+
+        float lowest = 0;
+        for (int step = 0; step < 80; ++step) {
+            effect.Step();
+            for (const PARTICLE_VIEW& view : effect.Views())
+                lowest = std::max(lowest, is3d ? -view.position.y : view.position.y);
+        }
+        EXPECT_GT(lowest, 99) << is3d;
+        EXPECT_LT(lowest, 100) << is3d;
+    }
+}
+
+TEST(Physics, AWallActsOnceOnAParticle)
+{
+    // The emitter is twice its size, so the particle meets the wall at 200 units a second, with a radius of 1.
+    const struct {
+        const char* what;
+        ActionKind action;
+        float factor, x;
+    } cases[] = {
+        {"passes", ActionKind::Event, 0, 400},
+        {"sticks", ActionKind::Detaching, 0, 189},
+        {"bounces at half the speed", ActionKind::Factor, 0.5f, 89},
+    };
+    for (const auto& c : cases) {
+        const auto emitter = MakeSteadyEmitter();
+        AddBullet(*emitter);
+        emitter->GetTrack(false).GetTransform().scale.value = {200, 200, 200};
+        RunningEffect effect(emitter);
+        const int wall = AddWall(effect, 190);
+        Add(effect.Type(), {EventKind::Collision, wall, ActionKind::Event});
+        Add(effect.Type(), {EventKind::Collision, wall, c.action, c.factor});
+
+        EXPECT_EQ(StepAndListen(effect, 20).size(), 1u) << c.what;
+        EXPECT_NEAR(effect.Only().position.x, c.x, 0.5f) << c.what;
+        EXPECT_NEAR(effect.Only().size, 20, 0.01f) << c.what;
+    }
+}
+
+TEST(Physics, TheNearerOfTwoObstaclesActs)
+{
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    RunningEffect effect(emitter);
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 3), ActionKind::Detaching});
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 8), ActionKind::Destruction});
+    effect.Step();
+    EXPECT_NEAR(effect.Only().position.x, 2.5f, 0.4f);
+}
+
+TEST(Physics, ADyingParticleLeavesAnHeir)
+{
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    SetConstant(emitter->GetParticlesType(0)->Curve(ParticleParam::Life), 1);
+    TypeBuilder(*emitter).Number(0).Life(5);
+    RunningEffect effect(emitter);
+    DORUV_ACTION action{.event = EventKind::Destruction,
+                        .action = ActionKind::Particle,
+                        .createdTypeIndex = 1,
+                        .createdCount = static_cast<int>(CreatedDirection::OfReflection)};
+    action.inheritedFactors[static_cast<int>(Heritable::Velocity)] = 0.5f;
+    Add(effect.Type(), action);
+
+    effect.Step(10);
+    EXPECT_NEAR(effect.Only(1).position.x, 90, 0.5f);
+    effect.Step(4);
+    EXPECT_NEAR(effect.Only(1).position.x, 70, 0.5f);
+}
+
+/// Drops at the origin, and a second emitter at (200, 0) whose circle of radius 40 is their magnet.
+struct MagnetScene {
+    explicit MagnetScene(std::initializer_list<ActionKind> actions, MagnetPoint point = MagnetPoint::Any)
+    {
+        const auto source = MakeSteadyEmitter(), target = MakeSteadyEmitter();
+        target->GetTrack(false).GetTransform().position.value = {200, 0, 0};
+        SetShape(*target, ShapeKind::Circle, 40, 40);
+        SetRange(target->Curve(EmitterParam::EmissionRange), 0, 360);
+        CParticlesLib& magnet = TypeBuilder(*target).Number(0).Life(100);
+        magnet.key = 777;
+        TypeBuilder drop(*source);
+        drop.Number(10).Life(100).Event(EventKind::Magnet, ActionKind::Factor, magnet.key);
+        drop.Get().events.items[0].magnetProperties.point = point;
+        for (const ActionKind action : actions)
+            drop.Event(EventKind::Magnet, action, magnet.key);
+        folder->InsertChild(source);
+        folder->InsertChild(target);
+        effect.emplace(*folder);
+        BindEvents(*effect, {});
+        effect->ResetToStart();
+    }
+
+    std::shared_ptr<CFolder> folder = std::make_shared<CFolder>();
+    std::optional<RunningEffect> effect;
+};
+
+TEST(Physics, AMagnetCatchesAndRemovesDrops)
+{
+    MagnetScene scene({ActionKind::Event, ActionKind::Destruction, ActionKind::MagnetParticle});
+    const std::vector<ParticleEvent> events = StepAndListen(*scene.effect, 80);
+
+    EXPECT_GT(events.size(), 540u);
+    for (const ParticleEvent& event : events) {
+        EXPECT_EQ(event.kind, ParticleEventKind::Magnet);
+        EXPECT_LT((event.position - VECTOR3{200, 0, 0}).Length(), 40.1f);
+    }
+    EXPECT_LT(scene.effect->Type().livingCount, 260);  // of 800: those of the last 2.5 s are on their way
+    EXPECT_EQ(scene.effect->Views(0, 1).size(), events.size());
+    for (const PARTICLE_VIEW& view : scene.effect->Views(0, 1))
+        EXPECT_LT((view.position - VECTOR3{200, 0, 0}).Length(), 40.1f);
+}
+
+TEST(Physics, AMagnetPicksItsSideByTheParticlesDirection)
+{
+    for (const auto& [point, x] : {std::pair{MagnetPoint::ByDirection, 240}, {MagnetPoint::ByOppositeDirection, 160}}) {
+        MagnetScene scene({ActionKind::Event}, point);
+        const std::vector<ParticleEvent> events = StepAndListen(*scene.effect, 30);
+        ASSERT_FALSE(events.empty());
+        EXPECT_NEAR(events.back().position.x, x, 0.5f);
+    }
+}
+
+TEST(Actions, FollowADuplicateAndGoWithTheirTarget)
+{
+    MagnetScene scene({ActionKind::Event, ActionKind::MagnetParticle});
+    CDoruvEmitter copy;
+    copy.Duplicate(*scene.effect);
+    CopyActions(copy, *scene.effect);
+    const CDimension& type = (*copy.GetDimensionSystem())[0];
+    EXPECT_EQ(ListActions(type).size(), 3u);
+    DetachMagnetsTo(copy, 0);
+    EXPECT_EQ(ListActions(type).size(), 3u);
+    DetachMagnetsTo(copy, 1);
+    EXPECT_TRUE(ListActions(type).empty());
+}
+
+TEST(Actions, AreRefusedWhenTheyMakeNoSense)
+{
+    const auto emitter = MakeSteadyEmitter();
+    TypeBuilder child(AddBullet(*emitter));
+    RunningEffect effect(emitter);
+    const int wall = AddWall(effect, 100);
+    const int ball =
+        effect.GetEnvironment().obstacles.Create(VECTOR3{}, CreateObstacleShape({ObstacleShapeKind::Sphere, 5}));
+    using enum EventKind;
+    const struct {
+        const char* what;
+        DORUV_ACTION action;
+    } cases[] = {
+        {"not allowed for the event", {Creation, 0, ActionKind::Destruction}},
+        {"unknown event", {static_cast<EventKind>(9)}},
+        {"object without a use", {Existence, wall}},
+        {"no such obstacle", {Collision, 9}},
+        {"3D obstacle", {Collision, ball}},
+        {"no such wind", {Wind, 1, ActionKind::Factor}},
+        {"factor without a use", {Collision, wall, ActionKind::Event, 1}},
+        {"no such magnet emitter", {.event = Magnet, .physicsIndex = 1, .magnetTypeIndex = 0}},
+        {"no such magnet type", {.event = Magnet, .magnetTypeIndex = 2}},
+        {"child type", {.event = Destruction, .action = ActionKind::Particle, .createdTypeIndex = 1}},
+        {"no such emitter",
+         {.event = Destruction, .action = ActionKind::Particle, .createdEmitterIndex = 3, .createdTypeIndex = 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddAction(effect.Type(), c.action), AddActionResult::Rejected) << c.what;
+    EXPECT_EQ(AddAction(effect.Type(), {Collision, wall, ActionKind::Factor, 1, -1, MAGNET_PROPERTIES{}}),
+              AddActionResult::StrayMagnetData);
+    EXPECT_TRUE(ListActions(effect.Type()).empty());
+}
+
+TEST(Actions, AreListedSavedAndRemovedOneByOne)
+{
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    RunningEffect effect(emitter);
+    CDimension& type = effect.Type();
+    const int wall = AddWall(effect, 100);
+    Add(type, {EventKind::Collision, wall, ActionKind::Factor, 1});
+    Add(type, {EventKind::Collision, wall, ActionKind::Factor, 0.25f});
+    Add(type, {.event = EventKind::Collision,
+               .physicsIndex = wall,
+               .action = ActionKind::Particle,
+               .createdTypeIndex = 0,
+               .inheritedFactors = {-1, 2, -1, -1, -1, -1, -1, -1}});
+    Add(type, {EventKind::Existence});
+
+    ActionSet loaded = type.actions.Get();
+    LoadFromBytes(loaded.obstacles.emplace_back(), SaveToBytes(loaded.obstacles.front()));
+    loaded.obstacles.front().physicsIndex = 99;
+    type.actions.Assign(loaded);
+
+    const std::vector<DORUV_ACTION> list = ListActions(type);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].event, EventKind::Existence);
+    EXPECT_EQ(list[1].factor, 0.25f);
+    EXPECT_EQ(list[2].inheritedFactors[1], 2);
+    RemoveAction(type, list[1]);
+    EXPECT_EQ(type.actions.Get().obstacles.size(), 1u);
+    RemoveAction(type, list[2]);
+    EXPECT_TRUE(effect.GetEnvironment().obstacles.GetAt(wall)->GetUsers().empty());
+}
+
+TEST(PhysicsObjects, AreSharedAndGoWithTheirLastUserOrLeaveEveryUser)
+{
+    const auto emitter = MakeSteadyEmitter();
+    TypeBuilder(*emitter)
+        .Event(EventKind::Collision, ActionKind::Detaching, kFloorId)
+        .Event(EventKind::Wind, ActionKind::Factor, kWindId);
+    const auto environment = std::make_shared<RuntimeEnvironment>();
+    CDoruvEmitter first(environment), second(environment);
+    for (CDoruvEmitter* effect : {&first, &second}) {
+        effect->LoadDefinition(emitter);
+        BindEvents(*effect, MakeWeather());
+    }
+    EXPECT_EQ(environment->obstacles.UsedSlots(), std::vector{1});
+    const int copy = environment->obstacles.Duplicate(1);
+
+    EXPECT_TRUE(environment->winds.Destroy(1));
+    EXPECT_EQ(ListActions((*first.GetDimensionSystem())[0]).size(), 1u);
+    EXPECT_EQ(ListActions((*second.GetDimensionSystem())[0]).size(), 1u);
+    first.Clear();
+    EXPECT_TRUE(environment->obstacles.GetAt(1));
+    second.Clear();
+    EXPECT_EQ(environment->obstacles.UsedSlots(), std::vector{copy});
+}
+
+TEST(PhysicsObjects, FollowOneClockWhateverTheTimesOfTheirEmitters)
+{
+    const auto item = MakeItem<CObstacle>(kFloorId, false, {}, {10, 10, 10});
+    item->playLength = 2;
+    CDoruvObstacle obstacle(item, PhysicsItemUse::Shared);
+    CDoruvEmitter early, late;
+    const auto visit = [&](CDoruvEmitter& emitter, double milliseconds) {
+        emitter.SetTime(milliseconds);
+        obstacle.Synchronize(emitter);
+        return item->timeline.GetTime();
+    };
+    for (const double time : {0, 250, 500}) {
+        EXPECT_NEAR(visit(early, time), time / 1000, 1e-6);
+        EXPECT_NEAR(visit(late, time + 7000), time / 1000, 1e-6);
+    }
+
+    // The second takes over when the first stays away. Only a change of size makes a new shape.
+    const CObstacleObject* shape = &obstacle.GetShape();
+    obstacle.SetPosition({5, 0, 0});
+    EXPECT_NEAR(visit(late, 8000), 1, 1e-6);
+    EXPECT_EQ(obstacle.GetPosition().x, 5);
+    EXPECT_EQ(&obstacle.GetShape(), shape);
+    const float width = shape->GetBounds().max.x;
+    item->GetTrack(false).ScaleBy(2);
+    EXPECT_EQ(visit(late, 9500), 0);
+    EXPECT_FLOAT_EQ(obstacle.GetShape().GetBounds().max.x, 2 * width);
+}
+
+}  // namespace
+}  // namespace Zuverida
