@@ -8,6 +8,7 @@
 #include "engine/runtime/simulation/birth_zone.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,7 @@ class CParticleSorter;
 class CParticleSystemLib;
 class CTimeline;
 class CTrack;
+class LodSwitch;
 struct Context;
 enum class SortingMode : std::int32_t;
 
@@ -181,6 +183,10 @@ public:
     VIEW_BASIS viewBasis = GetDefaultView();  ///< likewise
     /// See `GetParticleSorter`. Others may watch it through a weak pointer, but must not keep it alive.
     std::shared_ptr<CParticleSorter> sorter;
+    /// Null for an effect without levels of detail; see `SetLods`.
+    std::unique_ptr<LodSwitch> lods;
+    /// From where a part is to where it is about to jump, during the step that gives birth to its tails.
+    std::optional<VECTOR3> tailJump;
 
     double startTime = 0;               ///< seconds at which a graphics item appears
     bool startAtInterval1 = false;      ///< a group whose members all begin at their interval 1

@@ -6,6 +6,7 @@
 #include "engine/runtime/context.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/tracks/track_kinds.h"
@@ -56,6 +57,7 @@ void CDoruvEmitter::Clear()
     dimensions.reset();
     compiledSet = nullptr;
     ownCompiledSet.reset();
+    lods.reset();
     ownTrack.reset();
     definition.reset();
     folder = nullptr;
@@ -118,6 +120,7 @@ void CDoruvEmitter::LoadFolder(CFolder* source)
     drawByLayers = folder->drawByDips;
     for (CParticleSystemLib* member : folder->Emitters())
         AddChildEmitter(std::static_pointer_cast<CParticleSystemLib>(member->shared_from_this()));
+    SetLods(*this, folder->lods);
     for (CDoruvEmitter* part : parts)
         GetHost().OnBound(*part);
 }
@@ -157,6 +160,8 @@ void CDoruvEmitter::Duplicate(const CDoruvEmitter& source)
         part->RestartEmitter();
         part->ResetState();
     }
+    if (source.lods)
+        lods = std::make_unique<LodSwitch>(*this, source.lods->GetTable());
 }
 
 void CDoruvEmitter::CopyRunSettings(const CDoruvEmitter& source)

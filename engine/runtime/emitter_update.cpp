@@ -4,6 +4,7 @@
 #include "engine/runtime/context.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/emitter_step.h"
@@ -29,6 +30,8 @@ bool CDoruvEmitter::Update(double milliseconds)
         AdvanceGroup(milliseconds, restarting);
     if (restarting)
         RewindMagnetTargets();
+    if (lods)
+        lods->Update(milliseconds, restarting);
 
     bool running = false;
     for (CDoruvEmitter* part : parts) {
@@ -175,14 +178,19 @@ void CDoruvEmitter::Restart()
     if (IsGroup()) {
         clock.BeginRun();
         ApplyTrack();
+        if (lods)
+            lods->Reset();
     }
-    for (CDoruvEmitter* part : parts)
-        part->RestartEmitter();
+    for (CDoruvEmitter* part : parts) {
+        if (part->active || part == this)
+            part->RestartEmitter();
+    }
 }
 
 void CDoruvEmitter::RestartEmitter()
 {
     clock.restartPending = false;
+    tailJump.reset();
     clock.BeginRun();
     placement.angle = 0;
     if (!definition)

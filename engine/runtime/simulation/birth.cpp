@@ -10,6 +10,7 @@
 #include "engine/runtime/simulation/particle_properties.h"
 #include "engine/runtime/simulation/particle_update.h"
 #include "engine/runtime/simulation/particle_view.h"
+#include "engine/runtime/tails/tail_births.h"
 
 namespace Zuverida {
 namespace {
@@ -35,13 +36,13 @@ void DrawSize(CDimension& dimension, int particle, float zoom)
     record.size = details.secondSize = details.baseSize;
     record.heightFactor = 1;
     if (dimension.traits.resizes)
-        ApplySizeTables(record, details, dimension.GetType().tables.size, 0);
+        ApplySizeTables(record, details, dimension.GetCurves().tables.size, 0);
 }
 
 void DrawSpeeds(CDimension& dimension, int particle, float zoom)
 {
     const auto draw = [&dimension](Diagram diagram, ParticleParam curve) {
-        return ApplySignMode(dimension.GetCompiled().ranges[diagram].Draw(), dimension.GetType().Curve(curve));
+        return ApplySignMode(dimension.GetCompiled().ranges[diagram].Draw(), dimension.GetCurves().Curve(curve));
     };
     ParticleDetails& details = dimension.pool.details[particle];
     dimension.pool.records[particle].velocity = draw(Diagram::Velocity, ParticleParam::Velocity) * zoom;
@@ -185,7 +186,7 @@ bool IsAdmitted(CDimension& dimension, int particle)
 
 void EmitOneTimeChildren(CDimension& dimension, int particle)
 {
-    for (const PARTICLES_CHILD_FOR_CREATION& child : dimension.GetType().children) {
+    for (const PARTICLES_CHILD_FOR_CREATION& child : dimension.GetCurves().children) {
         CDimension* target = dimension.GetOwner().Find(child.typeIndex);
         const float number = ValueRange{child.countFrom, child.countTo}.DrawUnlessEqual();
         if (!(number > 0) || !target || target->GetParentType() != &dimension)
@@ -315,6 +316,8 @@ int NewParticle(CDimension& dimension)
 bool InitParticle(CDimension& dimension, int particle, const BirthSite& site)
 {
     PlaceNewborn(dimension, particle, site);
+    if (site.tail)
+        site.tail->Place(dimension, particle);
     OrientNewborn(dimension, particle, site);
     if (!IsAdmitted(dimension, particle)) {
         dimension.FreeParticle(particle);

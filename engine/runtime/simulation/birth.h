@@ -11,6 +11,7 @@
 namespace Zuverida {
 
 class CDimension;
+class TailRow;
 
 /// The way a source particle is moving, for children that leave relative to it. It takes the place of the emitter's
 /// turn.
@@ -31,6 +32,8 @@ struct BirthSite {
     const SourceHeading* heading = nullptr;
     /// Takes the place of the angle that it would draw.
     std::optional<float> angle;
+    /// Takes it on from there to its place in the tail of a jump.
+    TailRow* tail = nullptr;
 };
 
 /// Takes a slot and draws the particle's life, size, speeds and colour. The caller then gives it a position and a

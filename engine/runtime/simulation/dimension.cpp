@@ -9,11 +9,11 @@
 namespace Zuverida {
 namespace {
 
-TypeTraits GatherTraits(const CParticlesLib& type)
+TypeTraits GatherTraits(const CParticlesLib& type, const CParticlesLib& curves)
 {
     const CParticleSystemLib& definition = type.GetOwner();
     const PARTICLES_RUN_STATE& state = type.runState;
-    const CCompilatorArraySize& sizes = type.tables.size;
+    const CCompilatorArraySize& sizes = curves.tables.size;
     return {
         .scene3d = definition.works3d,
         .flat = definition.works3d && !state.works3d,
@@ -23,7 +23,7 @@ TypeTraits GatherTraits(const CParticlesLib& type)
         .followsPath = type.kind == ParticleKind::Path,
         .resizes = sizes.active || sizes.second.active || sizes.third.active,
         .clipped = definition.placeMode && !definition.works3d,
-        .samplesPerPercent = static_cast<float>(type.curveSampleCount) * 0.01f,
+        .samplesPerPercent = static_cast<float>(curves.curveSampleCount) * 0.01f,
     };
 }
 
@@ -48,6 +48,7 @@ void MIX_COUNTER::AdvanceCycle()
 CDimension::CDimension(CDimensionSystem& owner, int index, CCompi& compiled)
     : owner(owner), emitter(owner.GetEmitter()), transform(emitter.GetTransform()), index(index)
 {
+    type = &compiled.GetType();
     TakeCompiledTables(compiled);
 }
 
@@ -64,14 +65,14 @@ int CDimension::GetLevel() const
 void CDimension::TakeCompiledTables(CCompi& set)
 {
     compiled = &set;
-    type = &set.GetType();
+    curves = &set.GetType();
 }
 
 void CDimension::Refresh()
 {
-    type->RecompileChangedCurves();
-    type->BuildChildList();
-    traits = GatherTraits(*type);
+    curves->RecompileChangedCurves();
+    curves->BuildChildList();
+    traits = GatherTraits(*type, *curves);
 
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));
     if (traits.scene3d)

@@ -83,8 +83,10 @@ public:
     const EMITTER_TRANSFORM& GetTransform() const { return transform; }
     /// Its place among the types of the definition.
     int GetIndex() const { return index; }
-    /// The settings and tables that it runs on: those of its compiled set.
+    /// The settings that it runs on.
     CParticlesLib& GetType() const { return *type; }
+    /// The type whose curves and tables it runs on: the same, or the copy that a level of detail has changed.
+    CParticlesLib& GetCurves() const { return *curves; }
     CCompi& GetCompiled() const { return *compiled; }
     /// The type whose particles emit this one.
     CDimension* GetParentType() const { return parentType; }
@@ -139,6 +141,7 @@ private:
     int index;
     CCompi* compiled = nullptr;
     CParticlesLib* type = nullptr;
+    CParticlesLib* curves = nullptr;
     CDimension* parentType = nullptr;
 
 public:

@@ -82,8 +82,6 @@ void CDimensionSystem::Refresh()
     const RunningPlacement placement{emitter.GetTopEmitter().Is3d(), track->GetTransform().rotation.GetKeyCount(),
                                      emitter.placement.orientation};
     emitter.GetDefinition()->UpdateRunFlags(placement);
-    if (&compiled.GetDefinition() != emitter.GetDefinition().get())
-        compiled.GetDefinition().UpdateRunFlags(placement);
 
     for (const auto& dimension : types)
         dimension->Refresh();

@@ -205,14 +205,15 @@ void Emission::FromSurface(const CEmiterTypeModelLib& model)
 template <class MakeParticle>
 void Emission::ForEachBirth(std::int64_t count, MakeParticle makeParticle)
 {
-    const auto emitFrom = [&](const BirthSite& site) {
+    const auto emitFrom = [&](BirthSite site) {
+        site.tail = request.tail;
         const std::int64_t allowed = std::min<std::int64_t>(count, GetRoom());
         for (std::int64_t number = 0; number < allowed && GetRoom() > 0; ++number)
             makeParticle(number, site);
     };
 
     CDimension* parent = dimension.GetParentType();
-    if (!parent)
+    if (!parent || request.plain)
         return emitFrom({});
 
     // By index, since an action of a newborn may make the parent's pool grow.

@@ -28,10 +28,12 @@ struct EmissionRequest {
     std::optional<int> source;
     /// The most particles to make; what the limits leave when not given.
     std::optional<int> room;
-    /// Ignores the discrete directions and heights.
+    /// Ignores the discrete directions and heights, and the particles of the parent type: it emits once.
     bool plain = false;
     /// Where on a geometric shape the particles are born, in place of a side that is drawn.
     std::optional<ShapeSide> side;
+    /// Lays the particles along the way of a jump.
+    TailRow* tail = nullptr;
 };
 
 /// The shape that a type is born from: its parent type's, or its emitter's.

@@ -2,11 +2,13 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/graphics_step.h"
 #include "engine/runtime/simulation/particle_update.h"
+#include "engine/runtime/tails/tail_births.h"
 
 #include <algorithm>
 
@@ -138,6 +140,8 @@ void EmitterStep::AdvanceClock()
             ApplyLoopMode();
     }
     emitter.GetCompiledSet()->Evaluate(clock.lifePercent);
+    if (const auto& lods = emitter.GetTopEmitter().lods)
+        lods->BlendRanges(emitter);
 }
 
 void EmitterStep::ApplyLoopMode()
@@ -178,6 +182,7 @@ bool EmitterStep::SpansWholeInterval() const
 
 void EmitterStep::RunBirthsPhase()
 {
+    EmitTail(emitter, false);
     const float firstPoint = clock.nextEmissionPercent;
     for (const auto& dimension : types.Types())
         AdvanceType(*dimension, clock.lifePercent >= firstPoint);
@@ -195,11 +200,12 @@ void EmitterStep::RunBirthsPhase()
 
 StepResult EmitterStep::RunFinishingPhase()
 {
+    const bool tailBorn = EmitTail(emitter, true);
     for (const auto& dimension : types.Types())
         AdvanceType(*dimension, true);
     for (const auto& dimension : types.Types())
         dimension->pool.SwapLists();
-    if (types.livingCount > 0 && clock.activeThisStep)
+    if (tailBorn || (types.livingCount > 0 && clock.activeThisStep))
         return StepResult::Running;
 
     const bool interrupted = clock.interrupted;

@@ -56,7 +56,7 @@ public:
 
     VECTOR3 Compute()
     {
-        const float distance = particle.velocity * type.tables.velocity.GetFactor(sample) * seconds;
+        const float distance = particle.velocity * dimension.GetCurves().tables.velocity.GetFactor(sample) * seconds;
         float direction = particle.direction;
         if (details.orbitRate != 0 && !type.aroundEmitter)
             direction += AdvanceBend();
@@ -91,13 +91,14 @@ private:
     float AdvanceBend()
     {
         details.orbitAngle += details.orbitRate * seconds;
-        return details.orbitAngle * type.tables.angularVelocity.GetFactor(sample);
+        return details.orbitAngle * dimension.GetCurves().tables.angularVelocity.GetFactor(sample);
     }
 
     /// The orbit lies in the frame that the emitter had at the particle's birth.
     VECTOR3 GetOrbitStep() const
     {
-        const float amount = details.orbitRate * seconds * type.tables.angularVelocity.GetFactor(sample);
+        const float amount =
+            details.orbitRate * seconds * dimension.GetCurves().tables.angularVelocity.GetFactor(sample);
         if (amount == 0)
             return {};
         VECTOR3 point = particle.position;
@@ -151,9 +152,9 @@ private:
 
     void TakeTargetFromCurve(WobbleState& wobble) const
     {
-        if (type.tables.motionRand.active)
-            wobble.target =
-                std::copysign(type.tables.motionRand.GetCyclicValue(sample) * wobble.amplitude, wobble.target);
+        if (dimension.GetCurves().tables.motionRand.active)
+            wobble.target = std::copysign(
+                dimension.GetCurves().tables.motionRand.GetCyclicValue(sample) * wobble.amplitude, wobble.target);
     }
 
     /// Answers whether the target has been reached.
@@ -169,7 +170,7 @@ private:
 
     float GetFall() const
     {
-        const float fall = details.weight * type.tables.weight.GetFactor(sample) * seconds;
+        const float fall = details.weight * dimension.GetCurves().tables.weight.GetFactor(sample) * seconds;
         return dimension.traits.scene3d ? -fall : fall;
     }
 

@@ -1,7 +1,7 @@
 #include "engine/runtime/simulation/particle_moves.h"
 
 #include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/each_type.h"
 
 namespace Zuverida {
 namespace {
@@ -13,15 +13,6 @@ void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
         const PARTICLE_RECORD& particle = dimension.pool.records[index];
         if (particle.IsAlive() && !particle.stuck)
             operation(index);
-    }
-}
-
-template <class Operation>
-void ForEachType(CDoruvEmitter& emitter, Operation&& operation)
-{
-    for (const CDoruvEmitter* part : emitter.Parts()) {
-        for (int index = 0; index < part->GetParticlesTypeCount(); ++index)
-            operation((*part->GetDimensionSystem())[index]);
     }
 }
 
@@ -57,6 +48,23 @@ void Turn3d(CDimension& dimension, int index, const EmitterTurn& turn)
 }
 
 }  // namespace
+
+ScopedAttachment::ScopedAttachment(CDoruvEmitter& emitter, bool position, std::optional<bool> direction)
+{
+    for (CDoruvEmitter* part : emitter.Parts()) {
+        saved.push_back({part, part->particlesAttached, part->directionAttached});
+        part->particlesAttached = position;
+        part->directionAttached = direction.value_or(part->directionAttached);
+    }
+}
+
+ScopedAttachment::~ScopedAttachment()
+{
+    for (const auto& [part, position, direction] : saved) {
+        part->particlesAttached = position;
+        part->directionAttached = direction;
+    }
+}
 
 void MoveParticle(CDimension& dimension, int particle, const VECTOR3& offset)
 {

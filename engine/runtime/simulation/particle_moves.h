@@ -4,10 +4,32 @@
 
 #include "engine/base/math.h"
 
+#include <optional>
+#include <vector>
+
 namespace Zuverida {
 
 class CDimension;
 class CDoruvEmitter;
+
+/// Decides for a while whether the particles of all parts move and turn with their emitter.
+class ScopedAttachment {
+public:
+    /// Without `direction`, that stays as each part has it.
+    ScopedAttachment(CDoruvEmitter& emitter, bool position, std::optional<bool> direction);
+    ScopedAttachment(const ScopedAttachment&) = delete;
+    ScopedAttachment& operator=(const ScopedAttachment&) = delete;
+    ~ScopedAttachment();
+
+private:
+    struct Saved {
+        CDoruvEmitter* part;
+        bool position;
+        bool direction;
+    };
+
+    std::vector<Saved> saved;
+};
 
 void MoveParticle(CDimension& dimension, int particle, const VECTOR3& offset);
 void TurnParticle2d(CDimension& dimension, int particle, float degrees);

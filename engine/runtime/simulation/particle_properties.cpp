@@ -36,7 +36,7 @@ auto& StoredValue(Pool& pool, int particle, ParticleProperty property)
 /// What the curve over life multiplies the stored value by at present.
 float GetCurveFactor(const CDimension& dimension, int particle, ParticleProperty property)
 {
-    const LifeTables& tables = dimension.GetType().tables;
+    const LifeTables& tables = dimension.GetCurves().tables;
     const int sample = dimension.traits.SampleAt(dimension.pool.records[particle].GetLifePercent());
     switch (property) {
     case ParticleProperty::Velocity:

@@ -53,7 +53,7 @@ public:
         Move(index, displacement);
         Turn(index, sample, displacement);
         if (traits.resizes)
-            ApplySizeTables(pool.records[index], pool.details[index], type.tables.size, sample);
+            ApplySizeTables(pool.records[index], pool.details[index], dimension.GetCurves().tables.size, sample);
         if (!FollowParent(index))
             return false;
         if (traits.clipped && !dimension.IsInsideBackground(index))
@@ -98,7 +98,8 @@ private:
 
     void Spin(int index, int sample)
     {
-        const float turn = pool.details[index].spin * type.tables.spin.GetFactor(sample) * step.seconds;
+        const float turn =
+            pool.details[index].spin * dimension.GetCurves().tables.spin.GetFactor(sample) * step.seconds;
         if (turn != 0)
             pool.records[index].angle = WrapDegrees(pool.records[index].angle + turn);
     }

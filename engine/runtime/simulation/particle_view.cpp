@@ -7,7 +7,7 @@ namespace Zuverida {
 
 ParticleViewer::ParticleViewer(CDimension& dimension)
     : dimension(dimension), pool(dimension.pool), traits(dimension.traits), transform(dimension.GetTransform()),
-      colours(dimension.GetType().tables.color), visibility(dimension.GetType().tables.visibility)
+      colours(dimension.GetCurves().tables.color), visibility(dimension.GetCurves().tables.visibility)
 {
     const CDoruvEmitter& emitter = dimension.GetEmitter();
     const CParticlesLib& type = dimension.GetType();

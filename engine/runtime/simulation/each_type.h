@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/simulation/dimension.h"
+
+namespace Zuverida {
+
+/// Calls `operation(CDimension&)` for every running particles type of every part.
+template <class Operation>
+void ForEachType(const CDoruvEmitter& emitter, Operation&& operation)
+{
+    for (const CDoruvEmitter* part : emitter.Parts()) {
+        for (int index = 0; index < part->GetParticlesTypeCount(); ++index)
+            operation((*part->GetDimensionSystem())[index]);
+    }
+}
+
+}  // namespace Zuverida
