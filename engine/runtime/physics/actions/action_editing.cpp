@@ -2,7 +2,7 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/each_type.h"
 
 namespace Zuverida {
 namespace {
@@ -264,7 +264,7 @@ void RemoveAction(CDimension& dimension, const DORUV_ACTION& action)
 
 void ClearActions(CDoruvEmitter& emitter)
 {
-    ForEachRunningType(emitter, [](CDimension& dimension) {
+    ForEachType(emitter, [](CDimension& dimension) {
         dimension.reports = {};
         dimension.actions.Assign({});
     });
@@ -272,7 +272,7 @@ void ClearActions(CDoruvEmitter& emitter)
 
 void DetachMagnetsTo(CDoruvEmitter& user, int emitterIndex)
 {
-    ForEachRunningType(user, [emitterIndex](CDimension& dimension) {
+    ForEachType(user, [emitterIndex](CDimension& dimension) {
         ActionSet set = dimension.actions.Get();
         std::erase_if(set.magnets, [=](const MAGNET_ATTACHED& magnet) { return magnet.physicsIndex == emitterIndex; });
         ForEachCreation(set, [=](ACTION_EMITTER& creation) {
@@ -286,7 +286,7 @@ void DetachMagnetsTo(CDoruvEmitter& user, int emitterIndex)
 void CopyActions(CDoruvEmitter& duplicate, CDoruvEmitter& source)
 {
     for (int place = 0; place < source.GetEmitterCount(); ++place) {
-        ForEachRunningType(*source.Parts()[place], [&](const CDimension& from) {
+        ForEachType(*source.Parts()[place], [&](const CDimension& from) {
             CDimension* to = FindActionTarget(duplicate.GetEmitter(place), kNoIndex, from.GetIndex());
             if (!to)
                 return;

@@ -4,7 +4,7 @@
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/physics/actions/action_editing.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/each_type.h"
 
 namespace Zuverida {
 namespace {
@@ -110,7 +110,7 @@ void BindParticleActions(CDimension& dimension)
 
 void BindEvents(CDoruvEmitter& emitter, const PhysicsItemSource& items)
 {
-    ForEachRunningType(emitter, [&items](CDimension& dimension) {
+    ForEachType(emitter, [&items](CDimension& dimension) {
         BindParticleActions(dimension);
         AttachPhysicObjectsToEmitter(dimension, items);
     });

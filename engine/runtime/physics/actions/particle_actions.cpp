@@ -120,14 +120,6 @@ void ParticleActions::PrepareParticles() const
     }
 }
 
-void ForEachRunningType(const CDoruvEmitter& emitter, const std::function<void(CDimension&)>& visit)
-{
-    for (const CDoruvEmitter* part : emitter.Parts()) {
-        for (int index = 0; index < part->GetParticlesTypeCount(); ++index)
-            visit((*part->GetDimensionSystem())[index]);
-    }
-}
-
 CDoruvEmitter* FindActionTarget(CDoruvEmitter& owner, int emitterIndex)
 {
     CDoruvEmitter* target = nullptr;

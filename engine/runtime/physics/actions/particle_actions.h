@@ -2,8 +2,6 @@
 
 #include "engine/runtime/physics/actions/action_records.h"
 
-#include <functional>
-
 namespace Zuverida {
 
 class CDimension;
@@ -40,9 +38,6 @@ private:
     CDimension& dimension;
     ActionSet set;
 };
-
-/// Visits every type of every part.
-void ForEachRunningType(const CDoruvEmitter& emitter, const std::function<void(CDimension&)>& visit);
 
 /// The emitter that an action of `owner` names: by its handle slot where the environment has `findEmitterBySlot`, and
 /// otherwise by its place in the group. `kNoIndex` is `owner` itself. Null for a group and for a bad index.

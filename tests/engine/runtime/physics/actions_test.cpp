@@ -188,6 +188,46 @@ TEST(Physics, TheNearerOfTwoObstaclesActs)
     EXPECT_NEAR(effect.Only().position.x, 2.5f, 0.4f);
 }
 
+TEST(Physics, ACarriedParticleHitsWhatItsParentPasses)
+{
+    const auto emitter = MakeSteadyEmitter();
+    emitter->interpolation = true;
+    CParticlesLib& rider = TypeBuilder(AddBullet(*emitter)).Life(8);
+    rider.attachedToEmitter = rider.singleParticle = true;
+    RunningEffect effect(emitter);
+    Add(effect.Type(1), {EventKind::Collision, AddWall(effect, 55), ActionKind::Detaching});
+    effect.Step(20);
+    EXPECT_NEAR(effect.Only(0).position.x, 200, 0.5f);
+    EXPECT_NEAR(effect.Only(1).position.x, 54.5f, 0.5f);
+}
+
+TEST(Physics, AParticleBouncesBackFromTheEndOfASegment)
+{
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter).physicSize.radius = 0.5f;
+    RunningEffect effect(emitter);
+    const int spike = effect.GetEnvironment().obstacles.Create(
+        VECTOR3{52, 1, 0}, CreateObstacleShape({ObstacleShapeKind::Segments, 0, {{0, 0, 0}, {100, 10, 0}}}));
+    Add(effect.Type(), {EventKind::Collision, spike, ActionKind::Factor, 1});
+    effect.Step(15);
+    EXPECT_LT(effect.Only().position.x, -40);
+}
+
+TEST(Physics, WindBlowsUpwardsUnlessItIsTurned)
+{
+    EXPECT_LT((BuildWindData(false, 1, 0, {}).direction - VECTOR3{0, -1, 0}).Length(), 1e-5f);
+    EXPECT_EQ(BuildWindData(true, 1, 0, {}).direction, (VECTOR3{0, 1, 0}));
+
+    const auto emitter = MakeSteadyEmitter();
+    SetShape(*emitter, ShapeKind::Point, 0, 0, true);
+    SetConstant(AddBullet(*emitter).Curve(ParticleParam::Velocity), 0);
+    RunningEffect effect(emitter);
+    const int wind = effect.GetEnvironment().winds.Create(WIND_DATA{{0, 0, 1}, 40});
+    Add(effect.Type(), {EventKind::Wind, wind, ActionKind::Factor, 0.5f});
+    effect.Step(10);
+    EXPECT_NEAR(effect.Only().position.z, 20, 0.01f);
+}
+
 TEST(Physics, ADyingParticleLeavesAnHeir)
 {
     const auto emitter = MakeSteadyEmitter();
