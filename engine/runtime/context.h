@@ -3,6 +3,8 @@
 #include "engine/curves/keys/path_cache.h"
 #include "engine/runtime/physics/collision_info.h"
 #include "engine/runtime/simulation/birth_zone.h"
+#include "engine/runtime/strips/polyline_strip.h"
+#include "engine/runtime/strips/strip_line.h"
 
 namespace Zuverida {
 
@@ -13,6 +15,9 @@ struct Context {
     BirthZone birthZone;
     TRACK_PATH_CACHE pathCache;
     COLLISION_INFO collision;
+    /// The trail or beam that is being drawn.
+    StripLine stripLine;
+    std::vector<SideNormal> sideNormals;
 };
 
 }  // namespace Zuverida

@@ -3,6 +3,7 @@
 #include "engine/curves/curve_point.h"
 #include "engine/tracks/track.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace Zuverida {
@@ -36,6 +37,26 @@ CPset ToCurvePoint(const CKeyPosition& key, const KeySpace& space)
 
 }  // namespace
 
+std::vector<BEAM_POINT> MeasurePath(std::span<const VECTOR3> positions)
+{
+    return Measure(positions);
+}
+
+std::vector<VECTOR3> FlattenKeySpan(const CKeyArrayPosition& keys, int key, const KeySpace& space)
+{
+    CPset start = ToCurvePoint(keys.GetKey(key), space);
+    const CPset end = ToCurvePoint(keys.GetKey(key + 1), space);
+    start.BuildSegment(end, keys.curved, space.is3d);
+
+    std::vector<VECTOR3> line{start.Position3d()};
+    for (std::size_t vertex = 1; vertex + 1 < start.vertices.size(); ++vertex) {
+        const VECTOR2 offset = start.vertices[vertex];
+        line.push_back(start.Position3d() + VECTOR3{offset.x, offset.y, space.is3d ? start.vertexValues[vertex] : 0});
+    }
+    line.push_back(end.Position3d());
+    return line;
+}
+
 void EmitterPath::SetPoints(std::span<const VECTOR3> positions)
 {
     points = Measure(positions);
@@ -50,16 +71,9 @@ std::vector<VECTOR3> EmitterPath::SampleTrack(const CTrack& track)
 
     std::vector<VECTOR3> line;
     for (int index = 1; index < keys.GetKeyCount(); ++index) {
-        CPset start = ToCurvePoint(keys.GetKey(index - 1), space);
-        const CPset end = ToCurvePoint(keys.GetKey(index), space);
-        start.BuildSegment(end, keys.curved, space.is3d);
-        for (std::size_t vertex = 0; vertex + 1 < start.vertices.size(); ++vertex) {
-            const VECTOR2 offset = start.vertices[vertex];
-            line.push_back(start.Position3d() +
-                           VECTOR3{offset.x, offset.y, space.is3d ? start.vertexValues[vertex] : 0});
-        }
-        if (index + 1 == keys.GetKeyCount())
-            line.push_back(end.Position3d());
+        if (!line.empty())
+            line.pop_back();
+        std::ranges::copy(FlattenKeySpan(keys, index - 1, space), std::back_inserter(line));
     }
     return line;
 }

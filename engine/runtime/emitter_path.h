@@ -10,12 +10,20 @@ namespace Zuverida {
 
 class CKeyArrayPosition;
 class CTrack;
+struct KeySpace;
 
 struct BEAM_POINT {
     VECTOR3 position;
     float segmentLength = 0;  ///< to the next point; 0 for the last
     float runningLength = 0;  ///< from the start of the path to the next point
+
+    /// From the start of the path to this point.
+    float GetDistance() const { return runningLength - segmentLength; }
 };
+
+std::vector<BEAM_POINT> MeasurePath(std::span<const VECTOR3> positions);
+/// The way from a key to the next as a polyline, with both keys in it.
+std::vector<VECTOR3> FlattenKeySpan(const CKeyArrayPosition& keys, int key, const KeySpace& space);
 
 /// The line along which an emitter lays its path beams.
 class EmitterPath {

@@ -3,6 +3,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/particle_moves.h"
+#include "engine/runtime/strips/path_beams/beam_object.h"
 
 #include <algorithm>
 
@@ -173,6 +174,8 @@ bool CDoruvEmitter::SetPath(std::span<const VECTOR3> points)
 {
     const bool used = HasPathBeams(definition.get());
     path.SetPoints(used ? points : std::span<const VECTOR3>());
+    if (used)
+        RebuildPathBeams(*this);
     return used;
 }
 

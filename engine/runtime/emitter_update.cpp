@@ -8,6 +8,7 @@
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/emitter_step.h"
+#include "engine/runtime/strips/path_beams/beam_object.h"
 
 #include <algorithm>
 
@@ -203,6 +204,7 @@ void CDoruvEmitter::RestartEmitter()
         random.BeginRun(static_cast<std::uint32_t>(definition->randomSeed));
     clock.lastStepTime = 0;
     RefreshPath();
+    RebuildPathBeams(*this);
     ApplyTrack();
     TakePlacementSnapshot();
 }

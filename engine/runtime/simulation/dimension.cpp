@@ -3,6 +3,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/strips/trails.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ TypeTraits GatherTraits(const CParticlesLib& type, const CParticlesLib& curves)
         .spatial = state.works3d,
         .models = state.hasModels,
         .followsPath = type.kind == ParticleKind::Path,
+        .movesTrails = type.kind == ParticleKind::Trail || !state.attachedTrailChildren.empty(),
         .resizes = sizes.active || sizes.second.active || sizes.third.active,
         .clipped = definition.placeMode && !definition.works3d,
         .samplesPerPercent = static_cast<float>(curves.curveSampleCount) * 0.01f,
@@ -81,10 +83,12 @@ void CDimension::Refresh()
         pool.attitudes.Create(pool.GetCapacity());
     if (traits.followsPath)
         pool.pathProgress.Create(pool.GetCapacity());
+    PrepareParticlePaths(*this);
 }
 
 void CDimension::Reset()
 {
+    ReleaseParticlePaths(*this);
     pool.Clear();
     owner.livingCount -= std::exchange(livingCount, 0);
     births = {};
@@ -96,6 +100,7 @@ void CDimension::Shrink()
 {
     Reset();
     pool.Shrink();
+    pathPoints.Clear();
 }
 
 int CDimension::AllocateParticle()
@@ -109,6 +114,8 @@ void CDimension::FreeParticle(int particle)
 {
     --livingCount;
     --owner.livingCount;
+    if (pool.paths)
+        pool.paths[particle].ReleasePoints(pathPoints);
     pool.Free(particle);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/runtime/physics/actions/particle_actions.h"
 #include "engine/runtime/simulation/orientation_frame.h"
 #include "engine/runtime/simulation/particle_pool.h"
+#include "engine/runtime/strips/beam_geometry.h"
+#include "engine/runtime/strips/path_beams/beam_object.h"
 
 #include <memory>
 #include <span>
@@ -55,6 +57,7 @@ struct TypeTraits {
     bool spatial = false;   ///< positions and motion turn with the emitter's 3D orientation
     bool models = false;    ///< particles are drawn as models
     bool followsPath = false;
+    bool movesTrails = false;     ///< particles have trails, or carry others that do
     bool resizes = false;         ///< the size changes over life
     bool clipped = false;         ///< particles live only inside the background rectangle
     float samplesPerPercent = 0;  ///< of the tables over a particle's life
@@ -130,6 +133,9 @@ public:
     EventSwitches reports;
     OrientationFrame orientation;
     BirthTurnCache birthTurns;
+    PathPointPool pathPoints;  ///< of the trails in `pool.paths`
+    BEAM_GEOMETRY beam;
+    BeamObject pathBeam;
     MIX_COUNTER* mixCounter = nullptr;  ///< shared with the other types of its level while they are drawn mixed
 
 private:

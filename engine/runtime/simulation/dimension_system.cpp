@@ -2,6 +2,7 @@
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/strips/trails.h"
 
 #include <algorithm>
 
@@ -104,8 +105,10 @@ void CDimensionSystem::ShrinkParticlesTypes()
 
 void CDimensionSystem::SnapshotPreviousStates()
 {
-    for (const auto& dimension : types)
+    for (const auto& dimension : types) {
         dimension->pool.SnapshotPreviousStates(dimension->GetIterationOrder());
+        SnapshotParticlePaths(*dimension);
+    }
 }
 
 void CDimensionSystem::DropPreviousStates()

@@ -1,7 +1,10 @@
 #include "engine/runtime/simulation/particle_moves.h"
 
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/each_type.h"
+#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/strips/trails.h"
 
 namespace Zuverida {
 namespace {
@@ -68,7 +71,11 @@ ScopedAttachment::~ScopedAttachment()
 
 void MoveParticle(CDimension& dimension, int particle, const VECTOR3& offset)
 {
-    ChangePose(dimension.pool, particle, [&offset](ParticlePose& pose) { pose.position += offset; });
+    // A particle with a trail goes along with its emitter, and it is the trail that stays behind.
+    if (dimension.pool.paths && !dimension.GetType().GetOwner().forcedOnly3d)
+        DragTrail(dimension, particle, -offset);
+    else
+        ChangePose(dimension.pool, particle, [&offset](ParticlePose& pose) { pose.position += offset; });
 }
 
 void TurnParticle2d(CDimension& dimension, int particle, float degrees)

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/physics/actions/magnet_state.h"
 #include "engine/runtime/simulation/particle.h"
+#include "engine/runtime/strips/particle_path.h"
 
 #include <span>
 #include <vector>
@@ -129,6 +130,8 @@ public:
     SideArray<QUATERNION> orientations;  ///< the emitter's at birth, in a 3D scene
     SideArray<ModelAttitude> attitudes;
     SideArray<PathProgress> pathProgress;
+    SideArray<PARTICLE_PATH> paths;     ///< trails
+    SideArray<VECTOR3> carriedMoves;    ///< of the step that is running, for the trails that the particles carry
     SideArray<VECTOR3> birthPositions;  ///< scene offsets of the planes that a flat emitter left its particles in
     SideArray<VECTOR3> scenePositions;  ///< where the last step left a carried particle that can hit obstacles
     SideArray<MagnetState> magnetStates;
@@ -149,6 +152,8 @@ private:
         operation(orientations);
         operation(attitudes);
         operation(pathProgress);
+        operation(paths);
+        operation(carriedMoves);
         operation(birthPositions);
         operation(scenePositions);
         operation(magnetStates);

@@ -4,6 +4,7 @@
 #include "engine/runtime/physics/actions/contacts.h"
 #include "engine/runtime/physics/actions/reactions.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/strips/trails.h"
 
 namespace Zuverida {
 namespace {
@@ -76,6 +77,8 @@ private:
 
     void Move(int index, const VECTOR3& displacement)
     {
+        if (traits.movesTrails)
+            RecordTrailMove(dimension, index, step.milliseconds, displacement);
         pool.records[index].position += displacement;
         if (displacement != VECTOR3{})
             pool.directions[index] = displacement;
@@ -122,8 +125,19 @@ private:
         return true;
     }
 
+    /// A particle outlives its time until its trail has been pulled in.
     bool Die(int index)
     {
+        if (pool.paths) {
+            if (!FollowParent(index))
+                return false;
+            ExtendTrail(dimension, index, step.milliseconds, {});
+            if (pool.paths[index].count > 0) {
+                pool.records[index].remainingLife = 1;
+                AgeStoredView(pool.records[index].storedView);
+                return Keep(index);
+            }
+        }
         RemoveParticle(dimension, index);
         return false;
     }
@@ -154,12 +168,14 @@ private:
     ParticleUpdater updater(dimension, step, atEmissionPoint);
     const std::vector<int>& living = dimension.pool.living;
     const bool reported = dimension.reports.existence;
+    BeginCarryingTrails(dimension);
     for (std::size_t place = 0, count = living.size(); place < count; ++place) {
         if (reported)
             UpdateAndReport(dimension, living[place], step, atEmissionPoint);
         else
             updater.Update(living[place]);
     }
+    ExtendAttachedTrails(dimension);
 }
 
 bool UpdateParticle(CDimension& dimension, int particle, ParticleStep step, bool atEmissionPoint)
