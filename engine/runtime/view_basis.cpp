@@ -27,6 +27,8 @@ void SetView(VIEW_BASIS& view, const VECTOR3& eye, const VECTOR3& direction)
     view.storedEye = eye;
     view.storedDirection = direction;
     view.eye = ConvertAxesBack(eye);
+    if (direction.LengthSquared() == 0)
+        return;
     view.direction = TiltFromVertical(ConvertAxesBack(direction).Normalized());
     view.right.SetDirectionSafe({0, 1, 0}, view.direction);
     view.up.SetDirectionSafe(view.direction, view.right);

@@ -25,6 +25,7 @@ struct VIEW_BASIS {
 };
 
 /// Takes an eye and a direction in the host's axes, and works out the rest but for the mode.
+/// A zero direction leaves the view turned as it was.
 void SetView(VIEW_BASIS& view, const VECTOR3& eye, const VECTOR3& direction);
 /// The same with a mode, for the view of an environment. Nothing happens when it is that view already.
 void SetGlobalView(VIEW_BASIS& view, const VECTOR3& eye, const VECTOR3& direction, ViewMode mode);

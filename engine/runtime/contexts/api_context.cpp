@@ -1,0 +1,41 @@
+#include "engine/runtime/contexts/api_context.h"
+
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/physics/actions/action_editing.h"
+#include "engine/runtime/render/particle_sorter.h"
+
+namespace Zuverida {
+
+API_CONTEXT::API_CONTEXT(std::shared_ptr<RuntimeEnvironment> shared) : environment(std::move(shared))
+{
+    environment->findEmitterBySlot = [this](int slot) { return GetEmitter(slot); };
+}
+
+API_CONTEXT::~API_CONTEXT()
+{
+    environment->findEmitterBySlot = nullptr;
+    environment->obstacles.Reset();
+    environment->winds.Reset();
+}
+
+void API_CONTEXT::Unregister(CDoruvEmitter& top)
+{
+    ChangeAtlases([&](CTextureList& builder) { builder.RemoveEmitterTextures(top.origin.handleSlot); });
+    for (const CDoruvEmitter* part : top.Parts()) {
+        if (!part->aimedAt)
+            continue;
+        for (const int user : TopLevelSlots())
+            DetachMagnetsTo(*GetEmitter(user), part->origin.handleSlot);
+    }
+    emitters.Remove(top);
+}
+
+API_CONTEXT::FrameWatch::~FrameWatch()
+{
+    if (context.atlases.Revision() == revision)
+        return;
+    for (const int slot : context.TopLevelSlots())
+        ClearRenderChanges(*context.GetEmitter(slot));
+}
+
+}  // namespace Zuverida

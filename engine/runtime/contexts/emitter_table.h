@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/graphics/atlas/atlas_emitters.h"
+#include "engine/runtime/contexts/handle.h"
+#include "engine/runtime/contexts/recycling_table.h"
+
+namespace Zuverida {
+
+class CDoruvEmitter;
+
+/// The running emitters of one context by slot, members of groups included, and the atlas builder's view of them.
+/// It does not own them. Emitters come and go through `API_CONTEXT`.
+class CBridgeEmitter final : public AtlasEmitters {
+public:
+    /// Gives a top emitter its slot and then each member one, and notes them in their `origin`. Answers the first.
+    int Add(CDoruvEmitter& top);
+    /// Frees the slots of the emitter and its members.
+    void Remove(CDoruvEmitter& top);
+
+    /// Null for any number that names no emitter.
+    CDoruvEmitter* GetEmitter(int slot) const { return table.GetAt(slot); }
+
+    std::vector<int> TopLevelSlots() const override;
+    std::optional<AtlasEmitterInfo> Describe(int slot) const override;
+    void PrepareFrames(int slot) override;
+    std::vector<AtlasLayer> Layers(int slot) override;
+
+private:
+    RecyclingTable<CDoruvEmitter*> table{GetHandleSlot(-1)};
+};
+
+}  // namespace Zuverida

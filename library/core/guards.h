@@ -1,0 +1,133 @@
+#pragma once
+
+// What stands between a host and the body of an export. Each guard finds the object that the export works on, calls
+// `body` with it and answers its result. A bad handle, or an exception from the body, answers `failure` instead.
+// An export without a result passes `kNoResult`.
+
+#include "library/core/library.h"
+#include "library/include/doruv/common/types.h"
+
+#include <type_traits>
+
+namespace Zuverida {
+
+struct NoResult {};
+inline constexpr NoResult kNoResult;
+
+/// The result codes as ints, which is what the exports answer.
+inline constexpr int kSuccess = DORUV_SUCCESS;
+inline constexpr int kError = DORUV_ERROR;
+inline constexpr int kUnknown = DORUV_UNKNOWN;
+
+inline constexpr int kNoHandle = 0;
+inline constexpr const char* kNoText = nullptr;
+
+constexpr int ToResult(bool succeeded)
+{
+    return succeeded ? kSuccess : kError;
+}
+
+/// Only stops exceptions.
+template <class Result, class Body>
+Result Guarded(Result failure, Body&& body) noexcept
+{
+    try {
+        if constexpr (std::is_same_v<Result, NoResult>)
+            body();
+        else
+            return body();
+    } catch (...) {
+        // The body is given up; a C caller has no other way to hear of it than the failure value.
+    }
+    return failure;
+}
+
+/// The pattern of all others: `find()` answers a pointer, which may be null.
+template <class Find, class Result, class Body>
+Result WithFound(Find find, Result failure, Body&& body) noexcept
+{
+    return Guarded(failure, [&]() -> Result {
+        auto* object = find();
+        if (!object)
+            return failure;
+        if constexpr (std::is_same_v<Result, NoResult>)
+            return body(*object), failure;
+        else
+            return body(*object);
+    });
+}
+
+/// `find(context, slot)` looks into one of the tables of the context that the handle carries.
+template <class Find, class Result, class Body>
+Result WithHandle(int handle, Find find, Result failure, Body&& body) noexcept
+{
+    const auto findObject = [&] {
+        LibraryContext* context = GetLibrary().contexts.GetBridgeContext(handle);
+        return context ? find(*context, GetHandleSlot(handle)) : nullptr;
+    };
+    return WithFound(findObject, failure, body);
+}
+
+/// `body(CBridgeAPI&)`, once the library has been started afresh if need be.
+template <class Result, class Body>
+Result WithRegistry(Result failure, Body&& body) noexcept
+{
+    const auto start = [] {
+        GetLibrary().contexts.EnsureInitialized();
+        return &GetLibrary().contexts;
+    };
+    return WithFound(start, failure, body);
+}
+
+/// `body(LibraryContext&)`, for the context that a handle carries, whatever its slot.
+template <class Result, class Body>
+Result WithContextOf(int handle, Result failure, Body&& body) noexcept
+{
+    return WithFound([handle] { return GetLibrary().contexts.GetBridgeContext(handle); }, failure, body);
+}
+
+template <class Result, class Body>
+Result WithCurrentContext(Result failure, Body&& body) noexcept
+{
+    return WithContextOf(0, failure, body);
+}
+
+/// The same, once the library has been started afresh if need be.
+template <class Result, class Body>
+Result WithStartedContext(Result failure, Body&& body) noexcept
+{
+    return WithRegistry(failure, [&](CBridgeAPI&) { return WithCurrentContext(failure, body); });
+}
+
+/// `body(LoadedEmitter&)` or `body(CDoruvEmitter&)`.
+template <class Result, class Body>
+Result WithEmitter(int handle, Result failure, Body&& body) noexcept
+{
+    return WithHandle(
+        handle, [](LibraryContext& c, int slot) { return c.GetLoaded(slot); }, failure, body);
+}
+
+/// `body(CDoruvFile&)`.
+template <class Result, class Body>
+Result WithFile(int handle, Result failure, Body&& body) noexcept
+{
+    return WithHandle(
+        handle, [](LibraryContext& c, int slot) { return c.files.GetFile(slot); }, failure, body);
+}
+
+/// `body(CDoruvStream&)`.
+template <class Result, class Body>
+Result WithStream(int handle, Result failure, Body&& body) noexcept
+{
+    return WithHandle(
+        handle, [](LibraryContext& c, int slot) { return c.streams.GetAt(slot); }, failure, body);
+}
+
+/// `body(CParticleSorter&)`.
+template <class Result, class Body>
+Result WithRenderContext(const void* renderContext, Result failure, Body&& body) noexcept
+{
+    return WithFound([renderContext] { return GetLibrary().renderContexts.Find(renderContext); }, failure, body);
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "library/core/registry.h"
+#include "library/core/render_contexts.h"
+
+namespace Zuverida {
+
+/// All that a C interface keeps for the whole process.
+struct Library {
+    CBridgeAPI contexts;
+    RenderContexts renderContexts;
+};
+
+/// Each export layer defines this, and so decides which kind of registry there is.
+Library& GetLibrary();
+
+}  // namespace Zuverida

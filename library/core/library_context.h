@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/base/stream.h"
+#include "engine/runtime/contexts/api_context.h"
+#include "library/core/file_table.h"
+#include "library/core/loaded_emitter.h"
+
+#include <string>
+#include <tuple>
+
+namespace Zuverida {
+
+/// A context as hosts see it. It owns their files, streams and emitters, and the buffers that exports answer with.
+class LibraryContext : public API_CONTEXT {
+public:
+    explicit LibraryContext(std::shared_ptr<RuntimeEnvironment> environment) : API_CONTEXT(std::move(environment)) {}
+    ~LibraryContext();
+
+    /// 0 for slot 0, so that a failure stays one.
+    int HandleOf(int slot) const { return slot != 0 ? MakeHandle(slot, number) : 0; }
+
+    /// Null for any number that names no emitter.
+    LoadedEmitter* GetLoaded(int slot) const { return GetEmitter(slot) ? loaded[slot].get() : nullptr; }
+    /// The slot of the new emitter; 0 when the path names nothing, or a record is damaged.
+    int LoadEmitter(CDoruvFile& file, std::string_view path);
+    /// The slot of the copy; 0 for a member of a group.
+    int DuplicateEmitter(const LoadedEmitter& original);
+    /// False for a member of a group, which goes only with its group.
+    bool UnloadEmitter(LoadedEmitter& emitter);
+    void UnloadAllEmitters();
+
+    /// False for an empty slot.
+    bool CloseStream(int slot);
+    void CloseAllStreams();
+
+    /// Set by the registry.
+    int number = 0;
+    SlotTable<CDoruvStream> streams;
+    CBridgeFile files{*this};
+    /// The last result of a conversion into each encoding.
+    std::tuple<std::string, std::u16string, std::u32string> convertedTexts;
+
+private:
+    /// `sources` has the emitter's own, and then for a group that of each member.
+    LoadedEmitter& Adopt(std::unique_ptr<CDoruvEmitter> emitter,
+                         std::span<const std::shared_ptr<const EmitterSource>> sources);
+
+    /// By slot.
+    std::vector<std::shared_ptr<LoadedEmitter>> loaded;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,120 @@
+#include "library/core/picture_release.h"
+
+#include "engine/model/emitter/emitter_definition.h"
+#include "library/core/library_context.h"
+
+namespace Zuverida {
+namespace {
+
+std::array<CManager*, 2> ManagersToRelease(EffectResources& resources)
+{
+    return {resources.pictures.get(), &resources.modelTextures};
+}
+
+/// The picture lists that are stored in a definition's record, in their order there.
+std::vector<CListLib*> ListsOf(const CParticleSystemLib& definition)
+{
+    std::vector<CListLib*> lists;
+    for (const auto& type : definition.GetParticlesTypes()) {
+        CMaterial* material = type->materialLink.HasOwnMaterial() ? type->materialLink.Resolve() : nullptr;
+        for (int layer = 0; material && layer < material->GetLayerCount(); ++layer) {
+            if (!material->GetLayerPicture(layer).IsLink())
+                lists.push_back(&material->GetLayerPicture(layer));
+        }
+    }
+    return lists;
+}
+
+std::vector<int> EmittersOf(const LibraryContext& context, const CDoruvFile& file)
+{
+    std::vector<int> slots = context.TopLevelSlots();
+    std::erase_if(slots, [&](int slot) { return context.GetEmitter(slot)->origin.fileId != file.GetIdentity(); });
+    return slots;
+}
+
+/// The definitions that run from the file, each once, with the places of their records.
+std::map<const CParticleSystemLib*, int> DefinitionsOf(const LibraryContext& context, const CDoruvFile& file)
+{
+    std::map<const CParticleSystemLib*, int> definitions;
+    for (const int slot : EmittersOf(context, file)) {
+        for (const CDoruvEmitter* part : context.GetEmitter(slot)->Parts()) {
+            if (part->OwnsDefinition())
+                definitions[part->GetDefinition().get()] =
+                    context.GetLoaded(part->origin.handleSlot)->source->recordPosition;
+        }
+    }
+    return definitions;
+}
+
+void ReleaseBytes(const CListLib& list)
+{
+    for (const auto& picture : list.GetFilers())
+        picture->data.reset();
+}
+
+void RestoreBytes(const CListLib& list, const CListLib& reread)
+{
+    for (int index = 0; index < std::min(list.GetFrameCount(), reread.GetFrameCount()); ++index)
+        list.GetFilers()[index]->data = reread.GetFilers()[index]->data;
+}
+
+void RestoreDefinition(const CParticleSystemLib& definition, int recordPosition, const CDoruvFile& file)
+{
+    EmitterAT entry;
+    entry.position = recordPosition;
+    const auto reread = std::static_pointer_cast<CParticleSystemLib>(file.ReadItem(entry));
+    if (!reread)
+        return;
+    const std::vector<CListLib*> lists = ListsOf(definition);
+    const std::vector<CListLib*> rereadLists = ListsOf(*reread);
+    for (std::size_t index = 0; index < std::min(lists.size(), rereadLists.size()); ++index)
+        RestoreBytes(*lists[index], *rereadLists[index]);
+}
+
+}  // namespace
+
+void ReleasePictures(LibraryContext& context, const CDoruvFile& file)
+{
+    if (!file.Header().HasTextures())
+        return;
+
+    const std::vector<int> slots = EmittersOf(context, file);
+    context.ChangeAtlases([&](CTextureList& atlases) { atlases.RemoveEmittersTextures(slots); });
+    for (const int slot : slots) {
+        for (const AtlasLayer& layer : context.GetAtlasEmitters().Layers(slot)) {
+            for (MATERIAL_FRAME& frame : layer.frames)
+                frame.data.reset();
+        }
+    }
+
+    for (const auto& [definition, position] : DefinitionsOf(context, file)) {
+        for (const CListLib* list : ListsOf(*definition))
+            ReleaseBytes(*list);
+    }
+    for (const CManager* manager : ManagersToRelease(*file.ShareResources())) {
+        for (const auto& list : manager->Lists())
+            ReleaseBytes(*list);
+    }
+}
+
+bool RestorePictures(LibraryContext& context, const CDoruvFile& file)
+{
+    if (!file.Header().HasTextures())
+        return true;
+    const std::unique_ptr<EffectResources> reread = file.ReadPictures();
+    if (!reread)
+        return false;
+
+    const auto managers = ManagersToRelease(*file.ShareResources());
+    for (std::size_t kind = 0; kind < managers.size(); ++kind) {
+        for (const auto& list : managers[kind]->Lists()) {
+            if (const CListLib* same = ManagersToRelease(*reread)[kind]->FindById(list->linkId))
+                RestoreBytes(*list, *same);
+        }
+    }
+    for (const auto& [definition, position] : DefinitionsOf(context, file))
+        RestoreDefinition(*definition, position, file);
+    return true;
+}
+
+}  // namespace Zuverida
