@@ -1,0 +1,39 @@
+#pragma once
+
+// The picture, video or model behind the scene of a folder or an emitter.
+
+#include <QString>
+
+#include <memory>
+
+namespace Zuverida {
+
+class CAVI;
+class CItem2;
+class CParticlesDoc;
+
+namespace Gpu {
+class Texture;
+}
+
+/// Makes a file the item's background in place of any other, as one undo step; its extension says which kind.
+/// False when nothing changed: the item has that background already, the user cancelled, or was told what is wrong.
+/// The caller updates the views.
+bool ImportBackground(CParticlesDoc& document, CItem2& item, const QString& path);
+
+/// Takes away the picture, the video and the model. Records no undo step.
+void ClearBackground(CItem2& item);
+
+// What these two answer hangs on the item as its attachment, and follows the item's changes. Ask for every frame.
+
+/// The first background picture, filling the texture. Null without one, and for one beyond the texture size limit,
+/// of which the user is told once, after the current event.
+std::shared_ptr<Gpu::Texture> GetBackgroundTexture(CItem2& item);
+
+/// The player of the item's video, be it a background or the content of a video item; null without one.
+CAVI* GetItemVideo(const CParticlesDoc& document, CItem2& item);
+
+/// The folder of the document's file with its separator, to which videos are relative; empty before the first save.
+QString GetProjectFolder(const CParticlesDoc& document);
+
+}  // namespace Zuverida

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QRadioButton;
+
+namespace Zuverida {
+
+/// Asks whether pictures come from files or from those that the effect has, and whether they join the present frames.
+/// It opens with the answers that it was last accepted with.
+class CDialogFromLoad : public QDialog {
+public:
+    explicit CDialogFromLoad(bool framesAllowed, QWidget* parent = nullptr);
+
+    bool IsFromStore() const;
+    bool AddsFrames() const;
+
+    void accept() override;
+
+private:
+    QRadioButton* fromStore;
+    QCheckBox* addFrames;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the commands that load and save pictures, videos and models have in common.
+
+#include "engine/base/bytes.h"
+#include "engine/pictures/file_types.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace Zuverida {
+
+/// For a `FileRequest`: all the chosen types in one item if `withAllSupported`, then each by itself.
+QString MakeFileFilter(FileFilter filter, bool withAllSupported = true);
+
+/// Shows the error "File <name> <text of `troubleKey`>."
+void ReportFileTrouble(const QString& name, std::string_view troubleKey);
+
+/// Where file `index` of `count` goes: `path` itself for a single one, else "fire1.tga", "fire2.tga" ...
+QString GetFrameFileName(const QString& path, int index, int count);
+
+struct OutputFile {
+    QString path;
+    /// Called when the file's turn comes. Nothing is a failure.
+    std::function<std::optional<Bytes>()> makeContent;
+};
+
+/// Asks once if any of the files exists, then writes them, and names those that failed in one message.
+/// True when all were written.
+bool WriteOutputFiles(std::span<const OutputFile> files);
+
+}  // namespace Zuverida
