@@ -2,9 +2,12 @@
 
 #include "engine/curves/keys/path_cache.h"
 #include "engine/runtime/physics/collision_info.h"
+#include "engine/runtime/render/geometry/quad.h"
 #include "engine/runtime/simulation/birth_zone.h"
 #include "engine/runtime/strips/polyline_strip.h"
 #include "engine/runtime/strips/strip_line.h"
+
+#include <vector>
 
 namespace Zuverida {
 
@@ -18,6 +21,8 @@ struct Context {
     /// The trail or beam that is being drawn.
     StripLine stripLine;
     std::vector<SideNormal> sideNormals;
+    /// Scratch for the bounding box.
+    std::vector<StripQuad> measuredStrips;
 };
 
 }  // namespace Zuverida

@@ -51,6 +51,7 @@ CDoruvEmitter::~CDoruvEmitter() = default;
 void CDoruvEmitter::Clear()
 {
     sorter.reset();
+    GetTopEmitter().sorter.reset();
     parts.clear();
     children.clear();
     context.reset();

@@ -5,6 +5,7 @@
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/lod/lod_switch.h"
+#include "engine/runtime/render/bounding_box.h"
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/emitter_step.h"
@@ -80,6 +81,8 @@ bool CDoruvEmitter::UpdatePart(CDoruvEmitter& part, double milliseconds)
 {
     part.bounds.requested = false;
     const StepResult result = part.UpdateEmitter(milliseconds);
+    if (part.bounds.TakeRequest())
+        RecalcBBox(part);
     if (result == StepResult::Running && !part.clock.restartPending)
         return true;
     if (part.dimensions)

@@ -226,7 +226,10 @@ bool CParticlesLib::HasLinkedPicture() const
 CMaterial* CParticlesLib::ResolveMaterial(bool onEmitterModel)
 {
     const VECTOR2 pivot{static_cast<float>(textureSize.x), static_cast<float>(textureSize.y)};
-    const bool repeatsTexture = kind == ParticleKind::LegacyBeam || (IsStripMode() && trailRender.tiling > 1);
+    const bool tiledStrip =
+        IsStripMode() && (trailRender.tiling > 1 || trailRender.textureMode == StripTextureMode::OnLength);
+    // A model's coordinates span the whole page, wherever its picture lies.
+    const bool repeatsTexture = kind == ParticleKind::LegacyBeam || tiledStrip || GetPictureState() > 0;
     return materialLink.Prepare({pivot, repeatsTexture, onEmitterModel});
 }
 

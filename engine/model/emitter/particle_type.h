@@ -185,10 +185,6 @@ public:
     /// The type's own axis.
     VECTOR3 GetRotatedAxis() const;
 
-    /// Whether the type has something to draw in the first or the second render list.
-    bool GetDrawFlag(bool secondList) const { return drawFlags[secondList]; }
-    void SetDrawFlag(bool value, bool secondList) { drawFlags[secondList] = value; }
-
     /// Gives the type an empty path.
     void ResetPathKeys();
     void DeletePathKeys();
@@ -199,7 +195,6 @@ private:
     CParticleSystemLib* owner;
     /// By `ParticleParam`, up to those of the emission source.
     std::array<CParamLib, static_cast<std::size_t>(ParticleParam::Shape)> curves;
-    std::array<bool, 2> drawFlags = {true, true};
 };
 
 }  // namespace Zuverida

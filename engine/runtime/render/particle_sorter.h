@@ -48,7 +48,7 @@ public:
     /// Whether a frame with something to draw is prepared and not yet released.
     bool IsPrepared() const;
     void ReleaseRenderContext();
-    /// Of the last fill that was asked to measure.
+    /// Of the last frame, if its request asked for them.
     const RenderAreas& GetAreas() const;
 
     /// One of the emitter's two render lists, built if need be.
@@ -59,6 +59,8 @@ public:
 
 private:
     struct Workspace;
+
+    void FillVertices(const ViewTransform& transform);
 
     CDoruvEmitter& emitter;
     std::unique_ptr<Workspace> work;

@@ -93,10 +93,12 @@ void MoveTexCoords(std::span<const VECTOR2> values, std::span<const int> used, c
     std::vector<VECTOR2>& out = context.scratch.texCoords;
     Grow(out, values.size());
     const MATERIAL_FRAME* frame = ChooseFrame(channel, context);
-    if (frame && channel.frameTable->layer->HasTransform()) {
-        const CTrackMaterial& layer = *channel.frameTable->layer;
-        layer.ApplyToMesh(context.stepContext, TextureTime(layer, context), used, values, out, *frame);
-        return;
+    if (frame) {
+        const CTrackMaterial& layer = channel.coordinateSource ? *channel.coordinateSource : *channel.frameTable->layer;
+        if (layer.HasTransform()) {
+            layer.ApplyToMesh(context.stepContext, TextureTime(layer, context), used, values, out, *frame);
+            return;
+        }
     }
     const bool mirrorU = frame && frame->rect.right < frame->rect.left;
     const bool mirrorV = frame && frame->rect.bottom < frame->rect.top;

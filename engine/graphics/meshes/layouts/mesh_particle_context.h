@@ -8,6 +8,7 @@
 
 namespace Zuverida {
 
+class CTrackMaterial;
 struct LAYER_FRAMES;
 
 /// The attributes of one particle's sub-mesh once transformed, so that a value shared by many corners is transformed
@@ -42,6 +43,8 @@ struct MeshVertexStream {
 struct MeshTextureChannel {
     /// The layer that chooses the frame and moves the texture. Borrowed; without one the coordinates are as stored.
     const LAYER_FRAMES* frameTable = nullptr;
+    /// When set, this layer moves the texture in its place.
+    const CTrackMaterial* coordinateSource = nullptr;
     /// Added to the particle's seed when a frame is chosen.
     int firstFrameOffset = 0;
     /// Into `MESH_ATTRIBUTE_SELECTION::uvSets`.

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "engine/runtime/render/states/render_settings.h"
 #include "engine/runtime/render/states/shader_constants.h"
+#include "engine/runtime/render/states/state_transitions.h"
 #include "engine/runtime/render/states/technique_setup.h"
 
 namespace Zuverida {
+
+struct LayerTables;
+struct RuntimeEnvironment;
 
 /// The render states of an emitter's particles types, and what a host must change to get from any pass to the next.
 /// All of it is worked out once, so that drawing only looks lists up.
@@ -15,7 +18,6 @@ class CRenderChanges {
 public:
     explicit CRenderChanges(LayerTableKind kind) : kind(kind) {}
 
-    /// Prepares the materials that are not prepared yet.
     void Build(const CDoruvEmitter& emitter);
     bool IsCurrent(const CDoruvEmitter& emitter) const;
     /// `setup` stays.
@@ -23,39 +25,37 @@ public:
     /// Follows the removal of an atlas page.
     void RenumberAtlasPages(int removedPage);
 
-    const RENDER_TYPE_STATES& GetTypeStates(int part, int type) const { return types[firstTypeOfPart[part] - type]; }
-    int GetStateCount() const { return static_cast<int>(states.size()); }
+    const RENDER_TYPE_STATES& GetTypeStates(int part, int type) const { return types[typeZeroOfPart[part] - type]; }
+    int GetStateCount() const { return static_cast<int>(transitions.size()); }
     /// The most textures that a pass binds.
     int GetMaxStages() const { return maxStages; }
     /// Whether everything is drawn without a change after the first.
     bool IsSingleState() const { return singleState; }
+    /// Whether opaque particles are left to the depth buffer, and not sorted.
+    bool DrawsWithDepth() const { return withDepth; }
     const RenderStateSettings& GetSettings() const { return settings; }
 
     /// Into the first pass of `state`, from the last pass of `previous` or, without one, from an unknown device.
     const STATE_CHANGE_LIST& GetEntryChanges(const RENDER_STATE& state, const RENDER_STATE* previous) const
     {
-        const StateChanges& target = changes[state.stateIndex];
+        const StateTransitions& target = transitions[state.stateIndex];
         return previous ? target.fromState[previous->stateIndex] : target.fromDefault;
     }
     /// Into a pass from the one before it; empty for the first.
     const STATE_CHANGE_LIST& GetPassChanges(const RENDER_STATE& state, int pass) const
     {
-        return changes[state.stateIndex].intoPass[pass];
+        return transitions[state.stateIndex].intoPass[pass];
     }
 
     TechniqueSetup setup;
     ProgramConstants constants;
 
-    /// The lists that lead into the passes of one state.
-    struct StateChanges {
-        STATE_CHANGE_LIST fromDefault;
-        std::vector<STATE_CHANGE_LIST> fromState;
-        std::vector<STATE_CHANGE_LIST> intoPass;
-    };
-
 private:
     void CollectTypes(const CDoruvEmitter& emitter);
+    bool HasTypesOf(const CDoruvEmitter& emitter) const;
     bool HasOpaqueState() const;
+    std::vector<PassDeviceState> DescribePasses(RENDER_STATE& state, RuntimeEnvironment& environment);
+    void BuildTransitions(RuntimeEnvironment& environment);
 
     LayerTableKind kind;
     bool built = false;
@@ -64,11 +64,14 @@ private:
 
     /// From the last type of the last part to the first of the first, which is the order of drawing.
     std::vector<RENDER_TYPE_STATES> types;
-    std::vector<int> firstTypeOfPart;  ///< where in `types` each part has its type 0
-    std::vector<RENDER_STATE*> states;
-    std::vector<StateChanges> changes;
+    std::vector<int> typeZeroOfPart;
+    std::vector<StateTransitions> transitions;
     int maxStages = 0;
     bool singleState = false;
+    bool withDepth = false;
 };
+
+/// The passes of a type's material, which is prepared when it has not been; null without a material.
+const LayerTables* GetPreparedLayers(CParticlesLib& type);
 
 }  // namespace Zuverida

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "engine/graphics/materials/layer_tables.h"
 #include "engine/graphics/materials/pass_state.h"
 #include "engine/graphics/shaders/particle_inputs.h"
 
 #include <vector>
 
 namespace Zuverida {
-
-struct LAYER_ENTRY;
-struct LAYER_SLOT;
 
 /// The material number of a pass that the host has not been told of.
 inline constexpr int kNoMaterial = -1;
