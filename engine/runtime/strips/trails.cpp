@@ -15,14 +15,15 @@ class Trail {
 public:
     Trail(CDimension& dimension, int particle)
         : path(dimension.pool.paths[particle]), points(dimension.pathPoints), settings(dimension.GetType().trailLength),
-          signedScale(dimension.GetTransform().scale), scale(std::abs(signedScale))
+          scale(std::abs(dimension.GetTransform().scale)),
+          moveScale(dimension.pool.records[particle].stuck ? 1 : dimension.GetTransform().scale)
     {
     }
 
     /// Answers the length that the trail lost on the way: by turning back, and by outgrowing its limit.
     float Follow(const VECTOR3& displacement)
     {
-        const VECTOR3 move = displacement * signedScale;
+        const VECTOR3 move = displacement * moveScale;
         const float retraced = move.LengthSquared() > kSmallestMoveSquared ? LayHead(move) : 0;
         const float excess = std::max(path.length - settings.maxLength * scale, 0.0f);
         Shorten(excess);
@@ -86,8 +87,8 @@ private:
     PARTICLE_PATH& path;
     PathPointPool& points;
     const TRAIL_LENGTH& settings;
-    const float signedScale;
     const float scale;
+    const float moveScale;  ///< from the particle's space into the scene
 };
 
 void CarryAlong(CDimension& carried, const ParticlePool& carriers)

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the simulation does to the trails of a running particles type. Displacements are in the emitter's space.
+// What the simulation does to the trails of a running particles type. Displacements are in the particle's own space.
 
 #include "engine/base/math.h"
 
