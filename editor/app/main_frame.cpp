@@ -5,6 +5,7 @@
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/document/document_files.h"
+#include "editor/sceneview/view_process.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -64,6 +65,10 @@ void CMainFrame::CreatePanes()
     panes = new QSplitter(this);
     panes->setChildrenCollapsible(false);
     setCentralWidget(panes);
+
+    auto* scene = new CViewProcess(document, commands);
+    panes->addWidget(scene);
+    panes->setStretchFactor(panes->indexOf(scene), 1);
 }
 
 void CMainFrame::BindCommands()

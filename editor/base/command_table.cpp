@@ -26,6 +26,11 @@ const std::vector<MenuRow>& GetCommandTable()
              {Play, "Play", "Space", "play", kOnToolBar},
              {Loop, "Loop", "R", "loop", kOnToolBar},
              {ResetScene, "Reset scene", "", "reset_scene", kStartsGroup | kOnToolBar},
+             {ShowGrid, "Show grid", "", "", kStartsGroup},
+             {ShowXYZ, "Show XYZ"},
+             {ShowPosition, "Show position"},
+             {ShowClipArea, "Show clip area"},
+             {ShowOutputFrame, "Show output frame"},
          }},
         {"MHelp",
          {

@@ -20,6 +20,11 @@ enum class Command {
     Loop = 32969,
     FirstFrame = 32972,
     ResetScene = 32852,
+    ShowGrid = 57710,
+    ShowXYZ = 57711,
+    ShowPosition = 57712,
+    ShowClipArea = 57713,
+    ShowOutputFrame = 57714,
 
     About = 57664,
 };

@@ -19,6 +19,13 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/MipMap", options.mipMap);
     visit("Options/TextureSizeLimit", options.textureSizeLimit);
     visit("Options/Repeat", options.repeat);
+    visit("Scene/ShowGrid", options.showGrid);
+    visit("Scene/ShowXYZ", options.showXYZ);
+    visit("Scene/ShowPosition", options.showPosition);
+    visit("Scene/ShowClipArea", options.showClipArea);
+    visit("Scene/ShowOutputFrame", options.showOutputFrame);
+    visit("Scene/OutputFrameSize", options.outputFrameSize);
+    visit("Scene/OutputFrameColour", options.outputFrameColour);
     for (std::size_t slot = 0; slot < options.lastFolders.size(); ++slot)
         visit("LastFolders/" + QString::number(slot), options.lastFolders[slot]);
 }

@@ -53,6 +53,18 @@ struct CEditorOptions {
     /// The preview starts again when the effect ends.
     bool repeat = true;
 
+    // What the scene shows beside the effect.
+    bool showGrid = true;
+    bool showXYZ = true;
+    /// The marker by which the effect is dragged.
+    bool showPosition = true;
+    /// The frame rectangle, which chooses the icon and can limit births.
+    bool showClipArea = false;
+    /// An outline of the screen that the effect is meant for.
+    bool showOutputFrame = false;
+    QSize outputFrameSize{640, 480};
+    unsigned outputFrameColour = 0xFFD040;  ///< 0xRRGGBB
+
     std::array<QString, 22> lastFolders;
 
     /// An unused slot answers the effects' folder, and that the user's documents.

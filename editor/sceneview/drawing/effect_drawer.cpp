@@ -1,0 +1,163 @@
+#include "editor/sceneview/drawing/effect_drawer.h"
+
+#include "editor/base/options.h"
+#include "editor/sceneview/drawing/render_cache.h"
+#include "editor/sceneview/scene_view.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/render/particle_sorter.h"
+#include "platform/render/render_device.h"
+
+namespace Zuverida {
+namespace {
+
+constexpr int kFloatSize = sizeof(float);
+
+Gpu::VertexLayout DescribeVertices(const VERTEX_FORMAT& format, int stride, bool is3d)
+{
+    int offset = 0;
+    const auto take = [&](int words) {
+        return Gpu::VertexElement{0, std::exchange(offset, offset + words * kFloatSize), stride};
+    };
+
+    Gpu::VertexLayout layout;
+    layout.space = is3d ? Gpu::Space::Scene : Gpu::Space::Pixels;
+    layout.positionComponents = is3d ? 3 : 2;
+    layout.position = take(layout.positionComponents);
+    if (format.Has(VERTEX_FORMAT::kNormals))
+        take(3);
+    if (format.Has(VERTEX_FORMAT::kTangents))
+        take(6);
+    if (format.Has(VERTEX_FORMAT::kColour))
+        layout.colour = take(1);
+    const int pairs = format.Has(VERTEX_FORMAT::kPackedCoordinates) ? format.uvSets / 2 : format.uvSets;
+    for (int stage = 0; stage < std::min(pairs, Gpu::kStageCount); ++stage)
+        layout.uv[stage] = take(2);
+    return layout;
+}
+
+/// The device numbers its choices as the engine does.
+template <class Choice>
+void Choose(Choice& choice, int value, Choice last)
+{
+    choice = static_cast<Choice>(std::clamp(value, 0, static_cast<int>(last)));
+}
+
+void ApplyStageChange(Gpu::TextureStage& stage, const STATE_CHANGE& change, const RenderCache& cache)
+{
+    using enum StateChangeKind;
+    constexpr auto kLastOperation = Gpu::StageOperation::Modulate4x;
+    constexpr auto kLastArgument = Gpu::StageArgument::Texture;
+    switch (change.kind) {
+    case Texture:
+        stage.texture = cache.GetPage(change.value);
+        return;
+    case AddressU:
+        return Choose(stage.addressU, change.value, Gpu::Address::Border);
+    case AddressV:
+        return Choose(stage.addressV, change.value, Gpu::Address::Border);
+    case ColourOperation:
+        stage.enabled = true;
+        return Choose(stage.colour.operation, change.value, kLastOperation);
+    case ColourArgument1:
+        return Choose(stage.colour.first, change.value, kLastArgument);
+    case ColourArgument2:
+        return Choose(stage.colour.second, change.value, kLastArgument);
+    case AlphaOperation:
+        return Choose(stage.alpha.operation, change.value, kLastOperation);
+    case AlphaArgument1:
+        return Choose(stage.alpha.first, change.value, kLastArgument);
+    case AlphaArgument2:
+        return Choose(stage.alpha.second, change.value, kLastArgument);
+    default:
+        return;
+    }
+}
+
+bool IsStage(int number)
+{
+    return number >= 0 && number < Gpu::kStageCount;
+}
+
+}  // namespace
+
+void ApplyStateChange(Gpu::RenderState& state, const STATE_CHANGE& change, const RenderCache& cache)
+{
+    switch (change.kind) {
+    case StateChangeKind::Blending:
+        Choose(state.blending, change.value, Gpu::Blending::Off);
+        break;
+    case StateChangeKind::StageCount:
+        if (IsStage(change.value))
+            state.stages[change.value].enabled = false;
+        break;
+    case StateChangeKind::DepthTest:
+        state.depthTest = change.value != 0;
+        break;
+    case StateChangeKind::DepthWrite:
+        state.depthWrite = change.value != 0;
+        break;
+    case StateChangeKind::AlphaTest:
+        state.alphaTest = change.value != 0;
+        break;
+    default:
+        if (IsStage(change.stage))
+            ApplyStageChange(state.stages[change.stage], change, cache);
+    }
+}
+
+void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const RenderCache& cache,
+                        const SceneView& view, const EffectPass& pass, FrameCost& cost)
+{
+    if (!emitter.HasEmitters())
+        return;
+    RenderRequest request;
+    request.list = pass.list;
+    request.measureAreas = true;
+    request.shows = pass.shows;
+    CParticleSorter& sorter = GetParticleSorter(emitter);
+    const RenderSummary frame = sorter.PrepareRenderArrays(request);
+    if (!Upload(device, sorter, frame, view, emitter.Is3d()))
+        return;
+
+    Gpu::RenderState& state = device.state;
+    view.Apply(state);
+    state.depthTest = emitter.Is3d();
+    state.filter = GetEditorOptions().textureFiltering ? Gpu::Filter::Linear : Gpu::Filter::Point;
+    state.mipMaps = GetEditorOptions().mipMap;
+    cost.area += sorter.GetAreas().drawn;
+    cost.textureArea += sorter.GetAreas().texture;
+    cost.particles += frame.particles;
+
+    while (const std::optional<RenderDraw> draw = sorter.NextRenderState()) {
+        for (const STATE_CHANGE& change : draw->changes)
+            ApplyStateChange(state, change, cache);
+        if (pass.forceAdditive)
+            state.blending = Gpu::Blending::Additive;
+        state.depthTest = state.depthTest && pass.useDepth;
+        device.DrawIndexed(Gpu::Primitive::Triangles, draw->firstIndex, draw->indexCount);
+        ++cost.drawCalls;
+    }
+    view.Apply(state);
+}
+
+// The request asks for one array of vertices, which the indices follow.
+bool EffectDrawer::Upload(Gpu::RenderDevice& device, CParticleSorter& sorter, const RenderSummary& frame,
+                          const SceneView& view, bool is3d)
+{
+    if (frame.arrays != 2)
+        return false;
+    const RENDER_ARRAY_INFO vertexArray = *sorter.GetRenderArrayData(0);
+    vertices.resize(static_cast<std::size_t>(vertexArray.end) * vertexArray.elementSize);
+    indices.resize(sorter.GetRenderArrayData(1)->end);
+    sorter.SetRenderArrayData(0, vertices.data());
+    sorter.SetRenderArrayData(1, indices.data());
+
+    const VECTOR2 centre{static_cast<float>(view.centre.x()), static_cast<float>(view.centre.y())};
+    if (!sorter.FillRenderArrays(is3d ? ViewTransform{} : ViewTransform{centre, {}, view.zoom}))
+        return false;
+    const ByteView streams[] = {vertices};
+    device.SetGeometry(DescribeVertices(frame.format, vertexArray.elementSize, is3d), streams, indices);
+    return true;
+}
+
+}  // namespace Zuverida

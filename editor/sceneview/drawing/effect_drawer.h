@@ -1,0 +1,46 @@
+#pragma once
+
+#include "editor/sceneview/preview/statistics.h"
+#include "engine/runtime/render/render_arrays.h"
+
+#include <vector>
+
+namespace Zuverida {
+
+class CParticleSorter;
+class RenderCache;
+struct SceneView;
+
+namespace Gpu {
+class RenderDevice;
+struct RenderState;
+}  // namespace Gpu
+
+struct EffectPass {
+    LayerTableKind list = LayerTableKind::Scene;
+    /// Every blending adds, so that the frame's alpha becomes what the particles cover.
+    bool forceAdditive = false;
+    bool useDepth = true;
+    /// See `RenderRequest`.
+    decltype(RenderRequest::shows) shows;
+};
+
+/// Takes a running emitter's render arrays to a device. It keeps its buffers from frame to frame.
+class EffectDrawer {
+public:
+    /// Adds to `cost`. The environment's view must be set and the cache built.
+    void Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const RenderCache& cache, const SceneView& view,
+              const EffectPass& pass, FrameCost& cost);
+
+private:
+    bool Upload(Gpu::RenderDevice& device, CParticleSorter& sorter, const RenderSummary& frame, const SceneView& view,
+                bool is3d);
+
+    std::vector<std::uint8_t> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+/// Carries out one of the engine's render-state changes.
+void ApplyStateChange(Gpu::RenderState& state, const STATE_CHANGE& change, const RenderCache& cache);
+
+}  // namespace Zuverida

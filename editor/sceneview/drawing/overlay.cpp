@@ -1,0 +1,143 @@
+#include "editor/sceneview/drawing/overlay.h"
+
+#include "editor/base/language.h"
+#include "editor/base/options.h"
+#include "editor/base/qt_text.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_view.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/render/states/render_changes.h"
+
+#include <QPainter>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kTextMargin = 5, kLineHeight = 15, kFontPixels = 11;
+constexpr QRgb kFrameColour = 0x60A040, kClippingFrameColour = 0xB05050;
+
+void PaintOutline(QPainter& painter, const QRectF& area, QColor colour)
+{
+    painter.setPen(colour);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void PaintPositionMarker(QPainter& painter, const SceneView& view, QColor ink)
+{
+    if (!view.is3d) {
+        const QPointF middle(view.size.width() / 2 + 0.5, view.size.height() / 2 + 0.5);
+        painter.setPen(ink);
+        painter.drawLine(QLineF(0, middle.y(), view.size.width(), middle.y()));
+        painter.drawLine(QLineF(middle.x(), 0, middle.x(), view.size.height()));
+    }
+    if (const QRectF mark = GetEmitterMarkRect(view); !mark.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+void PaintLine(QPainter& painter, int top, const QString& text)
+{
+    painter.drawText(kTextMargin, top + painter.fontMetrics().ascent(), text);
+}
+
+/// Why the first of the emitter's render lists that has a problem is not drawn as it should be.
+QString GetMaterialProblem(CDoruvEmitter& emitter)
+{
+    for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess}) {
+        if (const TechniqueSetup& setup = GetParticleSorter(emitter).GetRenderChanges(list).setup;
+            setup.status != SetupStatus::Success)
+            return ToQt(setup.message);
+    }
+    return {};
+}
+
+QString Fixed(double value, int decimals = 2)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString Labelled(const char* key, const QString& value)
+{
+    return Text(key) + " " + value;
+}
+
+QString Summarise(const char* key, const SeriesSummary& series)
+{
+    return Labelled(key, Fixed(series.mean) + "  ( " + Fixed(series.minimum) + " ,  " + Fixed(series.maximum) + " )");
+}
+
+}  // namespace
+
+void PaintMarks(QPainter& painter, const ShownScene& scene, const SceneView& view, QColor ink)
+{
+    const CEditorOptions& options = GetEditorOptions();
+    if (view.viewport.size() != view.size)
+        PaintOutline(painter, view.viewport, Qt::red);
+    if (options.showOutputFrame) {
+        QRect frame({}, options.outputFrameSize);
+        frame.moveCenter(view.viewport.center());
+        PaintOutline(painter, frame, QColor(options.outputFrameColour));
+    }
+    if (!scene.IsPlayable())
+        return;
+
+    if (options.showPosition)
+        PaintPositionMarker(painter, view, ink);
+    if (options.showClipArea && view.ownerPoint) {
+        const auto* definition = dynamic_cast<const CParticleSystemLib*>(scene.GetOwner());
+        const bool clips = definition && definition->placeMode && !view.is3d;
+        PaintOutline(painter, GetEmitterFormRect(view, *scene.GetOwner()), clips ? kClippingFrameColour : kFrameColour);
+    }
+}
+
+void PaintStatistics(QPainter& painter, const ScenePreview& preview, const SceneView& view, QColor ink)
+{
+    QFont font = painter.font();
+    font.setPixelSize(kFontPixels);
+    painter.setFont(font);
+    painter.setPen(ink);
+    PaintLine(painter, view.size.height() - kTextMargin - kLineHeight, DescribePlayState(preview));
+    if (!preview.GetScene().IsPlayable())
+        return;
+
+    int top = kTextMargin;
+    for (const QString& line : FormatStatistics(preview.statistics))
+        PaintLine(painter, std::exchange(top, top + kLineHeight), line);
+
+    painter.setPen(Qt::red);
+    painter.drawText(QRect(QPoint(kTextMargin, top), view.viewport.bottomRight()), Qt::TextWordWrap,
+                     GetMaterialProblem(preview.GetScene().GetActiveEmitter()));
+}
+
+QStringList FormatStatistics(const SceneStatistics& statistics)
+{
+    const FrameCost& frame = statistics.current;
+    const QString gap = "    ";
+    const QString reference =
+        QString("/ (%1 x %2 ) = ").arg(frame.referenceSize.width()).arg(frame.referenceSize.height());
+    return {
+        Labelled("Count particles", QString::number(frame.particles)) + gap +
+            Labelled("Maxumum particles", QString::number(statistics.maxParticles)),
+        Labelled("Count pass", QString::number(frame.drawCalls)) + gap +
+            Labelled("Maxumum pass", QString::number(statistics.maxDrawCalls)),
+        Labelled("Count square", Fixed(std::trunc(frame.area), 0)) + gap +
+            Labelled("Maximum square", Fixed(std::trunc(statistics.maxArea), 0)),
+        Labelled("Efficiency textures", Fixed(frame.GetTextureEfficiency())) + gap +
+            Summarise("Efficiency textures middle", statistics.efficiency),
+        Labelled("Ziridiriv square", reference + Fixed(frame.GetCoverage())) + gap +
+            Summarise("Ziridiriv square middle", statistics.coverage),
+    };
+}
+
+QString DescribePlayState(const ScenePreview& preview)
+{
+    if (!preview.IsPlaying())
+        return Text("Emitter Pause") + (preview.GetScene().IsIdleSteppingActive() ? Text("Emitter Position") : "");
+    return preview.GetEndOfPlayHold() ? Text("Emitter Finish") : QString();
+}
+
+}  // namespace Zuverida

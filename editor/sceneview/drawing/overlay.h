@@ -1,0 +1,27 @@
+#pragma once
+
+// What is painted over a finished frame: marks, frames and text.
+
+#include <QColor>
+#include <QStringList>
+
+class QPainter;
+
+namespace Zuverida {
+
+class ScenePreview;
+class ShownScene;
+struct SceneStatistics;
+struct SceneView;
+
+/// The camera's frame, and those of the position marker, the frame rectangle and the output frame that are switched on.
+void PaintMarks(QPainter& painter, const ShownScene& scene, const SceneView& view, QColor ink);
+
+/// The statistics, what went wrong with the materials, and why nothing moves.
+void PaintStatistics(QPainter& painter, const ScenePreview& preview, const SceneView& view, QColor ink);
+
+QStringList FormatStatistics(const SceneStatistics& statistics);
+/// Empty while the effect simply plays.
+QString DescribePlayState(const ScenePreview& preview);
+
+}  // namespace Zuverida

@@ -1,0 +1,54 @@
+#include "editor/sceneview/preview/preview_host.h"
+
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "engine/model/emitter/emitter_definition.h"
+
+namespace Zuverida {
+namespace {
+
+BirthZoneSettings GetBirthZone(const CParticleSystemLib& definition)
+{
+    if (!definition.placeMode || definition.Is3d(true))
+        return {};
+    const ItemRectangle& area = definition.rectangle;
+    const VECTOR3 low{static_cast<float>(area.left), static_cast<float>(area.top), 0};
+    const VECTOR3 high{static_cast<float>(area.right), static_cast<float>(area.bottom), 0};
+    return {BirthZoneKind::Rectangle, low, high - low};
+}
+
+}  // namespace
+
+CDoruvEmitter* PreviewHost::GetActiveEmitter() const
+{
+    return &scene.GetActiveEmitter();
+}
+
+CDoruvCamera* PreviewHost::GetPreviewCamera() const
+{
+    return scene.GetActiveViewCamera();
+}
+
+std::optional<int> PreviewHost::GetForcedLodLevel() const
+{
+    const CItem2* owner = scene.GetOwner();
+    return owner && owner->lods.alwaysShow ? std::optional(owner->lods.alwaysShowLevel) : std::nullopt;
+}
+
+std::string PreviewHost::GetText(std::string_view key) const
+{
+    return ToUtf8(Text(key));
+}
+
+void PreviewHost::OnUpdating(CDoruvEmitter& part)
+{
+    if (!part.OwnsDefinition())
+        return;
+    const CParticleSystemLib& definition = *part.GetDefinition();
+    part.particlesAttached = part.directionAttached = definition.particleMode;
+    part.tint.baseColour = definition.colour;
+    part.birthZone = GetBirthZone(definition);
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/preview/statistics.h"
+
+#include <QObject>
+
+namespace Zuverida {
+
+class CParticlesDoc;
+
+/// Plays what is selected in a document. It follows the document by itself, but has no clock and no window: whoever
+/// shows it calls `Advance`.
+class ScenePreview : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ScenePreview(CParticlesDoc& document);
+
+    CParticlesDoc& GetDocument() const { return document; }
+    /// Replaced whenever the document's views are outdated.
+    ShownScene& GetScene() const { return *scene; }
+    /// Of the frames drawn since then.
+    SceneStatistics statistics;
+
+    bool IsPlaying() const { return playing; }
+    /// Playing an effect that has ended starts it again.
+    void SetPlaying(bool on);
+    /// The effect has ended, and the option to repeat it is off.
+    bool GetEndOfPlayHold() const { return ended; }
+    /// Whether `Advance` has anything to do.
+    bool NeedsTicks() const;
+
+    void RestartAnimation();
+    /// Plays on, or works for a moment on the way to the effect's first interval.
+    void Advance(double milliseconds);
+
+Q_SIGNALS:
+    /// Another scene is shown, or playing has started, stopped or ended.
+    void Changed();
+    /// The pictures, materials or packing of the scene may have changed.
+    void ContentEdited();
+
+private:
+    void HandOverView();
+    void Rebind();
+    void FollowEdits();
+    bool HasMissedInterval() const;
+    void SearchForStart();
+
+    CParticlesDoc& document;
+    std::unique_ptr<ShownScene> scene;
+    bool playing = true;
+    bool ended = false;
+    int seenChangeCount = 0;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,280 @@
+#include "editor/sceneview/preview/shown_scene.h"
+
+#include "editor/sceneview/preview/preview_host.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/graphics.h"
+#include "engine/model/items/physics_items.h"
+#include "engine/runtime/contexts/running_camera.h"
+#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/physics/actions/event_binding.h"
+#include "engine/runtime/preview_playback.h"
+
+#include <algorithm>
+
+namespace Zuverida {
+namespace {
+
+constexpr double kPlaceOnly = -1;
+/// Bounds the way to the first interval, whatever a file says.
+constexpr double kLongestSearch = 3'600'000;
+
+template <class Item>
+std::shared_ptr<Item> Share(CItem2* item)
+{
+    return item ? std::dynamic_pointer_cast<Item>(item->shared_from_this()) : nullptr;
+}
+
+bool IsPlainFolder(const CItem2& item)
+{
+    return item.IsFolder() && !static_cast<const CFolder&>(item).animated;
+}
+
+CItem2* FindChosenCamera(const CItem2& item, const CFolder& root)
+{
+    return item.useCamera && item.cameraId != kNoCamera && item.cameraId != 0 ? root.FindById(item.cameraId) : nullptr;
+}
+
+bool IsBelow(const CItem& item, const CItem& folder)
+{
+    const CItem* parent = item.GetParent();
+    return parent && (parent == &folder || IsBelow(*parent, folder));
+}
+
+}  // namespace
+
+ShownScene::ShownScene() : environment(std::make_shared<RuntimeEnvironment>())
+{
+    environment->host = std::make_shared<PreviewHost>(*this);
+    active = layers.emplace_back(std::make_unique<CDoruvEmitter>(environment)).emitter.get();
+}
+
+ShownScene::ShownScene(const TreeNode& node, const CFolder& root) : ShownScene()
+{
+    if (!node.item || IsPlainFolder(*node.item))
+        return;
+    owner = node.item->shared_from_this();
+    selectedType = node.type;
+    if (auto camera = Share<CCamera>(owner->IsCamera() ? node.item : FindChosenCamera(*owner, root)))
+        viewCamera = std::make_unique<CDoruvCamera>(std::move(camera));
+
+    // Which items take part is only known afterwards.
+    for (CItem2* item : root.Items())
+        items.push_back(item->shared_from_this());
+    const ItemGuard guard(*this);
+    Bind(root);
+    CollectItems();
+    Restart();
+}
+
+ShownScene::~ShownScene() = default;
+
+void ShownScene::Bind(const CFolder& root)
+{
+    if (owner->IsObstacle() || owner->IsWind()) {
+        physicsItems = {owner};
+    } else if (owner->IsGraphics()) {
+        active->LoadCopy(static_cast<CGraphics&>(*owner), std::make_shared<CParticleSystemLib>());
+    } else if (!owner->IsCamera()) {
+        if (owner->IsFolder())
+            active->LoadFolder(static_cast<CFolder*>(owner.get()));
+        else
+            active->LoadDefinition(Share<CParticleSystemLib>(owner.get()));
+        BindCompanions(root);
+        BindEventTargets(root);
+    }
+}
+
+// Graphics items in a group are its members. Those elsewhere that ask for it run beside the effect, on their own.
+void ShownScene::BindCompanions(const CFolder& root)
+{
+    const bool is3d = active->Is3d();
+    auto backdropCount = 0;
+    for (CItem2* item : root.Items()) {
+        auto* graphics = dynamic_cast<CGraphics*>(item);
+        if (!graphics || !graphics->HasFrames())
+            continue;
+        if (IsBelow(*item, *owner))
+            active->AppendChild(MakeGraphicsEmitter(*graphics));
+        else if (!graphics->showWithEmitters || graphics->startTime != 0 || (graphics->flag3d && !is3d))
+            continue;
+        else if (graphics->showBackward)
+            layers.insert(layers.begin() + backdropCount++, {MakeGraphicsEmitter(*graphics), true});
+        else  // In 3D the depth buffer decides, so what is solid must come first.
+            layers.insert(graphics->flag3d ? layers.begin() + backdropCount : layers.end(),
+                          {MakeGraphicsEmitter(*graphics)});
+    }
+}
+
+std::unique_ptr<CDoruvEmitter> ShownScene::MakeGraphicsEmitter(CGraphics& item)
+{
+    auto emitter = std::make_unique<CDoruvEmitter>(environment);
+    emitter->LoadCopy(item, std::make_shared<CParticleSystemLib>());
+    return emitter;
+}
+
+void ShownScene::BindEventTargets(const CFolder& root)
+{
+    const auto find = [&]<class Item>(CTreePath path) {
+        const std::optional<TreeNode> node = FindTreePath(root, path);
+        std::shared_ptr<Item> item = Share<Item>(node ? node->item : nullptr);
+        if (item && item->is3d == Is3d() && std::ranges::count(physicsItems, item) == 0)
+            physicsItems.push_back(item);
+        return item;
+    };
+    BindEvents(*active, {[&](const CTreePath& path) { return find.operator()<CObstacle>(path); },
+                         [&](const CTreePath& path) { return find.operator()<CWind>(path); }, PhysicsItemUse::Shared});
+}
+
+void ShownScene::CollectItems()
+{
+    items = physicsItems;
+    items.push_back(owner);
+    if (viewCamera)
+        items.push_back(viewCamera->GetItem().shared_from_this());
+    for (const Layer& layer : layers) {
+        for (const CDoruvEmitter* part : layer.emitter->Parts()) {
+            if (CItem2* item = part->GetGraphics() ? part->GetGraphics() : part->GetItem())
+                items.push_back(item->shared_from_this());
+        }
+    }
+}
+
+bool ShownScene::IsAnimated() const
+{
+    return IsPlayable() || (owner && !owner->IsFolder());
+}
+
+bool ShownScene::Is3d() const
+{
+    if (const auto* obstacle = dynamic_cast<const CObstacle*>(GetOwner()))
+        return obstacle->is3d;
+    if (const auto* wind = dynamic_cast<const CWind*>(GetOwner()))
+        return wind->is3d;
+    return (owner && owner->IsCamera()) || active->Is3d();
+}
+
+bool ShownScene::IsParticlesTypeShown(const CDoruvEmitter& part, int typeIndex) const
+{
+    if (!part.OwnsDefinition())
+        return true;
+    const CParticleSystemLib& definition = *part.GetDefinition();
+    const CParticlesLib* type = definition.GetParticlesType(typeIndex);
+    return type && type->enabled && (!selectedType || definition.showAllTails || type == selectedType);
+}
+
+VECTOR3 ShownScene::GetPosition() const
+{
+    if (IsPlayable() || !owner)
+        return active->placement.position;
+    const ItemGuard guard(*this);
+    return owner->GetTrack(Is3d()).Evaluate(owner->timeline.TimeToFrame(GetSceneTime())).position.ToVector3();
+}
+
+double ShownScene::GetSceneTime() const
+{
+    return (IsPlayable() ? active->GetTime() : playTime) / 1000;
+}
+
+void ShownScene::Restart()
+{
+    const ItemGuard guard(*this);
+    for (const auto& item : physicsItems)
+        item->timeline.SetTime(0);
+    for (const Layer& layer : layers) {
+        layer.emitter->ResetToStart();
+        layer.emitter->Update(0);
+    }
+    playTime = searchedTime = 0;
+    searching = std::ranges::any_of(active->Parts(), [](const auto* part) { return GetInterval1Time(*part) > 0; }) &&
+                (active->startAtInterval1 || GetEarliestInterval1Time(*active) > 0);
+}
+
+void ShownScene::ContinueIdleStepping()
+{
+    if (!searching)
+        return;
+    const ItemGuard guard(*this);
+    const double step = GetUpdateTime(*active);
+    if (active->startAtInterval1) {
+        searching = StepMembersToInterval1();
+    } else {
+        const double remaining = GetEarliestInterval1Time(*active) - searchedTime;
+        searching = remaining > 0 && active->Update(std::min(step, remaining)) && remaining > step;
+    }
+    searchedTime += step;
+    searching = searching && step > 0 && searchedTime < kLongestSearch;
+}
+
+// Answers whether any of them has further to go.
+bool ShownScene::StepMembersToInterval1()
+{
+    bool unfinished = false;
+    for (CDoruvEmitter* part : active->Parts()) {
+        if (part->OwnsDefinition() && !part->clock.restartPending && part->clock.time < GetInterval1Time(*part))
+            unfinished |= StepTowardsInterval1(*part);
+    }
+    return unfinished;
+}
+
+bool ShownScene::Step(double milliseconds)
+{
+    const ItemGuard guard(*this);
+    playTime += milliseconds;
+    if (!IsPlayable())
+        return owner && playTime < 1000 * (owner->playLength > 0 ? owner->playLength : owner->timeline.GetDuration());
+
+    for (const Layer& layer : layers) {
+        if (layer.emitter.get() != active)
+            layer.emitter->Update(milliseconds);
+    }
+    return active->Update(milliseconds);
+}
+
+void ShownScene::Refresh()
+{
+    const ItemGuard guard(*this);
+    for (const Layer& layer : layers) {
+        CDoruvEmitter& emitter = *layer.emitter;
+        if (const SortingMode mode = emitter.GetStoredSortingMode(); mode != emitter.GetSortingMode())
+            emitter.SetSortingMode(mode);
+        emitter.Update(kPlaceOnly);
+    }
+}
+
+struct ShownScene::ItemGuard::Saved {
+    explicit Saved(CItem2& item) : item(item), playLength(item.playLength), timelineRate(item.timelineRate)
+    {
+        for (const bool is3d : {false, true})
+            evaluations[is3d] = {item.GetTrack(is3d).state, item.GetTrack(is3d).currentFrame};
+    }
+
+    void Restore() const
+    {
+        item.playLength = playLength;
+        item.timelineRate = timelineRate;
+        for (const bool is3d : {false, true})
+            std::tie(item.GetTrack(is3d).state, item.GetTrack(is3d).currentFrame) = evaluations[is3d];
+    }
+
+    CItem2& item;
+    double playLength;
+    int timelineRate;
+    std::array<std::pair<TRACK_STATE, int>, 2> evaluations;
+};
+
+ShownScene::ItemGuard::ItemGuard(const ShownScene& scene)
+{
+    saved.reserve(scene.items.size());
+    for (const auto& item : scene.items)
+        saved.emplace_back(*item);
+}
+
+ShownScene::ItemGuard::~ItemGuard()
+{
+    for (const Saved& entry : saved)
+        entry.Restore();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/model/items/tree_node.h"
+#include "engine/runtime/emitter.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Zuverida {
+
+class CDoruvCamera;
+
+/// What runs while one node of the project tree is shown: its emitter, the graphics items that stand with it, the
+/// obstacles and winds that act on it and the camera that looks at it.
+///
+/// It needs neither a document nor a window, and leaves nothing in the items that a file would store. It keeps its
+/// items alive, but must be made anew after particle types were added, removed or reordered.
+class ShownScene {
+public:
+    /// One running emitter in the order of drawing.
+    struct Layer {
+        std::unique_ptr<CDoruvEmitter> emitter;
+        /// A backdrop never hides what is drawn after it.
+        bool isBackdrop = false;
+    };
+
+    /// Shows nothing.
+    ShownScene();
+    /// An emitter, an animated folder or a graphics item plays; an obstacle, a wind or a camera is shown alone.
+    /// The scene starts at the beginning of its life, which `ContinueIdleStepping` takes to its visible part.
+    ShownScene(const TreeNode& node, const CFolder& root);
+    ShownScene(const ShownScene&) = delete;
+    ShownScene& operator=(const ShownScene&) = delete;
+    ~ShownScene();
+
+    /// The item whose view and background are used; null when nothing is shown.
+    CItem2* GetOwner() const { return owner.get(); }
+    /// It has no parts when the owner is nothing that plays.
+    CDoruvEmitter& GetActiveEmitter() const { return *active; }
+    bool IsPlayable() const { return active->HasEmitters(); }
+    /// Whether anything changes with time.
+    bool IsAnimated() const;
+    /// Includes the active emitter.
+    const std::vector<Layer>& GetLayers() const { return layers; }
+    bool Is3d() const;
+    /// While a particle type is selected, the others are hidden unless its emitter asks to show them all.
+    bool IsParticlesTypeShown(const CDoruvEmitter& part, int typeIndex) const;
+    /// The owner's position in the scene now.
+    VECTOR3 GetPosition() const;
+    /// Milliseconds since the visible part began.
+    double GetPlayTime() const { return playTime; }
+    RuntimeEnvironment& GetEnvironment() const { return *environment; }
+
+    /// The camera item that the scene is seen through: the owner itself, or the one that it has chosen.
+    CDoruvCamera* GetActiveViewCamera() const { return viewCamera.get(); }
+    /// The owner when it is an obstacle or a wind; otherwise those that the events of the effect name.
+    const std::vector<std::shared_ptr<CItem2>>& GetPhysicsItems() const { return physicsItems; }
+    /// Seconds on the timelines of the camera and of the physics items.
+    double GetSceneTime() const;
+
+    void Restart();
+    /// Whether the effect is still on the way to its first interval.
+    bool IsIdleSteppingActive() const { return searching; }
+    /// Takes one step of that way.
+    void ContinueIdleStepping();
+    /// False once the effect has ended.
+    bool Step(double milliseconds);
+    /// Places everything on its track again, without advancing.
+    void Refresh();
+
+    /// While it lives, the runtime may work on the scene's items; it then puts back what that has left in them.
+    class [[nodiscard]] ItemGuard;
+
+private:
+    void Bind(const CFolder& root);
+    void BindCompanions(const CFolder& root);
+    void BindEventTargets(const CFolder& root);
+    std::unique_ptr<CDoruvEmitter> MakeGraphicsEmitter(CGraphics& item);
+    void CollectItems();
+    bool StepMembersToInterval1();
+
+    std::shared_ptr<CItem2> owner;
+    const CParticlesLib* selectedType = nullptr;
+    std::unique_ptr<CDoruvCamera> viewCamera;
+    std::vector<std::shared_ptr<CItem2>> physicsItems;
+    /// All items that take part.
+    std::vector<std::shared_ptr<CItem2>> items;
+
+    std::shared_ptr<RuntimeEnvironment> environment;
+    std::vector<Layer> layers;
+    CDoruvEmitter* active = nullptr;
+
+    double playTime = 0;
+    bool searching = false;
+    double searchedTime = 0;
+};
+
+class ShownScene::ItemGuard {
+public:
+    explicit ItemGuard(const ShownScene& scene);
+    ItemGuard(const ItemGuard&) = delete;
+    ItemGuard& operator=(const ItemGuard&) = delete;
+    ~ItemGuard();
+
+private:
+    struct Saved;
+    std::vector<Saved> saved;
+};
+
+}  // namespace Zuverida

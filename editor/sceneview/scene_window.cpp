@@ -1,0 +1,225 @@
+#include "editor/sceneview/scene_window.h"
+
+#include "editor/document/document.h"
+#include "editor/sceneview/capture/icon_capture.h"
+#include "editor/sceneview/drawing/overlay.h"
+#include "engine/runtime/emitter_timing.h"
+#include "platform/render/render_device.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kInterpolatedRate = 120;
+constexpr int kHighestRate = 1000;
+/// Milliseconds. After a stall the effect goes on from where it was, and a slow one cannot fall ever further behind.
+constexpr double kLongestStep = 100;
+/// One notch of the wheel, 120 units, zooms by 7.5 %.
+constexpr float kWheelUnitsPerZoom = 1600;
+
+}  // namespace
+
+CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> sceneRenderer)
+    : QOpenGLWidget(parent), preview(preview), renderer(std::move(sceneRenderer))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer, &QTimer::timeout, this, &CTV::FrameTick);
+    connect(&preview, &ScenePreview::ContentEdited, this, [this] { renderer->cache.ClearRenderCache(); });
+    connect(&preview, &ScenePreview::Changed, this, [this] {
+        SyncFrameRate();
+        update();
+    });
+    connect(&preview.GetDocument(), &CParticlesDoc::ViewsOutdated, this, [this] { input.Cancel(); });
+}
+
+CTV::~CTV()
+{
+    ReleaseDevice();
+    if (context())
+        context()->disconnect(this);
+}
+
+void CTV::initializeGL()
+{
+    device = Gpu::RenderDevice::Create();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CTV::ReleaseDevice);
+}
+
+void CTV::ReleaseDevice()
+{
+    makeCurrent();
+    device.reset();
+    doneCurrent();
+}
+
+void CTV::paintGL()
+{
+    if (!device)
+        return;
+    const bool blank = suspended || !GetZoomOwner();
+    if (!blank)
+        preview.GetScene().Refresh();
+    const SceneView view = GetView();
+
+    device->BeginFrame(size(), devicePixelRatioF());
+    if (blank)
+        device->Clear(SceneRenderer::kEmptyColour);
+    else
+        Render(*device, view);
+    device->Present(defaultFramebufferObject());
+
+    if (!blank) {
+        QPainter painter(this);
+        DrawStatistics(painter, view);
+    }
+}
+
+void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
+{
+    const FrameOptions options{.clearColour = 0xFF000000 | GetBackgroundColor(), .useDepth = UsesDepthBuffer()};
+    preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
+}
+
+void CTV::DrawStatistics(QPainter& painter, const SceneView& view)
+{
+    const QColor ink(~GetBackgroundColor());
+    PaintMarks(painter, preview.GetScene(), view, ink);
+    PaintStatistics(painter, preview, view, ink);
+}
+
+std::uint32_t CTV::GetBackgroundColor() const
+{
+    return GetZoomOwner() ? GetZoomOwner()->backgroundColour & 0xFFFFFF : 0;
+}
+
+QImage CTV::RenderIcon(QSize iconSize)
+{
+    return CaptureIcon(*renderer, preview.GetScene(), size(), iconSize);
+}
+
+bool CTV::IsEmitterFinished() const
+{
+    return IsAnyChildFinished(GetEmitter());
+}
+
+double CTV::RateToStepMs(double rate) const
+{
+    if (rate <= 0 || !GetEmitter().IsInterpolationMode())
+        rate = GetUpdateRate(GetEmitter());
+    return rate > 0 ? 1000 / rate : 0;
+}
+
+void CTV::Advance(double rate)
+{
+    preview.Advance(RateToStepMs(rate));
+    update();
+}
+
+void CTV::StopAnimation()
+{
+    suspended = true;
+    SyncFrameRate();
+    update();
+}
+
+void CTV::StartAnimation()
+{
+    suspended = false;
+    SyncFrameRate();
+    update();
+}
+
+void CTV::SyncFrameRate()
+{
+    int wanted = 0;
+    if (!suspended && isVisible() && preview.NeedsTicks()) {
+        const CDoruvEmitter& emitter = GetEmitter();
+        wanted = emitter.IsInterpolationMode() ? kInterpolatedRate : std::clamp(GetUpdateRate(emitter), 0, kHighestRate);
+    }
+    if (std::exchange(frameRate, wanted) == wanted)
+        return;
+
+    if (wanted == 0) {
+        frameTimer.stop();
+    } else {
+        frameTimer.start(1000 / wanted);
+        sinceTick.start();
+    }
+}
+
+void CTV::FrameTick()
+{
+    const double elapsed = std::clamp(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6, 0.001, kLongestStep);
+    sinceTick.start();
+    if (IsForegroundChain())
+        Advance(1000 / elapsed);
+    SyncFrameRate();
+}
+
+bool CTV::IsForegroundChain() const
+{
+    // Without a window manager no window may be active at all.
+    const QWidget* front = QApplication::activeModalWidget();
+    if (!front)
+        front = QApplication::activeWindow();
+    return !front || front == window();
+}
+
+void CTV::showEvent(QShowEvent* event)
+{
+    QOpenGLWidget::showEvent(event);
+    SyncFrameRate();
+}
+
+void CTV::hideEvent(QHideEvent* event)
+{
+    QOpenGLWidget::hideEvent(event);
+    frameTimer.stop();
+    frameRate = 0;
+}
+
+void CTV::SetZoom(float zoom, bool keepPan)
+{
+    Zuverida::SetZoom(preview.GetScene(), size(), zoom, keepPan);
+    update();
+}
+
+void CTV::OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta)
+{
+    SetZoom(GetView().zoom * (1 - static_cast<float>(delta) / kWheelUnitsPerZoom), modifiers & Qt::ShiftModifier);
+}
+
+void CTV::wheelEvent(QWheelEvent* event)
+{
+    OnWheelZoom(event->modifiers(), -event->angleDelta().y());
+}
+
+void CTV::mousePressEvent(QMouseEvent* event)
+{
+    input.Press(event->button(), event->modifiers(), event->pos(), size());
+}
+
+void CTV::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton) {
+        input.Cancel();
+        setCursor(input.GetCursor(event->pos(), size()));
+    } else if (input.Move(event->pos(), size())) {
+        update();
+    }
+}
+
+void CTV::mouseReleaseEvent(QMouseEvent* event)
+{
+    input.Release(event->button());
+}
+
+}  // namespace Zuverida
+
+#include "moc_scene_window.cpp"

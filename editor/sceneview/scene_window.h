@@ -1,0 +1,98 @@
+#pragma once
+
+#include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_input.h"
+
+#include <QElapsedTimer>
+#include <QOpenGLWidget>
+#include <QTimer>
+
+class QPainter;
+
+namespace Zuverida {
+
+/// The scene window: it gives a preview its clock, shows it with a renderer and hands it the mouse.
+///
+/// The frame timer runs only while something moves; otherwise the window is painted when something has changed. Views
+/// of other kinds override the virtual operations here, and the drawing steps of the renderer that they pass in.
+class CTV : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    /// As a rate: the emitter's own.
+    static constexpr double kOwnRate = -1;
+
+    /// The preview must outlive the window.
+    explicit CTV(ScenePreview& preview, QWidget* parent = nullptr,
+                 std::unique_ptr<SceneRenderer> renderer = std::make_unique<SceneRenderer>());
+    ~CTV() override;
+
+    ScenePreview& GetPreview() const { return preview; }
+    SceneRenderer& GetRenderer() const { return *renderer; }
+
+    // What is shown
+    virtual CDoruvEmitter& GetEmitter() const { return preview.GetScene().GetActiveEmitter(); }
+    virtual CParticleSystemLib* GetCurrentSystem() const { return GetEmitter().GetParticleSystem(); }
+    virtual CItem2* GetZoomOwner() const { return preview.GetScene().GetOwner(); }
+    virtual SceneView GetView() const { return {preview.GetScene(), size()}; }
+    /// 0xRRGGBB.
+    virtual std::uint32_t GetBackgroundColor() const;
+    virtual bool UsesDepthBuffer() const { return true; }
+
+    // Time
+    virtual bool IsStopped() const { return !preview.IsPlaying(); }
+    virtual bool IsEmitterFinished() const;
+    virtual void Restart() { preview.RestartAnimation(); }
+    /// The step of so many frames a second. An emitter without interpolation always takes its own.
+    virtual double RateToStepMs(double rate) const;
+    /// Takes one step and shows it.
+    virtual void Advance(double rate);
+    /// Suspend and resume the clock, for as long as another view runs the effect. The window is blank meanwhile.
+    void StopAnimation();
+    void StartAnimation();
+    /// Frames a second of the frame timer; 0 while it is off.
+    int GetFrameRate() const { return frameRate; }
+
+    // The view
+    void SetZoom(float zoom, bool keepPan = false);
+    /// `delta` is in eighths of a degree, and positive zooms out.
+    virtual void OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta);
+
+    /// The particles inside the owner's frame rectangle as they are now, on black, scaled to `iconSize`.
+    /// Null when nothing plays or the rectangle is too small.
+    virtual QImage RenderIcon(QSize iconSize);
+
+protected:
+    /// Fills the device's frame.
+    virtual void Render(Gpu::RenderDevice& target, const SceneView& view);
+    /// Paints over the finished frame.
+    virtual void DrawStatistics(QPainter& painter, const SceneView& view);
+
+    void initializeGL() override;
+    void paintGL() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void ReleaseDevice();
+    void SyncFrameRate();
+    void FrameTick();
+    bool IsForegroundChain() const;
+
+    ScenePreview& preview;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<Gpu::RenderDevice> device;
+    SceneInput input{preview};
+
+    QTimer frameTimer;
+    QElapsedTimer sinceTick;
+    int frameRate = 0;
+    bool suspended = false;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,68 @@
+#include "editor/sceneview/view_process.h"
+
+#include "editor/base/commands.h"
+#include "editor/base/options.h"
+#include "editor/sceneview/scene_window.h"
+
+#include <QVBoxLayout>
+
+namespace Zuverida {
+
+CViewProcess::CViewProcess(CParticlesDoc& document, Commands& commands, QWidget* parent)
+    : QWidget(parent), preview(document), sceneWindow(std::make_unique<CTV>(preview))
+{
+    setMinimumSize(160, 120);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(sceneWindow.get());
+
+    BindPlayback(commands);
+    BindDisplayOptions(commands);
+    connect(&preview, &ScenePreview::Changed, this, [&commands] { commands.Refresh(); });
+}
+
+CViewProcess::~CViewProcess() = default;
+
+void CViewProcess::BindPlayback(Commands& commands)
+{
+    const auto isAnimated = [this] { return preview.GetScene().IsAnimated(); };
+    const auto isRunning = [this] { return preview.IsPlaying() && !preview.GetEndOfPlayHold(); };
+    commands.Bind(Command::Play, {[=, this] { preview.SetPlaying(!isRunning()); }, isAnimated, isRunning});
+    commands.Bind(Command::FirstFrame, {[this] { sceneWindow->Restart(); }, isAnimated});
+    commands.Bind(Command::ResetScene, {[this] { OnResetScene(); }, [this] { return sceneWindow->GetZoomOwner(); }});
+
+    const auto toggleLoop = [this] {
+        bool& repeat = GetEditorOptions().repeat;
+        repeat = !repeat;
+        if (repeat && preview.GetEndOfPlayHold())
+            sceneWindow->Restart();
+    };
+    commands.Bind(Command::Loop, {toggleLoop, {}, [] { return GetEditorOptions().repeat; }});
+}
+
+void CViewProcess::BindDisplayOptions(Commands& commands)
+{
+    constexpr std::pair<Command, bool CEditorOptions::*> kSwitches[] = {
+        {Command::ShowGrid, &CEditorOptions::showGrid},
+        {Command::ShowXYZ, &CEditorOptions::showXYZ},
+        {Command::ShowPosition, &CEditorOptions::showPosition},
+        {Command::ShowClipArea, &CEditorOptions::showClipArea},
+        {Command::ShowOutputFrame, &CEditorOptions::showOutputFrame},
+    };
+    for (const auto& [command, member] : kSwitches) {
+        bool& option = GetEditorOptions().*member;
+        const auto toggle = [this, &option] {
+            option = !option;
+            sceneWindow->update();
+        };
+        commands.Bind(command, {toggle, {}, [&option] { return option; }});
+    }
+}
+
+void CViewProcess::OnResetScene()
+{
+    ResetView(*sceneWindow->GetZoomOwner());
+    sceneWindow->update();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/sceneview/preview/scene_preview.h"
+
+#include <QWidget>
+
+namespace Zuverida {
+
+class Commands;
+class CTV;
+
+/// The pane of the scene. It owns the preview of the document and the window that shows it, and carries out the
+/// commands of the Scene menu.
+class CViewProcess : public QWidget {
+public:
+    CViewProcess(CParticlesDoc& document, Commands& commands, QWidget* parent = nullptr);
+    ~CViewProcess() override;
+
+    ScenePreview& GetPreview() { return preview; }
+    CTV& GetSceneView() const { return *sceneWindow; }
+
+    QSize sizeHint() const override { return {640, 480}; }
+
+private:
+    void BindPlayback(Commands& commands);
+    void BindDisplayOptions(Commands& commands);
+    void OnResetScene();
+
+    ScenePreview preview;
+    std::unique_ptr<CTV> sceneWindow;
+};
+
+}  // namespace Zuverida

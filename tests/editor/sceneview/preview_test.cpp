@@ -1,0 +1,141 @@
+#include "editor/base/options.h"
+#include "editor/document/document.h"
+#include "editor/sceneview/drawing/overlay.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "engine/model/items/graphics.h"
+#include "engine/model/items/physics_items.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+
+namespace Zuverida {
+namespace {
+
+class PreviewTest : public testing::Test {
+protected:
+    PreviewTest()
+    {
+        GetEditorOptions() = {};
+        document.Select({&emitter});
+    }
+
+    void Play(int milliseconds)
+    {
+        for (int played = 0; played < milliseconds; played += 20)
+            preview.Advance(20);
+    }
+
+    double GetTime() const { return preview.GetScene().GetActiveEmitter().GetTime(); }
+
+    CParticlesDoc document;
+    CFolder& root = document.GetRootFolder();
+    CParticleSystemLib& emitter = AddSquare(root, 0xFFFF0000);
+    ScenePreview preview{document};
+};
+
+TEST_F(PreviewTest, BindsWhatIsSelected)
+{
+    auto& group = static_cast<CFolder&>(root.InsertChild(std::make_shared<CFolder>()));
+    CParticleSystemLib& member = AddSquare(group, 0xFF00FF00);
+    AddSquare(group, 0xFF0000FF, true);
+    CItem2& wind = root.InsertChild(std::make_shared<CWind>());
+
+    const struct {
+        const char* what;
+        TreeNode node;
+        bool animated;
+        CItem2* owner;
+        int parts;
+        bool is3d;
+    } cases[] = {
+        {"plain folder", {&group}, false, nullptr, 0, false},
+        {"member alone", {&member}, true, &member, 1, false},
+        {"animated folder", {&group}, true, &group, 2, true},
+        {"particle type", {&emitter, emitter.GetParticlesType(0)}, true, &emitter, 1, false},
+        {"wind", {&wind}, true, &wind, 0, false},
+        {"nothing", {}, true, nullptr, 0, false},
+    };
+    for (const auto& c : cases) {
+        group.animated = c.animated;
+        document.Select(c.node);
+        EXPECT_EQ(preview.GetScene().GetOwner(), c.owner) << c.what;
+        EXPECT_EQ(preview.GetScene().GetActiveEmitter().GetEmitterCount(), c.parts) << c.what;
+        EXPECT_EQ(preview.GetScene().Is3d(), c.is3d) << c.what;
+        Play(100);
+    }
+    EXPECT_FALSE(preview.NeedsTicks());
+}
+
+TEST_F(PreviewTest, RepeatsOrHoldsAtTheEnd)
+{
+    Play(2000);
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
+    EXPECT_LT(GetTime(), 1000);
+
+    GetEditorOptions().repeat = false;
+    Play(2000);
+    EXPECT_FALSE(preview.NeedsTicks());
+    EXPECT_EQ(DescribePlayState(preview), "Emitter was completed");
+    preview.SetPlaying(false);
+    EXPECT_EQ(DescribePlayState(preview), "Pause");
+
+    preview.SetPlaying(true);
+    Play(200);
+    EXPECT_NEAR(GetTime(), 200, 1);
+}
+
+TEST_F(PreviewTest, StartsAtTheFirstIntervalAndFollowsItsEdits)
+{
+    const auto setInterval = [this](float percent) {
+        {
+            const UndoScope step(document);
+            emitter.interval1 = percent;
+        }
+        while (preview.GetScene().IsIdleSteppingActive())
+            preview.Advance(0);
+    };
+    setInterval(50);
+    EXPECT_NEAR(GetTime(), 500, 1);
+
+    Play(100);
+    setInterval(20);
+    EXPECT_NEAR(GetTime(), 600, 1) << "an earlier start needs no restart";
+}
+
+TEST_F(PreviewTest, PlayingLeavesTheDocumentAsItWas)
+{
+    emitter.GetTrack(false).MoveBy({30, 0, 0});
+    document.Select({});
+    const EffectSnapshot before = document.File().TakeSnapshot();
+    document.Select({&emitter});
+    Play(1700);
+    EXPECT_TRUE(document.File().TakeSnapshot() == before);
+}
+
+TEST_F(PreviewTest, UndoKeepsTheViewAndPlaysTheRestoredEffect)
+{
+    {
+        const UndoScope step(document);
+        emitter.duration = 5000;
+    }
+    emitter.view.zoom = 3;
+    document.Undo();
+    Play(100);
+    EXPECT_EQ(preview.GetScene().GetActiveEmitter().GetParticleSystem()->duration, 1000);
+    EXPECT_EQ(preview.GetScene().GetOwner()->view.zoom, 3);
+}
+
+TEST(Statistics, AveragesOnlyWhilePlaying)
+{
+    SceneStatistics statistics;
+    EXPECT_TRUE(FormatStatistics(statistics)[3].startsWith("Texture efficiency: 0.00"));
+    statistics.Add({.particles = 9, .area = 100, .textureArea = 100}, true);
+    statistics.Add({.particles = 5, .area = 300, .textureArea = 100}, true);
+    statistics.Add({.particles = 2, .area = 900.7, .textureArea = 100}, false);
+
+    const QStringList lines = FormatStatistics(statistics);
+    EXPECT_EQ(lines[0], "Current number of particles: 2    Maximum: 9");
+    EXPECT_EQ(lines[2], "Current square of particles: 900    Maximum: 900");
+    EXPECT_EQ(lines[3], "Texture efficiency: 9.01    Middle: 2.00  ( 1.00 ,  3.00 )");
+}
+
+}  // namespace
+}  // namespace Zuverida

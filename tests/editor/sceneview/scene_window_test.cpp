@@ -1,0 +1,121 @@
+#include "editor/sceneview/scene_window.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+#include "tests/gui_support/editor_window.h"
+
+#include <QWheelEvent>
+
+namespace Zuverida {
+namespace {
+
+class SceneWindowTest : public EditorWindowTest {
+protected:
+    void Show(bool is3d)
+    {
+        document.Select({&AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d)});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+        scene.GetPreview().SetPlaying(false);
+    }
+
+    CItem2& Owner() { return *document.GetSelectedObject(); }
+    QPoint GetMarker() const { return scene.GetView().ownerPoint->toPoint(); }
+
+    void Drag(QPoint from, QPoint offset, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(&scene, button, keys, from);
+        QTest::mouseMove(&scene, from + offset / 2);
+        QTest::mouseMove(&scene, from + offset);
+        QTest::mouseRelease(&scene, button, keys, from + offset);
+        QCoreApplication::processEvents();
+    }
+
+    void TurnWheel(int notches)
+    {
+        QWheelEvent event({}, {}, {}, {0, 120 * notches}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&scene, &event);
+    }
+
+    void ExpectOneUndoStep()
+    {
+        ASSERT_TRUE(document.CanUndo());
+        document.Undo();
+        EXPECT_FALSE(document.CanUndo());
+    }
+
+    CTV& scene = *frame.findChild<CTV*>();
+};
+
+TEST_F(SceneWindowTest, PlaysTheSelectionAndRestsWhilePaused)
+{
+    EXPECT_TRUE(HasColour(scene.grabFramebuffer(), {50, 200}, SceneRenderer::kEmptyColour));
+    EXPECT_EQ(scene.GetFrameRate(), 0);
+
+    Show(false);
+    EXPECT_TRUE(HasColour(scene.grabFramebuffer(), GetMarker() + QPoint(12, 12), 0xFF0000));
+    EXPECT_EQ(scene.GetFrameRate(), 0);
+
+    frame.GetCommands().Run(Command::Play);
+    EXPECT_EQ(scene.GetFrameRate(), 30);
+    document.GetSelectedEmitter()->interpolation = true;
+    frame.GetCommands().Run(Command::FirstFrame);
+    EXPECT_EQ(scene.GetFrameRate(), 120);
+    EXPECT_EQ(scene.GetEmitter().GetTime(), 0);
+
+    scene.StopAnimation();
+    EXPECT_EQ(scene.GetFrameRate(), 0);
+    EXPECT_TRUE(HasColour(scene.grabFramebuffer(), GetMarker(), SceneRenderer::kEmptyColour));
+}
+
+TEST_F(SceneWindowTest, TheMarkerStaysUnderThePointerAtAnyZoom)
+{
+    for (const bool is3d : {false, true}) {
+        Show(is3d);
+        scene.SetZoom(2);
+        const QPoint start = GetMarker();
+        Drag(start, {60, -40});
+        EXPECT_LE((GetMarker() - start - QPoint(60, -40)).manhattanLength(), 1) << is3d;
+        if (!is3d) {
+            EXPECT_EQ(Owner().position2d, (ItemPoint{30, -20}));
+        }
+        ExpectOneUndoStep();
+        EXPECT_EQ(GetMarker(), start) << is3d;
+    }
+}
+
+TEST_F(SceneWindowTest, AnEdgeDraggedPastItsOppositeSwapsWithIt)
+{
+    Show(false);
+    Drag(GetMarker() + QPoint(-100, -100), {250, 10});
+    EXPECT_FALSE(document.CanUndo()) << "the rectangle is not shown";
+
+    frame.GetCommands().Run(Command::ShowClipArea);
+    Drag(GetMarker() + QPoint(-102, -98), {250, 10});
+    EXPECT_EQ(Owner().rectangle, (ItemRectangle{100, -90, 150, 100}));
+    ExpectOneUndoStep();
+}
+
+TEST_F(SceneWindowTest, LookingAroundIsNoEdit)
+{
+    Show(true);
+    TurnWheel(1);
+    EXPECT_FLOAT_EQ(Owner().view.zoom, 1.075f);
+
+    const QPoint start = GetMarker();
+    Drag({50, 200}, {80, -30}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(GetMarker(), start + QPoint(80, -30));
+    TurnWheel(5);
+    EXPECT_EQ(GetMarker(), start + QPoint(80, -30)) << "zooming keeps the effect in its place";
+
+    Drag({50, 200}, {72, 0}, Qt::MiddleButton);
+    Drag({50, 200}, {72, 0}, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NEAR(Owner().camera.azimuth, Camera().azimuth - PI_F / 5, 1e-4);
+    EXPECT_FALSE(document.CanUndo() || document.IsModified());
+
+    scene.SetZoom(0.001f);
+    EXPECT_EQ(Owner().view.zoom, 0.015f);
+    frame.GetCommands().Run(Command::ResetScene);
+    EXPECT_EQ(Owner().view, ViewFactors());
+    EXPECT_EQ(Owner().camera, Camera());
+}
+
+}  // namespace
+}  // namespace Zuverida
