@@ -1,7 +1,6 @@
 #include "editor/sceneview/drawing/render_cache.h"
 
 #include "editor/base/options.h"
-#include "editor/content/bitmaps.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/graphics/atlas/page_composer.h"
 #include "engine/graphics/atlas/texture_list.h"
@@ -55,7 +54,11 @@ void RenderCache::BuildRenderCache(const ShownScene& scene)
     ComposePages(atlases, images);
     pages.clear();
     for (const DORUV_IMAGE& image : images)
-        pages.push_back(image.IsEmpty() ? nullptr : std::make_shared<Gpu::Texture>(ToQImage(image)));
+        pages.push_back(
+            image.IsEmpty()
+                ? nullptr
+                : std::make_shared<Gpu::Texture>(
+                      QImage(image.Data().data(), image.Width(), image.Height(), QImage::Format_ARGB32).copy()));
 }
 
 std::shared_ptr<Gpu::Texture> RenderCache::GetPage(int page) const

@@ -14,7 +14,8 @@ inline CParticleSystemLib& AddSquare(CFolder& folder, std::uint32_t colour, bool
     const auto emitter = MakeEmitter();
     emitter->duration = 1000;
     emitter->forced3d = is3d;
-    CParticlesLib& type = TypeBuilder(*emitter).Size(40).Life(0.5f).Number(30).Picture(MakeSolidImage(8, 8, colour));
+    CParticlesLib& type =
+        TypeBuilder(*emitter).Size(40).Life(0.5f).Number(30).Colours({0xFFFFFF}).Picture(MakeSolidImage(8, 8, colour));
     type.name = "Square";
     folder.InsertChild(emitter);
     return *emitter;
