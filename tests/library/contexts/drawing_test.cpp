@@ -1,0 +1,260 @@
+#include "tests/library/contexts/library_fixture.h"
+
+#include "engine/model/items/camera_item.h"
+#include "tests/support/effect_builder.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using Atlases = LibraryTest;
+using Rendering = LibraryTest;
+using Views = LibraryTest;
+
+CParticlesLib& AddSpray(CDoruvFileEditor& file, const char* name, std::uint32_t colour = 0xFFFFFFFF)
+{
+    const auto emitter = MakeEmitter(name);
+    file.Root().InsertChild(emitter);
+    return TypeBuilder(*emitter).Number(100).Picture(MakeSolidImage(8, 8, colour)).Additive();
+}
+
+std::vector<Bytes> TakeLoadedPictures()
+{
+    std::vector<Bytes> pictures;
+    for (const TakenAtlasChange& change : TakeAtlasChanges()) {
+        if (change.kind == DORUV_ATLAS_LOAD)
+            pictures.push_back(change.picture);
+    }
+    return pictures;
+}
+
+std::vector<int> PagesDrawn(int emitter)
+{
+    Play(emitter, 200);
+    return DrawFrame(emitter).ValuesOf(DORUV_RENDER_STATE_TEXTURE);
+}
+
+TEST_F(Atlases, PicturesGoWithTheFileAndReturnWithIt)
+{
+    CDoruvFileEditor source = MakeSampleEffect();
+    AddSpray(source, "Own");
+    const Bytes image = source.SaveToMemory();
+    const int file = Open(image);
+    Doruv_LoadEmitter(file, "Fire");
+    const int emitter = Doruv_LoadEmitter(file, "Own");
+
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    const std::vector<Bytes> pictures = TakeLoadedPictures();
+    ASSERT_EQ(pictures.size(), 3u) << "a linked one, that of a shared material and the type's own";
+    EXPECT_THAT(pictures, testing::Each(testing::Not(IsEmpty())));
+
+    Doruv_CloseFile(file);
+    EXPECT_EQ(TakeAtlasChanges().front().kind, DORUV_ATLAS_DELETE);
+    EXPECT_THAT(PagesDrawn(emitter), testing::Each(-1));
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    EXPECT_THAT(TakeLoadedPictures(), ElementsAre(IsEmpty(), IsEmpty(), IsEmpty()));
+
+    Open(image);
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    EXPECT_EQ(TakeLoadedPictures(), pictures);
+    EXPECT_THAT(PagesDrawn(emitter), ElementsAre(testing::Ge(0)));
+}
+
+TEST_F(Atlases, DrawingFollowsTheDeletionOfAnEarlierPage)
+{
+    CDoruvFileEditor source;
+    AddSpray(source, "Red", 0xFFFF0000);
+    AddSpray(source, "Blue", 0xFF0000FF);
+    const int file = Open(source.SaveToMemory());
+    const int red = Doruv_LoadEmitter(file, "Red");
+    const int blue = Doruv_LoadEmitter(file, "Blue");
+    const int redCopy = Doruv_DuplicateEmitter(red);
+
+    Doruv_CreateContext();
+    const int first[] = {0, red};
+    EXPECT_EQ(Doruv_CreateAtlasesForEmitters(8, 8, 2, first, 0, 0.1f), 1);
+    Doruv_CreateAtlasesForEmitters(8, 8, 1, &blue, 0, 0.1f);
+    EXPECT_THAT(TakeAtlasChanges(), IsEmpty()) << "they are the other context's";
+    Doruv_SelectContext(9);
+    EXPECT_EQ(TakeLoadedPictures().size(), 2u);
+    EXPECT_THAT(PagesDrawn(blue), ElementsAre(1));
+
+    Doruv_UnloadEmitter(red);
+    EXPECT_THAT(TakeAtlasChanges(), IsEmpty());
+    Doruv_UnloadEmitter(redCopy);
+    EXPECT_EQ(TakeAtlasChanges().front().kind, DORUV_ATLAS_DELETE);
+    EXPECT_THAT(PagesDrawn(blue), ElementsAre(0));
+}
+
+TEST_F(Atlases, TheStartingScaleShrinksPictures)
+{
+    CDoruvFileEditor source;
+    AddSpray(source, "Spray");
+    Doruv_LoadEmitter(Open(source.SaveToMemory()), "Spray");
+    Doruv_SetStartingScaleForAtlas(0.5f);
+    EXPECT_EQ(Doruv_GetStartingScaleForAtlas(), 0.5f);
+    Doruv_CreateAtlases(64, 64, 0, 0.1f);
+    EXPECT_EQ(TakeAtlasChanges().back().width, 4);
+}
+
+TEST_F(Atlases, StaticOnesAreAskedForAsEmittersNeedThem)
+{
+    CDoruvFileEditor source;
+    for (const auto& [name, atlas] : {std::pair{"First", "fx1.png"}, {"Second", "fx2.png"}, {"Nameless", ""}}) {
+        CParticlesLib& type = AddSpray(source, name);
+        type.ResolveMaterial();
+        type.materialLink.frameTables[0].frames[0].fileName = atlas;
+    }
+    SaveOptions options = SaveOptions::Release(false);
+    options.atlases = {"textures/", {{"fx1.png", 32, 16}, {"fx2.png", 64, 128}}};
+    const int file = Open(source.SaveToMemory(options));
+
+    DORUV_STATIC_ATLAS atlas{};
+    EXPECT_FALSE(Doruv_HasTextures(file));
+    EXPECT_EQ(Doruv_GetStaticAtlasCount(file), 2);
+    EXPECT_EQ(Doruv_GetStaticAtlas(file, 2, &atlas), DORUV_ERROR);
+    ASSERT_EQ(Doruv_GetStaticAtlas(file, 1, &atlas), DORUV_SUCCESS);
+    EXPECT_STREQ(atlas.name, "fx2.png");
+
+    const int second = Doruv_LoadEmitter(file, "Second");
+    Doruv_LoadEmitter(file, "Second");
+    const int nameless = Doruv_LoadEmitter(file, "Nameless");
+    const std::vector<TakenAtlasChange> changes = TakeAtlasChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].kind, DORUV_ATLAS_CREATE);
+    EXPECT_EQ(changes[0].folder + changes[0].fileName, "textures/fx2.png");
+    EXPECT_EQ(changes[0].height, 128);
+
+    const int first = Doruv_LoadEmitter(file, "First");
+    Doruv_CloseFile(file);
+    Doruv_CreateAtlases(256, 256, 0, 0.1f);
+    EXPECT_THAT(PagesDrawn(second), ElementsAre(0));
+    EXPECT_THAT(PagesDrawn(first), ElementsAre(1));
+    EXPECT_THAT(PagesDrawn(nameless), testing::Each(-1));
+}
+
+TEST_F(Rendering, ARenderContextLivesForOneFrameOfALivingEmitter)
+{
+    CDoruvFileEditor source;
+    AddSpray(source, "Spray");
+    const int emitter = Doruv_LoadEmitter(Open(source.SaveToMemory()), "Spray");
+    DORUV_RENDERING rendering{.layoutFlags = 77};
+    const auto prepare = [&] { return Doruv_PrepareRenderArrays(emitter, &rendering, 8, DORUV_ABGR, true); };
+
+    EXPECT_EQ(Doruv_FillRenderArrays(prepare()), DORUV_ERROR) << "nothing to draw";
+    EXPECT_EQ(rendering.layoutFlags, 77);
+    EXPECT_EQ(Doruv_FillRenderArrays(&rendering), DORUV_ERROR) << "made up";
+
+    Play(emitter, 200);
+    void* frame = prepare();
+    ASSERT_EQ(rendering.arrays, 4);
+    EXPECT_EQ(rendering.vertices, rendering.particles * 4);
+    std::vector<std::uint32_t> indices(rendering.indices);
+    EXPECT_EQ(Doruv_SetRenderArrayData(frame, 3, indices.data(), 0, 2), DORUV_ERROR);
+    EXPECT_EQ(Doruv_SetRenderArrayData(frame, 3, indices.data(), 0, 0), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_FillRenderArrays(frame), DORUV_SUCCESS);
+    EXPECT_EQ(std::ranges::max(indices), rendering.vertices - 1u);
+
+    DORUV_VERTICES batch{};
+    ASSERT_EQ(Doruv_GetVertices(frame, &batch), DORUV_SUCCESS);
+    EXPECT_EQ(batch.count, rendering.indices);
+    DORUV_RENDER_STATE_LIST list{};
+    Doruv_GetRenderStateList(frame, &list);
+    const HostFrame listed{.states = {list.states, list.states + list.count}};
+    EXPECT_THAT(listed.ValuesOf(DORUV_RENDER_STATE_BLENDING), ElementsAre(DORUV_BLENDING_ADD));
+    EXPECT_EQ(Doruv_GetVertices(frame, &batch), DORUV_ERROR);
+    EXPECT_EQ(Doruv_FillRenderArrays(frame), DORUV_ERROR) << "drawn";
+
+    frame = prepare();
+    Doruv_UnloadEmitter(emitter);
+    EXPECT_EQ(Doruv_FillRenderArrays(frame), DORUV_ERROR) << "unloaded";
+}
+
+TEST_F(Rendering, AHostThatFiltersStatesGetsMaterials)
+{
+    bool wanted[DORUV_RENDER_STATE_COUNT] = {};
+    wanted[DORUV_RENDER_STATE_TEXTURE] = true;
+    Doruv_SetRenderStateFilter(wanted, true);
+    Doruv_CreateContext();
+
+    CDoruvFileEditor source;
+    AddSpray(source, "Spray");
+    const int emitter = Doruv_LoadEmitter(Open(source.SaveToMemory()), "Spray");
+    Doruv_CreateAtlases(64, 64, 0, 0.1f);
+    Play(emitter, 200);
+    const HostFrame frame = DrawFrame(emitter);
+    ASSERT_EQ(frame.states.size(), 1u);
+
+    DORUV_MATERIAL material{.reserved = 5};
+    EXPECT_EQ(Doruv_GetMaterial(Doruv_GetMaterialCount(), &material), DORUV_ERROR);
+    ASSERT_EQ(Doruv_GetMaterial(frame.batches[0].material, &material), DORUV_SUCCESS);
+    EXPECT_EQ(material.blending, DORUV_BLENDING_ADD);
+    EXPECT_EQ(material.reserved, 0);
+    ASSERT_EQ(material.textureCount, 1);
+    EXPECT_EQ(material.textures[0].colorOperation, DORUV_OPERATION_MODULATE);
+}
+
+MATCHER_P3(IsAt, x, y, z, "")
+{
+    return std::hypot(arg.x - x, arg.y - y, arg.z - z) < 0.05;
+}
+
+TEST_F(Views, TheCameraIsKeptAsItWasGiven)
+{
+    DORUV_CAMERA camera{};
+    Doruv_GetCamera(&camera);
+    EXPECT_EQ(camera.mode, DORUV_CAMERA_PARALLEL);
+    EXPECT_THAT(camera.position, IsAt(0, 0, -1000));
+
+    Doruv_SetAxis(DORUV_AXIS_pZnXnY);
+    const DORUV_CAMERA undirected{DORUV_CAMERA_PERSPECTIVE, {1, 2, 3}, {}};
+    EXPECT_EQ(Doruv_SetCamera(&undirected), DORUV_SUCCESS);
+    for (const DORUV_CAMERA& bad : {DORUV_CAMERA{DORUV_CAMERA_FREE, {}, {}}, {3, {}, {1, 0, 0}}, {-1, {}, {1, 0, 0}}})
+        EXPECT_EQ(Doruv_SetCamera(&bad), DORUV_ERROR) << bad.mode;
+    Doruv_GetCamera(&camera);
+    EXPECT_THAT(camera.position, IsAt(1, 2, 3));
+}
+
+TEST_F(Views, ComeFromTheChosenCameraOrElseFromTheEditor)
+{
+    CDoruvFileEditor source = MakeSampleEffect();
+    SampleItem<CCamera>(source, kLensId).GetTrack(true).GetTransform().position.value = {10, 20, 30};
+    SampleItem<CItem2>(source, kGlowId).cameraId = kLensId;
+    const Camera orbit{.elevation = 0.3f, .azimuth = 1, .distance = -500};
+    CParticleSystemLib& orbited = AddSpray(source, "Orbited").GetOwner();
+    orbited.camera = orbit;
+    SetShape(orbited, ShapeKind::Circle, 5, 0, true);
+    const int file = Open(source.SaveToMemory());
+    Doruv_SetAxis(DORUV_AXIS_pZnXnY);
+
+    DORUV_VIEW view{};
+    EXPECT_EQ(Doruv_GetView(Doruv_LoadEmitter(file, "Fire"), &view), DORUV_ERROR) << "2D";
+    EXPECT_EQ(Doruv_GetView(Doruv_LoadEmitter(file, "Glow"), &view), DORUV_SUCCESS);
+    EXPECT_THAT(view.position, IsAt(-20, -30, 10));
+    EXPECT_THAT(view.direction, IsAt(20, 30, -10));
+    EXPECT_THAT(view.up, IsAt(-1, 0, 0));
+    EXPECT_FLOAT_EQ(view.aspectRatio, 640.0f / 768);
+
+    const int emitter = Doruv_LoadEmitter(file, "Orbited");
+    EXPECT_EQ(Doruv_GetView(emitter, &view), DORUV_UNKNOWN);
+    EXPECT_EQ(view.viewportWidth, 1024);
+
+    DORUV_CAMERA camera{};
+    const VECTOR3 eye = orbit.GetEyePosition(403);
+    EXPECT_EQ(Doruv_GetCameraDefault(emitter, &camera), DORUV_SUCCESS);
+    EXPECT_THAT(camera.position, IsAt(-eye.y, -eye.z, eye.x));
+    EXPECT_THAT(camera.direction, IsAt(eye.y / 500, eye.z / 500, -eye.x / 500));
+
+    DORUV_MATRIX matrix{};
+    EXPECT_EQ(Doruv_GetViewMatrixDefault(emitter, &matrix, 2), DORUV_SUCCESS);
+    EXPECT_NEAR(matrix.m[3][2], orbit.GetEyePosition(806).Length(), 0.05);
+}
+
+}  // namespace
+}  // namespace Zuverida

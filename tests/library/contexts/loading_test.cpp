@@ -1,0 +1,176 @@
+#include "tests/library/contexts/library_fixture.h"
+
+#include "engine/model/items/graphics.h"
+#include "library/core/library.h"
+#include "tests/support/effect_builder.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace Zuverida {
+namespace {
+
+using testing::Each;
+using testing::FloatNear;
+
+using Loading = LibraryTest;
+
+const LoadedEmitter& Inside(int emitter)
+{
+    return *GetLibrary().contexts.GetBridgeContext(emitter)->GetLoaded(GetHandleSlot(emitter));
+}
+
+CParticleSystemLib& AddSpray(CFolder& folder, const char* name, bool is3d = false)
+{
+    const auto emitter = MakeEmitter(name);
+    SetShape(*emitter, ShapeKind::Circle, 0, 0, is3d);
+    TypeBuilder(*emitter).Number(100).Size(0.01f);
+    folder.InsertChild(emitter);
+    return *emitter;
+}
+
+/// One component of the position of every vertex.
+std::vector<float> Coordinates(const HostFrame& frame, int component)
+{
+    std::vector<float> values(frame.rendering.vertices);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        std::memcpy(&values[i], &frame.vertices[i * frame.vertices.size() / values.size() + component * 4], 4);
+    EXPECT_FALSE(values.empty());
+    return values;
+}
+
+TEST_F(Loading, HandlesComeDownwardsAndTheLastFreedFirst)
+{
+    const int file = OpenSample();
+    for (const int slot : {9, 8, 7, 6, 5, 4, 3, 2, 1, 11, 10, 14})
+        EXPECT_EQ(Doruv_LoadEmitter(file, "Logo"), DORUV_HANDLE(9, slot));
+    EXPECT_EQ(Doruv_UnloadEmitter(DORUV_HANDLE(9, 4)), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_DuplicateEmitter(DORUV_HANDLE(9, 9)), DORUV_HANDLE(9, 4));
+    for (const char* nothing : {"", "Grid", "Wall", "Fire/None", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(Doruv_LoadEmitter(file, nothing), 0);
+}
+
+TEST_F(Loading, AGroupBringsItsMembersAndItsPhysicsAndTakesThemAlong)
+{
+    const int group = Doruv_LoadEmitter(OpenSample(), "Fire");
+    const int member = group - 1;
+    EXPECT_EQ(Inside(member).running.GetParent(), &Inside(group).running);
+    EXPECT_TRUE(Inside(member).running.IsInterpolationMode());
+    EXPECT_EQ(Doruv_ContextObstacles(nullptr, 0), 1);
+    EXPECT_EQ(Doruv_UnloadEmitter(member), DORUV_ERROR);
+    EXPECT_EQ(Doruv_DuplicateEmitter(member), 0);
+
+    const int copy = Doruv_DuplicateEmitter(group);
+    EXPECT_EQ(Doruv_UnloadEmitter(group), DORUV_SUCCESS);
+    DORUV_RENDERING rendering;
+    EXPECT_EQ(Doruv_PrepareRenderArrays(member, &rendering, 1, DORUV_ARGB, true), nullptr);
+    EXPECT_EQ(Doruv_ContextObstacles(nullptr, 0), 1) << "the copy still collides";
+    Play(copy, 100);
+    Doruv_UnloadAllEmitters();
+    EXPECT_EQ(Doruv_ContextObstacles(nullptr, 0), 0);
+}
+
+TEST_F(Loading, IdentityFollowsTheEntryHoweverItIsReached)
+{
+    CDoruvFileEditor source;
+    auto& outer = AddItem<CFolder>(source.Root(), "Outer");
+    AddSpray(outer, "Spray");
+    AddSpray(AddItem<CFolder>(outer, "Inner"), "Spray");
+    const int file = Open(source.SaveToMemory());
+
+    const int group = Doruv_LoadEmitter(file, "Outer");
+    const int byFullPath = Doruv_LoadEmitter(file, "//Outer/Inner/Spray");
+    Doruv_SetCurrentFolder(file, "Outer/Inner");
+    const int byName = Doruv_LoadEmitter(file, "Spray");
+
+    const auto identity = [](int emitter) { return GetEmitterIdentity(Inside(emitter)); };
+    ASSERT_EQ(Inside(group).running.GetEmitterCount(), 2);
+    EXPECT_EQ(identity(byName), identity(byFullPath));
+    EXPECT_EQ(identity(byName), identity(group - 2));
+    EXPECT_EQ(identity(byName), identity(Doruv_DuplicateEmitter(byName)));
+    EXPECT_NE(identity(group - 1), identity(group - 2));
+}
+
+TEST_F(Loading, AStandInIsShownOnlyAtItsDistance)
+{
+    CDoruvFileEditor source;
+    CParticleSystemLib& main = AddSpray(source.Root(), "Main", true);
+    CParticleSystemLib& standIn = AddSpray(source.Root(), "StandIn", true);
+    standIn.SetId(5);
+    standIn.GetTrack(true).MoveBy({70, 0, 0});
+    CLOD& level = main.lods.levels[main.lods.AddEntry()];
+    level.distance = 500;
+    CLODVariant& variant = level.variants[level.AddVariant()];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 5;
+    const int file = Open(source.SaveToMemory());
+
+    for (const auto& [distance, x] : {std::pair{100.0f, 0.0f}, {900.0f, 70.0f}}) {
+        const DORUV_CAMERA camera{DORUV_CAMERA_FREE, {0, 0, -distance}, {0, 0, 1}};
+        Doruv_SetCamera(&camera);
+        const int emitter = Doruv_LoadEmitter(file, "Main");
+        Play(emitter, 300);
+        EXPECT_THAT(Coordinates(DrawFrame(emitter), 0), Each(FloatNear(x, 1))) << distance;
+    }
+}
+
+TEST_F(Loading, PicturesAndTextsPlayAsOneQuadOfTheirSize)
+{
+    CDoruvFileEditor source = MakeSampleEffect();
+    auto& caption = AddItem<CGraphicsText>(source.Root(), "Caption");
+    caption.useInApi = true;
+    caption.text = "Hello";
+    const int file =
+        Open(source.SaveToMemory({.renderText = [](auto&) { return MakePictureFile(MakeSolidImage(16, 8)); }}));
+
+    for (const auto& [path, halfWidth] : {std::pair{"Logo", 2.0f}, {"Caption", 8.0f}}) {
+        const int emitter = Doruv_LoadEmitter(file, path);
+        EXPECT_GT(Doruv_CreateAtlases(64, 64, 0, 0.1f), 0);
+        Play(emitter, 20);
+        const HostFrame frame = DrawFrame(emitter);
+        ASSERT_EQ(frame.rendering.vertices, 4) << path;
+        EXPECT_NEAR(std::ranges::max(Coordinates(frame, 0)), halfWidth, 0.05) << path;
+        EXPECT_EQ(Inside(emitter).source->largestBox.maximum.x, halfWidth) << path;
+    }
+}
+
+TEST_F(Loading, AHostsModelBecomesTheShapeOfDuplicatesToo)
+{
+    CDoruvFileEditor source;
+    AddSpray(source.Root(), "Spray", true);
+    const int emitter = Doruv_LoadEmitter(Open(source.SaveToMemory()), "Spray");
+    const int copy = Doruv_DuplicateEmitter(emitter);
+
+    Doruv_SetAxis(DORUV_AXIS_pZnXnY);
+    const float triangle[] = {0, 40, 0, 30, 40, 0, 0, 40, 30};
+    EXPECT_EQ(Doruv_ChangeModel(emitter, DORUV_EMITTER_SHAPE, 0, triangle), DORUV_ERROR);
+    EXPECT_EQ(Doruv_ChangeModel(emitter, 1, 1, triangle), DORUV_ERROR);
+    EXPECT_EQ(Doruv_ChangeModel(emitter, DORUV_EMITTER_SHAPE, 1, triangle), DORUV_SUCCESS);
+    Play(copy, 300);
+    const HostFrame frame = DrawFrame(copy);
+    const std::vector<float> heights = Coordinates(frame, 1);
+    EXPECT_THAT(heights, Each(FloatNear(heights.front(), 0.1f)));
+    EXPECT_GT(std::ranges::max(Coordinates(frame, 0)) - std::ranges::min(Coordinates(frame, 0)), 5);
+}
+
+TEST_F(Loading, AHostsPictureEmitsFromItsBrightPixels)
+{
+    CDoruvFileEditor source;
+    AddSpray(source.Root(), "Spray");
+    const int emitter = Doruv_LoadEmitter(Open(source.SaveToMemory()), "Spray");
+
+    for (const int format : {DORUV_PIXELS_GREY, DORUV_PIXELS_RGB}) {
+        Bytes pixels(40 * 2 * format);
+        pixels[36 * format - 1] = 255;
+        EXPECT_EQ(Doruv_ChangeImage(emitter, DORUV_EMITTER_SHAPE, 40, 2, pixels.data(), format), DORUV_SUCCESS);
+        EXPECT_EQ(Doruv_ChangeImage(emitter, DORUV_EMITTER_SHAPE, 40, 2, pixels.data(), 2), DORUV_ERROR);
+        EXPECT_EQ(Doruv_ChangeImage(emitter, DORUV_EMITTER_SHAPE, -1, 0, pixels.data(), format), DORUV_ERROR);
+        const int copy = Doruv_DuplicateEmitter(emitter);
+        Play(copy, 300);
+        EXPECT_THAT(Coordinates(DrawFrame(copy), 0), Each(FloatNear(35 - 20, 1.1f))) << format;
+    }
+}
+
+}  // namespace
+}  // namespace Zuverida
