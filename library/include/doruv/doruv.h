@@ -1,4 +1,4 @@
-/* The particle library with contexts: link libdoruv.a, the C++ standard library and zlib.
+/* The particle library with contexts: link libdoruv.a, then -lstdc++ -lz -lm.
  *
  * A context is a complete, independent set of files, streams, emitters, physics objects, atlases, materials and a
  * camera. One context is current, and serves the functions that take no handle. A handle carries the number of its own
