@@ -53,11 +53,13 @@ inline float WrapAnglePi(float radians)
     return WrapAngleTwoPi(radians + PI_F) - PI_F;
 }
 
+inline constexpr float kSineLinear = 1.2732395f, kSineSquare = 0.40528473f, kSineCorrection = 0.225f;
+
 /// The sine of an angle in [-pi, pi] to within about 0.001. Effects are tuned to this curve, so it must stay.
 inline float ParabolicSine(float radians)
 {
-    const float y = 1.2732395f * radians - 0.40528473f * radians * std::abs(radians);
-    return y + 0.225f * (y * std::abs(y) - y);
+    const float y = kSineLinear * radians - kSineSquare * radians * std::abs(radians);
+    return y + kSineCorrection * (y * std::abs(y) - y);
 }
 
 inline float FastSin(float radians)

@@ -13,7 +13,7 @@ public:
     }
 
     /// The corners in the quad's plane, whose y points up while the picture's points down.
-    std::array<VECTOR2, 4> GetOffsets(const ParticlePose& pose) const
+    [[gnu::always_inline]] std::array<VECTOR2, 4> GetOffsets(const ParticlePose& pose, float sine, float cosine) const
     {
         const float across = pose.size / full.x;
         const float down = across * pose.heightFactor;
@@ -22,9 +22,6 @@ public:
         const float right = across * drawn.x + left;
         const float bottom = down * drawn.y + top;
 
-        const float radians = pose.angle * DEG_TO_RAD;
-        const float sine = FastSin(radians);
-        const float cosine = FastCos(radians);
         const auto turn = [=](float x, float y) { return VECTOR2{x * cosine + y * sine, x * sine - y * cosine}; };
         return {turn(left, top), turn(right, top), turn(right, bottom), turn(left, bottom)};
     }
@@ -53,7 +50,7 @@ QuadBuilder::QuadBuilder(const CDimension& dimension, const CParticlesLib& type,
 
 std::span<const PARTICLE_RECT> QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
 {
-    ComputeOffsets(particles);
+    ComputeTurns(particles);
     if (onScreen) {
         PlaceQuads(particles, [](const DrawnParticle& particle) { return ScreenPlacement{particle.view.position}; });
     } else if (placer.IsUniform()) {
@@ -74,25 +71,37 @@ std::span<const PARTICLE_RECT> QuadBuilder::BuildQuads(std::span<const DrawnPart
     return built;
 }
 
-void QuadBuilder::ComputeOffsets(std::span<const DrawnParticle> particles)
+void QuadBuilder::ComputeTurns(std::span<const DrawnParticle> particles)
 {
-    if (pictures.IsConstant()) {
-        const FrameShape shape(pictures.GetFirst());
-        for (std::size_t i = 0; i < particles.size(); ++i)
-            offsets[i] = shape.GetOffsets(particles[i].view);
-    } else {
-        for (std::size_t i = 0; i < particles.size(); ++i)
-            offsets[i] = FrameShape(pictures.Of(particles[i].index)).GetOffsets(particles[i].view);
+    const auto radiansOf = [&](std::size_t i) {
+        return particles[std::min(i, particles.size() - 1)].view.angle * DEG_TO_RAD;
+    };
+    for (std::size_t i = 0; i < particles.size(); i += 4) {
+        const FourFloats radians = {radiansOf(i), radiansOf(i + 1), radiansOf(i + 2), radiansOf(i + 3)};
+        sines[i / 4] = FastSinOfFour(radians);
+        cosines[i / 4] = FastSinOfFour(radians + HALF_PI);
     }
 }
 
 template <class Place>
 void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Place place)
 {
+    if (pictures.IsConstant())
+        PlaceQuads(
+            particles, [shape = FrameShape(pictures.GetFirst())](int) { return shape; }, place);
+    else
+        PlaceQuads(
+            particles, [this](int particle) { return FrameShape(pictures.Of(particle)); }, place);
+}
+
+template <class Shape, class Place>
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Shape shapeOf, Place place)
+{
     for (std::size_t i = 0; i < particles.size(); ++i) {
         const DrawnParticle& particle = particles[i];
         const auto placement = place(particle);
-        const auto [a, b, c, d] = offsets[i];
+        const auto [a, b, c, d] =
+            shapeOf(particle.index).GetOffsets(particle.view, sines[i / 4][i % 4], cosines[i / 4][i % 4]);
         quads[i] = {{placement.At(a), placement.At(b), placement.At(c), placement.At(d)},
                     placement.origin,
                     particle.view.colour,

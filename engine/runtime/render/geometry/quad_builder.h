@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/render/geometry/four_sines.h"
 #include "engine/runtime/render/geometry/picture_chooser.h"
 #include "engine/runtime/render/geometry/quad.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
@@ -21,18 +22,18 @@ public:
     std::span<const PARTICLE_RECT> BuildQuads(std::span<const DrawnParticle> particles);
 
 private:
-    using Offsets = std::array<VECTOR2, 4>;
-
-    void ComputeOffsets(std::span<const DrawnParticle> particles);
+    void ComputeTurns(std::span<const DrawnParticle> particles);
     template <class Place>
     void PlaceQuads(std::span<const DrawnParticle> particles, Place place);
+    template <class Shape, class Place>
+    void PlaceQuads(std::span<const DrawnParticle> particles, Shape shapeOf, Place place);
 
     PictureChooser pictures;
     QuadPlacer placer;
     bool onScreen;
     /// Whether a quad's own middle, and not its particle's position, tells how far away it is.
     bool centredOnCorners;
-    std::array<Offsets, kChunkSize> offsets;
+    FourFloats sines[kChunkSize / 4], cosines[kChunkSize / 4];
     std::array<PARTICLE_RECT, kChunkSize> quads;
 };
 

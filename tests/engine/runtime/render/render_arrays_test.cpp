@@ -1,6 +1,7 @@
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/runtime/render/filling/strip_texture.h"
+#include "engine/runtime/render/geometry/four_sines.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
 #include "tests/engine/runtime/render/render_scene.h"
 
@@ -260,6 +261,16 @@ TEST(RenderArrays, ATrailIsAQuadForEachSegmentWithThePictureSpreadOverAll)
     EXPECT_NEAR(frame.Read<VECTOR2>(0, frame.summary.vertices - 4, 12).y, 0, 0.001) << "the head";
     RecalcBBox(effect);
     EXPECT_NEAR(effect.bounds.maximum.x, effect.Only().position.x, 0.1);
+}
+
+TEST(FastSinOfFour, IsTheFastSineToTheBit)
+{
+    for (float degrees = -5000; degrees < 5000; degrees += 7.5f) {
+        const float radians = degrees * DEG_TO_RAD;
+        const FourFloats sines = FastSinOfFour(FourFloats{radians, radians + HALF_PI});
+        ASSERT_EQ(float{sines[0]}, FastSin(radians)) << degrees;
+        ASSERT_EQ(float{sines[1]}, FastCos(radians)) << degrees;
+    }
 }
 
 TEST(StripTexture, LaysThePictureAlongTheStrip)

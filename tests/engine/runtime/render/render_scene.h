@@ -18,7 +18,7 @@ inline CParticlesLib& AddSingle(CParticleSystemLib& emitter)
     return type;
 }
 
-/// A type that gives birth to one particle in every step of a steady emitter.
+/// A type that gives birth to a few particles in every step.
 inline CParticlesLib& AddStream(CParticleSystemLib& emitter, float velocity = 100)
 {
     return TypeBuilder(emitter).Life(5).Number(10).Velocity(velocity);
