@@ -21,7 +21,7 @@ class Texture;
 /// The caller updates the views.
 bool ImportBackground(CParticlesDoc& document, CItem2& item, const QString& path);
 
-/// Takes away the picture, the video and the model. Records no undo step.
+/// Takes away the picture, the video and the model, and resets the scale. Records no undo step.
 void ClearBackground(CItem2& item);
 
 // What these two answer hangs on the item as its attachment, and follows the item's changes. Ask for every frame.

@@ -50,6 +50,7 @@ public:
 private:
     bool OpenStream(const std::string& folder);
     int WrapFrame(int frame) const;
+    QSize GetSize() const;
     QImage DrawPlaceholder(QSize size) const;
 
     CAVILib reference;

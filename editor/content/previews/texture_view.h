@@ -11,7 +11,7 @@ namespace Zuverida {
 /// The chequerboard behind pictures with transparency, as a tile with cells of that many pixels.
 QImage MakeChequerTile(int cell);
 
-/// Shows a stored picture, shrunk to fit, with its name. It keeps a copy, which shares the picture's bytes.
+/// Shows a stored picture, shrunk to fit, with its name. It keeps no pointer to the picture.
 class TextureView : public QWidget {
 public:
     explicit TextureView(QWidget* parent = nullptr) : QWidget(parent) {}
@@ -38,6 +38,7 @@ protected:
 
 private:
     QSize GetRoom() const;
+    QSize GetFittedSize(QSize room) const;
     void DropDrawing();
     void DrawMarks(QPainter& painter) const;
 

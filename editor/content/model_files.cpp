@@ -1,0 +1,128 @@
+#include "editor/content/model_files.h"
+
+#include "editor/base/prompts.h"
+#include "editor/base/qt_text.h"
+#include "editor/content/file_helpers.h"
+#include "editor/content/picture_files.h"
+#include "engine/base/file_io.h"
+#include "engine/base/file_names.h"
+#include "engine/graphics/materials/layer_groups.h"
+#include "engine/graphics/materials/material.h"
+#include "platform/media/model_import.h"
+
+namespace Zuverida {
+namespace {
+
+/// Each once, as plain file names.
+std::vector<std::string> GetTextureNames(const CMeshListLib& models, int slot)
+{
+    std::vector<std::string> names;
+    for (const std::string& stored : models.GetMaterial(slot)->GetTextureFileNames())
+        if (const auto name = GetSafeFileName(stored); name && std::ranges::count(names, *name) == 0)
+            names.push_back(*name);
+    return names;
+}
+
+const CPictureListLib* FindTexture(std::span<const CPictureListLib> textures, const std::string& name)
+{
+    const auto found = std::ranges::find_if(
+        textures, [&](const CPictureListLib& list) { return list.GetFiler(0) && list.GetFiler(0)->name == name; });
+    return found == textures.end() ? nullptr : &*found;
+}
+
+bool HasPicture(const CPictureListLib& texture)
+{
+    return texture.GetFiler(0)->HasData();
+}
+
+CPictureListLib LoadTexture(const QString& folder, const std::string& name)
+{
+    CPictureListLib texture;
+    const QString path = folder + ToQt(name);
+    if (!FileExists(ToUtf8(path)) || !AddPictureFile(texture, path)) {
+        texture.InsertFiler(texture.CreateFiler());
+        texture.GetFiler()->name = name;
+    }
+    return texture;
+}
+
+}  // namespace
+
+bool AddModelFile(CMeshListLib& list, const QString& path, int index)
+{
+    const std::string source = ToUtf8(path);
+    if (!FileExists(source) || !ImageFormatTable::IsModel(GetFileExtension(source))) {
+        ReportFileTrouble(path, FileExists(source) ? "invalid extension" : "does not exist");
+        return false;
+    }
+    auto file = std::make_unique<FilerMesh>();
+    std::optional<MESH_MODEL> model =
+        file->LoadFromFile(source) ? FBX::ImportModel(file->Data(), file->sourcePath) : std::nullopt;
+    if (!model) {
+        ReportFileTrouble(ToQt(GetFileName(source)), "does not contain triangle models");
+        return false;
+    }
+    file->BuildModel(std::move(*model));
+    list.InsertFiler(std::move(file), index);
+    return true;
+}
+
+bool WriteModelFiles(const CMeshListLib& list, const QString& path)
+{
+    std::vector<OutputFile> files;
+    for (int number = 0; number < list.GetModelCount(); ++number) {
+        const int index = list.FindFileOfModel(list.GetModel(number));
+        const SharedBytes data = list.GetFiler(index)->data;
+        files.push_back({GetFrameFileName(path, index, list.GetModelCount()),
+                         [data] { return data ? std::optional(*data) : std::nullopt; }});
+    }
+    return WriteOutputFiles(files);
+}
+
+bool SaveModelFiles(const CMeshListLib& list)
+{
+    if (list.GetFrameCount() == 0)
+        return false;
+    const QString extension = ToQt(GetFileExtension(list.GetFiler(0)->name));
+    const QString path = GetPrompts().AskSavePath({
+        .slot = FolderSlot::Models,
+        .filter = extension + " (*." + extension + ")",
+        .extension = extension,
+        .confirmOverwrite = false,
+    });
+    return !path.isEmpty() && WriteModelFiles(list, path);
+}
+
+std::vector<CPictureListLib> CollectTextureLists(const CMeshListLib& models, const QString& folder)
+{
+    std::vector<CPictureListLib> textures;
+    for (int slot = 0; slot < models.GetMaterialCount(); ++slot)
+        for (const std::string& name : GetTextureNames(models, slot))
+            if (!FindTexture(textures, name))
+                textures.push_back(LoadTexture(folder, name));
+    if (std::ranges::none_of(textures, HasPicture))
+        textures.clear();
+    return textures;
+}
+
+void AddTextureTracks(const CMeshListLib& models, CMaterial& material, std::span<const CPictureListLib> textures,
+                      CManager& manager)
+{
+    for (int slot = 0; slot < models.GetMaterialCount(); ++slot) {
+        const int group = LayerGroups(material.composition, LayerGrouping::Multitexture).GetNextGroupNumber();
+        for (const std::string& name : GetTextureNames(models, slot)) {
+            const CPictureListLib* texture = FindTexture(textures, name);
+            if (!texture || !HasPicture(*texture))
+                continue;
+            CPictureListLib link(manager.Kind());
+            link.LinkToShared(manager, *texture);
+            CTrackMaterial& layer = material.AddLayer(link);
+            layer.pictureData.textureIndex = slot;
+            layer.SetGroup(LayerGrouping::Multitexture, group);
+        }
+    }
+    // Among other things, this dissolves the groups of one layer.
+    material.RefreshLayers();
+}
+
+}  // namespace Zuverida

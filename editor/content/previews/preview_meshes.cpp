@@ -1,0 +1,127 @@
+#include "editor/content/previews/preview_meshes.h"
+
+#include "engine/base/numbers.h"
+#include "engine/base/scoped_value.h"
+#include "engine/graphics/meshes/mesh_model.h"
+#include "engine/model/items/view_camera.h"
+#include "platform/render/render_device.h"
+#include "platform/render/transforms.h"
+
+#include <QPainter>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kCirclePoints = 64;
+
+/// The points (x, y) of a circle about the origin, each moved to where `place` says.
+template <typename Place>
+std::vector<VECTOR3> MakeCircle(float radius, Place place)
+{
+    std::vector<VECTOR3> points;
+    for (int index = 0; index < kCirclePoints; ++index) {
+        const float angle = TWO_PI * index / kCirclePoints;
+        points.push_back(place(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    return points;
+}
+
+/// Opaque vertex colours that hide what lies behind them.
+Gpu::RenderState MakeLineState(Gpu::RenderState state)
+{
+    state.stages = Gpu::RenderState().stages;
+    state.blending = Gpu::Blending::Off;
+    state.depthTest = state.depthWrite = state.wireframe = true;
+    return state;
+}
+
+}  // namespace
+
+void CModelMesh::Build(const MESH_MODEL& model, int group, Gpu::Argb colour)
+{
+    Release();
+    if (!IsIndexBelow(group, model.groups.size()))
+        return;
+    const MESH_GROUP& run = model.groups[group];
+    for (const MESH_PART& part : std::span(model.parts).subspan(run.firstPart, run.partCount))
+        for (int triangle = 0; triangle < part.GetTriangleCount(); ++triangle)
+            for (const VECTOR3& corner : part.vertexSets.front().GetCorners(triangle))
+                vertices.push_back({corner, colour});
+}
+
+void CModelMesh::DrawWireframe(Gpu::RenderDevice& device) const
+{
+    const ScopedValue lines(device.state, MakeLineState(device.state));
+    device.Draw(Gpu::Primitive::Triangles, Gpu::Space::Scene, vertices);
+}
+
+void CContourMesh::AddContour(std::span<const VECTOR3> points, Gpu::Argb colour, bool closed)
+{
+    CONTOUR_BUFFER& contour = contours.emplace_back();
+    for (const VECTOR3& point : points)
+        contour.push_back({point, colour});
+    if (closed && !points.empty())
+        contour.push_back({points.front(), colour});
+}
+
+void CContourMesh::BuildCircle(float radius, Gpu::Argb colour)
+{
+    Clear();
+    AddContour(MakeCircle(radius, [](float x, float y) { return VECTOR3{x, y, 0}; }), colour, true);
+}
+
+void CContourMesh::BuildSphere(float radius, int segmentCount, Gpu::Argb colour)
+{
+    Clear();
+    const auto steps = static_cast<float>(std::max(segmentCount - 1, 1));
+    for (int meridian = 0; meridian < segmentCount; ++meridian) {
+        const float angle = TWO_PI * meridian / steps;
+        const auto turn = [angle](float x, float y) { return VECTOR3{x * std::cos(angle), y, x * std::sin(angle)}; };
+        AddContour(MakeCircle(radius, turn), colour, true);
+    }
+    for (int parallel = 1; parallel < segmentCount - 1; ++parallel) {
+        const float height = parallel * 2 * radius / steps - radius;
+        const auto lift = [height](float x, float y) { return VECTOR3{x, height, y}; };
+        AddContour(MakeCircle(std::sqrt(radius * radius - height * height), lift), colour, true);
+    }
+}
+
+void CContourMesh::Draw(Gpu::RenderDevice& device) const
+{
+    const ScopedValue lines(device.state, MakeLineState(device.state));
+    for (const CONTOUR_BUFFER& contour : contours)
+        device.Draw(Gpu::Primitive::LineStrip, Gpu::Space::Scene, contour);
+}
+
+QImage RenderModelToBitmap(const MESH_MODEL& model, QSize size, QColor background)
+{
+    constexpr float kDepth = 10000;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(background);
+    if (image.isNull() || model.groups.empty())
+        return image;
+
+    // However the box is turned, its diagonal is the most room that it needs.
+    const MESH_BOUNDS& box = model.groups.front().bounds;
+    const float scale = std::min(size.width(), size.height()) / VectorLength(box.size.x, box.size.y, box.size.z);
+    const MATRIX4 transform = Gpu::Translation(box.center * -1) * Gpu::Scaling({scale, scale, scale}) *
+                              Camera().BuildViewMatrix({}, Camera::kReferenceHeight) *
+                              Gpu::Orthographic(size.width(), size.height(), -kDepth, kDepth);
+
+    const QRectF reach = QRectF(image.rect()).adjusted(-1, -1, 1, 1);
+    const std::vector<VECTOR3> corners = model.GetTriangleCorners();
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    for (std::size_t first = 0; first < corners.size(); first += 3) {
+        QPolygonF triangle;
+        // Stored bounds may be wrong, and then the points may be anywhere.
+        for (const VECTOR3& corner : std::span(corners).subspan(first, 3))
+            if (const auto point = Gpu::Project(corner, transform, image.rect());
+                point && std::isfinite(point->manhattanLength()) && reach.contains(*point))
+                triangle << *point;
+        painter.drawPolygon(triangle);
+    }
+    return image;
+}
+
+}  // namespace Zuverida
