@@ -15,6 +15,9 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/UniteDiagrams", options.uniteDiagrams);
     visit("Options/SaveAlways", options.saveAlways);
     visit("Options/PathSplitter", options.pathSplitter);
+    visit("Options/SavePicturesAtFullSize", options.savePicturesAtFullSize);
+    visit("Options/SavePicturesUnderOwnNames", options.savePicturesUnderOwnNames);
+    visit("Options/ShowUsedPart", options.showUsedPart);
     visit("Options/TextureFiltering", options.textureFiltering);
     visit("Options/MipMap", options.mipMap);
     visit("Options/TextureSizeLimit", options.textureSizeLimit);

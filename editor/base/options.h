@@ -44,6 +44,11 @@ struct CEditorOptions {
     bool saveAlways = true;
     /// Source paths are exported from behind the first occurrence of this text.
     QString pathSplitter;
+    /// The check boxes of the dialog that saves pictures.
+    bool savePicturesAtFullSize = false;
+    bool savePicturesUnderOwnNames = false;
+    /// Previews frame the part of a picture that trimming has kept.
+    bool showUsedPart = true;
 
     bool textureFiltering = true;
     bool mipMap = false;

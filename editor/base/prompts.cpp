@@ -4,7 +4,9 @@
 #include "editor/base/log.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,6 +31,22 @@ int ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text, s
     return box.exec();
 }
 
+void AddSwitches(QFileDialog& dialog, const std::vector<FileSwitch>& switches)
+{
+    if (switches.empty())
+        return;
+    // The desktop's own dialog takes no controls of ours.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    for (const FileSwitch& choice : switches) {
+        auto* box = new QCheckBox(choice.text, &dialog);
+        box->setObjectName(choice.objectName);
+        box->setChecked(*choice.value);
+        grid->addWidget(box, grid->rowCount(), 1);
+        QObject::connect(&dialog, &QDialog::accepted, box, [box, value = choice.value] { *value = box->isChecked(); });
+    }
+}
+
 QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mode)
 {
     const bool saving = mode == QFileDialog::AnyFile;
@@ -40,11 +58,12 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(request.extension);
     dialog.selectFile(request.name);
+    AddSwitches(dialog, request.switches);
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList paths = dialog.selectedFiles();
         const QFileInfo first(paths.value(0));
         options.SetLastFolder(request.slot, first.absolutePath());
-        if (!saving || !first.exists() || ConfirmOverwrite(first.filePath()))
+        if (!saving || !request.confirmOverwrite || !first.exists() || ConfirmOverwrite(first.filePath()))
             return paths;
     }
     return {};
@@ -67,6 +86,14 @@ bool Prompts::Confirm(const QString& title, const QString& text)
 {
     return ShowBox(QMessageBox::Question, title, text,
                    {{QMessageBox::Ok, Text("OK")}, {QMessageBox::Cancel, Text("Cancel")}}) == QMessageBox::Ok;
+}
+
+std::optional<bool> Prompts::AskYesOrNo(const QString& title, const QString& text)
+{
+    const int answer = ShowBox(
+        QMessageBox::Warning, title, text,
+        {{QMessageBox::Yes, Text("Yes")}, {QMessageBox::No, Text("No")}, {QMessageBox::Cancel, Text("Cancel")}});
+    return answer == QMessageBox::Cancel ? std::nullopt : std::optional(answer == QMessageBox::Yes);
 }
 
 SaveAnswer Prompts::AskToSave(const QString& text)

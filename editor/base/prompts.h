@@ -4,9 +4,19 @@
 
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace Zuverida {
 
 enum class SaveAnswer { Save, Discard, Cancel };
+
+/// A check box in a file dialog. `value` changes only when the user chooses a file.
+struct FileSwitch {
+    QString objectName;
+    QString text;
+    bool* value = nullptr;
+};
 
 struct FileRequest {
     FolderSlot slot = FolderSlot::Effects;
@@ -15,6 +25,9 @@ struct FileRequest {
     /// For saving: the name to offer, and the extension that a name without one gets.
     QString name;
     QString extension;
+    /// Off for a caller that makes several names of the answer, and asks about those itself.
+    bool confirmOverwrite = true;
+    std::vector<FileSwitch> switches;
 };
 
 /// Everything that the editor asks or tells its user in a box. Operations call `GetPrompts()` and so need no window;
@@ -28,6 +41,8 @@ public:
     virtual void ShowInformation(const QString& title, const QString& text);
     /// OK or Cancel.
     virtual bool Confirm(const QString& title, const QString& text);
+    /// Nothing for Cancel.
+    virtual std::optional<bool> AskYesOrNo(const QString& title, const QString& text);
     virtual SaveAnswer AskToSave(const QString& text);
 
     // These answer nothing when the user cancels, and remember the folder otherwise.

@@ -2,6 +2,8 @@
 
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/source_files.h"
+#include "editor/content/text_rendering.h"
 #include "engine/base/archive.h"
 #include "engine/model/emitter/emitter_definition.h"
 
@@ -51,12 +53,14 @@ SaveOptions CParticlesDoc::GetSaveOptions() const
 {
     SaveOptions options;
     options.writeLevelData = GetEditorOptions().saveAlways;
+    options.renderText = [](const CGraphicsText& text) { return RenderTextFile(text, TextGround::Black); };
     return options;
 }
 
 SaveResult CParticlesDoc::Save(const QString& target)
 {
     CommitUndo();
+    ApplyPathSplitter(GetRootFolder(), GetEditorOptions().pathSplitter);
     SaveResult result = file.Save(ToUtf8(target), GetSaveOptions());
     if (result) {
         path = target;

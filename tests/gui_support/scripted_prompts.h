@@ -13,6 +13,8 @@ public:
     ~ScriptedPrompts() override { SetPrompts(nullptr); }
 
     bool confirm = true;
+    /// None cancels.
+    std::optional<bool> yesOrNo;
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
     /// The answer to the next file dialog; none cancels it.
     QStringList paths;
@@ -27,6 +29,11 @@ public:
     {
         messages << text;
         return confirm;
+    }
+    std::optional<bool> AskYesOrNo(const QString&, const QString& text) override
+    {
+        messages << text;
+        return yesOrNo;
     }
     SaveAnswer AskToSave(const QString& text) override
     {

@@ -1,0 +1,196 @@
+#include "editor/content/backgrounds.h"
+#include "editor/content/graphics_content.h"
+#include "editor/content/list_usage.h"
+#include "editor/content/previews/preview_meshes.h"
+#include "editor/content/previews/texture_view.h"
+#include "editor/content/text_rendering.h"
+#include "editor/content/video.h"
+#include "engine/graphics/meshes/mesh_builder.h"
+#include "engine/model/items/graphics.h"
+#include "platform/render/offscreen_device.h"
+#include "platform/render/texture.h"
+#include "tests/editor/content/content_fixture.h"
+#include "tests/support/test_pictures.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace Zuverida {
+namespace {
+
+using ItemContentTest = ContentTest;
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+
+/// The blue of a texture of one colour, as the device draws it.
+int DrawBlue(std::shared_ptr<Gpu::Texture> texture)
+{
+    const auto draw = [&](Gpu::RenderDevice& device) {
+        const Gpu::Vertex corners[] = {{{-1, -1, 0}}, {{9, -1, 0}}, {{-1, 9, 0}}};
+        device.state.stages[0].texture = texture;
+        device.Draw(Gpu::Primitive::Triangles, Gpu::Space::Pixels, corners);
+    };
+    return qBlue(Gpu::OffscreenDevice().Render({2, 2}, draw).pixel(0, 0));
+}
+
+TEST_F(ItemContentTest, EachNewBackgroundIsOneStepAndAFailureChangesNothing)
+{
+    CFolder& item = Add<CFolder>();
+    const QString picture = WritePicture("sky.png", kBlue);
+    ASSERT_TRUE(ImportBackground(document, item, picture));
+    EXPECT_EQ(item.backgroundRect, (BackgroundRect{6, 4}));
+    EXPECT_EQ(DrawBlue(GetBackgroundTexture(item)), 255);
+
+    const EffectSnapshot before = document.File().TakeSnapshot();
+    for (const QString& path : {picture, WriteText("a.png", "x"), WriteText("a.obj", "x"), WriteText("a.avi", "x")})
+        EXPECT_FALSE(ImportBackground(document, item, path));
+    EXPECT_EQ(user.errors.size(), 3);
+    EXPECT_EQ(document.File().TakeSnapshot(), before);
+
+    ASSERT_TRUE(ImportBackground(document, item, WriteText("floor.obj", kTriangleObj)));
+    EXPECT_TRUE(item.GetModelFile() && !GetBackgroundTexture(item));
+    ASSERT_TRUE(ImportBackground(document, item, WriteVideo("film.avi")));
+    EXPECT_FALSE(item.GetModelFile());
+    EXPECT_EQ(DrawBlue(GetItemVideo(document, item)->GetFrameTexture(4040)), 1);
+
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(document.File().TakeSnapshot().bytes, before.bytes);
+}
+
+TEST_F(ItemContentTest, ABackgroundBeyondTheLimitIsReportedOnce)
+{
+    GetEditorOptions().textureSizeLimit = {64, 64};
+    CFolder& item = Add<CFolder>();
+    ImportBackground(document, item, WritePicture("sky.png", kBlue, 65, 1));
+    EXPECT_FALSE(GetBackgroundTexture(item) || GetBackgroundTexture(item));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(user.messages, QStringList{"Error in texture creation. The maximal size of the image is 64 x 64"});
+}
+
+TEST_F(ItemContentTest, AVideoIsNamedByWhereItLiesAndWhatTheUserAnswers)
+{
+    const QString path = WriteVideo("film.avi");
+    EXPECT_EQ(CAVI::Open(path, Path("")).value().name, "film.avi");
+    EXPECT_TRUE(user.messages.isEmpty());
+
+    const TemporaryFolder project;
+    const QString projectFolder = ToQt(project.Path());
+    EXPECT_FALSE(CAVI::Open(path, projectFolder));
+    user.yesOrNo = true;
+    const CAVILib copied = CAVI::Open(path, projectFolder).value();
+    EXPECT_EQ(copied.pathMode, VideoPathMode::CopiedToProject);
+    EXPECT_EQ(copied.duration, 4000);
+    EXPECT_EQ(CAVI::Open(path, projectFolder).value().pathMode, VideoPathMode::Absolute) << "the copy is in the way";
+
+    EXPECT_EQ(CAVI(copied, Path("")).GetReference().path, ToUtf8(path)) << "the project has moved";
+    EXPECT_TRUE(CAVI(copied, "/nowhere/").IsOpen()) << "it was saved elsewhere";
+    QFile::remove(projectFolder + "film.avi");
+    CAVI missing(copied, projectFolder);
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_EQ(missing.GetFrameTexture(100)->GetSize(), QSize(8, 4));
+}
+
+TEST_F(ItemContentTest, AVideoItemShowsEveryFrameAtItsTime)
+{
+    CGraphicsVideo& item = Add<CGraphicsVideo>();
+    ASSERT_TRUE(SetFiles(document, item, {WriteVideo("film.avi", 9, 30)}));
+    EXPECT_EQ(qBlue(RenderBitmap(document, item, -1, {50, 50}).image.pixel(0, 0)), 4);
+
+    const auto player = MakeEmitter();
+    CParticlesLib& type = *player->InsertParticlesType();
+    item.flipY = true;
+    item.ConfigureParticles(*player);
+    BindEditorPicture(item, type);
+    for (const int frame : {0, 1, 2, 7, 10})
+        EXPECT_EQ(DrawBlue(PrepareFrame(document, item, frame / 30.0, type)), frame % 9);
+    EXPECT_EQ(type.materialLink.frameTables.at(0).frames.at(0).rect, (TextureRect{0, 1, 1, 0}));
+}
+
+TEST_F(ItemContentTest, ItemsShareEqualPicturesAndCanBeMovedToOthers)
+{
+    const QStringList paths{WritePicture("a.png", kRed), Path("none.png"), WritePicture("b.png", kBlue, 2, 9)};
+    CGraphicsImage &first = Add<CGraphicsImage>(), &second = Add<CGraphicsImage>(), &third = Add<CGraphicsImage>();
+    EXPECT_TRUE(SetFiles(document, first, paths) && SetFiles(document, second, paths));
+    EXPECT_FALSE(SetFiles(document, first, paths));
+    EXPECT_EQ(first.GetSize(), (VECTOR3{6, 9, 0}));
+    SetFiles(document, third, {paths[0]});
+
+    const CManager& backgrounds = document.File().Resources().backgrounds;
+    ASSERT_EQ(backgrounds.GetListCount(), 2);
+    EXPECT_EQ(GetUsage(document.File(), *backgrounds.GetList(0)).nodes, (std::vector<TreeNode>{{&first}, {&second}}));
+    EXPECT_TRUE(ApplyToItems(document.File(), *backgrounds.GetList(0), 1));
+    EXPECT_TRUE(GetUsage(document.File(), *backgrounds.GetList(0)).IsEmpty());
+    EXPECT_EQ(second.GetFrameCount(), 1);
+}
+
+TEST_F(ItemContentTest, ATextIsWhiteOnBlackForHostsAndTransparentInTheScene)
+{
+    CGraphicsText& item = Add<CGraphicsText>();
+    EXPECT_TRUE(RenderTextBitmap(item).isNull());
+    item.text = "H\\H";
+    item.useInApi = true;
+    const DORUV_IMAGE scene = RenderTextFile(item, TextGround::Transparent).value().LoadPicture().value();
+    EXPECT_EQ(scene.Height(), 100);
+
+    ASSERT_TRUE(document.Save(Path("a.ptc")));
+    CDoruvFileEditor saved;
+    ASSERT_TRUE(saved.Open(folder.Path("a.ptc")));
+    const CListLib* list = saved.Resources().backgrounds.FindById(item.renderedListId);
+    ASSERT_TRUE(list);
+    const DORUV_IMAGE stored = list->GetFiler(0)->LoadPicture().value();
+    EXPECT_FALSE(stored.HasTransparency());
+    int solid = 0;
+    for (int x = 0; x < scene.Width(); ++x) {
+        EXPECT_EQ(scene.GetPixel(x, 75) >> 24, stored.GetPixel(x, 75) & 0xFF);
+        solid += scene.GetPixel(x, 75) == 0xFFFFFFFF;
+    }
+    EXPECT_GT(solid, 0);
+}
+
+TEST(Previews, AWireframeHasEveryTriangleOfALargeModel)
+{
+    MeshSource mesh{.positions = {{0, 0, 0}, {0, 9, 0}, {9, 0, 0}}};
+    for (int corner = 0; corner < 3 * 22000; ++corner)
+        mesh.indices.push_back(corner % 3);
+    CModelMesh wire;
+    wire.Build(BuildMeshModel(mesh).value(), 0, kRed);
+    EXPECT_EQ(wire.GetVertices().size(), 66000u);
+
+    CContourMesh sphere;
+    sphere.BuildSphere(5, 8, kRed);
+    EXPECT_EQ(sphere.GetContours().size(), 8u + 6u);
+    for (const auto& contour : sphere.GetContours())
+        for (const Gpu::Vertex& vertex : contour)
+            EXPECT_NEAR(Dot(vertex.position, vertex.position), 25, 0.001);
+}
+
+TEST(Previews, ATrimmedPictureIsShownInItsPlaceOverTheChequerboard)
+{
+    Filer picture = MakePictureFile(400, 200, kBlue, 40);
+    picture.DecodePicture(0);
+    TextureView view;
+    view.resize(206, 206);
+    view.SetPicture(&picture);
+    EXPECT_EQ(view.GetScale(), 0.5);
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixel(100, 52), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(6, 53), qRgb(160, 80, 80));
+    EXPECT_EQ(shown.pixel(7, 53), qRgb(80, 80, 160));
+    EXPECT_EQ(shown.pixel(25, 75), kBlue);
+}
+
+TEST(Previews, BitmapsAreGreyedBlendedAndCentred)
+{
+    const QImage red = ToQImage(MakeSolidImage(16, 16, kRed));
+    EXPECT_EQ(MakeGreyBitmap(red).pixel(0, 0), qRgb(127, 127, 127));
+    const QImage framed = MakeFramedBitmap(red, {25, 25}, {Qt::blue, 0.5}, Qt::green);
+    EXPECT_EQ(framed.pixel(24, 24), qRgb(0, 255, 0));
+    EXPECT_EQ(framed.pixel(3, 3), kBlue);
+    EXPECT_EQ(framed.pixel(4, 4), qRgb(127, 0, 127));
+    EXPECT_EQ(FitRectCentered({10, 10, 100, 100}, {400, 200}), QRect(10, 35, 100, 50));
+    EXPECT_EQ(FitRectCentered({0, 0, 100, 100}, {20, 10}), QRect(40, 45, 20, 10));
+}
+
+}  // namespace
+}  // namespace Zuverida
