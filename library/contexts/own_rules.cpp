@@ -1,6 +1,9 @@
 // The exports whose results differ from those of the shared library.
 
 #include "library/core/bodies/files.h"
+#include "library/core/bodies/keys.h"
+#include "library/core/bodies/physics.h"
+#include "library/core/bodies/placement.h"
 #include "library/core/bodies/rendering.h"
 #include "library/core/bodies/views.h"
 #include "library/include/doruv/doruv.h"
@@ -8,6 +11,9 @@
 using namespace Zuverida;
 
 namespace {
+
+constexpr ObstacleTypes kObstacleTypes{
+    {DORUV_OBSTACLE_CIRCLE, DORUV_OBSTACLE_SEGMENTS, DORUV_OBSTACLE_SPHERE, DORUV_OBSTACLE_TRIANGLES}};
 
 bool LacksDirection(const DORUV_CAMERA& camera)
 {
@@ -64,4 +70,39 @@ int Doruv_SetCamera(const DORUV_CAMERA* camera)
     return WithCurrentContext(kError, [&](LibraryContext& c) {
         return ToResult(camera && !LacksDirection(*camera) && SetContextCamera(c, *camera));
     });
+}
+
+int Doruv_SetBBoxPeriod(int emitter, int period)
+{
+    return WithEmitter(emitter, kError, [&](CDoruvEmitter& e) { return SetBoxPeriod(e, period, ClearedBox::Invalid); });
+}
+
+int Doruv_GetKeyCount(int emitter, int type)
+{
+    return WithEmitter(emitter, 0, [&](CDoruvEmitter& e) { return GetKeyCount(e, type).value_or(kError); });
+}
+
+int Doruv_GetAttachedPhysicObjects(int kind, int* handles)
+{
+    return WithLockedType(kError, [&](LockedType& locked) { return GetAttachedObjects(locked, kind, handles, 0); });
+}
+
+int Doruv_DuplicatePhysicObject(int kind, int handle)
+{
+    return WithContextOf(handle, kError, [&](LibraryContext& c) {
+        return DuplicatePhysicObject(c, kind, GetHandleSlot(handle), kError);
+    });
+}
+
+int Doruv_GetObstacleData(int obstacle, DORUV_OBSTACLE* data)
+{
+    return WithContextOf(obstacle, kError, [&](LibraryContext& c) {
+        return GetObstacleData(c, GetHandleSlot(obstacle), data, kObstacleTypes);
+    });
+}
+
+int Doruv_SetObstacleData(int obstacle, const DORUV_OBSTACLE* data, int cellSize)
+{
+    return WithObstacle(obstacle, kError,
+                        [&](CDoruvObstacle& o) { return SetObstacleData(o, data, cellSize, kObstacleTypes); });
 }

@@ -35,6 +35,11 @@ public:
     void CloseAll();
 
     CDoruvFile* GetFile(int slot) const { return files.GetAt(slot); }
+    /// Null when no such file is open.
+    CDoruvFile* FindByIdentity(std::int32_t identity) const
+    {
+        return GetFile(files.FindIf([identity](const CDoruvFile& file) { return file.GetIdentity() == identity; }));
+    }
     std::vector<int> UsedSlots() const { return files.UsedSlots(); }
 
 private:

@@ -27,6 +27,15 @@ constexpr int ToResult(bool succeeded)
     return succeeded ? kSuccess : kError;
 }
 
+/// Hands a host its result. A null record is a failure.
+template <class Record>
+int WriteResult(Record* record, const std::type_identity_t<Record>& value)
+{
+    if (record)
+        *record = value;
+    return ToResult(record != nullptr);
+}
+
 /// Only stops exceptions.
 template <class Result, class Body>
 Result Guarded(Result failure, Body&& body) noexcept
@@ -105,6 +114,47 @@ Result WithEmitter(int handle, Result failure, Body&& body) noexcept
 {
     return WithHandle(
         handle, [](LibraryContext& c, int slot) { return c.GetLoaded(slot); }, failure, body);
+}
+
+/// `body(CDoruvEmitter&)`, for the part whose settings stand for the whole: a group's first member, if it has any.
+template <class Result, class Body>
+Result WithFirstPart(int handle, Result failure, Body&& body) noexcept
+{
+    return WithEmitter(handle, failure, [&](CDoruvEmitter& e) { return body(e.GetEmitter(0)); });
+}
+
+/// `body(CDoruvEmitter&)`, for every member of a group or for a single emitter. Answers a result code.
+template <class Body>
+int WithEachPart(int handle, Body&& body) noexcept
+{
+    return WithEmitter(handle, kError, [&](CDoruvEmitter& e) {
+        for (CDoruvEmitter* part : e.Parts())
+            body(*part);
+        return kSuccess;
+    });
+}
+
+/// `body(LockedType&)` or `body(CDimension&)`.
+template <class Result, class Body>
+Result WithLockedType(Result failure, Body&& body) noexcept
+{
+    return WithFound([] { return GetLibrary().typeLock.Get(); }, failure, body);
+}
+
+/// `body(CDoruvObstacle&)`.
+template <class Result, class Body>
+Result WithObstacle(int handle, Result failure, Body&& body) noexcept
+{
+    const auto find = [](LibraryContext& c, int slot) { return c.GetEnvironment().obstacles.GetAt(slot); };
+    return WithHandle(handle, find, failure, body);
+}
+
+/// `body(CDoruvWind&)`.
+template <class Result, class Body>
+Result WithWind(int handle, Result failure, Body&& body) noexcept
+{
+    const auto find = [](LibraryContext& c, int slot) { return c.GetEnvironment().winds.GetAt(slot); };
+    return WithHandle(handle, find, failure, body);
 }
 
 /// `body(CDoruvFile&)`.

@@ -2,6 +2,7 @@
 
 #include "library/core/registry.h"
 #include "library/core/render_contexts.h"
+#include "library/core/type_lock.h"
 
 namespace Zuverida {
 
@@ -9,6 +10,7 @@ namespace Zuverida {
 struct Library {
     CBridgeAPI contexts;
     RenderContexts renderContexts;
+    ParticlesTypeLock typeLock;
 };
 
 /// Each export layer defines this, and so decides which kind of registry there is.

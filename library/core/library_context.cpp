@@ -3,6 +3,7 @@
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/physics/actions/action_editing.h"
 #include "engine/runtime/physics/actions/event_binding.h"
+#include "engine/runtime/simulation/each_type.h"
 #include "library/core/emitter_loader.h"
 #include "library/core/static_atlases.h"
 
@@ -16,6 +17,13 @@ std::vector<CDoruvEmitter*> WithMembers(CDoruvEmitter& top)
     if (top.IsGroup())
         all.insert(all.end(), top.Parts().begin(), top.Parts().end());
     return all;
+}
+
+/// Without a file there are none.
+PhysicsItemSource PhysicsItemsOf(const CDoruvFile* file)
+{
+    return {.findObstacle = [file](const CTreePath& target) { return file ? file->ReadObstacle(target) : nullptr; },
+            .findWind = [file](const CTreePath& target) { return file ? file->ReadWind(target) : nullptr; }};
 }
 
 }  // namespace
@@ -35,8 +43,7 @@ int LibraryContext::LoadEmitter(CDoruvFile& file, std::string_view path)
 
     CDoruvEmitter& emitter = Adopt(std::move(built.emitter), built.sources);
     const int slot = emitter.origin.handleSlot;
-    BindEvents(emitter, {.findObstacle = [&](const CTreePath& target) { return file.ReadObstacle(target); },
-                         .findWind = [&](const CTreePath& target) { return file.ReadWind(target); }});
+    BindEvents(emitter, PhysicsItemsOf(&file));
     GetAtlasEmitters().PrepareFrames(slot);
     if (emitter.origin.skipAtlas)
         UseStaticAtlases(*this, emitter, file.Header().atlases);
@@ -94,6 +101,12 @@ void LibraryContext::UnloadAllEmitters()
 {
     for (const int slot : TopLevelSlots())
         UnloadEmitter(*loaded[slot]);
+}
+
+void LibraryContext::ReattachPhysicObjects(CDoruvEmitter& emitter) const
+{
+    const PhysicsItemSource items = PhysicsItemsOf(files.FindByIdentity(emitter.origin.fileId));
+    ForEachType(emitter, [&items](CDimension& dimension) { AttachPhysicObjectsToEmitter(dimension, items); });
 }
 
 bool LibraryContext::CloseStream(int slot)

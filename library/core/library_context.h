@@ -4,6 +4,7 @@
 #include "engine/runtime/contexts/api_context.h"
 #include "library/core/file_table.h"
 #include "library/core/loaded_emitter.h"
+#include "library/include/doruv/common/physics.h"
 
 #include <string>
 #include <tuple>
@@ -28,6 +29,9 @@ public:
     /// False for a member of a group, which goes only with its group.
     bool UnloadEmitter(LoadedEmitter& emitter);
     void UnloadAllEmitters();
+    /// Attaches the obstacles and winds that the emitter's events name. Those that have gone return if its file is
+    /// open.
+    void ReattachPhysicObjects(CDoruvEmitter& emitter) const;
 
     /// False for an empty slot.
     bool CloseStream(int slot);
@@ -39,6 +43,8 @@ public:
     CBridgeFile files{*this};
     /// The last result of a conversion into each encoding.
     std::tuple<std::string, std::u16string, std::u32string> convertedTexts;
+    /// The triangles of the obstacle that was last described.
+    std::vector<DORUV_TRIANGLE> describedTriangles;
 
 private:
     /// `sources` has the emitter's own, and then for a group that of each member.

@@ -73,6 +73,16 @@ DORUV_API void Doruv_GetCamera(DORUV_CAMERA* camera);
  *  @return DORUV_SUCCESS; DORUV_ERROR for an unknown mode, and for a zero direction in a mode that needs one. */
 DORUV_API int Doruv_SetCamera(const DORUV_CAMERA* camera);
 
+/* ---- Obstacles --------------------------------------------------------------------------------------------------- */
+
+/** The types of DORUV_OBSTACLE. The first two are for 2D emitters, the others for 3D ones. */
+enum {
+    DORUV_OBSTACLE_CIRCLE = 0,
+    DORUV_OBSTACLE_SEGMENTS = 1,
+    DORUV_OBSTACLE_SPHERE = 2,
+    DORUV_OBSTACLE_TRIANGLES = 3
+};
+
 /* ---- Effect files ------------------------------------------------------------------------------------------------ */
 
 /** Opens the effect file in a stream that is in read mode, in the stream's context. Emitters are read from the stream

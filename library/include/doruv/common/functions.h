@@ -2,9 +2,18 @@
 #ifndef DORUV_COMMON_FUNCTIONS_H
 #define DORUV_COMMON_FUNCTIONS_H
 
+#include "actions.h"
 #include "atlases.h"
+#include "diagrams.h"
 #include "files.h"
+#include "keys.h"
 #include "loading.h"
+#include "particle_types.h"
+#include "particles.h"
+#include "physics.h"
+#include "placement.h"
+#include "playback.h"
+#include "properties.h"
 #include "rendering.h"
 #include "settings.h"
 #include "shapes.h"

@@ -1,0 +1,68 @@
+#include "library/core/interval_run.h"
+
+#include "engine/base/scoped_value.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/preview_playback.h"
+
+#include <algorithm>
+
+namespace Zuverida {
+namespace {
+
+constexpr float kHighestSpeedFactor = 1000;
+/// An hour of ordinary steps. It bounds the run whatever times and speeds a file has.
+constexpr int kMostPasses = 108'000;
+
+bool IsOnItsWay(const CDoruvEmitter& part)
+{
+    return part.active && part.OwnsDefinition() && part.clock.time < GetInterval1Time(part);
+}
+
+/// Answers whether the part is still on its way.
+bool StepPart(CDoruvEmitter& part, float speedFactor)
+{
+    float& speed = part.GetDefinition()->speed;
+    const ScopedValue faster(speed, speed * speedFactor);
+    return StepTowardsInterval1(part) && IsOnItsWay(part);
+}
+
+/// Answers whether another pass is needed.
+bool RunPass(CDoruvEmitter& emitter, float speedFactor)
+{
+    bool anyOnItsWay = false;
+    bool anyArrived = false;
+    for (CDoruvEmitter* part : emitter.Parts()) {
+        if (IsOnItsWay(*part))
+            (StepPart(*part, speedFactor) ? anyOnItsWay : anyArrived) = true;
+    }
+    return anyOnItsWay && (emitter.startAtInterval1 || !anyArrived);
+}
+
+}  // namespace
+
+bool NeedsRunToInterval1(const CDoruvEmitter& emitter)
+{
+    return !IsAtInterval1(emitter) && std::ranges::any_of(emitter.Parts(), &CDoruvEmitter::OwnsDefinition);
+}
+
+void RunToInterval1(CDoruvEmitter& emitter, float speedFactor)
+{
+    speedFactor = speedFactor > 1 ? std::min(speedFactor, kHighestSpeedFactor) : 1;
+
+    // Starts the run: places the parts and chooses the level of detail.
+    emitter.Update(0);
+    for (int pass = 0; pass < kMostPasses && RunPass(emitter, speedFactor); ++pass)
+        emitter.GetTopEmitter().events.Clear();
+    emitter.GetTopEmitter().events.Clear();
+
+    // The fixed steps were counted at another speed, so they start afresh from here.
+    for (CDoruvEmitter* part : emitter.Parts()) {
+        part->SetTimeAndPosition(part->clock.time);
+        part->clock.frameTime = part->clock.time;
+        part->clock.intervalStepCount = 0;
+    }
+}
+
+}  // namespace Zuverida
