@@ -4,7 +4,10 @@
 #include "editor/base/language.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -52,6 +55,28 @@ void OptionsDialog::AddSceneOptions()
     AddSwitch(form, Text("MipMap"), edited.mipMap);
     AddPageSize(form, Text("Largest texture width"), edited.textureSizeLimit.rwidth());
     AddPageSize(form, Text("Largest texture height"), edited.textureSizeLimit.rheight());
+    AddOutputFrameOptions(form);
+}
+
+void OptionsDialog::AddOutputFrameOptions(QFormLayout& form)
+{
+    auto* row = new QHBoxLayout;
+    for (int* side : {&edited.outputFrameSize.rwidth(), &edited.outputFrameSize.rheight()}) {
+        auto* box = new QSpinBox;
+        box->setRange(1, CEditorOptions::kMaxTextureSize);
+        box->setValue(*side);
+        connect(box, &QSpinBox::valueChanged, this, [side](int value) { *side = value; });
+        row->addWidget(box);
+    }
+
+    auto* colour = new QPushButton(Text("Output frame colour"));
+    colour->setAutoDefault(false);
+    connect(colour, &QPushButton::clicked, this, [this] {
+        if (const QColor chosen = QColorDialog::getColor(edited.outputFrameColour, this); chosen.isValid())
+            edited.outputFrameColour = chosen.rgb() & RGB_MASK;
+    });
+    row->addWidget(colour);
+    form.addRow(Text("Output frame"), row);
 }
 
 void OptionsDialog::AddFileOptions()

@@ -21,6 +21,7 @@ private:
     void AddPageSize(QFormLayout& form, const QString& label, int& option);
     void AddDiagramOptions();
     void AddSceneOptions();
+    void AddOutputFrameOptions(QFormLayout& form);
     void AddFileOptions();
 
     CEditorOptions& options;

@@ -1,6 +1,7 @@
 #include "editor/sceneview/scene_window.h"
 
-#include "editor/document/document.h"
+#include "engine/model/items/scene_item.h"
+#include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
 #include "engine/runtime/emitter_timing.h"
@@ -35,7 +36,10 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         SyncFrameRate();
         update();
     });
-    connect(&preview.GetDocument(), &CParticlesDoc::ViewsOutdated, this, [this] { input.Cancel(); });
+    connect(&preview, &ScenePreview::SceneEnding, this, [this] {
+        input.Cancel();
+        StopRecording();
+    });
 }
 
 CTV::~CTV()
@@ -117,8 +121,30 @@ double CTV::RateToStepMs(double rate) const
 
 void CTV::Advance(double rate)
 {
-    preview.Advance(RateToStepMs(rate));
+    if (!recorder)
+        preview.Advance(RateToStepMs(rate));
+    else if (!recorder->Advance())
+        StopRecording();
     update();
+}
+
+void CTV::StartRecording(RecorderSettings settings)
+{
+    if (recorder)
+        return;
+    if (settings.frameSize.isEmpty())
+        settings.frameSize = size();
+    recorder = std::make_unique<FrameRecorder>(std::move(settings), preview.GetScene(), *renderer);
+    SyncFrameRate();
+}
+
+void CTV::StopRecording()
+{
+    if (!recorder)
+        return;
+    const bool succeeded = std::exchange(recorder, nullptr)->Finish();
+    Restart();
+    Q_EMIT RecordingStopped(succeeded);
 }
 
 void CTV::StopAnimation()
@@ -138,7 +164,7 @@ void CTV::StartAnimation()
 void CTV::SyncFrameRate()
 {
     int wanted = 0;
-    if (!suspended && isVisible() && preview.NeedsTicks()) {
+    if (!suspended && isVisible() && (recorder || preview.NeedsTicks())) {
         const CDoruvEmitter& emitter = GetEmitter();
         wanted = emitter.IsInterpolationMode() ? kInterpolatedRate : std::clamp(GetUpdateRate(emitter), 0, kHighestRate);
     }

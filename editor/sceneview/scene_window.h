@@ -12,6 +12,9 @@ class QPainter;
 
 namespace Zuverida {
 
+class FrameRecorder;
+struct RecorderSettings;
+
 /// The scene window: it gives a preview its clock, shows it with a renderer and hands it the mouse.
 ///
 /// The frame timer runs only while something moves; otherwise the window is painted when something has changed. Views
@@ -63,6 +66,16 @@ public:
     /// Null when nothing plays or the rectangle is too small.
     virtual QImage RenderIcon(QSize iconSize);
 
+    /// Restarts the effect; every `Advance` then writes one frame, by default of the window's size, until the last.
+    /// Does nothing while recording.
+    void StartRecording(RecorderSettings settings);
+    /// Completes what was written so far, and restarts the effect.
+    void StopRecording();
+    bool IsRecording() const { return recorder != nullptr; }
+
+Q_SIGNALS:
+    void RecordingStopped(bool succeeded);
+
 protected:
     /// Fills the device's frame.
     virtual void Render(Gpu::RenderDevice& target, const SceneView& view);
@@ -87,6 +100,7 @@ private:
     ScenePreview& preview;
     std::unique_ptr<SceneRenderer> renderer;
     std::unique_ptr<Gpu::RenderDevice> device;
+    std::unique_ptr<FrameRecorder> recorder;
     SceneInput input{preview};
 
     QTimer frameTimer;

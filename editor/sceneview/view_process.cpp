@@ -1,17 +1,37 @@
 #include "editor/sceneview/view_process.h"
 
 #include "editor/base/commands.h"
+#include "editor/base/dropped_files.h"
 #include "editor/base/options.h"
+#include "editor/base/qt_text.h"
+#include "editor/content/backgrounds.h"
+#include "editor/document/document.h"
 #include "editor/sceneview/scene_window.h"
+#include "engine/base/file_names.h"
+#include "engine/pictures/file_types.h"
 
 #include <QVBoxLayout>
 
 namespace Zuverida {
+namespace {
+
+/// The first picture, video or model among the files; empty when there is none.
+QString GetDroppedBackground(const QDropEvent& event)
+{
+    for (const QString& path : GetDroppedFiles(event)) {
+        if (ImageFormatTable::Find(GetFileExtension(ToUtf8(path))))
+            return path;
+    }
+    return {};
+}
+
+}  // namespace
 
 CViewProcess::CViewProcess(CParticlesDoc& document, Commands& commands, QWidget* parent)
     : QWidget(parent), preview(document), sceneWindow(std::make_unique<CTV>(preview))
 {
     setMinimumSize(160, 120);
+    setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(sceneWindow.get());
@@ -63,6 +83,27 @@ void CViewProcess::OnResetScene()
 {
     ResetView(*sceneWindow->GetZoomOwner());
     sceneWindow->update();
+}
+
+CItem2* CViewProcess::GetDropTarget() const
+{
+    CItem2* owner = sceneWindow->GetZoomOwner();
+    return owner && (owner->IsParticleSystem() || owner->IsFolder()) ? owner : nullptr;
+}
+
+void CViewProcess::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->setAccepted(GetDropTarget() && !GetDroppedBackground(*event).isEmpty());
+}
+
+void CViewProcess::dropEvent(QDropEvent* event)
+{
+    // Later, so that the program that the file came from does not wait for the answer to a question of ours.
+    QTimer::singleShot(0, this, [this, path = GetDroppedBackground(*event)] {
+        CParticlesDoc& document = preview.GetDocument();
+        if (GetDropTarget() && !path.isEmpty() && ImportBackground(document, *GetDropTarget(), path))
+            document.UpdateViews();
+    });
 }
 
 }  // namespace Zuverida

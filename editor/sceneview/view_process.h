@@ -9,8 +9,8 @@ namespace Zuverida {
 class Commands;
 class CTV;
 
-/// The pane of the scene. It owns the preview of the document and the window that shows it, and carries out the
-/// commands of the Scene menu.
+/// The pane of the scene. It owns the preview of the document and the window that shows it, carries out the
+/// commands of the Scene menu, and takes dropped files as backgrounds.
 class CViewProcess : public QWidget {
 public:
     CViewProcess(CParticlesDoc& document, Commands& commands, QWidget* parent = nullptr);
@@ -21,10 +21,16 @@ public:
 
     QSize sizeHint() const override { return {640, 480}; }
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void BindPlayback(Commands& commands);
     void BindDisplayOptions(Commands& commands);
     void OnResetScene();
+    /// The emitter or folder that a dropped file becomes the background of, if one is shown.
+    CItem2* GetDropTarget() const;
 
     ScenePreview preview;
     std::unique_ptr<CTV> sceneWindow;

@@ -1,6 +1,8 @@
 #include "editor/sceneview/drawing/render_cache.h"
 
 #include "editor/base/options.h"
+#include "editor/content/bitmaps.h"
+#include "editor/content/graphics_content.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/graphics/atlas/page_composer.h"
 #include "engine/graphics/atlas/texture_list.h"
@@ -11,6 +13,11 @@
 
 namespace Zuverida {
 namespace {
+
+bool IsVideo(const CDoruvEmitter& part)
+{
+    return part.GetBindingKind() == BindingKind::Video;
+}
 
 /// The scene's emitters in a table of their own, for as long as they are being packed.
 class PackedEmitters {
@@ -40,40 +47,60 @@ private:
 
 void RenderCache::BuildRenderCache(const ShownScene& scene)
 {
-    if (!std::exchange(cleared, false) && ListPlacements(scene) == placements)
-        return;
+    if (std::exchange(cleared, false) || ListPlacements(scene) != placements)
+        Pack(scene);
+    ShowVideoFrames(scene);
+}
 
+void RenderCache::Pack(const ShownScene& scene)
+{
     PackedEmitters emitters(scene);
     CTextureList atlases(emitters.table);
     const QSize limit = GetEditorOptions().textureSizeLimit;
     atlases.CreateAtlases({.width = limit.width(), .height = limit.height(), .spacing = 1});
-    if (std::exchange(placements, ListPlacements(scene)) == placements)
+    const std::vector<Placement> previous = std::exchange(placements, ListPlacements(scene));
+    if (previous == placements && pages.size() == atlases.Pages().size())
         return;
 
     std::vector<DORUV_IMAGE> images;
     ComposePages(atlases, images);
     pages.clear();
     for (const DORUV_IMAGE& image : images)
-        pages.push_back(
-            image.IsEmpty()
-                ? nullptr
-                : std::make_shared<Gpu::Texture>(
-                      QImage(image.Data().data(), image.Width(), image.Height(), QImage::Format_ARGB32).copy()));
+        pages.push_back(image.IsEmpty() ? nullptr : std::make_shared<Gpu::Texture>(ToQImage(image)));
+}
+
+void RenderCache::ShowVideoFrames(const ShownScene& scene)
+{
+    videoPages.clear();
+    for (const CDoruvEmitter* part : scene.ListParts()) {
+        if (!IsVideo(*part) || !scene.GetDocument())
+            continue;
+        CParticlesLib& type = *part->GetDefinition()->GetParticlesType(0);
+        const double seconds = std::max(part->GetTime() / 1000 - part->startTime, 0.0);
+        auto texture = PrepareFrame(*scene.GetDocument(), *part->GetGraphics(), seconds, type);
+        for (LAYER_FRAMES& table : type.materialLink.frameTables) {
+            for (MATERIAL_FRAME& frame : table.frames)
+                frame.page = static_cast<int>(pages.size() + videoPages.size());
+        }
+        videoPages.push_back(std::move(texture));
+    }
 }
 
 std::shared_ptr<Gpu::Texture> RenderCache::GetPage(int page) const
 {
-    return page >= 0 && page < std::ssize(pages) ? pages[page] : nullptr;
+    if (page < 0 || page >= std::ssize(pages) + std::ssize(videoPages))
+        return nullptr;
+    return page < std::ssize(pages) ? pages[page] : videoPages[page - pages.size()];
 }
 
 std::vector<RenderCache::Placement> RenderCache::ListPlacements(const ShownScene& scene)
 {
     std::vector<AtlasLayer> layers;
-    for (const ShownScene::Layer& layer : scene.GetLayers()) {
-        for (const CDoruvEmitter* part : layer.emitter->Parts()) {
-            for (const auto& type : part->GetDefinition()->GetParticlesTypes())
-                AppendAtlasLayers(type->materialLink, layers);
-        }
+    for (const CDoruvEmitter* part : scene.ListParts()) {
+        if (IsVideo(*part))
+            continue;
+        for (const auto& type : part->GetDefinition()->GetParticlesTypes())
+            AppendAtlasLayers(type->materialLink, layers);
     }
 
     std::vector<Placement> found;

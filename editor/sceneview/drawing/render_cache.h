@@ -21,7 +21,7 @@ class RenderCache {
 public:
     /// Due when the scene is another one, or its pictures, materials or models were edited.
     void ClearRenderCache() { cleared = true; }
-    /// Packs the scene's pictures if it was cleared, or someone else has prepared or packed its materials since.
+    /// Due before every frame. Packs the scene's pictures if it was cleared, or someone else has prepared or packed its materials since.
     void BuildRenderCache(const ShownScene& scene);
 
     /// Null for a number that names no page.
@@ -36,11 +36,15 @@ private:
         bool operator==(const Placement&) const = default;
     };
 
+    void Pack(const ShownScene& scene);
+    void ShowVideoFrames(const ShownScene& scene);
     static std::vector<Placement> ListPlacements(const ShownScene& scene);
 
     bool cleared = true;
     std::vector<Placement> placements;
     std::vector<std::shared_ptr<Gpu::Texture>> pages;
+    /// The frame that each video item shows now, numbered on from `pages`.
+    std::vector<std::shared_ptr<Gpu::Texture>> videoPages;
 };
 
 }  // namespace Zuverida

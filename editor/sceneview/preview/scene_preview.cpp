@@ -34,13 +34,19 @@ void ScenePreview::HandOverView()
         after->view = before->view;
         after->camera = before->camera;
     }
-    scene = std::make_unique<ShownScene>();
+    EndScene();
+}
+
+void ScenePreview::EndScene()
+{
+    const auto old = std::exchange(scene, std::make_unique<ShownScene>());
+    Q_EMIT SceneEnding();
 }
 
 void ScenePreview::Rebind()
 {
-    scene.reset();
-    scene = std::make_unique<ShownScene>(document.GetSelection(), document.GetRootFolder());
+    EndScene();
+    scene = std::make_unique<ShownScene>(document.GetSelection(), document.GetRootFolder(), &document);
     statistics = {};
     ended = false;
     seenChangeCount = document.GetChangeCount();

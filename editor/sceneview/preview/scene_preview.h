@@ -36,6 +36,8 @@ public:
     void Advance(double milliseconds);
 
 Q_SIGNALS:
+    /// The scene has been taken down, and is about to be destroyed.
+    void SceneEnding();
     /// Another scene is shown, or playing has started, stopped or ended.
     void Changed();
     /// The pictures, materials or packing of the scene may have changed.
@@ -43,6 +45,7 @@ Q_SIGNALS:
 
 private:
     void HandOverView();
+    void EndScene();
     void Rebind();
     void FollowEdits();
     bool HasMissedInterval() const;

@@ -1,5 +1,6 @@
 #include "editor/sceneview/preview/shown_scene.h"
 
+#include "editor/content/graphics_content.h"
 #include "editor/sceneview/preview/preview_host.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/camera_item.h"
@@ -36,6 +37,13 @@ CItem2* FindChosenCamera(const CItem2& item, const CFolder& root)
     return item.useCamera && item.cameraId != kNoCamera && item.cameraId != 0 ? root.FindById(item.cameraId) : nullptr;
 }
 
+void LoadGraphics(CDoruvEmitter& emitter, CGraphics& item)
+{
+    const auto definition = std::make_shared<CParticleSystemLib>();
+    emitter.LoadCopy(item, definition);
+    BindEditorPicture(item, *definition->GetParticlesType(0));
+}
+
 bool IsBelow(const CItem& item, const CItem& folder)
 {
     const CItem* parent = item.GetParent();
@@ -50,8 +58,9 @@ ShownScene::ShownScene() : environment(std::make_shared<RuntimeEnvironment>())
     active = layers.emplace_back(std::make_unique<CDoruvEmitter>(environment)).emitter.get();
 }
 
-ShownScene::ShownScene(const TreeNode& node, const CFolder& root) : ShownScene()
+ShownScene::ShownScene(const TreeNode& node, const CFolder& root, const CParticlesDoc* source) : ShownScene()
 {
+    document = source;
     if (!node.item || IsPlainFolder(*node.item))
         return;
     owner = node.item->shared_from_this();
@@ -75,7 +84,7 @@ void ShownScene::Bind(const CFolder& root)
     if (owner->IsObstacle() || owner->IsWind()) {
         physicsItems = {owner};
     } else if (owner->IsGraphics()) {
-        active->LoadCopy(static_cast<CGraphics&>(*owner), std::make_shared<CParticleSystemLib>());
+        LoadGraphics(*active, static_cast<CGraphics&>(*owner));
     } else if (!owner->IsCamera()) {
         if (owner->IsFolder())
             active->LoadFolder(static_cast<CFolder*>(owner.get()));
@@ -90,7 +99,7 @@ void ShownScene::Bind(const CFolder& root)
 void ShownScene::BindCompanions(const CFolder& root)
 {
     const bool is3d = active->Is3d();
-    auto backdropCount = 0;
+    int backdropCount = 0;
     for (CItem2* item : root.Items()) {
         auto* graphics = dynamic_cast<CGraphics*>(item);
         if (!graphics || !graphics->HasFrames())
@@ -110,7 +119,7 @@ void ShownScene::BindCompanions(const CFolder& root)
 std::unique_ptr<CDoruvEmitter> ShownScene::MakeGraphicsEmitter(CGraphics& item)
 {
     auto emitter = std::make_unique<CDoruvEmitter>(environment);
-    emitter->LoadCopy(item, std::make_shared<CParticleSystemLib>());
+    LoadGraphics(*emitter, item);
     return emitter;
 }
 
@@ -133,12 +142,16 @@ void ShownScene::CollectItems()
     items.push_back(owner);
     if (viewCamera)
         items.push_back(viewCamera->GetItem().shared_from_this());
-    for (const Layer& layer : layers) {
-        for (const CDoruvEmitter* part : layer.emitter->Parts()) {
-            if (CItem2* item = part->GetGraphics() ? part->GetGraphics() : part->GetItem())
-                items.push_back(item->shared_from_this());
-        }
-    }
+    for (const CDoruvEmitter* part : ListParts())
+        items.push_back((part->GetGraphics() ? part->GetGraphics() : part->GetItem())->shared_from_this());
+}
+
+std::vector<CDoruvEmitter*> ShownScene::ListParts() const
+{
+    std::vector<CDoruvEmitter*> parts;
+    for (const Layer& layer : layers)
+        std::ranges::copy(layer.emitter->Parts(), std::back_inserter(parts));
+    return parts;
 }
 
 bool ShownScene::IsAnimated() const

@@ -10,6 +10,7 @@
 namespace Zuverida {
 
 class CDoruvCamera;
+class CParticlesDoc;
 
 /// What runs while one node of the project tree is shown: its emitter, the graphics items that stand with it, the
 /// obstacles and winds that act on it and the camera that looks at it.
@@ -29,7 +30,8 @@ public:
     ShownScene();
     /// An emitter, an animated folder or a graphics item plays; an obstacle, a wind or a camera is shown alone.
     /// The scene starts at the beginning of its life, which `ContinueIdleStepping` takes to its visible part.
-    ShownScene(const TreeNode& node, const CFolder& root);
+    /// Videos lie beside a document's file, and are only shown when that is given.
+    ShownScene(const TreeNode& node, const CFolder& root, const CParticlesDoc* document = nullptr);
     ShownScene(const ShownScene&) = delete;
     ShownScene& operator=(const ShownScene&) = delete;
     ~ShownScene();
@@ -43,6 +45,8 @@ public:
     bool IsAnimated() const;
     /// Includes the active emitter.
     const std::vector<Layer>& GetLayers() const { return layers; }
+    /// Those of all layers.
+    std::vector<CDoruvEmitter*> ListParts() const;
     bool Is3d() const;
     /// While a particle type is selected, the others are hidden unless its emitter asks to show them all.
     bool IsParticlesTypeShown(const CDoruvEmitter& part, int typeIndex) const;
@@ -50,6 +54,7 @@ public:
     VECTOR3 GetPosition() const;
     /// Milliseconds since the visible part began.
     double GetPlayTime() const { return playTime; }
+    const CParticlesDoc* GetDocument() const { return document; }
     RuntimeEnvironment& GetEnvironment() const { return *environment; }
 
     /// The camera item that the scene is seen through: the owner itself, or the one that it has chosen.
@@ -80,6 +85,7 @@ private:
     void CollectItems();
     bool StepMembersToInterval1();
 
+    const CParticlesDoc* document = nullptr;
     std::shared_ptr<CItem2> owner;
     const CParticlesLib* selectedType = nullptr;
     std::unique_ptr<CDoruvCamera> viewCamera;

@@ -104,6 +104,7 @@ TEST_F(PreviewTest, PlayingLeavesTheDocumentAsItWas)
 {
     emitter.GetTrack(false).MoveBy({30, 0, 0});
     document.Select({});
+    document.File().TakeSnapshot();  // the first write of a new curve settles its value limit
     const EffectSnapshot before = document.File().TakeSnapshot();
     document.Select({&emitter});
     Play(1700);

@@ -1,7 +1,13 @@
 #include "editor/sceneview/scene_window.h"
+#include "editor/content/graphics_content.h"
+#include "engine/model/items/graphics.h"
+#include "engine/pictures/image_file.h"
+#include "platform/media/video_writer.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QFile>
+#include <QMimeData>
 #include <QWheelEvent>
 
 namespace Zuverida {
@@ -32,6 +38,40 @@ protected:
     {
         QWheelEvent event({}, {}, {}, {0, 120 * notches}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&scene, &event);
+    }
+
+    void Drop(const QStringList& paths)
+    {
+        QMimeData files;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        files.setUrls(urls);
+        const QPoint point = scene.mapTo(&frame, QPoint(50, 200));
+        QDragEnterEvent enter(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QDropEvent drop(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(frame.windowHandle(), &enter);
+        QCoreApplication::sendEvent(frame.windowHandle(), &drop);
+        QCoreApplication::processEvents();
+    }
+
+    /// Both are 200 x 100 pixels of one colour.
+    QString WritePicture(std::uint32_t colour)
+    {
+        EXPECT_TRUE(SaveImageFile(MakeSolidImage(200, 100, colour), folder.Path("picture.png")));
+        return Path("picture.png");
+    }
+
+    QString WriteVideo(std::uint32_t colour)
+    {
+        const auto video = VideoWriter::Create(folder.Path("video.avi"), {200, 100, 1});
+        EXPECT_TRUE(video->WriteFrame(MakeSolidImage(200, 100, colour)) && video->Finish());
+        return Path("video.avi");
+    }
+
+    testing::AssertionResult Shows(QPoint fromMarker, QRgb colour)
+    {
+        return HasColour(scene.grabFramebuffer(), GetMarker() + fromMarker, colour);
     }
 
     void ExpectOneUndoStep()
@@ -115,6 +155,69 @@ TEST_F(SceneWindowTest, LookingAroundIsNoEdit)
     frame.GetCommands().Run(Command::ResetScene);
     EXPECT_EQ(Owner().view, ViewFactors());
     EXPECT_EQ(Owner().camera, Camera());
+}
+
+TEST_F(SceneWindowTest, ADroppedPictureIsTheBackgroundAndCanBeDragged)
+{
+    Show(false);
+    Drop({Path("notes.txt"), WritePicture(0xFF0000FF), WriteVideo(0xFF00FF00)});
+    EXPECT_TRUE(Shows({-90, 40}, 0x0000FF));
+    EXPECT_TRUE(Shows({110, 40}, 0));
+
+    scene.SetZoom(2);
+    Drag({50, 200}, {60, 0}, Qt::RightButton);
+    EXPECT_EQ(Owner().backgroundRect.centreX, 30);
+    EXPECT_TRUE(Shows({240, 40}, 0x0000FF));
+    document.Undo();
+    EXPECT_TRUE(Shows({240, 40}, 0));
+    ExpectOneUndoStep();
+    EXPECT_TRUE(Shows({-90, 40}, 0));
+}
+
+TEST_F(SceneWindowTest, ADroppedVideoOrModelIsTheBackgroundAndABadFileChangesNothing)
+{
+    Show(true);
+    frame.GetCommands().Run(Command::ShowGrid);
+    Drop({WriteVideo(0xFF00FF00)});
+    EXPECT_TRUE(Shows({-90, 40}, 0x00FF00));
+
+    for (const char* name : {"bad.avi", "bad.png", "bad.obj"}) {
+        QFile(Path(name)).open(QIODevice::WriteOnly);
+        Drop({Path(name)});
+    }
+    EXPECT_EQ(user.errors.size(), 3);
+    EXPECT_TRUE(Shows({-90, 40}, 0x00FF00));
+    ExpectOneUndoStep();
+
+    QFile model(Path("model.obj"));
+    model.open(QIODevice::WriteOnly);
+    model.write("v 0 -90 0\nv 0 90 0\nv 90 0 0\nf 1 2 3\n");
+    model.close();
+    Drop({model.fileName()});
+    EXPECT_TRUE(Shows({0, 60}, 0x8060FF) || Shows({-1, 60}, 0x8060FF));
+    ExpectOneUndoStep();
+}
+
+TEST_F(SceneWindowTest, GraphicsItemsPlayAloneAndBehindEmitters)
+{
+    frame.GetCommands().Run(Command::ShowGrid);
+    const auto picture = std::make_shared<CGraphicsImage>();
+    const auto video = std::make_shared<CGraphicsVideo>();
+    document.GetRootFolder().InsertChild(picture);
+    document.GetRootFolder().InsertChild(video);
+    ASSERT_TRUE(SetFiles(document, *picture, {WritePicture(0xFF0000FF)}));
+    ASSERT_TRUE(SetFiles(document, *video, {WriteVideo(0xFF00FF00)}));
+
+    for (const auto& [item, colour] : {std::pair<CItem2*, QRgb>(picture.get(), 0x0000FF), {video.get(), 0x00FF00}}) {
+        document.Select({item});
+        EXPECT_TRUE(Shows({-90, 40}, colour));
+        EXPECT_TRUE(Shows({-90, 60}, 0));
+    }
+
+    video->showWithEmitters = false;
+    Show(false);
+    EXPECT_TRUE(Shows({-90, 40}, 0x0000FF));
+    EXPECT_TRUE(Shows({12, 12}, 0xFF0000));
 }
 
 }  // namespace

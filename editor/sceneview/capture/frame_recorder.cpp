@@ -1,0 +1,171 @@
+#include "editor/sceneview/capture/frame_recorder.h"
+
+#include "editor/base/qt_text.h"
+#include "editor/content/bitmaps.h"
+#include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "engine/base/file_names.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/pictures/image_file.h"
+#include "platform/media/video_writer.h"
+
+namespace Zuverida {
+namespace {
+
+/// A second interval, in percent, that no effect reaches.
+constexpr float kEndlessInterval = 1000;
+constexpr int kFrameNumberDigits = 5;
+
+int GetBrightest(QRgb pixel)
+{
+    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+}
+
+/// Multiplies the colour by a fraction, up to white.
+QRgb Scale(QRgb pixel, double numerator, double denominator, int alpha)
+{
+    const auto scale = [=](int channel) { return static_cast<int>(std::min(channel * numerator / denominator, 255.0)); };
+    return qRgba(scale(qRed(pixel)), scale(qGreen(pixel)), scale(qBlue(pixel)), alpha);
+}
+
+template <class Function>
+QImage MapPixels(QImage image, Function function)
+{
+    image.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = function(row[x], QPoint(x, y));
+    }
+    return image;
+}
+
+}  // namespace
+
+int RecorderSettings::GetFramesPerFile() const
+{
+    return IsTiled() ? (pageSize.width() / frameSize.width()) * (pageSize.height() / frameSize.height()) : 1;
+}
+
+FrameRecorder::FrameRecorder(RecorderSettings recorderSettings, ShownScene& scene, SceneRenderer& renderer)
+    : settings(std::move(recorderSettings)), scene(scene), renderer(renderer)
+{
+    succeeded = scene.IsPlayable() && settings.frameRate > 0 && !settings.frameSize.isEmpty() && settings.GetFramesPerFile() > 0;
+    if (succeeded && settings.lastFrame != RecorderSettings::kUntilTheEnd) {
+        prolonged = scene.GetActiveEmitter().Parts().front()->GetDefinition();
+        savedInterval2 = std::exchange(prolonged->interval2, kEndlessInterval);
+    }
+    scene.Restart();
+}
+
+FrameRecorder::~FrameRecorder()
+{
+    if (prolonged)
+        prolonged->interval2 = savedInterval2;
+}
+
+bool FrameRecorder::Advance()
+{
+    if (!succeeded)
+        return false;
+    while (scene.IsIdleSteppingActive())
+        scene.ContinueIdleStepping();
+    if (currentFrame >= settings.firstFrame)
+        succeeded = WriteFrame(RenderFrame().mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
+    return succeeded && currentFrame++ != settings.lastFrame && scene.Step(1000.0 / settings.frameRate);
+}
+
+bool FrameRecorder::Finish()
+{
+    if (const std::unique_ptr<VideoWriter> finished = std::move(video); finished && succeeded)
+        succeeded = finished->Finish();
+    if (!page.isNull() && succeeded)
+        succeeded = WritePicture(std::exchange(page, {}), pageStart);
+    return succeeded;
+}
+
+QImage FrameRecorder::RenderFrame()
+{
+    const SceneView view(scene, settings.frameSize);
+    const auto render = [&](const FrameOptions& options) {
+        return device.Render(view.size, [&](Gpu::RenderDevice& target) { renderer.Render(target, scene, view, options); });
+    };
+    if (!settings.alphaChannel)
+        return render({.aids = false}).convertToFormat(QImage::Format_RGB32);
+
+    FrameOptions particlesAlone{.clearColour = 0, .background = false, .aids = false};
+    QImage frame = render(particlesAlone);
+    if (settings.whiteBackground)
+        return TakeAlphaFromBrightness(std::move(frame));
+    particlesAlone.forceAdditive = true;
+    return TakeAlphaFromCoverage(std::move(frame), render(particlesAlone));
+}
+
+bool FrameRecorder::WriteFrame(const QImage& frame)
+{
+    if (frame.isNull())
+        return false;
+    if (settings.writeVideo)
+        return WriteVideoFrame(frame);
+    return settings.IsTiled() ? WriteTile(frame) : WritePicture(frame, currentFrame);
+}
+
+bool FrameRecorder::WriteVideoFrame(const QImage& frame)
+{
+    const DORUV_IMAGE picture = ToPicture(frame);
+    if (!video)
+        video = VideoWriter::Create(ToUtf8(settings.path), {picture.Width(), picture.Height(), settings.frameRate, picture.Format()});
+    return video && video->WriteFrame(picture);
+}
+
+bool FrameRecorder::WriteTile(const QImage& frame)
+{
+    if (page.isNull()) {
+        page = QImage(settings.pageSize, frame.format());
+        if (page.isNull())
+            return false;
+        page.fill(Qt::transparent);
+        pageStart = currentFrame;
+    }
+
+    // Copied, since painting would round the colours of translucent pixels.
+    const int tile = currentFrame - pageStart, columns = page.width() / frame.width();
+    const QPoint corner(tile % columns * frame.width(), tile / columns * frame.height());
+    for (int y = 0; y < frame.height(); ++y)
+        std::copy_n(frame.constScanLine(y), frame.bytesPerLine(), page.scanLine(corner.y() + y) + corner.x() * sizeof(QRgb));
+    return tile + 1 < settings.GetFramesPerFile() || WritePicture(std::exchange(page, {}), pageStart);
+}
+
+bool FrameRecorder::WritePicture(const QImage& picture, int frame) const
+{
+    return SaveImageFile(ToPicture(picture), ToUtf8(MakeNumberedFileName(settings, frame)));
+}
+
+QString MakeNumberedFileName(const RecorderSettings& settings, int frame)
+{
+    if (settings.writeVideo || settings.firstFrame == settings.lastFrame)
+        return settings.path;
+    const std::string path = ToUtf8(settings.path);
+    const QString number = QString::number((frame - settings.firstFrame) / settings.GetFramesPerFile()).rightJustified(kFrameNumberDigits, '0');
+    return ToQt(RemoveFileExtension(path)) + number + "." + ToQt(GetFileExtension(path));
+}
+
+QImage TakeAlphaFromBrightness(QImage frame)
+{
+    return MapPixels(std::move(frame), [](QRgb pixel, QPoint) {
+        const int brightest = GetBrightest(pixel);
+        return Scale(pixel, 2 * 255 - brightest, 255, brightest);
+    });
+}
+
+QImage TakeAlphaFromCoverage(QImage frame, const QImage& coverage)
+{
+    return MapPixels(std::move(frame), [&coverage](QRgb pixel, QPoint point) {
+        const int alpha = qAlpha(coverage.pixel(point));
+        // Dividing by no less than the brightest channel keeps the hue where the colour would pass white.
+        const int divisor = alpha == 0 ? 255 : std::max(alpha, GetBrightest(pixel));
+        return Scale(pixel, 255, divisor, alpha);
+    });
+}
+
+}  // namespace Zuverida

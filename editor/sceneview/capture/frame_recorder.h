@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/render/offscreen_device.h"
+
+#include <QImage>
+
+namespace Zuverida {
+
+class CParticleSystemLib;
+class SceneRenderer;
+class ShownScene;
+class VideoWriter;
+
+struct RecorderSettings {
+    static constexpr int kUntilTheEnd = -1;
+
+    /// Pictures get their format from its extension, and their number before that.
+    QString path{};
+    int firstFrame = 0;
+    int lastFrame = kUntilTheEnd;
+    int frameRate = 30;
+    bool alphaChannel = false;
+    /// With `alphaChannel`: brightness becomes alpha, which suits glowing effects that are shown over white.
+    bool whiteBackground = false;
+    bool writeVideo = false;
+    QSize frameSize{};
+    /// When set, each picture is a page of this size that holds as many frames as fit, row by row.
+    QSize pageSize{};
+    Qt::Orientations mirror{};
+
+    bool IsTiled() const { return !writeVideo && !pageSize.isEmpty(); }
+    /// 0 when no frame fits a page.
+    int GetFramesPerFile() const;
+};
+
+/// Plays a scene from its start at a fixed rate, and writes its frames as a video or as numbered pictures. It renders
+/// off the screen. The scene and the renderer must outlive it.
+class FrameRecorder {
+public:
+    FrameRecorder(RecorderSettings settings, ShownScene& scene, SceneRenderer& renderer);
+    /// Without `Finish`, no video is left behind.
+    ~FrameRecorder();
+
+    /// Writes the frame that is due, if one is, and moves on to the next. False when there is no more to do.
+    bool Advance();
+    /// Closes the video, or writes a page that is not full. False when that or any frame has failed.
+    bool Finish();
+
+private:
+    QImage RenderFrame();
+    bool WriteFrame(const QImage& frame);
+    bool WriteVideoFrame(const QImage& frame);
+    bool WriteTile(const QImage& frame);
+    bool WritePicture(const QImage& picture, int frame) const;
+
+    const RecorderSettings settings;
+    ShownScene& scene;
+    SceneRenderer& renderer;
+    Gpu::OffscreenDevice device;
+    std::unique_ptr<VideoWriter> video;
+    /// The page that is being filled, and the frame with which it begins.
+    QImage page;
+    int pageStart = 0;
+    int currentFrame = 0;
+    bool succeeded = true;
+
+    /// While a last frame is given, this emitter's second interval is lifted so that it does not cut the effect short.
+    std::shared_ptr<CParticleSystemLib> prolonged;
+    float savedInterval2 = 0;
+};
+
+/// "a00007.png" for the eighth frame or page of "a.png". A video and a single picture keep the path as it is.
+QString MakeNumberedFileName(const RecorderSettings& settings, int frame);
+
+/// Each pixel's brightest channel becomes its alpha, and its colour is brightened in return.
+QImage TakeAlphaFromBrightness(QImage frame);
+/// Each pixel takes the alpha of `coverage`, and its colour is divided by that.
+QImage TakeAlphaFromCoverage(QImage frame, const QImage& coverage);
+
+}  // namespace Zuverida
