@@ -2,7 +2,7 @@
 
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/dimension.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/physics_items.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/test_pictures.h"
 
 namespace Zuverida {

@@ -11,6 +11,11 @@ std::string FixturePath(std::string_view name)
     return (std::filesystem::path(ZUVERIDA_FIXTURES) / name).lexically_normal();
 }
 
+std::string SamplePath(std::string_view name)
+{
+    return std::filesystem::path(ZUVERIDA_SAMPLES) / name;
+}
+
 TemporaryFolder::TemporaryFolder() : folder(std::filesystem::temp_directory_path() / "zuverida-test-XXXXXX")
 {
     if (!mkdtemp(folder.data()))

@@ -8,6 +8,9 @@ namespace Zuverida {
 /// The path of a file in tests/fixtures.
 std::string FixturePath(std::string_view name);
 
+/// The path of "samples.ptc" or "bench.ptc", which the build makes before any test program.
+std::string SamplePath(std::string_view name);
+
 /// A new, empty folder that goes with all its content at the end of the scope.
 class TemporaryFolder {
 public:

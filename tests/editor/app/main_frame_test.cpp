@@ -1,5 +1,5 @@
+#include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
-#include "tests/support/effect_builder.h"
 
 #include <QMenuBar>
 #include <QMimeData>

@@ -3,8 +3,8 @@
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "engine/pictures/image_file.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/gui_support/scripted_prompts.h"
-#include "tests/support/effect_builder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_media.h"
 

@@ -5,8 +5,8 @@
 #include "editor/document/autosave.h"
 #include "editor/document/document_files.h"
 #include "engine/base/file_io.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/gui_support/scripted_prompts.h"
-#include "tests/support/effect_builder.h"
 #include "tests/support/test_files.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/model/items/folder.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/item_factory.h"
 #include "engine/model/items/physics_items.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/records.h"
 #include "tests/support/sample_effect.h"
 #include "tests/support/test_files.h"

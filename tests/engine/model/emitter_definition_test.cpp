@@ -1,5 +1,5 @@
 #include "engine/model/items/folder.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/records.h"
 
 namespace Zuverida {

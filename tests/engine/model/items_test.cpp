@@ -4,7 +4,7 @@
 #include "engine/model/items/model_reference.h"
 #include "engine/model/items/tree_node.h"
 #include "engine/model/items/tree_operations.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/keys.h"
 #include "tests/support/sample_effect.h"
 #include "tests/support/test_pictures.h"

@@ -1,5 +1,5 @@
 #include "engine/curves/keys/key_array_kinds.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/records.h"
 
 namespace Zuverida {

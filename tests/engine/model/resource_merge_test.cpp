@@ -2,7 +2,7 @@
 
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/technique.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/sample_effect.h"
 #include "tests/support/test_pictures.h"
 

@@ -2,7 +2,7 @@
 #include "engine/base/random.h"
 #include "engine/model/shapes/shape_table.h"
 #include "engine/model/shapes/source_provider.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/records.h"
 
 namespace Zuverida {

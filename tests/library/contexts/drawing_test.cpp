@@ -1,7 +1,7 @@
 #include "tests/library/contexts/library_fixture.h"
 
 #include "engine/model/items/camera_item.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 
 #include <gmock/gmock.h>
 

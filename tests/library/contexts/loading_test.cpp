@@ -2,7 +2,7 @@
 
 #include "engine/model/items/graphics.h"
 #include "library/core/library.h"
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 
 #include <gmock/gmock.h>
 

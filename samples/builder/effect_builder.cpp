@@ -1,4 +1,4 @@
-#include "tests/support/effect_builder.h"
+#include "samples/builder/effect_builder.h"
 
 #include "engine/base/colour.h"
 #include "engine/pictures/image_file.h"
@@ -51,7 +51,7 @@ void SetRange(CParamLib& curve, float low, float high)
     curve.UpdateSegments();
 }
 
-void SetPoints(CParamLib& curve, std::initializer_list<VECTOR2> points)
+void SetPoints(CParamLib& curve, CurvePoints points)
 {
     const auto [lowest, highest] = std::ranges::minmax(points, {}, &VECTOR2::y);
     Restart(curve, lowest.y, highest.y);
@@ -118,7 +118,7 @@ TypeBuilder& TypeBuilder::Set(ParticleParam param, float low, float high)
     return *this;
 }
 
-TypeBuilder& TypeBuilder::Points(ParticleParam param, std::initializer_list<VECTOR2> points)
+TypeBuilder& TypeBuilder::Points(ParticleParam param, CurvePoints points)
 {
     SetPoints(type.Curve(param), points);
     return *this;
