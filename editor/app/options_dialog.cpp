@@ -53,6 +53,7 @@ void OptionsDialog::AddSceneOptions()
     QFormLayout& form = AddGroup(Text("Options scene"));
     AddSwitch(form, Text("TextureFiltering"), edited.textureFiltering);
     AddSwitch(form, Text("MipMap"), edited.mipMap);
+    AddSwitch(form, Text("Show used part"), edited.showUsedPart);
     AddPageSize(form, Text("Largest texture width"), edited.textureSizeLimit.rwidth());
     AddPageSize(form, Text("Largest texture height"), edited.textureSizeLimit.rheight());
     AddOutputFrameOptions(form);

@@ -46,6 +46,9 @@ void CParamLib::Serialize(Archive& archive)
         lodScaled = false;
         lodScale = 1.0f;
         setting10 = 0;
+    } else if (const int top = GetGridTop(); top != 0 && archive.context.sharedBlocks) {
+        // A snapshot must not lag: undo compares it with the next one to see whether anything has changed.
+        valueLimit = top;
     }
 
     const int version = SerializeFirstCurve(archive);

@@ -26,13 +26,13 @@ constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000
 
 TEST_F(FilesTest, EveryFbxTestModelImportsOrIsRefusedWithAMessage)
 {
-    int imported = 0;
+    QStringList imported;
     for (const QFileInfo& file : QDir("/usr/share/assimp/models/FBX").entryInfoList({"*.fbx"})) {
         SCOPED_TRACE(ToUtf8(file.fileName()));
         user.errors.clear();
         CMeshListLib models;
         if (AddModelFile(models, file.filePath())) {
-            ++imported;
+            imported << file.fileName();
             CMeshListLib stored;
             LoadFromBytes(stored, SaveToBytes(models));
             EXPECT_GT(stored.GetFrameModel()->parts.at(0).GetTriangleCount(), 0);
@@ -42,7 +42,8 @@ TEST_F(FilesTest, EveryFbxTestModelImportsOrIsRefusedWithAMessage)
             EXPECT_EQ(models.GetFrameCount(), 0);
         }
     }
-    EXPECT_GE(imported, 3);
+    // The others have quads.
+    EXPECT_TRUE(imported.contains("box.fbx") && imported.contains("spider.fbx"));
 }
 
 TEST_F(FilesTest, APictureThatCannotBeUsedIsReportedAndLeftOut)
@@ -141,8 +142,8 @@ TEST_F(FilesTest, ReloadingReplacesOnlyWhatLoadsAndAsksAboutWhatIsGone)
     CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
     EXPECT_FALSE(ReloadTextures(document, type)) << "the default picture has no source";
     EXPECT_EQ(user.messages, QStringList{"Files for updating the textures are not found"});
-
     EXPECT_FALSE(document.CanUndo());
+
     for (const char* name : {"gone.png", "changed.png", "broken.png"})
         AddPictureFile(pictures, WritePicture(name, kRed));
     pictures.sequence = CSequence{{pictures.GetFiler(2)->signature}};
