@@ -62,7 +62,7 @@ struct CEditorOptions {
     bool showGrid = true;
     bool showXYZ = true;
     /// The marker by which the effect is dragged.
-    bool showPosition = true;
+    bool showPosition = false;
     /// The frame rectangle, which chooses the icon and can limit births.
     bool showClipArea = false;
     /// An outline of the screen that the effect is meant for.

@@ -9,6 +9,7 @@
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/contexts/running_camera.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/physics/actions/event_binding.h"
 #include "engine/runtime/preview_playback.h"
 
@@ -91,6 +92,7 @@ void ShownScene::Bind(const CFolder& root)
         else
             active->LoadDefinition(Share<CParticleSystemLib>(owner.get()));
         BindCompanions(root);
+        SetLods(*active, owner->lods);
         BindEventTargets(root);
     }
 }

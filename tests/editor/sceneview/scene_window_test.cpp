@@ -1,4 +1,5 @@
 #include "editor/sceneview/scene_window.h"
+#include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/content/graphics_content.h"
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
@@ -105,8 +106,25 @@ TEST_F(SceneWindowTest, PlaysTheSelectionAndRestsWhilePaused)
     EXPECT_TRUE(HasColour(scene.grabFramebuffer(), GetMarker(), SceneRenderer::kEmptyColour));
 }
 
+TEST_F(SceneWindowTest, RecordsUntilTheLastFrameOrAnotherSelection)
+{
+    Show(false);
+    scene.StartRecording({.path = Path("a.tga"), .lastFrame = 1});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !scene.IsRecording(); }));
+    EXPECT_TRUE(QFile::exists(Path("a00001.tga")));
+
+    const CParticleSystemLib& emitter = *document.GetSelectedEmitter();
+    scene.StartRecording({.path = Path("b.avi"), .lastFrame = 1000, .writeVideo = true});
+    scene.Advance(CTV::kOwnRate);
+    document.Select({});
+    EXPECT_FALSE(scene.IsRecording());
+    EXPECT_TRUE(QFile::exists(Path("b.avi")));
+    EXPECT_EQ(emitter.interval2, 100);
+}
+
 TEST_F(SceneWindowTest, TheMarkerStaysUnderThePointerAtAnyZoom)
 {
+    frame.GetCommands().Run(Command::ShowPosition);
     for (const bool is3d : {false, true}) {
         Show(is3d);
         scene.SetZoom(2);
