@@ -1,10 +1,12 @@
 #include "editor/app/main_frame.h"
 
 #include "editor/app/options_dialog.h"
+#include "editor/app/properties_contents.h"
 #include "editor/base/dropped_files.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/document/document_files.h"
+#include "editor/properties/view_properties.h"
 #include "editor/sceneview/view_process.h"
 
 #include <QApplication>
@@ -69,6 +71,9 @@ void CMainFrame::CreatePanes()
     auto* scene = new CViewProcess(document, commands);
     panes->addWidget(scene);
     panes->setStretchFactor(panes->indexOf(scene), 1);
+
+    auto* properties = new CViewProperties(document, commands, GetPropertiesContents());
+    panes->addWidget(properties);
 }
 
 void CMainFrame::BindCommands()

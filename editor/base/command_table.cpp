@@ -18,6 +18,7 @@ const std::vector<MenuRow>& GetCommandTable()
          {
              {Undo, "MUndo", "Ctrl+Z", "undo", kOnToolBar},
              {Redo, "MRedo", "Ctrl+Y; Ctrl+Shift+Z", "redo", kOnToolBar},
+             {EmittersDiagrams, "MEmittersDiagrams", "F8", "diagrams", kStartsGroup | kOnToolBar},
              {Options, "MOptions", "", "", kStartsGroup},
          }},
         {"MScene",

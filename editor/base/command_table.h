@@ -14,6 +14,7 @@ enum class Command {
 
     Undo = 57643,
     Redo = 57644,
+    EmittersDiagrams = 32859,
     Options = 57700,
 
     Play = 32968,

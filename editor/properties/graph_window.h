@@ -71,7 +71,8 @@ private:
     friend class GraphStack;
 
     SizeState sizeState = SizeState::Normal;
-    int chosenHeight = 0;
+    /// -1 until the user has dragged a border.
+    int chosenHeight = -1;
 };
 
 }  // namespace Zuverida

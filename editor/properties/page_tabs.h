@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editor/properties/pane_contents.h"
+
+#include <QTabWidget>
+
+#include <array>
+
+namespace Zuverida {
+
+/// The tabbed pages of the properties pane. A page is made when it first comes to the front, and only the one in
+/// front is filled. The tabs ask for the height that this page needs.
+class PageTabs : public QTabWidget {
+public:
+    PageTabs(CParticlesDoc& document, Commands& commands, std::vector<PageRow> rows);
+
+    /// Offers the tabs that suit the selection; of these, the one last chosen for such a selection comes to the front.
+    void ShowSelection();
+    void RefreshCurrentPage();
+    void DropModel();
+    bool HasPages() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// Null until it has been made.
+    PropertyPage* GetPage(int index) const;
+    int& ChosenTab();
+
+    CParticlesDoc& document;
+    Commands& commands;
+    std::vector<PageRow> rows;
+    /// For items, and for particle types.
+    std::array<int, 2> chosenTabs{};
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,124 @@
+#include "editor/properties/view_properties.h"
+
+#include "editor/base/language.h"
+#include "editor/base/options.h"
+#include "editor/document/document.h"
+#include "editor/properties/graph_stack.h"
+#include "editor/properties/page_tabs.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kMinWidth = 300;
+/// Of the pane's height, when graphs share it.
+constexpr double kMaxPageShare = 0.6;
+
+}  // namespace
+
+CViewProperties::CViewProperties(CParticlesDoc& document, Commands& commands, PaneContents contents)
+    : document(document), commands(commands), createGraph(std::move(contents.createGraph)),
+      pages(new PageTabs(document, commands, std::move(contents.pages))), hint(new QLabel(Text("No properties")))
+{
+    setObjectName("properties");
+    setMinimumWidth(kMinWidth);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setSpacing(2);
+    layout->addWidget(pages);
+    layout->addWidget(hint, 1);
+
+    connect(&document, &CParticlesDoc::ModelReplaced, this, &CViewProperties::OnModelReplaced);
+    connect(&document, &CParticlesDoc::ViewsOutdated, this, &CViewProperties::RebuildAll);
+    // Later, when the control that made the edit has finished with it.
+    connect(&document, &CParticlesDoc::StateChanged, this, &CViewProperties::RefreshAfterEdit, Qt::QueuedConnection);
+    RebuildAll();
+}
+
+GraphWindow* CViewProperties::ScrollToWindow(const CParamLib& curve)
+{
+    layout()->activate();
+    return shownStack ? shownStack->ScrollToWindow(curve) : nullptr;
+}
+
+void CViewProperties::OnModelReplaced()
+{
+    DropModel();
+    // Undo brings back old window states along with the curves, but the user's view is not what it is meant to undo.
+    if (shownStack && document.GetPlace(document.GetSelection()) == shownPlace)
+        shownStack->StoreWindowStates();
+}
+
+void CViewProperties::DropModel()
+{
+    pages->DropModel();
+    if (shownStack)
+        shownStack->DropModel();
+}
+
+void CViewProperties::RebuildAll()
+{
+    DropModel();
+    shownPlace = document.GetPlace(document.GetSelection());
+    shownChangeCount = document.GetChangeCount();
+
+    shownStack = ObtainStack();
+    if (shownStack)
+        shownStack->ShowSelection();
+    pages->ShowSelection();
+    ArrangeParts();
+}
+
+void CViewProperties::RefreshAfterEdit()
+{
+    if (std::exchange(shownChangeCount, document.GetChangeCount()) == document.GetChangeCount())
+        return;
+    pages->RefreshCurrentPage();
+    if (shownStack)
+        shownStack->InvalidateWindows();
+}
+
+GraphStack* CViewProperties::ObtainStack()
+{
+    if (const bool united = GetEditorOptions().uniteDiagrams; std::exchange(stacksAreUnited, united) != united) {
+        shownStack = nullptr;
+        for (GraphStack*& stack : stacks)
+            delete std::exchange(stack, nullptr);
+    }
+    if (!document.GetSelectedEmitter())
+        return nullptr;
+
+    const GraphOwner owner = document.GetSelectedParticles() ? GraphOwner::Particles : GraphOwner::Emitter;
+    GraphStack*& stack = stacks[static_cast<int>(owner)];
+    if (!stack) {
+        stack = new GraphStack(document, commands, owner, createGraph);
+        stack->onOneWindowModeChanged = [this] { ArrangeParts(); };
+        static_cast<QVBoxLayout*>(layout())->addWidget(stack, 1);
+    }
+    return stack;
+}
+
+void CViewProperties::ArrangeParts()
+{
+    for (GraphStack* stack : stacks)
+        if (stack && stack != shownStack)
+            stack->hide();
+    pages->setVisible(pages->HasPages() && !(shownStack && shownStack->HasExpandedWindow()));
+    hint->setVisible(!shownStack);
+    if (shownStack)
+        shownStack->show();
+    layout()->activate();
+}
+
+void CViewProperties::resizeEvent(QResizeEvent*)
+{
+    pages->setMaximumHeight(qRound(height() * kMaxPageShare));
+}
+
+}  // namespace Zuverida

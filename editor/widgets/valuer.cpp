@@ -1,0 +1,279 @@
+#include "editor/widgets/valuer.h"
+
+#include "editor/base/qt_text.h"
+#include "editor/document/document.h"
+#include "editor/widgets/number_text.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Zuverida {
+namespace {
+
+/// A press that is shorter, in milliseconds, is a click even if the hand slips.
+constexpr quint64 kClickTime = 250;
+constexpr int kShiftFactor = 10;
+constexpr int kMinTypingWidth = 64;
+constexpr QMargins kTypingMargins(4, 4, 16, 4);
+
+int AlignedOffset(int length, bool centred, bool atEnd)
+{
+    return centred ? length / 2 : atEnd ? length : 0;
+}
+
+}  // namespace
+
+CValuer::CValuer(const ValuerRange& range, ValueBinding binding, QWidget* parent)
+    : QWidget(parent), range(range), binding(std::move(binding))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::SizeHorCursor);
+    SetDisplayValue(0);
+}
+
+void CValuer::RecordUndoIn(CParticlesDoc& target)
+{
+    document = &target;
+    connect(document, &CParticlesDoc::ModelReplaced, this, &CValuer::CancelGesture);
+}
+
+void CValuer::SetRange(const ValuerRange& newRange)
+{
+    range = newRange;
+    SetDisplayValue(shownValue);
+}
+
+void CValuer::SetTextColour(const QColor& colour)
+{
+    if (std::exchange(textColour, colour) != colour)
+        update();
+}
+
+void CValuer::SetTrailingComma()
+{
+    trailingComma = true;
+    FitToText();
+}
+
+void CValuer::PlaceAt(QPoint anchor, Qt::Alignment corner)
+{
+    placement = {anchor, corner};
+    const QSize size = sizeHint();
+    const QPoint offset(AlignedOffset(size.width(), corner & Qt::AlignHCenter, corner & Qt::AlignRight),
+                        AlignedOffset(size.height(), corner & Qt::AlignVCenter, corner & Qt::AlignBottom));
+    setGeometry({anchor - offset, size});
+}
+
+QSize CValuer::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(trailingComma ? text + ',' : text) + 1, fontMetrics().height()};
+}
+
+void CValuer::FitToText()
+{
+    if (placement)
+        PlaceAt(placement->anchor, placement->corner);
+    else
+        updateGeometry();
+    update();
+}
+
+void CValuer::SetDisplayValue(double value)
+{
+    shownValue = value;
+    const double delta = getDisplayDelta ? getDisplayDelta(value, false) : 0;
+    const QString newText = ToQt(FormatValue(value + delta, range.kind, GetFps()));
+    if (std::exchange(text, newText) != newText)
+        FitToText();
+}
+
+double CValuer::SetValue(double value)
+{
+    const double oldValue = GetValue();
+    const double stored = Store(value);
+    for (CValuer* follower : followers)
+        if (follower)
+            follower->Store(drag ? follower->GetValue() + stored - oldValue : stored);
+    if (!drag)
+        EndChange();
+    return stored;
+}
+
+double CValuer::Store(double value)
+{
+    value = std::min(value >= range.min ? value : range.min, range.max);
+    if (value == GetValue())
+        return value;
+
+    if (!std::exchange(changeAnnounced, true))
+        Q_EMIT ChangeBegan();
+    if (document)
+        document->BeginUndo();
+    binding.set(value);
+    Refresh();
+    Q_EMIT ValueChanged(value);
+    return value;
+}
+
+void CValuer::EndChange()
+{
+    for (CValuer* follower : followers)
+        if (follower && std::exchange(follower->changeAnnounced, false))
+            Q_EMIT follower->ChangeEnded();
+    if (!std::exchange(changeAnnounced, false))
+        return;
+    Q_EMIT ChangeEnded();
+    if (document)
+        document->CommitUndo();
+}
+
+void CValuer::SetText(const QString& typed)
+{
+    const double value = EvaluateExpression(ToUtf8(typed), range.kind, GetFps());
+    SetValue(value - (getDisplayDelta ? getDisplayDelta(value, true) : 0));
+}
+
+void CValuer::BeginDrag(int x)
+{
+    drag = Drag{x, GetValue()};
+}
+
+void CValuer::EndDrag()
+{
+    drag.reset();
+    EndChange();
+}
+
+void CValuer::CancelGesture()
+{
+    EndTyping(false);
+    if (drag)
+        EndDrag();
+}
+
+void CValuer::BeginTyping()
+{
+    if (typingField)
+        return;
+
+    // A child of the whole window, because the valuer's parent may be too small to show it.
+    QRect area = QRect(mapTo(window(), QPoint()), size()) + kTypingMargins;
+    area.setWidth(std::max(area.width(), kMinTypingWidth));
+    area.moveRight(std::min(area.right(), window()->width() - 1));
+    typingField = new QLineEdit(text, window());
+    typingField->setObjectName("99");
+    typingField->setFont(font());
+    typingField->setGeometry(area);
+    typingField->setContextMenuPolicy(Qt::NoContextMenu);
+    typingField->selectAll();
+    typingField->show();
+    typingField->setFocus();
+    connect(this, &QObject::destroyed, typingField, &QObject::deleteLater);
+    // A click or a turn of the wheel anywhere else ends the typing, also where it moves no focus.
+    qApp->installEventFilter(this);
+}
+
+void CValuer::EndTyping(bool accept)
+{
+    QLineEdit* field = std::exchange(typingField, nullptr);
+    if (!field)
+        return;
+    qApp->removeEventFilter(this);
+    if (field->hasFocus())
+        setFocus();
+    field->hide();
+    field->setObjectName({});
+    field->deleteLater();
+    // The shown text is rounded, so an untouched one must not replace the value.
+    if (accept && field->isModified())
+        SetText(field->text());
+}
+
+bool CValuer::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != typingField) {
+        if (watched->isWidgetType() && (type == QEvent::MouseButtonPress || type == QEvent::Wheel))
+            EndTyping(true);
+    } else if (type == QEvent::FocusOut) {
+        EndTyping(true);
+    } else if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            EndTyping(key != Qt::Key_Escape);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CValuer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(isEnabled() ? textColour : palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, trailingComma ? text + ',' : text);
+}
+
+// Positions are taken on the screen, since the valuer itself may move as its text grows.
+
+void CValuer::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return event->ignore();
+    setFocus();
+    BeginDrag(event->globalPosition().toPoint().x());
+    drag->pressTime = event->timestamp();
+}
+
+void CValuer::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!drag || event->timestamp() - drag->pressTime < kClickTime)
+        return;
+    const int distance = event->globalPosition().toPoint().x() - drag->pressX;
+    if (distance == 0 && drag->isClick)
+        return;
+    drag->isClick = false;
+    SetValue(drag->startValue + distance * (event->modifiers() & Qt::ShiftModifier ? kShiftFactor : 1) * range.step);
+}
+
+void CValuer::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!drag || event->button() != Qt::LeftButton)
+        return;
+    const bool isClick = drag->isClick;
+    EndDrag();
+    if (isClick)
+        BeginTyping();
+}
+
+void CValuer::hideEvent(QHideEvent*)
+{
+    EndTyping(false);
+}
+
+void CValuer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        FitToText();
+    else if (event->type() == QEvent::EnabledChange && !isEnabled())
+        CancelGesture();
+    QWidget::changeEvent(event);
+}
+
+CValuerDialog::CValuerDialog(const ValuerRange& range, double value, QWidget* parent)
+    : CValuer(range, BindField([this]() -> double& { return this->value; }), parent)
+{
+    SetStoredValue(value);
+}
+
+void CValuerDialog::SetStoredValue(double newValue)
+{
+    value = newValue;
+    Refresh();
+}
+
+}  // namespace Zuverida
+
+#include "moc_valuer.cpp"

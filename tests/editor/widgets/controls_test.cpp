@@ -1,0 +1,95 @@
+#include "editor/widgets/colour_picker.h"
+#include "editor/widgets/decorated_bitmap.h"
+#include "editor/widgets/edit_middle.h"
+#include "engine/base/colour.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+TEST(EditMiddle, NoKeyChangesTheHeadOrTheTail)
+{
+    const struct {
+        const char* what;
+        int start, end;
+        QKeyCombination key;
+        const char* middle;
+    } cases[] = {
+        {"typing in the head", 1, 1, Qt::Key_X, "mid"},
+        {"typing in the tail", 9, 9, Qt::Key_X, "mid"},
+        {"typing at the end", 8, 8, Qt::Key_X, "midx"},
+        {"backspace at the start", 5, 5, Qt::Key_Backspace, "mid"},
+        {"backspace inside", 6, 6, Qt::Key_Backspace, "id"},
+        {"word backspace at the start", 5, 5, Qt::CTRL | Qt::Key_Backspace, "mid"},
+        {"delete at the end", 8, 8, Qt::Key_Delete, "mid"},
+        {"delete in the head", 0, 3, Qt::Key_Delete, "mid"},
+        {"delete across all", 0, 13, Qt::Key_Delete, ""},
+        {"cut into the tail", 7, 12, Qt::CTRL | Qt::Key_X, "mi"},
+        {"paste in the head", 2, 2, Qt::CTRL | Qt::Key_V, "mid"},
+        {"paste over the head", 2, 6, Qt::CTRL | Qt::Key_V, "newid"},
+    };
+    for (const auto& c : cases) {
+        CEditMiddle edit;
+        edit.SetTexts("head\r\n", "mid", "\r\ntail");
+        QApplication::clipboard()->setText("new");
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(c.start);
+        cursor.setPosition(c.end, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+
+        QTest::keyClick(&edit, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(edit.toPlainText().toStdString(), "head\n" + std::string(c.middle) + "\ntail") << c.what;
+        EXPECT_EQ(edit.GetMiddleText(), c.middle) << c.what;
+    }
+}
+
+TEST(ColourPicker, PicksItsOwnPartOfTheColourAndStopsAtTheEdges)
+{
+    CPaletteWnd palette;
+    palette.resize(180, 100);
+    palette.SetColor(MakeHsv(10, 20, 30));
+    QTest::mouseClick(&palette, Qt::LeftButton, {}, {60, 20});
+    EXPECT_EQ(palette.GetColor(), MakeHsv(120, 204, 30));
+    QTest::mouseClick(&palette, Qt::LeftButton, {}, {400, 400});
+    EXPECT_EQ(palette.GetColor(), MakeHsv(359, 0, 30));
+
+    CIntensiveWnd strip;
+    strip.resize(16, 100);
+    strip.SetColor(MakeHsv(10, 20, 30));
+    int picks = 0;
+    QObject::connect(&strip, &ColourPicker::ColorPicked, [&] { ++picks; });
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, {5, -9});
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, {5, 0});
+    EXPECT_EQ(strip.GetColor(), MakeHsv(10, 20, 255));
+    EXPECT_EQ(picks, 1);
+}
+
+TEST(DecoratedBitmap, DrawsTheBorderOutsideAndAlternatingFramesInside)
+{
+    ABitmap bitmap{QImage(10, 10, QImage::Format_RGB32)};
+    bitmap.image.fill(Qt::white);
+    bitmap.decoration = {.borderWidth = 2,
+                         .borderColour = Qt::red,
+                         .frameCount = 3,
+                         .frameColour = Qt::green,
+                         .secondFrameColour = Qt::blue};
+    QImage target(14, 14, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    QPainter painter(&target);
+    bitmap.Draw(painter, {0, 0});
+
+    const QColor fromTheEdge[] = {Qt::red, Qt::red, Qt::green, Qt::blue, Qt::green, Qt::white};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(target.pixelColor(i, 7), fromTheEdge[i]) << i;
+        EXPECT_EQ(target.pixelColor(7, 13 - i), fromTheEdge[i]) << i;
+    }
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,226 @@
+#include "editor/widgets/control_valuer.h"
+#include "editor/widgets/edit_ext.h"
+#include "editor/widgets/number_text.h"
+#include "engine/model/items/folder.h"
+#include "samples/builder/effect_builder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+TEST(NumberText, EvaluatesFromLeftToRightAndSkipsZeros)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"1,5", 1.5}, {"2+3*4", 20}, {"-5", -5},
+        {"8/4", 2},   {"8/0", 8},    {"3*0", 3},
+        {"", 0},      {"x", 0},      {"1+1+1+1+1+1+1+1+1+1+1+1", 10},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(EvaluateExpression(text), value) << text;
+    EXPECT_EQ(EvaluateExpression("1,5", ValueKind::Integer), 1);
+}
+
+/// A window with a valuer, a check box and a number field on the selected particle type.
+class ValueControls : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto emitter = MakeEmitter();
+        CParticlesLib& type = TypeBuilder(*emitter);
+        type.Curve(ParticleParam::Life).SetCyclePeriod(2);
+        document.GetRootFolder().InsertChild(emitter);
+        document.Select({emitter.get(), &type});
+
+        valuer = controls.AddValuer(1, {ValueKind::OneDecimal, 1, 40, 0.5},
+                                    {[this] { return Stored(); }, [this](double value) { Store(value); }});
+        box = controls.AddCheckBox(2, "On", controls.TypeField(&ParticleSettings::enabled));
+        controls.EnableWhen(valuer, [this] { return document.GetSelectedParticles()->enabled; });
+        field = new CEditExt;
+        field->RecordUndoIn(document);
+        QObject::connect(field, &CEditExt::ValueChanged, [this](float value) { Store(value); });
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* control : std::initializer_list<QWidget*>{box, valuer, field})
+            layout->addWidget(control);
+        controls.Refresh();
+        field->SetValue(2);
+
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    CParamLib& Curve() { return document.GetSelectedParticles()->Curve(ParticleParam::Life); }
+    double Stored() { return Curve().GetCyclePeriod(); }
+    void Store(double value) { Curve().SetCyclePeriod(static_cast<float>(value)); }
+
+    /// A mouse event with the left button, `time` milliseconds into the test.
+    static void Send(QWidget* target, QEvent::Type type, QPoint point, int time = 0, Qt::KeyboardModifiers keys = {})
+    {
+        QMouseEvent event(type, point, target->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, keys);
+        event.setTimestamp(time);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void TypeIntoValuer(const char* text, Qt::Key end)
+    {
+        QTest::mouseClick(valuer, Qt::LeftButton);
+        auto* typing = window.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(typing && typing->hasFocus());
+        QTest::keyClicks(typing, text);
+        QTest::keyClick(typing, end);
+    }
+
+    void ExpectOneStepBackTo(double value)
+    {
+        EXPECT_FALSE(document.HasPendingUndo());
+        document.Undo();
+        EXPECT_EQ(Stored(), value);
+        EXPECT_FALSE(document.CanUndo());
+    }
+
+    CParticlesDoc document;
+    QWidget window;
+    CControlValuer controls{window, &document};
+    CValuer* valuer = nullptr;
+    QCheckBox* box = nullptr;
+    CEditExt* field = nullptr;
+};
+
+TEST_F(ValueControls, ADragCountsFromItsStartAndIsOneStep)
+{
+    Send(valuer, QEvent::MouseButtonPress, {3, 3});
+    Send(valuer, QEvent::MouseMove, {30, 3}, 249);
+    EXPECT_EQ(Stored(), 2) << "too early to be a drag";
+    Send(valuer, QEvent::MouseMove, {500, 3}, 300);
+    EXPECT_EQ(Stored(), 40);
+    Send(valuer, QEvent::MouseMove, {10, 3}, 310, Qt::ShiftModifier);
+    EXPECT_EQ(Stored(), 37);
+    Send(valuer, QEvent::MouseMove, {10, 3}, 320);
+    Send(valuer, QEvent::MouseButtonRelease, {10, 3}, 330);
+
+    EXPECT_EQ(valuer->GetText(), "5.5");
+    EXPECT_FALSE(window.findChild<QLineEdit*>("99"));
+    ExpectOneStepBackTo(2);
+}
+
+TEST_F(ValueControls, TypingStoresOnlyWhatWasTypedAndAccepted)
+{
+    Store(2.25);
+    controls.Refresh();
+    TypeIntoValuer("9", Qt::Key_Escape);
+    TypeIntoValuer("", Qt::Key_Return);
+    EXPECT_EQ(Stored(), 2.25);
+    EXPECT_FALSE(document.IsModified());
+
+    TypeIntoValuer("2+3*4", Qt::Key_Return);
+    EXPECT_EQ(Stored(), 20);
+    ExpectOneStepBackTo(2.25);
+}
+
+TEST_F(ValueControls, UndoEndsAGestureInProgress)
+{
+    Send(valuer, QEvent::MouseButtonPress, {3, 3});
+    Send(valuer, QEvent::MouseMove, {13, 3}, 300);
+    document.Undo();
+    Send(valuer, QEvent::MouseMove, {23, 3}, 400);
+    Send(valuer, QEvent::MouseButtonRelease, {23, 3}, 500);
+    EXPECT_EQ(Stored(), 2);
+
+    QTest::mouseClick(valuer, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "30");
+    document.Redo();
+    field->setFocus();
+    EXPECT_EQ(Stored(), 7);
+}
+
+TEST_F(ValueControls, RefreshShowsAValueOutOfRangeWithoutStoringIt)
+{
+    Store(500);
+    controls.Refresh();
+    EXPECT_EQ(valuer->GetText(), "500.0");
+    EXPECT_EQ(Stored(), 500);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(ValueControls, ACheckBoxIsOneStepAndAppliesTheRules)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, {5, box->height() / 2});
+    EXPECT_FALSE(document.GetSelectedParticles()->enabled);
+    EXPECT_FALSE(valuer->isEnabled());
+    ExpectOneStepBackTo(2);
+    controls.Refresh();
+    EXPECT_TRUE(box->isChecked() && valuer->isEnabled());
+}
+
+TEST(Valuer, FollowersTakeTheSameStepInADragAndTheSameValueOtherwise)
+{
+    CValuerDialog first({}, 10), second({}, 30);
+    first.Link(second);
+    second.Link(first);
+    int ends = 0;
+    QObject::connect(&second, &CValuer::ChangeEnded, [&] { ++ends; });
+
+    first.BeginDrag();
+    first.SetValue(12);
+    first.SetValue(15);
+    first.EndDrag();
+    EXPECT_EQ(second.GetValue(), 35);
+    EXPECT_EQ(ends, 1);
+    first.SetText("7");
+    EXPECT_EQ(second.GetValue(), 7);
+}
+
+TEST_F(ValueControls, AFieldIsOneStepUntilItIsLeftAndRefusesWhatIsOutOfRange)
+{
+    EXPECT_FALSE(document.HasPendingUndo()) << "filling is no edit";
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "3*4");
+    QTest::mouseClick(field->findChild<QWidget*>("spin"), Qt::LeftButton, {}, {4, 1});
+    EXPECT_EQ(Stored(), 13);
+
+    QTest::keyClicks(field, "*50");
+    EXPECT_TRUE(field->IsInvalid());
+    box->setFocus();
+    EXPECT_EQ(field->text(), "65.00") << "13*5 was the last text in range";
+    EXPECT_FALSE(field->IsInvalid());
+    ExpectOneStepBackTo(2);
+}
+
+TEST_F(ValueControls, DraggingFromTheArrowsStepsByDistance)
+{
+    auto* spin = field->findChild<QWidget*>("spin");
+    field->clickStep = 0;
+    Send(spin, QEvent::MouseButtonPress, {4, 1});
+    for (const auto& [y, value] : {std::pair{-1, 2.0}, {-10, 2.0}, {-11, 2.5}, {-36, 3.75}, {-26, 3.25}}) {
+        Send(spin, QEvent::MouseMove, {4, y});
+        EXPECT_EQ(field->GetValue(), value) << y;
+    }
+}
+
+TEST(EditExt, CutsDecimalsAndKeepsAnUntouchedValue)
+{
+    CEditExt field, upper;
+    field.SetRange(-1, 100);
+    for (const auto& [value, text] : {std::pair{1.005f, "1.00"}, {-0.5f, "-0.50"}, {0.7f, "0.70"}, {2.05f, "2.05"}}) {
+        field.SetValue(value);
+        EXPECT_EQ(field.text(), text);
+    }
+    upper.SetValue(5);
+    field.SetMaxSource(&upper);
+    EXPECT_FALSE(field.SetValue(6));
+
+    field.SetInitialValue(12000);
+    EXPECT_EQ(field.GetValue(), 12000);
+}
+
+}  // namespace
+}  // namespace Zuverida
