@@ -1,0 +1,95 @@
+#include "tests/host_support/game_host.h"
+
+#include <stdexcept>
+
+namespace Zuverida {
+
+HostedFile::HostedFile(const std::string& path)
+{
+    Open(Doruv_StreamOpenFile(path.c_str(), DORUV_STREAM_READ));
+}
+
+HostedFile::HostedFile(std::span<const std::uint8_t> image)
+{
+    Open(Doruv_StreamOpenMemory(reinterpret_cast<const char*>(image.data()), image.size(), DORUV_STREAM_READ));
+}
+
+void HostedFile::Open(int stream)
+{
+    file = Doruv_OpenStream(stream);
+    if (file == DORUV_ERROR) {
+        Doruv_DestroyContext(context);
+        throw std::runtime_error("cannot open the effect file");
+    }
+}
+
+std::vector<std::string> HostedFile::ListEffects(const std::string& folder) const
+{
+    std::vector<std::string> paths;
+    Doruv_SetCurrentFolder(file, folder.c_str());
+    DORUV_FIND_DATA entry;
+    for (Doruv_FindFirst(file, &entry, 0); entry.name; Doruv_FindNext(file, &entry)) {
+        const std::string path = folder + entry.name;
+        for (const std::string& effect : entry.loadable ? std::vector{path} : ListEffects(path + "/"))
+            paths.push_back(effect);
+    }
+    return paths;
+}
+
+int HostedFile::Load(const std::string& path) const
+{
+    const int emitter = Doruv_LoadEmitter(file, path.c_str());
+    if (emitter == 0)
+        throw std::runtime_error("cannot load " + path);
+    Doruv_SetRandomMode(emitter, false);
+    Doruv_SetLoopMode(emitter, DORUV_LOOP_REPEAT);
+    return emitter;
+}
+
+void HostedFile::CreateAtlases() const
+{
+    Doruv_SelectContext(context);
+    Doruv_CreateAtlases(2048, 2048, 1, 0.1f);
+    for (DORUV_ATLAS_CHANGE change; Doruv_GetNextAtlasChange(&change) == DORUV_SUCCESS;) {
+    }
+}
+
+HostedEmitter::HostedEmitter(int emitter) : emitter(emitter), stepMilliseconds(Doruv_GetUpdateTime(emitter))
+{
+    if (DORUV_CAMERA camera; Doruv_GetCameraDefault(emitter, &camera) == DORUV_SUCCESS)
+        Doruv_SetCamera(&camera);
+}
+
+void HostedEmitter::Prepare()
+{
+    frame = Doruv_PrepareRenderArrays(emitter, &rendering, 1, DORUV_ARGB, true);
+}
+
+void HostedEmitter::Fill()
+{
+    for (int array = 0; array < rendering.arrays; ++array) {
+        DORUV_ARRAY_INFO info;
+        Doruv_GetRenderArrayData(frame, array, &info);
+        std::vector<std::byte>& buffer = info.kind == DORUV_ARRAY_INDEX ? indices : vertices;
+        const std::size_t size = static_cast<std::size_t>(info.end) * info.elementSize;
+        if (buffer.size() < size)
+            buffer.resize(size);
+        Doruv_SetRenderArrayData(frame, array, buffer.data(), 0, 0);
+    }
+    Doruv_FillRenderArrays(frame);
+    for (DORUV_VERTICES batch; Doruv_GetVertices(frame, &batch) == DORUV_SUCCESS;) {
+        for (DORUV_RENDER_STATE state; Doruv_GetNextRenderState(frame, &state) == DORUV_SUCCESS;) {
+        }
+    }
+}
+
+void HostedEmitter::PlayFrames(int count)
+{
+    for (; count > 0; --count) {
+        Update();
+        Prepare();
+        Fill();
+    }
+}
+
+}  // namespace Zuverida
