@@ -1,7 +1,5 @@
 #include "tests/library/contexts/library_fixture.h"
 
-#include "library/core/library.h"
-
 namespace Zuverida {
 
 void LibraryTest::ResetLibrary()
@@ -21,9 +19,8 @@ int LibraryTest::Open(Bytes file)
 
 void Play(int emitter, int milliseconds)
 {
-    CDoruvEmitter& running = *GetLibrary().contexts.GetBridgeContext(emitter)->GetEmitter(GetHandleSlot(emitter));
     for (int played = 0; played < milliseconds; played += 20)
-        running.Update(20);
+        Doruv_Update(emitter, 20);
 }
 
 std::vector<TakenAtlasChange> TakeAtlasChanges()

@@ -1,0 +1,157 @@
+#include "tests/library/contexts/playing_fixture.h"
+
+#include "engine/base/file_io.h"
+#include "tests/library/contexts/c_host.h"
+#include "tests/support/test_files.h"
+
+namespace Zuverida {
+namespace {
+
+using Playback = PlayingTest;
+
+TEST_F(Playback, AHostInCUsesTwoContexts)
+{
+    auto& show = AddItem<CFolder>(effect.Root(), "Show");
+    for (const std::uint32_t colour : {0xFFFF0000, 0xFF00FF00}) {
+        CParticleSystemLib& member = Add(colour == 0xFFFF0000 ? "Red" : "Green", true, &show);
+        member.DeleteParticlesTypeAt(0);
+        TypeBuilder(member).Number(20).Velocity(20, 80).Picture(MakeSolidImage(4, 4, colour));
+    }
+    const TemporaryFolder folder;
+    const Bytes image = effect.SaveToMemory();
+    ASSERT_FALSE(WriteFileSafely(folder.Path("show.ptc"), image));
+    EXPECT_STREQ(RunHostInC(folder.Path("show.ptc").c_str(), reinterpret_cast<const char*>(image.data()), image.size()),
+                 nullptr);
+}
+
+TEST_F(Playback, AnInterruptedEmitterEndsWithItsParticlesUnlessItIsRestarted)
+{
+    Add("Spray");
+    const int emitter = Load("Spray");
+    Play(emitter, 500);
+    Doruv_SetInterrupt(emitter, true);
+    EXPECT_TRUE(Doruv_IsInterrupt(emitter));
+    Doruv_Restart(emitter);
+    EXPECT_FALSE(Doruv_IsInterrupt(emitter));
+    EXPECT_EQ(Doruv_GetPosition(emitter), 0);
+    EXPECT_TRUE(ParticlesOf(emitter).empty());
+
+    Play(emitter, 500);
+    Doruv_SetInterrupt(emitter, true);
+    int played = 0;
+    while (played < 20000 && Doruv_Update(emitter, 100))
+        played += 100;
+    EXPECT_NEAR(played, 5000, 300);
+}
+
+TEST_F(Playback, ATimeThatIsSetBeforeTheFirstUpdateHolds)
+{
+    Add("Spray", false, &AddItem<CFolder>(effect.Root(), "Group"));
+    for (const int emitter : {Load("Group/Spray"), Load("Group")}) {
+        EXPECT_EQ(Doruv_SetPosition(emitter, kNaN), DORUV_ERROR);
+        EXPECT_EQ(Doruv_SetPosition(emitter, 4000), DORUV_SUCCESS);
+        Doruv_Update(emitter, 100);
+        EXPECT_NEAR(Doruv_GetPosition(emitter), 4100, 101);
+    }
+}
+
+TEST_F(Playback, AnIntervalChangesInAllMembersOrInNone)
+{
+    auto& folder = AddItem<CFolder>(effect.Root(), "Group");
+    Add("Long", false, &folder);
+    Add("Short", false, &folder).duration = 2000;
+    const int group = Load("Group");
+    for (const double refused : {-1.0, 2500.0, double{kNaN}}) {
+        EXPECT_EQ(Doruv_SetInterval1(group, refused), DORUV_ERROR);
+        EXPECT_EQ(Doruv_SetInterval2(group, refused), DORUV_ERROR);
+    }
+    EXPECT_EQ(Doruv_GetInterval2(group), 10000);
+    EXPECT_FALSE(Doruv_IsInterval1(group));
+
+    EXPECT_EQ(Doruv_SetInterval1(group, 500), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_SetInterval2(group, 400), DORUV_ERROR);
+    EXPECT_EQ(Doruv_GetInterval1(Doruv_GetEmitter(group, 1)), 500);
+    EXPECT_TRUE(Doruv_IsInterval1(group));
+    EXPECT_FALSE(Doruv_InInterval(group));
+}
+
+TEST_F(Playback, AGroupRunsToItsFirstInterval1OrToAll)
+{
+    for (const bool together : {false, true}) {
+        auto& folder = AddItem<CFolder>(effect.Root(), together ? "Together" : "Apart");
+        folder.simultaneous = together;
+        Add("Early", false, &folder).interval1 = 10;
+        Add("Late", false, &folder).interval1 = 30;
+    }
+    for (const auto& [name, late] : {std::pair{"Apart", 1000}, {"Together", 3000}}) {
+        const int group = Load(name);
+        for (const float speed : {kNaN, 0.5f, 3.0f}) {
+            EXPECT_EQ(Doruv_EmitterToInterval1(group, speed, nullptr), DORUV_SUCCESS);
+            EXPECT_NEAR(Doruv_GetPosition(group), 1000, 1) << name << speed;
+            EXPECT_NEAR(Doruv_GetPosition(Doruv_GetEmitter(group, 1)), late, speed > 1 ? 400 : 70) << name << speed;
+            EXPECT_TRUE(Doruv_InInterval(group));
+            EXPECT_FALSE(ParticlesOf(Doruv_GetEmitter(group, 1)).empty());
+            EXPECT_EQ(Doruv_GetUpdateSpeed(group), 1);
+        }
+    }
+}
+
+TEST_F(Playback, TheWayToInterval1IsSimulatedOnceAndThenTakenFromTheCache)
+{
+    Add("Spray").interval1 = 20;
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("cache");
+    const int stream = Doruv_StreamOpenMemory(nullptr, 0, DORUV_STREAM_WRITE);
+    const int emitter = Load("Spray");
+    ASSERT_EQ(Doruv_EmitterToInterval1(emitter, 1, path.c_str()), DORUV_SUCCESS);
+    ASSERT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, stream), DORUV_SUCCESS);
+    const std::size_t count = ParticlesOf(emitter).size();
+    EXPECT_GT(count, 10u);
+
+    // A simulation would now give birth to nothing.
+    Doruv_SetDiagramFactor(emitter, 0, DORUV_DIAGRAM_NUMBER, 0);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Doruv_EmitterToInterval1(emitter, 1, path.c_str()), DORUV_SUCCESS);
+        EXPECT_EQ(ParticlesOf(emitter).size(), count);
+        EXPECT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, stream), DORUV_SUCCESS);
+        EXPECT_EQ(ParticlesOf(emitter).size(), count);
+        EXPECT_NEAR(Doruv_GetPosition(emitter), 2000, 1);
+    }
+    EXPECT_EQ(Doruv_SaveArrayToFile(emitter, folder.Path("none/state").c_str()), DORUV_ERROR);
+}
+
+TEST_F(Playback, AForeignOrDamagedStateIsRefusedOrHarmless)
+{
+    const int sample = OpenSample();
+    const int emitter = Doruv_LoadEmitter(sample, "Fire");
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("state");
+    EXPECT_EQ(Doruv_LoadArrayFromFile(emitter, path.c_str()), DORUV_ERROR);
+    Play(emitter, 80);
+    ASSERT_EQ(Doruv_SaveArrayToFile(emitter, path.c_str()), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_LoadArrayFromFile(Doruv_LoadEmitter(sample, "Glow"), path.c_str()), DORUV_ERROR);
+
+    const auto loadAndPlay = [emitter](const Bytes& bytes, std::size_t size) {
+        const int stream = Doruv_StreamOpenMemory(reinterpret_cast<const char*>(bytes.data()), size, DORUV_STREAM_READ);
+        const int result = Doruv_LoadArrayFromStream(emitter, stream);
+        Doruv_StreamClose(stream);
+        Play(emitter, 60);
+        DrawFrame(emitter);
+        return result;
+    };
+    const Bytes state = ReadFile(path).value();
+    for (std::size_t place = 1; place < state.size(); place += 5) {
+        EXPECT_EQ(loadAndPlay(state, place), DORUV_ERROR) << "cut at " << place;
+        Bytes damaged = state;
+        damaged[place] ^= 0xFF;
+        EXPECT_THAT(loadAndPlay(damaged, damaged.size()), testing::AnyOf(DORUV_SUCCESS, DORUV_ERROR));
+    }
+
+    // The obstacle that the effect names returns with a state, even after the host has destroyed it.
+    Doruv_DestroyAllPhysicObjects(DORUV_PHYSIC_OBSTACLE);
+    EXPECT_EQ(loadAndPlay(state, state.size()), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_ContextObstacles(nullptr, 0), 1);
+}
+
+}  // namespace
+}  // namespace Zuverida
