@@ -1,7 +1,7 @@
 #pragma once
 
+#include "samples/builder/effect_builder.h"
 #include "tests/library/contexts/library_fixture.h"
-#include "tests/support/effect_builder.h"
 
 #include <gmock/gmock.h>
 
