@@ -4,6 +4,7 @@
 #include "engine/base/random.h"
 #include "engine/model/file/effect_file.h"
 #include "samples/effects/effects.h"
+#include "samples/effects/staging.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@ bool WriteEffects(const char* path, std::initializer_list<AddEffect> effects)
     CDoruvFileEditor file;
     for (const AddEffect add : effects)
         add(file.Root());
+    PrepareForEditing(file.Root());
 
     const SaveResult result = file.Save(path);
     if (!result)
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
     }
 
     FixSeedSource(1);
-    const bool written = WriteEffects(argv[2], {AddFountains}) && WriteEffects(argv[1], {AddCampfire});
+    const bool written = WriteEffects(argv[2], {AddFountains}) &&
+                         WriteEffects(argv[1], {AddCampfire, AddFireworks, AddSnowfall, AddRain, AddPlasmaGlobe,
+                                                AddButterfly, AddHeart, AddComet, AddGalaxy, AddPortal, AddGems});
     return written ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,6 +1,7 @@
 #include "samples/builder/effect_builder.h"
 
 #include "engine/base/colour.h"
+#include "engine/curves/keys/key_array_kinds.h"
 #include "engine/pictures/image_file.h"
 
 #include <algorithm>
@@ -34,13 +35,6 @@ void Restart(CParamLib& curve, float low, float high)
         curve.SetOutputRange(low, high);
 }
 
-/// Unlike the identifiers that tests give to items, and unlike the keys in other emitters.
-int NextTypeKey()
-{
-    static int key = 1000000;
-    return ++key;
-}
-
 }  // namespace
 
 void SetRange(CParamLib& curve, float low, float high)
@@ -62,6 +56,15 @@ void SetPoints(CParamLib& curve, CurvePoints points)
     curve.UpdateSegments();
 }
 
+void SetSecondCurve(CParamLib& curve, CurvePoints points)
+{
+    while (curve.GetPointCount(1) > 0)
+        curve.DeletePoint2(0);
+    for (const VECTOR2 point : points)
+        AddCorner(curve, 1, point.x, ToStored(curve, point.y));
+    curve.UpdateSegments();
+}
+
 CEmiterTypeLib& SetShape(EmissionSource& source, ShapeKind kind, float a, float b, bool is3d)
 {
     source.shapes.SetCurrent(kind);
@@ -69,6 +72,12 @@ CEmiterTypeLib& SetShape(EmissionSource& source, ShapeKind kind, float a, float 
     SetRange(shape.sizeCurve, a, b);
     shape.Set3d(is3d);
     return shape;
+}
+
+int NextIdentifier()
+{
+    static int identifier = 1000000;
+    return ++identifier;
 }
 
 std::shared_ptr<CParticleSystemLib> MakeEmitter(std::string name)
@@ -99,7 +108,7 @@ DORUV_IMAGE MakeSolidImage(int width, int height, std::uint32_t argb)
 TypeBuilder::TypeBuilder(CParticleSystemLib& emitter, std::string name) : type(*emitter.InsertParticlesType())
 {
     type.name = std::move(name);
-    type.key = NextTypeKey();
+    type.key = NextIdentifier();
     type.renderSeed = 0;
     Life(1).Number(1).Size(10).Velocity(0).Weight(0);
     Set(ParticleParam::Spin, 0).Set(ParticleParam::AngularVelocity, 0);
@@ -124,6 +133,30 @@ TypeBuilder& TypeBuilder::Points(ParticleParam param, CurvePoints points)
     return *this;
 }
 
+TypeBuilder& TypeBuilder::Orbit(float low, float high)
+{
+    type.aroundEmitter = true;
+    return Set(ParticleParam::AngularVelocity, low, high);
+}
+
+TypeBuilder& TypeBuilder::Offset(const VECTOR3& offset)
+{
+    type.offset = offset;
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Burst(float count)
+{
+    type.oneEmission = true;
+    return Number(count);
+}
+
+TypeBuilder& TypeBuilder::Single()
+{
+    type.singleParticle = true;
+    return *this;
+}
+
 TypeBuilder& TypeBuilder::Colours(std::initializer_list<std::uint32_t> colours)
 {
     CParamLib& curve = type.Curve(ParticleParam::Color);
@@ -137,17 +170,74 @@ TypeBuilder& TypeBuilder::Colours(std::initializer_list<std::uint32_t> colours)
     return *this;
 }
 
+TypeBuilder& TypeBuilder::AnyColourOf(std::initializer_list<std::uint32_t> colours)
+{
+    type.randomColour = type.constColour = true;
+    return Colours(colours);
+}
+
+TypeBuilder& TypeBuilder::Pictures(std::span<const Filer> files)
+{
+    CMaterial& material = *type.materialLink.Resolve();
+    CPictureListLib& pictures = material.GetLayerPicture(0);
+    pictures.Clear();
+    for (const Filer& file : files)
+        pictures.InsertFiler(std::make_unique<Filer>(file));
+    if (files.size() > 1) {
+        PICTURE_DATA& playing = material.GetLayerPictureData(0);
+        playing.randomStart = true;
+        playing.rateMin = playing.rateMax = 0;
+    }
+    return *this;
+}
+
 TypeBuilder& TypeBuilder::Picture(const DORUV_IMAGE& image, std::string name)
 {
-    CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
-    pictures.Clear();
-    pictures.InsertFiler(std::make_unique<Filer>(MakePictureFile(image, std::move(name))));
-    return *this;
+    return Picture(MakePictureFile(image, std::move(name)));
 }
 
 TypeBuilder& TypeBuilder::Additive()
 {
     type.materialLink.Resolve()->GetLayerPictureData(0).blending = BlendMode::Add;
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Facing(ParticleOrientation orientation)
+{
+    type.orientation = orientation;
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::AlongMotion()
+{
+    type.alignToMotion = type.keepAlignedToMotion = true;
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Trail(float length)
+{
+    type.kind = ParticleKind::Trail;
+    // It is pulled in once it is complete, so that of a slowing or dead particle shrinks.
+    type.trailLength = {.segmentLength = 10, .maxLength = length, .reductionSpeed = length, .reduceAfter = length};
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Beam(float length, int pointCount, int displacement, float shakesPerSecond)
+{
+    type.kind = ParticleKind::Beam;
+    type.beamConfig = {.pointCount = pointCount,
+                       .considerDirection = true,
+                       .noise = true,
+                       .displacementTo = displacement,
+                       .rate = shakesPerSecond,
+                       .forAll = false};
+    type.ResetPathKeys();
+    type.pathKeys->curved = false;
+    CKeyPosition key;
+    type.pathKeys->AddKey(key);
+    key.frame = 1;
+    key.value.x = length;
+    type.pathKeys->AddKey(key);
     return *this;
 }
 
@@ -158,6 +248,20 @@ TypeBuilder& TypeBuilder::Event(EventKind event, ActionKind action, int targetId
     entry.actionKind = action;
     entry.SetPhysicsTarget(targetId);
     entry.createdPath.SetIdentifier(createdKey);
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::BlownBy(const CItem& wind, float factor)
+{
+    Event(EventKind::Wind, ActionKind::Factor, wind.GetId());
+    type.events.items.back().windFactor = factor;
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::DrawnTo(const CParticlesLib& magnet, float nearStrength, float farStrength, int reach)
+{
+    Event(EventKind::Magnet, ActionKind::Factor, magnet.key);
+    type.events.items.back().magnetProperties = {MagnetPoint::Any, reach, nearStrength, farStrength};
     return *this;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/pictures/image.h"
 
 #include <initializer_list>
+#include <span>
 
 namespace Zuverida {
 
@@ -26,9 +27,14 @@ inline void SetConstant(CParamLib& curve, float value)
 }
 /// Straight lines through (percent of the time, value), alike on all curves of the parameter.
 void SetPoints(CParamLib& curve, CurvePoints points);
+/// The same for the second curve alone, which is size B of a shape.
+void SetSecondCurve(CParamLib& curve, CurvePoints points);
 
 /// Makes a kind of shape current, with the sizes A and B that the kind describes.
 CEmiterTypeLib& SetShape(EmissionSource& source, ShapeKind kind, float a, float b, bool is3d = false);
+
+/// For a particle type or an item. Unlike any before it, and unlike the small ones that tests choose by hand.
+int NextIdentifier();
 
 /// A point that runs for 10 s at 30 steps a second from a fixed seed, without interpolation and without types.
 std::shared_ptr<CParticleSystemLib> MakeEmitter(std::string name = "Emitter");
@@ -65,6 +71,18 @@ public:
     TypeBuilder& Weight(float low, float high) { return Set(ParticleParam::Weight, low, high); }
     /// Up to this many degrees a second, either way.
     TypeBuilder& Spin(float degrees) { return Set(ParticleParam::Spin, -degrees, degrees); }
+    TypeBuilder& Visibility(float percent) { return Set(ParticleParam::Visibility, percent); }
+    TypeBuilder& Visibility(float low, float high) { return Set(ParticleParam::Visibility, low, high); }
+    /// The course swings at random by up to this many degrees.
+    TypeBuilder& Wander(float degrees) { return Set(ParticleParam::MotionRand, degrees / 2, degrees); }
+    /// Degrees a second around the emitter; in 3D, around its vertical axis.
+    TypeBuilder& Orbit(float low, float high);
+    /// From the emitter to where particles are born.
+    TypeBuilder& Offset(const VECTOR3& offset);
+    /// A child type's particles are all born together with their parent.
+    TypeBuilder& Burst(float count);
+    /// One particle, which is born again whenever it dies.
+    TypeBuilder& Single();
 
     /// Factors as (percent of the life, percent of the value at birth).
     TypeBuilder& SizeOverLife(CurvePoints points) { return Points(ParticleParam::LifeSize, points); }
@@ -74,11 +92,26 @@ public:
 
     /// Colours as 0xRRGGBB, spread evenly over the life.
     TypeBuilder& Colours(std::initializer_list<std::uint32_t> colours);
-    /// Replaces the pictures.
+    /// Each particle keeps one colour from somewhere between these.
+    TypeBuilder& AnyColourOf(std::initializer_list<std::uint32_t> colours);
+    /// These replace the pictures. Of several, each particle keeps one.
+    TypeBuilder& Pictures(std::span<const Filer> files);
+    TypeBuilder& Picture(const Filer& file) { return Pictures({&file, 1}); }
     TypeBuilder& Picture(const DORUV_IMAGE& image, std::string name = "picture.png");
     TypeBuilder& Additive();
+    TypeBuilder& Facing(ParticleOrientation orientation);
+    /// The top of the picture points where the particle goes.
+    TypeBuilder& AlongMotion();
+    /// Particles draw their picture along the last `length` pixels of their way, as wide as their size.
+    TypeBuilder& Trail(float length);
+    /// Particles draw their picture along a line of that length in the direction of their motion, and noise shakes it.
+    TypeBuilder& Beam(float length, int pointCount, int displacement, float shakesPerSecond);
+
     /// `targetId` names the obstacle, the wind or the magnet's type; `createdKey` the type that the action creates.
     TypeBuilder& Event(EventKind event, ActionKind action, int targetId = 0, int createdKey = 0);
+    TypeBuilder& BlownBy(const CItem& wind, float factor = 1);
+    /// Each particle flies to a point of the shape from which `magnet` is born. Strengths are pixels a second.
+    TypeBuilder& DrawnTo(const CParticlesLib& magnet, float nearStrength, float farStrength, int reach);
 
 private:
     CParticlesLib& type;

@@ -7,6 +7,18 @@ namespace Zuverida {
 class CFolder;
 
 void AddCampfire(CFolder& root);
+void AddFireworks(CFolder& root);
+void AddSnowfall(CFolder& root);
+void AddRain(CFolder& root);
+void AddPlasmaGlobe(CFolder& root);
+void AddButterfly(CFolder& root);
+void AddHeart(CFolder& root);
+void AddComet(CFolder& root);
+
+// In 3D.
+void AddGalaxy(CFolder& root);
+void AddPortal(CFolder& root);
+void AddGems(CFolder& root);
 
 /// For the benchmarks: the same fountain with 1,000, 10,000 and 100,000 living particles.
 void AddFountains(CFolder& root);

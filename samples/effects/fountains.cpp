@@ -1,6 +1,6 @@
-#include "engine/model/items/folder.h"
-#include "samples/art/pictures.h"
+#include "samples/art/sprites.h"
 #include "samples/builder/effect_builder.h"
+#include "samples/builder/item_builder.h"
 #include "samples/effects/effects.h"
 
 namespace Zuverida {
@@ -17,12 +17,11 @@ void AddFountain(CFolder& root, std::string name, int livingCount)
     emitter->updateRate = emitter->creationRate = kStepsPerSecond;
     emitter->loopMode = LoopMode::BackToInterval1;
     emitter->maxParticles = 2 * livingCount;
-    emitter->position2d = {0, 200};
-    emitter->WritePlacementToKeys();
+    Place(*emitter, {0, 200});
     SetRange(emitter->emissionRange, 72, 108);
 
     TypeBuilder(*emitter, "Drop")
-        .Picture(DrawGlow(), "glow.png")
+        .Picture(Sprites::Glow())
         .Life(kLifeMilliseconds / 1000.0f)
         .Number(static_cast<float>(livingCount) / kStepsPerLife)
         .Size(6, 12)

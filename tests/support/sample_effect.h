@@ -1,18 +1,9 @@
 #pragma once
 
 #include "engine/model/file/effect_file.h"
+#include "samples/builder/item_builder.h"
 
 namespace Zuverida {
-
-/// Appends a new item to `folder`.
-template <typename Item>
-Item& AddItem(CFolder& folder, std::string name, int id = 0)
-{
-    auto item = std::make_shared<Item>();
-    item->name = std::move(name);
-    item->SetId(id);
-    return static_cast<Item&>(folder.InsertChild(std::move(item)));
-}
 
 /// The identifiers of the items of the sample.
 enum SampleId { kWallId = 11, kGustId, kLensId, kTorchId, kGlowId, kSparksId, kLogoId, kGridId };
