@@ -18,6 +18,11 @@ const std::vector<MenuRow>& GetCommandTable()
          {
              {Undo, "MUndo", "Ctrl+Z", "undo", kOnToolBar},
              {Redo, "MRedo", "Ctrl+Y; Ctrl+Shift+Z", "redo", kOnToolBar},
+             {Cut, "MCut", "Ctrl+X", "", kStartsGroup},
+             {Copy, "MCopy", "Ctrl+C"},
+             {Paste, "MPaste", "Ctrl+V"},
+             {Delete, "MDelete", "Del"},
+             {SelectAll, "MSelectAll", "Ctrl+A"},
              {EmittersDiagrams, "MEmittersDiagrams", "F8", "diagrams", kStartsGroup | kOnToolBar},
              {Options, "MOptions", "", "", kStartsGroup},
          }},

@@ -14,6 +14,11 @@ enum class Command {
 
     Undo = 57643,
     Redo = 57644,
+    Cut = 57635,
+    Copy = 57634,
+    Paste = 57637,
+    Delete = 57632,
+    SelectAll = 32883,
     EmittersDiagrams = 32859,
     Options = 57700,
 
