@@ -5,8 +5,10 @@
 #include "editor/base/dropped_files.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/curves/time_marker.h"
 #include "editor/document/document_files.h"
 #include "editor/properties/view_properties.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/sceneview/view_process.h"
 
 #include <QApplication>
@@ -74,6 +76,8 @@ void CMainFrame::CreatePanes()
 
     auto* properties = new CViewProperties(document, commands, GetPropertiesContents());
     panes->addWidget(properties);
+    connect(&scene->GetSceneView(), &CTV::frameSwapped, properties,
+            [this, scene] { UpdateGraphTimeMarker(*this, scene->GetPreview().GetScene()); });
 }
 
 void CMainFrame::BindCommands()

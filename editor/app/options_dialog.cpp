@@ -6,13 +6,13 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace Zuverida {
 
@@ -45,6 +45,7 @@ void OptionsDialog::AddDiagramOptions()
             [this](double value) { edited.curveCoefficient = static_cast<float>(value); });
     form.addRow(Text("Coefficient curved"), coefficient);
     AddSwitch(form, Text("Show coordinates"), edited.showCoordinates);
+    AddSwitch(form, Text("Lock intervals"), edited.lockIntervals);
     AddSwitch(form, Text("Unite diagrams"), edited.uniteDiagrams);
 }
 

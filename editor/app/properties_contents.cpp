@@ -1,5 +1,6 @@
 #include "editor/app/properties_contents.h"
 
+#include "editor/curves/graph_windows.h"
 #include "editor/properties/property_page.h"
 
 namespace Zuverida {
@@ -31,6 +32,7 @@ PaneContents GetPropertiesContents()
 {
     PaneContents contents;
     contents.pages = {};
+    contents.createGraph = CreateGraphWindow;
     return contents;
 }
 

@@ -38,6 +38,8 @@ struct CEditorOptions {
     /// The scale of the Bezier handles of curves.
     float curveCoefficient = 3;
     bool showCoordinates = false;
+    /// The markers of the emitter's interval cannot be dragged in the graphs.
+    bool lockIntervals = false;
     /// A particle type's graph shares its window with its over-life twin.
     bool uniteDiagrams = true;
     /// Picture and text shapes always write their level data.

@@ -49,7 +49,7 @@ QIcon GetCurveIcon(const CParamLib& curve)
     const int number = curve.GetDescriptor().icon;
     QIcon icon;
     if (number >= kFirstEmitterIcon && number < kFirstEmitterIcon + std::ssize(kIconNames))
-        for (const int size : {16, 32, 48})
+        for (const int size : {16, 32, 48, 96})
             icon.addPixmap(GetPixmap(number, size));
     return icon;
 }

@@ -131,7 +131,7 @@ void CValuer::EndChange()
 
 void CValuer::SetText(const QString& typed)
 {
-    const double value = EvaluateExpression(ToUtf8(typed), range.kind, GetFps());
+    const double value = EvaluateExpression(ToUtf8(typed), typedKind.value_or(range.kind), GetFps());
     SetValue(value - (getDisplayDelta ? getDisplayDelta(value, true) : 0));
 }
 

@@ -41,6 +41,9 @@ public:
     /// Added to a stored value for display, and subtracted from a typed one (`fromText`).
     std::function<double(double value, bool fromText)> getDisplayDelta;
 
+    /// How typed text is read, where that may be finer than what is shown.
+    std::optional<ValueKind> typedKind;
+
     /// Does not read the value yet.
     CValuer(const ValuerRange& range, ValueBinding binding, QWidget* parent = nullptr);
 

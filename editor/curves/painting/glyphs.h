@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/curves/model/graph_buttons.h"
+
+class QPainter;
+
+namespace Zuverida {
+
+/// Draws the picture of a command as it stands for `curve`. `flagged` marks the random generator's pictures while it
+/// takes no part in automatic generation.
+void DrawGlyph(QPainter& painter, GraphCommand command, const QRect& rect, CParamLib& curve, bool flagged);
+QIcon MakeGlyphIcon(GraphCommand command, CParamLib& curve, bool flagged, qreal pixelRatio);
+
+/// The part of a caption's room that its icon and text take.
+QRect FitCaption(const CurveGraph& graph, const GraphButton& caption);
+void DrawButton(QPainter& painter, const CurveGraph& graph, const GraphButton& button, bool flagged);
+
+QString GetCurveCaption(const CParamLib& curve);
+/// For menus and tool tips.
+QString GetCommandText(GraphCommand command);
+
+}  // namespace Zuverida
