@@ -2,6 +2,7 @@
 
 #include "engine/base/colour.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/model/shapes/picture_shapes.h"
 #include "engine/pictures/image_file.h"
 
 #include <algorithm>
@@ -72,6 +73,20 @@ CEmiterTypeLib& SetShape(EmissionSource& source, ShapeKind kind, float a, float 
     SetRange(shape.sizeCurve, a, b);
     shape.Set3d(is3d);
     return shape;
+}
+
+CEmiterTypeLib& SetPictureShape(EmissionSource& source, const Filer& picture, float percent, float degrees)
+{
+    auto& shape = static_cast<CEmiterTypeImageLib&>(SetShape(source, ShapeKind::Image, percent, degrees));
+    shape.SetProbability(true);
+    shape.SetPicture(picture);
+    return shape;
+}
+
+void TintByShape(CParticleSystemLib& emitter)
+{
+    dynamic_cast<CEmiterTypeImageLib&>(emitter.shapes.GetCurrent()).SetTint(true);
+    SetConstant(emitter.Curve(EmitterParam::Tint), 100);
 }
 
 int NextIdentifier()
@@ -205,6 +220,14 @@ TypeBuilder& TypeBuilder::Additive()
 TypeBuilder& TypeBuilder::Facing(ParticleOrientation orientation)
 {
     type.orientation = orientation;
+    return *this;
+}
+
+TypeBuilder& TypeBuilder::Turned(int fromDegrees, int toDegrees)
+{
+    type.randomAlignment = true;
+    type.alignFrom = fromDegrees;
+    type.alignTo = toDegrees;
     return *this;
 }
 

@@ -33,6 +33,11 @@ void SetSecondCurve(CParamLib& curve, CurvePoints points);
 /// Makes a kind of shape current, with the sizes A and B that the kind describes.
 CEmiterTypeLib& SetShape(EmissionSource& source, ShapeKind kind, float a, float b, bool is3d = false);
 
+/// Emits from the bright pixels of `picture`, scaled by `percent`; from brighter ones more often.
+CEmiterTypeLib& SetPictureShape(EmissionSource& source, const Filer& picture, float percent, float degrees = 0);
+/// The particles of a picture shape take the colours of their pixels.
+void TintByShape(CParticleSystemLib& emitter);
+
 /// For a particle type or an item. Unlike any before it, and unlike the small ones that tests choose by hand.
 int NextIdentifier();
 
@@ -100,6 +105,8 @@ public:
     TypeBuilder& Picture(const DORUV_IMAGE& image, std::string name = "picture.png");
     TypeBuilder& Additive();
     TypeBuilder& Facing(ParticleOrientation orientation);
+    /// Each picture is born turned by some angle between these, whatever the emitter says.
+    TypeBuilder& Turned(int fromDegrees, int toDegrees);
     /// The top of the picture points where the particle goes.
     TypeBuilder& AlongMotion();
     /// Particles draw their picture along the last `length` pixels of their way, as wide as their size.

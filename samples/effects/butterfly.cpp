@@ -1,6 +1,5 @@
 // A picture shape: particles are born on the bright pixels of a picture, and take their colours.
 
-#include "engine/model/shapes/picture_shapes.h"
 #include "samples/effects/effects.h"
 #include "samples/effects/staging.h"
 
@@ -19,8 +18,8 @@ VECTOR3 PaintWing(VECTOR2 p, float place, std::uint32_t root, std::uint32_t tip)
 {
     const float veins = Ramp(std::abs(std::sin(std::atan2(p.y, p.x) * 9)), 0.25f, 0.55f);
     const VECTOR3 scales =
-        Mix(Rgb(root), Rgb(tip), Ramp(p.Length(), 0.15f, 0.85f)) * (0.45f * veins * Ramp(place, 0.84f, 0.76f));
-    return place > 0.92f ? Rgb(0xFFC060) : scales;
+        Mix(Rgb(root), Rgb(tip), Ramp(p.Length(), 0.15f, 0.85f)) * (0.85f * veins * Ramp(place, 0.84f, 0.76f));
+    return place > 0.94f ? Rgb(0xFFB850) : scales;
 }
 
 Paint PaintButterfly(VECTOR2 point)
@@ -29,10 +28,10 @@ Paint PaintButterfly(VECTOR2 point)
     const float feeler = std::min(DistanceToSegment(p, {0, -0.2f}, {0.06f, -0.45f}),
                                   DistanceToSegment(p, {0.06f, -0.45f}, {0.16f, -0.6f}));
     if (feeler < 0.008f || Length2D(p.x / 0.035f, (p.y - 0.1f) / 0.33f) < 1)
-        return {Rgb(0xFFE8B0), 1};
-    if (const float place = PlaceInWing(p, 38, 1.12f, 0.33f); place < 1)
+        return {Rgb(0xE0B070), 1};
+    if (const float place = PlaceInWing(p, 36, 1.1f, 0.4f); place < 1)
         return {PaintWing(p, place, 0x20F0FF, 0x4050FF), 1};
-    if (const float place = PlaceInWing(p, -46, 0.9f, 0.28f); place < 1)
+    if (const float place = PlaceInWing(p, -44, 0.9f, 0.35f); place < 1)
         return {PaintWing(p, place, 0x7050FF, 0xFF40B0), 1};
     return {{}, 1};
 }
@@ -43,11 +42,8 @@ void AddButterfly(CFolder& root)
 {
     CParticleSystemLib& butterfly = AddEmitter(root, "Butterfly");
     SetBackground(butterfly, 0x080614);
-    auto& shape = static_cast<CEmiterTypeImageLib&>(SetShape(butterfly, ShapeKind::Image, 140, 12));
-    shape.SetProbability(true);
-    shape.SetTint(true);
-    shape.SetPicture(MakePictureFile(PaintPicture(384, 384, PaintButterfly), "butterfly.png"));
-    SetConstant(butterfly.Curve(EmitterParam::Tint), 100);
+    SetPictureShape(butterfly, MakePictureFile(PaintPicture(256, 256, PaintButterfly), "butterfly.png"), 205, 12);
+    TintByShape(butterfly);
 
     TypeBuilder(butterfly, "Sheen")
         .Picture(Sprites::Glow())
@@ -55,7 +51,7 @@ void AddButterfly(CFolder& root)
         .Number(6)
         .Life(1.5f)
         .Size(35, 60)
-        .Visibility(16)
+        .Visibility(22)
         .VisibilityOverLife({{0, 0}, {50, 100}, {100, 0}});
     TypeBuilder(butterfly, "Scale")
         .Picture(Sprites::Spark())
@@ -68,17 +64,17 @@ void AddButterfly(CFolder& root)
     TypeBuilder(butterfly, "Twinkle")
         .Picture(Sprites::Flare())
         .Additive()
-        .Number(1)
-        .Life(0.6f)
-        .Size(30, 65)
+        .Number(1.2f)
+        .Life(0.7f)
+        .Size(40, 85)
         .Spin(60)
         .SizeOverLife({{0, 0}, {40, 100}, {100, 0}});
     TypeBuilder(butterfly, "Dust")
         .Picture(Sprites::Spark())
         .Additive()
-        .Number(3)
-        .Life(2, 3.5f)
-        .Size(6, 13)
+        .Number(4)
+        .Life(2.5f, 4)
+        .Size(8, 15)
         .Velocity(5, 22)
         .Weight(30, 70)
         .Wander(90)

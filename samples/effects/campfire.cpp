@@ -1,12 +1,10 @@
-// A group of emitters that mixes both blendings: additive flames and embers before normal smoke.
+// One emitter with both blendings. All particles spread from a point, and rise by a negative weight.
 
 #include "samples/effects/effects.h"
 #include "samples/effects/staging.h"
 
 namespace Zuverida {
 namespace {
-
-constexpr float kHearthY = 225;
 
 Paint PaintLog(VECTOR2 p, VECTOR2 foot, VECTOR2 top, float radius)
 {
@@ -18,7 +16,7 @@ Paint PaintLog(VECTOR2 p, VECTOR2 foot, VECTOR2 top, float radius)
     const float roundness = Ramp(std::abs(along.y), radius * 1.2f, 0);
     const float heat = Bell((p - VECTOR2{0, -0.05f}).Length(), 0.42f);
     const VECTOR3 wood = Mix(Rgb(0x120805), Rgb(0x6A3418), bark * roundness);
-    const float cracks = Ramp(Noise({along.x * 22, along.y * 30}, 4), 0.5f, 0.72f) * heat;
+    const float cracks = (0.35f * roundness + Bell(Noise({along.x * 9, along.y * 34}, 4) - 0.5f, 0.05f)) * heat * 0.75f;
     const float distance = DistanceToSegment(p, foot, top) + 0.02f * (bark - 0.5f);
     return {Mix(wood, Rgb(0xFF7A18), cracks), Ramp(distance, radius, radius - 0.012f)};
 }
@@ -50,114 +48,109 @@ Paint PaintHearth(VECTOR2 p)
     return paint;
 }
 
-void AddLight(CFolder& group)
+void AddEmbers(CParticleSystemLib& fire)
 {
-    CParticleSystemLib& light = AddEmitter(group, "Light", {0, kHearthY - 70});
-    TypeBuilder(light, "Flicker")
-        .Picture(Sprites::Glow())
-        .Additive()
-        .Colours({0xFF5A14})
-        .Number(0.15f)
-        .Life(0.5f, 0.9f)
-        .Size(640, 780)
-        .Visibility(9, 13)
-        .VisibilityOverLife({{0, 0}, {40, 100}, {100, 0}});
-}
-
-void AddSmoke(CFolder& group)
-{
-    CParticleSystemLib& smoke = AddEmitter(group, "Smoke", {0, kHearthY - 170});
-    SetShape(smoke, ShapeKind::Line, 70, 0);
-    SetRange(smoke.emissionRange, 72, 100);
-    SetRange(smoke.turningAngle, 0, 360);
-    TypeBuilder(smoke, "Puff")
-        .Pictures(Sprites::Puffs())
-        .Colours({0xB05A28, 0x6A5048, 0x4C4A54, 0x3A3C48})
-        .Number(0.35f)
-        .Life(3.5f, 4.8f)
-        .Size(90, 130)
-        .Velocity(80, 115)
-        .Spin(35)
-        .Wander(25)
-        .Visibility(30, 45)
-        .SizeOverLife({{0, 70}, {100, 230}})
-        .VisibilityOverLife({{0, 0}, {20, 100}, {55, 65}, {100, 0}});
-}
-
-void AddFlames(CFolder& group)
-{
-    CParticleSystemLib& fire = AddEmitter(group, "Flames", {0, kHearthY - 25});
-    SetShape(fire, ShapeKind::Ellipse, 80, 16).SetInward(false);
-    SetRange(fire.emissionRange, 80, 100);
-    SetRange(fire.turningAngle, 352, 368);
-    fire.shapeChange = false;
-    fire.createInPortions = false;
-    TypeBuilder(fire, "Tongue")
-        .Pictures(Sprites::Flames())
-        .Additive()
-        .Colours({0xFF9A38, 0xFF7418, 0xF0480C, 0x901804})
-        .Number(2)
-        .Life(0.7f, 1.35f)
-        .Size(60, 105)
-        .Velocity(130, 230)
-        .Wander(18)
-        .Spin(20)
-        .Visibility(55, 80)
-        .VelocityOverLife({{0, 50}, {100, 170}})
-        .SizeOverLife({{0, 60}, {30, 100}, {100, 35}})
-        .VisibilityOverLife({{0, 0}, {18, 100}, {65, 75}, {100, 0}});
-    TypeBuilder(fire, "Core")
-        .Pictures(Sprites::Flames())
-        .Additive()
-        .Colours({0xFFD880, 0xFFA030})
-        .Number(0.6f)
-        .Life(0.4f, 0.7f)
-        .Size(40, 65)
-        .Velocity(70, 130)
-        .Visibility(40, 55)
-        .VisibilityOverLife({{0, 0}, {30, 100}, {100, 0}});
-}
-
-void AddEmbers(CFolder& group)
-{
-    CParticleSystemLib& embers = AddEmitter(group, "Embers", {0, kHearthY - 50});
-    SetShape(embers, ShapeKind::Line, 130, 0);
-    SetRange(embers.emissionRange, 60, 120);
-    TypeBuilder(embers, "Ember")
+    TypeBuilder(fire, "Embers")
         .Picture(Sprites::Spark())
         .Additive()
         .Colours({0xFFF0B0, 0xFFA838, 0xFF5010})
-        .Number(1)
-        .Life(1.5f, 3.6f)
-        .Size(6, 15)
-        .Velocity(60, 150)
-        .Weight(-70, -30)
-        .Wander(110)
+        .Number(1.6f)
+        .Life(2, 4)
+        .Size(7, 16)
+        .Velocity(30, 110)
+        .Weight(-130, -70)
+        .Wander(160)
+        .Offset({0, -30, 0})
         .VisibilityOverLife({{0, 0}, {10, 100}, {50, 100}, {60, 45}, {70, 100}, {100, 0}});
-    TypeBuilder(embers, "Flying spark")
+    TypeBuilder(fire, "Sparks")
         .Picture(Sprites::Streak())
         .Additive()
         .Colours({0xFFF0B0, 0xFFA030, 0xFF5010})
-        .Trail(55)
+        .Trail(60)
         .Number(0.25f)
-        .Life(0.9f, 1.7f)
+        .Life(1, 1.8f)
         .Size(4, 6)
-        .Velocity(200, 330)
-        .Weight(-40)
-        .Wander(130)
+        .Velocity(90, 170)
+        .Weight(-260, -170)
+        .Wander(170)
+        .Offset({0, -30, 0})
         .VisibilityOverLife({{0, 100}, {70, 100}, {100, 0}});
+}
+
+/// Flames swell outwards and then draw in again, which gives the fire its tip.
+TypeBuilder AddFlames(CParticleSystemLib& fire, std::string name)
+{
+    return TypeBuilder(fire, std::move(name))
+        .Pictures(Sprites::Flames())
+        .Additive()
+        .Turned(350, 370)
+        .Spin(15)
+        .Wander(30)
+        .VelocityOverLife({{0, 100}, {25, 30}, {50, -25}, {100, -25}})
+        .WeightOverLife({{0, 15}, {100, 190}})
+        .SizeOverLife({{0, 50}, {30, 100}, {100, 30}})
+        .VisibilityOverLife({{0, 0}, {22, 100}, {65, 75}, {100, 0}});
+}
+
+void AddSmoke(CParticleSystemLib& fire)
+{
+    TypeBuilder(fire, "Smoke")
+        .Pictures(Sprites::Puffs())
+        .Colours({0xB05A28, 0x6A5048, 0x4C4A54, 0x3A3C48})
+        .Turned(0, 360)
+        .Number(0.35f)
+        .Life(3.5f, 4.8f)
+        .Size(100, 150)
+        .Velocity(10, 35)
+        .Weight(-95, -70)
+        .Spin(35)
+        .Wander(60)
+        .Visibility(30, 45)
+        .Offset({0, -170, 0})
+        .SizeOverLife({{0, 70}, {100, 210}})
+        .VisibilityOverLife({{0, 0}, {20, 100}, {55, 65}, {100, 0}});
 }
 
 }  // namespace
 
 void AddCampfire(CFolder& root)
 {
-    CFolder& group = AddGroup(root, "Campfire", 0x090A12);
-    AddLight(group);
-    AddSmoke(group);
-    AddScenery(group, "Hearth", MakePictureFile(PaintPicture(320, 128, PaintHearth), "hearth.png"), {0, kHearthY}, 380);
-    AddFlames(group);
-    AddEmbers(group);
+    CParticleSystemLib& fire = AddEmitter(root, "Campfire", {0, 225});
+    SetBackground(fire, 0x090A12);
+    SetRange(fire.emissionRange, -10, 190);
+    fire.createInPortions = false;
+
+    TypeBuilder(fire, "Light")
+        .Picture(Sprites::Glow())
+        .Additive()
+        .Colours({0xFF5A14})
+        .Offset({0, -60, 0})
+        .Number(0.12f)
+        .Life(0.5f, 0.9f)
+        .Size(620, 760)
+        .Visibility(14, 20)
+        .VisibilityOverLife({{0, 0}, {40, 100}, {100, 0}});
+    AddFlames(fire, "Licks")
+        .Colours({0xFFB050, 0xFF7018, 0xE04008})
+        .Number(1.2f)
+        .Life(0.7f, 1)
+        .Size(35, 60)
+        .Velocity(150, 600)
+        .Weight(-90, -50)
+        .Visibility(55, 75)
+        .Offset({0, 62, 0});
+    AddStill(fire, "Hearth", MakePictureFile(PaintPicture(400, 160, PaintHearth), "hearth.png"), 440)
+        .Offset({0, 20, 0});
+    AddEmbers(fire);
+    AddFlames(fire, "Flames")
+        .Colours({0xFF9C48, 0xFF7422, 0xF04812, 0x901806})
+        .Number(2.2f)
+        .Life(0.9f, 1.6f)
+        .Size(75, 125)
+        .Velocity(80, 330)
+        .Weight(-240, -130)
+        .Visibility(42, 62);
+    AddSmoke(fire);
 }
 
 }  // namespace Zuverida

@@ -53,8 +53,8 @@ void AddComet(CFolder& root)
         .Colours(rainbow)
         .Number(5)
         .Life(3, 4)
-        .Size(5, 14)
-        .Velocity(0, 45)
+        .Size(6, 15)
+        .Velocity(0, 70)
         .Weight(0, 6)
         .VelocityOverLife({{0, 100}, {30, 25}, {100, 10}})
         .VisibilityOverLife({{0, 100}, {70, 90}, {100, 0}});
@@ -75,7 +75,7 @@ void AddComet(CFolder& root)
         .Number(1)
         .Life(0.45f)
         .Size(85)
-        .Visibility(60)
+        .Visibility(35)
         .SizeOverLife({{0, 100}, {100, 15}});
 }
 

@@ -16,8 +16,8 @@ struct Shell {
 
 constexpr Shell kShells[] = {
     {"Gold", 0, 0.5f, 0xFFB040, 0xFFF0C8, true},
-    {"Red", -110, 0.62f, 0xFF3858, 0xFFB060, false},
-    {"Blue", 110, 0.56f, 0x3880FF, 0x80FFE8, false},
+    {"Red", -130, 0.62f, 0xFF3858, 0xFFB060, false},
+    {"Blue", 130, 0.56f, 0x3880FF, 0x80FFE8, false},
     {"Violet", 20, 0.37f, 0xC050FF, 0x70FF80, false},
 };
 
@@ -25,12 +25,12 @@ TypeBuilder AddStars(CParticlesLib& flash, std::string name, std::uint32_t colou
 {
     return TypeBuilder(flash, std::move(name))
         .Additive()
-        .Colours({0xFFFFFF, colour, colour, colour, colour})
+        .Colours({0xFFE8C0, colour, colour, colour, colour, colour, colour})
         .Life(1.5f, 2.1f)
         .Weight(55)
         .VelocityOverLife({{0, 100}, {20, 42}, {50, 14}, {100, 3}})
         .WeightOverLife({{0, 0}, {100, 120}})
-        .VisibilityOverLife({{0, 100}, {60, 100}, {100, 0}});
+        .VisibilityOverLife({{0, 35}, {12, 100}, {60, 100}, {100, 0}});
 }
 
 CParticlesLib& AddBurst(CParticleSystemLib& emitter, const Shell& shell)
@@ -49,10 +49,10 @@ CParticlesLib& AddBurst(CParticleSystemLib& emitter, const Shell& shell)
     CParticlesLib& star = AddStars(flash, "Star", shell.outer)
                               .Picture(Sprites::Streak())
                               .Trail(70)
-                              .Burst(70)
-                              .Size(6, 8)
-                              .Velocity(190, 320);
-    AddStars(flash, "Heart", shell.inner).Picture(Sprites::Flare()).Burst(45).Size(12, 22).Velocity(40, 170).Spin(90);
+                              .Burst(90)
+                              .Size(5, 7)
+                              .Velocity(200, 380);
+    AddStars(flash, "Heart", shell.inner).Picture(Sprites::Flare()).Burst(45).Size(12, 22).Velocity(60, 230).Spin(90);
     if (shell.glitters) {
         TypeBuilder(star, "Glitter")
             .Picture(Sprites::Spark())
@@ -71,7 +71,7 @@ CParticlesLib& AddBurst(CParticleSystemLib& emitter, const Shell& shell)
 void AddShell(CFolder& group, const Shell& shell)
 {
     CParticleSystemLib& emitter = AddEmitter(group, shell.name, {shell.launchX, 330});
-    SetRange(emitter.emissionRange, 78, 102);
+    SetRange(emitter.emissionRange, 80, 100);
     const CParticlesLib& flash = AddBurst(emitter, shell);
 
     CParticlesLib& rocket = TypeBuilder(emitter, "Rocket")
@@ -81,16 +81,16 @@ void AddShell(CFolder& group, const Shell& shell)
                                 .Number(shell.perSecond / static_cast<float>(emitter.creationRate))
                                 .Life(1.1f, 1.5f)
                                 .Size(16)
-                                .Velocity(460, 640)
+                                .Velocity(480, 680)
                                 .VelocityOverLife({{0, 100}, {100, 15}})
                                 .Event(EventKind::Destruction, ActionKind::Particle, 0, flash.key);
     TypeBuilder(rocket, "Exhaust")
         .Picture(Sprites::Spark())
         .Additive()
         .Colours({0xFFE0A0, 0xFF7020})
-        .Number(3)
-        .Life(0.3f, 0.8f)
-        .Size(5, 9)
+        .Number(4)
+        .Life(0.4f, 1)
+        .Size(7, 12)
         .Velocity(0, 22)
         .Weight(20, 70)
         .VisibilityOverLife({{0, 90}, {100, 0}});
@@ -118,9 +118,10 @@ Paint PaintSkyline(VECTOR2 p)
 void AddFireworks(CFolder& root)
 {
     CFolder& group = AddGroup(root, "Fireworks", 0x050714);
+
+    AddScenery(group, "Skyline", MakePictureFile(PaintPicture(512, 96, PaintSkyline), "skyline.png"), {0, 305}, 768);
     for (const Shell& shell : kShells)
         AddShell(group, shell);
-    AddScenery(group, "Skyline", MakePictureFile(PaintPicture(512, 96, PaintSkyline), "skyline.png"), {0, 295}, 768);
 }
 
 }  // namespace Zuverida

@@ -1,6 +1,5 @@
 // A picture shape in 3D: stars are born on a turning spiral, and orbit with it.
 
-#include "engine/model/shapes/picture_shapes.h"
 #include "samples/effects/effects.h"
 #include "samples/effects/staging.h"
 
@@ -13,22 +12,21 @@ constexpr float kDegreesPerSecond = 360.0f / (kLoopEnd - kLoopStart);
 Paint PaintSpiral(VECTOR2 p)
 {
     const float radius = p.Length();
-    const float phase = std::atan2(p.y, p.x) - 2.7f * std::log(radius + 0.08f);
-    const float arms = std::pow(std::abs(std::cos(phase)), 9.0f) * Ramp(Noise(p * 7, 1), 0.1f, 0.7f);
-    const float density = (0.05f + 0.8f * arms) * Ramp(radius, 1, 0.45f) + Bell(radius, 0.16f);
-    const VECTOR3 young = Mix(Rgb(0x5080FF), Rgb(0xFF60C8), Ramp(Noise(p * 9, 7), 0.55f, 0.7f));
+    const float phase = std::atan2(p.y, p.x) - 4.4f * std::log(radius + 0.15f);
+    const float arms = std::pow(std::abs(std::cos(phase)), 12.0f) * Ramp(Noise(p * 7, 1), -0.1f, 0.6f);
+    const float density = (0.04f + arms) * Ramp(radius, 1, 0.6f) + 0.4f * Bell(radius, 0.16f);
+    const VECTOR3 young = Mix(Rgb(0x70A0FF), Rgb(0xFF70C8), Ramp(Noise(p * 9, 7), 0.55f, 0.7f));
     return {Mix(Rgb(0xFFC880), young, Ramp(radius, 0.08f, 0.4f)) * std::min(density, 1.0f), 1};
 }
 
 void AddDisc(CFolder& group)
 {
     CParticleSystemLib& disc = AddEmitter(group, "Disc");
-    auto& shape = static_cast<CEmiterTypeImageLib&>(SetShape(disc, ShapeKind::Image, 250, 0, true));
-    shape.SetProbability(true);
-    shape.SetTint(true);
-    shape.SetPicture(MakePictureFile(PaintPicture(256, 256, PaintSpiral), "spiral.png"));
+    CEmiterTypeLib& shape =
+        SetPictureShape(disc, MakePictureFile(PaintPicture(192, 192, PaintSpiral), "spiral.png"), 350);
+    shape.Set3d(true);
     SetSecondCurve(shape.sizeCurve, {{0, 0}, {100, kDegreesPerSecond * kDurationSeconds}});
-    SetConstant(disc.Curve(EmitterParam::Tint), 100);
+    TintByShape(disc);
     SetRange(disc.turningAngle, 0, 360);
     disc.heightFactorFrom = -1;
 
@@ -37,12 +35,12 @@ void AddDisc(CFolder& group)
             .Additive()
             .Life(3, kLoopStart)
             .Velocity(0, 3)
-            .Orbit(kDegreesPerSecond, kDegreesPerSecond)
+            .Orbit(-kDegreesPerSecond, -kDegreesPerSecond)
             .VisibilityOverLife({{0, 0}, {25, 100}, {75, 100}, {100, 0}});
     };
-    addType("Nebula").Pictures(Sprites::Puffs()).Number(5).Size(40, 80).Visibility(14, 22);
-    addType("Star").Picture(Sprites::Spark()).Number(22).Size(4, 11);
-    addType("Giant").Picture(Sprites::Flare()).Number(0.3f).Size(16, 36);
+    addType("Nebula").Pictures(Sprites::Puffs()).Number(6).Size(40, 80).Visibility(16, 26);
+    addType("Star").Picture(Sprites::Spark()).Number(24).Size(5, 12);
+    addType("Giant").Picture(Sprites::Flare()).Number(0.3f).Size(20, 44);
 }
 
 void AddSky(CFolder& group)
@@ -65,11 +63,12 @@ void AddSky(CFolder& group)
 void AddGalaxy(CFolder& root)
 {
     CFolder& group = AddGroup(root, "Galaxy", 0x03040C);
-    SetOrbit(group, 48, 1);
-    AddSky(group);
+    SetOrbit(group, 52, 1);
+    CParticleSystemLib& core = AddEmitter(group, "Core");
+    SetShape(core, ShapeKind::Point, 0, 0, true);
+    AddStill(core, "Core", Sprites::Spark(), 300).Additive().Colours({0xFFD8A0}).Visibility(80);
     AddDisc(group);
-    TypeBuilder core = AddScenery(group, "Core", Sprites::Glow(), {}, 210);
-    core.Additive().Colours({0xFFD8A0}).Visibility(70).Get().GetOwner().shapes.GetCurrent().Set3d(true);
+    AddSky(group);
 }
 
 }  // namespace Zuverida

@@ -42,7 +42,7 @@ MeshSource CutGem()
 
 Paint PaintShades(VECTOR2 p)
 {
-    return {Mix(Rgb(0x303048), Rgb(0xFFFFFF), (p.x + 1) / 2), 1};
+    return {Mix(Rgb(0x302C48), Rgb(0xFFFFFF), Ramp(p.x, -1.2f, 0.8f)), 1};
 }
 
 }  // namespace
@@ -54,41 +54,45 @@ void AddGems(CFolder& root)
     SetOrbit(fountain, 18, 1);
     SetShape(fountain, ShapeKind::Point, 0, 0, true);
     fountain.GetTrack(true).GetTransform().position.value = {0, kFloorY, 0};
-    fountain.heightFactorFrom = 0.86f;
+    fountain.sortingMode = SortingMode::CameraNear;
+    fountain.heightFactorFrom = 0.84f;
     fountain.heightFactorTo = 0.97f;
 
     TypeBuilder gem(fountain, "Gem");
     gem.Picture(PaintPicture(32, 8, PaintShades), "shades.png")
-        .AnyColourOf({0xFF2850, 0xFFB820, 0x30F080, 0x30C8FF, 0x5868FF, 0xE050FF})
-        .Number(1)
-        .Life(3)
-        .Size(30, 58)
-        .Velocity(580, 720)
+        .AnyColourOf({0xC02040, 0xB87818, 0x20A058, 0x2890C0, 0x4050C8, 0x9838B8})
+        .Number(0.8f)
+        .Life(2.6f)
+        .Size(30, 60)
+        .Velocity(570, 700)
         .Weight(680)
         .Spin(200)
-        .WeightOverLife({{0, 0}, {100, 190}})
-        .SizeOverLife({{0, 15}, {20, 100}, {88, 100}, {100, 0}});
+        .WeightOverLife({{0, 0}, {100, 175}})
+        .SizeOverLife({{0, 15}, {20, 100}, {80, 100}, {100, 0}});
     gem.Get().models.AddModel("gem", BuildMeshModel(CutGem()).value());
     gem.Get().spinAxis3d = SpinAxis::Random;
-    gem.Get().materialLink.Resolve()->GetLayerPictureData(0).blending = BlendMode::Opacity;
+    // The stage doubles the colour, so that the brightest facets turn pale.
+    PICTURE_DATA& layer = gem.Get().materialLink.Resolve()->GetLayerPictureData(0);
+    layer.blending = BlendMode::Opacity;
+    layer.colour.operation = StageOperation::Modulate2x;
 
     SetShape(gem.Get(), ShapeKind::Circle, 15, 30, true);
     TypeBuilder(gem.Get(), "Glint")
         .Picture(Sprites::Flare())
         .Additive()
         .Colours({0xFFFFFF, 0xFFE0A0})
-        .Number(0.06f)
+        .Number(0.1f)
         .Life(0.4f, 0.8f)
-        .Size(20, 50)
+        .Size(30, 70)
         .Spin(90)
         .SizeOverLife({{0, 0}, {25, 100}, {100, 0}});
     TypeBuilder(fountain, "Gold dust")
         .Picture(Sprites::Spark())
         .Additive()
         .Colours({0xFFF0C0, 0xFFB040})
-        .Number(7)
+        .Number(9)
         .Life(2, 3)
-        .Size(5, 11)
+        .Size(7, 14)
         .Velocity(350, 700)
         .Weight(680)
         .WeightOverLife({{0, 0}, {100, 150}})
@@ -103,13 +107,7 @@ void AddGems(CFolder& root)
         .Size(620)
         .SizeOverLife({{0, 3}, {100, 100}})
         .VisibilityOverLife({{0, 90}, {100, 0}});
-    TypeBuilder(fountain, "Light")
-        .Picture(Sprites::Glow())
-        .Additive()
-        .Colours({0xFFC070})
-        .Single()
-        .Life(kDurationSeconds)
-        .Size(200);
+    AddStill(fountain, "Light", Sprites::Flare(), 300).Additive().Colours({0xFFD090});
 }
 
 }  // namespace Zuverida

@@ -1,6 +1,5 @@
 // A magnet: sparks from one emitter fly to the shape of another, and become its particles there.
 
-#include "engine/model/shapes/picture_shapes.h"
 #include "samples/effects/effects.h"
 #include "samples/effects/staging.h"
 
@@ -10,8 +9,8 @@ namespace {
 /// The outline of two circles and of the lines from their sides to the tip.
 Paint PaintHeart(VECTOR2 point)
 {
-    constexpr float kRadius = 0.5f, kAlong = 0.7071f * kRadius;
-    constexpr VECTOR2 kLobe{kAlong, -0.3f}, kTip{0, kLobe.y + 3 * kAlong};
+    constexpr float kRadius = 0.46f, kAlong = 0.7071f * kRadius;
+    constexpr VECTOR2 kLobe{0.42f, -0.3f}, kTip{0, kLobe.y + kLobe.x + 2 * kAlong};
     const VECTOR2 p{std::abs(point.x), point.y};
     const bool onLobe = p.y - kLobe.y < p.x - kLobe.x;
     const float distance =
@@ -19,48 +18,32 @@ Paint PaintHeart(VECTOR2 point)
     return {distance < 0.025f ? Rgb(0xFFFFFF) : VECTOR3{}, 1};
 }
 
-CParticlesLib& AddOutline(CFolder& group)
+CParticleSystemLib& AddHeartShape(CFolder& group, std::string name)
 {
-    CParticleSystemLib& heart = AddEmitter(group, "Outline", {0, -70});
-    auto& shape = static_cast<CEmiterTypeImageLib&>(SetShape(heart, ShapeKind::Image, 280, 0));
-    shape.SetPicture(MakePictureFile(PaintPicture(192, 192, PaintHeart), "heart.png"));
+    static const Filer picture = MakePictureFile(PaintPicture(192, 192, PaintHeart), "heart.png");
+    CParticleSystemLib& heart = AddEmitter(group, std::move(name), {0, -70});
+    SetPictureShape(heart, picture, 280);
+    return heart;
+}
 
-    TypeBuilder(heart, "Warmth")
-        .Picture(Sprites::Glow())
-        .Additive()
-        .Colours({0xFF1850})
-        .Number(4)
-        .Life(1.5f)
-        .Size(60, 110)
-        .Visibility(13)
-        .VisibilityOverLife({{0, 0}, {50, 100}, {100, 0}});
-    TypeBuilder(heart, "Ember")
-        .Picture(Sprites::Spark())
-        .Additive()
-        .AnyColourOf({0xFF2860, 0xFF80A0})
-        .Number(18)
-        .Life(1, 2)
-        .Size(10, 22)
-        .Velocity(0, 9)
-        .VisibilityOverLife({{0, 0}, {25, 100}, {100, 0}});
-    return TypeBuilder(heart, "Arrival")
+CParticlesLib& AddMagnet(CFolder& group)
+{
+    // An emitter that runs unseen at first cannot be a magnet.
+    CParticleSystemLib& magnet = AddHeartShape(group, "Magnet");
+    magnet.interval2 -= std::exchange(magnet.interval1, 0);
+    return TypeBuilder(magnet, "Arrival")
         .Picture(Sprites::Flare())
         .Additive()
         .Colours({0xFFF0D0, 0xFF6090})
         .Number(0)
         .Life(0.5f, 0.9f)
-        .Size(35, 65)
+        .Size(40, 75)
         .Spin(90)
         .SizeOverLife({{0, 40}, {15, 100}, {100, 0}});
 }
 
-}  // namespace
-
-void AddHeart(CFolder& root)
+void AddSource(CFolder& group, const CParticlesLib& magnet)
 {
-    CFolder& group = AddGroup(root, "Heart magnet", 0x10050C);
-    const CParticlesLib& arrival = AddOutline(group);
-
     CParticleSystemLib& source = AddEmitter(group, "Source", {0, 280});
     SetRange(source.emissionRange, -10, 190);
     TypeBuilder(source, "Seeker")
@@ -68,15 +51,15 @@ void AddHeart(CFolder& root)
         .Additive()
         .Colours({0xFFD070, 0xFF7870, 0xFF4890})
         .Trail(130)
-        .Number(1.2f)
+        .Number(1.4f)
         .Life(4)
-        .Size(5, 8)
-        .Velocity(150, 380)
+        .Size(7, 11)
+        .Velocity(200, 460)
         .Visibility(55, 90)
         .VelocityOverLife({{0, 100}, {35, 0}, {100, 0}})
-        .DrawnTo(arrival, 260, 170, 700)
-        .Event(EventKind::Magnet, ActionKind::MagnetParticle, arrival.key)
-        .Event(EventKind::Magnet, ActionKind::Destruction, arrival.key);
+        .DrawnTo(magnet, 260, 170, 700)
+        .Event(EventKind::Magnet, ActionKind::MagnetParticle, magnet.key)
+        .Event(EventKind::Magnet, ActionKind::Destruction, magnet.key);
     TypeBuilder(source, "Spring")
         .Picture(Sprites::Flare())
         .Additive()
@@ -86,6 +69,38 @@ void AddHeart(CFolder& root)
         .Size(110, 160)
         .Spin(50)
         .VisibilityOverLife({{0, 0}, {50, 70}, {100, 0}});
+}
+
+void AddOutline(CFolder& group)
+{
+    CParticleSystemLib& heart = AddHeartShape(group, "Outline");
+    TypeBuilder(heart, "Ember")
+        .Picture(Sprites::Spark())
+        .Additive()
+        .AnyColourOf({0xFF2860, 0xFF80A0})
+        .Number(18)
+        .Life(1, 2)
+        .Size(10, 22)
+        .Velocity(0, 9)
+        .VisibilityOverLife({{0, 0}, {25, 100}, {100, 0}});
+    TypeBuilder(heart, "Warmth")
+        .Picture(Sprites::Glow())
+        .Additive()
+        .Colours({0xFF1850})
+        .Number(4)
+        .Life(1.5f)
+        .Size(60, 120)
+        .Visibility(16)
+        .VisibilityOverLife({{0, 0}, {50, 100}, {100, 0}});
+}
+
+}  // namespace
+
+void AddHeart(CFolder& root)
+{
+    CFolder& group = AddGroup(root, "Heart magnet", 0x10050C);
+    AddSource(group, AddMagnet(group));
+    AddOutline(group);
 }
 
 }  // namespace Zuverida

@@ -24,7 +24,7 @@ Paint PaintStand(VECTOR2 p)
     const float halfWidth = 0.66f + 0.3f * Ramp(p.y, -0.5f, 0.5f);
     const float shine = Bell(p.x / halfWidth + 0.35f, 0.4f) * Ramp(p.y, 0.7f, -0.4f);
     const float sag = 0.1f * (1 - p.x * p.x / (halfWidth * halfWidth));
-    return {Mix(Rgb(0x0C0A16), Rgb(0x504078), shine),
+    return {Mix(Rgb(0x181428), Rgb(0x60508C), shine),
             Ramp(std::abs(p.x) - halfWidth, 0.01f, -0.01f) * Ramp(std::abs(p.y - sag + 0.04f), 0.32f, 0.3f)};
 }
 
@@ -42,7 +42,7 @@ TypeBuilder AddBolts(CParticleSystemLib& emitter, std::string name)
 void AddPlasmaGlobe(CFolder& root)
 {
     CFolder& group = AddGroup(root, "Plasma globe", 0x07050F);
-    AddScenery(group, "Stand", MakePictureFile(PaintPicture(160, 64, PaintStand), "stand.png"), {0, 245}, 300);
+
     AddScenery(group, "Glass", MakePictureFile(PaintPicture(256, 256, PaintGlass), "glass.png"), kCentre,
                2 * kRadius / kGlass)
         .Additive();
@@ -61,14 +61,14 @@ void AddPlasmaGlobe(CFolder& root)
         .Visibility(20)
         .VisibilityOverLife({{0, 0}, {30, 100}, {100, 0}});
     AddBolts(plasma, "Thread")
-        .Beam(kRadius - 6, 14, 14, 16)
+        .Beam(kRadius - 6, 20, 10, 16)
         .AnyColourOf({0x6050FF, 0xE050FF})
         .Number(0.8f)
         .Life(0.3f, 0.7f)
         .Size(10, 16)
         .Visibility(40, 70);
     CParticlesLib& bolt = AddBolts(plasma, "Bolt")
-                              .Beam(kRadius - 4, 11, 17, 12)
+                              .Beam(kRadius - 4, 15, 13, 12)
                               .AnyColourOf({0x90B8FF, 0xD8A8FF})
                               .Number(0.28f)
                               .Life(0.6f, 1.3f)
@@ -98,6 +98,7 @@ void AddPlasmaGlobe(CFolder& root)
         .Size(110, 160)
         .Visibility(60)
         .VisibilityOverLife({{0, 0}, {50, 100}, {100, 0}});
+    AddScenery(group, "Stand", MakePictureFile(PaintPicture(160, 64, PaintStand), "stand.png"), {0, 235}, 300);
 }
 
 }  // namespace Zuverida

@@ -1,6 +1,5 @@
 // Pictures that lie flat, stand upright or face the camera, and trails that wind through space.
 
-#include "engine/model/shapes/geometric_shapes.h"
 #include "samples/effects/effects.h"
 #include "samples/effects/staging.h"
 
@@ -98,8 +97,8 @@ void AddPortal(CFolder& root)
         .AnyColourOf({0x20C0FF, 0x4060FF})
         .Number(2)
         .Life(1, 2)
-        .Size(35, 90)
-        .Visibility(14, 26)
+        .Size(50, 130)
+        .Visibility(12, 22)
         .VisibilityOverLife({{0, 0}, {40, 100}, {100, 0}});
     TypeBuilder(rim, "Ribbon")
         .Picture(Sprites::Streak())

@@ -56,8 +56,8 @@ TypeBuilder AddSplash(CParticleSystemLib& cloud, std::string name, float droplet
         .Colours({0xC8E0FF})
         .Burst(droplets)
         .Life(0.3f, 0.5f)
-        .Size(5, 9)
-        .Velocity(70, 170)
+        .Size(6, 11)
+        .Velocity(90, 210)
         .Weight(130)
         .WeightOverLife({{0, 0}, {100, 200}})
         .VisibilityOverLife({{0, 100}, {60, 80}, {100, 0}});
@@ -73,19 +73,34 @@ CParticleSystemLib& AddCloud(CFolder& group, std::string name)
     return cloud;
 }
 
-}  // namespace
-
-void AddRain(CFolder& root)
+void AddNearRain(CFolder& group, const CWind& wind, const CObstacle& ground, const CObstacle& canopy)
 {
-    CFolder& group = AddGroup(root, "Rain", 0x111A26);
-    const CWind& wind = AddWind(group, "Gusts", 0, {40, 190, 90, 230}, 10);
-    const CObstacle& ground = AddObstacle(group, "Ground", ObstacleForm::Segment, {0, kGroundY}, {1400, 1400});
-    const CObstacle& canopy =
-        AddObstacle(group, "Canopy", ObstacleForm::Circle, kUmbrellaCentre, VECTOR2{2, 2} * kUmbrellaRadius);
-
-    AddScenery(group, "Puddle", MakePictureFile(PaintAlpha(256, 32, WetGroundAt), "puddle.png"), {0, kGroundY}, 900)
+    CParticleSystemLib& cloud = AddCloud(group, "Near rain");
+    CParticlesLib& ripple = AddSplash(cloud, "Ripple", 3)
+                                .Picture(PaintAlpha(64, 16, RippleAt), "ripple.png")
+                                .Life(0.5f, 0.8f)
+                                .Size(30, 70)
+                                .Visibility(45);
+    CParticlesLib& spray = AddSplash(cloud, "Spray", 5).Picture(Sprites::Glow()).Life(0.15f).Size(22);
+    TypeBuilder drop(cloud, "Drop");
+    drop.Picture(Sprites::Streak())
         .Additive()
-        .Colours({0x385478});
+        .Colours({0xB0D0F8})
+        .AlongMotion()
+        .Number(6)
+        .Life(1.2f)
+        .Size(8, 12)
+        .Velocity(720, 880)
+        .Visibility(45, 85)
+        .BlownBy(wind);
+    for (const auto& [obstacle, splash] : {std::pair(&ground, &ripple), std::pair(&canopy, &spray)}) {
+        drop.Event(EventKind::Collision, ActionKind::Particle, obstacle->GetId(), splash->key)
+            .Event(EventKind::Collision, ActionKind::Destruction, obstacle->GetId());
+    }
+}
+
+void AddFarRain(CFolder& group, const CWind& wind)
+{
     TypeBuilder(AddCloud(group, "Far rain"), "Drop")
         .Picture(Sprites::Streak())
         .Additive()
@@ -97,28 +112,40 @@ void AddRain(CFolder& root)
         .Velocity(480, 570)
         .Visibility(25, 50)
         .BlownBy(wind, 0.6f);
+
+    CParticleSystemLib& puddle = AddEmitter(group, "Far ripples", {0, kGroundY});
+    SetShape(puddle, ShapeKind::Line, 700, 0);
+    // A ripple slips to its depth while it is still too small to be seen.
+    TypeBuilder(puddle, "Ripple")
+        .Velocity(0, 1000)
+        .VelocityOverLife({{0, 200}, {8, 0}})
+        .Picture(PaintAlpha(64, 16, RippleAt), "ripple.png")
+        .Additive()
+        .Colours({0x7898C0})
+        .Number(2.5f)
+        .Life(0.7f, 1)
+        .Size(30, 65)
+        .SizeOverLife({{0, 0}, {10, 0}, {45, 70}, {100, 100}})
+        .VisibilityOverLife({{0, 60}, {100, 0}});
+}
+
+}  // namespace
+
+void AddRain(CFolder& root)
+{
+    CFolder& group = AddGroup(root, "Rain", 0x111A26);
+    const CWind& wind = AddWind(group, "Gusts", 0, {40, 190, 90, 230}, 10);
+    const CObstacle& ground = AddObstacle(group, "Ground", ObstacleForm::Segment, {0, kGroundY}, {1400, 1400});
+    const CObstacle& canopy =
+        AddObstacle(group, "Canopy", ObstacleForm::Circle, kUmbrellaCentre, VECTOR2{2, 2} * kUmbrellaRadius);
+
+    AddNearRain(group, wind, ground, canopy);
     AddScenery(group, "Umbrella", MakePictureFile(PaintPicture(288, 288, PaintUmbrella), "umbrella.png"),
                kUmbrellaCentre, 2 * kUmbrellaRadius / kCanopy);
-
-    CParticleSystemLib& cloud = AddCloud(group, "Near rain");
-    CParticlesLib& ripple =
-        AddSplash(cloud, "Ripple", 3).Picture(PaintAlpha(64, 16, RippleAt), "ripple.png").Life(0.5f, 0.8f).Size(35, 80);
-    CParticlesLib& spray = AddSplash(cloud, "Spray", 5).Picture(Sprites::Glow()).Life(0.15f).Size(22);
-    TypeBuilder drop(cloud, "Drop");
-    drop.Picture(Sprites::Streak())
+    AddFarRain(group, wind);
+    AddScenery(group, "Puddle", MakePictureFile(PaintAlpha(256, 32, WetGroundAt), "puddle.png"), {0, kGroundY}, 1100)
         .Additive()
-        .Colours({0xB0D0F8})
-        .AlongMotion()
-        .Number(5)
-        .Life(1.2f)
-        .Size(8, 12)
-        .Velocity(720, 880)
-        .Visibility(45, 85)
-        .BlownBy(wind);
-    for (const auto& [obstacle, splash] : {std::pair(&ground, &ripple), std::pair(&canopy, &spray)}) {
-        drop.Event(EventKind::Collision, ActionKind::Particle, obstacle->GetId(), splash->key)
-            .Event(EventKind::Collision, ActionKind::Destruction, obstacle->GetId());
-    }
+        .Colours({0x304868});
 }
 
 }  // namespace Zuverida

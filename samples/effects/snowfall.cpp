@@ -74,16 +74,6 @@ void AddSnowfall(CFolder& root)
     CFolder& group = AddGroup(root, "Snowfall", 0x0E1A36);
     const CWind& wind = AddWind(group, "Gusts", 0, {10, 70, 25, 100, 0}, 20);
 
-    AddScenery(group, "Moon", MakePictureFile(PaintPicture(192, 192, PaintMoon), "moon.png"), {130, -170}, 380);
-    AddLayer(group, "Far snow")
-        .Picture(Sprites::Glow())
-        .Number(5)
-        .Size(4, 8)
-        .Velocity(90, 140)
-        .Visibility(40, 80)
-        .BlownBy(wind, 0.4f);
-    AddScenery(group, "Hills", MakePictureFile(PaintPicture(480, 192, PaintHills), "hills.png"), {0, 215}, 800);
-    AddLayer(group, "Snow").Picture(Sprites::Glow()).Number(1.6f).Size(9, 15).Velocity(120, 160).BlownBy(wind, 0.7f);
     AddLayer(group, "Near snow")
         .Picture(Sprites::Snowflake())
         .Number(0.3f)
@@ -92,6 +82,16 @@ void AddSnowfall(CFolder& root)
         .Spin(70)
         .Visibility(60, 95)
         .BlownBy(wind);
+    AddLayer(group, "Snow").Picture(Sprites::Glow()).Number(1.6f).Size(9, 15).Velocity(120, 160).BlownBy(wind, 0.7f);
+    AddScenery(group, "Hills", MakePictureFile(PaintPicture(480, 192, PaintHills), "hills.png"), {0, 225}, 800);
+    AddLayer(group, "Far snow")
+        .Picture(Sprites::Glow())
+        .Number(5)
+        .Size(4, 8)
+        .Velocity(90, 140)
+        .Visibility(40, 80)
+        .BlownBy(wind, 0.4f);
+    AddScenery(group, "Moon", MakePictureFile(PaintPicture(192, 192, PaintMoon), "moon.png"), {130, -170}, 380);
 }
 
 }  // namespace Zuverida

@@ -62,7 +62,7 @@ CParticleSystemLib& AddEmitter(CFolder& folder, std::string name, VECTOR2 positi
     emitter->interval1 = 100.0f * kLoopStart / kDurationSeconds;
     emitter->interval2 = 100.0f * kLoopEnd / kDurationSeconds;
     emitter->loopMode = LoopMode::BackToInterval1;
-    emitter->interpolation = true;
+    emitter->interpolation = emitter->showAllTails = true;
     emitter->randomSeed = 1 + 7919 * folder.GetChildCount();
     emitter->backgroundColour = folder.backgroundColour;
     Place(*emitter, position);
@@ -70,10 +70,19 @@ CParticleSystemLib& AddEmitter(CFolder& folder, std::string name, VECTOR2 positi
     return *emitter;
 }
 
-TypeBuilder AddScenery(CFolder& folder, std::string name, const Filer& picture, VECTOR2 position, float width)
+TypeBuilder AddStill(CParticleSystemLib& emitter, std::string name, const Filer& picture, float width)
 {
-    TypeBuilder scenery(AddEmitter(folder, name, position), name);
-    return scenery.Picture(picture).Single().Life(kDurationSeconds).Size(width).Colours({0xFFFFFF});
+    return TypeBuilder(emitter, std::move(name))
+        .Picture(picture)
+        .Colours({0xFFFFFF})
+        .Single()
+        .Life(kDurationSeconds)
+        .Size(width);
+}
+
+TypeBuilder AddScenery(CFolder& folder, const std::string& name, const Filer& picture, VECTOR2 position, float width)
+{
+    return AddStill(AddEmitter(folder, name, position), name, picture, width);
 }
 
 void PrepareForEditing(const CFolder& root)

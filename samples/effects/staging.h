@@ -1,6 +1,7 @@
 #pragma once
 
 // What the sample effects have in common. Each fills about 600 x 700 pixels around the origin.
+// Emitters and particle types are listed like layers: the first is drawn in front.
 
 #include "samples/art/painting.h"
 #include "samples/art/sprites.h"
@@ -22,8 +23,10 @@ void SetOrbit(CItem2& item, float elevation, float zoom);
 
 /// A looping point with a seed of its own, which sends particles in all directions.
 CParticleSystemLib& AddEmitter(CFolder& folder, std::string name, VECTOR2 position = {});
-/// An emitter with one particle that stands still and shows a picture, `width` pixels wide.
-TypeBuilder AddScenery(CFolder& folder, std::string name, const Filer& picture, VECTOR2 position, float width);
+/// A type with one particle that stands still and shows a picture, `width` pixels wide.
+TypeBuilder AddStill(CParticleSystemLib& emitter, std::string name, const Filer& picture, float width);
+/// The same in an emitter of its own.
+TypeBuilder AddScenery(CFolder& folder, const std::string& name, const Filer& picture, VECTOR2 position, float width);
 
 /// Leaves room above and below the values in every graph, and gives events the names of their targets.
 void PrepareForEditing(const CFolder& root);
