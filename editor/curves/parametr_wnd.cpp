@@ -78,7 +78,7 @@ void CParametrWnd::Refresh()
 {
     const int oldBaseHeight = GetBaseHeight();
     const bool newViews = graph.FollowDocument();
-    const bool newState = graph.GetSizeState() != GetSizeState();
+    const bool newState = std::exchange(refreshedState, GetSizeState()) != GetSizeState();
     if (host && GetBaseHeight() != oldBaseHeight)
         host->UpdateLayout();
     LayOut();

@@ -120,6 +120,7 @@ private:
     QWidget* controlRows;
 
     std::vector<GraphButton> buttons;
+    SizeState refreshedState = SizeState::Normal;
     bool randomFlagged = false;
     bool active = false;
     std::optional<float> timeMarker;

@@ -1,0 +1,316 @@
+#include "editor/curves/model/graph_clip.h"
+#include "editor/curves/time_marker.h"
+#include "engine/runtime/simulation/dimension.h"
+#include "tests/editor/curves/graph_fixture.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBrowser>
+
+namespace Zuverida {
+namespace {
+
+using enum GraphCommand;
+using Param = ParticleParam;
+
+constexpr int kLower = GraphValuers::kLowerId, kUpper = GraphValuers::kUpperId;
+
+class GraphWindows : public GraphTest {
+protected:
+    /// Plays on, and answers the life in milliseconds of the particle born last.
+    int GetNewestLife()
+    {
+        for (int step = 0; step < 60; ++step)
+            Preview().GetScene().Step(33);
+        const ParticlePool& pool = (*Preview().GetScene().GetActiveEmitter().GetDimensionSystem())[0].pool;
+        return pool.living.empty() ? 0 : pool.records[pool.living.back()].totalLife;
+    }
+
+    void Turn(int delta)
+    {
+        QWheelEvent event(QPointF(100, 100), graph->mapToGlobal(QPointF(100, 100)), {}, {0, delta}, {}, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(graph, &event);
+    }
+};
+
+TEST_F(GraphWindows, ATypedRangeChangesHowLongParticlesLive)
+{
+    Show(Param::Life);
+    EXPECT_EQ(Control<CValuer>(kLower)->GetText(), "0.1");
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "10");
+    const int steps = CountSteps();
+
+    TypeInto(kUpper, "8/4");
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "2");
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_NEAR(GetNewestLife(), 1050, 100);
+
+    TypeInto(kUpper, "1.25");
+    EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 1.25f);
+}
+
+TEST_F(GraphWindows, EachGestureOnAPointIsOneStep)
+{
+    Show(Param::Life);
+    const auto point = [&] { return *Curve(Param::Life).GetPoint(0, 1); };
+    int steps = CountSteps();
+
+    Click(At({50, 10}), Qt::ShiftModifier);
+    ASSERT_EQ(Curve(Param::Life).GetPointCount(0), 2);
+    EXPECT_EQ(CountSteps(), ++steps);
+
+    const float value = point().position.y;
+    Drag(At(point().position), At({70, value}));
+    EXPECT_NEAR(point().position.x, 70, 1);
+    EXPECT_EQ(point().position.y, value);
+    EXPECT_EQ(CountSteps(), ++steps);
+
+    Drag(At(point().position), At(point().position) + QPoint(1, 1));
+    EXPECT_EQ(CountSteps(), steps) << "a slip of the hand";
+
+    ChooseFromMenu(Curved);
+    EXPECT_FALSE(point().sharp);
+    EXPECT_EQ(CountSteps(), ++steps);
+
+    const QPoint handle = At(point().position + point().inHandle);
+    Drag(handle, handle + QPoint(-20, -10));
+    EXPECT_GT(point().inHandle.y, 10);
+    EXPECT_EQ(point().outHandle, -point().inHandle);
+    EXPECT_EQ(CountSteps(), ++steps);
+
+    Press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_NEAR(At(point().position).y(), At({0, value}).y() - 10, 1);
+    EXPECT_EQ(CountSteps(), ++steps);
+
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Curve(Param::Life).GetPointCount(0), 1);
+    EXPECT_EQ(CountSteps(), ++steps);
+
+    for (int step = 0; step < 6; ++step)
+        Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(GraphWindows, TheSceneFollowsADragBeforeItEnds)
+{
+    Show(Param::Life);
+    Click(ChooseLines);
+    ASSERT_EQ(Curve(Param::Life).GetEditableCurves(), 1u);
+    Mouse(QTest::MousePress, At({0, 45}));
+    MoveTo(At({0, 20}));
+    EXPECT_TRUE(document.HasPendingUndo());
+    EXPECT_NEAR(GetNewestLife(), 2080, 200);
+    Mouse(QTest::MouseRelease, At({0, 20}));
+
+    UpdateGraphTimeMarker(frame, Preview().GetScene());
+    EXPECT_NEAR(graph->GetTimeMarker().value_or(-1), Preview().GetScene().GetActiveEmitter().GetTime() / 100, 0.1);
+}
+
+TEST_F(GraphWindows, PointsRangeAndViewReturnAfterReopening)
+{
+    Show(Param::Size);
+    TypeInto(kUpper, "250");
+    Show(Param::LifeSize);
+    const QPoint free = graph->GetGraph().GetStripRect(1).center();
+    Drag(free, free + QPoint(0, 60), Qt::RightButton);
+    Click(free, Qt::ControlModifier);
+    const QPoint gap = graph->GetGraph().GetSeparatorRect(1).topLeft() + QPoint(8, 20);
+    const int stripLeft = graph->GetGraph().GetStripRect(1).x();
+    Drag(gap, gap - QPoint(40, 0));
+    const int height = graph->height();
+    Drag({100, height - 1}, {100, height + 29});
+    const VECTOR2 added = Curve(Param::LifeSize).GetPoint(1, 1)->position;
+    const QPoint pixel = At(added);
+    EXPECT_GT(added.y, 110);
+
+    ASSERT_TRUE(document.Save(Path("saved.ptc")));
+    ASSERT_TRUE(document.Open(Path("start.ptc")));
+    SelectType();
+    EXPECT_EQ(graph->height(), height);
+    ASSERT_TRUE(document.Open(Path("saved.ptc")));
+    SelectType();
+    Show(Param::LifeSize);
+    EXPECT_EQ(Curve(Param::Size).GetUpperValue(), 250);
+    EXPECT_EQ(Curve(Param::LifeSize).GetPoint(1, 1)->position, added);
+    EXPECT_EQ(graph->GetGraph().GetStripRect(1).x(), stripLeft - 40);
+    EXPECT_EQ(graph->height(), height + 30);
+    EXPECT_EQ(At(added), pixel);
+}
+
+TEST_F(GraphWindows, CollapseMaximiseAndZoomWithoutAnEdit)
+{
+    SelectEmitter();
+    Show(EmitterParam::Zoom);
+    Click(Maximise);
+    EXPECT_GT(graph->height(), 400);
+    const float cell = graph->GetGraph().GetMapping().GetCellSize().y;
+    for (const int delta : {0, 40, 40})
+        Turn(delta);
+    EXPECT_EQ(graph->GetGraph().GetMapping().GetCellSize().y, cell);
+    Turn(40);
+    EXPECT_FLOAT_EQ(graph->GetGraph().GetMapping().GetCellSize().y, cell * 1.5f);
+
+    Click(Collapse);
+    EXPECT_EQ(graph->height(), 26);
+    EXPECT_FALSE(document.IsModified());
+    TypeInto(GraphValuers::kFirstPointId, "250");
+    EXPECT_EQ(Curve(EmitterParam::Zoom).GetConstantValue(), 250);
+    Click(Restore);
+    EXPECT_EQ(graph->height(), 130);
+    EXPECT_TRUE(graph->GetGraph().GetMapping().IsPointInStrip({0, 250}));
+
+    Click(graph->GetButtonRect(Help).topLeft() + QPoint(30, 6));
+    EXPECT_TRUE(frame.findChild<QTextBrowser*>("help")->toPlainText().contains("Zoom"));
+}
+
+TEST_F(GraphWindows, LookingChangesNothing)
+{
+    const Bytes before = document.File().TakeSnapshot().bytes;
+    SelectEmitter();
+    for (int param = 0; param < CParticleSystemLib::kParamCount; ++param)
+        Show(static_cast<EmitterParam>(param));
+    SelectType();
+    for (int param = static_cast<int>(Param::Life); param < static_cast<int>(Param::Shape); ++param) {
+        Show(static_cast<Param>(param));
+        const CParamLib& curve = *graph->GetParam();
+        EXPECT_TRUE(graph->GetGraph().GetMapping().IsPointInStrip(curve.GetPoint(0, 0)->position)) << param;
+        MoveTo(At(curve.GetPoint(0, 0)->position));
+    }
+    EXPECT_TRUE(document.File().TakeSnapshot().bytes == before);
+    EXPECT_FALSE(document.IsModified() || document.CanUndo());
+}
+
+TEST_F(GraphWindows, UndoEndsAHoverADragAndATypedEdit)
+{
+    Show(Param::Life);
+    const QPoint pixel = At({50, 10});
+    Click(pixel, Qt::ShiftModifier);
+    MoveTo(pixel);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    graph->repaint();
+    EXPECT_EQ(Curve(Param::Life).GetPointCount(0), 1);
+
+    Mouse(QTest::MousePress, At({50, 45}));
+    MoveTo(pixel);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    MoveTo(pixel + QPoint(20, 0));
+    Mouse(QTest::MouseRelease, pixel);
+    EXPECT_EQ(Curve(Param::Life).GetPointCount(0), 1);
+    EXPECT_FALSE(document.IsModified());
+
+    TypeInto(kUpper, "4");
+    Click(Control(kUpper));
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    document.Undo();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "10");
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(GraphWindows, UndoLeavesTheViewAlone)
+{
+    SelectEmitter();
+    Show(EmitterParam::Zoom);
+    Click(At({50, 40}), Qt::ShiftModifier);
+    Drag(At({30, 20}), At({30, 20}) + QPoint(0, 30), Qt::RightButton);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Curve(EmitterParam::Zoom).GetPointCount(), 1);
+    EXPECT_EQ(graph->GetGraph().GetMapping().GetScroll(), 30);
+}
+
+TEST_F(GraphWindows, TheIntervalMarkersCannotCross)
+{
+    Show(Param::Life);
+    const auto emitter = [&] { return document.GetSelectedEmitter(); };
+    Drag(At({0, 90}) + QPoint(1, 0), At({40, 90}) + QPoint(1, 0));
+    EXPECT_NEAR(emitter()->interval1, 40, 1);
+    Drag(At({100, 90}) - QPoint(1, 0), At({10, 90}));
+    EXPECT_FLOAT_EQ(emitter()->interval2, emitter()->interval1 + 0.01f);
+
+    document.Undo();
+    GetEditorOptions().lockIntervals = true;
+    Drag(At({100, 90}) - QPoint(1, 0), At({70, 90}));
+    EXPECT_EQ(emitter()->interval2, 100);
+}
+
+TEST_F(GraphWindows, CopiedPointsFitAnotherGraph)
+{
+    SelectEmitter();
+    SetPoints(Curve(EmitterParam::Zoom), {{0, 100}, {50, 400}});
+    Show(EmitterParam::Zoom);
+    Click(At({80, 20}));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+
+    Show(EmitterParam::Tint);
+    Click(At({80, 60}));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Curve(EmitterParam::Tint).GetPointCount(), 2);
+    EXPECT_EQ(Curve(EmitterParam::Tint).GetPoint(0, 0)->position, VECTOR2(0, 25));
+    EXPECT_EQ(Curve(EmitterParam::Tint).GetPoint(0, 1)->position, VECTOR2(50, 100));
+
+    const int steps = CountSteps();
+    auto* cutShort = new QMimeData;
+    cutShort->setData(DORUV_PARTICLES_CLIPBOARD_FORMAT_DIAGRAM,
+                      QApplication::clipboard()->mimeData()->data(DORUV_PARTICLES_CLIPBOARD_FORMAT_DIAGRAM).chopped(9));
+    QApplication::clipboard()->setMimeData(cutShort);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CountSteps(), steps);
+
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Curve(EmitterParam::Tint).GetPointCount(), 1);
+}
+
+TEST_F(GraphWindows, ARandomCurveFollowsSettingsThatAreKept)
+{
+    Show(Param::Visibility);
+    ChooseFromMenu(RandomSettings, [&](QDialog& dialog) {
+        Fill(dialog, 1322, "7");
+        Fill(dialog, 1321, "7");
+        Fill(dialog, 1327, "30");
+        EXPECT_FALSE(Control(1331, &dialog)->isEnabled());
+        QTest::keyClick(Control(1231, &dialog), Qt::Key_Space);
+        dialog.accept();
+    });
+    EXPECT_FALSE(document.IsModified());
+
+    // Another window knows the settings only from their file.
+    CParametrWnd restarted({document, frame.GetCommands(), GraphOwner::Particles},
+                           {static_cast<int>(Param::Visibility)});
+    restarted.ExecuteCommand(RandomCurve);
+    const CParamLib first = Curve(Param::Visibility);
+    Click(RandomCurve);
+    for (const CParamLib& curve : {first, Curve(Param::Visibility)}) {
+        EXPECT_EQ(curve.GetPointCount(0), 7);
+        EXPECT_EQ(curve.GetPointCount(1), 1);
+        for (const CPset& point : curve.GetPoints(0))
+            EXPECT_LE(point.position.y, 30);
+    }
+    EXPECT_TRUE(first.IsDifferent(Curve(Param::Visibility)));
+}
+
+TEST_F(GraphWindows, TypedCoordinatesFollowTheLifeFactorAndNeverLoseThePoint)
+{
+    SetPoints(Curve(Param::LifeVisibility), {{0, 100}, {40, 33.333f}});
+    Show(Param::LifeVisibility);
+    TypeInto(GraphValuers::kLifeFactorId + 1, "50");
+    const auto point = [&] { return Curve(Param::LifeVisibility).GetPoint(0, 1)->position; };
+    const auto typeTime = [&](const char* text) {
+        Answering(
+            [&](QDialog& dialog) {
+                Fill(dialog, 1227, text);
+                dialog.accept();
+            },
+            [&] { Mouse(QTest::MouseDClick, At(point())); });
+        ASSERT_EQ(Curve(Param::LifeVisibility).GetPointCount(), 2);
+    };
+
+    typeTime("30");
+    EXPECT_EQ(point(), VECTOR2(60, 33.333f));
+    typeTime("60");
+    EXPECT_LE(point().x, 100);
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,159 @@
+#include "editor/curves/kinds/gradient_windows.h"
+#include "editor/curves/kinds/tint_window.h"
+#include "tests/editor/curves/graph_fixture.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+
+namespace Zuverida {
+namespace {
+
+using Param = ParticleParam;
+using WindowKinds = GraphTest;
+
+TEST_F(WindowKinds, EverySwitchEditsItsOwnSettingInOneStep)
+{
+    TypeBuilder(Type(), "Child");
+    Select({{0}, 1});
+    const struct {
+        Param param;
+        int id;
+        bool ParticleSettings::*field;
+    } cases[] = {
+        {Param::Number, 9, &ParticleSettings::singleParticle},
+        {Param::Number, 10, &ParticleSettings::oneEmission},
+        {Param::Velocity, 14, &ParticleSettings::attachedToEmitter},
+        {Param::Velocity, 15, &ParticleSettings::destroyWithEmitter},
+        {Param::Velocity, 31, &ParticleSettings::useParentDirection},
+        {Param::Weight, 35, &ParticleSettings::rotateGravity},
+        {Param::Spin, 4, &ParticleSettings::alignToMotion},
+        {Param::Spin, 5, &ParticleSettings::keepAlignedToMotion},
+        {Param::Spin, 1043, &ParticleSettings::randomAlignment},
+        {Param::AngularVelocity, 37, &ParticleSettings::aroundEmitter},
+        {Param::AngularVelocity, 38, &ParticleSettings::distanceAngle},
+        {Param::MotionRand, 28, &ParticleSettings::motionRandWave},
+        {Param::Visibility, 18, &ParticleSettings::oldestInBack},
+        {Param::Visibility, 17, &ParticleSettings::keepOrder},
+    };
+    for (const auto& c : cases) {
+        Show(c.param);
+        const bool before = Type().*c.field;
+        const int steps = CountSteps();
+        Click(Control(c.id));
+        EXPECT_NE(Type().*c.field, before) << c.id;
+        EXPECT_EQ(CountSteps(), steps + 1) << c.id;
+    }
+    EXPECT_FALSE(Type().alignToMotion) << "random alignment excludes it";
+    EXPECT_FALSE(Control(18)->isEnabled());
+
+    SelectType();
+    Show(Param::Velocity);
+    EXPECT_FALSE(Control(14)->isEnabled());
+}
+
+TEST_F(WindowKinds, NumbersFollowTheSettingsThatTheyDependOn)
+{
+    Show(Param::Number);
+    TypeInto(51, "12.9");
+    EXPECT_EQ(Type().maxParticles, 12);
+    EXPECT_FALSE(Control(42)->isVisible());
+
+    Show(Param::MotionRand);
+    EXPECT_FALSE(Control(44)->isVisible());
+    for (int step = 0; step < 2; ++step)
+        QTest::keyClick(Control<QComboBox>(1452), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    TypeInto(44, "80");
+    EXPECT_EQ(Type().motionDelayDistance2, 80);
+
+    SelectEmitter();
+    Show(EmitterParam::EmissionRange);
+    EXPECT_FALSE(Control(63)->isEnabled());
+    EXPECT_EQ(Control<CValuer>(63)->GetText(), "0");
+    document.GetSelectedEmitter()->shapes.GetCurrent().Set3d(true);
+    document.UpdateViews();
+    TypeInto(63, "35");
+    EXPECT_FLOAT_EQ(document.GetSelectedEmitter()->heightFactorTo, 0.35001f);
+}
+
+TEST_F(WindowKinds, NoTextOfAControlIsCutOff)
+{
+    Type().motionDelayMode = MotionDelay::ByDistance;
+    document.GetSelectedEmitter()->shapes.GetCurrent().Set3d(true);
+    for (const int type : {-1, 0}) {
+        Select({{0}, type});
+        for (const CParametrWnd* window : frame.findChildren<CParametrWnd*>())
+            for (const QWidget* control : window->findChildren<QWidget*>())
+                if (control->isVisible() && (control->inherits("QLabel") || control->inherits("QAbstractButton"))) {
+                    EXPECT_GE(control->width(), control->sizeHint().width()) << ToUtf8(window->objectName());
+                }
+    }
+}
+
+TEST_F(WindowKinds, SeparateDiagramsLeadToTheirPartnersAndGoOffWithThem)
+{
+    GetEditorOptions().uniteDiagrams = false;
+    document.ApplyOptions();
+    Show(Param::Weight);
+    EXPECT_EQ(graph->GetGraph().GetCurveCount(), 1);
+    ASSERT_TRUE(Curve(Param::LifeWeight).IsEnabled());
+    Click(GraphCommand::NextSignMode);
+    EXPECT_EQ(Curve(Param::Weight).setting10, 1);
+    Click(GraphCommand::SwitchOnOff);
+    EXPECT_FALSE(Curve(Param::LifeWeight).IsEnabled());
+
+    Click(GraphCommand::GoToPartner);
+    const auto* partner = qobject_cast<CParametrWnd*>(QApplication::focusWidget());
+    EXPECT_EQ(partner->GetParam(), &Curve(Param::LifeWeight));
+    EXPECT_FALSE(partner->visibleRegion().isEmpty());
+}
+
+TEST_F(WindowKinds, TheTintSwatchOpensTheColourDialog)
+{
+    SelectEmitter();
+    Show(EmitterParam::Tint);
+    const auto choose = [&](int result) {
+        Answering(
+            [&](QDialog& dialog) {
+                static_cast<QColorDialog&>(dialog).setCurrentColor({1, 2, 3});
+                dialog.done(result);
+            },
+            [&] { Click(static_cast<CTintWnd*>(graph)->GetSwatchRect().center()); });
+    };
+    choose(QDialog::Rejected);
+    EXPECT_FALSE(document.IsModified());
+    choose(QDialog::Accepted);
+    EXPECT_EQ(Preview().GetScene().GetActiveEmitter().tint.baseColour, 0x030201u);
+}
+
+TEST_F(WindowKinds, AColourStopKeepsItsColourWhenDragged)
+{
+    Curve(Param::Color).ResetToDefault();
+    const float colour = Curve(Param::Color).GetPoint(0, 0)->position.y;
+    CColorWnd band(document, frame.GetCommands(), &frame);
+    band.setGeometry(10, 100, 409, 36);
+    band.show();
+    graph = &band;
+
+    Click(At({30, 0.1f}));
+    EXPECT_EQ(Curve(Param::Color).GetPointCount(), 1);
+    Click(At({30, 0.5f}));
+    ASSERT_EQ(band.GetSelectedStop(), 1);
+    Drag(At({30, 0.5f}), At({60, 0}));
+    EXPECT_EQ(Curve(Param::Color).GetPoint(0, 1)->position, VECTOR2(60, colour));
+}
+
+TEST_F(WindowKinds, ATrailPointMovesInOpacityToo)
+{
+    CTrailWnd band(document, frame.GetCommands(), &frame);
+    band.setGeometry(10, 100, 409, 49);
+    band.show();
+    graph = &band;
+
+    Drag(At({30, 1}), At({60, 0.25f}));
+    ASSERT_EQ(Curve(Param::Alpha).GetPointCount(), 2);
+    EXPECT_EQ(Curve(Param::Alpha).GetPoint(0, 1)->position, VECTOR2(60, 0.25f));
+}
+
+}  // namespace
+}  // namespace Zuverida
