@@ -7,9 +7,11 @@
 #include "editor/base/language.h"
 #include "editor/curves/time_marker.h"
 #include "editor/document/document_files.h"
+#include "editor/properties/diagram_switch.h"
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/sceneview/view_process.h"
+#include "editor/tree/view_tree.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -78,6 +80,10 @@ void CMainFrame::CreatePanes()
     panes->addWidget(properties);
     connect(&scene->GetSceneView(), &CTV::frameSwapped, properties,
             [this, scene] { UpdateGraphTimeMarker(*this, scene->GetPreview().GetScene()); });
+
+    auto* tree = new CViewTree(document, commands, [scene](QSize size) { return scene->GetSceneView().RenderIcon(size); });
+    panes->insertWidget(0, new DiagramSwitch(document, commands, tree, *properties));
+    tree->setFocus();
 }
 
 void CMainFrame::BindCommands()
@@ -85,7 +91,7 @@ void CMainFrame::BindCommands()
     commands.Bind(Command::New, {[this] { NewDocument(document); }});
     commands.Bind(Command::Open, {[this] {
                       if (OpenDocumentFile(document))
-                          SelectFirstEffect();
+                          SelectFirstEffect(document);
                   }});
     commands.Bind(Command::Save, {[this] { SaveDocument(document); }});
     commands.Bind(Command::SaveAs, {[this] { SaveDocumentAs(document); }});
@@ -104,17 +110,7 @@ void CMainFrame::OpenFirstDocument(const QString& path, bool asCopy)
         else
             OpenDocumentFile(document, path);
     }
-    SelectFirstEffect();
-}
-
-void CMainFrame::SelectFirstEffect()
-{
-    for (CItem2* item : document.GetRootFolder().Items()) {
-        if (item->IsParticleSystem() || (item->IsFolder() && static_cast<CFolder*>(item)->animated)) {
-            document.Select({item});
-            return;
-        }
-    }
+    SelectFirstEffect(document);
 }
 
 void CMainFrame::RestoreLayout()
@@ -171,7 +167,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     // Later, so that the program that the file came from does not wait for the answer to a question of ours.
     QTimer::singleShot(0, this, [this, path = GetDroppedEffect(*event)] {
         if (!path.isEmpty() && OpenDocumentFile(document, path))
-            SelectFirstEffect();
+            SelectFirstEffect(document);
     });
 }
 

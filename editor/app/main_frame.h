@@ -36,7 +36,6 @@ private:
     void RestoreLayout();
     void SaveLayout() const;
     void UpdateTitle();
-    void SelectFirstEffect();
     void OnOptions();
     void OnAbout();
 

@@ -111,6 +111,11 @@ void CParticlesDoc::Select(const TreeNode& node)
     if (node == GetSelection())
         return;
     CommitUndo();
+    SelectAfterEdit(node);
+}
+
+void CParticlesDoc::SelectAfterEdit(const TreeNode& node)
+{
     SetSelection(node);
     UpdateViews();
 }

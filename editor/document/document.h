@@ -48,6 +48,8 @@ public:
     TreeNode GetSelection() const;
     /// Does nothing when the node is selected already.
     void Select(const TreeNode& node);
+    /// `Select` and `UpdateViews` in one, for the end of an edit that may have removed what was selected.
+    void SelectAfterEdit(const TreeNode& node);
     /// The selected item; for a particle type, its emitter.
     CItem2* GetSelectedObject() const { return GetSelection().item; }
     CParticleSystemLib* GetSelectedEmitter() const;

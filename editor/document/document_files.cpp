@@ -34,9 +34,7 @@ void OfferTextureOptimisation(CParticlesDoc& document)
         !GetPrompts().Confirm(Text("Warning"), Text("Optimize texturs")))
         return;
     const UndoScope step(document);
-    file.Resources().pictures->RefreshPictures(0);
-    TrimPictures(file.Root(), 0);
-    file.texturesOptimised = true;
+    OptimiseTextures(file);
     document.UpdateViews();
 }
 
@@ -90,6 +88,23 @@ bool SaveDocumentAs(CParticlesDoc& document)
     request.name = document.GetPath().isEmpty() ? GetDocumentTitle(document) : document.GetPath();
     const QString path = GetPrompts().AskSavePath(request);
     return !path.isEmpty() && SaveTo(document, path);
+}
+
+void SelectFirstEffect(CParticlesDoc& document)
+{
+    for (CItem2* item : document.GetRootFolder().Items()) {
+        if (item->IsParticleSystem() || (item->IsFolder() && static_cast<CFolder*>(item)->animated)) {
+            document.Select({item});
+            return;
+        }
+    }
+}
+
+void OptimiseTextures(CDoruvFileEditor& file)
+{
+    file.Resources().pictures->RefreshPictures(0);
+    TrimPictures(file.Root(), 0);
+    file.texturesOptimised = true;
 }
 
 QString GetDocumentTitle(const CParticlesDoc& document)

@@ -7,6 +7,7 @@
 
 namespace Zuverida {
 
+class CDoruvFileEditor;
 class CParticlesDoc;
 struct OpenResult;
 struct SaveResult;
@@ -19,6 +20,11 @@ bool NewDocument(CParticlesDoc& document);
 bool OpenDocumentFile(CParticlesDoc& document, QString path = {});
 bool SaveDocument(CParticlesDoc& document);
 bool SaveDocumentAs(CParticlesDoc& document);
+
+/// So that a file that was just opened plays at once.
+void SelectFirstEffect(CParticlesDoc& document);
+/// Trims the pictures of a file from before pictures were trimmed.
+void OptimiseTextures(CDoruvFileEditor& file);
 
 /// The file's name, or what stands for it until the first save.
 QString GetDocumentTitle(const CParticlesDoc& document);

@@ -5,6 +5,7 @@
 #include "editor/base/qt_text.h"
 #include "editor/properties/curve_icons.h"
 #include "editor/properties/graph_window.h"
+#include "editor/tree/model/editing.h"
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
 
@@ -127,11 +128,7 @@ void CTreeDiagram::ToggleGroup(const QTreeWidgetItem& group)
     if (!type)
         return;
     const ScopedValue lock(locked, true);
-    {
-        const UndoScope step(document);
-        type->enabled = !type->enabled;
-    }
-    document.UpdateViews();
+    ToggleMark(document, *type);
     UpdateLooks();
 }
 
