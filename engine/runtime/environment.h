@@ -13,12 +13,14 @@ namespace Zuverida {
 
 /// The rules in which the shared library differs from the editor and from the interface with contexts.
 struct RuntimeRevision {
-    /// Handles carry no context number, and particle handles are 32 bits wide.
-    bool compactHandles = false;
     /// Opening a file again gives no further reference to it.
     bool uncountedFiles = false;
+    /// Closing a file leaves its pictures on the atlas pages.
+    bool closingKeepsPages = false;
     /// An emitter's identity comes from its name and not from its path.
     bool identityFromName = false;
+    /// The 2D members of a 3D group are loaded with 3D tracks, whose angles turn their planes.
+    bool convertsFlatTracks = false;
     /// Depth order comes from a quicksort and not from the radix sort.
     bool quicksort = false;
     /// Repeating textures start at the top of the texture and not at the top of their frame.
@@ -28,7 +30,7 @@ struct RuntimeRevision {
     /// The material of every pass is registered even when the host has filtered no kind of state change out.
     bool registersEveryPass = false;
 
-    static constexpr RuntimeRevision SharedLibrary() { return {true, true, true, true, true, true, true}; }
+    static constexpr RuntimeRevision SharedLibrary() { return {true, true, true, true, true, true, true, true}; }
 };
 
 /// What all emitters of one context have in common. The context and each of its emitters share it, so an emitter never

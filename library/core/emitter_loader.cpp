@@ -83,6 +83,14 @@ std::vector<const EmitterAT*> ListMembers(const EmitterAT& entry)
     return members;
 }
 
+void ConvertFlatTracks(CDoruvEmitter& group)
+{
+    for (CDoruvEmitter* part : group.Parts()) {
+        if (!part->GetTrack()->Is3d())
+            part->GetTrack()->ConvertTo3d();
+    }
+}
+
 /// Builds one emitter. Its steps answer false when a record is damaged.
 class EmitterBuilder {
 public:
@@ -96,6 +104,8 @@ public:
             return {};
 
         CDoruvEmitter& top = *built.emitter;
+        if (top.Is3d() && context.GetEnvironment().revision.convertsFlatTracks)
+            ConvertFlatTracks(top);
         top.ApplyTrack();
         for (CDoruvEmitter* part : top.Parts()) {
             part->ApplyTrack();
@@ -190,6 +200,9 @@ private:
 
     static std::shared_ptr<const EmitterSource> MakeSource(const std::shared_ptr<CItem2>& item, const EmitterAT& entry)
     {
+        // Hosts are told where an artist's background lies, but never draw it.
+        if (!item->IsGraphics())
+            item->backgroundPictures.Clear();
         return std::make_shared<const EmitterSource>(EmitterSource{item, FindLargestBox(*item), entry.position});
     }
 

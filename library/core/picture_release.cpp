@@ -79,7 +79,8 @@ void ReleasePictures(LibraryContext& context, const CDoruvFile& file)
         return;
 
     const std::vector<int> slots = EmittersOf(context, file);
-    context.ChangeAtlases([&](CTextureList& atlases) { atlases.RemoveEmittersTextures(slots); });
+    if (!context.GetEnvironment().revision.closingKeepsPages)
+        context.ChangeAtlases([&](CTextureList& atlases) { atlases.RemoveEmittersTextures(slots); });
     for (const int slot : slots) {
         for (const AtlasLayer& layer : context.GetAtlasEmitters().Layers(slot)) {
             for (MATERIAL_FRAME& frame : layer.frames)

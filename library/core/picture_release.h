@@ -8,7 +8,8 @@ namespace Zuverida {
 class CDoruvFile;
 class LibraryContext;
 
-/// Takes the file's emitters off the atlases, and frees the bytes that they and the file's resources hold.
+/// Frees the bytes that the file's emitters and resources hold and, unless the revision keeps them there, takes the
+/// emitters off the atlases.
 void ReleasePictures(LibraryContext& context, const CDoruvFile& file);
 
 /// Reads those bytes again, for the next layout. False when the file's own pictures cannot be read.

@@ -35,6 +35,8 @@ void CBridgeAPI::DestroyAll()
 {
     soleContext.reset();
     contexts = ContextTable(kMaxContextNumber);
+    if (soleEnvironment)
+        EnsureInitialized();
 }
 
 bool CBridgeAPI::SetCurrent(int number)

@@ -18,6 +18,7 @@ public:
     int CreateContext();
     /// False when the number names no context. The current number stays, even when it names none afterwards.
     bool DestroyContext(int number) { return contexts.Remove(number); }
+    /// A sole context is replaced by an empty one at once.
     void DestroyAll();
 
     bool SetCurrent(int number);

@@ -32,15 +32,11 @@ struct SHADER_MASTERING_TECHNIQUE {
     const CShader* vertexShader = nullptr;
     const CShader* pixelShader = nullptr;
     const CParticlesLib* particlesType = nullptr;
-    int slot = 0;        ///< The material slot of the pass's render state.
-    int entryIndex = 0;  ///< The layer entry of the type's material that the pass draws.
 
     // Filled by the composer.
     int firstRectangle = 0;  ///< The number, within the group, of the first rectangle uniform below.
     /// The layers whose texture coordinates come from a rectangle uniform.
     std::vector<const CTrackMaterial*> rectangleLayers;
-    int vertexProgram = kNoProgram;
-    int pixelProgram = kNoProgram;
 
     const CShader* GetShader(ShaderStage stage) const
     {

@@ -2,7 +2,11 @@
 
 #include "tests/support/sample_effect.h"
 
+#ifdef USE_DORUV3D
+#include <doruv/doruv3d.h>
+#else
 #include <doruv/doruv.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <list>

@@ -29,11 +29,8 @@ bool AreAllSortedByCamera(const CDoruvEmitter& emitter)
 RENDER_STATE MakeState(const LayerTables& layers, const LAYER_SLOT& slot)
 {
     RENDER_STATE state{&slot};
-    for (const int entryIndex : slot.entries) {
-        RENDER_PASS& pass = state.passes.emplace_back();
-        pass.entry = &layers.entries[entryIndex];
-        pass.entryIndex = entryIndex;
-    }
+    for (const int index : slot.entries)
+        state.passes.emplace_back().entry = &layers.entries[index];
     return state;
 }
 

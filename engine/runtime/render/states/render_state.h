@@ -31,7 +31,6 @@ struct PASS_INPUT {
 /// it leaves without programs are set up for texture stages.
 struct RENDER_PASS : PASS_MATERIAL {
     const LAYER_ENTRY* entry = nullptr;
-    int entryIndex = 0;  ///< in the layer tables of the material
 
     VertexNeeds needs;
     std::vector<PASS_COORDINATES> coordinates;
@@ -59,6 +58,9 @@ struct RENDER_TYPE_STATES {
     bool models = false;
     /// In ascending order of their slots. A type without models has at most one; none means that it is not drawn.
     std::vector<RENDER_STATE> states;
+
+    /// The set of the type's models that a layer reads: the first when they lack the one that it names.
+    int ChooseUvSet(const CTrackMaterial& layer) const;
 };
 
 }  // namespace Zuverida

@@ -19,6 +19,7 @@ constexpr int kMostStages = 16;
 
 /// A pass, with its technique and shaders as far as it has them.
 struct TECHNIQUE_PASS_ENTRY : SHADER_MASTERING_TECHNIQUE {
+    int slot = 0;           ///< the material slot of its state
     bool edgePass = false;  ///< the first or the last of its state
 
     bool IsComposable() const { return technique && vertexShader && pixelShader; }
@@ -34,7 +35,6 @@ TECHNIQUE_PASS_ENTRY MakeEntry(RENDER_TYPE_STATES& type, RENDER_STATE& state, RE
     entry.pass = &pass;
     entry.particlesType = type.particlesType;
     entry.slot = state.slot->layerIndex;
-    entry.entryIndex = pass.entryIndex;
     entry.edgePass = &pass == &state.passes.front() || &pass == &state.passes.back();
     if (const MaterialLibrary* library = type.particlesType->materialLink.library.get()) {
         const PICTURE_DATA& settings = pass.entry->GetHead().pictureData;
@@ -177,16 +177,14 @@ bool ReadsVertexColour(const StageCombiner& combiner)
 /// Where values are packed, a stage still takes its pair from the start of an array of its own.
 void SetUpTextureStages(RENDER_PASS& pass, const RENDER_TYPE_STATES& type, bool packed)
 {
-    const int uvSetCount = type.models ? type.particlesType->models.GetUvSetCount() : 1;
     const int stageCount = std::min(static_cast<int>(pass.entry->stages.size()), kMostStages);
     pass.firstPicture = &pass.entry->GetHead();
     for (int index = 0; index < stageCount; ++index) {
         const LAYER_STAGE& stage = pass.entry->stages[index];
         const PICTURE_DATA& settings = stage.layer->pictureData;
-        const int uvSet = stage.coordinateSource->pictureData.uvSet;
         pass.textures.push_back({.layer = stage.layer, .materialLink = &type.particlesType->materialLink});
         pass.coordinates.push_back(
-            {stage.coordinateSource, index, index * (packed ? 4 : 2), uvSet < uvSetCount ? uvSet : 0});
+            {stage.coordinateSource, index, index * (packed ? 4 : 2), type.ChooseUvSet(*stage.coordinateSource)});
         pass.needs.colour |= ReadsVertexColour(settings.colour) || ReadsVertexColour(settings.alpha);
     }
     pass.needs.coordinateCount = packed ? pass.coordinates.back().offset + 2 : stageCount;

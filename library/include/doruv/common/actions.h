@@ -50,7 +50,8 @@ typedef struct DORUV_ACTION {
     int type;     /**< DORUV_EVENT_ */
     int object;   /**< The obstacle, the wind, or the magnet's emitter. */
     int kind;     /**< DORUV_ACTION_ */
-    float factor; /**< For FACTOR: the share of its speed that a bounce leaves, or of the wind that acts. */
+    float factor; /**< For FACTOR: the share of the wind that acts, or of its speed that a bounce leaves; at 0 the
+                   *   particle passes through. */
 
     /* A magnet draws particles to where those of a type would be born. */
     int magnetType;

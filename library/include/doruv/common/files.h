@@ -23,9 +23,10 @@ DORUV_API int Doruv_OpenFile(const char* path);
  *  @return as Doruv_OpenFile. */
 DORUV_API int Doruv_OpenFileInMemory(const char* image);
 
-/** Closes a file. Its emitters keep running, but the pictures that the file holds are freed. So: atlases first, then
- *  close. Closing also takes those pictures off the atlas pages, and queues the changes that say so. When the file is
- *  opened again the pictures return, and the next layout puts them back. Static atlases are not touched.
+/** Closes a file. Its emitters keep running, but the pictures that the file holds are freed, and no layout can load
+ * them until the file is opened again. So: atlases first, then close. In doruv3d the pages stay as they are, and the
+ * emitters go on drawing from them. With contexts, closing also takes the pictures off the pages and queues the changes
+ * that say so: keep the file open for as long as its emitters are drawn. Static atlases are not touched in either.
  *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle. */
 DORUV_API int Doruv_CloseFile(int file);
 

@@ -87,8 +87,9 @@ DORUV_API bool Doruv_IsZBufferEnabled(void);
 DORUV_API void Doruv_SetRenderStateFilter(const bool* filter, bool skipRepeated);
 
 /** Destroys every file, stream, emitter, physics object and atlas, without queueing atlas changes. All handles die.
- *  The library starts afresh at the next call that opens a file by path or from memory, converts a text, sets or reads
- *  the axes or, where there are contexts, creates, destroys, selects or asks for one; until then all others fail. */
+ *  doruv3d starts afresh at once. With contexts that happens at the next call that opens a file by path or from memory,
+ *  converts a text, sets or reads the axes, or creates, destroys, selects or asks for a context; until then all others
+ *  fail. */
 DORUV_API void Doruv_DestroyAll(void);
 
 /* ---- Text conversion ----------------------------------------------------------------------------------------------
