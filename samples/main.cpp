@@ -5,6 +5,7 @@
 #include "engine/model/file/effect_file.h"
 #include "samples/effects/effects.h"
 #include "samples/effects/staging.h"
+#include "samples/icons/effect_icons.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,28 @@
 namespace {
 
 using namespace Zuverida;
-using AddEffect = void (*)(CFolder& root);
 
-bool WriteEffects(const char* path, std::initializer_list<AddEffect> effects)
+CDoruvFileEditor MakeBench()
 {
     CDoruvFileEditor file;
-    for (const AddEffect add : effects)
+    AddFountains(file.Root());
+    PrepareForEditing(file.Root());
+    return file;
+}
+
+CDoruvFileEditor MakeSamples()
+{
+    CDoruvFileEditor file;
+    for (const auto add : {AddCampfire, AddFireworks, AddSnowfall, AddRain, AddPlasmaGlobe, AddButterfly, AddHeart,
+                           AddComet, AddGalaxy, AddPortal, AddGems})
         add(file.Root());
     PrepareForEditing(file.Root());
+    AddEffectIcons(file, kLoopStart);
+    return file;
+}
 
+bool Write(CDoruvFileEditor file, const char* path)
+{
     const SaveResult result = file.Save(path);
     if (!result)
         std::fprintf(stderr, "%s: %s\n", path, result.error.c_str());
@@ -37,8 +51,5 @@ int main(int argc, char** argv)
     }
 
     FixSeedSource(1);
-    const bool written = WriteEffects(argv[2], {AddFountains}) &&
-                         WriteEffects(argv[1], {AddCampfire, AddFireworks, AddSnowfall, AddRain, AddPlasmaGlobe,
-                                                AddButterfly, AddHeart, AddComet, AddGalaxy, AddPortal, AddGems});
-    return written ? EXIT_SUCCESS : EXIT_FAILURE;
+    return Write(MakeBench(), argv[2]) && Write(MakeSamples(), argv[1]) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

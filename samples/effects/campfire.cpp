@@ -137,19 +137,19 @@ void AddCampfire(CFolder& root)
         .Size(35, 60)
         .Velocity(150, 600)
         .Weight(-90, -50)
-        .Visibility(55, 75)
+        .Visibility(40, 60)
         .Offset({0, 62, 0});
     AddStill(fire, "Hearth", MakePictureFile(PaintPicture(400, 160, PaintHearth), "hearth.png"), 440)
         .Offset({0, 20, 0});
     AddEmbers(fire);
     AddFlames(fire, "Flames")
-        .Colours({0xFF9C48, 0xFF7422, 0xF04812, 0x901806})
+        .Colours({0xFF9050, 0xFF682A, 0xF04416, 0x901808})
         .Number(2.2f)
         .Life(0.9f, 1.6f)
         .Size(75, 125)
         .Velocity(80, 330)
         .Weight(-240, -130)
-        .Visibility(42, 62);
+        .Visibility(36, 54);
     AddSmoke(fire);
 }
 

@@ -13,8 +13,8 @@ Paint PaintSpiral(VECTOR2 p)
 {
     const float radius = p.Length();
     const float phase = std::atan2(p.y, p.x) - 4.4f * std::log(radius + 0.15f);
-    const float arms = std::pow(std::abs(std::cos(phase)), 12.0f) * Ramp(Noise(p * 7, 1), -0.1f, 0.6f);
-    const float density = (0.04f + arms) * Ramp(radius, 1, 0.6f) + 0.4f * Bell(radius, 0.16f);
+    const float arms = std::pow(std::abs(std::cos(phase)), 5.0f) * Ramp(Noise(p * 7, 1), -0.1f, 0.6f);
+    const float density = (0.1f + arms) * Ramp(radius, 1, 0.6f) + 0.4f * Bell(radius, 0.16f);
     const VECTOR3 young = Mix(Rgb(0x70A0FF), Rgb(0xFF70C8), Ramp(Noise(p * 9, 7), 0.55f, 0.7f));
     return {Mix(Rgb(0xFFC880), young, Ramp(radius, 0.08f, 0.4f)) * std::min(density, 1.0f), 1};
 }
@@ -23,7 +23,7 @@ void AddDisc(CFolder& group)
 {
     CParticleSystemLib& disc = AddEmitter(group, "Disc");
     CEmiterTypeLib& shape =
-        SetPictureShape(disc, MakePictureFile(PaintPicture(192, 192, PaintSpiral), "spiral.png"), 350);
+        SetPictureShape(disc, MakePictureFile(PaintPicture(192, 192, PaintSpiral), "spiral.png"), 330);
     shape.Set3d(true);
     SetSecondCurve(shape.sizeCurve, {{0, 0}, {100, kDegreesPerSecond * kDurationSeconds}});
     TintByShape(disc);
@@ -34,11 +34,11 @@ void AddDisc(CFolder& group)
         return TypeBuilder(disc, name)
             .Additive()
             .Life(3, kLoopStart)
-            .Velocity(0, 3)
+            .Velocity(0, 6)
             .Orbit(-kDegreesPerSecond, -kDegreesPerSecond)
             .VisibilityOverLife({{0, 0}, {25, 100}, {75, 100}, {100, 0}});
     };
-    addType("Nebula").Pictures(Sprites::Puffs()).Number(6).Size(40, 80).Visibility(16, 26);
+    addType("Nebula").Pictures(Sprites::Puffs()).Number(7).Size(55, 100).Visibility(9, 14);
     addType("Star").Picture(Sprites::Spark()).Number(24).Size(5, 12);
     addType("Giant").Picture(Sprites::Flare()).Number(0.3f).Size(20, 44);
 }

@@ -12,7 +12,7 @@ Paint PaintHeart(VECTOR2 point)
     constexpr float kRadius = 0.46f, kAlong = 0.7071f * kRadius;
     constexpr VECTOR2 kLobe{0.42f, -0.3f}, kTip{0, kLobe.y + kLobe.x + 2 * kAlong};
     const VECTOR2 p{std::abs(point.x), point.y};
-    const bool onLobe = p.y - kLobe.y < p.x - kLobe.x;
+    const bool onLobe = p.y - kLobe.y < std::max(p.x - kLobe.x, 0.0f);
     const float distance =
         onLobe ? std::abs((p - kLobe).Length() - kRadius) : DistanceToSegment(p, kTip, kLobe + VECTOR2{kAlong, kAlong});
     return {distance < 0.025f ? Rgb(0xFFFFFF) : VECTOR3{}, 1};

@@ -35,10 +35,14 @@ float RippleAt(VECTOR2 p)
     return Bell(Length2D(p.x, p.y * 4) - 0.8f, 0.09f);
 }
 
-float WetGroundAt(VECTOR2 p)
+Filer MakePuddle()
 {
-    return Bell(Length2D(p.x, p.y * 8), 0.6f) * Ramp(Length2D(p.x, p.y * 8), 1, 0.7f) *
-           (0.5f + Noise({p.x * 5, p.y * 90}, 2) / 2);
+    const auto paint = [](VECTOR2 p) {
+        const float distance = Length2D(p.x, p.y * 8);
+        const float sheen = Bell(distance, 0.6f) * Ramp(distance, 1, 0.7f) * (1 + Noise({p.x * 5, p.y * 90}, 2)) / 2;
+        return Paint{{sheen, sheen, sheen}, 1};
+    };
+    return MakePictureFile(PaintPicture(256, 32, paint), "puddle.png");
 }
 
 TypeBuilder AddSplash(CParticleSystemLib& cloud, std::string name, float droplets)
@@ -114,18 +118,15 @@ void AddFarRain(CFolder& group, const CWind& wind)
         .BlownBy(wind, 0.6f);
 
     CParticleSystemLib& puddle = AddEmitter(group, "Far ripples", {0, kGroundY});
-    SetShape(puddle, ShapeKind::Line, 700, 0);
-    // A ripple slips to its depth while it is still too small to be seen.
+    SetPictureShape(puddle, MakePuddle(), 350);
     TypeBuilder(puddle, "Ripple")
-        .Velocity(0, 1000)
-        .VelocityOverLife({{0, 200}, {8, 0}})
         .Picture(PaintAlpha(64, 16, RippleAt), "ripple.png")
         .Additive()
         .Colours({0x7898C0})
         .Number(2.5f)
         .Life(0.7f, 1)
         .Size(30, 65)
-        .SizeOverLife({{0, 0}, {10, 0}, {45, 70}, {100, 100}})
+        .SizeOverLife({{0, 15}, {40, 70}, {100, 100}})
         .VisibilityOverLife({{0, 60}, {100, 0}});
 }
 
@@ -143,9 +144,7 @@ void AddRain(CFolder& root)
     AddScenery(group, "Umbrella", MakePictureFile(PaintPicture(288, 288, PaintUmbrella), "umbrella.png"),
                kUmbrellaCentre, 2 * kUmbrellaRadius / kCanopy);
     AddFarRain(group, wind);
-    AddScenery(group, "Puddle", MakePictureFile(PaintAlpha(256, 32, WetGroundAt), "puddle.png"), {0, kGroundY}, 1100)
-        .Additive()
-        .Colours({0x304868});
+    AddScenery(group, "Puddle", MakePuddle(), {0, kGroundY}, 1100).Additive().Colours({0x304868});
 }
 
 }  // namespace Zuverida

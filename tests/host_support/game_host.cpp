@@ -1,5 +1,6 @@
 #include "tests/host_support/game_host.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace Zuverida {
@@ -81,6 +82,18 @@ void HostedEmitter::Fill()
         for (DORUV_RENDER_STATE state; Doruv_GetNextRenderState(frame, &state) == DORUV_SUCCESS;) {
         }
     }
+}
+
+std::vector<float> HostedEmitter::GetCoordinates() const
+{
+    const int colourWord = Doruv_Is3d(emitter) ? 3 : 2;
+    const int wordCount = colourWord + 1 + 2 * rendering.layoutCount;
+    std::vector<float> values;
+    for (int word = 0; word < rendering.vertices * wordCount; ++word) {
+        if (word % wordCount != colourWord)
+            std::memcpy(&values.emplace_back(), &vertices.at(word * sizeof(float)), sizeof(float));
+    }
+    return values;
 }
 
 void HostedEmitter::PlayFrames(int count)

@@ -53,6 +53,8 @@ public:
     int CountFramesIn(double milliseconds) const { return static_cast<int>(milliseconds / stepMilliseconds); }
     /// The visible particles of the frame that was last prepared.
     int GetParticleCount() const { return rendering.particles; }
+    /// The positions and texture coordinates of the frame that was last filled. Its vertices must have no normals.
+    std::vector<float> GetCoordinates() const;
     std::size_t GetBufferBytes() const { return vertices.capacity() + indices.capacity(); }
 
 private:

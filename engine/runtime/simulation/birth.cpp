@@ -5,6 +5,7 @@
 #include "engine/runtime/context.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/physics/actions/contacts.h"
+#include "engine/runtime/render/geometry/quad_centre.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/particle_properties.h"
@@ -176,11 +177,15 @@ void OrientNewborn(CDimension& dimension, int particle, const BirthSite& site)
 bool IsAdmitted(CDimension& dimension, int particle)
 {
     BirthZone& zone = dimension.GetContext().birthZone;
-    if (auto* never = std::get_if<CBirthNever>(&zone))
+    if (auto* never = std::get_if<CBirthNever>(&zone)) {
         never->lastPosition = dimension.pool.records[particle].position;
+        return false;
+    }
     if (dimension.traits.clipped && !dimension.IsInsideBackground(particle))
         return false;
-    const VECTOR3 position = dimension.GetParticlePosition(particle);
+    if (std::holds_alternative<CBirthAlways>(zone))
+        return true;
+    const VECTOR3 position = GetQuadCentre(dimension, particle);
     return std::visit([&position](const auto& kind) { return kind.Accepts(position); }, zone);
 }
 

@@ -174,6 +174,31 @@ TEST(BirthZone, AcceptsWhatLiesInsideItsBounds)
     }
 }
 
+TEST(BirthZone, TestsWhereThePictureIsDrawn)
+{
+    const auto admits = [](std::shared_ptr<CParticleSystemLib> definition, const VECTOR3& centre) {
+        RunningEffect effect(std::move(definition));
+        effect.birthZone = {.kind = BirthZoneKind::Sphere, .offset = centre, .radius = 1};
+        const int before = effect.Type().livingCount;
+        effect.Step(2);
+        return effect.Type().livingCount > before;
+    };
+
+    // A pixel of the picture is 10 wide, so its middle lies 20 to the left of the pivot.
+    const auto pivoted = MakeSteadyEmitter();
+    TypeBuilder(*pivoted).Size(80).Get().textureSize = {2, 0};
+    EXPECT_TRUE(admits(pivoted, {-20, 0, 0}));
+    EXPECT_FALSE(admits(pivoted, {}));
+
+    // What is up in a plane that lies flat is away from the viewer in the scene.
+    const auto lying = MakeSteadyEmitter();
+    lying->forced3d = true;
+    SetShape(*lying, ShapeKind::Point, 0, -30);
+    TypeBuilder(*lying).Facing(ParticleOrientation::FacingY);
+    EXPECT_TRUE(admits(lying, {0, 0, 30}));
+    EXPECT_FALSE(admits(lying, {0, 30, 0}));
+}
+
 TEST(BirthZone, RefusedParticlesLeaveNothingBehind)
 {
     const auto definition = MakeSteadyEmitter();

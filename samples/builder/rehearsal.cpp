@@ -1,0 +1,41 @@
+#include "samples/builder/rehearsal.h"
+
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/physics_items.h"
+#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/physics/actions/event_binding.h"
+
+namespace Zuverida {
+namespace {
+
+template <class Item>
+std::shared_ptr<Item> FindItem(const CFolder* folder, const CTreePath& path)
+{
+    CItem2* item = folder ? folder->FindById(path.id) : nullptr;
+    return item ? std::dynamic_pointer_cast<Item>(item->shared_from_this()) : nullptr;
+}
+
+}  // namespace
+
+Rehearsal::Rehearsal(CItem2& item) : CDoruvEmitter(std::make_shared<RuntimeEnvironment>())
+{
+    auto* group = dynamic_cast<CFolder*>(&item);
+    if (group)
+        LoadFolder(group);
+    else
+        LoadDefinition(std::dynamic_pointer_cast<CParticleSystemLib>(item.shared_from_this()));
+    BindEvents(*this,
+               {[group](const CTreePath& path) { return FindItem<CObstacle>(group, path); },
+                [group](const CTreePath& path) { return FindItem<CWind>(group, path); }, PhysicsItemUse::Shared});
+    Update(0);
+}
+
+void Rehearsal::Play(double milliseconds)
+{
+    const double step = GetUpdateTime(*this);
+    for (double played = 0; played < milliseconds; played += step)
+        Update(step);
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,70 @@
+#include "engine/model/file/effect_file.h"
+#include "samples/builder/rehearsal.h"
+#include "tests/host_support/game_host.h"
+#include "tests/support/running_effect.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+namespace Zuverida {
+namespace {
+
+/// Slow builds stop soon after the end of the first loop.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr int kLongRunSeconds = 600;
+#else
+constexpr int kLongRunSeconds = 50;
+#endif
+
+/// Always 0 under a sanitizer, which has an allocator of its own.
+long GetHeapBytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>(heap.uordblks + heap.hblkhd);
+}
+
+class Sample : public testing::TestWithParam<std::string> {};
+
+TEST_P(Sample, RunsForTenMinutesWithFiniteVerticesAndWithoutGrowing)
+{
+    const HostedFile file(SamplePath("samples.ptc"));
+    const int handle = file.Load(GetParam());
+    file.CreateAtlases();
+    HostedEmitter emitter(handle);
+
+    const long unplayed = GetHeapBytes();
+    long needed = 0;
+    for (int second = 1; second <= kLongRunSeconds; ++second) {
+        for (int frame = emitter.CountFramesIn(1001); frame > 1; --frame)
+            emitter.Update();
+        emitter.PlayFrames(1);
+        ASSERT_GT(emitter.GetParticleCount(), 0) << "after " << second << " s";
+        ASSERT_TRUE(std::ranges::all_of(emitter.GetCoordinates(), [](float value) { return std::isfinite(value); }))
+            << "after " << second << " s";
+        if (second == kLongRunSeconds / 5)
+            needed = GetHeapBytes() - unplayed;
+    }
+    // A moment that is busier than any before may still double an array. What leaks would have grown fivefold.
+    EXPECT_LE(GetHeapBytes() - unplayed, needed * 3 / 2);
+}
+
+// A type that only events create stays empty when they are not bound, or never happen.
+TEST_P(Sample, GivesBirthToAllItsTypes)
+{
+    CDoruvFileEditor file;
+    ASSERT_TRUE(file.Open(SamplePath("samples.ptc")));
+    const auto& items = file.Root().Children();
+    Rehearsal effect(**std::ranges::find(items, GetParam().substr(2), [](const auto& item) { return item->name; }));
+    effect.Play(6000);
+    for (CDoruvEmitter* part : effect.Parts()) {
+        for (const auto& type : part->GetDimensionSystem()->Types())
+            EXPECT_GT(type->pool.highWater, 0) << part->GetDefinition()->name << "/" << type->GetType().name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Sample, testing::ValuesIn(HostedFile(SamplePath("samples.ptc")).ListEffects()));
+
+}  // namespace
+}  // namespace Zuverida
