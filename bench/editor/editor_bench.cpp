@@ -29,7 +29,7 @@ constexpr int kSmallSide = 8;
 DORUV_IMAGE MakeNoise(int side, std::mt19937& random)
 {
     DORUV_IMAGE image = MakeSolidImage(side, side);
-    for (auto& byte : image.pixels)
+    for (auto& byte : image.Data())
         byte = static_cast<std::uint8_t>(random());
     return image;
 }

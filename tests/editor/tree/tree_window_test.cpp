@@ -65,12 +65,15 @@ protected:
 
     void Find(const char* text)
     {
-        QTimer::singleShot(0, [=] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QTest::keyClicks(dialog->focusWidget(), text);
-            QTest::keyClick(dialog, Qt::Key_Return);
+        QTimer typist;
+        typist.callOnTimeout([=] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                QTest::keyClicks(dialog->focusWidget(), text);
+                QTest::keyClick(dialog, Qt::Key_Return);
+            }
         });
-        QTest::keyClick(frame.windowHandle(), Qt::Key_F, Qt::ControlModifier);
+        typist.start();
+        Press(Qt::Key_F, Qt::ControlModifier);
         Activate();
     }
 
