@@ -1,6 +1,8 @@
 #include "editor/app/properties_contents.h"
 
 #include "editor/curves/graph_windows.h"
+#include "editor/editors/frames/model_page.h"
+#include "editor/editors/frames/picture_page.h"
 #include "editor/properties/property_page.h"
 
 namespace Zuverida {
@@ -12,7 +14,7 @@ namespace {
     return document.GetSelectedEmitter();
 }
 
-[[maybe_unused]] bool HasParticles(const CParticlesDoc& document)
+bool HasParticles(const CParticlesDoc& document)
 {
     return document.GetSelectedParticles();
 }
@@ -31,7 +33,10 @@ PropertyPage* Create(CParticlesDoc& document, Commands& commands)
 PaneContents GetPropertiesContents()
 {
     PaneContents contents;
-    contents.pages = {};
+    contents.pages = {
+        {"Pictures page", HasParticles, Create<CDialogShape>},
+        {"Models page", HasParticles, Create<CDialogMesh>},
+    };
     contents.createGraph = CreateGraphWindow;
     return contents;
 }

@@ -19,6 +19,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/SavePicturesAtFullSize", options.savePicturesAtFullSize);
     visit("Options/SavePicturesUnderOwnNames", options.savePicturesUnderOwnNames);
     visit("Options/ShowUsedPart", options.showUsedPart);
+    visit("Options/FlipV", options.flipV);
     visit("Options/TextureFiltering", options.textureFiltering);
     visit("Options/MipMap", options.mipMap);
     visit("Options/TextureSizeLimit", options.textureSizeLimit);

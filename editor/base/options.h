@@ -51,6 +51,8 @@ struct CEditorOptions {
     bool savePicturesUnderOwnNames = false;
     /// Previews frame the part of a picture that trimming has kept.
     bool showUsedPart = true;
+    /// The textures that come with a model are turned upside down.
+    bool flipV = false;
 
     bool textureFiltering = true;
     bool mipMap = false;

@@ -46,6 +46,22 @@ CPictureListLib LoadTexture(const QString& folder, const std::string& name)
     return texture;
 }
 
+bool HasLayer(const CMaterial& material, int slot, const CPictureListLib& texture)
+{
+    return std::ranges::any_of(material.composition.GetLayers(), [&](const CTrackMaterial* layer) {
+        return layer->pictureData.textureIndex == slot && layer->pictures.HasSameFiles(texture);
+    });
+}
+
+bool HasVertexColours(const MESH_MODEL& model, int slot)
+{
+    return std::ranges::any_of(model.parts, [slot](const MESH_PART& part) {
+        return std::ranges::any_of(part.origins, [&](const MESH_PART_ORIGIN& origin) {
+            return origin.colorSetCount > 0 && std::ranges::count(origin.subMeshes, part.FindSubMesh(slot)) > 0;
+        });
+    });
+}
+
 }  // namespace
 
 bool AddModelFile(CMeshListLib& list, const QString& path, int index)
@@ -112,7 +128,7 @@ void AddTextureTracks(const CMeshListLib& models, CMaterial& material, std::span
         const int group = LayerGroups(material.composition, LayerGrouping::Multitexture).GetNextGroupNumber();
         for (const std::string& name : GetTextureNames(models, slot)) {
             const CPictureListLib* texture = FindTexture(textures, name);
-            if (!texture || !HasPicture(*texture))
+            if (!texture || !HasPicture(*texture) || HasLayer(material, slot, *texture))
                 continue;
             CPictureListLib link(manager.Kind());
             link.LinkToShared(manager, *texture);
@@ -123,6 +139,18 @@ void AddTextureTracks(const CMeshListLib& models, CMaterial& material, std::span
     }
     // Among other things, this dissolves the groups of one layer.
     material.RefreshLayers();
+}
+
+COLOR_SET_LIST BuildColorSets(const CMeshListLib& models)
+{
+    COLOR_SET_LIST sets;
+    for (int slot = 0; slot < models.GetMaterialCount(); ++slot) {
+        COLOR_SET_ITEM& item = sets.GetEntry(slot);
+        for (int frame = 0; frame < models.GetFrameCount() && item.IsEmpty(); ++frame)
+            if (const MESH_MODEL* model = models.GetFrameModel(frame); model && HasVertexColours(*model, slot))
+                item.AddStep();
+    }
+    return sets;
 }
 
 }  // namespace Zuverida

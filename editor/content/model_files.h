@@ -2,6 +2,7 @@
 
 // Model files into a list and out of it again, and the textures that they name. None of this records an undo step.
 
+#include "engine/graphics/meshes/color_set.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/pictures/picture_list.h"
 
@@ -27,8 +28,11 @@ bool SaveModelFiles(const CMeshListLib& list);
 std::vector<CPictureListLib> CollectTextureLists(const CMeshListLib& models, const QString& folder);
 
 /// Gives `material` a layer for each texture of each material slot that `textures` has the picture of. The pictures
-/// go into `manager`, and the layers of one slot are drawn in one pass.
+/// go into `manager`, and the layers of one slot are drawn in one pass. No layer is added twice.
 void AddTextureTracks(const CMeshListLib& models, CMaterial& material, std::span<const CPictureListLib> textures,
                       CManager& manager);
+
+/// One item for each material slot. Those of slots whose vertices came with colours show these colours.
+COLOR_SET_LIST BuildColorSets(const CMeshListLib& models);
 
 }  // namespace Zuverida

@@ -18,10 +18,10 @@ constexpr const char* kAddFramesSetting = "AddFramesToTexture";
 }  // namespace
 
 CDialogFromLoad::CDialogFromLoad(bool framesAllowed, QWidget* parent)
-    : QDialog(parent), fromStore(new QRadioButton(Text("Load from store"))), addFrames(new QCheckBox(Text("Add frames")))
+    : QDialog(parent), fromFile(new QRadioButton(Text("Load from file"))),
+      fromStore(new QRadioButton(Text("Load from store"))), addFrames(new QCheckBox(Text("Add frames")))
 {
     setWindowTitle(Text("Whence to load"));
-    auto* fromFile = new QRadioButton(Text("Load from file"));
     fromFile->setObjectName("1147");
     fromStore->setObjectName("1146");
     addFrames->setObjectName("1043");
@@ -39,6 +39,12 @@ CDialogFromLoad::CDialogFromLoad(bool framesAllowed, QWidget* parent)
     const auto enableBox = [=, this] { addFrames->setEnabled(framesAllowed && !IsFromStore()); };
     connect(fromStore, &QRadioButton::toggled, this, enableBox);
     enableBox();
+}
+
+void CDialogFromLoad::OfferFilesOnly()
+{
+    fromFile->setChecked(true);
+    fromStore->hide();
 }
 
 bool CDialogFromLoad::IsFromStore() const

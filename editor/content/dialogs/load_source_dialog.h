@@ -13,12 +13,16 @@ class CDialogFromLoad : public QDialog {
 public:
     explicit CDialogFromLoad(bool framesAllowed, QWidget* parent = nullptr);
 
+    /// For a caller that has no way to choose from the store.
+    void OfferFilesOnly();
+
     bool IsFromStore() const;
     bool AddsFrames() const;
 
     void accept() override;
 
 private:
+    QRadioButton* fromFile;
     QRadioButton* fromStore;
     QCheckBox* addFrames;
 };

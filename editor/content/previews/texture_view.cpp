@@ -49,6 +49,12 @@ void TextureView::SetMirrorHorizontal(bool on)
         DropDrawing();
 }
 
+void TextureView::SetUsedPartMarked(bool on)
+{
+    if (std::exchange(usedPartMarked, on) != on)
+        DropDrawing();
+}
+
 void TextureView::SetMirrorVertical(bool on)
 {
     if (std::exchange(mirrorVertical, on) != on)
@@ -102,7 +108,7 @@ QImage TextureView::DrawTexture(QSize room, bool chequered) const
     const int cell = std::max(1, static_cast<int>(scale.m11() * kChequerCell));
     painter.fillRect(image.rect(), chequered ? QBrush(MakeChequerTile(cell)) : QBrush(Qt::black));
     painter.drawImage(area.topLeft(), storedPart.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    if (usedRect.size() != pictureSize && GetEditorOptions().showUsedPart) {
+    if (usedRect.size() != pictureSize && usedPartMarked && GetEditorOptions().showUsedPart) {
         painter.setPen(QPen(Qt::yellow, 1, Qt::DashLine));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }

@@ -20,6 +20,8 @@ public:
     void SetPicture(const Filer* file);
     void SetMirrorHorizontal(bool on);
     void SetMirrorVertical(bool on);
+    /// Off keeps the frame around a trimmed picture away, whatever the options say.
+    void SetUsedPartMarked(bool on);
     /// Marks a point, in the picture's pixels from its centre, with a cross.
     void SetPivot(std::optional<QPoint> point);
     /// Draws a circle of that many of the window's pixels around the pivot; 0 for none.
@@ -48,6 +50,7 @@ private:
     QString name;
     bool mirrorHorizontal = false;
     bool mirrorVertical = false;
+    bool usedPartMarked = true;
     std::optional<QPoint> pivot;
     float radius = 0;
 

@@ -1,0 +1,64 @@
+#include "editor/editors/frames/found_textures.h"
+
+#include "editor/base/options.h"
+#include "editor/content/model_files.h"
+#include "editor/editors/frames/found_textures_dialog.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/file/effect_resources.h"
+#include "engine/model/items/graphics.h"
+
+#include <QApplication>
+
+namespace Zuverida {
+namespace {
+
+void PrepareLayers(CMaterial& material)
+{
+    for (CTrackMaterial* layer : material.composition.GetLayers()) {
+        layer->ForceOpacityBlending();
+        if (GetEditorOptions().flipV)
+            layer->pictureData.flipY = true;
+    }
+}
+
+void FillMaterial(CMaterial& material, std::string name, const CMeshListLib& models,
+                  std::span<const CPictureListLib> textures, CManager& store)
+{
+    material.name = std::move(name);
+    AddTextureTracks(models, material, textures, store);
+    PrepareLayers(material);
+}
+
+}  // namespace
+
+void OfferTextures(EffectResources& resources, CParticlesLib& type, const CMeshListLib& models,
+                   std::span<const CPictureListLib> textures)
+{
+    CMaterialManager& materials = resources.library->materials;
+    CDialogTextureLoadWithMaterial dialog(textures, materials, true, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    if (dialog.CreatesMaterial()) {
+        auto material = std::make_unique<CMaterial>();
+        FillMaterial(*material, dialog.GetMaterialName(), models, textures, *resources.pictures);
+        type.materialLink.library = resources.library;
+        type.materialLink.SetTarget(materials.Add(std::move(material)));
+    } else {
+        CMaterial& material = *type.materialLink.Resolve();
+        material.GetCurrentPicture()->LinkToShared(*resources.pictures, textures.front());
+        PrepareLayers(material);
+    }
+}
+
+void OfferTextures(EffectResources& resources, CGraphicsModel& item, const CMeshListLib& models,
+                   std::span<const CPictureListLib> textures)
+{
+    CDialogTextureLoadWithMaterial dialog(textures, resources.library->materials, false, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FillMaterial(item.GetMaterial(), dialog.GetMaterialName(), models, textures, resources.modelTextures);
+    item.GetColourSets() = BuildColorSets(models);
+}
+
+}  // namespace Zuverida

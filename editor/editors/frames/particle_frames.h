@@ -1,0 +1,29 @@
+#pragma once
+
+// Edits of the pictures and models that a particle type shows. Each is one undo step; the caller updates the views.
+
+#include <QStringList>
+
+namespace Zuverida {
+
+class CParticlesDoc;
+class CParticlesLib;
+class CTrackMaterial;
+
+enum class FrameLoading { Replace, Append };
+
+/// The layer of the type's material that the editor shows. Null when the material is gone or has no layers.
+CTrackMaterial* GetCurrentLayer(CParticlesLib& type);
+
+// The files become frames in the order of their numbers. One that fails is reported and skipped, and when all do,
+// nothing changes and the answer is false.
+
+/// Into the current layer. Pictures from the store are always replaced, and those of a shared material go there.
+bool LoadPictureFiles(CParticlesDoc& document, CParticlesLib& type, const QStringList& paths, FrameLoading loading);
+/// Offers the textures that lie beside the first file, unless the type has a look worth keeping.
+bool LoadModelFiles(CParticlesDoc& document, CParticlesLib& type, const QStringList& paths, FrameLoading loading);
+
+/// Puts an empty layer in the place of the current one, which must exist.
+void ResetCurrentLayer(CParticlesDoc& document, CParticlesLib& type);
+
+}  // namespace Zuverida
