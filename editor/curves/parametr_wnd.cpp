@@ -108,6 +108,7 @@ bool CParametrWnd::RevealCurve(const CParamLib& curve)
                 host->UpdateLayout();
             LayOut();
             graph.BringCurvesIntoView();
+            valuers.LayOut();
             return true;
         }
     }

@@ -25,9 +25,13 @@ bool IsOnLine(QPoint pixel, QPoint from, QPoint to)
 // What is drawn last lies on top, and is found first.
 std::optional<GraphHit> FindPoint(const CParamLib& curve, int lineCount, const GraphMapping& mapping, QPoint pixel)
 {
-    for (const ShownHandle& handle : GetShownHandles(curve, lineCount))
-        if (IsNear(pixel, mapping.ValueToScreen(handle.end), kHandleHalfSize))
+    for (const ShownHandle& handle : GetShownHandles(curve, lineCount)) {
+        // A short handle overlaps its point, which must stay within reach.
+        const QPoint end = mapping.ValueToScreen(handle.end);
+        const QPoint owner = mapping.PointToScreen(*curve.GetPoint(handle.point.line, handle.point.index));
+        if (IsNear(pixel, end, kHandleHalfSize) && (pixel - end).manhattanLength() <= (pixel - owner).manhattanLength())
             return GraphHit{handle.out ? HitKind::OutHandle : HitKind::InHandle, handle.point};
+    }
 
     const std::vector<int> lines = GetEditableLines(curve, lineCount);
     for (const int line : std::views::reverse(lines))
@@ -92,7 +96,7 @@ std::vector<ShownHandle> GetShownHandles(const CParamLib& curve, int lineCount)
 
 GraphHit HitTestCurve(const CParamLib& curve, int lineCount, const GraphMapping& mapping, QPoint pixel)
 {
-    // Points often sit on the strip's edge, and can be taken by the half that sticks out.
+    // Points and markers often sit on the strip's edge, and can be taken from outside too.
     constexpr QMargins kOverhang(kPointHalfSize, kPointHalfSize, kPointHalfSize + 1, kPointHalfSize + 1);
     if (!mapping.GetStripRect().marginsAdded(kOverhang).contains(pixel))
         return {};
@@ -101,7 +105,7 @@ GraphHit HitTestCurve(const CParamLib& curve, int lineCount, const GraphMapping&
     for (const int line : GetEditableLines(curve, lineCount))
         if (const auto hit = FindSegment(curve, line, mapping, pixel))
             return *hit;
-    return {mapping.GetStripRect().contains(pixel) ? HitKind::Plot : HitKind::Nothing};
+    return {HitKind::Plot};
 }
 
 void SelectPointsInRect(CParamLib& curve, int lineCount, const GraphMapping& mapping, const QRect& rect)

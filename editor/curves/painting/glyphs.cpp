@@ -14,6 +14,7 @@ using enum GraphCommand;
 
 constexpr int kGlyphSize = 14;
 constexpr int kIconSize = 16;
+constexpr int kNarrowStretch = 83;
 constexpr int kCaptionIndent = kIconSize + 3;
 constexpr QRgb kInk = 0x303030, kGrey = 0x808080, kRed = 0xFF0000, kFlagRed = 0xBF0000, kUnused = 0xC0C0C0;
 
@@ -148,7 +149,7 @@ void DrawSwatch(QPainter& painter, const QRect& rect, const CParamLib& curve, in
     }
 }
 
-/// Bold for the current curve, where there is room for that.
+/// Bold for a curve that is shown alone, and smaller where there is too little room.
 QFont GetCaptionFont(const CurveGraph& graph, const GraphButton& caption)
 {
     const QString text = GetCurveCaption(*graph.GetParam(caption.entry));
@@ -158,7 +159,10 @@ QFont GetCaptionFont(const CurveGraph& graph, const GraphButton& caption)
     const QFont plain = GetFont(GraphFont::Caption);
     QFont bold = plain;
     bold.setBold(caption.entry == graph.GetCurrentCurve() && graph.GetVisibleCurves().size() == 1);
-    return fits(bold) ? bold : fits(plain) ? plain : GetFont(GraphFont::Label);
+    QFont narrow = GetFont(GraphFont::Label);
+    if (!fits(narrow))
+        narrow.setStretch(kNarrowStretch);
+    return fits(bold) ? bold : fits(plain) ? plain : narrow;
 }
 
 void DrawCaption(QPainter& painter, const CurveGraph& graph, const GraphButton& caption)

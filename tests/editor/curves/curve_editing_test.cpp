@@ -94,6 +94,12 @@ TEST(CurveHitTest, FindsWhatLiesOnTop)
     EXPECT_EQ(hit({25, 80}).kind, HitKind::Plot);
     curve.SetEditableCurves(1);
     EXPECT_EQ(hit({50, 50}), (GraphHit{HitKind::Point, {0, 1}}));
+
+    curve.GetPoint(0, 1)->selected = true;
+    ToggleCurved(curve, 3);
+    SetHandle(curve, {0, 1}, false, {-0.75f, 0});
+    EXPECT_EQ(hit({49.25f, 50}).kind, HitKind::InHandle);
+    EXPECT_EQ(hit({50, 50}).kind, HitKind::Point) << "under its short handle";
 }
 
 TEST(GraphMapping, ZoomKeepsTheMiddleValueAndItsLimits)
