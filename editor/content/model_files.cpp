@@ -56,9 +56,8 @@ bool HasLayer(const CMaterial& material, int slot, const CPictureListLib& textur
 bool HasVertexColours(const MESH_MODEL& model, int slot)
 {
     return std::ranges::any_of(model.parts, [slot](const MESH_PART& part) {
-        return std::ranges::any_of(part.origins, [&](const MESH_PART_ORIGIN& origin) {
-            return origin.colorSetCount > 0 && std::ranges::count(origin.subMeshes, part.FindSubMesh(slot)) > 0;
-        });
+        const bool hasColours = !part.colorSets.empty() && !part.colorSets.front().generated;
+        return hasColours && part.FindSubMesh(slot) != MESH_PART::kNoSubMesh;
     });
 }
 

@@ -7,7 +7,10 @@
 #include "tests/support/test_files.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,39 @@ protected:
     {
         QCoreApplication::processEvents();
         QTest::keyClick(frame.windowHandle(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    /// Runs `action`, and has `answer` work the first modal dialog that it opens.
+    void Answering(const std::function<void(QDialog&)>& answer, const std::function<void()>& action)
+    {
+        bool answered = !answer;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && !std::exchange(answered, true))
+                answer(*dialog);
+        });
+        watch.start(0);
+        action();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answered);
+        Activate();
+    }
+
+    /// As from another program.
+    void DropFiles(const QWidget& target, const QStringList& paths)
+    {
+        QMimeData files;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        files.setUrls(urls);
+        const QPoint point = target.mapTo(&frame, target.rect().center());
+        QDragEnterEvent enter(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QDropEvent drop(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(frame.windowHandle(), &enter);
+        QCoreApplication::sendEvent(frame.windowHandle(), &drop);
         QCoreApplication::processEvents();
     }
 

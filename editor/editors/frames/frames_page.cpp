@@ -22,6 +22,7 @@ enum Storage { kNowhere = -1, kIndependent, kInStore };
 QLayout* MakeRow(std::initializer_list<QWidget*> controls)
 {
     auto* row = new QHBoxLayout;
+    row->setSpacing(10);
     for (QWidget* control : controls)
         row->addWidget(control);
     row->addStretch();
@@ -44,8 +45,7 @@ QGridLayout& FramesPage::Build(QWidget* previewWindow, const Captions& captions,
     beside->addStretch();
 
     auto* page = new QGridLayout(this);
-    page->setHorizontalSpacing(10);
-    page->setVerticalSpacing(4);
+    page->setSpacing(5);
     page->addLayout(MakeBrowser(), 0, 0);
     page->addLayout(beside, 0, 1);
     page->addLayout(MakeTiming(captions, timing), 1, 0, 1, 2);
@@ -98,6 +98,7 @@ QLayout* FramesPage::MakeCommands(const Captions& captions)
 
     auto* grid = new QGridLayout;
     grid->setSpacing(0);
+    grid->setColumnStretch(2, 1);
     grid->addWidget(MakeCommand(
                         1118, "open", captions.load, [this] { OnLoad(); }, canLoad),
                     0, 0);
@@ -120,6 +121,7 @@ QWidget* FramesPage::MakeCommand(int id, const char* icon, const char* textKey, 
     auto* button = new CRolOver(id, icon, {}, this);
     button->setText(Text(textKey));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(button, &CRolOver::clicked, this, std::move(run));
     controls.EnableWhen(button, std::move(isEnabled));
     return button;

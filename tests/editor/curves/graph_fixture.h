@@ -107,22 +107,6 @@ protected:
         Answering(answer, [&] { QTest::mouseClick(menu, Qt::LeftButton, {}, item); });
     }
 
-    void Answering(const std::function<void(QDialog&)>& answer, const std::function<void()>& action)
-    {
-        bool answered = !answer;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog && !std::exchange(answered, true))
-                answer(*dialog);
-        });
-        watch.start(0);
-        action();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(answered);
-        Activate();
-    }
-
     void Fill(QDialog& dialog, int field, const char* text)
     {
         QTest::keyClick(Control(field, &dialog), Qt::Key_A, Qt::ControlModifier);

@@ -1,6 +1,6 @@
-#include "editor/sceneview/scene_window.h"
-#include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/content/graphics_content.h"
+#include "editor/sceneview/capture/frame_recorder.h"
+#include "editor/sceneview/scene_window.h"
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
@@ -8,7 +8,6 @@
 #include "tests/gui_support/editor_window.h"
 
 #include <QFile>
-#include <QMimeData>
 #include <QWheelEvent>
 
 namespace Zuverida {
@@ -41,20 +40,7 @@ protected:
         QCoreApplication::sendEvent(&scene, &event);
     }
 
-    void Drop(const QStringList& paths)
-    {
-        QMimeData files;
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        files.setUrls(urls);
-        const QPoint point = scene.mapTo(&frame, QPoint(50, 200));
-        QDragEnterEvent enter(point, Qt::CopyAction, &files, Qt::LeftButton, {});
-        QDropEvent drop(point, Qt::CopyAction, &files, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(frame.windowHandle(), &enter);
-        QCoreApplication::sendEvent(frame.windowHandle(), &drop);
-        QCoreApplication::processEvents();
-    }
+    void Drop(const QStringList& paths) { DropFiles(scene, paths); }
 
     /// Both are 200 x 100 pixels of one colour.
     QString WritePicture(std::uint32_t colour)
