@@ -63,7 +63,7 @@ struct CEditorOptions {
     bool repeat = true;
 
     // What the scene shows beside the effect.
-    bool showGrid = true;
+    bool showGrid = false;
     bool showXYZ = true;
     /// The marker by which the effect is dragged.
     bool showPosition = false;

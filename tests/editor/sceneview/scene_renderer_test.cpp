@@ -93,6 +93,7 @@ TEST_F(SceneRendererTest, ComposesPagesOnlyForOtherPictures)
 
 TEST_F(SceneRendererTest, DrawsTheGridAndTheChequerboard)
 {
+    GetEditorOptions().showGrid = true;
     CParticleSystemLib& emitter = AddSquare(root, kRed);
     Show({&emitter});
     const QImage grid = Draw({});

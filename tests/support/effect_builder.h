@@ -1,3 +1,0 @@
-#pragma once
-
-#include "samples/builder/effect_builder.h"
