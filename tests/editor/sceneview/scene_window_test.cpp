@@ -181,7 +181,6 @@ TEST_F(SceneWindowTest, ADroppedPictureIsTheBackgroundAndCanBeDragged)
 TEST_F(SceneWindowTest, ADroppedVideoOrModelIsTheBackgroundAndABadFileChangesNothing)
 {
     Show(true);
-    frame.GetCommands().Run(Command::ShowGrid);
     Drop({WriteVideo(0xFF00FF00)});
     EXPECT_TRUE(Shows({-90, 40}, 0x00FF00));
 
@@ -204,7 +203,6 @@ TEST_F(SceneWindowTest, ADroppedVideoOrModelIsTheBackgroundAndABadFileChangesNot
 
 TEST_F(SceneWindowTest, GraphicsItemsPlayAloneAndBehindEmitters)
 {
-    frame.GetCommands().Run(Command::ShowGrid);
     const auto picture = std::make_shared<CGraphicsImage>();
     const auto video = std::make_shared<CGraphicsVideo>();
     document.GetRootFolder().InsertChild(picture);
