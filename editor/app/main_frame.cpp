@@ -11,6 +11,7 @@
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/sceneview/view_process.h"
+#include "editor/shapes/drawing/shape_overlay.h"
 #include "editor/tree/view_tree.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ void CMainFrame::CreatePanes()
     setCentralWidget(panes);
 
     auto* scene = new CViewProcess(document, commands);
+    scene->GetSceneView().GetRenderer().AddOverlay(ShapeOverlay());
     panes->addWidget(scene);
     panes->setStretchFactor(panes->indexOf(scene), 1);
 

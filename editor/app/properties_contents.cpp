@@ -4,6 +4,7 @@
 #include "editor/editors/frames/model_page.h"
 #include "editor/editors/frames/picture_page.h"
 #include "editor/properties/property_page.h"
+#include "editor/shapes/emitter_window.h"
 
 namespace Zuverida {
 namespace {
@@ -28,6 +29,12 @@ PropertyPage* Create(CParticlesDoc& document, Commands& commands)
         return new Page(document);
 }
 
+GraphWindow* CreateGraph(const GraphContext& context, int parameter)
+{
+    const bool isShape = parameter == CEmiterWnd::GetShapeParameter(context.owner);
+    return isShape ? new CEmiterWnd(context) : CreateGraphWindow(context, parameter);
+}
+
 }  // namespace
 
 PaneContents GetPropertiesContents()
@@ -37,7 +44,7 @@ PaneContents GetPropertiesContents()
         {"Pictures page", HasParticles, Create<CDialogShape>},
         {"Models page", HasParticles, Create<CDialogMesh>},
     };
-    contents.createGraph = CreateGraphWindow;
+    contents.createGraph = CreateGraph;
     return contents;
 }
 

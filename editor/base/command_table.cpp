@@ -66,6 +66,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {ResetScene, "Reset scene", "", "reset_scene", kStartsGroup | kOnToolBar},
              {ShowGrid, "Show grid", "", "show_grid", kStartsGroup | kOnToolBar},
              {ShowXYZ, "Show XYZ", "", "show_axes", kOnToolBar},
+             {ShowEmitterForm, "Emitter Form", "F9", "show_shape", kOnToolBar},
              {ShowPosition, "Show position", "", "show_position", kOnToolBar},
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},

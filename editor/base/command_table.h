@@ -61,6 +61,7 @@ enum class Command {
     ShowPosition = 57712,
     ShowClipArea = 57713,
     ShowOutputFrame = 57714,
+    ShowEmitterForm = 57715,
 
     About = 57664,
 };

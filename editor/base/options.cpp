@@ -26,6 +26,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/Repeat", options.repeat);
     visit("Scene/ShowGrid", options.showGrid);
     visit("Scene/ShowXYZ", options.showXYZ);
+    visit("Scene/ShowEmitterForm", options.showEmitterForm);
     visit("Scene/ShowPosition", options.showPosition);
     visit("Scene/ShowClipArea", options.showClipArea);
     visit("Scene/ShowOutputFrame", options.showOutputFrame);

@@ -65,6 +65,8 @@ struct CEditorOptions {
     // What the scene shows beside the effect.
     bool showGrid = false;
     bool showXYZ = true;
+    /// The outline of the emitter's shape and its range of directions.
+    bool showEmitterForm = true;
     /// The marker by which the effect is dragged.
     bool showPosition = false;
     /// The frame rectangle, which chooses the icon and can limit births.

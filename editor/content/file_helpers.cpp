@@ -45,6 +45,17 @@ QString MakeFileFilter(FileFilter filter, bool withAllSupported)
     return items.join(";;");
 }
 
+QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot)
+{
+    const QString extension = ToQt(GetFileExtension(storedName));
+    return GetPrompts().AskSavePath({
+        .slot = slot,
+        .filter = extension + " (*." + extension + ")",
+        .extension = extension,
+        .confirmOverwrite = false,
+    });
+}
+
 void ReportFileTrouble(const QString& name, std::string_view troubleKey)
 {
     GetPrompts().ShowError(Text("File") + " " + name + " " + Text(troubleKey) + ".");

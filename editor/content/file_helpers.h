@@ -2,6 +2,7 @@
 
 // What the commands that load and save pictures, videos and models have in common.
 
+#include "editor/base/options.h"
 #include "engine/base/bytes.h"
 #include "engine/pictures/file_types.h"
 
@@ -15,6 +16,10 @@ namespace Zuverida {
 
 /// For a `FileRequest`: all the chosen types in one item if `withAllSupported`, then each by itself.
 QString MakeFileFilter(FileFilter filter, bool withAllSupported = true);
+
+/// Where to write a stored file as it is: only the type of `storedName` is offered. Empty when the user cancels.
+/// Asking before a file is replaced is left to `WriteOutputFiles`.
+QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot);
 
 /// Shows the error "File <name> <text of `troubleKey`>."
 void ReportFileTrouble(const QString& name, std::string_view troubleKey);

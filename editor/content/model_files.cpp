@@ -98,13 +98,7 @@ bool SaveModelFiles(const CMeshListLib& list)
 {
     if (list.GetFrameCount() == 0)
         return false;
-    const QString extension = ToQt(GetFileExtension(list.GetFiler(0)->name));
-    const QString path = GetPrompts().AskSavePath({
-        .slot = FolderSlot::Models,
-        .filter = extension + " (*." + extension + ")",
-        .extension = extension,
-        .confirmOverwrite = false,
-    });
+    const QString path = AskSavePathOfSameType(list.GetFiler(0)->name, FolderSlot::Models);
     return !path.isEmpty() && WriteModelFiles(list, path);
 }
 

@@ -11,13 +11,6 @@
 namespace Zuverida {
 namespace {
 
-std::optional<Bytes> EncodeFrame(const Filer& frame, const QString& path, bool fullSize)
-{
-    const std::optional<ImageFileFormat> format = ImageFileFormatOf(ToUtf8(path));
-    const std::optional<DORUV_IMAGE> picture = fullSize ? frame.LoadFullPicture() : frame.LoadPicture();
-    return format && picture ? EncodeImage(*picture, *format) : std::nullopt;
-}
-
 /// Stored names may hold folders, lack an extension or be equal; the files stay in the folder of `path`, and apart.
 QStringList MakeOwnPaths(const CPictureListLib& list, const std::string& path)
 {
@@ -33,6 +26,13 @@ QStringList MakeOwnPaths(const CPictureListLib& list, const std::string& path)
 }
 
 }  // namespace
+
+std::optional<Bytes> EncodeFrame(const Filer& frame, const QString& path, bool fullSize)
+{
+    const std::optional<ImageFileFormat> format = ImageFileFormatOf(ToUtf8(path));
+    const std::optional<DORUV_IMAGE> picture = fullSize ? frame.LoadFullPicture() : frame.LoadPicture();
+    return format && picture ? EncodeImage(*picture, *format) : std::nullopt;
+}
 
 bool AddPictureFile(CPictureListLib& list, const QString& path, int index, bool decode)
 {

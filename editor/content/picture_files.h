@@ -18,6 +18,9 @@ QImage LoadFrameImage(const CListLib& list, int index = CListLib::kDefaultIndex)
 /// The same, shrunk to fit `room`.
 Preview MakePreviewBitmap(const CPictureListLib& list, QSize room, int index = CListLib::kDefaultIndex);
 
+/// The stored picture in the format of `path`, with its trimmed borders if `fullSize`; nothing when that fails.
+std::optional<Bytes> EncodeFrame(const Filer& frame, const QString& path, bool fullSize);
+
 struct FrameSaving {
     /// Trimmed borders are put back.
     bool fullSize = false;

@@ -2,10 +2,12 @@
 
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/shape_sources.h"
 #include "editor/content/source_files.h"
 #include "editor/content/text_rendering.h"
 #include "engine/base/archive.h"
 #include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/items/tree_operations.h"
 
 #include <algorithm>
 
@@ -61,6 +63,7 @@ SaveResult CParticlesDoc::Save(const QString& target)
 {
     CommitUndo();
     ApplyPathSplitter(GetRootFolder(), GetEditorOptions().pathSplitter);
+    ResetAllShapes(GetRootFolder(), &GetShapeSourceProvider());
     SaveResult result = file.Save(ToUtf8(target), GetSaveOptions());
     if (result) {
         path = target;
@@ -76,6 +79,7 @@ SaveResult CParticlesDoc::SaveCopy(const QString& target)
     try {
         CDoruvFileEditor copy = MakeEmptyFile();
         copy.Restore(file.TakeSnapshot());
+        ResetAllShapes(copy.Root(), &GetShapeSourceProvider());
         return copy.Save(ToUtf8(target), GetSaveOptions());
     } catch (const ArchiveError& error) {
         return {error.what()};
@@ -222,6 +226,8 @@ void CParticlesDoc::ReplaceModel(CDoruvFileEditor content, const NodePlace& sele
 
 void CParticlesDoc::UpdateViews()
 {
+    // Only what has just come in needs any work: snapshots keep the pixels and triangles of shapes.
+    ResetAllShapes(GetRootFolder(), &GetShapeSourceProvider());
     const UndoSuspension suspension(*this);
     Q_EMIT ViewsOutdated();
 }

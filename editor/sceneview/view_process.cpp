@@ -65,6 +65,7 @@ void CViewProcess::BindDisplayOptions(Commands& commands)
     constexpr std::pair<Command, bool CEditorOptions::*> kSwitches[] = {
         {Command::ShowGrid, &CEditorOptions::showGrid},
         {Command::ShowXYZ, &CEditorOptions::showXYZ},
+        {Command::ShowEmitterForm, &CEditorOptions::showEmitterForm},
         {Command::ShowPosition, &CEditorOptions::showPosition},
         {Command::ShowClipArea, &CEditorOptions::showClipArea},
         {Command::ShowOutputFrame, &CEditorOptions::showOutputFrame},

@@ -95,27 +95,35 @@ void CContourMesh::Draw(Gpu::RenderDevice& device) const
 
 QImage RenderModelToBitmap(const MESH_MODEL& model, QSize size, QColor background)
 {
+    return RenderTrianglesToBitmap(model.GetTriangleCorners(), size, background);
+}
+
+QImage RenderTrianglesToBitmap(std::span<const VECTOR3> corners, QSize size, QColor background)
+{
     constexpr float kDepth = 10000;
     QImage image(size, QImage::Format_RGB32);
     image.fill(background);
-    if (image.isNull() || model.groups.empty())
+    if (image.isNull() || corners.empty())
         return image;
 
+    MeshBoundsBuilder bounds;
+    for (const VECTOR3& corner : corners)
+        bounds.Add(corner);
+
     // However the box is turned, its diagonal is the most room that it needs.
-    const MESH_BOUNDS& box = model.groups.front().bounds;
+    const MESH_BOUNDS box = bounds.Finish();
     const float scale = std::min(size.width(), size.height()) / VectorLength(box.size.x, box.size.y, box.size.z);
     const MATRIX4 transform = Gpu::Translation(box.center * -1) * Gpu::Scaling({scale, scale, scale}) *
                               Camera().BuildViewMatrix({}, Camera::kReferenceHeight) *
                               Gpu::Orthographic(size.width(), size.height(), -kDepth, kDepth);
 
     const QRectF reach = QRectF(image.rect()).adjusted(-1, -1, 1, 1);
-    const std::vector<VECTOR3> corners = model.GetTriangleCorners();
     QPainter painter(&image);
     painter.setPen(Qt::white);
     for (std::size_t first = 0; first < corners.size(); first += 3) {
         QPolygonF triangle;
-        // Stored bounds may be wrong, and then the points may be anywhere.
-        for (const VECTOR3& corner : std::span(corners).subspan(first, 3))
+        // A box of no size, or one too large for a float, puts the points anywhere.
+        for (const VECTOR3& corner : corners.subspan(first, 3))
             if (const auto point = Gpu::Project(corner, transform, image.rect());
                 point && std::isfinite(point->manhattanLength()) && reach.contains(*point))
                 triangle << *point;

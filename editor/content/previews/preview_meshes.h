@@ -53,5 +53,7 @@ private:
 
 /// A thumbnail of the model in white lines, as a new scene's camera sees it. It needs no device.
 QImage RenderModelToBitmap(const MESH_MODEL& model, QSize size, QColor background);
+/// The same for three corners to a triangle.
+QImage RenderTrianglesToBitmap(std::span<const VECTOR3> corners, QSize size, QColor background);
 
 }  // namespace Zuverida

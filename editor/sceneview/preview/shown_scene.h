@@ -48,6 +48,8 @@ public:
     /// Those of all layers.
     std::vector<CDoruvEmitter*> ListParts() const;
     bool Is3d() const;
+    /// Null while an item is selected.
+    const CParticlesLib* GetSelectedType() const { return selectedType; }
     /// While a particle type is selected, the others are hidden unless its emitter asks to show them all.
     bool IsParticlesTypeShown(const CDoruvEmitter& part, int typeIndex) const;
     /// The owner's position in the scene now.

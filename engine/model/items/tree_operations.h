@@ -33,7 +33,7 @@ private:
 /// Hosts find items by path, and could not reach these.
 std::vector<std::string> FindDuplicateNames(const CFolder& root, std::size_t limit);
 
-/// Has the current shape of every emitter and particle type prepare its source anew.
+/// Has the current shape of every emitter and particle type prepare its source, unless it has.
 void ResetAllShapes(const CFolder& root, const ShapeSourceProvider* provider);
 
 /// The smallest alpha threshold that a picture of a particle type was trimmed with; 255 when none was.

@@ -43,7 +43,9 @@ void CEmiterTypeModelLib::SerializeSettings(Archive& archive, int form)
 
 void CEmiterTypeModelLib::SerializeTriangles(Archive& archive)
 {
-    if (archive.IsLoading())
+    if (archive.context.sharedBlocks)
+        archive.TransferReference(triangles);
+    else if (archive.IsLoading())
         triangles = std::make_shared<const EmiterModelSupportLib>(EmiterModelSupportLib::Read(archive));
     else
         triangles->Write(archive);

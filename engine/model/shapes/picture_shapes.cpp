@@ -132,12 +132,19 @@ void CEmiterTypeImageLib::BuildPixels(const DORUV_IMAGE& image)
     colours = ShareBytes(std::move(pixelColours));
 }
 
-void CEmiterTypeImageLib::RestorePicture()
+DORUV_IMAGE CEmiterTypeImageLib::PaintPixels() const
 {
+    if (!levelMap)
+        return {};
     DORUV_IMAGE image(levelMap->GetWidth(), levelMap->GetHeight(), PixelFormat::Bgr);
     ForEachPixel(image.Width(), image.Height(),
                  [&](PixelPosition pixel) { image.SetPixel(pixel.x, pixel.y, SwapRedAndBlue(GetShownColour(pixel))); });
-    if (const std::optional<Filer> file = StoreAsPng(image))
+    return image;
+}
+
+void CEmiterTypeImageLib::RestorePicture()
+{
+    if (const std::optional<Filer> file = StoreAsPng(PaintPixels()))
         picture = *file;
 }
 
@@ -175,7 +182,7 @@ void CEmiterTypeImageLib::SerializeSettings(Archive& archive, int form)
     SerializePictureFile(archive);
     if (archive.IsLoading())
         FreePixels();
-    if (form == 0 || !SerializeLevelMap(archive) || !useColours)
+    if (form == 0 || SharePixels(archive) || !SerializeLevelMap(archive) || !useColours)
         return;
     if (archive.IsLoading())
         ReadColours(archive, form);
@@ -205,6 +212,15 @@ void CEmiterTypeImageLib::SerializePictureFile(Archive& archive)
     Filer nameOnly;
     nameOnly.name = picture.name;
     archive.Transfer(nameOnly);
+}
+
+bool CEmiterTypeImageLib::SharePixels(Archive& archive)
+{
+    if (!archive.context.sharedBlocks || archive.context.light)
+        return false;
+    archive.TransferReference(levelMap);
+    archive.TransferReference(colours);
+    return true;
 }
 
 bool CEmiterTypeImageLib::SerializeLevelMap(Archive& archive)
@@ -263,7 +279,7 @@ void CEmiterTypeFontLib::SerializeSettings(Archive& archive, int form)
     archive.Transfer(showsFontSettings, text, fontFace, fontSize, bold, italic);
     if (archive.IsLoading())
         FreePixels();
-    if (form != 0)
+    if (form != 0 && !SharePixels(archive))
         SerializeLevelMap(archive);
 }
 

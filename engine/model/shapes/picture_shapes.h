@@ -54,12 +54,16 @@ public:
     VECTOR2 GetFullSize() const;
     /// The colour word (red in the low byte) of a pixel of the level map; none when the emitter's tint stays.
     std::optional<std::uint32_t> GetPixelColour(PixelPosition pixel) const;
+    /// The level map as a picture, in the pixels' colours or else in the greys that give their levels. Empty without one.
+    DORUV_IMAGE PaintPixels() const;
 
 protected:
     explicit CEmiterTypeImageLib(ShapeKind shapeKind) : CEmiterTypeLib(shapeKind) {}
 
     void SerializeSwitches(Archive& archive);
     void SerializePictureFile(Archive& archive);
+    /// Copies and snapshots in memory hold the pixels by reference, and never rebuild them. False for other records.
+    bool SharePixels(Archive& archive);
     /// Answers whether a level map was transferred.
     bool SerializeLevelMap(Archive& archive);
 

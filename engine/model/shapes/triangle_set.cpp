@@ -114,6 +114,17 @@ VECTOR3 PickBelow(const TRIANGLE_BASE<Child>& node)
 }
 
 template <typename Child>
+void CollectCorners(const TRIANGLE_BASE<Child>& node, std::vector<VECTOR3>& corners)
+{
+    for (const Child& child : node.children) {
+        if constexpr (kIsLeaf<Child>)
+            corners.insert(corners.end(), {child.origin, child.origin + child.firstEdge, child.origin + child.secondEdge});
+        else
+            CollectCorners(child, corners);
+    }
+}
+
+template <typename Child>
 void ReadNode(Archive& archive, TRIANGLE_BASE<Child>& node)
 {
     const auto count = archive.Read<std::int32_t>();
@@ -223,6 +234,13 @@ EmiterModelSupportLib EmiterModelSupportLib::Build(std::span<const TriangleCorne
 VECTOR3 EmiterModelSupportLib::PickPoint() const
 {
     return PickBelow(root);
+}
+
+std::vector<VECTOR3> EmiterModelSupportLib::ListCorners() const
+{
+    std::vector<VECTOR3> corners;
+    CollectCorners(root, corners);
+    return corners;
 }
 
 EmiterModelSupportLib EmiterModelSupportLib::Read(Archive& archive)

@@ -59,6 +59,8 @@ public:
     double GetArea() const { return root.weight; }
     /// The origin when the set is empty.
     VECTOR3 PickPoint() const;
+    /// Three for each triangle.
+    std::vector<VECTOR3> ListCorners() const;
 
     static EmiterModelSupportLib Read(Archive& archive);
     void Write(Archive& archive) const;

@@ -46,6 +46,16 @@ struct OrientationFrame {
     VECTOR3 toViewer;           ///< unit length
     MATRIX4 matrix;             ///< rows: the plane's axes, then the emitter's position
     QUATERNION quaternion;      ///< the rotation of `matrix`
+
+    /// The rotation of a flat emitter's plane, for what was born while the emitter had the orientation `birth`.
+    QUATERNION GetPlaneRotation(const QUATERNION& birth) const
+    {
+        if (rotation == QuadRotation::Fixed)
+            return QuaternionMultiply(quaternion, birth);
+        if (rotation == QuadRotation::Viewer)
+            return QuaternionMultiply(birth, quaternion);
+        return HasRotation(birth) ? birth : QUATERNION{};
+    }
 };
 
 /// Works out the frames of all types of one part from its orientation and its top emitter's view. It may draw random

@@ -133,12 +133,7 @@ QuadPlacement QuadPlacer::PlaceInTurnedPlane(int particle, const VECTOR3& positi
 
 QUATERNION QuadPlacer::GetPlaneRotation(int particle) const
 {
-    const QUATERNION birth = dimension.pool.orientations ? dimension.pool.orientations[particle] : QUATERNION{};
-    if (frame.rotation == QuadRotation::Fixed)
-        return QuaternionMultiply(frame.quaternion, birth);
-    if (frame.rotation == QuadRotation::Viewer)
-        return QuaternionMultiply(birth, frame.quaternion);
-    return HasRotation(birth) ? birth : QUATERNION{};
+    return frame.GetPlaneRotation(dimension.pool.orientations ? dimension.pool.orientations[particle] : QUATERNION{});
 }
 
 /// A particle that is carried lies in the plane of its carrier.

@@ -1,0 +1,65 @@
+#include "editor/shapes/drawing/range_fan.h"
+
+#include "engine/model/emitter/emission_settings.h"
+
+#include <algorithm>
+
+namespace Zuverida {
+namespace {
+
+constexpr float kArcStep = 3;
+/// More than the graph of the emission range can span.
+constexpr float kLongestArc = 8 * 360;
+constexpr Gpu::Argb kVerticalMarkColour = 0xFFFFA000;
+
+Gpu::Argb Faded(Gpu::Argb colour)
+{
+    return (colour & 0x00FFFFFF) | 0x60000000;
+}
+
+}  // namespace
+
+std::vector<float> ListArcAngles(const DrawnRange& range)
+{
+    const float span = ClampFinite(range.GetEnd() - range.GetStart(), 0.0f, kLongestArc);
+    const int chords = std::max(TruncateToInt(std::ceil(span / kArcStep)), 1);
+    std::vector<float> angles;
+    for (int index = 0; index <= chords; ++index)
+        angles.push_back(range.GetStart() + std::min(static_cast<float>(index) * kArcStep, span));
+    return angles;
+}
+
+void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius)
+{
+    const std::vector<float> angles = ListArcAngles(range);
+    plane.AddLine({}, PointTowards(angles.front(), radius), range.startColour);
+    for (std::size_t index = 2; index < angles.size(); index += 2)
+        plane.AddLine(PointTowards(angles[index - 1], radius), PointTowards(angles[index], radius), range.GetArcColour());
+    plane.AddLine(PointTowards(angles.back(), radius), {}, range.endColour);
+
+    if (range.inward || range.outward)
+        AddSpreadMarkers(plane, range, 0, radius, PointTowards);
+}
+
+void AddSpreadMarkers(const SketchPlane& plane, const DrawnRange& range, float inner, float outer,
+                      const OutlinePoint& pointAt, float neutralEndGap)
+{
+    const bool alternate = range.inward && range.outward;
+    const int count = std::clamp(range.count, 0, EmissionSettings::kMaxDiscreteSteps) * (alternate ? 2 : 1);
+    const int gaps = range.IsVertical() ? count - 1 : count;
+    const float step = gaps > 0 ? (range.to - range.from) / static_cast<float>(gaps) : 0;
+    const Gpu::Argb head = range.IsVertical() ? kVerticalMarkColour : kMarkColour;
+
+    for (int index = 0; index < count; ++index) {
+        const float degrees = range.from + static_cast<float>(index) * step;
+        const auto at = [&](float share) { return pointAt(degrees, inner + (outer - inner) * share); };
+        if (alternate ? index % 2 == 0 : range.inward)
+            plane.AddLine(at(0), at(0.75f), head, Faded(head));
+        else if (range.outward)
+            plane.AddLine(at(0.25f), at(1), Faded(head), head);
+        else
+            plane.AddLine(at(0.125f), at(1 - neutralEndGap), head);
+    }
+}
+
+}  // namespace Zuverida
