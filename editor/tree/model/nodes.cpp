@@ -128,6 +128,21 @@ std::string MakeUniqueChildName(const CFolder& root, const TreeNode& parent, con
     return candidate;
 }
 
+bool CanEditLod(const TreeNode& node)
+{
+    return node.item && !node.type && node.item->IsPlayableUnit();
+}
+
+bool IsNodeItemReady(const TreeNode& node, const TreeNode& selected)
+{
+    return node.item && !node.type && node != selected && node.item->IsItem3d();
+}
+
+bool CanExport(const TreeNode& node)
+{
+    return IsEmitterGroup(node) || (IsParticleSystemItem(node) && EmitterOf(node).speed > 0);
+}
+
 ItemState GetItemState(const TreeNode& node)
 {
     const auto spatialIf = [](bool is3d) { return is3d ? ItemState::Spatial : ItemState::Flat; };

@@ -52,6 +52,13 @@ void OpenAncestors(const TreeNode& node);
 /// `name`, or else the first of `name`2, `name`3 and so on that no child of `parent` bears.
 std::string MakeUniqueChildName(const CFolder& root, const TreeNode& parent, const std::string& name);
 
+/// Whether the node can have levels of detail.
+bool CanEditLod(const TreeNode& node);
+/// Whether the node can stand in for `selected` at one of its levels of detail.
+bool IsNodeItemReady(const TreeNode& node, const TreeNode& selected);
+/// Whether the node plays as an effect of its own that can be recorded.
+bool CanExport(const TreeNode& node);
+
 enum class ItemState {
     Flat,
     Spatial,

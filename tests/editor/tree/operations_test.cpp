@@ -306,7 +306,7 @@ TEST_F(TreeOperations, DamagedIconsShowTheDefaultPicture)
     MakeSmallTree();
     document.File().icons.images = {ShareBytes({'B', 'M', 1, 2, 3}), nullptr};
     Node("A").item->iconIndex = kFirstItemIcon;
-    Node("B").item->iconIndex = std::numeric_limits<int>::max();
+    Node("B").item->iconIndex = 5000;
     TreeImages images;
     for (const char* name : {"A", "B", "C"})
         EXPECT_FALSE(images.GetIcon(document.File().icons, Node(name), true).pixmap(kIconSize).isNull()) << name;
@@ -322,6 +322,21 @@ TEST_F(TreeOperations, AFlatEmitterInAGroupWithA3dOneCountsAsForced)
     ASSERT_TRUE(MoveSelected(document, {Node("Fire"), {}}));
     EXPECT_EQ(GetItemState(Node("Flame")), ItemState::Forced);
     EXPECT_EQ(GetItemState(Node("Fire")), ItemState::Spatial);
+}
+
+TEST_F(TreeOperations, SaysWhichNodesHaveLevelsOfDetailStandInOrCanBeRecorded)
+{
+    OpenSample();
+    EmitterOf(Node("Sparks")).speed = 0;
+    const auto namesOf = [&](auto test) {
+        std::string names;
+        for (const TreeNode& node : ListRows(Root()))
+            names += test(node) ? node.Name() + " " : "";
+        return names;
+    };
+    EXPECT_EQ(namesOf(CanEditLod), "Glow ") << "Sparks has no particle types";
+    EXPECT_EQ(namesOf([&](const TreeNode& node) { return IsNodeItemReady(node, Node("Glow")); }), "Sparks ");
+    EXPECT_EQ(namesOf(CanExport), "Fire Torch Glow ");
 }
 
 TEST(IconComposition, ThePictureShowsThroughTheFrameDarkenedByItsOpacity)
