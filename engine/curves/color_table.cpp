@@ -40,22 +40,28 @@ void CCompilatorArrayColor::Compile(const CParamLib& curve, int sampleCount)
     const std::span<const CPset> points = curve.GetPoints();
     if (points.empty())
         return;
-    packedColor = ColorOf(points.front());
-    constant = points.size() == 1 || sampleCount <= 1;
-    if (constant)
+    if (points.size() == 1 || sampleCount <= 1) {
+        packedTable = {ColorOf(points.front())};
         return;
+    }
 
-    count = sampleCount;
-    packedTable.resize(count + 1);
-    const float step = SampleStep(count);
+    count = static_cast<float>(sampleCount);
+    packedTable.resize(sampleCount + 1);
+    const float step = SampleStep(sampleCount);
     auto right = points.begin() + 1;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < sampleCount; ++i) {
         const float x = static_cast<float>(i) * step;
         while (right != points.end() && right->position.x <= x)
             ++right;
         packedTable[i] = right == points.end() ? ColorOf(points.back()) : ColorBetween(right[-1], *right, x);
     }
-    packedTable[count] = packedTable[count - 1];
+    packedTable[sampleCount] = packedTable[sampleCount - 1];
+}
+
+std::uint32_t CCompilatorArrayColor::GetWrappedColor(float inCycle) const
+{
+    inCycle -= static_cast<float>(TruncateToInt(inCycle * 0.01f)) * 100.0f;
+    return packedTable[static_cast<unsigned>(ClampFinite(count * inCycle * 0.01f, 0.0f, count))];
 }
 
 }  // namespace Zuverida

@@ -13,10 +13,6 @@ namespace Zuverida {
 /// 0xAARRGGBB words. Like the other tables it keeps no pointer to its curve.
 class CCompilatorArrayColor {
 public:
-    /// Every position gives `packedColor`.
-    bool constant = true;
-    std::uint32_t packedColor = 0xFFFFFFFF;
-
     void Compile(const CParamLib& curve, int sampleCount);
     bool IsCurrent(const CParamLib& curve, int sampleCount) const
     {
@@ -26,13 +22,10 @@ public:
     /// The colour at `x` percent of a life in which the curve runs `repeat` times.
     std::uint32_t GetColor(float x, float repeat) const
     {
-        if (constant)
-            return packedColor;
-        float inCycle = x * repeat;
-        if (inCycle > 99.0f || inCycle < 0.0f) [[unlikely]]
-            inCycle -= static_cast<float>(TruncateToInt(inCycle * 0.01f)) * 100.0f;
-        const int index = TruncateToInt(static_cast<float>(count) * inCycle * 0.01f);
-        return packedTable[std::clamp(index, 0, count)];
+        const float inCycle = x * repeat;
+        if (inCycle >= 0.0f && inCycle <= 99.0f) [[likely]]
+            return packedTable[static_cast<unsigned>(count * inCycle * 0.01f)];
+        return GetWrappedColor(inCycle);
     }
 
     /// GetColor, mixed first with the particle's `blend` (strength, red, green, blue from the low byte up) and then
@@ -47,6 +40,8 @@ public:
     }
 
 private:
+    std::uint32_t GetWrappedColor(float inCycle) const;
+
     static std::uint32_t Mix(std::uint32_t argb, std::uint32_t bgr, float share)
     {
         const auto channel = [share](std::uint32_t own, std::uint32_t other) {
@@ -58,9 +53,10 @@ private:
                channel(argb, bgr >> 16);
     }
 
-    int count = 0;
-    /// `count` samples and the last one again; empty while constant.
-    std::vector<std::uint32_t> packedTable;
+    /// A whole number; 0 for a constant colour.
+    float count = 0;
+    /// `count` samples and the last one again.
+    std::vector<std::uint32_t> packedTable = {0xFFFFFFFF};
     TableSource source;
 };
 

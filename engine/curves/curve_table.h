@@ -102,11 +102,14 @@ public:
 using CCompilatorArraySize = CCompilatorArray3N;
 
 /// Compiles any kind of table again if its curve or the sample count has changed. Cheap enough for every step.
+/// @return whether it did.
 template <class Table>
-void RecompileIfChanged(Table& table, const CParamLib& curve, int sampleCount)
+bool RecompileIfChanged(Table& table, const CParamLib& curve, int sampleCount)
 {
-    if (!table.IsCurrent(curve, sampleCount))
-        table.Compile(curve, sampleCount);
+    if (table.IsCurrent(curve, sampleCount))
+        return false;
+    table.Compile(curve, sampleCount);
+    return true;
 }
 
 }  // namespace Zuverida

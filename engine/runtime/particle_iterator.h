@@ -24,6 +24,23 @@ public:
         return index != kNoParticle && pool->records[index].IsAlive() ? index : kNoParticle;
     }
 
+    /// Calls `visit(index)` for each particle.
+    template <class Visitor>
+    void ForEach(Visitor&& visit) const
+    {
+        if (source == Source::OldestFirst) {
+            for (const int index : pool->living) {
+                if (pool->records[index].IsAlive()) [[likely]]
+                    visit(index);
+            }
+            return;
+        }
+        for (int place = 0; place < count; ++place) {
+            if (const int index = (*this)[place]; index != kNoParticle)
+                visit(index);
+        }
+    }
+
 private:
     enum class Source { PreviousStates, OldestFirst, NewestFirst, Slots };
 
@@ -53,14 +70,11 @@ private:
 template <class Visitor>
 [[gnu::flatten]] void ForEachVisibleParticle(CDimension& dimension, Visitor&& visit)
 {
-    const DrawOrder order(dimension);
     const ParticleViewer viewer(dimension);
-    PARTICLE_VIEW view;
-    for (int place = 0; place < order.GetCount(); ++place) {
-        const int index = order[place];
-        if (index != kNoParticle && viewer.GetDrawView(index, view))
+    DrawOrder(dimension).ForEach([&](int index) {
+        if (PARTICLE_VIEW view; viewer.GetDrawView(index, view)) [[likely]]
             visit(index, view);
-    }
+    });
 }
 
 /// Hands a host the visible particles of one type, one at a time. It stays safe to use when the emitter is updated in

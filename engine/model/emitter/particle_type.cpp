@@ -107,8 +107,9 @@ bool CParticlesLib::HasSameParams(CParticlesLib& other)
 
 void CParticlesLib::RecompileChangedCurves()
 {
-    const auto refresh = [this](auto& table, ParticleParam param) {
-        RecompileIfChanged(table, Curve(param), curveSampleCount);
+    bool changed = false;
+    const auto refresh = [&](auto& table, ParticleParam param) {
+        changed |= RecompileIfChanged(table, Curve(param), curveSampleCount);
     };
     refresh(tables.color, ParticleParam::Color);
     refresh(tables.size, ParticleParam::LifeSize);
@@ -119,6 +120,8 @@ void CParticlesLib::RecompileChangedCurves()
     refresh(tables.motionRand, ParticleParam::LifeMotionRand);
     refresh(tables.visibility, ParticleParam::LifeVisibility);
     refresh(tables.trailAlpha, ParticleParam::Alpha);
+    if (changed)
+        tables.CombineFactors(curveSampleCount);
 }
 
 CParticlesLib* CParticlesLib::GetParentParticles() const

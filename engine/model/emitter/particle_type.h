@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/curves/color_table.h"
 #include "engine/curves/meta.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/meshes/color_set.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/emitter/emission_settings.h"
 #include "engine/model/emitter/event_list.h"
+#include "engine/model/emitter/life_tables.h"
 #include "engine/model/emitter/particle_settings.h"
 
 #include <memory>
@@ -45,15 +45,6 @@ enum class ParticleParam {
     EmissionDirection,
     Angle,
     Count
-};
-
-/// The curves over life as tables, for lookups per particle.
-struct LifeTables {
-    CCompilatorArrayColor color;
-    CCompilatorArraySize size;
-    CCompilatorArray velocity, weight, spin, angularVelocity, motionRand;
-    CCompilatorArrayVisible visibility;
-    CCompilatorArrayTrailAlpha trailAlpha;
 };
 
 /// What follows from a type's settings and those of its emitter, worked out once for all particles of a step.

@@ -65,7 +65,7 @@ void MeasureQuads(EmitterBounds& box, CDimension& dimension, const CParticlesLib
     QuadBuilder builder(dimension, type, layer);
     ForEachVisibleParticle(dimension, [&](int index, const PARTICLE_VIEW& view) {
         const DrawnParticle particle{view, index};
-        Extend(box, builder.BuildQuads({&particle, 1}).front());
+        Extend(box, builder.BuildQuads({&particle, 1})[0]);
     });
 }
 

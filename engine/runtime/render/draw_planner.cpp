@@ -1,5 +1,6 @@
 #include "engine/runtime/render/draw_planner.h"
 
+#include "engine/base/four_floats.h"
 #include "engine/runtime/render/geometry/picture_chooser.h"
 #include "engine/runtime/render/states/render_changes.h"
 
@@ -40,6 +41,16 @@ private:
     void AppendQuads(std::uint32_t base, int count)
     {
         std::byte* out = next;
+        if constexpr (sizeof(Index) == sizeof(std::int32_t)) {
+            // Two quads make three times four indices.
+            for (; count >= 2; count -= 2, base += 8) {
+                const auto first = static_cast<std::int32_t>(base);
+                const FourInts pair[] = {first + FourInts{0, 1, 3, 3}, first + FourInts{1, 2, 4, 5},
+                                         first + FourInts{7, 7, 5, 6}};
+                std::memcpy(out, pair, sizeof pair);
+                out += sizeof pair;
+            }
+        }
         for (; count > 0; --count, base += 4)
             out = Write(out, base, base + 1, base + 3, base + 3, base + 1, base + 2);
         next = out;

@@ -37,7 +37,7 @@ void DrawSize(CDimension& dimension, int particle, float zoom)
     record.size = details.secondSize = details.baseSize;
     record.heightFactor = 1;
     if (dimension.traits.resizes)
-        ApplySizeTables(record, details, dimension.GetCurves().tables.size, 0);
+        ApplySizeTables(record, details, dimension.GetCurves().tables.GetFactors()[0]);
 }
 
 void DrawSpeeds(CDimension& dimension, int particle, float zoom)

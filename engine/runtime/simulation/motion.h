@@ -17,11 +17,6 @@ struct ParticleStep {
     float seconds = 0;
 };
 
-/// How far a particle moves in a step, in its emitter's space. Its orbit, wobble and path advance; it stays where it
-/// is.
-/// @param sample its place in the tables over its life.
-VECTOR3 ComputeDisplacement(CDimension& dimension, int particle, int sample, ParticleStep step);
-
 /// Turns a particle to face a displacement.
 void OrientAlongMotion(CDimension& dimension, int particle, const VECTOR3& displacement);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
-#include "engine/curves/curve_table.h"
+#include "engine/model/emitter/life_tables.h"
 
 #include <cstdint>
 
@@ -42,6 +42,8 @@ struct StoredViewLink {
     std::uint32_t keepOnce : 1 = 0;  ///< the view outlasts one emission point
     std::uint32_t held : 1 = 0;      ///< the particle stands still until the next emission point
     std::uint32_t drawn : 1 = 0;     ///< the view has been shown, so the next step drops it
+
+    bool IsIdle() const { return slot == kNone && !held; }
 };
 
 /// What every step and every frame reads of a particle, in one cache line. Its position is in the emitter's space, or
@@ -116,14 +118,11 @@ struct ParticleDetails {
 };
 
 /// Gives a particle the size that the tables over its life have at a place.
-inline void ApplySizeTables(PARTICLE_RECORD& particle, ParticleDetails& details, const CCompilatorArraySize& tables,
-                            int sample)
+inline void ApplySizeTables(PARTICLE_RECORD& particle, ParticleDetails& details, const LifeFactors& factors)
 {
-    float width, height, depth;
-    tables.EvaluateSizeTables(sample, width, height, depth);
-    particle.size = details.baseSize * width;
-    particle.heightFactor = width == 0 ? 0 : height / width;
-    details.secondSize = details.baseSize * depth;
+    particle.size = details.baseSize * factors.width;
+    particle.heightFactor = factors.heightOverWidth;
+    details.secondSize = details.baseSize * factors.depth;
 }
 
 /// How a model particle stands: where its axis points, and its turn around that axis in degrees.

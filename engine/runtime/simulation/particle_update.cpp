@@ -3,7 +3,8 @@
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/physics/actions/contacts.h"
 #include "engine/runtime/physics/actions/reactions.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/free_motion.h"
+#include "engine/runtime/simulation/path_motion.h"
 #include "engine/runtime/strips/trails.h"
 
 namespace Zuverida {
@@ -12,7 +13,9 @@ namespace {
 /// Into [0, 360].
 float WrapDegrees(float degrees)
 {
-    return degrees >= 0 && degrees <= 360 ? degrees : degrees - std::floor(degrees / 360) * 360;
+    if (degrees >= 0 && degrees <= 360) [[likely]]
+        return degrees;
+    return degrees - std::floor(degrees / 360) * 360;
 }
 
 /// Turns the short way round, and not by more than a particle can in one step.
@@ -22,6 +25,13 @@ float TurnTowards(float angle, float target)
     target = WrapDegrees(target);
     const float turn = GetShortestTurn(angle, target);
     return std::abs(turn) > kLargestTurn ? WrapDegrees(angle + std::copysign(kLargestTurn, turn)) : target;
+}
+
+void Spin(PARTICLE_RECORD& particle, const ParticleDetails& details, const LifeFactors& factors, ParticleStep step)
+{
+    const float turn = details.spin * factors.spin * step.seconds;
+    if (turn != 0)
+        particle.angle = WrapDegrees(particle.angle + turn);
 }
 
 /// One step for the particles of one type. Actions may give birth in the middle of it, which moves the pool's arrays,
@@ -48,13 +58,15 @@ public:
             return FollowParent(index) && Keep(index);
 
         const int sample = traits.SampleAt(particle.GetLifePercent());
-        VECTOR3 displacement = ComputeDisplacement(dimension, index, sample, step);
+        VECTOR3 displacement = ComputeDisplacement(index, sample);
         if (hasContacts && !MeetContacts(dimension, index, displacement))
             return false;
+        if (traits.movesTrails)
+            RecordTrailMove(dimension, index, step.milliseconds, displacement);
         Move(index, displacement);
-        Turn(index, sample, displacement);
+        Turn(index, factorsAt[sample], displacement);
         if (traits.resizes)
-            ApplySizeTables(pool.records[index], pool.details[index], dimension.GetCurves().tables.size, sample);
+            ApplySizeTables(pool.records[index], pool.details[index], factorsAt[sample]);
         if (!FollowParent(index))
             return false;
         if (traits.clipped && !dimension.IsInsideBackground(index))
@@ -75,36 +87,35 @@ private:
         }
     }
 
+    VECTOR3 ComputeDisplacement(int index, int sample) const
+    {
+        if (traits.followsPath && IsOnPath(dimension, index)) {
+            if (const std::optional<VECTOR3> displacement = FollowPath(dimension, index, step.milliseconds))
+                return *displacement;
+        }
+        return motion.ComputeDisplacement(index, sample);
+    }
+
     void Move(int index, const VECTOR3& displacement)
     {
-        if (traits.movesTrails)
-            RecordTrailMove(dimension, index, step.milliseconds, displacement);
         pool.records[index].position += displacement;
         if (displacement != VECTOR3{})
             pool.directions[index] = displacement;
     }
 
-    void Turn(int index, int sample, const VECTOR3& displacement)
+    void Turn(int index, const LifeFactors& factors, const VECTOR3& displacement)
     {
         const PARTICLES_RUN_STATE& state = type.runState;
         if (!state.keepAligned) {
-            Spin(index, sample);
+            Spin(pool.records[index], pool.details[index], factors, step);
         } else if (state.keepAligned2d) {
             float& angle = pool.records[index].angle;
             if (displacement != VECTOR3{})
                 angle = TurnTowards(angle, GetAngleOfMotion(traits, displacement));
         } else if (state.keepModelAligned) {
             OrientAlongMotion(dimension, index, displacement);
-            Spin(index, sample);
+            Spin(pool.records[index], pool.details[index], factors, step);
         }
-    }
-
-    void Spin(int index, int sample)
-    {
-        const float turn =
-            pool.details[index].spin * dimension.GetCurves().tables.spin.GetFactor(sample) * step.seconds;
-        if (turn != 0)
-            pool.records[index].angle = WrapDegrees(pool.records[index].angle + turn);
     }
 
     /// Lets go of a parent that has died, before its slot is used again. Answers whether the particle survives that.
@@ -148,6 +159,8 @@ private:
     const TypeTraits traits;
     const ParticleStep step;
     const bool atEmissionPoint;
+    const FreeMotion motion{dimension, step.seconds, FreeMotion::Purpose::Step};
+    const LifeFactorLookup factorsAt = dimension.GetCurves().tables.GetFactors();
     const bool hasContacts = dimension.actions.HasContacts();
 };
 
@@ -160,25 +173,80 @@ private:
     }
 }
 
+/// Whether the type's particles go their way with no regard to anything else.
+bool IsPlainType(const CDimension& dimension)
+{
+    const TypeTraits& traits = dimension.traits;
+    return !dimension.actions.HasContacts() && !dimension.actions.HasForces() && !dimension.reports.existence &&
+           !traits.followsPath && !traits.movesTrails && !traits.clipped && !dimension.GetType().runState.keepAligned;
+}
+
+/// Whether a particle of such a type does nothing in a step but age and fly.
+bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, ParticleStep step)
+{
+    return particle.remainingLife > step.milliseconds && particle.parent == kNoParticle &&
+           particle.storedView.IsIdle() && FreeMotion::FliesStraight(details);
+}
+
+/// What `ParticleUpdater::Update` comes to for plain particles, which are most. It stops at the first that is not.
+/// @return how many it has advanced.
+[[gnu::flatten, gnu::noinline]] std::size_t AdvancePlainParticles(CDimension& dimension, std::span<const int> indices,
+                                                                  ParticleStep step)
+{
+    ParticlePool& pool = dimension.pool;
+    const std::span records(pool.records);
+    const std::span allDetails(pool.details);
+    const TypeTraits traits = dimension.traits;
+    const LifeFactorLookup factorsAt = dimension.GetCurves().tables.GetFactors();
+    const FreeMotion motion(dimension, step.seconds, FreeMotion::Purpose::Step);
+
+    auto next = indices.begin();
+    for (; next != indices.end(); ++next) {
+        PARTICLE_RECORD& particle = records[*next];
+        ParticleDetails& details = allDetails[*next];
+        if (!IsPlain(particle, details, step)) [[unlikely]]
+            break;
+        particle.remainingLife -= step.milliseconds;
+
+        const LifeFactors& factors = factorsAt[traits.SampleAt(particle.GetLifePercent())];
+        if (traits.resizes)
+            ApplySizeTables(particle, details, factors);
+        Spin(particle, details, factors, step);
+        if (const VECTOR3 displacement = motion.FlyStraight(*next, particle, details, factors);
+            FreeMotion::IsStill(displacement))
+            particle.position += VECTOR3{};  // as in any step, a negative zero turns positive
+        else
+            particle.position += pool.directions[*next] = displacement;
+    }
+    pool.nextLiving.insert(pool.nextLiving.end(), indices.begin(), next);
+    return next - indices.begin();
+}
+
 }  // namespace
 
-// Flattened, so that what the particles share stays in registers.
+// Flattened, so that what the particles share stays at hand.
 [[gnu::flatten]] void AdvanceParticles(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
 {
     ParticleUpdater updater(dimension, step, atEmissionPoint);
-    const std::vector<int>& living = dimension.pool.living;
-    const bool reported = dimension.reports.existence;
+    const ParticlePool& pool = dimension.pool;
+    const bool plainType = IsPlainType(dimension);
     BeginCarryingTrails(dimension);
-    for (std::size_t place = 0, count = living.size(); place < count; ++place) {
-        if (reported)
-            UpdateAndReport(dimension, living[place], step, atEmissionPoint);
+    for (std::size_t place = 0, count = pool.living.size(); place < count;) {
+        const int index = pool.living[place];
+        if (plainType && IsPlain(pool.records[index], pool.details[index], step)) {
+            place += AdvancePlainParticles(dimension, std::span(pool.living).subspan(place), step);
+            continue;
+        }
+        if (dimension.reports.existence)
+            UpdateAndReport(dimension, index, step, atEmissionPoint);
         else
-            updater.Update(living[place]);
+            updater.Update(index);
+        ++place;
     }
     ExtendAttachedTrails(dimension);
 }
 
-bool UpdateParticle(CDimension& dimension, int particle, ParticleStep step, bool atEmissionPoint)
+[[gnu::flatten]] bool UpdateParticle(CDimension& dimension, int particle, ParticleStep step, bool atEmissionPoint)
 {
     return ParticleUpdater(dimension, step, atEmissionPoint).Update(particle);
 }

@@ -7,7 +7,7 @@ namespace Zuverida {
 
 ParticleViewer::ParticleViewer(CDimension& dimension)
     : dimension(dimension), pool(dimension.pool), traits(dimension.traits), transform(dimension.GetTransform()),
-      colours(dimension.GetCurves().tables.color), visibility(dimension.GetCurves().tables.visibility)
+      colours(dimension.GetCurves().tables.color), factorsAt(dimension.GetCurves().tables.GetFactors())
 {
     const CDoruvEmitter& emitter = dimension.GetEmitter();
     const CParticlesLib& type = dimension.GetType();
@@ -20,6 +20,23 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     tintFactor = emitter.tint.GetFactor();
     tint = emitter.tint.tint;
     blend = emitter.fixedSteps.GetBlend();
+    untintedOverLife = colouring == Colouring::OverLife && tintFactor == 0;
+}
+
+std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) const
+{
+    if (colouring == Colouring::White)
+        return 0xFFFFFF;
+    return colours.GetCompiledColor(GetColourPosition(index, life, sample), colourRepeat, pool.details[index].birthTint,
+                                    tintFactor, tint);
+}
+
+float ParticleViewer::GetColourPosition(int index, float life, int sample) const
+{
+    const float offset = pool.details[index].colourOffset;
+    if (colouring == Colouring::OverLife)
+        return ShiftLife(life, offset);
+    return colouring == Colouring::Constant ? offset : GetFlickerPosition(index, sample);
 }
 
 // Looks random but takes no draw, so that drawing never changes what is simulated.
@@ -40,7 +57,7 @@ VECTOR3 ParticleViewer::GetCarrierPosition(const PARTICLE_RECORD& particle) cons
         carried = &type->pool.records[carried->parent];
         if (carried->stuck)
             return sum + transform.ToLocal(carried->position);
-        sum += Blend(type->pool, *carried).position;
+        sum += Blend(type->pool, *carried).GetPosition();
     }
     return sum;
 }

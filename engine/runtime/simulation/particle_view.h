@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/curves/color_table.h"
+#include "engine/base/four_floats.h"
 #include "engine/runtime/simulation/dimension.h"
 
 namespace Zuverida {
@@ -17,21 +17,20 @@ public:
     bool GetDrawView(int index, PARTICLE_VIEW& view) const
     {
         PARTICLE_RECORD& particle = pool.records[index];
-        if (particle.storedView.slot == StoredViewLink::kNone)
+        if (particle.storedView.slot == StoredViewLink::kNone) [[likely]]
             return ComputeView(index, view);
 
-        view = pool.storedViews.views[particle.storedView.slot];
+        const PARTICLE_VIEW& stored = pool.storedViews.views[particle.storedView.slot];
         particle.storedView.drawn = true;
-        PlaceInScene(particle, view);
+        view = PlaceInScene(particle, Pose::Of(stored), stored.colour);
         return true;
     }
 
     bool ComputeView(int index, PARTICLE_VIEW& view) const
     {
         PARTICLE_RECORD& particle = pool.records[index];
-        particle.colour = ComputeColour(index);
-        view = {Blend(pool, particle), particle.colour};
-        PlaceInScene(particle, view);
+        const std::uint32_t colour = particle.colour = ComputeColour(index);
+        view = PlaceInScene(particle, Blend(pool, particle), colour);
         return IsVisible(view);
     }
 
@@ -41,15 +40,11 @@ public:
         const ParticleDetails& details = pool.details[index];
         const float life = pool.records[index].GetLifePercent();
         const int sample = traits.SampleAt(life);
-        const float percent = visibility.GetCyclicValue(sample) * details.visibility * transform.opacity * lodFade;
-        // A negative opacity wraps around to opaque.
-        const auto alpha = std::min(static_cast<std::uint32_t>(TruncateToInt(percent * 2.55f)), 255u);
-        if (colouring == Colouring::White)
-            return alpha << 24 | 0xFFFFFF;
-
-        const float position = GetColourPosition(index, life, sample);
-        const std::uint32_t rgb = colours.GetCompiledColor(position, colourRepeat, details.birthTint, tintFactor, tint);
-        return alpha << 24 | (rgb & 0xFFFFFF);
+        const float percent = factorsAt[sample].visibility * details.visibility * transform.opacity * lodFade;
+        const std::uint32_t alpha = ToAlpha(percent * 2.55f);
+        if (untintedOverLife && (details.birthTint & 0xFF) == 0) [[likely]]
+            return alpha << 24 | (colours.GetColor(ShiftLife(life, details.colourOffset), colourRepeat) & 0xFFFFFF);
+        return alpha << 24 | (ComputeRgb(index, life, sample) & 0xFFFFFF);
     }
 
     static bool IsVisible(const PARTICLE_VIEW& view)
@@ -60,39 +55,62 @@ public:
 private:
     enum class Colouring { OverLife, Constant, Flickering, White };
 
-    float GetColourPosition(int index, float life, int sample) const
-    {
-        const float offset = pool.details[index].colourOffset;
-        if (colouring == Colouring::OverLife)
-            return life + offset > 100 ? life + offset - 100 : life + offset;
-        return colouring == Colouring::Constant ? offset : GetFlickerPosition(index, sample);
-    }
+    /// A `ParticlePose` whose position and size are blended and scaled as one.
+    struct Pose {
+        FourFloats body;
+        float heightFactor, angle;
 
-    ParticlePose Blend(const ParticlePool& owner, const PARTICLE_RECORD& particle) const
-    {
-        if (particle.previousState < 0)
-            return particle;
-        const ParticlePose& from = owner.previous.states[particle.previousState];
-        return {from.position + (particle.position - from.position) * blend,
-                from.size + (particle.size - from.size) * blend,
-                from.heightFactor + (particle.heightFactor - from.heightFactor) * blend,
-                from.angle + GetShortestTurn(from.angle, particle.angle) * blend};
-    }
-
-    void PlaceInScene(const PARTICLE_RECORD& particle, PARTICLE_VIEW& view) const
-    {
-        if (particle.stuck) {
-            view.position = particle.position;
-            view.size = particle.size;
-            view.heightFactor = particle.heightFactor;
-            return;
+        static Pose Of(const ParticlePose& pose)
+        {
+            return {Pack(pose.position, pose.size), pose.heightFactor, pose.angle};
         }
-        if (particle.parent != kNoParticle)
-            view.position += GetCarrierPosition(particle);
-        view.position = transform.ToScene(view.position);
-        view.size *= transform.scale;
+        VECTOR3 GetPosition() const { return {body[0], body[1], body[2]}; }
+    };
+
+    /// Adding a negative zero changes no float, not even a zero.
+    static FourFloats Pack(const VECTOR3& position, float size = -0.0f)
+    {
+        return FourFloats{position.x, position.y, position.z, size};
     }
 
+    /// A negative opacity wraps around to opaque.
+    static std::uint32_t ToAlpha(float opacity)
+    {
+        if (opacity >= 0) [[likely]]
+            return static_cast<std::uint32_t>(opacity < 255 ? opacity : 255);
+        return opacity <= -1 ? 255 : 0;
+    }
+
+    static float ShiftLife(float life, float offset)
+    {
+        return life + offset > 100 ? life + offset - 100 : life + offset;
+    }
+
+    Pose Blend(const ParticlePool& owner, const PARTICLE_RECORD& particle) const
+    {
+        const Pose to = Pose::Of(particle);
+        if (particle.previousState < 0)
+            return to;
+        const Pose from = Pose::Of(owner.previous.states[particle.previousState]);
+        return {from.body + (to.body - from.body) * blend,
+                from.heightFactor + (to.heightFactor - from.heightFactor) * blend,
+                from.angle + GetShortestTurn(from.angle, to.angle) * blend};
+    }
+
+    PARTICLE_VIEW PlaceInScene(const PARTICLE_RECORD& particle, Pose pose, std::uint32_t colour) const
+    {
+        if (particle.stuck) [[unlikely]] {
+            pose = {Pose::Of(particle).body, particle.heightFactor, pose.angle};
+        } else {
+            if (particle.parent != kNoParticle) [[unlikely]]
+                pose.body += Pack(GetCarrierPosition(particle));
+            pose.body = pose.body * transform.scale + scenePosition + sceneOffset;
+        }
+        return {{pose.GetPosition(), pose.body[3], pose.heightFactor, pose.angle}, colour};
+    }
+
+    std::uint32_t ComputeRgb(int index, float life, int sample) const;
+    float GetColourPosition(int index, float life, int sample) const;
     float GetFlickerPosition(int index, int sample) const;
 
     VECTOR3 GetCarrierPosition(const PARTICLE_RECORD& particle) const;
@@ -101,9 +119,11 @@ private:
     ParticlePool& pool;
     const TypeTraits traits;
     const EMITTER_TRANSFORM transform;
+    const FourFloats scenePosition = Pack(transform.position), sceneOffset = Pack(transform.scaledOffset);
     const CCompilatorArrayColor& colours;
-    const CCompilatorArray& visibility;
+    const LifeFactorLookup factorsAt;
     Colouring colouring = Colouring::OverLife;
+    bool untintedOverLife;
     float colourRepeat;
 
     float lodFade;

@@ -9,6 +9,8 @@
 #include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/render/geometry/quad_builder.h"
 
+#include <functional>
+
 namespace Zuverida {
 namespace {
 
@@ -18,13 +20,13 @@ constexpr std::array<VECTOR2, 4> kCornerMarks = {
     {{0, 0}, {kCornerMark, 0}, {kCornerMark, kCornerMark}, {0, kCornerMark}}};
 
 /// Writes the four values that `valuesOf(quad)` gives, for each quad.
-template <class Quad, class Function>
-void WriteCorners(const MeshVertexStream stream, std::ptrdiff_t vertex, std::span<const Quad> quads, Function valuesOf)
+template <class Quads, class Function>
+void WriteCorners(const MeshVertexStream stream, std::ptrdiff_t vertex, const Quads& quads, Function valuesOf)
 {
     if (!stream.data)
         return;
-    for (const Quad& quad : quads) {
-        const auto [a, b, c, d] = valuesOf(quad);
+    for (std::size_t i = 0, count = quads.size(); i < count; ++i) {
+        const auto [a, b, c, d] = valuesOf(quads[i]);
         stream.Write(vertex++, a);
         stream.Write(vertex++, b);
         stream.Write(vertex++, c);
@@ -46,6 +48,33 @@ VECTOR2 DropZ(const VECTOR3& point)
 QuadCoordinates CornersOf(const TextureRect& rect)
 {
     return {{{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}}};
+}
+
+bool IsMoved(const PASS_COORDINATES& coordinates)
+{
+    return coordinates.source && coordinates.source->HasTransform();
+}
+
+/// The interleaved vertex of most 2D effects.
+struct SpriteVertex {
+    VECTOR2 position;
+    std::uint32_t colour;
+    VECTOR2 uv;
+};
+
+template <class Colour, class Coordinates>
+void WriteSprites(std::byte* out, const QuadChunk& quads, Colour toHostColour, Coordinates coordinatesOf)
+{
+    for (std::size_t i = 0, count = quads.size(); i < count; ++i) {
+        const std::uint32_t colour = toHostColour(quads[i].topColour);
+        const QuadCoordinates coordinates = coordinatesOf(quads[i].particle);
+#pragma GCC unroll 4
+        for (int corner = 0; corner < 4; ++corner, out += sizeof(SpriteVertex)) {
+            std::memcpy(out + offsetof(SpriteVertex, position), &quads.GetFlatCorner(i, corner), sizeof(VECTOR2));
+            std::memcpy(out + offsetof(SpriteVertex, colour), &colour, sizeof colour);
+            std::memcpy(out + offsetof(SpriteVertex, uv), &coordinates[corner], sizeof(VECTOR2));
+        }
+    }
 }
 
 /// In the host's axes.
@@ -70,10 +99,13 @@ StripTexture GetStripTexture(const RENDER_BATCH& batch)
 }
 
 /// Writes some consecutive quads of a batch into the vertices of one pass.
-template <class Quad>
+/// @tparam Quads a `QuadChunk`, or a span of strip quads.
+template <class Quads>
 class QuadWriter {
 public:
-    QuadWriter(const FillTarget& target, const RENDER_BATCH& batch, const PassRange& range, std::span<const Quad> quads,
+    using Quad = std::remove_cvref_t<decltype(std::declval<Quads>()[0])>;
+
+    QuadWriter(const FillTarget& target, const RENDER_BATCH& batch, const PassRange& range, const Quads& quads,
                int position)
         : target(target), arrays(target.arrays), batch(batch), pass(*range.pass), quads(quads),
           firstVertex(range.firstVertex + 4 * position)
@@ -82,6 +114,10 @@ public:
 
     void WriteAll() const
     {
+        if constexpr (std::is_same_v<Quads, QuadChunk>) {
+            if (TakesSpriteVertices())
+                return WriteSpriteVertices();
+        }
         WritePositions();
         if (pass.needs.colour)
             WriteColours();
@@ -94,6 +130,50 @@ public:
     }
 
 private:
+    bool KeepsCorners() const
+    {
+        return AxisOutputIndex == 0 && !pass.hasTextureRects && target.transform == ViewTransform{};
+    }
+
+    /// Whether the host's memory is an array of `SpriteVertex`, and the pass needs no more than those hold.
+    bool TakesSpriteVertices() const
+    {
+        if (arrays.GetPositionComponents() != 2 || !KeepsCorners() || !pass.needs.colour || pass.needs.normals ||
+            !pass.inputs.empty() || pass.coordinates.size() != 1 || IsMoved(pass.coordinates.front()))
+            return false;
+        const MeshVertexStream positions = arrays.GetStream(RenderArrayKind::Position);
+        const auto liesAt = [&](const MeshVertexStream stream, std::size_t offset) {
+            return stream.stride == sizeof(SpriteVertex) &&
+                   stream.data == static_cast<std::byte*>(positions.data) + offset;
+        };
+        const int u = pass.coordinates.front().offset;
+        return positions.data && liesAt(positions, 0) &&
+               liesAt(arrays.GetStream(RenderArrayKind::Colour), offsetof(SpriteVertex, colour)) &&
+               liesAt(arrays.GetCoordinateStream(u), offsetof(SpriteVertex, uv.x)) &&
+               liesAt(arrays.GetCoordinateStream(u + 1), offsetof(SpriteVertex, uv.y));
+    }
+
+    /// All attributes in one go.
+    void WriteSpriteVertices() const
+    {
+        const PictureChooser pictures = GetPictures(pass.coordinates.front());
+        std::byte* const out = static_cast<std::byte*>(arrays.GetStream(RenderArrayKind::Position).data) +
+                               firstVertex * sizeof(SpriteVertex);
+        const ColourFormat format = arrays.GetRequest().colourFormat;
+        if (pictures.IsConstant() && format == ColourFormat::ARGB)
+            WriteSprites(out, quads, std::identity{},
+                         [corners = CornersOf(pictures.GetFirst().rect)](int) { return corners; });
+        else
+            WriteSprites(
+                out, quads, [=](std::uint32_t colour) { return ConvertColour(colour, format); },
+                [&](int particle) { return CornersOf(pictures.Of(particle).rect); });
+    }
+
+    PictureChooser GetPictures(const PASS_COORDINATES& coordinates) const
+    {
+        return {FindSlotFrames(pass, coordinates.textureSlot), *batch.dimension, *batch.type};
+    }
+
     template <class Function>
     void Write(RenderArrayKind kind, Function valuesOf) const
     {
@@ -103,7 +183,7 @@ private:
     void WritePositions() const
     {
         const bool flat = arrays.GetPositionComponents() == 2;
-        const bool asBuilt = AxisOutputIndex == 0 && !pass.hasTextureRects && target.transform == ViewTransform{};
+        const bool asBuilt = KeepsCorners();
         if (asBuilt && flat)
             Write(RenderArrayKind::Position, [](const Quad& quad) { return MapCorners(quad.corners, DropZ); });
         else if (asBuilt)
@@ -158,8 +238,8 @@ private:
 
     void WriteCoordinates(const PASS_COORDINATES& coordinates) const
     {
-        const PictureChooser pictures(FindSlotFrames(pass, coordinates.textureSlot), *batch.dimension, *batch.type);
-        if (coordinates.source && coordinates.source->HasTransform()) {
+        const PictureChooser pictures = GetPictures(coordinates);
+        if (IsMoved(coordinates)) {
             WriteMovedCoordinates(coordinates, pictures);
         } else if constexpr (std::is_same_v<Quad, StripQuad>) {
             WritePairs(coordinates.offset, [&, texture = GetStripTexture(batch)](const Quad& quad) {
@@ -215,25 +295,26 @@ private:
     const ArrayLayout& arrays;
     const RENDER_BATCH& batch;
     const RENDER_PASS& pass;
-    std::span<const Quad> quads;
+    const Quads& quads;
     int firstVertex;
 };
 
 /// @param position that of the first quad within the batch.
-template <class Quad>
-void WriteQuads(const FillTarget& target, const RENDER_BATCH& batch, std::span<const Quad> quads, int position)
+template <class Quads>
+void WriteQuads(const FillTarget& target, const RENDER_BATCH& batch, const Quads& quads, int position)
 {
     for (const PassRange& range : target.frame.PassesOf(batch))
-        QuadWriter<Quad>(target, batch, range, quads, position).WriteAll();
+        QuadWriter<Quads>(target, batch, range, quads, position).WriteAll();
     if (batch.distanceSorted) {
-        std::ranges::transform(quads, target.frame.distances.begin() + batch.firstRecord + position,
-                               [eye = target.eye](const Quad& quad) { return (quad.centre - eye).LengthSquared(); });
+        for (std::size_t i = 0; i < quads.size(); ++i)
+            target.frame.distances[batch.firstRecord + position + i] = (quads[i].centre - target.eye).LengthSquared();
     }
 }
 
-void Measure(RenderAreas& areas, std::span<const PARTICLE_RECT> quads, const PictureChooser& pictures)
+void Measure(RenderAreas& areas, const QuadChunk& quads, const PictureChooser& pictures)
 {
-    for (const PARTICLE_RECT& quad : quads) {
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const PARTICLE_RECT quad = quads[i];
         areas.drawn += Cross(quad.corners[1] - quad.corners[0], quad.corners[3] - quad.corners[0]).Length();
         areas.texture += pictures.Of(quad.particle).GetArea();
     }
@@ -243,8 +324,8 @@ void Measure(RenderAreas& areas, std::span<const PARTICLE_RECT> quads, const Pic
 template <class Item, class Visitor>
 void ForEachChunk(std::span<const Item> items, Visitor visit)
 {
-    for (std::size_t first = 0; first < items.size(); first += QuadBuilder::kChunkSize)
-        visit(items.subspan(first, std::min(QuadBuilder::kChunkSize, items.size() - first)), static_cast<int>(first));
+    for (std::size_t first = 0; first < items.size(); first += QuadChunk::kCapacity)
+        visit(items.subspan(first, std::min(QuadChunk::kCapacity, items.size() - first)), static_cast<int>(first));
 }
 
 }  // namespace
@@ -261,7 +342,7 @@ void FillQuadBatch(const FillTarget& target, const RENDER_BATCH& batch)
     QuadBuilder builder(*batch.dimension, *batch.type, batch.state->passes.front().entry->GetHead());
     RenderAreas* const areas = target.GetAreasFor(batch);
     ForEachChunk(target.frame.ParticlesOf(batch), [&](std::span<const DrawnParticle> particles, int position) {
-        const std::span<const PARTICLE_RECT> quads = builder.BuildQuads(particles);
+        const QuadChunk& quads = builder.BuildQuads(particles);
         WriteQuads(target, batch, quads, position);
         if (areas)
             Measure(*areas, quads, builder.GetPictures());

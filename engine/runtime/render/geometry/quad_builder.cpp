@@ -1,43 +1,114 @@
 #include "engine/runtime/render/geometry/quad_builder.h"
 
+#include <functional>
+
 namespace Zuverida {
 namespace {
 
-/// A frame's rectangle in pixels, ready to be scaled.
-class FrameShape {
+/// Four consecutive particles. At the end of a chunk the last one fills the lanes that are left.
+class FourParticles {
 public:
-    explicit FrameShape(const MATERIAL_FRAME& frame)
-        : full(ToVector(frame.fullWidth, frame.fullHeight)), offset(ToVector(frame.offsetX, frame.offsetY)),
-          drawn(ToVector(frame.drawnWidth, frame.drawnHeight)), pivot(frame.pivot)
+    FourParticles(std::span<const DrawnParticle> particles, std::size_t first)
+        : first(&particles[first]), last(std::min<std::size_t>(particles.size() - first - 1, 3))
     {
     }
 
-    /// The corners in the quad's plane, whose y points up while the picture's points down.
-    [[gnu::always_inline]] std::array<VECTOR2, 4> GetOffsets(const ParticlePose& pose, float sine, float cosine) const
-    {
-        const float across = pose.size / full.x;
-        const float down = across * pose.heightFactor;
-        const float left = across * offset.x + (across * -pivot.x - pose.size * 0.5f);
-        const float top = down * offset.y + (down * -pivot.y - full.y * down * 0.5f);
-        const float right = across * drawn.x + left;
-        const float bottom = down * drawn.y + top;
+    const DrawnParticle& operator[](std::size_t lane) const { return first[std::min(lane, last)]; }
+    bool IsRepeat(std::size_t lane) const { return lane > last; }
 
-        const auto turn = [=](float x, float y) { return VECTOR2{x * cosine + y * sine, x * sine - y * cosine}; };
+private:
+    const DrawnParticle* first;
+    std::size_t last;
+};
+
+/// What `valueOf` gives for each of four things.
+template <class Four, class Function>
+FourFloats Lanes(const Four& four, Function valueOf)
+{
+    const auto lane = [&](std::size_t i) { return static_cast<float>(std::invoke(valueOf, four[i])); };
+    return FourFloats{lane(0), lane(1), lane(2), lane(3)};
+}
+
+template <class Four, class Function>
+FourPoints PointLanes(const Four& four, Function pointOf)
+{
+    return {Lanes(four, [=](const auto& item) { return std::invoke(pointOf, item).x; }),
+            Lanes(four, [=](const auto& item) { return std::invoke(pointOf, item).y; }),
+            Lanes(four, [=](const auto& item) { return std::invoke(pointOf, item).z; })};
+}
+
+FourPoints PositionsOf(const FourParticles& particles)
+{
+    return PointLanes(particles, [](const DrawnParticle& particle) { return particle.view.position; });
+}
+
+/// In the planes of four quads, whose y points up.
+struct FourOffsets {
+    FourFloats x, y;
+};
+
+/// The rectangles of four frames in pixels, ready to be scaled.
+class FrameShapes {
+public:
+    explicit FrameShapes(const std::array<const MATERIAL_FRAME*, 4>& frames)
+        : full{Lanes(frames, &MATERIAL_FRAME::fullWidth), Lanes(frames, &MATERIAL_FRAME::fullHeight)},
+          offset{Lanes(frames, &MATERIAL_FRAME::offsetX), Lanes(frames, &MATERIAL_FRAME::offsetY)},
+          drawn{Lanes(frames, &MATERIAL_FRAME::drawnWidth), Lanes(frames, &MATERIAL_FRAME::drawnHeight)},
+          pivot{Lanes(frames, [](const MATERIAL_FRAME* frame) { return frame->pivot.x; }),
+                Lanes(frames, [](const MATERIAL_FRAME* frame) { return frame->pivot.y; })}
+    {
+    }
+
+    /// The corners in the quads' planes. A picture's y points down.
+    std::array<FourOffsets, 4> GetCorners(const FourParticles& particles, FourFloats sine, FourFloats cosine) const
+    {
+        const FourFloats size = Lanes(particles, [](const DrawnParticle& particle) { return particle.view.size; });
+        const FourFloats across = size / full.x;
+        const FourFloats down =
+            across * Lanes(particles, [](const DrawnParticle& particle) { return particle.view.heightFactor; });
+        const FourFloats left = across * offset.x + (across * -pivot.x - size * 0.5f);
+        const FourFloats top = down * offset.y + (down * -pivot.y - full.y * down * 0.5f);
+        const FourFloats right = across * drawn.x + left;
+        const FourFloats bottom = down * drawn.y + top;
+
+        const auto turn = [=](FourFloats x, FourFloats y) {
+            return FourOffsets{x * cosine + y * sine, x * sine - y * cosine};
+        };
         return {turn(left, top), turn(right, top), turn(right, bottom), turn(left, bottom)};
     }
 
 private:
-    static VECTOR2 ToVector(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
-
-    VECTOR2 full, offset, drawn, pivot;
+    FourOffsets full, offset, drawn, pivot;
 };
 
-/// A `QuadPlacement` for 2D, without its multiplications.
-struct ScreenPlacement {
-    VECTOR3 origin;
+/// Four `QuadPlacement`s.
+struct FourPlacements {
+    FourPoints origin, right, up;
 
-    VECTOR3 At(VECTOR2 offset) const { return {origin.x + offset.x, origin.y - offset.y, origin.z}; }
+    static FourPlacements Of(const std::array<QuadPlacement, 4>& each)
+    {
+        return {PointLanes(each, &QuadPlacement::origin), PointLanes(each, &QuadPlacement::right),
+                PointLanes(each, &QuadPlacement::up)};
+    }
+
+    FourPoints At(const FourOffsets& offset) const { return origin + right * offset.x + up * offset.y; }
 };
+
+/// The same for 2D, without the multiplications.
+struct ScreenPlacements {
+    FourPoints origin;
+
+    FourPoints At(const FourOffsets& offset) const { return {origin.x + offset.x, origin.y - offset.y, origin.z}; }
+};
+
+/// Placing may take a random draw, so each particle is placed once, in order.
+FourPlacements PlaceEach(QuadPlacer& placer, const FourParticles& particles)
+{
+    std::array<QuadPlacement, 4> each;
+    for (std::size_t lane = 0; lane < each.size() && !particles.IsRepeat(lane); ++lane)
+        each[lane] = placer.Place(particles[lane].index, particles[lane].view.position);
+    return FourPlacements::Of(each);
+}
 
 }  // namespace
 
@@ -48,65 +119,68 @@ QuadBuilder::QuadBuilder(const CDimension& dimension, const CParticlesLib& type,
 {
 }
 
-std::span<const PARTICLE_RECT> QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
+[[gnu::flatten]] const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
 {
-    ComputeTurns(particles);
+    quads.particles = particles;
+    ComputeTurns();
     if (onScreen) {
-        PlaceQuads(particles, [](const DrawnParticle& particle) { return ScreenPlacement{particle.view.position}; });
+        PlaceQuads([](const FourParticles& four) { return ScreenPlacements{PositionsOf(four)}; });
     } else if (placer.IsUniform()) {
-        PlaceQuads(particles, [axes = placer.Place(0, {})](const DrawnParticle& particle) {
-            return QuadPlacement{particle.view.position, axes.right, axes.up};
+        const QuadPlacement one = placer.Place(0, {});
+        PlaceQuads([axes = FourPlacements::Of({one, one, one, one})](const FourParticles& four) {
+            return FourPlacements{PositionsOf(four), axes.right, axes.up};
         });
     } else {
-        PlaceQuads(particles, [this](const DrawnParticle& particle) {
-            return placer.Place(particle.index, particle.view.position);
-        });
+        PlaceQuads([this](const FourParticles& four) { return PlaceEach(placer, four); });
     }
-
-    const std::span built(quads.data(), particles.size());
-    if (centredOnCorners) {
-        for (PARTICLE_RECT& quad : built)
-            quad.centre = (quad.corners[0] + quad.corners[2]) * 0.5f;
-    }
-    return built;
+    return quads;
 }
 
-void QuadBuilder::ComputeTurns(std::span<const DrawnParticle> particles)
+void QuadBuilder::ComputeTurns()
 {
-    const auto radiansOf = [&](std::size_t i) {
-        return particles[std::min(i, particles.size() - 1)].view.angle * DEG_TO_RAD;
-    };
-    for (std::size_t i = 0; i < particles.size(); i += 4) {
-        const FourFloats radians = {radiansOf(i), radiansOf(i + 1), radiansOf(i + 2), radiansOf(i + 3)};
-        sines[i / 4] = FastSinOfFour(radians);
-        cosines[i / 4] = FastSinOfFour(radians + HALF_PI);
+    for (std::size_t first = 0; first < quads.size(); first += 4) {
+        const FourParticles four(quads.particles, first);
+        const FourFloats radians =
+            Lanes(four, [](const DrawnParticle& particle) { return particle.view.angle; }) * DEG_TO_RAD;
+        sines[first / 4] = FastSinOfFour(radians);
+        cosines[first / 4] = FastSinOfFour(radians + HALF_PI);
     }
 }
 
 template <class Place>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Place place)
+void QuadBuilder::PlaceQuads(Place place)
 {
-    if (pictures.IsConstant())
-        PlaceQuads(
-            particles, [shape = FrameShape(pictures.GetFirst())](int) { return shape; }, place);
-    else
-        PlaceQuads(
-            particles, [this](int particle) { return FrameShape(pictures.Of(particle)); }, place);
+    if (pictures.IsConstant()) {
+        const MATERIAL_FRAME* frame = &pictures.GetFirst();
+        const auto same = [shapes = FrameShapes({frame, frame, frame, frame})](const FourParticles&) { return shapes; };
+        PlaceQuads(same, place);
+    } else {
+        const auto own = [this](const FourParticles& four) {
+            const auto frameOf = [&](std::size_t lane) { return &pictures.Of(four[lane].index); };
+            return FrameShapes({frameOf(0), frameOf(1), frameOf(2), frameOf(3)});
+        };
+        PlaceQuads(own, place);
+    }
 }
 
 template <class Shape, class Place>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Shape shapeOf, Place place)
+void QuadBuilder::PlaceQuads(Shape shapesOf, Place place)
 {
-    for (std::size_t i = 0; i < particles.size(); ++i) {
-        const DrawnParticle& particle = particles[i];
-        const auto placement = place(particle);
-        const auto [a, b, c, d] =
-            shapeOf(particle.index).GetOffsets(particle.view, sines[i / 4][i % 4], cosines[i / 4][i % 4]);
-        quads[i] = {{placement.At(a), placement.At(b), placement.At(c), placement.At(d)},
-                    placement.origin,
-                    particle.view.colour,
-                    particle.view.colour,
-                    particle.index};
+    const std::span<const DrawnParticle> particles = quads.particles;
+    for (std::size_t first = 0; first < particles.size(); first += 4) {
+        const FourParticles four(particles, first);
+        const auto placements = place(four);
+        const auto [a, b, c, d] = shapesOf(four).GetCorners(four, sines[first / 4], cosines[first / 4]);
+        const FourPoints topLeft = placements.At(a);
+        const FourPoints bottomRight = placements.At(c);
+        quads.corners[0].Store(first, topLeft);
+        quads.corners[1].Store(first, placements.At(b));
+        quads.corners[2].Store(first, bottomRight);
+        quads.corners[3].Store(first, placements.At(d));
+        if (centredOnCorners)
+            quads.centres.Store(first, (topLeft + bottomRight) * (FourFloats{} + 0.5f));
+        else
+            quads.centres.Store(first, placements.origin);
     }
 }
 

@@ -1,0 +1,151 @@
+#include "engine/runtime/simulation/free_motion.h"
+
+#include "engine/runtime/physics/actions/forces.h"
+#include "engine/runtime/simulation/motion.h"
+
+namespace Zuverida {
+namespace {
+
+/// Turns a point about an axis, by an angle or by a distance along its circle.
+VECTOR3 Circle(const VECTOR3& point, Axis axis, float amount, bool byDistance)
+{
+    const int first = axis == Axis::X ? 1 : 0;
+    const int second = axis == Axis::Z ? 1 : 2;
+    const float radius = Length2D(point[first], point[second]);
+    if (radius == 0)
+        return point;
+
+    const float radians = byDistance ? amount / radius : amount * DEG_TO_RAD;
+    const float sine = std::sin(radians);
+    const float cosine = std::cos(radians);
+    VECTOR3 turned = point;
+    turned[first] = sine * point[second] + cosine * point[first];
+    turned[second] = cosine * point[second] - sine * point[first];
+    return turned;
+}
+
+/// Answers whether the target has been reached.
+bool Approach(WobbleState& wobble, float change)
+{
+    wobble.current += change;
+    const bool reached =
+        std::signbit(wobble.target) ? wobble.current <= wobble.target : wobble.current >= wobble.target;
+    if (reached)
+        wobble.current = wobble.target;
+    return reached;
+}
+
+}  // namespace
+
+[[gnu::flatten]] VECTOR3 FreeMotion::ComputeDisplacement(int index, int sample) const
+{
+    const PARTICLE_RECORD& particle = dimension.pool.records[index];
+    ParticleDetails& details = dimension.pool.details[index];
+    const LifeFactors& factors = factorsAt[sample];
+    const bool orbits = details.orbitRate != 0;
+    const bool wobbles = details.wobble.amplitude != 0;
+    const bool pausesByDistance = wobbles && PausesByDistance(details.wobble);
+
+    float direction = particle.direction;
+    if (orbits && !type.aroundEmitter)
+        direction += AdvanceBend(details, sample);
+    if (wobbles)
+        direction += AdvanceWobble(details.wobble, sample) * DEG_TO_RAD;
+
+    VECTOR3 displacement = Travel(particle, details, direction, factors);
+    if (orbits && type.aroundEmitter)
+        displacement += GetOrbitStep(index, sample);
+    if (weightTurns)
+        displacement = Lower(displacement, GetFall(details, factors));
+    displacement = ToEmitterSpace(index, particle, displacement);
+    if (hasForces && !particle.passive && AddForces(index, displacement))
+        return displacement;
+    if (!weightTurns)
+        displacement = Lower(displacement, GetFall(details, factors));
+
+    if (IsStill(displacement))
+        return {};
+    if (pausesByDistance)
+        details.wobble.timer += displacement.Length();
+    return displacement;
+}
+
+float FreeMotion::AdvanceBend(ParticleDetails& details, int sample) const
+{
+    details.orbitAngle += details.orbitRate * seconds;
+    return details.orbitAngle * tables.angularVelocity.GetFactor(sample);
+}
+
+// The orbit lies in the frame that the emitter had at the particle's birth.
+VECTOR3 FreeMotion::GetOrbitStep(int index, int sample) const
+{
+    const PARTICLE_RECORD& particle = dimension.pool.records[index];
+    const float amount = dimension.pool.details[index].orbitRate * seconds * tables.angularVelocity.GetFactor(sample);
+    if (amount == 0)
+        return {};
+    VECTOR3 point = particle.position;
+    if (!particle.stuck && traits.spatial)
+        point = TransformByQuaternion(dimension.pool.orientations[index], point);
+    else if (!particle.stuck && particle.emitterAngle != 0)
+        point = EmitterTurn::Of({.angle = -particle.emitterAngle}).Apply2d(point);
+    return Circle(point, traits.motion3d ? type.rotationAxis : Axis::Z, amount, type.distanceAngle) - point;
+}
+
+bool FreeMotion::AddForces(int index, VECTOR3& displacement) const
+{
+    const std::optional<VECTOR3> caughtAt = ApplyForces(dimension, index, seconds, displacement);
+    if (caughtAt && purpose == Purpose::Step)
+        dimension.pool.magnetStates[index] = {*caughtAt, MagnetPhase::Caught};
+    return caughtAt.has_value();
+}
+
+bool FreeMotion::PausesByDistance(const WobbleState& wobble) const
+{
+    return type.motionDelayMode == MotionDelay::ByDistance && !(wobble.timer >= 0);
+}
+
+float FreeMotion::AdvanceWobble(WobbleState& wobble, int sample) const
+{
+    if (type.motionDelayMode == MotionDelay::Random) {
+        SwingAtRandom(wobble, sample);
+    } else if (wobble.timer >= 0) {
+        SwingToTarget(wobble, sample);
+    } else {
+        // The particle holds its new course, and for the last part of the pause goes its original way.
+        const bool byDistance = PausesByDistance(wobble);
+        if (!byDistance)
+            wobble.timer += seconds;
+        if (wobble.timer >= -(byDistance ? type.motionDelayDistance2 : type.motionDelayTime2))
+            return 0;
+    }
+    return wobble.current;
+}
+
+void FreeMotion::SwingAtRandom(WobbleState& wobble, int sample) const
+{
+    constexpr float kSwingSeconds = 1.5f;
+    constexpr float kTimerUnitsPerSecond = 60;
+    TakeTargetFromCurve(wobble, sample);
+    if (wobble.timer <= 0)
+        UpdateSpinState(wobble, type);
+    Approach(wobble, wobble.target / kSwingSeconds * seconds);
+    wobble.timer -= seconds * kTimerUnitsPerSecond;
+}
+
+void FreeMotion::SwingToTarget(WobbleState& wobble, int sample) const
+{
+    const float change =
+        type.motionSmoothness == 0 ? wobble.target - wobble.current : wobble.target / type.motionSmoothness * seconds;
+    if (Approach(wobble, change) || type.motionSmoothness == 0) {
+        TakeTargetFromCurve(wobble, sample);
+        UpdateSpinState(wobble, type);
+    }
+}
+
+void FreeMotion::TakeTargetFromCurve(WobbleState& wobble, int sample) const
+{
+    if (tables.motionRand.active)
+        wobble.target = std::copysign(tables.motionRand.GetCyclicValue(sample) * wobble.amplitude, wobble.target);
+}
+
+}  // namespace Zuverida
