@@ -30,6 +30,8 @@ const std::vector<MenuRow>& GetCommandTable()
              {MoveUp, "MUp", "Shift+F4", "move_up", kOnToolBar},
              {MoveDown, "MDown", "F4", "move_down", kOnToolBar},
              {GenerateIcon, "MGenerateIcon", "Ctrl+G"},
+             {AnimateFolder, "MAnimateFolder", "", "", kStartsGroup},
+             {SimultaneousEmitters, "MSimultaneous"},
              {Find, "MFind", "Ctrl+F", "find", kStartsGroup},
              {FindNext, "MFindNext", "F3"},
              {EmittersDiagrams, "MEmittersDiagrams", "F8", "diagrams", kStartsGroup | kOnToolBar},

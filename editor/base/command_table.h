@@ -26,6 +26,8 @@ enum class Command {
     MoveUp = 32775,
     MoveDown = 32776,
     GenerateIcon = 32826,
+    AnimateFolder = 57701,
+    SimultaneousEmitters = 57702,
     Find = 33059,
     FindNext = 33060,
     EmittersDiagrams = 32859,

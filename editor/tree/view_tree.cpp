@@ -35,10 +35,7 @@ constexpr CreationRow kCreations[] = {
 }  // namespace
 
 CViewTree::CViewTree(CParticlesDoc& document, Commands& commands, IconCapture captureIcon, QWidget* parent)
-    : QWidget(parent),
-      document(document),
-      commands(commands),
-      captureIcon(std::move(captureIcon)),
+    : QWidget(parent), document(document), commands(commands), captureIcon(std::move(captureIcon)),
       tree(new CTreeParticleSystem(document))
 {
     auto* layout = new QVBoxLayout(this);
@@ -47,6 +44,7 @@ CViewTree::CViewTree(CParticlesDoc& document, Commands& commands, IconCapture ca
     setFocusProxy(tree);
     BindCreation();
     BindEditing();
+    BindGrouping();
     BindFinding();
     BuildContextMenu();
 }
@@ -89,6 +87,21 @@ void CViewTree::BindEditing()
                   WhileEditable([this] { GenerateIcon(document, captureIcon); }, on(CanGenerateIcon)));
     commands.Bind(Command::Merge, WhileEditable(on(Merge)));
     commands.Bind(Command::SaveSelected, {on(SaveSelected), on(CanSaveSelected)});
+}
+
+void CViewTree::BindGrouping()
+{
+    const auto folder = [this] { return dynamic_cast<CFolder*>(document.GetSelectedObject()); };
+    const auto isAnimated = [=] { return folder() && folder()->animated; };
+
+    Commands::Binding animate =
+        WhileEditable([=, this] { ToggleAnimated(document, *folder()); }, [=] { return folder() != nullptr; });
+    animate.isChecked = isAnimated;
+    commands.Bind(Command::AnimateFolder, std::move(animate));
+
+    Commands::Binding together = WhileEditable([=, this] { ToggleSimultaneous(document, *folder()); }, isAnimated);
+    together.isChecked = [=] { return isAnimated() && folder()->simultaneous; };
+    commands.Bind(Command::SimultaneousEmitters, std::move(together));
 }
 
 void CViewTree::BindFinding()

@@ -27,6 +27,7 @@ private:
     Commands::Binding WhileEditable(std::function<void()> run, std::function<bool()> isEnabled = {});
     void BindCreation();
     void BindEditing();
+    void BindGrouping();
     void BindFinding();
     void BuildContextMenu();
 

@@ -8,6 +8,13 @@
 namespace Zuverida {
 namespace {
 
+void Toggle(CParticlesDoc& document, bool& flag)
+{
+    const UndoScope step(document);
+    flag = !flag;
+    document.UpdateViews();
+}
+
 bool SwapWithNextSibling(CParticlesDoc& document, const TreeNode& node)
 {
     const UndoScope step(document);
@@ -41,9 +48,17 @@ void Rename(CParticlesDoc& document, const TreeNode& node, std::string name)
 
 void ToggleMark(CParticlesDoc& document, CParticlesLib& type)
 {
-    const UndoScope step(document);
-    type.enabled = !type.enabled;
-    document.UpdateViews();
+    Toggle(document, type.enabled);
+}
+
+void ToggleAnimated(CParticlesDoc& document, CFolder& folder)
+{
+    Toggle(document, folder.animated);
+}
+
+void ToggleSimultaneous(CParticlesDoc& document, CFolder& folder)
+{
+    Toggle(document, folder.simultaneous);
 }
 
 bool CanMoveUp(const CParticlesDoc& document)

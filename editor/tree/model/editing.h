@@ -16,6 +16,11 @@ void Rename(CParticlesDoc& document, const TreeNode& node, std::string name);
 /// Switches a particle type on or off.
 void ToggleMark(CParticlesDoc& document, CParticlesLib& type);
 
+/// Makes a folder play its emitters as one effect, or stop doing so.
+void ToggleAnimated(CParticlesDoc& document, CFolder& folder);
+/// Switches whether the emitters of such a folder start together.
+void ToggleSimultaneous(CParticlesDoc& document, CFolder& folder);
+
 // The selected node changes places with a sibling; a particle type takes its descendants along.
 bool CanMoveUp(const CParticlesDoc& document);
 bool CanMoveDown(const CParticlesDoc& document);

@@ -276,5 +276,20 @@ TEST_F(TreeWindow, DroppedFilesAreMergedWithShiftAndOneAloneIsOpened)
     EXPECT_EQ(document.GetPath(), paths[0]);
 }
 
+TEST_F(TreeWindow, AFolderBecomesAGroupFromTheMenu)
+{
+    Press(Qt::Key_F7);
+    const auto folder = [&] { return static_cast<CFolder*>(document.GetRootFolder().Children().at(0).get()); };
+    EXPECT_FALSE(frame.GetCommands().Run(Command::SimultaneousEmitters));
+
+    ChooseFromMenuBar(Command::AnimateFolder);
+    ChooseFromMenuBar(Command::SimultaneousEmitters);
+    EXPECT_TRUE(folder()->animated && folder()->simultaneous);
+    EXPECT_TRUE(frame.GetCommands().GetAction(Command::AnimateFolder)->isChecked());
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(folder()->animated && !folder()->simultaneous);
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -6,7 +6,7 @@ namespace Zuverida {
 namespace {
 
 /// Without a `repeatLength` the texture is stretched over the edge.
-void MapEdge(BeamSurface::Edge& edge, float v, float start, std::optional<float> repeatLength)
+void MapEdge(BeamSurface::Edge& edge, float v, float start, bool stretch, float repeatLength)
 {
     edge.texCoords.clear();
     float length = 0;
@@ -15,7 +15,7 @@ void MapEdge(BeamSurface::Edge& edge, float v, float start, std::optional<float>
             length += edge.points[point - 1].Distance(edge.points[point]);
         edge.texCoords.push_back({start + length, v});
     }
-    const float divisor = repeatLength.value_or(length);
+    const float divisor = stretch ? length : repeatLength;
     for (VECTOR2& coordinate : edge.texCoords)
         coordinate.x = divisor != 0 ? coordinate.x / divisor : 0;
 }
@@ -60,9 +60,8 @@ void BeamSegment::SetSize(float along, float across)
 void BeamSegment::SetTextureLength(float length, const PATH_BEAM_SETTINGS& settings)
 {
     const float start = settings.noSegments ? startDistance : 0;
-    const std::optional<float> repeatLength = settings.stretchTexture ? std::nullopt : std::optional(length);
-    MapEdge(surface.left, 0, start, repeatLength);
-    MapEdge(surface.right, 1, start, repeatLength);
+    MapEdge(surface.left, 0, start, settings.stretchTexture, length);
+    MapEdge(surface.right, 1, start, settings.stretchTexture, length);
 }
 
 }  // namespace Zuverida
