@@ -1,11 +1,9 @@
 #include "engine/runtime/strips/path_beams/beam_segment.h"
 
-#include <optional>
-
 namespace Zuverida {
 namespace {
 
-/// Without a `repeatLength` the texture is stretched over the edge.
+/// The texture is stretched over the edge, or else repeats every `repeatLength`.
 void MapEdge(BeamSurface::Edge& edge, float v, float start, bool stretch, float repeatLength)
 {
     edge.texCoords.clear();
