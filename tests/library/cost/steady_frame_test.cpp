@@ -38,38 +38,54 @@ void operator delete(void* memory, std::size_t) noexcept
 namespace Zuverida {
 namespace {
 
-/// An effect is steady once it has been through its busiest moment, so it is watched in a repeat of a run.
-void ExpectNoAllocationsWhenSteady(const HostedFile& file, const std::string& path)
-{
-    const int handle = file.Load(path);
-    file.CreateAtlases();
-    HostedEmitter emitter(handle);
-    const int frames = emitter.CountFramesIn(1.25 * Doruv_GetDuration(handle));
-    const long atStart = allocationCount;
-    emitter.PlayFrames(frames);
-    ASSERT_GT(allocationCount, atStart) << "allocations are not counted";
-
-    Doruv_Restart(handle);
-    emitter.PlayFrames(1);
-    const long whenSteady = allocationCount;
+struct Played {
+    long allocations = 0;
     int particles = 0;
-    for (int frame = 1; frame < frames; ++frame) {
+};
+
+Played Play(HostedEmitter& emitter, double milliseconds)
+{
+    Played played;
+    const long before = allocationCount;
+    for (int frames = emitter.CountFramesIn(milliseconds); frames > 0; --frames) {
         emitter.PlayFrames(1);
-        particles += emitter.GetParticleCount();
+        played.particles += emitter.GetParticleCount();
     }
-    EXPECT_EQ(allocationCount - whenSteady, 0) << path;
-    EXPECT_GT(particles, 0) << path;
+    played.allocations = allocationCount - before;
+    return played;
 }
 
-TEST(SteadyFrame, AllocatesNothing)
+TEST(SteadyFrame, OfAFountainAllocatesNothingEvenAcrossItsLoop)
 {
-    const HostedFile samples(SamplePath("samples.ptc"));
-    const std::vector<std::string> paths = samples.ListEffects();
-    ASSERT_FALSE(paths.empty());
-    for (const std::string& path : paths)
-        ExpectNoAllocationsWhenSteady(samples, path);
+    const HostedFile file(SamplePath("bench.ptc"));
+    const int handle = file.Load("Fountain1k");
+    file.CreateAtlases();
+    HostedEmitter fountain(handle);
+    ASSERT_GT(Play(fountain, 3000).allocations, 0);
 
-    ExpectNoAllocationsWhenSteady(HostedFile(SamplePath("bench.ptc")), "Fountain1k");
+    const Played steady = Play(fountain, Doruv_GetDuration(handle));
+    EXPECT_EQ(steady.allocations, 0);
+    EXPECT_GT(steady.particles, 0);
+}
+
+// Memory grows whenever an effect is busier than ever before, so each is watched while it repeats a run.
+TEST(SteadyFrame, OfEverySampleAllocatesNothing)
+{
+    constexpr double kRunMilliseconds = 5000;
+    const HostedFile file(SamplePath("samples.ptc"));
+    const std::vector<std::string> paths = file.ListEffects();
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        const int handle = file.Load(path);
+        file.CreateAtlases();
+        HostedEmitter emitter(handle);
+        Play(emitter, kRunMilliseconds);
+        Doruv_Restart(handle);
+
+        const Played steady = Play(emitter, kRunMilliseconds);
+        EXPECT_EQ(steady.allocations, 0) << path;
+        EXPECT_GT(steady.particles, 0) << path;
+    }
 }
 
 }  // namespace
