@@ -1,6 +1,9 @@
 #include "editor/app/properties_contents.h"
 
 #include "editor/curves/graph_windows.h"
+#include "editor/dialogs/additional_type_page.h"
+#include "editor/dialogs/colour_page.h"
+#include "editor/dialogs/system_page.h"
 #include "editor/editors/frames/model_page.h"
 #include "editor/editors/frames/picture_page.h"
 #include "editor/properties/property_page.h"
@@ -10,7 +13,7 @@ namespace Zuverida {
 namespace {
 
 /// Also while one of its particle types is selected.
-[[maybe_unused]] bool HasEmitter(const CParticlesDoc& document)
+bool HasEmitter(const CParticlesDoc& document)
 {
     return document.GetSelectedEmitter();
 }
@@ -43,6 +46,9 @@ PaneContents GetPropertiesContents()
     contents.pages = {
         {"Pictures page", HasParticles, Create<CDialogShape>},
         {"Models page", HasParticles, Create<CDialogMesh>},
+        {"Colour page", HasParticles, Create<CDialogColor>},
+        {"Additional type page", HasParticles, Create<CDialogBeam>},
+        {"System page", HasEmitter, Create<CDialogParamsSystem>},
     };
     contents.createGraph = CreateGraph;
     return contents;

@@ -20,6 +20,8 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/SavePicturesUnderOwnNames", options.savePicturesUnderOwnNames);
     visit("Options/ShowUsedPart", options.showUsedPart);
     visit("Options/FlipV", options.flipV);
+    visit("Options/ShowLoopNote", options.showLoopNote);
+    visit("Options/ShowChaosNote", options.showChaosNote);
     visit("Options/TextureFiltering", options.textureFiltering);
     visit("Options/MipMap", options.mipMap);
     visit("Options/TextureSizeLimit", options.textureSizeLimit);

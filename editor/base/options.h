@@ -53,6 +53,9 @@ struct CEditorOptions {
     bool showUsedPart = true;
     /// The textures that come with a model are turned upside down.
     bool flipV = false;
+    /// The notes that looping and full randomness are meant for a host.
+    bool showLoopNote = true;
+    bool showChaosNote = true;
 
     bool textureFiltering = true;
     bool mipMap = false;

@@ -163,10 +163,12 @@ void PlacePoint(CParamLib& curve, PointRef point, VECTOR2 position)
     const CPset* old = curve.GetPoint(point.line, point.index);
     if (!old)
         return;
+    const VECTOR2 place = GraphGrid(curve).Clamp({point.index == 0 ? 0 : position.x, position.y});
+    const bool holdsColour = curve.GetDescriptor().family.content == CurveContent::Color;
     CPset moved = *old;
-    moved.position = GraphGrid(curve).Clamp({point.index == 0 ? 0 : position.x, position.y});
+    moved.position = {place.x, holdsColour ? old->position.y : place.y};
     curve.DeletePointOf(point.line, point.index);
-    *AddPoint(curve, point.line, moved.position) = moved;
+    *AddPoint(curve, point.line, place) = moved;
     curve.UpdateSegments();
 }
 

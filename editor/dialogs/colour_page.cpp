@@ -1,0 +1,222 @@
+#include "editor/dialogs/colour_page.h"
+
+#include "editor/base/language.h"
+#include "editor/curves/kinds/gradient_windows.h"
+#include "editor/dialogs/page_rows.h"
+#include "editor/widgets/colour_picker.h"
+#include "engine/base/colour.h"
+#include "engine/model/emitter/particle_type.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kFullCircle = 360;
+constexpr double kChannelStep = 0.5;
+constexpr ValuerRange kPositionRange{ValueKind::TwoDecimals, kMinTimeGap, 100, 0.2};
+constexpr ValuerRange kRepeatRange{ValueKind::TwoDecimals, 0.1, 100, 0.01};
+/// Room for three digits, so that nothing moves while a colour changes.
+constexpr int kChannelWidth = 48;
+
+/// One component of a colour word.
+struct Channel {
+    int id;
+    const char* textKey;
+    int max;
+    int (*get)(std::uint32_t);
+    void (*set)(std::uint32_t&, std::uint32_t);
+};
+
+/// The hue of a new curve's key lies beyond the circle.
+int GetHueOnCircle(std::uint32_t hsv)
+{
+    return GetHsvHue(hsv) % kFullCircle;
+}
+
+constexpr Channel kRgbChannels[] = {{1007, "Color R", 255, GetColorRed, SetColorRed},
+                                    {1009, "Color G", 255, GetColorGreen, SetColorGreen},
+                                    {1013, "Color B", 255, GetColorBlue, SetColorBlue}};
+constexpr Channel kHsvChannels[] = {{1012, "Color H", kFullCircle - 1, GetHueOnCircle, SetHsvHue},
+                                    {1016, "Color S", 255, GetHsvSaturation, SetHsvSaturation},
+                                    {1018, "Color V", 255, GetHsvValue, SetHsvValue}};
+
+QWidget* MakeChannelValuers(CControlValuer& controls, std::span<const Channel> channels,
+                            const std::function<std::uint32_t()>& getColour,
+                            const std::function<void(std::uint32_t)>& setColour)
+{
+    auto* column = new QWidget;
+    column->setMinimumWidth(kChannelWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins({});
+    for (const Channel& channel : channels) {
+        const auto get = [=] { return channel.get(getColour()); };
+        const auto set = [=](double value) {
+            std::uint32_t colour = getColour();
+            channel.set(colour, TruncateToInt(value));
+            setColour(colour);
+        };
+        const ValuerRange range{ValueKind::Integer, 0, static_cast<double>(channel.max), kChannelStep};
+        layout->addWidget(Labelled(Text(channel.textKey), controls.AddValuer(channel.id, range, {get, set})));
+    }
+    return column;
+}
+
+}  // namespace
+
+CDialogColor::CDialogColor(CParticlesDoc& document, Commands& commands)
+    : PropertyPage(document), band(new CColorWnd(document, commands))
+{
+    band->setObjectName("1");
+    band->setToolTip(Text("Color band tip"));
+    connect(band, &CParametrWnd::CurveEdited, this, [this] {
+        if (band->GetParam())
+            controls.Refresh();
+    });
+    LayOutRows(this, {{band}, {MakeKeyEditor()}, {MakeOptions()}});
+}
+
+void CDialogColor::Refresh()
+{
+    band->Refresh();
+    controls.Refresh();
+}
+
+// ---- The controls
+
+QWidget* CDialogColor::MakeKeyEditor()
+{
+    auto* editor = new QWidget;
+    auto* layout = new QHBoxLayout(editor);
+    layout->setContentsMargins({});
+    layout->addWidget(MakePalette(), 1);
+    layout->addWidget(AddPicker(1004, new CIntensiveWnd));
+    layout->addWidget(MakeRgbValuers());
+    layout->addWidget(MakeHsvValuers());
+
+    auto* key = new QVBoxLayout;
+    layout->addLayout(key);
+    key->addWidget(AddView(1011, new CInfoColorWnd), 1);
+    key->addWidget(MakePositionValuer());
+
+    controls.EnableWhen(editor, [this] { return GetSelectedKey() != nullptr; });
+    return editor;
+}
+
+QWidget* CDialogColor::MakePalette()
+{
+    QWidget* field = AddPicker(1003, new CPaletteWnd);
+    auto* hint = new QLabel(Text("Color no key"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setForegroundRole(QPalette::BrightText);
+    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    (new QVBoxLayout(field))->addWidget(hint);
+    controls.ShowWhen(hint, [this] { return !GetSelectedKey(); });
+    return field;
+}
+
+QWidget* CDialogColor::MakeRgbValuers()
+{
+    return MakeChannelValuers(controls, kRgbChannels, std::bind_front(&CDialogColor::GetKeyRgb, this),
+                              std::bind_front(&CDialogColor::SetKeyRgb, this));
+}
+
+QWidget* CDialogColor::MakeHsvValuers()
+{
+    return MakeChannelValuers(controls, kHsvChannels, std::bind_front(&CDialogColor::GetKeyColor, this),
+                              std::bind_front(&CDialogColor::SetKeyColor, this));
+}
+
+QWidget* CDialogColor::MakePositionValuer()
+{
+    const auto get = [this] { return GetSelectedKey() ? GetSelectedKey()->position.x : 0; };
+    const auto set = [this](double time) {
+        if (const std::optional<int> stop = band->GetSelectedStop())
+            PlacePoint(*band->GetParam(), {0, *stop}, {static_cast<float>(time), 0});
+        band->Refresh();
+    };
+    QWidget* position = Labelled(Text("Color position"), controls.AddValuer(1316, kPositionRange, {get, set}));
+    position->setMinimumWidth(position->sizeHint().width() + fontMetrics().horizontalAdvance("00"));
+    // The first key stays at the start of the life.
+    controls.EnableWhen(position, [this] { return band->GetSelectedStop() > 0; });
+    return position;
+}
+
+QWidget* CDialogColor::MakeOptions()
+{
+    const auto restart = [this] { document.RestartAnimation(); };
+    const auto isRandom = [this] { return document.GetSelectedParticles()->randomColour; };
+
+    QWidget* random = controls.AddCheckBox(1043, Text("Random color"),
+                                           controls.TypeField(&ParticleSettings::randomColour).Then(restart));
+    QWidget* constant = controls.AddCheckBox(1230, Text("Const color"),
+                                             controls.TypeField(&ParticleSettings::constColour).Then(restart));
+    QWidget* repeat =
+        Labelled(Text("Color repeater2"),
+                 controls.AddValuer(1039, kRepeatRange, controls.TypeField(&ParticleSettings::colourRepeat)));
+    QWidget* randomStart = controls.AddCheckBox(1149, Text("Random start position"),
+                                                controls.TypeField(&ParticleSettings::randomColourStart));
+    controls.EnableWhen(constant, isRandom);
+    controls.EnableWhen(repeat, std::not_fn(isRandom));
+    controls.EnableWhen(randomStart, std::not_fn(isRandom));
+    return MakePanel({{random, constant}, {randomStart, repeat}});
+}
+
+QWidget* CDialogColor::AddView(int id, ColourView* view)
+{
+    view->setObjectName(QString::number(id));
+    controls.OnRefresh(view, [this, view] { view->SetColor(GetKeyColor()); });
+    return view;
+}
+
+QWidget* CDialogColor::AddPicker(int id, ColourPicker* picker)
+{
+    connect(picker, &ColourPicker::ColorPicked, this, [this](std::uint32_t hsv) {
+        if (!GetSelectedKey())
+            return;
+        document.BeginUndo();
+        SetKeyColor(hsv);
+        controls.Refresh();
+    });
+    return AddView(id, picker);
+}
+
+// ---- The selected key
+
+CPset* CDialogColor::GetSelectedKey() const
+{
+    const std::optional<int> stop = band->GetSelectedStop();
+    return stop ? band->GetParam()->GetPoint(0, *stop) : nullptr;
+}
+
+std::uint32_t CDialogColor::GetKeyColor() const
+{
+    const CPset* key = GetSelectedKey();
+    const std::uint32_t stored = key ? std::bit_cast<std::uint32_t>(key->position.y) : 0;
+    return MakeHsv(GetHueOnCircle(stored), GetHsvSaturation(stored), GetHsvValue(stored));
+}
+
+void CDialogColor::SetKeyColor(std::uint32_t hsv)
+{
+    CPset* key = GetSelectedKey();
+    if (!key || hsv == GetKeyColor())
+        return;
+    key->position.y = std::bit_cast<float>(hsv);
+    band->GetParam()->UpdateSegments();
+    band->Refresh();
+}
+
+std::uint32_t CDialogColor::GetKeyRgb() const
+{
+    return enteredRgb && RgbToHsv(*enteredRgb) == GetKeyColor() ? *enteredRgb : HsvToRgb(GetKeyColor());
+}
+
+void CDialogColor::SetKeyRgb(std::uint32_t rgb)
+{
+    enteredRgb = rgb;
+    SetKeyColor(RgbToHsv(rgb));
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/widgets/control_valuer.h"
+#include "engine/model/emitter/type_settings.h"
+
+#include <QTabWidget>
+
+namespace Zuverida {
+
+/// The settings of a legacy beam, which older files may hold. A running beam takes them at its start, so every edit
+/// restarts the preview.
+class LegacyBeamPages : public QTabWidget {
+public:
+    /// Its controls join those of the page around it, and are refreshed with them.
+    LegacyBeamPages(CParticlesDoc& document, CControlValuer& controls);
+
+private:
+    QWidget* MakeGeneralPage();
+    QWidget* MakeNoisePage();
+    QWidget* MakeSegmentPage();
+    QWidget* MakeTexturePage();
+    QWidget* MakeSurfacePage();
+    void AddPage(const QString& title, QWidget* page);
+
+    template <typename Field>
+    ValueBinding Bind(Field PATH_BEAM_SETTINGS::*field) const;
+    const PATH_BEAM_SETTINGS& Beam() const;
+
+    CParticlesDoc& document;
+    CControlValuer& controls;
+};
+
+}  // namespace Zuverida

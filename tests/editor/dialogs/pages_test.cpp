@@ -1,0 +1,306 @@
+#include "editor/base/language.h"
+#include "editor/properties/property_page.h"
+#include "editor/sceneview/scene_window.h"
+#include "engine/base/colour.h"
+#include "engine/curves/keys/key_array_kinds.h"
+#include "tests/editor/curves/graph_fixture.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kKindList = 1462;
+
+/// A user who works in the pages of the properties pane, with the preview paused.
+class Pages : public GraphTest {
+protected:
+    void OpenPage(const char* textKey)
+    {
+        Preview().SetPlaying(false);
+        ClickTab(*frame.findChild<QWidget*>("properties")->findChild<QTabWidget*>(), textKey);
+        for (QWidget* child : frame.findChildren<QWidget*>())
+            page = child->isVisible() && dynamic_cast<PropertyPage*>(child) ? child : page;
+        ASSERT_TRUE(page);
+        graph = page->findChild<CParametrWnd*>();
+    }
+
+    void ClickTab(const QTabWidget& tabs, const char* textKey)
+    {
+        for (int index = 0; index < tabs.count(); ++index)
+            if (tabs.tabText(index) == Text(textKey))
+                ClickAt(tabs.tabBar(), tabs.tabBar()->tabRect(index).center());
+    }
+
+    /// Null when it is hidden.
+    template <typename Widget>
+    Widget* Shown(int id) const
+    {
+        const auto found = page->findChildren<Widget*>(QString::number(id));
+        const auto shown = std::ranges::find_if(found, &QWidget::isVisible);
+        return shown == found.end() ? nullptr : *shown;
+    }
+    std::string ShownText(int id) const { return ToUtf8(Shown<CValuer>(id)->GetText()); }
+
+    void MouseAt(QTest::MouseAction action, const QWidget* widget, QPoint pixel)
+    {
+        const Qt::MouseButton button = action == QTest::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        // A valuer takes a brief press for a click, however far it moves.
+        const int delay = action == QTest::MouseMove ? 300 : -1;
+        QTest::mouseEvent(action, frame.windowHandle(), button, {}, widget->mapTo(&frame, pixel), delay);
+        // Once to hear of a change, and twice more for nested layouts to follow it.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    }
+    void ClickAt(const QWidget* widget, QPoint pixel) { MouseAt(QTest::MouseClick, widget, pixel); }
+    void DragOn(const QWidget* widget, QPoint from, QPoint to)
+    {
+        MouseAt(QTest::MousePress, widget, from);
+        MouseAt(QTest::MouseMove, widget, (from + to) / 2);
+        MouseAt(QTest::MouseMove, widget, to);
+        MouseAt(QTest::MouseRelease, widget, to);
+    }
+
+    void Toggle(int id) { ClickAt(Shown<QCheckBox>(id), {6, Shown<QCheckBox>(id)->height() / 2}); }
+    void Enter(int id, const char* text)
+    {
+        ClickAt(Shown<CValuer>(id), {2, 5});
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        Press(Qt::Key_Return);
+    }
+    void ChooseNext(int id, Qt::Key key = Qt::Key_Down)
+    {
+        Shown<QComboBox>(id)->setFocus();
+        Press(key);
+        QTest::qWait(0);
+    }
+
+    void Become(ParticleKind kind, bool is3d = false)
+    {
+        Type().kind = kind;
+        SetShape(Emitter(), ShapeKind::Point, 0, 0, is3d);
+        document.UpdateViews();
+        OpenPage("Additional type page");
+    }
+
+    /// The effect a few steps on.
+    QImage PlayOn()
+    {
+        for (int step = 0; step < 15; ++step)
+            Preview().GetScene().Step(34);
+        return frame.findChild<CTV*>()->grabFramebuffer();
+    }
+
+    CParticleSystemLib& Emitter() const { return *document.GetSelectedEmitter(); }
+    CPset& Key(int index) const { return *Curve(ParticleParam::Color).GetPoint(0, index); }
+    std::uint32_t KeyColour(int index) const { return std::bit_cast<std::uint32_t>(Key(index).position.y); }
+
+    QWidget* page = nullptr;
+};
+
+TEST_F(Pages, AColourKeyIsEditedByNumbersAndByThePalette)
+{
+    OpenPage("Colour page");
+    EXPECT_FALSE(Shown<CValuer>(1007)->isEnabled());
+    Click(At({0, 0.5f}));
+    EXPECT_FALSE(Shown<CValuer>(1316)->isEnabled());
+
+    Enter(1016, "255");
+    Enter(1018, "200");
+    Enter(1012, "999");
+    EXPECT_EQ(KeyColour(0), MakeHsv(359, 255, 200));
+
+    Enter(1007, "201");
+    Enter(1009, "77");
+    Enter(1013, "13");
+    EXPECT_EQ(ShownText(1007) + " " + ShownText(1009) + " " + ShownText(1013), "201 77 13");
+    EXPECT_EQ(KeyColour(0), RgbToHsv(MakeColor(201, 77, 13)));
+    EXPECT_EQ(ShownText(1012), "20");
+
+    const QWidget* palette = Shown<QWidget>(1003);
+    const int steps = CountSteps();
+    DragOn(palette, {5, 30}, {palette->width() / 2, 0});
+    EXPECT_NEAR(GetHsvHue(KeyColour(0)), 180, 2);
+    EXPECT_EQ(ShownText(1007), "0");
+    EXPECT_EQ(CountSteps(), steps + 1);
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(KeyColour(0), RgbToHsv(MakeColor(201, 77, 13)));
+}
+
+TEST_F(Pages, AColourKeyKeepsItsColourWhereverItIsMoved)
+{
+    Curve(ParticleParam::Color).ResetToDefault();
+    const std::uint32_t inherited = KeyColour(0);
+    OpenPage("Colour page");
+    Click(At({20, 0.5f}));
+    Drag(At({20, 0.5f}), At({40, 0.9f}));
+    Enter(1316, "50");
+    EXPECT_EQ(Key(1).position.x, 50);
+    EXPECT_EQ(KeyColour(1), inherited);
+
+    Click(At({25, 0.5f}));
+    Enter(1012, "240");
+    const int steps = CountSteps();
+    DragOn(Shown<CValuer>(1316), {2, 5}, {-48, 5});
+    EXPECT_NEAR(Key(1).position.x, 15, 0.5);
+    EXPECT_EQ(CountSteps(), steps + 1);
+
+    Enter(1316, "80");
+    EXPECT_EQ(KeyColour(1), inherited);
+    EXPECT_EQ(KeyColour(2), MakeHsv(240, 255, 255));
+    EXPECT_EQ(ShownText(1012), "240");
+}
+
+TEST_F(Pages, ColoursAndSystemParametersReachTheSceneAtOnce)
+{
+    document.Select({&AddSquare(document.GetRootFolder(), 0xFFFFFFFF)});
+    Emitter().duration = 10000;
+    Select({{1}, 0});
+    OpenPage("Colour page");
+    Click(At({0, 0.5f}));
+    PlayOn();
+    Enter(1007, "0");
+    const QImage image = PlayOn();
+    EXPECT_TRUE(HasColour(image, image.rect().center() + QPoint(5, 5), 0x00FFFF));
+    EXPECT_GT(Preview().statistics.current.particles, 3);
+
+    OpenPage("System page");
+    Enter(1073, "3");
+    PlayOn();
+    EXPECT_LE(Preview().statistics.current.particles, 3);
+}
+
+TEST_F(Pages, LookingAtThemChangesNothing)
+{
+    Emitter().duration = 2500;
+    Emitter().updateRate = 500;
+    Type().trailLength.segmentLength = 1;
+    Become(ParticleKind::Trail);
+    for (const char* key : {"Colour page", "System page"})
+        OpenPage(key);
+    EXPECT_EQ(ShownText(1012), "2");
+    EXPECT_EQ(Emitter().duration, 2500);
+    EXPECT_EQ(Emitter().updateRate, 500);
+    EXPECT_EQ(Type().trailLength.segmentLength, 1);
+    EXPECT_FALSE(document.IsModified());
+
+    const int steps = CountSteps();
+    DragOn(Shown<CValuer>(1012), {2, 5}, {43, 5});
+    EXPECT_EQ(Emitter().duration, 12000);
+    EXPECT_EQ(CountSteps(), steps + 1);
+}
+
+TEST_F(Pages, ANoteComesUntilTheUserDeclinesIt)
+{
+    SelectEmitter();
+    OpenPage("System page");
+    const auto decline = [this](Qt::Key key) {
+        return [=, this](QDialog& note) {
+            Control<QCheckBox>(1043, &note)->click();
+            QTest::keyClick(&note, key);
+        };
+    };
+    Answering(decline(Qt::Key_Escape), [&] { ChooseNext(1581); });
+    EXPECT_EQ(Emitter().loopMode, LoopMode::BackToInterval1);
+    Answering(decline(Qt::Key_Return), [&] { ChooseNext(1581); });
+    ASSERT_FALSE(GetEditorOptions().showLoopNote);
+    ChooseNext(1581, Qt::Key_Up);
+
+    Answering([](QDialog& note) { note.accept(); }, [&] { Toggle(1043); });
+    EXPECT_TRUE(Emitter().randomness);
+    EXPECT_TRUE(GetEditorOptions().showChaosNote);
+    Toggle(1043);
+    EXPECT_FALSE(Emitter().randomness);
+}
+
+TEST_F(Pages, TheKindDecidesThePathAndTheLimit)
+{
+    OpenPage("Additional type page");
+    ChooseNext(kKindList);
+    ASSERT_TRUE(Type().pathKeys);
+    EXPECT_TRUE(Shown<QComboBox>(1235));
+    EXPECT_FALSE(Shown<QComboBox>(1643));
+    Type().pathKeys->AddKey(CKeyPosition());
+
+    ChooseNext(kKindList);
+    EXPECT_EQ(Type().pathKeys->GetKeyCount(), 1);
+    EXPECT_EQ(Type().maxParticles, 5);
+    EXPECT_TRUE(Shown<CValuer>(1626));
+
+    ChooseNext(kKindList);
+    EXPECT_EQ(Type().kind, ParticleKind::Trail);
+    EXPECT_FALSE(Type().pathKeys);
+    EXPECT_EQ(Type().maxParticles, 5);
+    EXPECT_FALSE(Shown<CValuer>(1626));
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Shown<QComboBox>(kKindList)->currentIndex(), 2);
+    EXPECT_EQ(Type().pathKeys->GetKeyCount(), 1);
+}
+
+TEST_F(Pages, BeamControlsFollowTheirSwitches)
+{
+    Become(ParticleKind::Beam);
+    EXPECT_FALSE(Shown<QComboBox>(1642));
+    EXPECT_FALSE(Shown<QComboBox>(1623)->isEnabled());
+    EXPECT_FALSE(Shown<CValuer>(1629)->isEnabled());
+
+    Become(ParticleKind::Beam, true);
+    Toggle(1637);
+    Enter(1426, "40");
+    Toggle(1426);
+    EXPECT_FALSE(Shown<CValuer>(1426)->isEnabled());
+    Toggle(1638);
+    Toggle(1647);
+    EXPECT_TRUE(Shown<QCheckBox>(1638)->isChecked());
+    EXPECT_FALSE(Shown<QCheckBox>(1638)->isEnabled());
+    EXPECT_EQ(Type().beamConfig,
+              (BEAM_CONFIG{.noise = true, .displacementTo = 40, .rangeOn = false, .forAll = false, .morphing = true}));
+
+    EXPECT_FALSE(Shown<CValuer>(1578)->isEnabled());
+    ChooseNext(1623);
+    Enter(1578, "3.9");
+    EXPECT_EQ(Type().trailRender, (TRAIL_RENDER{.orientation = StripOrientation::Vertical, .planes = 3}));
+}
+
+TEST_F(Pages, ALegacyBeamShowsItsOwnPages)
+{
+    Become(ParticleKind::LegacyBeam);
+    EXPECT_EQ(Shown<QComboBox>(kKindList)->currentIndex(), -1);
+    Toggle(1230);
+    ClickTab(*Shown<QTabWidget>(1461), "Beam_Segment");
+    EXPECT_FALSE(Shown<CValuer>(1470)->isEnabled());
+    Toggle(1043);
+    Enter(1470, "-7");
+    ChooseNext(1479, Qt::Key_End);
+    EXPECT_FALSE(Shown<QCheckBox>(1472)->isEnabled());
+    EXPECT_EQ(
+        Type().pathBeam,
+        (PATH_BEAM_SETTINGS{
+            .noSegments = false, .segmentStep = -7, .pathEndMode = PathEnd::ToBeginning, .sharedCalculation = false}));
+}
+
+TEST_F(Pages, AllFitThePane)
+{
+    constexpr QSize kRoom(450, 330);
+    const auto expectFit = [&](auto which) {
+        EXPECT_LE(page->minimumSizeHint().width(), kRoom.width()) << which;
+        EXPECT_LE(page->sizeHint().height(), kRoom.height()) << which;
+    };
+    for (int kind = 0; kind <= static_cast<int>(ParticleKind::Last); ++kind) {
+        Become(static_cast<ParticleKind>(kind), true);
+        expectFit(kind);
+    }
+    for (const char* key : {"Colour page", "System page"}) {
+        OpenPage(key);
+        expectFit(key);
+    }
+}
+
+}  // namespace
+}  // namespace Zuverida
