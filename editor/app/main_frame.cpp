@@ -83,7 +83,8 @@ void CMainFrame::CreatePanes()
     connect(&scene->GetSceneView(), &CTV::frameSwapped, properties,
             [this, scene] { UpdateGraphTimeMarker(*this, scene->GetPreview().GetScene()); });
 
-    auto* tree = new CViewTree(document, commands, [scene](QSize size) { return scene->GetSceneView().RenderIcon(size); });
+    auto* tree =
+        new CViewTree(document, commands, [scene](QSize size) { return scene->GetSceneView().RenderIcon(size); });
     panes->insertWidget(0, new DiagramSwitch(document, commands, tree, *properties));
     tree->setFocus();
 }

@@ -99,7 +99,8 @@ QImage MakeBlendedBitmap(const QImage& image, const BitmapBlend& blend)
     return MapPixels(image, [&](QRgb pixel) {
         const double cover = qAlpha(pixel) / 255.0 * blend.opacity;
         const auto mix = [&](int (*channel)(QRgb)) {
-            return static_cast<int>(std::lerp(channel(ground), blend.grey ? GetBrightest(pixel) : channel(pixel), cover));
+            return static_cast<int>(
+                std::lerp(channel(ground), blend.grey ? GetBrightest(pixel) : channel(pixel), cover));
         };
         return qRgb(mix(qRed), mix(qGreen), mix(qBlue));
     });
@@ -112,7 +113,8 @@ QImage MakeFramedBitmap(const QImage& image, QSize size, const BitmapBlend& blen
     result.fill(blend.background);
     const QSize spare = size - image.size();
     QPainter painter(&result);
-    painter.drawImage(position.value_or(QPoint(spare.width() / 2, spare.height() / 2)), MakeBlendedBitmap(image, blend));
+    painter.drawImage(position.value_or(QPoint(spare.width() / 2, spare.height() / 2)),
+                      MakeBlendedBitmap(image, blend));
     if (frame) {
         painter.setPen(*frame);
         painter.drawRect(result.rect().adjusted(0, 0, -1, -1));

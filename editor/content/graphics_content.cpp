@@ -1,12 +1,12 @@
 #include "editor/content/graphics_content.h"
 
+#include "editor/base/qt_text.h"
 #include "editor/content/backgrounds.h"
 #include "editor/content/model_files.h"
 #include "editor/content/picture_files.h"
 #include "editor/content/previews/preview_meshes.h"
 #include "editor/content/text_rendering.h"
 #include "editor/content/video.h"
-#include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/graphics.h"

@@ -28,8 +28,8 @@ std::optional<bool> AskAboutMissingFiles(const CListLib& list, Subject subject)
     if (found == list.GetFrameCount())
         return false;
     if (found == 0) {
-        GetPrompts().ShowInformation(
-            Text("Warning"), subject == Subject::Models ? Text("Not models to update") : Text("Not textures to update"));
+        GetPrompts().ShowInformation(Text("Warning"), subject == Subject::Models ? Text("Not models to update")
+                                                                                 : Text("Not textures to update"));
         return std::nullopt;
     }
     CDialogUpdateTexture report(found, list.GetFrameCount(), subject, QApplication::activeWindow());

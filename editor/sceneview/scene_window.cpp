@@ -1,9 +1,9 @@
 #include "editor/sceneview/scene_window.h"
 
-#include "engine/model/items/scene_item.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
+#include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter_timing.h"
 #include "platform/render/render_device.h"
 
@@ -166,7 +166,8 @@ void CTV::SyncFrameRate()
     int wanted = 0;
     if (!suspended && isVisible() && (recorder || preview.NeedsTicks())) {
         const CDoruvEmitter& emitter = GetEmitter();
-        wanted = emitter.IsInterpolationMode() ? kInterpolatedRate : std::clamp(GetUpdateRate(emitter), 0, kHighestRate);
+        wanted =
+            emitter.IsInterpolationMode() ? kInterpolatedRate : std::clamp(GetUpdateRate(emitter), 0, kHighestRate);
     }
     if (std::exchange(frameRate, wanted) == wanted)
         return;

@@ -38,7 +38,8 @@ CEmiterWnd::CEmiterWnd(const GraphContext& context)
 
 int CEmiterWnd::GetShapeParameter(GraphOwner owner)
 {
-    return owner == GraphOwner::Emitter ? static_cast<int>(EmitterParam::Shape) : static_cast<int>(ParticleParam::Shape);
+    return owner == GraphOwner::Emitter ? static_cast<int>(EmitterParam::Shape)
+                                        : static_cast<int>(ParticleParam::Shape);
 }
 
 void CEmiterWnd::RefreshPreview()

@@ -46,7 +46,8 @@ const char* GetDepthCaptionKey(const CEmiterTypeLib& shape)
 }  // namespace
 
 ShapePanel::ShapePanel(CParametrWnd& window, GraphOwner owner)
-    : window(window), document(window.GetDocument()), controls(window.controls), owner(owner), shapeRow(window.AddControlRow({}))
+    : window(window), document(window.GetDocument()), controls(window.controls), owner(owner),
+      shapeRow(window.AddControlRow({}))
 {
     shapeRow.setSpacing(kGroupSpacing);
     AddShapeList();
@@ -60,13 +61,14 @@ ShapePanel::ShapePanel(CParametrWnd& window, GraphOwner owner)
 
 CEmiterLib& ShapePanel::GetEmiter() const
 {
-    return owner == GraphOwner::Particles ? document.GetSelectedParticles()->shapes : document.GetSelectedEmitter()->shapes;
+    return owner == GraphOwner::Particles ? document.GetSelectedParticles()->shapes
+                                          : document.GetSelectedEmitter()->shapes;
 }
 
 template <typename Shape, typename Field>
 ValueBinding ShapePanel::ShapeField(Shape CEmiterLib::*shape, Field field) const
 {
-    return BindField([=, this]() -> auto& { return GetEmiter().*shape.*field; });
+    return BindField([ =, this ]() -> auto& { return GetEmiter().*shape.*field; });
 }
 
 void ShapePanel::AddShapeList()
@@ -95,10 +97,12 @@ void ShapePanel::AddOutlineControls()
         const bool isRectangle = GetShape().GetTypeCode() == ShapeKind::Rectangle;
         return GetShape().IsAngular() && (!isRectangle || GetEmiter().rectangle.perimeter);
     });
-    senses.addWidget(MakeCheckBox(Inward, "In", {[this] { return GetShape().IsInward(); },
-                                                 [this](double on) { GetShape().SetInward(on != 0); }}));
-    senses.addWidget(MakeCheckBox(Outward, "Out", {[this] { return GetShape().IsOutward(); },
-                                                   [this](double on) { GetShape().SetOutward(on != 0); }}));
+    senses.addWidget(
+        MakeCheckBox(Inward, "In",
+                     {[this] { return GetShape().IsInward(); }, [this](double on) { GetShape().SetInward(on != 0); }}));
+    senses.addWidget(MakeCheckBox(
+        Outward, "Out",
+        {[this] { return GetShape().IsOutward(); }, [this](double on) { GetShape().SetOutward(on != 0); }}));
     AddCellControls();
 
     const ValueBinding perimeter{[this] { return AsSolid(GetShape()) && AsSolid(GetShape())->perimeter; },
@@ -111,7 +115,8 @@ void ShapePanel::AddCellControls()
     QBoxLayout& group = AddGroup(
         [this] { return GetShape().GetTypeCode() == ShapeKind::Rectangle && !GetEmiter().rectangle.perimeter; });
     const auto addCount = [&](const char* labelKey, ShapeControl id, int CEmiterTypeRectangleLib::*count) {
-        QWidget* field = Labelled(Text(labelKey), MakeValuer(id, kCellRange, ShapeField(&CEmiterLib::rectangle, count)));
+        QWidget* field =
+            Labelled(Text(labelKey), MakeValuer(id, kCellRange, ShapeField(&CEmiterLib::rectangle, count)));
         group.addWidget(field);
         return field;
     };
@@ -124,23 +129,33 @@ void ShapePanel::AddCellControls()
 
 void ShapePanel::AddPictureControls()
 {
-    const auto image = [this]() -> auto& { return GetEmiter().image; };
+    const auto image = [this]() -> auto&
+    {
+        return GetEmiter().image;
+    };
     const auto hasPicture = [=] { return image().picture.HasData(); };
     QBoxLayout& group = AddGroup(IsCurrent(ShapeKind::Image));
-    group.addWidget(MakeButton(LoadPicture, "open", "Load shape image", [=, this] { LoadShapePicture(document, image()); }));
-    group.addWidget(MakeButton(SavePicture, "save", "Save shape image", [=] { SaveShapePicture(image()); }, hasPicture));
-    group.addWidget(MakeButton(DeletePicture, "delete", "Delete shape image",
-                               [=, this] { DeleteShapePicture(document, image()); }, hasPicture));
+    group.addWidget(
+        MakeButton(LoadPicture, "open", "Load shape image", [=, this] { LoadShapePicture(document, image()); }));
+    group.addWidget(MakeButton(
+        SavePicture, "save", "Save shape image", [=] { SaveShapePicture(image()); }, hasPicture));
+    group.addWidget(MakeButton(
+        DeletePicture, "delete", "Delete shape image", [=, this] { DeleteShapePicture(document, image()); },
+        hasPicture));
     group.addSpacing(kGroupSpacing);
-    group.addWidget(MakeCheckBox(Probability, "ProbabilityE", {[=] { return image().UsesProbability(); },
-                                                               [=](double on) { image().SetProbability(on != 0); }}));
-    group.addWidget(MakeCheckBox(Tint, "ColorE", {[=] { return image().UsesColours(); },
-                                                  [=](double on) { image().SetTint(on != 0); }}));
+    group.addWidget(
+        MakeCheckBox(Probability, "ProbabilityE",
+                     {[=] { return image().UsesProbability(); }, [=](double on) { image().SetProbability(on != 0); }}));
+    group.addWidget(MakeCheckBox(
+        Tint, "ColorE", {[=] { return image().UsesColours(); }, [=](double on) { image().SetTint(on != 0); }}));
 }
 
 void ShapePanel::AddTextControls()
 {
-    const auto text = [this]() -> auto& { return GetEmiter().text; };
+    const auto text = [this]() -> auto&
+    {
+        return GetEmiter().text;
+    };
     auto* mode = new QToolButton(&window);
     mode->setObjectName(QString::number(IdOf(TextMode)));
     QObject::connect(mode, &QToolButton::clicked, &window, [=, this] {
@@ -161,9 +176,9 @@ void ShapePanel::AddTextControls()
     lineBreak->setFocusPolicy(Qt::ClickFocus);
     lineBreak->setFocusProxy(field);
     group.addWidget(lineBreak);
-    group.addWidget(MakeButton(CopyToPicture, "text_to_picture", "Copy text to picture",
-                               [this] { CopyTextToImage(document, GetEmiter()); },
-                               [=] { return text().GetLevelMap() != nullptr; }));
+    group.addWidget(MakeButton(
+        CopyToPicture, "text_to_picture", "Copy text to picture", [this] { CopyTextToImage(document, GetEmiter()); },
+        [=] { return text().GetLevelMap() != nullptr; }));
     AddFontControls();
 }
 
@@ -188,13 +203,17 @@ QLineEdit* ShapePanel::MakeTextField()
 
 void ShapePanel::AddFontControls()
 {
-    const auto text = [this]() -> auto& { return GetEmiter().text; };
+    const auto text = [this]() -> auto&
+    {
+        return GetEmiter().text;
+    };
     const auto render = [=] { RenderText(text()); };
     QBoxLayout& group = AddGroup([=, this] { return &GetShape() == &text() && text().showsFontSettings; }, true);
 
     const Fonts& fonts = Fonts::GetInstance();
-    const ValueBinding face{[=, &fonts] { return fonts.Find(ToQt(text().fontFace)); },
-                            [=, &fonts](double index) { text().fontFace = ToUtf8(fonts.GetName(TruncateToInt(index))); }};
+    const ValueBinding face{
+        [=, &fonts] { return fonts.Find(ToQt(text().fontFace)); },
+        [=, &fonts](double index) { text().fontFace = ToUtf8(fonts.GetName(TruncateToInt(index))); }};
     QComboBox* faces = controls.AddComboBox(IdOf(FontFace), fonts.GetNames(), face.Then(render));
     faces->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     controls.OnRefresh(faces, [=] { faces->setPlaceholderText(ToQt(text().fontFace)); });
@@ -225,15 +244,20 @@ void ShapePanel::AddFontControls()
 
 void ShapePanel::AddModelControls()
 {
-    const auto model = [this]() -> auto& { return GetEmiter().model; };
+    const auto model = [this]() -> auto&
+    {
+        return GetEmiter().model;
+    };
     QBoxLayout& group = AddGroup(IsCurrent(ShapeKind::Model));
-    group.addWidget(MakeButton(LoadModel, "open", "Load shape model", [=, this] { LoadShapeModel(document, model()); }));
-    group.addWidget(MakeButton(SaveModel, "save", "Save shape model",
-                               [=] { SaveEmitterShapeFile(model().modelFile, FolderSlot::SaveShapeModel); },
-                               [=] { return model().modelFile.HasData(); }));
-    group.addWidget(MakeButton(DeleteModel, "delete", "Delete shape model",
-                               [=, this] { DeleteShapeModel(document, model()); },
-                               [=] { return model().GetTriangles() != nullptr; }));
+    group.addWidget(
+        MakeButton(LoadModel, "open", "Load shape model", [=, this] { LoadShapeModel(document, model()); }));
+    group.addWidget(MakeButton(
+        SaveModel, "save", "Save shape model",
+        [=] { SaveEmitterShapeFile(model().modelFile, FolderSlot::SaveShapeModel); },
+        [=] { return model().modelFile.HasData(); }));
+    group.addWidget(MakeButton(
+        DeleteModel, "delete", "Delete shape model", [=, this] { DeleteShapeModel(document, model()); },
+        [=] { return model().GetTriangles() != nullptr; }));
 }
 
 void ShapePanel::Add3dRow()

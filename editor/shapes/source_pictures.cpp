@@ -20,9 +20,11 @@ QImage PaintPicture(const CEmiterTypeImageLib& shape, QSize room)
 
     QImage image(FitRectCentered({{}, room}, full).size().expandedTo({1, 1}), QImage::Format_RGB32);
     image.fill(Qt::black);
-    const QTransform shrink = QTransform::fromScale(1.0 * image.width() / full.width(), 1.0 * image.height() / full.height());
+    const QTransform shrink =
+        QTransform::fromScale(1.0 * image.width() / full.width(), 1.0 * image.height() / full.height());
     const QRect place = shrink.mapRect(QRectF(kept.rect()).translated(shape.offsetX, shape.offsetY)).toRect();
-    QPainter(&image).drawImage(place.topLeft(), kept.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPainter(&image).drawImage(place.topLeft(),
+                               kept.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return image;
 }
 

@@ -14,7 +14,8 @@ class CEmiterTypeLib;
 /// whatever was made from a shape is good for as long as this answer is the same.
 std::shared_ptr<const void> GetSourceIdentity(const CEmiterTypeLib& shape);
 
-/// The whole picture or text on black, shrunk if it is larger than `room`, or the model in lines. Null without a source.
+/// The whole picture or text on black, shrunk if it is larger than `room`, or the model in lines. Null without a
+/// source.
 QImage GetPreviewBitmap(const CEmiterTypeLib& shape, QSize room);
 
 }  // namespace Zuverida

@@ -95,7 +95,8 @@ void CTreeParticleSystem::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton) {
         EndDrag();
         TreeRows::mouseMoveEvent(event);
-    } else if (!drag && pressedAt && (event->pos() - *pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+    } else if (!drag && pressedAt &&
+               (event->pos() - *pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
         BeginDrag();
     }
     if (drag) {

@@ -14,7 +14,10 @@ namespace Zuverida {
 
 class TreeRows::Row : public QTreeWidgetItem {
 public:
-    explicit Row(TreeRows& tree) : tree(tree) { setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable); }
+    explicit Row(TreeRows& tree) : tree(tree)
+    {
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    }
 
     QVariant data(int column, int role) const override
     {

@@ -133,8 +133,8 @@ void ReadNodeMaterials(const aiScene& scene, Meshes meshes, MeshSource& merged)
 {
     for (const aiMesh* mesh : meshes) {
         MESH_MATERIAL material = ReadMaterial(scene, mesh->mMaterialIndex);
-        const auto slot = std::ranges::find(merged.materials, material.name, &MESH_MATERIAL::name) -
-                          merged.materials.begin();
+        const auto slot =
+            std::ranges::find(merged.materials, material.name, &MESH_MATERIAL::name) - merged.materials.begin();
         if (slot == std::ssize(merged.materials))
             merged.materials.push_back(std::move(material));
         const auto count = std::ranges::count(std::span(mesh->mFaces, mesh->mNumFaces), kCorners, &aiFace::mNumIndices);

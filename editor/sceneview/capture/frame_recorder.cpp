@@ -24,7 +24,9 @@ int GetBrightest(QRgb pixel)
 /// Multiplies the colour by a fraction, up to white.
 QRgb Scale(QRgb pixel, double numerator, double denominator, int alpha)
 {
-    const auto scale = [=](int channel) { return static_cast<int>(std::min(channel * numerator / denominator, 255.0)); };
+    const auto scale = [=](int channel) {
+        return static_cast<int>(std::min(channel * numerator / denominator, 255.0));
+    };
     return qRgba(scale(qRed(pixel)), scale(qGreen(pixel)), scale(qBlue(pixel)), alpha);
 }
 
@@ -50,7 +52,8 @@ int RecorderSettings::GetFramesPerFile() const
 FrameRecorder::FrameRecorder(RecorderSettings recorderSettings, ShownScene& scene, SceneRenderer& renderer)
     : settings(std::move(recorderSettings)), scene(scene), renderer(renderer)
 {
-    succeeded = scene.IsPlayable() && settings.frameRate > 0 && !settings.frameSize.isEmpty() && settings.GetFramesPerFile() > 0;
+    succeeded = scene.IsPlayable() && settings.frameRate > 0 && !settings.frameSize.isEmpty() &&
+                settings.GetFramesPerFile() > 0;
     if (succeeded && settings.lastFrame != RecorderSettings::kUntilTheEnd) {
         prolonged = scene.GetActiveEmitter().Parts().front()->GetDefinition();
         savedInterval2 = std::exchange(prolonged->interval2, kEndlessInterval);
@@ -71,7 +74,8 @@ bool FrameRecorder::Advance()
     while (scene.IsIdleSteppingActive())
         scene.ContinueIdleStepping();
     if (currentFrame >= settings.firstFrame)
-        succeeded = WriteFrame(RenderFrame().mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
+        succeeded =
+            WriteFrame(RenderFrame().mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
     return succeeded && currentFrame++ != settings.lastFrame && scene.Step(1000.0 / settings.frameRate);
 }
 
@@ -88,7 +92,8 @@ QImage FrameRecorder::RenderFrame()
 {
     const SceneView view(scene, settings.frameSize);
     const auto render = [&](const FrameOptions& options) {
-        return device.Render(view.size, [&](Gpu::RenderDevice& target) { renderer.Render(target, scene, view, options); });
+        return device.Render(view.size,
+                             [&](Gpu::RenderDevice& target) { renderer.Render(target, scene, view, options); });
     };
     if (!settings.alphaChannel)
         return render({.aids = false}).convertToFormat(QImage::Format_RGB32);
@@ -114,7 +119,8 @@ bool FrameRecorder::WriteVideoFrame(const QImage& frame)
 {
     const DORUV_IMAGE picture = ToPicture(frame);
     if (!video)
-        video = VideoWriter::Create(ToUtf8(settings.path), {picture.Width(), picture.Height(), settings.frameRate, picture.Format()});
+        video = VideoWriter::Create(ToUtf8(settings.path),
+                                    {picture.Width(), picture.Height(), settings.frameRate, picture.Format()});
     return video && video->WriteFrame(picture);
 }
 
@@ -132,7 +138,8 @@ bool FrameRecorder::WriteTile(const QImage& frame)
     const int tile = currentFrame - pageStart, columns = page.width() / frame.width();
     const QPoint corner(tile % columns * frame.width(), tile / columns * frame.height());
     for (int y = 0; y < frame.height(); ++y)
-        std::copy_n(frame.constScanLine(y), frame.bytesPerLine(), page.scanLine(corner.y() + y) + corner.x() * sizeof(QRgb));
+        std::copy_n(frame.constScanLine(y), frame.bytesPerLine(),
+                    page.scanLine(corner.y() + y) + corner.x() * sizeof(QRgb));
     return tile + 1 < settings.GetFramesPerFile() || WritePicture(std::exchange(page, {}), pageStart);
 }
 
@@ -146,7 +153,8 @@ QString MakeNumberedFileName(const RecorderSettings& settings, int frame)
     if (settings.writeVideo || settings.firstFrame == settings.lastFrame)
         return settings.path;
     const std::string path = ToUtf8(settings.path);
-    const QString number = QString::number((frame - settings.firstFrame) / settings.GetFramesPerFile()).rightJustified(kFrameNumberDigits, '0');
+    const QString number = QString::number((frame - settings.firstFrame) / settings.GetFramesPerFile())
+                               .rightJustified(kFrameNumberDigits, '0');
     return ToQt(RemoveFileExtension(path)) + number + "." + ToQt(GetFileExtension(path));
 }
 

@@ -36,7 +36,8 @@ void DrawChequerboard(Gpu::RenderDevice& device, const BACKGROUND_SETTINGS& boar
         for (int column = -columns / 2; column < columns / 2; ++column) {
             const QPointF corner(view.size.width() / 2.0 + column * cell.width(),
                                  view.size.height() / 2.0 + row * cell.height());
-            const auto quad = MakeQuad({corner, cell}, (row + column) % 2 == 0 ? board.secondColour : board.firstColour);
+            const auto quad =
+                MakeQuad({corner, cell}, (row + column) % 2 == 0 ? board.secondColour : board.firstColour);
             vertices.insert(vertices.end(), quad.begin(), quad.end());
         }
     }

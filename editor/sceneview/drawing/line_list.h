@@ -24,7 +24,10 @@ public:
         vertices.push_back({to, colour, {}});
     }
 
-    void Draw(Gpu::RenderDevice& device, Gpu::Space space) const { device.Draw(Gpu::Primitive::Lines, space, vertices); }
+    void Draw(Gpu::RenderDevice& device, Gpu::Space space) const
+    {
+        device.Draw(Gpu::Primitive::Lines, space, vertices);
+    }
 
 private:
     std::vector<Gpu::Vertex> vertices;

@@ -21,7 +21,8 @@ class RenderCache {
 public:
     /// Due when the scene is another one, or its pictures, materials or models were edited.
     void ClearRenderCache() { cleared = true; }
-    /// Due before every frame. Packs the scene's pictures if it was cleared, or someone else has prepared or packed its materials since.
+    /// Due before every frame. Packs the scene's pictures if it was cleared, or someone else has prepared or packed its
+    /// materials since.
     void BuildRenderCache(const ShownScene& scene);
 
     /// Null for a number that names no page.

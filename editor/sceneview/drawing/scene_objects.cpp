@@ -55,7 +55,6 @@ void AddArrow(LineList& lines, const VECTOR3& tail, const VECTOR3& direction, co
     lines.Add(tip - direction * kArrowHead - side, tip, kWindColour);
 }
 
-
 void Follow(CPhysicBase& object, CItem2& item, double seconds)
 {
     item.timeline.SetTime(seconds);

@@ -63,7 +63,10 @@ public:
     void AddSolid() const;
 
 private:
-    bool IsRound() const { return shape.GetTypeCode() == ShapeKind::Circle || shape.GetTypeCode() == ShapeKind::Ellipse; }
+    bool IsRound() const
+    {
+        return shape.GetTypeCode() == ShapeKind::Circle || shape.GetTypeCode() == ShapeKind::Ellipse;
+    }
     VECTOR2 PointAt(float degrees, VECTOR2 size) const;
     void AddArc(const DrawnRange& arc, VECTOR2 size, Gpu::Argb colour) const;
     void AddWholeOutline(VECTOR2 size, Gpu::Argb colour) const;
@@ -87,7 +90,8 @@ void SectionDrawer::AddRing() const
         for (const float size : {first, second})
             AddWholeOutline({size, size}, range.GetArcColour());
         const float smaller = std::min(first, second);
-        return AddRangeFan(plane, range, round ? GetCentreFanRadius(smaller) : GetCentreFanRadius(smaller, kSquareFanRadius));
+        return AddRangeFan(plane, range,
+                           round ? GetCentreFanRadius(smaller) : GetCentreFanRadius(smaller, kSquareFanRadius));
     }
 
     const float edgeStart = round && second - first < kShortestEdge ? first - kShortestEdge : first;
@@ -149,8 +153,9 @@ void SectionDrawer::AddSolidMarkers(bool perimeter) const
     const float reach = kPerimeterMarkerReach * section.scale;
     const float inner = perimeter ? std::max(half.x - reach, kSmallestSize) : kSmallestSize;
     const float aspect = half.y / std::max(half.x, kSmallestSize);
-    AddSpreadMarkers(plane, range, inner, perimeter ? half.x + reach : half.x,
-                     [&](float degrees, float size) { return PointAt(degrees, {size, size * aspect}); });
+    AddSpreadMarkers(plane, range, inner, perimeter ? half.x + reach : half.x, [&](float degrees, float size) {
+        return PointAt(degrees, {size, size * aspect});
+    });
 }
 
 void SectionDrawer::AddGrid() const

@@ -34,7 +34,8 @@ void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius
     const std::vector<float> angles = ListArcAngles(range);
     plane.AddLine({}, PointTowards(angles.front(), radius), range.startColour);
     for (std::size_t index = 2; index < angles.size(); index += 2)
-        plane.AddLine(PointTowards(angles[index - 1], radius), PointTowards(angles[index], radius), range.GetArcColour());
+        plane.AddLine(PointTowards(angles[index - 1], radius), PointTowards(angles[index], radius),
+                      range.GetArcColour());
     plane.AddLine(PointTowards(angles.back(), radius), {}, range.endColour);
 
     if (range.inward || range.outward)

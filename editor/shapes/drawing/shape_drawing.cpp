@@ -64,7 +64,8 @@ class ShapeDrawer {
 public:
     ShapeDrawer(ShapeSketch& sketch, const EmissionSource& source, const SHAPE_DRAW_CONTEXT& context)
         : sketch(sketch), source(source), shape(source.shapes.GetCurrent()), context(context),
-          inSpace(context.scene3d && shape.Is3d()), scale(context.placement.scale * (context.scene3d ? 1 : context.zoom)),
+          inSpace(context.scene3d && shape.Is3d()),
+          scale(context.placement.scale * (context.scene3d ? 1 : context.zoom)),
           sizes(EvaluateSizes(shape.sizeCurve, context.lifePercent)), range(EvaluateRange(source, context.lifePercent))
     {
     }
@@ -104,7 +105,8 @@ SketchPlane ShapeDrawer::GetMainPlane() const
         return {sketch, kLying * GetPlacement(context.placement.orientation)};
     if (context.scene3d)
         return {sketch, kFacing * GetPlacement(context.flatOrientation)};
-    return {sketch, MakePlaneTurn(context.placement.angle) * Gpu::Scaling(VECTOR3{1, 1, 1} / context.zoom) * GetPlacement({})};
+    return {sketch,
+            MakePlaneTurn(context.placement.angle) * Gpu::Scaling(VECTOR3{1, 1, 1} / context.zoom) * GetPlacement({})};
 }
 
 SketchPlane ShapeDrawer::GetUprightPlane(const VECTOR3& origin) const
@@ -119,7 +121,8 @@ std::vector<DrawnRange> ShapeDrawer::ListHeightRanges() const
         return {};
     const float from = (source.heightFactorFrom + 1) * 90, to = (source.heightFactorTo + 1) * 90;
     const auto between = [this](float first, float second) {
-        return DrawnRange{first, second, source.discreteHeights, range.inward, range.outward, kHeightColour, kHeightColour};
+        return DrawnRange{first,         second,        source.discreteHeights, range.inward,
+                          range.outward, kHeightColour, kHeightColour};
     };
     return {between(180 + from, 180 + to), between(180 - from, 180 - to)};
 }
@@ -204,7 +207,8 @@ void ShapeDrawer::DrawModel() const
     if (!inSpace)
         return;
     const auto [cosine, minusSine] = PointTowards(sizes.y, sizes.x / 100 * scale);
-    const MATRIX4 turn{{{cosine, 0, minusSine, 0}, {0, sizes.x / 100 * scale, 0, 0}, {-minusSine, 0, cosine, 0}, {0, 0, 0, 1}}};
+    const MATRIX4 turn{
+        {{cosine, 0, minusSine, 0}, {0, sizes.x / 100 * scale, 0, 0}, {-minusSine, 0, cosine, 0}, {0, 0, 0, 1}}};
     sketch.modelTransform = turn * GetPlacement(context.placement.orientation);
     DrawFans({}, kModelFanRadius);
 }

@@ -18,11 +18,13 @@ struct FixedImage {
 };
 
 /// Files number their own pictures from behind these, so the two grey folders stay although nothing shows them.
-constexpr FixedImage kFixedImages[] = {
-    {"folder"},       {"folder_open"},       {"group"},      {"group_open"},  {"type"},
-    {"types"},        {"types_open"},        {"folder", true}, {"folder_open", true}, {"type", true},
-    {"types", true},  {"types_open", true},  {"obstacle"},   {"wind"},        {"camera"},
-    {"picture"},      {"video"},             {"text"},       {"model"}};
+constexpr FixedImage kFixedImages[] = {{"folder"},     {"folder_open"},  {"group"},
+                                       {"group_open"}, {"type"},         {"types"},
+                                       {"types_open"}, {"folder", true}, {"folder_open", true},
+                                       {"type", true}, {"types", true},  {"types_open", true},
+                                       {"obstacle"},   {"wind"},         {"camera"},
+                                       {"picture"},    {"video"},        {"text"},
+                                       {"model"}};
 static_assert(std::size(kFixedImages) == kFirstItemIcon);
 
 /// Each is followed by the closed and the open picture of a type that has children.

@@ -70,7 +70,8 @@ TreeNode Deliver(CFolder& root, const TreeNode& node, const Destination& destina
         CFolder& from = *node.item->GetParent();
         std::shared_ptr<CItem2> item = from.RemoveChild(from.IndexOf(*node.item));
         CFolder& to = FolderOf(root, destination.parent);
-        to.InsertChild(std::move(item), destination.before.item ? to.IndexOf(*destination.before.item) : CFolder::kAtEnd);
+        to.InsertChild(std::move(item),
+                       destination.before.item ? to.IndexOf(*destination.before.item) : CFolder::kAtEnd);
         return node;
     }
     const int parentKey = GetKeyForChildren(root, destination.parent);

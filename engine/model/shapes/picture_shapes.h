@@ -54,7 +54,8 @@ public:
     VECTOR2 GetFullSize() const;
     /// The colour word (red in the low byte) of a pixel of the level map; none when the emitter's tint stays.
     std::optional<std::uint32_t> GetPixelColour(PixelPosition pixel) const;
-    /// The level map as a picture, in the pixels' colours or else in the greys that give their levels. Empty without one.
+    /// The level map as a picture, in the pixels' colours or else in the greys that give their levels. Empty without
+    /// one.
     DORUV_IMAGE PaintPixels() const;
 
 protected:

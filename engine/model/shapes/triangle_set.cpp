@@ -118,7 +118,8 @@ void CollectCorners(const TRIANGLE_BASE<Child>& node, std::vector<VECTOR3>& corn
 {
     for (const Child& child : node.children) {
         if constexpr (kIsLeaf<Child>)
-            corners.insert(corners.end(), {child.origin, child.origin + child.firstEdge, child.origin + child.secondEdge});
+            corners.insert(corners.end(),
+                           {child.origin, child.origin + child.firstEdge, child.origin + child.secondEdge});
         else
             CollectCorners(child, corners);
     }

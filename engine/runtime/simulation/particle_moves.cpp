@@ -2,8 +2,8 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/each_type.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/each_type.h"
 #include "engine/runtime/strips/trails.h"
 
 namespace Zuverida {

@@ -19,8 +19,9 @@ constexpr std::size_t kMostQuads = 1'000'000;
 class StripDrawer {
 public:
     StripDrawer(CDimension& dimension, std::vector<StripQuad>& quads)
-        : type(dimension.GetType()), curves(dimension.GetCurves()), view(dimension.GetEmitter().GetTopEmitter().viewBasis),
-          builder(type.trailRender, dimension.traits.spatial), placer(dimension), quads(quads)
+        : type(dimension.GetType()), curves(dimension.GetCurves()),
+          view(dimension.GetEmitter().GetTopEmitter().viewBasis), builder(type.trailRender, dimension.traits.spatial),
+          placer(dimension), quads(quads)
     {
     }
 

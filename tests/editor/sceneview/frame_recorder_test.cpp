@@ -19,7 +19,8 @@ protected:
         settings.path = ToQt(folder.Path(name));
         settings.frameSize = {121, 80};
         FrameRecorder recorder(settings, scene, renderer);
-        while (recorder.Advance()) {}
+        while (recorder.Advance()) {
+        }
         return recorder.Finish();
     }
 
@@ -74,8 +75,10 @@ TEST(RecordedAlpha, FollowsBrightnessOrCoverage)
         return image;
     };
     EXPECT_EQ(TakeAlphaFromBrightness(pixel(qRgb(100, 50, 0))).pixel(0, 0), qRgba(160, 80, 0, 100));
-    EXPECT_EQ(TakeAlphaFromCoverage(pixel(qRgb(40, 20, 0)), pixel(qRgba(0, 0, 0, 51))).pixel(0, 0), qRgba(200, 100, 0, 51));
-    EXPECT_EQ(TakeAlphaFromCoverage(pixel(qRgb(100, 20, 0)), pixel(qRgba(0, 0, 0, 51))).pixel(0, 0), qRgba(255, 51, 0, 51));
+    EXPECT_EQ(TakeAlphaFromCoverage(pixel(qRgb(40, 20, 0)), pixel(qRgba(0, 0, 0, 51))).pixel(0, 0),
+              qRgba(200, 100, 0, 51));
+    EXPECT_EQ(TakeAlphaFromCoverage(pixel(qRgb(100, 20, 0)), pixel(qRgba(0, 0, 0, 51))).pixel(0, 0),
+              qRgba(255, 51, 0, 51));
 }
 
 }  // namespace

@@ -249,7 +249,8 @@ TEST_F(EmitterWindow, TwoLinesOfTextEmitOneAboveTheOther)
 
     for (const Births& births : PlayEverywhere()) {
         const auto count = [&](bool right, bool lower) {
-            return std::ranges::count_if(births, [=](const VECTOR3& p) { return (p.x > 0) == right && (p.y > 0) == lower; });
+            return std::ranges::count_if(births,
+                                         [=](const VECTOR3& p) { return (p.x > 0) == right && (p.y > 0) == lower; });
         };
         EXPECT_GT(count(true, false), 0);
         EXPECT_GT(count(false, true), 0);

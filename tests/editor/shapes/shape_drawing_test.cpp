@@ -1,6 +1,6 @@
+#include "editor/sceneview/preview/shown_scene.h"
 #include "editor/shapes/drawing/shape_drawing.h"
 #include "editor/shapes/drawing/shape_overlay.h"
-#include "editor/sceneview/preview/shown_scene.h"
 #include "engine/model/items/folder.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "samples/builder/effect_builder.h"
@@ -71,7 +71,7 @@ TEST_F(ShapeDrawing, OutlinesLieWhereParticlesAreBorn)
         ShapeKind kind;
         float a, b;
         Gpu::Argb colour;
-    } cases[] = {{Point, 70, -40, kRed},    {Line, 200, 30, kRed},      {Circle, 80, 80, kOutline},
+    } cases[] = {{Point, 70, -40, kRed},  {Line, 200, 30, kRed},      {Circle, 80, 80, kOutline},
                  {Ellipse, 90, 40, kRed}, {Square, 60, 60, kOutline}, {Rectangle, 90, 40, kRed}};
     for (const auto& c : cases) {
         for (const Space space : {Space::Plane, Space::FlatInScene, Space::Solid}) {
@@ -96,8 +96,9 @@ TEST_F(ShapeDrawing, OutlinesLieWhereParticlesAreBorn)
             const ShownShape shown = ListShownShapes(scene, 2).at(0);
             const ShapeSketch sketch = DrawShape(*shown.source, shown.context);
             const std::vector<Segment> outline =
-                sketch.triangles.empty() ? LinesOf(sketch, c.colour)
-                                         : std::vector<Segment>{{sketch.triangles[0].position, sketch.triangles[1].position}};
+                sketch.triangles.empty()
+                    ? LinesOf(sketch, c.colour)
+                    : std::vector<Segment>{{sketch.triangles[0].position, sketch.triangles[1].position}};
             const CDimension& type = (*running.GetDimensionSystem())[0];
             ASSERT_GT(type.pool.living.size(), 10u);
             for (const int particle : type.pool.living)
@@ -131,10 +132,12 @@ TEST_F(ShapeDrawing, AWholeShapeHasADashedFanWhoseMarkersPointTheWay)
     circle.SetInward(true);
     circle.SetOutward(true);
     const std::vector<Segment> markers = LinesOf(Draw(), kRed);
-    const Segment expected[] = {{{}, {75, 0, 0}}, {{0, -100, 0}, {0, -25, 0}}, {{}, {-75, 0, 0}}, {{0, 100, 0}, {0, 25, 0}}};
+    const Segment expected[] = {
+        {{}, {75, 0, 0}}, {{0, -100, 0}, {0, -25, 0}}, {{}, {-75, 0, 0}}, {{0, 100, 0}, {0, 25, 0}}};
     ASSERT_EQ(markers.size(), 4u);
     for (int index = 0; index < 4; ++index)
-        EXPECT_LT(markers[index].from.Distance(expected[index].from) + markers[index].to.Distance(expected[index].to), 0.01f);
+        EXPECT_LT(markers[index].from.Distance(expected[index].from) + markers[index].to.Distance(expected[index].to),
+                  0.01f);
 }
 
 TEST_F(ShapeDrawing, AGridHasAFanInEveryCell)

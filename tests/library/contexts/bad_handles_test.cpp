@@ -312,9 +312,8 @@ TEST_F(BadHandles, GetTheFailureValueOfEveryExportAndChangeNothing)
 
 TEST_F(BadHandles, TheTableHasEveryExportThatTakesOne)
 {
-    const std::regex takesHandle(
-        R"((Doruv_\w+)\((int (kind, int handle|emitter|file|stream|obstacle|wind)\b|)"
-        R"(void\* renderContext|DORUV_PARTICLE_HANDLE))");
+    const std::regex takesHandle(R"((Doruv_\w+)\((int (kind, int handle|emitter|file|stream|obstacle|wind)\b|)"
+                                 R"(void\* renderContext|DORUV_PARTICLE_HANDLE))");
     int found = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ZUVERIDA_PUBLIC_HEADERS)) {
         if (entry.is_directory())

@@ -65,8 +65,8 @@ TEST(ModelImport, RefusesWhatHasNoTriangles)
 
 TEST(ModelImport, ReadsEveryType)
 {
-    for (const std::string name : {"FBX/spider.fbx", "3DS/fels.3ds", "Collada/duck_triangulate.dae", "DXF/wuson.dxf",
-                                   "OBJ/spider.obj"}) {
+    for (const std::string name :
+         {"FBX/spider.fbx", "3DS/fels.3ds", "Collada/duck_triangulate.dae", "DXF/wuson.dxf", "OBJ/spider.obj"}) {
         const std::string path = "/usr/share/assimp/models/" + name;
         EXPECT_TRUE(FBX::ImportModel(ReadFile(path).value(), path)) << name;
     }
