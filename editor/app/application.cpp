@@ -5,9 +5,11 @@
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 #include "editor/base/options.h"
+#include "editor/export/save_for_library.h"
 #include "platform/render/render_device.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStyle>
 
 #include <clocale>
@@ -52,6 +54,17 @@ int RunEditor(int& argc, char** argv, const QString& path, bool asCopy)
     return exitCode;
 }
 
+/// Needs no display: text shapes are drawn off screen.
+int RunConversionWithoutWindows(int& argc, char** argv, const QStringList& arguments)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    LoadLanguage();
+    GetEditorOptions().Load();
+    return RunConversion(arguments);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv)
@@ -62,6 +75,9 @@ int RunApplication(int argc, char** argv)
         return Print(stdout, Text("Usage"), EXIT_SUCCESS);
     if (arguments.contains("--version"))
         return Print(stdout, GetVersionText(), EXIT_SUCCESS);
+
+    if (arguments.value(0).compare("/c", Qt::CaseInsensitive) == 0)
+        return RunConversionWithoutWindows(argc, argv, arguments.mid(1));
 
     const bool asCopy = arguments.removeOne("--copy");
     if (arguments.size() > 1 || arguments.value(0).startsWith('-') || (asCopy && arguments.isEmpty()))

@@ -7,6 +7,7 @@
 #include "editor/base/language.h"
 #include "editor/curves/time_marker.h"
 #include "editor/document/document_files.h"
+#include "editor/export/save_for_library.h"
 #include "editor/properties/diagram_switch.h"
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
@@ -98,6 +99,7 @@ void CMainFrame::BindCommands()
                   }});
     commands.Bind(Command::Save, {[this] { SaveDocument(document); }});
     commands.Bind(Command::SaveAs, {[this] { SaveDocumentAs(document); }});
+    commands.Bind(Command::SaveEasy, {[this] { SaveForLibrary(document, this); }});
     commands.Bind(Command::Exit, {[this] { close(); }});
     commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});
