@@ -110,7 +110,7 @@ AtlasExport AtlasExport::From(const CApiSaveConfig& config)
             .extension = config.GetExtension(),
             .startingScale = startingScale,
             .scaleStep = static_cast<float>(config.scaleStep) / 100 * startingScale,
-            .path = config.path};
+            .path = ToUtf8(ToQt(config.path).trimmed())};
 }
 
 LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effectPath, const AtlasExport& atlas,
