@@ -5,6 +5,7 @@
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 #include "editor/base/options.h"
+#include "editor/export/api_save_config.h"
 #include "editor/export/save_for_library.h"
 #include "platform/render/render_device.h"
 
@@ -44,12 +45,15 @@ int RunEditor(int& argc, char** argv, const QString& path, bool asCopy)
     GetLog().Write("Starting " + GetVersionText());
     LoadLanguage();
     GetEditorOptions().Load();
+    GetApiSaveConfig().Load();
 
     CMainFrame frame;
     frame.show();
     GetLog().Write("Main window shown");
     QTimer::singleShot(0, &frame, [&] { frame.OpenFirstDocument(path, asCopy); });
     const int exitCode = application.exec();
+    if (GetApiSaveConfig().saveAtExit)
+        GetApiSaveConfig().Save();
     GetLog().Write("Ended");
     return exitCode;
 }

@@ -61,8 +61,11 @@ int RunConversion(const QStringList& arguments)
     const QString input = arguments[arguments.size() - 2];
     const QString output = arguments.back();
 
+    // Without a configuration of its own, the conversion saves as the dialog was last confirmed.
     CApiSaveConfig config;
-    if (arguments.size() == 3 && !config.Load(arguments[0]))
+    if (arguments.size() == 2)
+        config.Load();
+    else if (!config.Load(arguments[0]))
         return PrintError(Text("File") + " " + arguments[0] + " " + Text("SA Bad config") + ".", kFailed);
 
     CDoruvFileEditor file;
