@@ -152,7 +152,7 @@ QWidget* CDialogSaveEasy::MakeAtlasGroup()
         atlasControls.push_back(labels[row]);
         atlasControls.push_back(fields[row]);
     }
-    grid->addWidget(square, 3, 2);
+    grid->addWidget(square, 2, 2);
     atlasControls.push_back(square);
     path->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
     return group;
