@@ -78,6 +78,24 @@ TEST_F(Conversion, ItSavesForTheLibraryWithTheConfigurationNamed)
     EXPECT_TRUE(QFile::exists(Path("bmp.bmp"))) << "as the dialog was last left";
 }
 
+TEST_F(Conversion, EverySamplePlaysFromItsPages)
+{
+    ASSERT_EQ(Run({QString::fromStdString(SamplePath("samples.ptc")), Path("samples.ptc")}), 0) << errors;
+    CDoruvFileEditor samples;
+    ASSERT_TRUE(samples.Open(SamplePath("samples.ptc")));
+    ASSERT_GT(samples.Root().GetChildCount(), 5);
+    for (const auto& item : samples.Root().Children()) {
+        const HostRun run = RunLibraryHost(folder.Path("samples.ptc"), item->GetFullPath(), 100, 30);
+        EXPECT_GT(run.atlases, 0);
+        EXPECT_FALSE(run.pages.empty()) << item->GetFullPath();
+        for (const HostRun::Page& page : run.pages)
+            EXPECT_TRUE(page.found) << page.file;
+        EXPECT_GT(run.vertices.size(), 100u) << item->GetFullPath();
+        EXPECT_TRUE(std::ranges::none_of(run.vertices, [](const HostRun::Vertex& vertex) { return vertex.page < 0; }))
+            << item->GetFullPath();
+    }
+}
+
 TEST_F(Conversion, AFailureSaysWhyAndLeavesNothingBehind)
 {
     ASSERT_FALSE(WriteFileSafely(folder.Path("bad.csa"), Bytes{1, 2, 3}));
