@@ -1,7 +1,9 @@
 #include "editor/export/library_export.h"
 
+#include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/shape_sources.h"
+#include "editor/content/source_files.h"
 #include "editor/document/document.h"
 #include "editor/export/api_save_config.h"
 #include "engine/base/file_io.h"
@@ -214,6 +216,8 @@ LibraryExportResult SaveApiState(CDoruvFileEditor& file, const std::string& effe
 LibraryExportResult SaveApiState(CParticlesDoc& document, const QString& effectPath, const CApiSaveConfig& config)
 {
     document.CommitUndo();
+    // As an ordinary save does, so that hosts are told the same paths of the source files.
+    ApplyPathSplitter(document.GetRootFolder(), GetEditorOptions().pathSplitter);
     return SaveApiState(document.File(), ToUtf8(effectPath), config);
 }
 

@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/source_files.h"
 #include "editor/document/document.h"
 #include "editor/document/document_files.h"
 #include "editor/export/library_export.h"
@@ -75,6 +76,7 @@ int RunConversion(const QStringList& arguments)
     if (const QString repeated = DescribeRepeatedNames(file.Root(), 1); !repeated.isEmpty())
         return PrintError(Text("The same names") + "\n" + repeated, kFailed);
 
+    ApplyPathSplitter(file.Root(), GetEditorOptions().pathSplitter);
     const LibraryExportResult result = SaveApiState(file, ToUtf8(output), config);
     if (!result)
         return PrintError(Text("Invalid output file") + ": " + ToQt(result.error), kFailed);
