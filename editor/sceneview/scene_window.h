@@ -57,7 +57,8 @@ public:
     virtual float SetSystemPercent(float percent);
     /// The zoom of the owner, and with the scale option of the definition's chequerboard also the definition's scale.
     virtual float GetEffectiveZoom() const;
-    /// Whether the shapes of the emitters are drawn: the editor's option is on and a definition plays.
+    /// Whether the shapes of the emitters are drawn: the editor's option is on, and a definition is shown rather than a
+    /// camera, an obstacle or a wind.
     virtual bool ShowsEmitterForm() const;
     /// Whether a particle is drawn. The renderer does not ask yet: it filters particles by their type only.
     virtual bool AcceptsRecord(const CDoruvEmitter& /*part*/, const PARTICLE_RECORD& /*particle*/) const
