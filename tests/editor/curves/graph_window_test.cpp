@@ -1,5 +1,7 @@
 #include "editor/curves/model/graph_clip.h"
+#include "editor/curves/range_edit.h"
 #include "editor/curves/time_marker.h"
+#include "editor/widgets/spin_button.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "tests/editor/curves/graph_fixture.h"
 
@@ -48,6 +50,39 @@ TEST_F(GraphWindows, ATypedRangeChangesHowLongParticlesLive)
 
     TypeInto(kUpper, "1.25");
     EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 1.25f);
+}
+
+TEST_F(GraphWindows, TheRangeFieldShowsAtOnceAndEscapeTakesItBack)
+{
+    Show(Param::Life);
+    const int steps = CountSteps();
+    const auto field = [&] { return Control<CEditMinMax>(CEditMinMax::kId); };
+    const auto upArrow = [&] {
+        const QWidget* spin = field()->findChild<CSpinButtonCtrlExt*>();
+        return spin->mapTo(graph, QPoint(spin->width() / 2, 2));
+    };
+
+    Click(Control(kUpper));
+    ASSERT_TRUE(field()->isVisible());
+    Click(upArrow());
+    Click(upArrow());
+    EXPECT_FLOAT_EQ(Curve(Param::Life).GetUpperValue(), 10.2f);
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "10.2");
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(field()->isVisible());
+    EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 10);
+    EXPECT_EQ(CountSteps(), steps);
+    EXPECT_FALSE(document.IsModified());
+
+    // A number out of range turns the field red and never reaches the curve; Enter keeps the last good one.
+    Click(Control(kLower));
+    QTest::keyClicks(field(), "700");
+    EXPECT_TRUE(field()->IsInvalid());
+    EXPECT_EQ(Curve(Param::Life).GetLowerValue(), 7);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(field()->isVisible());
+    EXPECT_EQ(Control<CValuer>(kLower)->GetText(), "7");
+    EXPECT_EQ(CountSteps(), steps + 1);
 }
 
 TEST_F(GraphWindows, EachGestureOnAPointIsOneStep)
@@ -199,11 +234,16 @@ TEST_F(GraphWindows, UndoEndsAHoverADragAndATypedEdit)
     EXPECT_EQ(Curve(Param::Life).GetPointCount(0), 1);
     EXPECT_FALSE(document.IsModified());
 
+    // The range field shows its number at once, so undo first takes back what it has changed so far.
     TypeInto(kUpper, "4");
     Click(Control(kUpper));
     QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 7);
     document.Undo();
+    EXPECT_FALSE(Control(CEditMinMax::kId)->isVisible());
     Press(Qt::Key_Return);
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "4");
+    document.Undo();
     EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "10");
     EXPECT_FALSE(document.IsModified());
 }
