@@ -20,7 +20,6 @@ CEditMinMax::CEditMinMax(CurveGraph& graph, QWidget& window, std::function<void(
 {
     setObjectName(QString::number(kId));
     setContextMenuPolicy(Qt::NoContextMenu);
-    clickStep = dragStep = 0.1;
     RecordUndoIn(graph.GetDocument());
     hide();
     // Typing and the arrows show in the graph and the scene at once; the undo step opens with the first change.

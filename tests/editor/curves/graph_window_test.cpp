@@ -66,8 +66,8 @@ TEST_F(GraphWindows, TheRangeFieldShowsAtOnceAndEscapeTakesItBack)
     ASSERT_TRUE(field()->isVisible());
     Click(upArrow());
     Click(upArrow());
-    EXPECT_FLOAT_EQ(Curve(Param::Life).GetUpperValue(), 10.2f);
-    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "10.2");
+    EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 12);
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "12");
     Press(Qt::Key_Escape);
     EXPECT_FALSE(field()->isVisible());
     EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 10);
@@ -246,6 +246,51 @@ TEST_F(GraphWindows, UndoEndsAHoverADragAndATypedEdit)
     document.Undo();
     EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "10");
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(GraphWindows, UndoInTheMiddleOfAnyGestureTakesItBackAndEndsIt)
+{
+    Show(Param::Life);
+    Click(At({50, 10}), Qt::ShiftModifier);
+    ChooseFromMenu(Curved);
+    const CPset point = *Curve(Param::Life).GetPoint(0, 1);
+    const QPoint pixel = At(point.position);
+    const QPoint handle = At(point.position + point.outHandle);
+
+    struct Gesture {
+        const char* name;
+        QPoint from;
+        QPoint by;
+        bool edits = true;
+        Qt::MouseButton button = Qt::LeftButton;
+    };
+    for (const Gesture& gesture :
+         {Gesture{"point", pixel, {20, -15}}, Gesture{"handle", handle, {10, 20}},
+          Gesture{"marker", At({0, 90}) + QPoint(1, 0), {30, 0}}, Gesture{"band", At({70, 80}), {20, 20}, false},
+          Gesture{"scroll", At({70, 80}), {0, 30}, false, Qt::RightButton}}) {
+        Mouse(QTest::MousePress, gesture.from, gesture.button);
+        MoveTo(gesture.from + gesture.by / 2);
+        MoveTo(gesture.from + gesture.by);
+        const bool changed = document.HasPendingUndo();
+        EXPECT_EQ(changed, gesture.edits) << gesture.name;
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        const Bytes undone = document.File().TakeSnapshot().bytes;
+        MoveTo(gesture.from + gesture.by * 2);
+        Mouse(QTest::MouseRelease, gesture.from + gesture.by * 2, gesture.button);
+        graph->repaint();
+        EXPECT_TRUE(document.File().TakeSnapshot().bytes == undone) << gesture.name;
+        if (!changed)
+            document.Redo();  // the undo took back the step before
+        Click(pixel);
+    }
+
+    QTest::keyPress(frame.windowHandle(), Qt::Key_Up);
+    QTest::keyPress(frame.windowHandle(), Qt::Key_Up);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyRelease(frame.windowHandle(), Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Curve(Param::Life).GetPoint(0, 1)->position, point.position);
+    EXPECT_FALSE(document.HasPendingUndo());
 }
 
 TEST_F(GraphWindows, UndoLeavesTheViewAlone)
