@@ -12,6 +12,8 @@ namespace {
 /// Room beside the number, as the label has none.
 constexpr int kExtraWidth = 16;
 constexpr int kOverlap = 2;
+/// The frame and the margins of the field.
+constexpr int kTextRoom = 8;
 
 }  // namespace
 
@@ -45,7 +47,9 @@ void CEditMinMax::Open(int newEntry, bool isUpper, const QRect& label)
     done = false;
 
     const int fieldHeight = std::max(sizeHint().height(), label.height() + 2 * kOverlap);
-    const int fieldWidth = label.width() + kExtraWidth + CSpinButtonCtrlExt::kWidth + 2 * kOverlap;
+    // Wide enough for the number with its decimals and a digit more, which the label may not show.
+    const int textWidth = fontMetrics().horizontalAdvance(text() + '0') + kTextRoom;
+    const int fieldWidth = std::max(label.width() + kExtraWidth, textWidth) + CSpinButtonCtrlExt::kWidth + 2 * kOverlap;
     const QWidget& window = *parentWidget();
     QRect area(std::max(label.left() - kOverlap, kOverlap), label.center().y() - fieldHeight / 2, fieldWidth,
                fieldHeight);
