@@ -40,8 +40,10 @@ int RunEditor(int& argc, char** argv, const QString& path, bool asCopy)
     ApplyStyle();
 
     GetLog().Write("Starting " + GetVersionText());
+    GetLog().Write("Work folder " + GetWorkFolder());
     LoadLanguage();
     GetEditorOptions().Load();
+    GetLog().Write("Options read");
 
     CMainFrame frame;
     frame.show();

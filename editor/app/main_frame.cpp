@@ -5,6 +5,7 @@
 #include "editor/base/dropped_files.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/log.h"
 #include "editor/curves/time_marker.h"
 #include "editor/document/document_files.h"
 #include "editor/properties/diagram_switch.h"
@@ -108,10 +109,12 @@ void CMainFrame::BindCommands()
 void CMainFrame::OpenFirstDocument(const QString& path, bool asCopy)
 {
     if (!autosave.OfferRecovery() && !path.isEmpty()) {
-        if (asCopy)
+        if (asCopy) {
+            GetLog().Write("Opening a copy of " + path);
             Report(document.OpenCopy(path, {}, false), path);
-        else
+        } else {
             OpenDocumentFile(document, path);
+        }
     }
     SelectFirstEffect(document);
 }

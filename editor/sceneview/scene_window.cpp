@@ -78,15 +78,16 @@ void CTV::paintGL()
         Render(*device, view);
     device->Present(defaultFramebufferObject());
 
-    if (!blank) {
-        QPainter painter(this);
+    QPainter painter(this);
+    if (!blank)
         DrawStatistics(painter, view);
-    }
+    AfterPresent(painter);
 }
 
 void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
 {
-    const FrameOptions options{.clearColour = 0xFF000000 | GetBackgroundColor(), .useDepth = UsesDepthBuffer()};
+    const std::uint32_t alpha = UsesAlphaBackBuffer() ? 0 : 0xFF000000;
+    const FrameOptions options{.clearColour = alpha | GetBackgroundColor(), .useDepth = UsesDepthBuffer()};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
 }
 
@@ -104,6 +105,8 @@ std::uint32_t CTV::GetBackgroundColor() const
 
 QImage CTV::RenderIcon(QSize iconSize)
 {
+    if (!CanCaptureFrame())
+        return {};
     return CaptureIcon(*renderer, preview.GetScene(), size(), iconSize);
 }
 

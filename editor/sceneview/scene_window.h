@@ -42,6 +42,8 @@ public:
     /// 0xRRGGBB.
     virtual std::uint32_t GetBackgroundColor() const;
     virtual bool UsesDepthBuffer() const { return true; }
+    /// Whether the frame keeps an alpha channel of its own: then it is cleared to transparent.
+    virtual bool UsesAlphaBackBuffer() const { return false; }
 
     // Time
     virtual bool IsStopped() const { return !preview.IsPlaying(); }
@@ -63,8 +65,9 @@ public:
     virtual void OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta);
 
     /// The particles inside the owner's frame rectangle as they are now, on black, scaled to `iconSize`.
-    /// Null when nothing plays or the rectangle is too small.
+    /// Null when nothing plays, the rectangle is too small or the view cannot capture frames.
     virtual QImage RenderIcon(QSize iconSize);
+    virtual bool CanCaptureFrame() const { return true; }
 
     /// Restarts the effect; every `Advance` then writes one frame, by default of the window's size, until the last.
     /// Does nothing while recording.
@@ -81,6 +84,8 @@ protected:
     virtual void Render(Gpu::RenderDevice& target, const SceneView& view);
     /// Paints over the finished frame.
     virtual void DrawStatistics(QPainter& painter, const SceneView& view);
+    /// Last of all, also over a blank window.
+    virtual void AfterPresent(QPainter& /*painter*/) {}
 
     void initializeGL() override;
     void paintGL() override;

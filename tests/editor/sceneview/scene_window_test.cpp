@@ -4,10 +4,12 @@
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
+#include "platform/render/render_device.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QWheelEvent>
 
 namespace Zuverida {
@@ -220,6 +222,42 @@ TEST_F(SceneWindowTest, GraphicsItemsPlayAloneAndBehindEmitters)
     Show(false);
     EXPECT_TRUE(Shows({-90, 40}, 0x0000FF));
     EXPECT_TRUE(Shows({12, 12}, 0xFF0000));
+}
+
+/// A view of another kind: it keeps its alpha, paints a mark of its own and takes no icons.
+class FramedView : public CTV {
+public:
+    using CTV::CTV;
+    bool UsesAlphaBackBuffer() const override { return true; }
+    bool CanCaptureFrame() const override { return false; }
+
+    QImage rendered;
+
+protected:
+    void Render(Gpu::RenderDevice& target, const SceneView& view) override
+    {
+        CTV::Render(target, view);
+        rendered = target.ReadPixels();
+    }
+    void AfterPresent(QPainter& painter) override { painter.fillRect(0, 0, 4, 4, Qt::magenta); }
+};
+
+TEST_F(SceneWindowTest, AViewOfAnotherKindChangesOnlyWhatItOverrides)
+{
+    Show(false);
+    FramedView view(scene.GetPreview());
+    view.resize(scene.size());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage shown = view.grabFramebuffer();
+    EXPECT_TRUE(HasColour(shown, {1, 1}, 0xFF00FF));
+    EXPECT_TRUE(HasColour(shown, GetMarker() + QPoint(12, 12), 0xFF0000));
+    ASSERT_FALSE(view.rendered.isNull());
+    EXPECT_EQ(qAlpha(view.rendered.pixel(5, view.rendered.height() / 2)), 0) << "the background is transparent";
+    EXPECT_EQ(qAlpha(view.rendered.pixel(GetMarker() + QPoint(12, 12))), 255);
+    EXPECT_TRUE(view.RenderIcon({32, 32}).isNull());
+    EXPECT_FALSE(scene.RenderIcon({32, 32}).isNull());
+    EXPECT_FALSE(HasColour(scene.grabFramebuffer(), {1, 1}, 0xFF00FF));
 }
 
 }  // namespace
