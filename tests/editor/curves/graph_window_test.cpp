@@ -82,6 +82,11 @@ TEST_F(GraphWindows, TheRangeFieldShowsAtOnceAndEscapeTakesItBack)
     Press(Qt::Key_Return);
     EXPECT_FALSE(field()->isVisible());
     EXPECT_EQ(Control<CValuer>(kLower)->GetText(), "7");
+
+    graph->ExecuteCommand(EditUpperValue);
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_EQ(field()->text(), "10.00");
+    Press(Qt::Key_Escape);
     EXPECT_EQ(CountSteps(), steps + 1);
 }
 
