@@ -87,12 +87,9 @@ void CEditMinMax::Cancel()
     if (done)
         return;
     done = true;
-    // The record was opened by the first change, and taking it back leaves the document exactly as it was. Leaving
-    // the field would commit it, so that comes after.
-    if (CParticlesDoc& document = graph.GetDocument(); document.HasPendingUndo())
-        document.CancelUndo();
-    else
-        SetEnd(startValue);
+    SetEnd(startValue);
+    // Back where it started, the record opened by the first change holds nothing and leaves no step.
+    graph.GetDocument().CommitUndo();
     Close();
 }
 
