@@ -1,3 +1,4 @@
+#include "editor/base/options.h"
 #include "editor/content/graphics_content.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/scene_window.h"
@@ -258,6 +259,62 @@ TEST_F(SceneWindowTest, AViewOfAnotherKindChangesOnlyWhatItOverrides)
     EXPECT_TRUE(view.RenderIcon({32, 32}).isNull());
     EXPECT_FALSE(scene.RenderIcon({32, 32}).isNull());
     EXPECT_FALSE(HasColour(scene.grabFramebuffer(), {1, 1}, 0xFF00FF));
+}
+
+/// A view that deals with the end itself, never draws the shapes and has a zoom of its own.
+class HoldingView : public CTV {
+public:
+    using CTV::CTV;
+    bool HandlesEndOfPlay() const override { return true; }
+    bool ShowsEmitterForm() const override { return false; }
+    float GetEffectiveZoom() const override { return 3; }
+};
+
+TEST_F(SceneWindowTest, TheWindowFollowsWhatAViewOverrides)
+{
+    GetEditorOptions().showGrid = false;
+    GetEditorOptions().repeat = true;
+    Show(false);
+    BACKGROUND_SETTINGS& board = Owner().backgroundRectangles;
+    board.enabled = true;
+    HoldingView view(scene.GetPreview());
+    const auto askedForShapes = [](CTV& window) {
+        auto asked = std::make_shared<bool>(false);
+        window.GetRenderer().AddOverlay([asked](const SceneFrame& frame) { *asked = frame.options.emitterForm; });
+        return asked;
+    };
+    const auto sceneShapes = askedForShapes(scene), viewShapes = askedForShapes(view);
+    view.resize(scene.size());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    // Cells of 20 pixels here, of 60 there.
+    const auto inOneCell = [this](const QImage& image) {
+        return image.pixel(GetMarker() + QPoint(-30, 75)) == image.pixel(GetMarker() + QPoint(-10, 75));
+    };
+    EXPECT_FALSE(inOneCell(scene.grabFramebuffer()));
+    EXPECT_TRUE(inOneCell(view.grabFramebuffer()));
+    EXPECT_TRUE(*sceneShapes);
+    EXPECT_FALSE(*viewShapes);
+    Owner().scale = 2;
+    EXPECT_FLOAT_EQ(scene.GetEffectiveZoom(), 2) << "the cells follow the emitter's scale";
+
+    ScenePreview& preview = scene.GetPreview();
+    preview.SetPlaying(true);
+    for (int step = 0; step < 500 && !preview.GetEndOfPlayHold(); ++step)
+        view.Advance(CTV::kOwnRate);
+    EXPECT_TRUE(preview.GetEndOfPlayHold()) << "the view does not repeat the effect";
+
+    view.Restart();
+    bool repeated = false;
+    double last = 0;
+    for (int step = 0; step < 500 && !repeated; ++step) {
+        scene.Advance(CTV::kOwnRate);
+        repeated = scene.GetEmitter().GetTime() < last;
+        last = scene.GetEmitter().GetTime();
+    }
+    EXPECT_TRUE(repeated);
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
 }
 
 }  // namespace
