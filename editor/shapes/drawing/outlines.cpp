@@ -13,8 +13,9 @@ constexpr float kSquareFanRadius = 15;
 constexpr float kRingMarkerGap = 0.25f;
 constexpr float kPerimeterMarkerReach = 8;
 constexpr float kSmallestSize = 0.1f;
-/// A finer grid is shown by this many evenly chosen cells along each side, which keeps a frame cheap.
-constexpr int kMostCellsFlat = 36, kMostCellsInSpace = 8;
+/// A finer grid is shown by evenly chosen cells, no more than this many in all, which keeps a frame cheap. It is more
+/// than the counts that the emitter window offers give in a plane, and 12 along each side in space.
+constexpr int kMostCellsShown = 2048;
 
 /// The ends of the range, and between them the angles at which a rectangle has its corners.
 std::vector<float> ListCornerAngles(const DrawnRange& range, VECTOR2 half)
@@ -34,6 +35,21 @@ std::vector<float> ListCornerAngles(const DrawnRange& range, VECTOR2 half)
     }
     angles.push_back(arc.back());
     return angles;
+}
+
+/// How many cells each side may show at most.
+int GetMostCellsShown(const std::array<int, 3>& cells)
+{
+    const auto countShown = [&](int most) {
+        std::int64_t shown = 1;
+        for (const int count : cells)
+            shown *= std::clamp(count, 1, most);
+        return shown;
+    };
+    int most = std::clamp(std::ranges::max(cells), 2, kMostCellsShown);
+    while (most > 2 && countShown(most) > kMostCellsShown)
+        --most;
+    return most;
 }
 
 /// Where the cells of a grid lie along one side.
@@ -166,9 +182,11 @@ void SectionDrawer::AddGrid() const
     fan.count = 0;
     if (!section.cutsSector)
         std::tie(fan.from, fan.to) = std::pair(0.0f, 360.0f);
+    // More than a turn looks the same in a cell, and would cost as much again in each.
+    fan.to = std::clamp(fan.to, fan.from - 360, fan.from + 360);
 
     const auto [columns, rows, layers] = section.cells;
-    const int most = std::ranges::min(section.cells) > 1 ? kMostCellsInSpace : kMostCellsFlat;
+    const int most = GetMostCellsShown(section.cells);
     for (const float x : ListCellPlaces(columns, half.x, most))
         for (const float y : ListCellPlaces(rows, half.y, most))
             for (const float z : ListCellPlaces(layers, section.size.z, most))

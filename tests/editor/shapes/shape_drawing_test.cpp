@@ -156,6 +156,15 @@ TEST_F(ShapeDrawing, AGridHasAFanInEveryCell)
     edges = LinesOf(Draw({.scene3d = true}), kFirst);
     ASSERT_EQ(edges.size(), 6u);
     EXPECT_EQ(edges.back().from, (VECTOR3{60, 100, 0}));
+
+    // Every cell that the emitter window can set in space is shown; beyond that, evenly chosen ones.
+    const auto countCells = [&](int cells) {
+        shapes.rectangle.cellsX = shapes.rectangle.cellsY = shapes.rectangle.cellsZ = cells;
+        return LinesOf(Draw({.scene3d = true}), kFirst).size();
+    };
+    EXPECT_EQ(countCells(10), 10u * 10 * 10);
+    EXPECT_EQ(countCells(36), 12u * 12 * 12);
+    EXPECT_EQ(countCells(CEmiterTypeRectangleLib::kMaxCells), 12u * 12 * 12);
 }
 
 TEST_F(ShapeDrawing, ASolidShapeShowsItsHeightsOnBothSides)
@@ -182,6 +191,39 @@ TEST_F(ShapeDrawing, PicturesAndModelsAreScaledAndTurnedAsTheirParticlesAre)
     EXPECT_TRUE(Draw().lines.empty());
     const MATRIX4 transform = Draw({.scene3d = true}).modelTransform.value();
     EXPECT_LT(MultiplyVectorMatrix3(transform, {1, 2, 3}).Distance({6, 4, -2}), 0.01f);
+}
+
+TEST_F(ShapeDrawing, APictureIsShownTheWayItsParticlesAreBorn)
+{
+    TypeBuilder(*emitter).Number(300).Get().orientation = ParticleOrientation::FacingZ;
+    // Only the left third emits.
+    DORUV_IMAGE picture = MakeSolidImage(30, 10, 0xFF000000);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            picture.SetPixel(x, y, 0xFFFFFFFF);
+    SetShape(*emitter, Image, 100, 0);
+    ASSERT_TRUE(shapes.image.SetPicture(picture));
+    for (const bool inScene : {false, true}) {
+        SCOPED_TRACE(inScene ? "flat in a 3D scene" : "2D");
+        emitter->forced3d = inScene;
+        ShownScene scene({emitter.get()}, root);
+        CDoruvEmitter& running = scene.GetActiveEmitter();
+        running.ResetToStart();
+        for (int step = 0; step < 4; ++step)
+            running.Update(40);
+
+        const ShownShape shown = ListShownShapes(scene, 1).at(0);
+        const std::vector<Gpu::Vertex> quad = DrawShape(*shown.source, shown.context).pictureQuad;
+        ASSERT_EQ(quad.size(), 4u);
+        // The corners where the picture's left edge lies.
+        float leftX = 0;
+        for (const Gpu::Vertex& corner : quad)
+            leftX += corner.uv.x == 0 ? corner.position.x / 2 : 0;
+        const CDimension& type = (*running.GetDimensionSystem())[0];
+        ASSERT_GT(type.pool.living.size(), 10u);
+        for (const int particle : type.pool.living)
+            ASSERT_LT(std::abs(type.GetParticlePosition(particle).x - leftX), 10.5f);
+    }
 }
 
 TEST_F(ShapeDrawing, WildSettingsGiveABoundedSketch)
