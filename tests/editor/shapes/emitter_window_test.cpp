@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <doruv/doruv.h>
+#include <filesystem>
 
 namespace Zuverida {
 namespace {
@@ -352,6 +353,27 @@ TEST_F(EmitterWindow, FilesThatFailAreReportedAndChangeNothing)
     ClickWithFile(LoadModel, "junk.png");
     EXPECT_EQ(user.errors.size(), 4);
     EXPECT_FALSE(Shapes().model.modelFile.HasData());
+}
+
+TEST_F(EmitterWindow, NamesStoredInTheFileAreNeverPaths)
+{
+    WriteTextFile(folder.Path("sail.obj"), kTriangleObj);
+    LoadRing();
+    Shapes().image.picture.name = "../escape.png";
+    Choose(ShapeKind::Model);
+    ClickWithFile(LoadModel, "sail.obj");
+    Shapes().model.modelFile.name = "../apisave.obj";
+    ASSERT_TRUE(document.Save(Path("named.ptc")));
+    for (const ShapeKind kind : {ShapeKind::Model, ShapeKind::Image}) {
+        ASSERT_TRUE(document.Open(Path("named.ptc")));
+        document.Select(document.FindNode({{0}}));
+        Choose(kind);
+        EXPECT_GT(PlayInEditor().size(), 100u);
+    }
+    const std::filesystem::path outside = std::filesystem::path(folder.Path("named.ptc")).parent_path().parent_path();
+    for (const std::filesystem::path& place : {outside, std::filesystem::current_path()})
+        for (const char* name : {"escape.png", "apisave.obj"})
+            EXPECT_FALSE(std::filesystem::exists(place / name)) << place / name;
 }
 
 TEST_F(EmitterWindow, FontSettingsRedrawTheTextWhichCanReplaceThePicture)
