@@ -1,5 +1,5 @@
-// Writes the seeds that the samples do not give: effects with shaders, and saved particle arrays of the samples.
-// Usage: fuzz_seeds FOLDER, which gets a folder for each target that needs them.
+// Writes the seeds: each sample as a file of its own, which is quicker to mutate than all in one, effects with shaders,
+// and saved particle arrays of the samples. Usage: fuzz_seeds FOLDER, which gets a folder for each kind.
 
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_value.h"
@@ -70,6 +70,20 @@ Bytes MakeShadedEffect(bool is3d)
     return file.SaveToMemory();
 }
 
+/// Each effect of the file alone, with only the pictures that it uses.
+void WriteEffects(const std::string& path, const std::filesystem::path& folder)
+{
+    CDoruvFileEditor file;
+    if (!file.Open(path)) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    for (const auto& item : file.Root().Children()) {
+        const Bytes effect = file.SaveToMemory({.only = item.get()});
+        Write(folder / (item->name + ".ptc"), effect.data(), effect.size());
+    }
+}
+
 /// For each sample, its number and then its state after a second.
 void WriteArrays(const std::string& samples, const std::filesystem::path& folder)
 {
@@ -114,6 +128,7 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     const std::filesystem::path folder = argv[1];
+    WriteEffects(ZUVERIDA_SAMPLES "/samples.ptc", folder / "effects");
     for (const bool is3d : {false, true}) {
         const Bytes effect = MakeShadedEffect(is3d);
         Write(folder / "shader_trees" / (is3d ? "shaded3d.ptc" : "shaded.ptc"), effect.data(), effect.size());
