@@ -7,6 +7,8 @@
 #include <doruv/common/rendering.h>
 #include <doruv/common/streams.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,18 @@ void ListEffects(int file, const std::string& folder, std::vector<std::string>& 
         (entry.loadable ? paths : folders).push_back(folder + entry.name + (entry.loadable ? "" : "/"));
     for (const std::string& inner : folders)
         ListEffects(file, inner, paths);
+}
+
+/// A state that was saved must load again.
+void SaveAndLoadState(int emitter)
+{
+    const int stream = Doruv_StreamOpenMemory(nullptr, 0, DORUV_STREAM_WRITE);
+    if (Doruv_SaveArrayToStream(emitter, stream) == DORUV_SUCCESS &&
+        Doruv_LoadArrayFromStream(emitter, stream) != DORUV_SUCCESS) {
+        std::fputs("a saved state does not load again\n", stderr);
+        std::abort();
+    }
+    Doruv_StreamClose(stream);
 }
 
 void TakeAtlasChanges()
@@ -82,8 +96,11 @@ void PlayEffectFile(int file)
     }
     Doruv_CreateAtlases(1024, 1024, 1, 0.1f);
     TakeAtlasChanges();
-    for (const int emitter : emitters)
+    for (const int emitter : emitters) {
         PlayFrames(emitter, kFrames);
+        SaveAndLoadState(emitter);
+        PlayFrames(emitter, 1);
+    }
     TakeAtlasChanges();  // such as the programs that were composed for the frames
     Doruv_UnloadAllEmitters();
     Doruv_CloseFile(file);
