@@ -5,9 +5,12 @@
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 #include "editor/base/options.h"
+#include "editor/export/api_save_config.h"
+#include "editor/export/save_for_library.h"
 #include "platform/render/render_device.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStyle>
 
 #include <clocale>
@@ -40,16 +43,32 @@ int RunEditor(int& argc, char** argv, const QString& path, bool asCopy)
     ApplyStyle();
 
     GetLog().Write("Starting " + GetVersionText());
+    GetLog().Write("Work folder " + GetWorkFolder());
     LoadLanguage();
     GetEditorOptions().Load();
+    GetLog().Write("Options read");
+    GetApiSaveConfig().Load();
 
     CMainFrame frame;
     frame.show();
     GetLog().Write("Main window shown");
     QTimer::singleShot(0, &frame, [&] { frame.OpenFirstDocument(path, asCopy); });
     const int exitCode = application.exec();
+    if (GetApiSaveConfig().saveAtExit)
+        GetApiSaveConfig().Save();
     GetLog().Write("Ended");
     return exitCode;
+}
+
+/// Needs no display: text shapes are drawn off screen.
+int RunConversionWithoutWindows(int& argc, char** argv, const QStringList& arguments)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    LoadLanguage();
+    GetEditorOptions().Load();
+    return RunConversion(arguments);
 }
 
 }  // namespace
@@ -62,6 +81,9 @@ int RunApplication(int argc, char** argv)
         return Print(stdout, Text("Usage"), EXIT_SUCCESS);
     if (arguments.contains("--version"))
         return Print(stdout, GetVersionText(), EXIT_SUCCESS);
+
+    if (arguments.value(0).compare("/c", Qt::CaseInsensitive) == 0)
+        return RunConversionWithoutWindows(argc, argv, arguments.mid(1));
 
     const bool asCopy = arguments.removeOne("--copy");
     if (arguments.size() > 1 || arguments.value(0).startsWith('-') || (asCopy && arguments.isEmpty()))

@@ -5,8 +5,10 @@
 #include "editor/base/dropped_files.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/log.h"
 #include "editor/curves/time_marker.h"
 #include "editor/document/document_files.h"
+#include "editor/export/save_for_library.h"
 #include "editor/properties/diagram_switch.h"
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
@@ -98,6 +100,7 @@ void CMainFrame::BindCommands()
                   }});
     commands.Bind(Command::Save, {[this] { SaveDocument(document); }});
     commands.Bind(Command::SaveAs, {[this] { SaveDocumentAs(document); }});
+    commands.Bind(Command::SaveEasy, {[this] { SaveForLibrary(document, this); }});
     commands.Bind(Command::Exit, {[this] { close(); }});
     commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});
@@ -108,10 +111,12 @@ void CMainFrame::BindCommands()
 void CMainFrame::OpenFirstDocument(const QString& path, bool asCopy)
 {
     if (!autosave.OfferRecovery() && !path.isEmpty()) {
-        if (asCopy)
+        if (asCopy) {
+            GetLog().Write("Opening a copy of " + path);
             Report(document.OpenCopy(path, {}, false), path);
-        else
+        } else {
             OpenDocumentFile(document, path);
+        }
     }
     SelectFirstEffect(document);
 }

@@ -12,6 +12,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {Open, "MOpen", "Ctrl+O", "open", kOnToolBar},
              {Save, "MSave", "Ctrl+S", "save", kOnToolBar},
              {SaveAs, "MSaveAs", "Ctrl+Shift+S"},
+             {SaveEasy, "MSaveEasy"},
              {Merge, "MMerge", "Ctrl+M", "", kStartsGroup},
              {SaveSelected, "MSaveSelected", "Alt+S"},
              {Exit, "MExit", "", "", kStartsGroup},

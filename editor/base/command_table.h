@@ -10,6 +10,7 @@ enum class Command {
     Open = 57601,
     Save = 57603,
     SaveAs = 57604,
+    SaveEasy = 32858,
     Merge = 32811,
     SaveSelected = 32808,
     Exit = 57665,

@@ -4,6 +4,7 @@
 #include "editor/curves/model/graph_buttons.h"
 #include "editor/curves/painting/pens.h"
 #include "editor/curves/painting/strip_painter.h"
+#include "editor/curves/range_edit.h"
 #include "editor/widgets/valuer.h"
 
 namespace Zuverida {
@@ -42,7 +43,8 @@ void SetFirstValue(CParamLib& curve, int line, float value)
 }  // namespace
 
 GraphValuers::GraphValuers(QWidget& window, CurveGraph& graph, std::function<void()> onEdited)
-    : window(window), graph(graph), onEdited(std::move(onEdited))
+    : window(window), graph(graph), onEdited(std::move(onEdited)),
+      rangeEdit(new CEditMinMax(graph, window, [this] { this->onEdited(); }))
 {
     const Setter setLower = [](CParamLib& curve, float value) { curve.SetOutputRange(value, curve.GetUpperValue()); };
     const Setter setUpper = [](CParamLib& curve, float value) { curve.SetOutputRange(curve.GetLowerValue(), value); };
@@ -52,6 +54,8 @@ GraphValuers::GraphValuers(QWidget& window, CurveGraph& graph, std::function<voi
         axes.push_back({Add(kLowerId + entry, entry, &CParamLib::GetLowerValue, setLower),
                         Add(kUpperId + entry, entry, &CParamLib::GetUpperValue, setUpper),
                         Add(kLifeFactorId + entry, entry, getFactor, setFactor)});
+        axes.back().lower->onClick = [this, entry] { EditRangeEnd(entry, false); };
+        axes.back().upper->onClick = [this, entry] { EditRangeEnd(entry, true); };
     }
     for (int line = 0; line < kMostLines; ++line) {
         const Getter get = [line](const CParamLib& curve) { return GetFirstValue(curve, line); };
@@ -91,8 +95,16 @@ void GraphValuers::LayOut()
         LayOutFirstPoint(line);
 }
 
+void GraphValuers::EditRangeEnd(int entry, bool upper)
+{
+    const CValuer* label = upper ? axes[entry].upper : axes[entry].lower;
+    if (label->isVisible())
+        rangeEdit->Open(entry, upper, label->geometry());
+}
+
 void GraphValuers::CancelGestures()
 {
+    rangeEdit->Abandon();
     for (CValuer* valuer : window.findChildren<CValuer*>())
         valuer->CancelGesture();
 }
@@ -104,6 +116,8 @@ void GraphValuers::LayOutRange(int entry)
     if (graph.GetSizeState() == SizeState::Collapsed || !graph.IsCurveVisible(entry) || !curve->HasOutputRange()) {
         axis.lower->hide();
         axis.upper->hide();
+        if (rangeEdit->IsOpen() && rangeEdit->GetEntry() == entry)
+            rangeEdit->Commit();
         return;
     }
     const GraphMapping mapping = graph.GetMapping(entry);

@@ -4,6 +4,7 @@
 
 namespace Zuverida {
 
+class CEditMinMax;
 class CValuer;
 struct ValuerRange;
 
@@ -21,6 +22,8 @@ public:
     /// Shows those that the graph has now, in their places and with their values.
     void LayOut();
     void CancelGestures();
+    /// Opens the field over a range label, as a click on the label does.
+    void EditRangeEnd(int entry, bool upper);
 
 private:
     struct AxisValuers {
@@ -42,6 +45,7 @@ private:
     std::function<void()> onEdited;
     std::vector<AxisValuers> axes;
     std::vector<CValuer*> firstPoints;
+    CEditMinMax* rangeEdit;
 };
 
 }  // namespace Zuverida

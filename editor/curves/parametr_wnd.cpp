@@ -145,6 +145,13 @@ int CParametrWnd::GetBaseHeight() const
     return kGraphMargins.top() + strips + kGraphMargins.bottom() + controlRows->layout()->count() * kRowHeight;
 }
 
+QSize CParametrWnd::minimumSizeHint() const
+{
+    constexpr int kLeastGraphWidth = 200;
+    const int rowsWidth = controlRows->layout()->minimumSize().width();
+    return {std::max(kRowIndent + rowsWidth + kBorderRoom, kLeastGraphWidth), GetBaseHeight()};
+}
+
 QRect CParametrWnd::GetGraphRect() const
 {
     QRect area = rect().marginsRemoved(kGraphMargins).adjusted(0, 0, 0, -controlRows->layout()->count() * kRowHeight);

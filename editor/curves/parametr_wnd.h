@@ -49,6 +49,8 @@ public:
     void DropModel() override;
     bool RevealCurve(const CParamLib& curve) override;
     int GetBaseHeight() const override;
+    /// Wide enough for the longest row of controls, so that none of their texts is cut off.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     /// The user has changed points or their selection, or may have. Also sent during a drag.

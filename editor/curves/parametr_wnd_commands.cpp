@@ -94,6 +94,8 @@ void CParametrWnd::ExecuteCommand(GraphCommand command, int line)
     if (!curve)
         return;
     gestures.Abandon();
+    if (command == EditLowerValue || command == EditUpperValue)
+        return valuers.EditRangeEnd(graph.GetCurrentCurve(), command == EditUpperValue);
     if (command == Collapse || command == Restore || command == Maximise) {
         SetWindowState(command == Collapse  ? SizeState::Collapsed
                        : command == Restore ? SizeState::Normal

@@ -25,7 +25,7 @@ GraphStack::GraphStack(CParticlesDoc& document, Commands& commands, GraphOwner o
 {
     setFrameShape(NoFrame);
     setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidget(new QWidget);
 
@@ -143,7 +143,11 @@ void GraphStack::CentreOn(const GraphWindow& window)
 void GraphStack::UpdateLayout()
 {
     const GraphWindow* maximised = FindMaximised();
-    const int width = viewport()->width();
+    // A pane narrower than a window's rows scrolls sideways rather than cut them off.
+    int width = viewport()->width();
+    for (const Entry& entry : entries)
+        if (GetCurve(entry) && (!maximised || maximised == entry.window))
+            width = std::max(width, entry.window->minimumSizeHint().width() + kGap);
     int y = 0;
     for (const Entry& entry : entries) {
         GraphWindow& window = *entry.window;

@@ -1,8 +1,10 @@
 #include "editor/sceneview/scene_window.h"
 
+#include "editor/base/options.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter_timing.h"
 #include "platform/render/render_device.h"
@@ -78,16 +80,22 @@ void CTV::paintGL()
         Render(*device, view);
     device->Present(defaultFramebufferObject());
 
-    if (!blank) {
-        QPainter painter(this);
+    QPainter painter(this);
+    if (!blank)
         DrawStatistics(painter, view);
-    }
+    AfterPresent(painter);
 }
 
 void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
 {
-    const FrameOptions options{.clearColour = 0xFF000000 | GetBackgroundColor(), .useDepth = UsesDepthBuffer()};
+    const std::uint32_t alpha = UsesAlphaBackBuffer() ? 0 : 0xFF000000;
+    const FrameOptions options{.clearColour = alpha | GetBackgroundColor(),
+                               .useDepth = UsesDepthBuffer(),
+                               .chequerZoom = GetEffectiveZoom(),
+                               .emitterForm = ShowsEmitterForm()};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
+    view.Apply(target.state);
+    DrawTimelineLayer(target, view);
 }
 
 void CTV::DrawStatistics(QPainter& painter, const SceneView& view)
@@ -102,8 +110,36 @@ std::uint32_t CTV::GetBackgroundColor() const
     return GetZoomOwner() ? GetZoomOwner()->backgroundColour & 0xFFFFFF : 0;
 }
 
+float CTV::GetSystemScale() const
+{
+    const CParticleSystemLib* definition = GetCurrentSystem();
+    return definition ? definition->scale : 1;
+}
+
+float CTV::SetSystemPercent(float percent)
+{
+    CParticleSystemLib* definition = GetCurrentSystem();
+    return definition ? std::exchange(definition->interval2, percent) : 0;
+}
+
+float CTV::GetEffectiveZoom() const
+{
+    const CParticleSystemLib* definition = GetCurrentSystem();
+    const bool scaled = definition && definition->backgroundRectangles.scaled;
+    return GetView().zoom * (scaled ? GetSystemScale() : 1);
+}
+
+bool CTV::ShowsEmitterForm() const
+{
+    const CItem2* owner = GetZoomOwner();
+    const bool special = owner && (owner->IsCamera() || owner->IsObstacle() || owner->IsWind());
+    return GetEditorOptions().showEmitterForm && !special && GetCurrentSystem();
+}
+
 QImage CTV::RenderIcon(QSize iconSize)
 {
+    if (!CanCaptureFrame())
+        return {};
     return CaptureIcon(*renderer, preview.GetScene(), size(), iconSize);
 }
 
@@ -122,7 +158,7 @@ double CTV::RateToStepMs(double rate) const
 void CTV::Advance(double rate)
 {
     if (!recorder)
-        preview.Advance(RateToStepMs(rate));
+        preview.Advance(RateToStepMs(rate), !HandlesEndOfPlay());
     else if (!recorder->Advance())
         StopRecording();
     update();

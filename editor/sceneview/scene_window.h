@@ -12,7 +12,9 @@ class QPainter;
 
 namespace Zuverida {
 
+class CTrackWnd;
 class FrameRecorder;
+struct PARTICLE_RECORD;
 struct RecorderSettings;
 
 /// The scene window: it gives a preview its clock, shows it with a renderer and hands it the mouse.
@@ -42,11 +44,36 @@ public:
     /// 0xRRGGBB.
     virtual std::uint32_t GetBackgroundColor() const;
     virtual bool UsesDepthBuffer() const { return true; }
+    /// Whether the frame keeps an alpha channel of its own: then it is cleared to transparent.
+    virtual bool UsesAlphaBackBuffer() const { return false; }
+    /// Whether this is the export's preview of its output.
+    virtual bool IsPreviewWindow() const { return false; }
+    /// How far that preview has moved its picture; the scene window moves nothing.
+    virtual QPoint GetViewOffset() const { return {}; }
+    /// The shown definition's scale; 1 without one.
+    virtual float GetSystemScale() const;
+    /// Sets the end of the shown definition's working interval, in percent, and answers the previous one; 0 and
+    /// nothing changes without a definition.
+    virtual float SetSystemPercent(float percent);
+    /// The zoom of the owner, and with the scale option of the definition's chequerboard also the definition's scale.
+    virtual float GetEffectiveZoom() const;
+    /// Whether the shapes of the emitters are drawn: the editor's option is on, and a definition is shown rather than a
+    /// camera, an obstacle or a wind.
+    virtual bool ShowsEmitterForm() const;
+    /// Whether a particle is drawn. The renderer does not ask yet: it filters particles by their type only.
+    virtual bool AcceptsRecord(const CDoruvEmitter& /*part*/, const PARTICLE_RECORD& /*particle*/) const
+    {
+        return true;
+    }
+    /// The track window that shows the timeline of what is shown. None yet: it comes with the timeline pane.
+    virtual CTrackWnd* GetTrackWindow() const { return nullptr; }
 
     // Time
     virtual bool IsStopped() const { return !preview.IsPlaying(); }
     virtual bool IsEmitterFinished() const;
     virtual void Restart() { preview.RestartAnimation(); }
+    /// Whether the view deals with the end of the effect itself; otherwise the editor repeats it as its option asks.
+    virtual bool HandlesEndOfPlay() const { return false; }
     /// The step of so many frames a second. An emitter without interpolation always takes its own.
     virtual double RateToStepMs(double rate) const;
     /// Takes one step and shows it.
@@ -63,8 +90,9 @@ public:
     virtual void OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta);
 
     /// The particles inside the owner's frame rectangle as they are now, on black, scaled to `iconSize`.
-    /// Null when nothing plays or the rectangle is too small.
+    /// Null when nothing plays, the rectangle is too small or the view cannot capture frames.
     virtual QImage RenderIcon(QSize iconSize);
+    virtual bool CanCaptureFrame() const { return true; }
 
     /// Restarts the effect; every `Advance` then writes one frame, by default of the window's size, until the last.
     /// Does nothing while recording.
@@ -81,6 +109,13 @@ protected:
     virtual void Render(Gpu::RenderDevice& target, const SceneView& view);
     /// Paints over the finished frame.
     virtual void DrawStatistics(QPainter& painter, const SceneView& view);
+    /// Last of all, also over a blank window.
+    virtual void AfterPresent(QPainter& /*painter*/) {}
+    /// The forms of the timeline that the track window shows, over the scene. Nothing yet: the timeline pane brings
+    /// them, and then calls `OnShapesDrawn`.
+    virtual void DrawTimelineLayer(Gpu::RenderDevice& /*target*/, const SceneView& /*view*/) {}
+    /// After the timeline's forms, with the point of the scene's origin in the window.
+    virtual void OnShapesDrawn(int /*x*/, int /*y*/) {}
 
     void initializeGL() override;
     void paintGL() override;

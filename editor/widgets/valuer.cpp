@@ -244,7 +244,9 @@ void CValuer::mouseReleaseEvent(QMouseEvent* event)
         return;
     const bool isClick = drag->isClick;
     EndDrag();
-    if (isClick)
+    if (isClick && onClick)
+        onClick();
+    else if (isClick)
         BeginTyping();
 }
 

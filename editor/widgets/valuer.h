@@ -43,6 +43,8 @@ public:
 
     /// How typed text is read, where that may be finer than what is shown.
     std::optional<ValueKind> typedKind;
+    /// Runs for a click in place of opening the typing field, for an owner that has a field of its own.
+    std::function<void()> onClick;
 
     /// Does not read the value yet.
     CValuer(const ValuerRange& range, ValueBinding binding, QWidget* parent = nullptr);

@@ -6,8 +6,11 @@
 
 namespace Zuverida {
 
+class CCamera;
 class CDoruvCamera;
 class CDoruvEmitter;
+class CObstacle;
+class CWind;
 struct TRACK_STATE;
 
 /// What the runtime asks of the program that runs it. The answers given here are those of the C interfaces; the editor
@@ -19,6 +22,10 @@ public:
     /// The emitter that the user is looking at.
     virtual CDoruvEmitter* GetActiveEmitter() const { return nullptr; }
     virtual CDoruvCamera* GetPreviewCamera() const { return nullptr; }
+    /// The camera, wind or obstacle that the user is editing; none while anything else is.
+    virtual CCamera* GetSelectedCamera() const { return nullptr; }
+    virtual CWind* GetSelectedWind() const { return nullptr; }
+    virtual CObstacle* GetSelectedObstacle() const { return nullptr; }
     /// A level of detail to show at any distance.
     virtual std::optional<int> GetForcedLodLevel() const { return std::nullopt; }
     /// The distance that picks the level of detail, in place of the one from the emitter to the eye.

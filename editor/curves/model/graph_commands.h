@@ -19,6 +19,9 @@ enum class GraphCommand {
     ZoomFit = 8,
     ZoomIn = 9,
     ZoomOut = 10,
+    /// Open the range field over the lower or the upper label, as a click on the label does.
+    EditLowerValue = 11,
+    EditUpperValue = 12,
     Curved = 13,
     Connected = 14,
     ResetHandles = 15,

@@ -23,10 +23,11 @@ int CountCells(int length, double cell)
     return 2 * static_cast<int>(std::ceil(length / cell / 2));
 }
 
-void DrawChequerboard(Gpu::RenderDevice& device, const BACKGROUND_SETTINGS& board, const SceneView& view)
+void DrawChequerboard(Gpu::RenderDevice& device, const BACKGROUND_SETTINGS& board, const SceneView& view, float zoom)
 {
-    const double zoom = board.scaled ? std::max(view.zoom, kSmallestCellZoom) : 1;
-    const QSizeF cell = QSizeF(board.width * zoom, board.height * zoom).expandedTo({kSmallestCell, kSmallestCell});
+    const double cellZoom = board.scaled ? std::max(zoom, kSmallestCellZoom) : 1;
+    const QSizeF cell =
+        QSizeF(board.width * cellZoom, board.height * cellZoom).expandedTo({kSmallestCell, kSmallestCell});
     const int columns = CountCells(view.size.width(), cell.width());
     const int rows = CountCells(view.size.height(), cell.height());
 
@@ -74,11 +75,12 @@ std::optional<QSize> DrawPicture(Gpu::RenderDevice& device, const ShownScene& sc
 
 }  // namespace
 
-std::optional<QSize> BackgroundDrawer::Draw(Gpu::RenderDevice& device, const ShownScene& scene, const SceneView& view)
+std::optional<QSize> BackgroundDrawer::Draw(Gpu::RenderDevice& device, const ShownScene& scene, const SceneView& view,
+                                            float chequerZoom)
 {
     const CItem2& owner = *scene.GetOwner();
     if (owner.backgroundRectangles.enabled)
-        DrawChequerboard(device, owner.backgroundRectangles, view);
+        DrawChequerboard(device, owner.backgroundRectangles, view, chequerZoom);
     // What would be another item's background is a graphics item's content.
     if (owner.IsGraphics())
         return std::nullopt;

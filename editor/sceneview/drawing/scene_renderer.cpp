@@ -51,7 +51,9 @@ void SceneRenderer::DrawAids(const SceneFrame& frame)
 
 void SceneRenderer::DrawBackground(const SceneFrame& frame, FrameCost& cost)
 {
-    cost.referenceSize = background.Draw(frame.device, frame.scene, frame.view).value_or(cost.referenceSize);
+    const float chequerZoom = frame.options.chequerZoom.value_or(frame.view.zoom);
+    cost.referenceSize =
+        background.Draw(frame.device, frame.scene, frame.view, chequerZoom).value_or(cost.referenceSize);
     if (frame.scene.GetOwner()->IsCamera()) {
         frame.view.Apply(frame.device.state);
         DrawCameraMark(frame.device);

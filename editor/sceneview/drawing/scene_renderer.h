@@ -19,6 +19,10 @@ struct FrameOptions {
     bool useDepth = true;
     /// See `EffectPass`.
     bool forceAdditive = false;
+    /// By which the chequerboard's cells grow while they follow the view; by default the view's zoom.
+    std::optional<float> chequerZoom;
+    /// Whether an overlay that draws the shapes of the emitters is to draw them.
+    bool emitterForm = false;
 };
 
 /// All that a drawing step has to go by.

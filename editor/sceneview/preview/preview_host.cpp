@@ -4,6 +4,8 @@
 #include "editor/base/qt_text.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/model/items/physics_items.h"
 
 namespace Zuverida {
 namespace {
@@ -28,6 +30,22 @@ CDoruvEmitter* PreviewHost::GetActiveEmitter() const
 CDoruvCamera* PreviewHost::GetPreviewCamera() const
 {
     return scene.GetActiveViewCamera();
+}
+
+// The scene shows such an item alone, as its owner, exactly while the user edits it.
+CCamera* PreviewHost::GetSelectedCamera() const
+{
+    return dynamic_cast<CCamera*>(scene.GetOwner());
+}
+
+CWind* PreviewHost::GetSelectedWind() const
+{
+    return dynamic_cast<CWind*>(scene.GetOwner());
+}
+
+CObstacle* PreviewHost::GetSelectedObstacle() const
+{
+    return dynamic_cast<CObstacle*>(scene.GetOwner());
 }
 
 std::optional<int> PreviewHost::GetForcedLodLevel() const

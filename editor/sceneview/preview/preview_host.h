@@ -14,6 +14,9 @@ public:
 
     CDoruvEmitter* GetActiveEmitter() const override;
     CDoruvCamera* GetPreviewCamera() const override;
+    CCamera* GetSelectedCamera() const override;
+    CWind* GetSelectedWind() const override;
+    CObstacle* GetSelectedObstacle() const override;
     std::optional<int> GetForcedLodLevel() const override;
     std::string GetText(std::string_view key) const override;
 

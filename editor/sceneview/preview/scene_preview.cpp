@@ -104,13 +104,13 @@ void ScenePreview::SearchForStart()
         scene->ContinueIdleStepping();
 }
 
-void ScenePreview::Advance(double milliseconds)
+void ScenePreview::Advance(double milliseconds, bool repeatAtEnd)
 {
     if (scene->IsIdleSteppingActive()) {
         SearchForStart();
     } else if (NeedsTicks() && !scene->Step(milliseconds)) {
         ended = true;
-        if (GetEditorOptions().repeat)
+        if (repeatAtEnd && GetEditorOptions().repeat)
             RestartAnimation();
         else
             Q_EMIT Changed();

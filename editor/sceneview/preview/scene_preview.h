@@ -32,8 +32,9 @@ public:
     bool NeedsTicks() const;
 
     void RestartAnimation();
-    /// Plays on, or works for a moment on the way to the effect's first interval.
-    void Advance(double milliseconds);
+    /// Plays on, or works for a moment on the way to the effect's first interval. At the end the effect holds; unless
+    /// the caller deals with that itself, it starts again when the editor's option to repeat is on.
+    void Advance(double milliseconds, bool repeatAtEnd = true);
 
 Q_SIGNALS:
     /// The scene has been taken down, and is about to be destroyed.

@@ -1,6 +1,5 @@
 #include "editor/shapes/drawing/shape_overlay.h"
 
-#include "editor/base/options.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/shapes/source_pictures.h"
@@ -65,7 +64,7 @@ std::vector<ShownShape> ListShownShapes(const ShownScene& scene, float zoom)
 void ShapeOverlay::operator()(const SceneFrame& frame)
 {
     SourceLooks lastFrame = std::exchange(looks, {});
-    if (!GetEditorOptions().showEmitterForm)
+    if (!frame.options.emitterForm)
         return;
 
     Gpu::RenderDevice& device = frame.device;

@@ -21,8 +21,8 @@ struct ShownShape {
 /// children or, for one without children, the shape that it is born from.
 std::vector<ShownShape> ListShownShapes(const ShownScene& scene, float zoom);
 
-/// Draws those shapes over the particles while the editor's option asks for it: an overlay for a `SceneRenderer`.
-/// It keeps the textures and meshes of the last frame for the next.
+/// Draws those shapes over the particles when the frame asks for it (`FrameOptions::emitterForm`): an overlay for a
+/// `SceneRenderer`. It keeps the textures and meshes of the last frame for the next.
 class ShapeOverlay {
 public:
     void operator()(const SceneFrame& frame);

@@ -187,7 +187,7 @@ void CParticleSystemLib::DeleteParticlesTypeAt(int index)
     std::erase_if(types, [&](const auto& type) { return std::ranges::count(block, type.get()) > 0; });
 }
 
-void CParticleSystemLib::SortParticlesTypes()
+void CParticleSystemLib::BreakCircles()
 {
     std::vector<CParticlesLib*> circular;
     for (const auto& type : types) {
@@ -196,7 +196,11 @@ void CParticleSystemLib::SortParticlesTypes()
     }
     for (CParticlesLib* type : circular)
         type->parentKey = 0;
+}
 
+void CParticleSystemLib::SortParticlesTypes()
+{
+    BreakCircles();
     TypeOrder order;
     for (const auto& type : types) {
         if (!type->GetParentParticles())
@@ -228,9 +232,25 @@ bool CParticleSystemLib::SwapTypeBlocks(int index)
     if (sibling == types.end())
         return false;
 
-    // Siblings keep their list order through the sort, which then brings each one's descendants along.
-    std::iter_swap(types.begin() + index, sibling);
-    SortParticlesTypes();
+    // A child can lie anywhere behind its parent, so the two blocks may be interleaved with other types. Those keep
+    // their places, and the places of the two blocks are filled with the second one, then the first.
+    TypeOrder order = GetTypeBlock(static_cast<int>(sibling - types.begin()));
+    const TypeOrder first = GetTypeBlock(index);
+    if (std::ranges::any_of(first, [&](const CParticlesLib* type) { return std::ranges::count(order, type) > 0; }))
+        return false;
+    order.insert(order.end(), first.begin(), first.end());
+
+    std::vector<std::size_t> places;
+    std::vector<std::unique_ptr<CParticlesLib>> moved(order.size());
+    for (std::size_t place = 0; place < types.size(); ++place) {
+        const auto found = std::ranges::find(order, types[place].get());
+        if (found != order.end()) {
+            places.push_back(place);
+            moved[found - order.begin()] = std::move(types[place]);
+        }
+    }
+    for (std::size_t slot = 0; slot < places.size(); ++slot)
+        types[places[slot]] = std::move(moved[slot]);
     return true;
 }
 

@@ -104,6 +104,8 @@ public:
 
     /// Puts every type directly before its descendants. Types that descend from themselves become roots.
     void SortParticlesTypes();
+    /// Types that descend from themselves become roots; the order stays.
+    void BreakCircles();
     /// The type and its descendants, in list order; none outside the list.
     std::vector<const CParticlesLib*> GetTypeBlock(int index) const;
     int CountTypeBlock(int index) const { return static_cast<int>(GetTypeBlock(index).size()); }

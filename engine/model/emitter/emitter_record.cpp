@@ -180,7 +180,8 @@ void CParticleSystemLib::SerializeCurves(Archive& archive, int version)
 
 void CParticleSystemLib::FinishLoading(int version, ParticleOrientation sharedOrientation)
 {
-    SortParticlesTypes();
+    // The types are drawn, and named to hosts, by their places in the list, so these stay as stored.
+    BreakCircles();
 
     // The paths of the types are stored at the handle scale of the emitter's own track.
     const CTrack& track = GetTrack(false);

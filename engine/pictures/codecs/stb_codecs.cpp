@@ -1,6 +1,7 @@
 #include "engine/pictures/codecs/stb_codecs.h"
 
 #include "engine/pictures/codecs/jpeg_check.h"
+#include "engine/pictures/codecs/png_check.h"
 #include "engine/pictures/image_file.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ std::optional<Bytes> Encode(DORUV_IMAGE& image, Writer write, Options... options
 
 std::optional<DORUV_IMAGE> DecodeWithStb(ByteView file)
 {
-    if (file.empty() || file.size() > INT_MAX || HasOversizedJpegTable(file))
+    if (file.empty() || file.size() > INT_MAX || HasOversizedJpegTable(file) || HasOverlongPngChunk(file))
         return std::nullopt;
     const int size = static_cast<int>(file.size());
 

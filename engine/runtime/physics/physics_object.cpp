@@ -67,7 +67,11 @@ void CPhysicBase::Detach(ParticleActions& user)
 {
     if (const auto entry = std::ranges::find(users, &user); entry != users.end())
         users.erase(entry);
-    clock.Forget(user.GetEmitter());
+    // An emitter whose actions are only being replaced keeps its place on the clock.
+    const CDoruvEmitter& emitter = user.GetEmitter();
+    if (std::ranges::none_of(users,
+                             [&emitter](const ParticleActions* other) { return &other->GetEmitter() == &emitter; }))
+        clock.Forget(emitter);
 }
 
 void CPhysicBase::Follow(std::shared_ptr<CItem2> followed, bool is3d, PhysicsItemUse use)

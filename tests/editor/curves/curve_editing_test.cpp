@@ -210,7 +210,8 @@ TEST(RandomCurve, KeepsItsDefaultsWhenTheFileIsNotItsOwn)
         return settings;
     };
     CRandomParam changed = defaults;
-    changed.interval->shapeRanges[2][1] = {7, 8};
+    ASSERT_TRUE(changed.interval.has_value());
+    changed.interval.value().shapeRanges.at(2)[1] = {7, 8};
     changed.Save(kNumber);
     EXPECT_EQ(loaded(defaults), changed);
 

@@ -1,5 +1,7 @@
 #include "editor/curves/model/graph_clip.h"
+#include "editor/curves/range_edit.h"
 #include "editor/curves/time_marker.h"
+#include "editor/widgets/spin_button.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "tests/editor/curves/graph_fixture.h"
 
@@ -48,6 +50,44 @@ TEST_F(GraphWindows, ATypedRangeChangesHowLongParticlesLive)
 
     TypeInto(kUpper, "1.25");
     EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 1.25f);
+}
+
+TEST_F(GraphWindows, TheRangeFieldShowsAtOnceAndEscapeTakesItBack)
+{
+    Show(Param::Life);
+    const int steps = CountSteps();
+    const auto field = [&] { return Control<CEditMinMax>(CEditMinMax::kId); };
+    const auto upArrow = [&] {
+        const QWidget* spin = field()->findChild<CSpinButtonCtrlExt*>();
+        return spin->mapTo(graph, QPoint(spin->width() / 2, 2));
+    };
+
+    Click(Control(kUpper));
+    ASSERT_TRUE(field()->isVisible());
+    Click(upArrow());
+    Click(upArrow());
+    EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 12);
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "12");
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(field()->isVisible());
+    EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 10);
+    EXPECT_EQ(CountSteps(), steps);
+    EXPECT_FALSE(document.IsModified());
+
+    // A number out of range turns the field red and never reaches the curve; Enter keeps the last good one.
+    Click(Control(kLower));
+    QTest::keyClicks(field(), "700");
+    EXPECT_TRUE(field()->IsInvalid());
+    EXPECT_EQ(Curve(Param::Life).GetLowerValue(), 7);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(field()->isVisible());
+    EXPECT_EQ(Control<CValuer>(kLower)->GetText(), "7");
+
+    graph->ExecuteCommand(EditUpperValue);
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_EQ(field()->text(), "10.00");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(CountSteps(), steps + 1);
 }
 
 TEST_F(GraphWindows, EachGestureOnAPointIsOneStep)
@@ -199,13 +239,63 @@ TEST_F(GraphWindows, UndoEndsAHoverADragAndATypedEdit)
     EXPECT_EQ(Curve(Param::Life).GetPointCount(0), 1);
     EXPECT_FALSE(document.IsModified());
 
+    // The range field shows its number at once, so undo first takes back what it has changed so far.
     TypeInto(kUpper, "4");
     Click(Control(kUpper));
     QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 7);
     document.Undo();
+    EXPECT_FALSE(Control(CEditMinMax::kId)->isVisible());
     Press(Qt::Key_Return);
+    EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "4");
+    document.Undo();
     EXPECT_EQ(Control<CValuer>(kUpper)->GetText(), "10");
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(GraphWindows, UndoInTheMiddleOfAnyGestureTakesItBackAndEndsIt)
+{
+    Show(Param::Life);
+    Click(At({50, 10}), Qt::ShiftModifier);
+    ChooseFromMenu(Curved);
+    const CPset point = *Curve(Param::Life).GetPoint(0, 1);
+    const QPoint pixel = At(point.position);
+    const QPoint handle = At(point.position + point.outHandle);
+
+    struct Gesture {
+        const char* name;
+        QPoint from;
+        QPoint by;
+        bool edits = true;
+        Qt::MouseButton button = Qt::LeftButton;
+    };
+    for (const Gesture& gesture :
+         {Gesture{"point", pixel, {20, -15}}, Gesture{"handle", handle, {10, 20}},
+          Gesture{"marker", At({0, 90}) + QPoint(1, 0), {30, 0}}, Gesture{"band", At({70, 80}), {20, 20}, false},
+          Gesture{"scroll", At({70, 80}), {0, 30}, false, Qt::RightButton}}) {
+        Mouse(QTest::MousePress, gesture.from, gesture.button);
+        MoveTo(gesture.from + gesture.by / 2);
+        MoveTo(gesture.from + gesture.by);
+        const bool changed = document.HasPendingUndo();
+        EXPECT_EQ(changed, gesture.edits) << gesture.name;
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        const Bytes undone = document.File().TakeSnapshot().bytes;
+        MoveTo(gesture.from + gesture.by * 2);
+        Mouse(QTest::MouseRelease, gesture.from + gesture.by * 2, gesture.button);
+        graph->repaint();
+        EXPECT_TRUE(document.File().TakeSnapshot().bytes == undone) << gesture.name;
+        if (!changed)
+            document.Redo();  // the undo took back the step before
+        Click(pixel);
+    }
+
+    QTest::keyPress(frame.windowHandle(), Qt::Key_Up);
+    QTest::keyPress(frame.windowHandle(), Qt::Key_Up);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyRelease(frame.windowHandle(), Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Curve(Param::Life).GetPoint(0, 1)->position, point.position);
+    EXPECT_FALSE(document.HasPendingUndo());
 }
 
 TEST_F(GraphWindows, UndoLeavesTheViewAlone)

@@ -80,13 +80,19 @@ TEST_F(WindowKinds, NoTextOfAControlIsCutOff)
 {
     Type().motionDelayMode = MotionDelay::ByDistance;
     document.GetSelectedEmitter()->shapes.GetCurrent().Set3d(true);
-    for (const int type : {-1, 0}) {
-        Select({{0}, type});
-        for (const CParametrWnd* window : frame.findChildren<CParametrWnd*>())
-            for (const QWidget* control : window->findChildren<QWidget*>())
-                if (control->isVisible() && (control->inherits("QLabel") || control->inherits("QAbstractButton"))) {
-                    EXPECT_GE(control->width(), control->sizeHint().width()) << ToUtf8(window->objectName());
-                }
+    // A narrow pane, as on a screen with large text, scrolls sideways instead.
+    auto* pane = frame.findChild<QWidget*>("properties");
+    for (const int paneWidth : {pane->width(), 300}) {
+        pane->setFixedWidth(paneWidth);
+        for (const int type : {-1, 0}) {
+            Select({{0}, type});
+            for (const CParametrWnd* window : frame.findChildren<CParametrWnd*>())
+                for (const QWidget* control : window->findChildren<QWidget*>())
+                    if (control->isVisible() && (control->inherits("QLabel") || control->inherits("QAbstractButton"))) {
+                        EXPECT_GE(control->width(), control->sizeHint().width())
+                            << ToUtf8(window->objectName()) << " " << paneWidth;
+                    }
+        }
     }
 }
 

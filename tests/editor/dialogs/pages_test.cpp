@@ -268,6 +268,33 @@ TEST_F(Pages, BeamControlsFollowTheirSwitches)
     EXPECT_EQ(Type().trailRender, (TRAIL_RENDER{.orientation = StripOrientation::Vertical, .planes = 3}));
 }
 
+TEST_F(Pages, ATrailIsSwitchedOnAndSetFromItsPageWhileTheEffectPlays)
+{
+    const auto litPixels = [](const QImage& image) {
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lit += qGray(image.pixel(x, y)) > 40;
+        return lit;
+    };
+    Emitter().duration = 60000;
+    SetConstant(Curve(ParticleParam::Velocity), 150);
+    document.RestartAnimation();
+    OpenPage("Additional type page");
+    const int asParticles = litPixels(PlayOn());
+    for (int step = 0; step < 3; ++step)
+        ChooseNext(kKindList);
+    ASSERT_EQ(Type().kind, ParticleKind::Trail);
+    const double time = Preview().GetScene().GetActiveEmitter().GetTime();
+    const int asTrails = litPixels(PlayOn());
+    EXPECT_GT(Preview().GetScene().GetActiveEmitter().GetTime(), time) << "it went on playing";
+    Enter(1574, "10");
+    EXPECT_EQ(Type().trailLength.maxLength, 10);
+    const int asShortTrails = litPixels(PlayOn());
+    EXPECT_GT(asTrails, asParticles);
+    EXPECT_LT(asShortTrails, asTrails);
+}
+
 TEST_F(Pages, ALegacyBeamShowsItsOwnPages)
 {
     Become(ParticleKind::LegacyBeam);

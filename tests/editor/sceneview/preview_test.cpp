@@ -2,6 +2,7 @@
 #include "editor/document/document.h"
 #include "editor/sceneview/drawing/overlay.h"
 #include "editor/sceneview/preview/scene_preview.h"
+#include "engine/model/items/camera_item.h"
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/physics_items.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -62,6 +63,35 @@ TEST_F(PreviewTest, BindsWhatIsSelected)
         Play(100);
     }
     EXPECT_FALSE(preview.NeedsTicks());
+}
+
+TEST_F(PreviewTest, TellsTheRuntimeWhichCameraWindOrObstacleIsEdited)
+{
+    auto& camera = static_cast<CCamera&>(root.InsertChild(std::make_shared<CCamera>()));
+    auto& wind = static_cast<CWind&>(root.InsertChild(std::make_shared<CWind>()));
+    auto& obstacle = static_cast<CObstacle&>(root.InsertChild(std::make_shared<CObstacle>()));
+    camera.SetId(7);
+    emitter.cameraId = 7;
+
+    const struct {
+        CItem2* shown;
+        CCamera* camera;
+        CWind* wind;
+        CObstacle* obstacle;
+    } cases[] = {
+        {&camera, &camera, nullptr, nullptr},
+        {&wind, nullptr, &wind, nullptr},
+        {&obstacle, nullptr, nullptr, &obstacle},
+        {&emitter, nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        document.Select({c.shown});
+        const RuntimeHost& host = *preview.GetScene().GetEnvironment().host;
+        EXPECT_EQ(host.GetSelectedCamera(), c.camera) << &c - cases;
+        EXPECT_EQ(host.GetSelectedWind(), c.wind) << &c - cases;
+        EXPECT_EQ(host.GetSelectedObstacle(), c.obstacle) << &c - cases;
+    }
+    EXPECT_NE(preview.GetScene().GetActiveViewCamera(), nullptr) << "the emitter is seen through the camera";
 }
 
 TEST_F(PreviewTest, RepeatsOrHoldsAtTheEnd)

@@ -1,13 +1,16 @@
+#include "editor/base/options.h"
 #include "editor/content/graphics_content.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
+#include "platform/render/render_device.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QWheelEvent>
 
 namespace Zuverida {
@@ -220,6 +223,98 @@ TEST_F(SceneWindowTest, GraphicsItemsPlayAloneAndBehindEmitters)
     Show(false);
     EXPECT_TRUE(Shows({-90, 40}, 0x0000FF));
     EXPECT_TRUE(Shows({12, 12}, 0xFF0000));
+}
+
+/// A view of another kind: it keeps its alpha, paints a mark of its own and takes no icons.
+class FramedView : public CTV {
+public:
+    using CTV::CTV;
+    bool UsesAlphaBackBuffer() const override { return true; }
+    bool CanCaptureFrame() const override { return false; }
+
+    QImage rendered;
+
+protected:
+    void Render(Gpu::RenderDevice& target, const SceneView& view) override
+    {
+        CTV::Render(target, view);
+        rendered = target.ReadPixels();
+    }
+    void AfterPresent(QPainter& painter) override { painter.fillRect(0, 0, 4, 4, Qt::magenta); }
+};
+
+TEST_F(SceneWindowTest, AViewOfAnotherKindChangesOnlyWhatItOverrides)
+{
+    Show(false);
+    FramedView view(scene.GetPreview());
+    view.resize(scene.size());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage shown = view.grabFramebuffer();
+    EXPECT_TRUE(HasColour(shown, {1, 1}, 0xFF00FF));
+    EXPECT_TRUE(HasColour(shown, GetMarker() + QPoint(12, 12), 0xFF0000));
+    ASSERT_FALSE(view.rendered.isNull());
+    EXPECT_EQ(qAlpha(view.rendered.pixel(5, view.rendered.height() / 2)), 0) << "the background is transparent";
+    EXPECT_EQ(qAlpha(view.rendered.pixel(GetMarker() + QPoint(12, 12))), 255);
+    EXPECT_TRUE(view.RenderIcon({32, 32}).isNull());
+    EXPECT_FALSE(scene.RenderIcon({32, 32}).isNull());
+    EXPECT_FALSE(HasColour(scene.grabFramebuffer(), {1, 1}, 0xFF00FF));
+}
+
+/// A view that deals with the end itself, never draws the shapes and has a zoom of its own.
+class HoldingView : public CTV {
+public:
+    using CTV::CTV;
+    bool HandlesEndOfPlay() const override { return true; }
+    bool ShowsEmitterForm() const override { return false; }
+    float GetEffectiveZoom() const override { return 3; }
+};
+
+TEST_F(SceneWindowTest, TheWindowFollowsWhatAViewOverrides)
+{
+    GetEditorOptions().showGrid = false;
+    GetEditorOptions().repeat = true;
+    Show(false);
+    BACKGROUND_SETTINGS& board = Owner().backgroundRectangles;
+    board.enabled = true;
+    HoldingView view(scene.GetPreview());
+    const auto askedForShapes = [](CTV& window) {
+        auto asked = std::make_shared<bool>(false);
+        window.GetRenderer().AddOverlay([asked](const SceneFrame& frame) { *asked = frame.options.emitterForm; });
+        return asked;
+    };
+    const auto sceneShapes = askedForShapes(scene), viewShapes = askedForShapes(view);
+    view.resize(scene.size());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    // Cells of 20 pixels here, of 60 there.
+    const auto inOneCell = [this](const QImage& image) {
+        return image.pixel(GetMarker() + QPoint(-30, 75)) == image.pixel(GetMarker() + QPoint(-10, 75));
+    };
+    EXPECT_FALSE(inOneCell(scene.grabFramebuffer()));
+    EXPECT_TRUE(inOneCell(view.grabFramebuffer()));
+    EXPECT_TRUE(*sceneShapes);
+    EXPECT_FALSE(*viewShapes);
+    Owner().scale = 2;
+    EXPECT_FLOAT_EQ(scene.GetEffectiveZoom(), 2) << "the cells follow the emitter's scale";
+
+    ScenePreview& preview = scene.GetPreview();
+    preview.SetPlaying(true);
+    for (int step = 0; step < 500 && !preview.GetEndOfPlayHold(); ++step)
+        view.Advance(CTV::kOwnRate);
+    EXPECT_TRUE(preview.GetEndOfPlayHold()) << "the view does not repeat the effect";
+
+    view.Restart();
+    bool repeated = false;
+    double last = 0;
+    for (int step = 0; step < 500 && !repeated; ++step) {
+        scene.Advance(CTV::kOwnRate);
+        repeated = scene.GetEmitter().GetTime() < last;
+        last = scene.GetEmitter().GetTime();
+    }
+    EXPECT_TRUE(repeated);
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
 }
 
 }  // namespace

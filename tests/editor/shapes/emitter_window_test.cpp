@@ -223,6 +223,38 @@ TEST_F(EmitterWindow, TheSceneShowsTheSourceUntilTheSwitchIsOff)
     EXPECT_EQ(brightnessAt(onRing), brightnessAt(besideRing));
 }
 
+TEST_F(EmitterWindow, EveryShapeIsDrawnOverTheEffectIn2dAnd3d)
+{
+    LoadRing();
+    Choose(ShapeKind::Text);
+    Click(TextField);
+    QTest::keyClicks(Find(TextField), "Hi");
+    Press(Qt::Key_Return);
+    WriteTextFile(folder.Path("sail.obj"), kTriangleObj);
+    Choose(ShapeKind::Model);
+    ClickWithFile(LoadModel, "sail.obj");
+
+    // What the shape adds to the picture of the scene.
+    const auto drawn = [this] {
+        const QImage with = GetScene().grabFramebuffer();
+        Press(Qt::Key_F9);
+        const QImage without = GetScene().grabFramebuffer();
+        Press(Qt::Key_F9);
+        return with != without;
+    };
+    for (const bool in3d : {false, true}) {
+        for (int kind = 0; kind < kShapeKindCount; ++kind) {
+            Choose(static_cast<ShapeKind>(kind));
+            auto* emitter3d = Find<QAbstractButton>(Emitter3d);
+            if (in3d && emitter3d->isEnabled() && !emitter3d->isChecked())
+                Click(Emitter3d);
+            // A model has depth in any case.
+            EXPECT_EQ(GetScene().GetView().is3d, in3d || kind == static_cast<int>(ShapeKind::Model)) << kind;
+            EXPECT_TRUE(drawn()) << kind << (in3d ? " in 3D" : " in 2D");
+        }
+    }
+}
+
 TEST_F(EmitterWindow, ARingEmitsFromItsPixels)
 {
     LoadRing();

@@ -123,6 +123,44 @@ TEST_F(TreeOperations, ATypeMovesWithItsChildrenWhereverTheyAreInTheList)
     EXPECT_EQ(document.GetSelection(), Node("c"));
 }
 
+TEST_F(TreeOperations, TypesKeepTheirPlacesInTheListThroughSavingAndUndo)
+{
+    CreateItem(document, ItemKind::Emitter, Placement::Beside);
+    CreateParticles(document, Placement::Inside);
+    CreateParticles(document, Placement::Beside);
+    Node("Particles").type->name = "A";
+    Node("Particles2").type->name = "B";
+    Select("A");
+    CreateParticles(document, Placement::Inside);
+    Node("Particles").type->name = "C";
+    ASSERT_EQ(TypeList("Emitter"), "ABC");
+    ASSERT_TRUE(document.Save(sample));
+    OpenSample();
+    EXPECT_EQ(TypeList("Emitter"), "ABC") << "the list is the order of drawing";
+
+    Select("A");
+    ASSERT_TRUE(MoveDown(document));
+    EXPECT_EQ(Outline(Root()), "Emitter(B A(C))");
+    EXPECT_EQ(TypeList("Emitter"), "BAC");
+    document.Undo();
+    EXPECT_EQ(TypeList("Emitter"), "ABC");
+}
+
+TEST_F(TreeOperations, MovesAmongThousandsOfSiblings)
+{
+    constexpr int kCount = 1205;
+    for (int index = 0; index < kCount; ++index)
+        AddItem<CFolder>(Root(), std::to_string(index));
+    Select("1100");
+    ASSERT_TRUE(MoveDown(document));
+    ASSERT_TRUE(MoveUp(document));
+    ASSERT_TRUE(MoveUp(document));
+    const std::vector<TreeNode> rows = ListRows(Root());
+    ASSERT_EQ(rows.size(), kCount);
+    EXPECT_EQ(rows[1099].Name() + " " + rows[1100].Name() + " " + rows[1101].Name(), "1100 1099 1101");
+    EXPECT_EQ(document.GetSelection(), Node("1100"));
+}
+
 TEST_F(TreeOperations, CopiesNameTheirOwnPartsAndStillNameWhatWasNotCopied)
 {
     const auto created = [](const TreeNode& node) { return node.type->events.items.at(0).createdPath.id; };

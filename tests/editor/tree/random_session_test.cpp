@@ -4,6 +4,8 @@
 #include "tests/editor/tree/tree_window.h"
 #include "tests/support/sample_effect.h"
 
+#include <QSignalSpy>
+
 #include <random>
 
 namespace Zuverida {
@@ -40,7 +42,9 @@ protected:
             drop,
             drop,
         };
+        const QSignalSpy refreshes(&document, &CParticlesDoc::ViewsOutdated);
         operations[ListRows(document.GetRootFolder()).size() > kCrowded ? 0 : Draw(std::size(operations))]();
+        EXPECT_LE(refreshes.count(), 1) << "the views follow once for each operation";
     }
 
     /// Without which nodes are open: that follows the selection too.

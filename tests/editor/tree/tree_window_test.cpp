@@ -55,10 +55,16 @@ protected:
         }
     }
 
-    void ChooseFromContextMenu(std::string_view name, Command command)
+    /// Null when none opens.
+    QMenu* ShowContextMenu(std::string_view name)
     {
         QTest::mouseClick(frame.windowHandle(), Qt::RightButton, {}, tree.viewport()->mapTo(&frame, PointOf(name)));
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    void ChooseFromContextMenu(std::string_view name, Command command)
+    {
+        QMenu* menu = ShowContextMenu(name);
         ASSERT_NE(menu, nullptr);
         Choose(*menu, command);
     }
@@ -196,6 +202,38 @@ TEST_F(TreeWindow, EveryKindGoesThroughEveryOperationInSingleSteps)
         }
     }
     EXPECT_EQ(user.messages.size(), 1) << "dragging is explained once";
+}
+
+TEST_F(TreeWindow, TheContextMenuOffersWhatTheClickedNodeAllows)
+{
+    Press(Qt::Key_F6);
+    Press(Qt::Key_F5, Qt::ShiftModifier);
+    Press(Qt::Key_F5);
+    using enum Command;
+    const Command checked[] = {
+        CreateFolder, CreateFolderInside, CreateParticles, CreateParticlesInside, CreateCamera, Rename, Delete, MoveUp,
+        MoveDown};
+    const struct {
+        const char* clicked;
+        const char* enabled;  ///< by `checked`
+    } cases[] = {
+        {"", "110010000"},
+        {"Emitter", "100111100"},
+        {"Particles", "001101101"},
+        {"Particles2", "001101110"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        QMenu* menu = ShowContextMenu(c.clicked);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(document.GetSelection(), Named(document, c.clicked));
+        std::string enabled;
+        for (const Command command : checked)
+            enabled += frame.GetCommands().GetAction(command)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(enabled, c.enabled);
+        menu->hide();
+        Activate();
+    }
 }
 
 TEST_F(TreeWindow, ATypeDraggedIntoAnotherIsBornFromIt)

@@ -106,11 +106,11 @@ TEST(EmitterDefinition, ALightRecordKeepsTheTypes)
     EXPECT_FALSE(second.enabled);
 }
 
-TEST(EmitterDefinition, ReadingPutsParentsFirstAndBreaksCircles)
+TEST(EmitterDefinition, ReadingKeepsTheOrderAndBreaksCircles)
 {
     CParticleSystemLib read;
     read.CopyFrom(*Family({"Cb", "Ba", "Oz", "A-", "Xy", "Yx", "Ss", "Tx"}));
-    EXPECT_EQ(Names(read), "OABCXTYS");
+    EXPECT_EQ(Names(read), "CBOAXYST");
     for (const char root : {'O', 'X', 'Y', 'S'})
         EXPECT_EQ(read.FindParticlesTypeByKeyPtr(root)->GetStartMode(), StartMode::WithEmitter) << root;
 }
@@ -122,6 +122,11 @@ TEST(EmitterDefinition, MovesAndDeletesTypesWithTheirDescendants)
     EXPECT_TRUE(emitter->SwapTypeBlocks(0));
     EXPECT_EQ(Names(*emitter), "BACDE");
     EXPECT_FALSE(emitter->SwapTypeBlocks(2));
+
+    // Children that were added later lie behind other types, which keep their places.
+    const auto scattered = Family({"A-", "B-", "Ca", "Z-", "Dc"});
+    EXPECT_TRUE(scattered->SwapTypeBlocks(0));
+    EXPECT_EQ(Names(*scattered), "BACZD");
 
     emitter->RemoveParticlesTypeAt(4);
     emitter->DeleteParticlesTypeAt(7);

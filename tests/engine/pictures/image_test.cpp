@@ -1,4 +1,5 @@
 #include "engine/base/file_io.h"
+#include "engine/pictures/codecs/png_check.h"
 #include "engine/pictures/file_types.h"
 #include "engine/pictures/image_file.h"
 #include "engine/pictures/image_list.h"
@@ -143,6 +144,20 @@ TEST(ImageFile, RefusesDamagedAndOversizedFiles)
     for (const Bytes& file : {Bytes{}, Bytes{1, 2, 3}, hugeTga, shortDds, overflowingJpeg,
                               CompressedDds("DXT5", Bytes(15)), CompressedDds("ATI2", Bytes(16))})
         EXPECT_FALSE(DecodeImage(file));
+}
+
+TEST(ImageFile, PngChunksMustFitTheFile)
+{
+    const Bytes png = *EncodeImage(Pattern(3, 2, PixelFormat::Bgra), ImageFileFormat::Png);
+    const std::size_t lengthAt = std::ranges::search(png, Bytes{'I', 'D', 'A', 'T'}).begin() - png.begin() - 4;
+    EXPECT_FALSE(HasOverlongPngChunk(png));
+    EXPECT_FALSE(HasOverlongPngChunk(Bytes{1, 2, 3}));
+
+    Bytes wild = png;
+    wild[lengthAt] = 0x7F;  // the decoder would reserve 2 GB for it
+    Bytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(lengthAt + 9));
+    for (const Bytes* file : {&wild, &cut})
+        EXPECT_TRUE(HasOverlongPngChunk(*file) && !DecodeImage(*file));
 }
 
 TEST(ImageList, HandsOutAndRecyclesHandles)

@@ -115,7 +115,7 @@ enum {
     DORUV_RENDER_STATE_DEPTH_WRITE = 12,      /**< 0 or 1 */
     DORUV_RENDER_STATE_ALPHA_TEST_SETUP = 13, /**< No value: set your reference and comparison. */
     DORUV_RENDER_STATE_ALPHA_TEST = 14,       /**< 0 or 1 */
-    DORUV_RENDER_STATE_SHADERS_ON = 15,
+    DORUV_RENDER_STATE_SHADERS_ON = 15,       /**< Never sent; it and the next have places in the filter only. */
     DORUV_RENDER_STATE_SHADERS_OFF = 16,
     DORUV_RENDER_STATE_COUNT = 17
 };

@@ -4,6 +4,7 @@
 #include "engine/runtime/physics/actions/action_editing.h"
 #include "engine/runtime/physics/actions/event_binding.h"
 #include "engine/runtime/physics/obstacle_shape.h"
+#include "engine/runtime/snapshots/snapshot.h"
 #include "tests/support/running_effect.h"
 
 #include <gtest/gtest.h>
@@ -429,6 +430,34 @@ TEST(PhysicsObjects, FollowOneClockWhateverTheTimesOfTheirEmitters)
     item->GetTrack(false).ScaleBy(2);
     EXPECT_EQ(visit(late, 9500), 0);
     EXPECT_FLOAT_EQ(obstacle.GetShape().GetBounds().max.x, 2 * width);
+}
+
+// A saved state gives the types their actions anew. The gusts must blow on as if nothing had happened.
+TEST(PhysicsObjects, KeepTheirClockWhenAStateIsReloaded)
+{
+    const auto play = [](bool reload) {
+        auto wind = MakeItem<CWind>(kWindId, false, {}, {50, 50, 50});
+        wind->playLength = 10;
+        CFolder group;
+        for (int member = 0; member < 2; ++member) {
+            const auto emitter = MakeSteadyEmitter();
+            TypeBuilder(*emitter).Life(8).Velocity(0).Event(EventKind::Wind, ActionKind::Factor, kWindId);
+            group.InsertChild(emitter);
+        }
+        RunningEffect effect(group);
+        BindEvents(effect, {.findWind = [&wind](const CTreePath&) { return wind; }});
+        effect.Step(5);
+        if (reload) {
+            CDoruvStreamMemory saved;
+            EXPECT_TRUE(SaveParticleArray(effect, saved, 1));
+            const Bytes bytes = saved.TakeBytes();
+            CDoruvStreamMemory stream(bytes);
+            EXPECT_TRUE(LoadParticleArray(effect, stream, 1));
+        }
+        effect.Step(5);
+        return wind->timeline.GetTime();
+    };
+    EXPECT_EQ(play(true), play(false));
 }
 
 }  // namespace
