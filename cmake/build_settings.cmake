@@ -33,6 +33,11 @@ if(ZUVERIDA_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+if(ZUVERIDA_FUZZ)
+    # Every object reports its coverage; only the fuzz targets link libFuzzer's main.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # Relative paths let several checkouts share one cache.

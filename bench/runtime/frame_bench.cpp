@@ -1,4 +1,5 @@
 #include "bench/runtime/runtime_bench.h"
+#include "bench/support/allocations.h"
 #include "bench/support/timing.h"
 #include "tests/host_support/game_host.h"
 
@@ -37,12 +38,15 @@ double MeasureLoad(const std::string& filePath, const std::string& effect)
 /// Nanoseconds per particle, for each frame that has any.
 struct FrameCosts {
     std::vector<double> update, prepare, fill, whole;
+    long allocations = 0;
 
     void Measure(HostedEmitter& emitter)
     {
+        const long allocationsBefore = CountAllocations();
         const double updating = Time([&] { emitter.Update(); });
         const double preparing = Time([&] { emitter.Prepare(); });
         const double filling = Time([&] { emitter.Fill(); });
+        allocations += CountAllocations() - allocationsBefore;
         if (const int particles = emitter.GetParticleCount()) {
             update.push_back(updating / particles);
             prepare.push_back(preparing / particles);
@@ -74,6 +78,7 @@ void Frame(benchmark::State& state, const std::string& filePath, const std::stri
     state.counters["ns_prepare"] = Median(std::move(costs.prepare));
     state.counters["ns_fill"] = Median(std::move(costs.fill));
     state.counters["particles"] = mostParticles;
+    state.counters["allocs"] = static_cast<double>(costs.allocations);
     state.counters["bytes"] =
         (GetHeapBytes() - heapBefore - static_cast<double>(emitter.GetBufferBytes())) / mostParticles;
 }
@@ -91,6 +96,9 @@ void AddFrameBenchmarks(std::vector<Bound>& bounds)
         }
     }
     bounds.push_back({"ns", "Frame/Fountain100k", "Frame/Fountain10k", 1.5});
+    // After the warm-up the fountains are as busy as they get, so that their frames must allocate nothing.
+    for (const char* fountain : {"Frame/Fountain1k", "Frame/Fountain10k", "Frame/Fountain100k"})
+        bounds.push_back({.counter = "allocs", .benchmark = fountain, .most = 0});
     bounds.push_back({.counter = "bytes", .benchmark = "Frame/Fountain100k", .most = 400});
 }
 

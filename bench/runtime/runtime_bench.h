@@ -14,4 +14,8 @@ void AddFrameBenchmarks(std::vector<Bound>& bounds);
 /// Pairs of runs, of which the second has ten times the work.
 void AddScalingBenchmarks(std::vector<Bound>& bounds);
 
+/// For each sample, a checksum of all that its first frames give the host. A change that should keep every result must
+/// keep these.
+void PrintChecksums();
+
 }  // namespace Zuverida

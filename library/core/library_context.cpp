@@ -111,9 +111,13 @@ void LibraryContext::ReattachPhysicObjects(CDoruvEmitter& emitter) const
 
 bool LibraryContext::CloseStream(int slot)
 {
-    if (const CDoruvStream* stream = streams.GetAt(slot))
-        files.ForgetStream(*stream);
-    return streams.Remove(slot);
+    CDoruvStream* const stream = streams.GetAt(slot);
+    if (!stream)
+        return false;
+    files.ForgetStream(*stream);
+    // A file keeps what was written in a buffer, so a full disk may show only now.
+    const bool stored = !stream->IsStoring() || stream->Flush();
+    return streams.Remove(slot) && stored;
 }
 
 void LibraryContext::CloseAllStreams()

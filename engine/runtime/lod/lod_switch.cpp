@@ -140,7 +140,8 @@ void LodSwitch::ShowParts() const
 
 void LodSwitch::BlendRanges(CDoruvEmitter& part) const
 {
-    if (!target)
+    // Right after a reset there is a target to start but no level yet to blend from.
+    if (!target || !current)
         return;
     const auto child = static_cast<int>(std::ranges::find(group.Parts(), &part) - group.Parts().begin());
     if (VariantOf(current).Shows(child) && VariantOf(target).Shows(child))

@@ -120,6 +120,31 @@ TEST_F(Playback, TheWayToInterval1IsSimulatedOnceAndThenTakenFromTheCache)
     EXPECT_EQ(Doruv_SaveArrayToFile(emitter, folder.Path("none/state").c_str()), DORUV_ERROR);
 }
 
+// Whatever a full disk or a path that cannot be written swallows is a failure, wherever the host saves.
+TEST_F(Playback, AStateThatCannotBeStoredIsAFailure)
+{
+    Add("Spray").interval1 = 20;
+    const int emitter = Load("Spray");
+    Play(emitter, 200);
+    const TemporaryFolder folder;
+    for (const std::string& path : {std::string("/dev/full"), folder.Path("none/state"), folder.Path("")})
+        EXPECT_EQ(Doruv_SaveArrayToFile(emitter, path.c_str()), DORUV_ERROR) << path;
+    EXPECT_EQ(Doruv_EmitterToInterval1(emitter, 1, folder.Path("none/cache").c_str()), DORUV_ERROR);
+
+    const int full = Doruv_StreamOpenFile("/dev/full", DORUV_STREAM_WRITE);
+    ASSERT_NE(full, 0);
+    EXPECT_EQ(Doruv_SaveArrayToStream(emitter, full), DORUV_ERROR);
+    EXPECT_EQ(Doruv_StreamClose(full), DORUV_ERROR);
+    const int cache = Doruv_StreamOpenFile("/dev/full", DORUV_STREAM_WRITE);
+    EXPECT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, cache), DORUV_ERROR);
+
+    // Bytes that a host writes itself are buffered, so the failure shows when the stream is closed.
+    const int written = Doruv_StreamOpenFile("/dev/full", DORUV_STREAM_WRITE);
+    Doruv_StreamWrite(written, "state", 5);
+    EXPECT_EQ(Doruv_StreamClose(written), DORUV_ERROR);
+    EXPECT_EQ(Doruv_StreamGetMode(written), DORUV_ERROR);  // it is closed all the same
+}
+
 TEST_F(Playback, AForeignOrDamagedStateIsRefusedOrHarmless)
 {
     const int sample = OpenSample();

@@ -20,7 +20,8 @@ DORUV_API int Doruv_StreamOpenFile(const char* path, int mode);
 DORUV_API int Doruv_StreamOpenMemory(const char* buffer, unsigned int size, int mode);
 
 /** Closes a stream. An effect file that was opened from it stays open, but can load no more emitters.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, and for a file that could not take all that was written to
+ *  it, such as on a full disk. The stream is closed all the same. */
 DORUV_API int Doruv_StreamClose(int stream);
 
 /** Closes every stream of the current context. */

@@ -100,6 +100,18 @@ TEST_F(Lods, ARunStartsAtItsLevelAndNoFadeMeansAtOnce)
     EXPECT_EQ(Alpha(1), 255);
 }
 
+// A restart forgets the level, so the next choice has nothing to fade from, whichever part it brings in.
+TEST_F(Lods, TheFirstChoiceAfterARestartBringsInAHiddenPart)
+{
+    Start(0);
+    StepAt(0, 3);
+    group.Restart();
+    StepAt(500, 3);
+    EXPECT_EQ(group.lods->GetCurrentLevel(), 1);
+    EXPECT_EQ(Alpha(0), -1);
+    EXPECT_EQ(Alpha(1), 255);
+}
+
 TEST_F(Lods, ADuplicateSwitchesByItsOwnDistanceFromTheEye)
 {
     Start(0);
