@@ -7,6 +7,8 @@
 #include "engine/runtime/simulation/path_motion.h"
 #include "engine/runtime/strips/trails.h"
 
+#include <array>
+
 namespace Zuverida {
 namespace {
 
@@ -189,10 +191,13 @@ bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, Pa
 }
 
 /// What `ParticleUpdater::Update` comes to for plain particles, which are most. It stops at the first that is not.
+/// A block of particles is aged and looked up in the tables over life first, and moved afterwards: the slow division
+/// of one particle's age then overlaps with the work on others.
 /// @return how many it has advanced.
 [[gnu::flatten, gnu::noinline]] std::size_t AdvancePlainParticles(CDimension& dimension, std::span<const int> indices,
                                                                   ParticleStep step)
 {
+    constexpr std::size_t kBlock = 32;
     ParticlePool& pool = dimension.pool;
     const std::span records(pool.records);
     const std::span allDetails(pool.details);
@@ -200,26 +205,38 @@ bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, Pa
     const LifeFactorLookup factorsAt = dimension.GetCurves().tables.GetFactors();
     const FreeMotion motion(dimension, step.seconds, FreeMotion::Purpose::Step);
 
-    auto next = indices.begin();
-    for (; next != indices.end(); ++next) {
-        PARTICLE_RECORD& particle = records[*next];
-        ParticleDetails& details = allDetails[*next];
-        if (!IsPlain(particle, details, step)) [[unlikely]]
-            break;
-        particle.remainingLife -= step.milliseconds;
+    std::size_t done = 0;
+    for (bool allPlain = true; allPlain && done < indices.size();) {
+        const std::span block = indices.subspan(done, std::min(kBlock, indices.size() - done));
+        std::array<int, kBlock> samples;
+        std::size_t count = 0;
+        for (; count < block.size(); ++count) {
+            PARTICLE_RECORD& particle = records[block[count]];
+            if (!IsPlain(particle, allDetails[block[count]], step)) [[unlikely]]
+                break;
+            particle.remainingLife -= step.milliseconds;
+            samples[count] = traits.SampleAt(particle.GetLifePercent());
+        }
+        allPlain = count == block.size();
 
-        const LifeFactors& factors = factorsAt[traits.SampleAt(particle.GetLifePercent())];
-        if (traits.resizes)
-            ApplySizeTables(particle, details, factors);
-        Spin(particle, details, factors, step);
-        if (const VECTOR3 displacement = motion.FlyStraight(*next, particle, details, factors);
-            FreeMotion::IsStill(displacement))
-            particle.position += VECTOR3{};  // as in any step, a negative zero turns positive
-        else
-            particle.position += pool.directions[*next] = displacement;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int index = block[i];
+            PARTICLE_RECORD& particle = records[index];
+            ParticleDetails& details = allDetails[index];
+            const LifeFactors& factors = factorsAt[samples[i]];
+            if (traits.resizes)
+                ApplySizeTables(particle, details, factors);
+            Spin(particle, details, factors, step);
+            if (const VECTOR3 displacement = motion.FlyStraight(index, particle, details, factors);
+                FreeMotion::IsStill(displacement))
+                particle.position += VECTOR3{};  // as in any step, a negative zero turns positive
+            else
+                particle.position += pool.directions[index] = displacement;
+        }
+        done += count;
     }
-    pool.nextLiving.insert(pool.nextLiving.end(), indices.begin(), next);
-    return next - indices.begin();
+    pool.nextLiving.insert(pool.nextLiving.end(), indices.begin(), indices.begin() + done);
+    return done;
 }
 
 }  // namespace
