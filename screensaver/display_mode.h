@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace Zuverida {
+
+/// Switches the X display to another size for as long as it lives, and back to the desktop's afterwards.
+class DisplayModeSwitch {
+public:
+    /// Nothing changes when the display offers no such size, or cannot change its size at all.
+    DisplayModeSwitch(int width, int height);
+    DisplayModeSwitch(const DisplayModeSwitch&) = delete;
+    DisplayModeSwitch& operator=(const DisplayModeSwitch&) = delete;
+    ~DisplayModeSwitch();
+
+    bool IsSwitched() const { return state != nullptr; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+}  // namespace Zuverida
