@@ -4,6 +4,31 @@
 #include <X11/extensions/Xrandr.h>
 
 namespace Zuverida {
+namespace {
+
+/// A window that has gone is an error that must not end the program.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+}  // namespace
+
+std::optional<QSize> GetWindowSize(std::uint64_t window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    const auto oldHandler = XSetErrorHandler(IgnoreError);
+    XWindowAttributes attributes{};
+    const bool found = XGetWindowAttributes(display, static_cast<Window>(window), &attributes) != 0;
+    XSync(display, False);
+    XSetErrorHandler(oldHandler);
+    XCloseDisplay(display);
+    if (!found || attributes.width <= 0 || attributes.height <= 0)
+        return std::nullopt;
+    return QSize(attributes.width, attributes.height);
+}
 
 struct DisplayModeSwitch::State {
     Display* display = nullptr;

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QSize>
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Zuverida {
+
+/// The size of another program's X window; nothing when there is no such window.
+std::optional<QSize> GetWindowSize(std::uint64_t window);
 
 /// Switches the X display to another size for as long as it lives, and back to the desktop's afterwards.
 class DisplayModeSwitch {

@@ -32,8 +32,8 @@ void DrawPicture(QImage& page, const DORUV_ATLAS_CHANGE& change)
 {
     if (!change.data || change.size <= 0)
         return;
-    const QImage picture =
-        QImage::fromData(reinterpret_cast<const uchar*>(change.data), change.size).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(change.data), change.size)
+                               .convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull())
         return;
     QPainter painter(&page);
@@ -182,9 +182,9 @@ void EffectPlayer::ApplyChange(Gpu::RenderState& state, int kind, int value, int
             state.stages[static_cast<std::size_t>(index)].enabled = index < std::max(value, 1);
         break;
     case DORUV_RENDER_STATE_TEXTURE:
-        textureStage.texture =
-            value >= 0 && static_cast<std::size_t>(value) < textures.size() ? textures[static_cast<std::size_t>(value)]
-                                                                            : nullptr;
+        textureStage.texture = value >= 0 && static_cast<std::size_t>(value) < textures.size()
+                                   ? textures[static_cast<std::size_t>(value)]
+                                   : nullptr;
         break;
     case DORUV_RENDER_STATE_ADDRESS_U:
         textureStage.addressU = static_cast<Gpu::Address>(std::clamp(value, 0, 3));

@@ -64,8 +64,8 @@ PlayOrder::PlayOrder(const ScreensaverSettings& settings, std::size_t itemCount,
     for (const ScreensaverEntry& entry : settings.entries) {
         if (entry.documentIndex < 0 || static_cast<std::size_t>(entry.documentIndex) >= itemCount)
             continue;
-        const auto [place, isNew] = groupOfNumber.try_emplace(byGroups ? entry.group : -1 - std::ssize(groups),
-                                                              groups.size());
+        const auto [place, isNew] =
+            groupOfNumber.try_emplace(byGroups ? entry.group : -1 - std::ssize(groups), groups.size());
         if (isNew)
             groups.emplace_back();
         groups[place->second].items.push_back(entry.documentIndex);
@@ -74,8 +74,8 @@ PlayOrder::PlayOrder(const ScreensaverSettings& settings, std::size_t itemCount,
 
 int PlayOrder::Next()
 {
-    const bool groupDone = currentGroup < 0 || onePerGroup ||
-                           playedInGroup >= groups[static_cast<std::size_t>(currentGroup)].items.size();
+    const bool groupDone =
+        currentGroup < 0 || onePerGroup || playedInGroup >= groups[static_cast<std::size_t>(currentGroup)].items.size();
     if (groupDone) {
         currentGroup = PickGroup();
         playedInGroup = 0;

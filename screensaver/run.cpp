@@ -91,15 +91,16 @@ int Play(const CommandLine& command, const std::string& programName)
     std::optional<DisplayModeSwitch> mode;
     std::unique_ptr<ScreenWindow> window;
     if (command.action == CommandLine::Action::Preview) {
-        parent.reset(QWindow::fromWinId(static_cast<WId>(command.window)));
-        if (!parent || parent->geometry().isEmpty())
+        const std::optional<QSize> size = GetWindowSize(command.window);
+        if (!size)
             return Report(QString(kNoWindowText).arg(command.window).toStdString());
+        parent.reset(QWindow::fromWinId(static_cast<WId>(command.window)));
         const QScreen* screen = QGuiApplication::primaryScreen();
         const float zoom =
-            screen ? static_cast<float>(parent->height()) / static_cast<float>(screen->size().height()) : 1;
+            screen ? static_cast<float>(size->height()) / static_cast<float>(screen->size().height()) : 1;
         window = std::make_unique<ScreenWindow>(std::move(player), ScreenWindow::Ending::Closing, zoom);
         window->setParent(parent.get());
-        window->setGeometry(QRect(QPoint(), parent->size()));
+        window->setGeometry(QRect(QPoint(), *size));
         window->show();
     } else {
         if (settings.changeDisplayMode)
@@ -108,6 +109,9 @@ int Play(const CommandLine& command, const std::string& programName)
         window = std::make_unique<ScreenWindow>(
             std::move(player), screensaver ? ScreenWindow::Ending::AnyInput : ScreenWindow::Ending::Escape, 1.0f);
         window->setTitle(QString::fromStdString(settings.title));
+        // Where no window manager makes it full screen, it covers the screen by itself.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->geometry());
         window->showFullScreen();
         window->requestActivate();
     }

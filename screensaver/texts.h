@@ -13,11 +13,10 @@ inline constexpr char kNoneLoadsText[] = "None of the emitters of the effect can
 inline constexpr char kNoOpenGlText[] = "This program needs OpenGL 3.3, which this display does not offer.";
 inline constexpr char kNoDisplayText[] = "There is no display to play on.";
 inline constexpr char kNoWindowText[] = "There is no window with the number %1.";
-inline constexpr char kUsageText[] =
-    "Usage: nyte [/S | /C | /P WINDOW]\n"
-    "  /S         plays full screen (the same as no option)\n"
-    "  /C         shows the title and the about text\n"
-    "  /P WINDOW  plays inside the X window of that number";
+inline constexpr char kUsageText[] = "Usage: nyte [/S | /C | /P WINDOW]\n"
+                                     "  /S         plays full screen (the same as no option)\n"
+                                     "  /C         shows the title and the about text\n"
+                                     "  /P WINDOW  plays inside the X window of that number";
 inline constexpr char kErrorTitle[] = "Error";
 inline constexpr char kOkText[] = "OK";
 

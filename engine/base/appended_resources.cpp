@@ -63,8 +63,8 @@ ResourceIndex ResourceIndex::Read(ByteView file)
         if (!footer)
             return none;
         ResourceIndex index;
-        index.resources = ReadPlaces(file.subspan(footer->indexOffset, footer->indexSize), footer->count,
-                                     footer->indexOffset);
+        index.resources =
+            ReadPlaces(file.subspan(footer->indexOffset, footer->indexSize), footer->count, footer->indexOffset);
         index.programSize = static_cast<std::size_t>(footer->indexOffset);
         for (const ResourcePlace& place : index.resources)
             index.programSize = std::min(index.programSize, place.offset);

@@ -52,8 +52,8 @@ void ScreensaverSettings::Serialize(Archive& archive)
     archive.Transfer(width, height, changeDisplayMode, sortMode, random, onePerGroup, textureFilter, mipMaps);
     archive.Exchange(false);  // reserved
 
-    const std::int32_t count = archive.Exchange(static_cast<std::int32_t>(
-        std::min(entries.size(), static_cast<std::size_t>(kMostEntries))));
+    const std::int32_t count =
+        archive.Exchange(static_cast<std::int32_t>(std::min(entries.size(), static_cast<std::size_t>(kMostEntries))));
     archive.Require(count >= 0 && count <= kMostEntries, "playlist count out of range");
     if (archive.IsLoading())
         entries.assign(static_cast<std::size_t>(count), {});

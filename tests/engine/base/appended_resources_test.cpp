@@ -15,7 +15,8 @@ std::string TextOf(std::optional<ByteView> bytes)
     return bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
 }
 
-const Bytes kProgram = BytesOf("\x7F" "ELF the program itself");
+const Bytes kProgram = BytesOf("\x7F"
+                               "ELF the program itself");
 
 TEST(AppendedResources, AreFoundByNameBehindAnUntouchedProgram)
 {

@@ -34,8 +34,8 @@ TEST(ScreensaverSettings, IsTheFieldsInOrderWithoutAHeader)
     settings.sortMode = 2;
     const Bytes empty = WithEmptyTexts(settings);
     // transient word, two empty strings, width, height, change, sort, random, one, filter, mipmaps, reserved, count
-    const Bytes expected = {0, 0, 0, 0, 0, 0, 0x20, 3, 0, 0, 0x58, 2, 0, 0, 1, 2, 0, 0, 0, 0, 1, 2, 0, 0, 0, 1, 0,
-                            0, 0, 0, 0};
+    const Bytes expected = {0, 0, 0, 0, 0, 0, 0x20, 3, 0, 0, 0x58, 2, 0, 0, 1, 2,
+                            0, 0, 0, 0, 1, 2, 0,    0, 0, 1, 0,    0, 0, 0, 0};
     EXPECT_EQ(empty, expected);
     EXPECT_EQ(empty.size(), 31u);
 }
