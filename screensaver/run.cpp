@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
+constexpr int kParentWatchPeriod = 500;
 
 /// Without any display the program can still say why it cannot play, instead of aborting.
 void ChoosePlatform()
@@ -90,6 +92,7 @@ int Play(const CommandLine& command, const std::string& programName)
     std::unique_ptr<QWindow> parent;
     std::optional<DisplayModeSwitch> mode;
     std::unique_ptr<ScreenWindow> window;
+    QTimer parentWatch;
     if (command.action == CommandLine::Action::Preview) {
         const std::optional<QSize> size = GetWindowSize(command.window);
         if (!size)
@@ -102,6 +105,12 @@ int Play(const CommandLine& command, const std::string& programName)
         window->setParent(parent.get());
         window->setGeometry(QRect(QPoint(), *size));
         window->show();
+        // The program that asked for the preview ends it by destroying its window.
+        QObject::connect(&parentWatch, &QTimer::timeout, [&command] {
+            if (!GetWindowSize(command.window))
+                QGuiApplication::quit();
+        });
+        parentWatch.start(kParentWatchPeriod);
     } else {
         if (settings.changeDisplayMode)
             mode.emplace(settings.width, settings.height);

@@ -142,13 +142,17 @@ TEST_F(ScreensaverProgram, AViewerPlaysTheGroupsInTheirOrderAndEndsOnEscapeOnly)
 {
     ScreensaverSettings settings;
     settings.title = "Viewer";
+    // The display offers no such size, so its own stays.
+    settings.changeDisplayMode = true;
+    settings.width = 333;
     settings.sortMode = ScreensaverSettings::GroupByFirstCharacter;
     settings.onePerGroup = false;
     settings.entries = {{"Green", -1, 1, 0}, {"Blues", -1, 2, 1}, {"Red", -1, 0, 2}};
     BuildScreensaver(built.Path("Viewer.exe"), settings, EffectBytes(MakeThreeColours()));
 
     ASSERT_NO_FATAL_FAILURE(Start(built.Path("Viewer.exe"), {"/s"}, elsewhere.Path()));
-    FindWindow("Viewer");
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_TRUE(FindWindow("Viewer").contains(QString("Geometry: %1x%2").arg(screen.width()).arg(screen.height())));
     EXPECT_EQ(WatchColours(15'000, 4), "GBRG") << Stderr();
 
     RunTool("xdotool", {"mousemove", "20", "20"});
@@ -201,6 +205,9 @@ TEST_F(ScreensaverProgram, APreviewDrawsIntoTheWindowThatItIsGiven)
     EXPECT_EQ(Classify(PixelAt({2, 2}, host.winId())), 'K') << "it fills the whole window";
     EXPECT_NE(Classify(PixelAt(ScreenCentre() + QPoint(300, 0))), 'R') << "and nothing beyond it";
     EXPECT_EQ(WaitForExit(300), -1);
+
+    host.destroy();
+    EXPECT_EQ(WaitForExit(), 0) << "the preview ends with its window";
 }
 
 TEST_F(ScreensaverProgram, ExitsWithAMessageWhenItHasNothingToPlay)
