@@ -9,9 +9,11 @@
 #include "screensaver/texts.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -22,6 +24,27 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 constexpr int kParentWatchPeriod = 500;
+constexpr int kSignalWatchPeriod = 100;
+
+/// Set by SIGTERM and SIGINT, with which screensaver daemons end the programs that they started.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+/// Ends the event loop, and so puts the display's mode back, when the program is told to stop.
+void WatchForStop(QTimer& timer)
+{
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        if (stopRequested)
+            QGuiApplication::quit();
+    });
+    timer.start(kSignalWatchPeriod);
+}
 
 /// Without any display the program can still say why it cannot play, instead of aborting.
 void ChoosePlatform()
@@ -76,6 +99,16 @@ PlayOrder::RandomSource MakeRandomSource()
     return [engine](int count) { return std::uniform_int_distribution<int>(0, count - 1)(*engine); };
 }
 
+/// Whether this display gives the OpenGL 3.3 contexts that the render device needs.
+bool HasOpenGl()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return false;
+    const QSurfaceFormat format = context.format();
+    return std::pair(format.majorVersion(), format.minorVersion()) >= std::pair(3, 3);
+}
+
 int Play(const CommandLine& command, const std::string& programName)
 {
     LoadedShow loaded = LoadShow(ReadOwnFile(), ".");
@@ -88,11 +121,15 @@ int Play(const CommandLine& command, const std::string& programName)
         return Report(error);
     if (!CanShowWindows())
         return Report(kNoDisplayText);
+    if (!HasOpenGl())
+        return Report(kNoOpenGlText);
 
     std::unique_ptr<QWindow> parent;
     std::optional<DisplayModeSwitch> mode;
     std::unique_ptr<ScreenWindow> window;
     QTimer parentWatch;
+    QTimer signalWatch;
+    WatchForStop(signalWatch);
     if (command.action == CommandLine::Action::Preview) {
         const std::optional<QSize> size = GetWindowSize(command.window);
         if (!size)

@@ -161,6 +161,12 @@ TEST_F(ScreensaverProgram, AViewerPlaysTheGroupsInTheirOrderAndEndsOnEscapeOnly)
     EXPECT_EQ(WaitForExit(500), -1) << "a viewer goes on";
     RunTool("xdotool", {"key", "Escape"});
     EXPECT_EQ(WaitForExit(), 0) << Stderr();
+
+    // A screensaver daemon ends its programs with a signal, after which the display's mode is put back.
+    ASSERT_NO_FATAL_FAILURE(Start(built.Path("Viewer.exe"), {}, elsewhere.Path()));
+    FindWindow("Viewer");
+    process.terminate();
+    EXPECT_EQ(WaitForExit(), 0) << Stderr();
 }
 
 TEST_F(ScreensaverProgram, ShowsTheTitleAndTheAboutText)
