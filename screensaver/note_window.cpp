@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace Zuverida {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kTextWidth = 420;
 constexpr QSize kButtonSize(88, 28);
+constexpr int kActivationDelay = 200;
 
 QFont HeadingFont()
 {
@@ -48,6 +50,12 @@ void NoteWindow::Show(const QString& title, const QString& text)
             loop.quit();
     });
     window.show();
+    // Some window managers give a new window the keyboard only once it is on the screen.
+    QObject::connect(&window, &QWindow::visibleChanged, &window, [&window](bool visible) {
+        if (visible)
+            window.requestActivate();
+    });
+    QTimer::singleShot(kActivationDelay, &window, [&window] { window.requestActivate(); });
     window.requestActivate();
     loop.exec();
 }
