@@ -9,6 +9,7 @@
 #include "engine/base/archive.h"
 #include "engine/base/file_io.h"
 #include "engine/base/file_names.h"
+#include "engine/model/file/name_index.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/tree_operations.h"
 
@@ -108,14 +109,16 @@ QString Failure(const QString& target, const QString& why)
 std::vector<CItem2*> CollectPlayableItems(const CFolder& folder)
 {
     std::vector<CItem2*> items;
-    const auto walk = [&items](const CFolder& inner, const auto& self) -> void {
+    // A screensaver plays what the index of its effect names; stand-ins come with the emitters that they serve.
+    const std::unordered_set<const CItem2*> standIns = FindStandInsOnly(folder);
+    const auto walk = [&](const CFolder& inner, const auto& self) -> void {
         for (const auto& child : inner.Children()) {
             if (items.size() >= static_cast<std::size_t>(ScreensaverSettings::kMostEntries))
                 return;
             const bool isGroup = child->IsFolder() && static_cast<const CFolder&>(*child).animated;
             if (child->IsFolder() && !isGroup)
                 self(static_cast<const CFolder&>(*child), self);
-            else if (isGroup || child->IsParticleSystem())
+            else if (isGroup || (child->IsParticleSystem() && !standIns.contains(child.get())))
                 items.push_back(child.get());
         }
     };

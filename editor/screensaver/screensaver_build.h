@@ -17,7 +17,8 @@ class CItem2;
 class CParticlesDoc;
 
 /// What a screensaver can play, depth first in the order of the tree: each emitter, and each folder that plays as a
-/// group instead of what it holds. At most `ScreensaverSettings::kMostEntries`.
+/// group instead of what it holds. Emitters that only stand in for others at a level of detail play with those, and
+/// are left out. At most `ScreensaverSettings::kMostEntries`.
 std::vector<CItem2*> CollectPlayableItems(const CFolder& folder);
 
 /// Appends the playable items below `folder`, depth first in the order of the tree: each emitter, and each folder

@@ -2,6 +2,8 @@
 #include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
 #include "samples/builder/effect_builder.h"
+#include "screensaver/playlist.h"
+#include "tests/support/sample_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,21 @@ TEST(ScreensaverPlaylist, TakesEmittersAndGroupsDepthFirst)
     CollectEntries(grouped, entries);
     ASSERT_EQ(entries.size(), 1u) << "a group is one entry";
     EXPECT_EQ(entries[0].name, "All");
+}
+
+TEST(ScreensaverPlaylist, NumbersItsEntriesAsTheScreensaverNumbersTheItemsOfTheEffect)
+{
+    // Sparks stands in for Glow when it is far away, so it has no entry of its own in the index.
+    CDoruvFileEditor sample = MakeSampleEffect();
+    std::vector<ScreensaverEntry> entries;
+    CollectEntries(sample.Root(), entries);
+    const std::optional<std::vector<PlayableItem>> items = ListPlayableItems(sample.SaveToMemory());
+    ASSERT_TRUE(items);
+    ASSERT_EQ(entries.size(), items->size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].name, (*items)[i].name);
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "Fire");
 }
 
 TEST(ScreensaverPlaylist, SortsByNameWithoutCaseAndByTrailingNumber)
