@@ -8,6 +8,7 @@
 #include "tests/gui_support/editor_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -243,6 +244,27 @@ TEST_F(ScreensaverBuilder, TheNoteFollowsAScrBuildUntilItIsTurnedOff)
     EXPECT_FALSE(GetEditorOptions().showScreensaverNote);
     EXPECT_FALSE(build("Other.scr")) << "once turned off, it stays off";
     EXPECT_TRUE(user.errors.isEmpty());
+}
+
+TEST_F(ScreensaverBuilder, OffersTheScreensSizesAndFallsBackOnOneThatItHas)
+{
+    const std::vector<QSize> sizes = GetScreenResolutions();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_TRUE(std::ranges::is_sorted(sizes, {}, [](QSize size) { return std::pair(size.width(), size.height()); }));
+    EXPECT_EQ(std::ranges::count(sizes, screen), 1);
+    EXPECT_EQ(std::ranges::count(sizes, QSize(1024, 768)), 1);
+    EXPECT_TRUE(std::ranges::all_of(sizes, [&](QSize size) { return size.width() <= screen.width(); }));
+
+    ScreensaverSettings odd;
+    odd.width = 333;
+    ASSERT_TRUE(WriteScreensaverSettings(GetLastScreensaverSettingsPath(), odd));
+    OpenBuilder([&](QDialog& dialog) {
+        EXPECT_EQ(Control<QComboBox>(dialog, 1403).currentText(), "1024 x 768");
+        const auto& builder = dynamic_cast<CDialogScreensaver&>(dialog);
+        EXPECT_EQ(builder.GetSettings().width, 1024);
+        EXPECT_EQ(builder.GetSettings().height, 768);
+        dialog.reject();
+    });
 }
 
 TEST_F(ScreensaverBuilder, ADocumentWithoutEmittersCannotBeBuilt)
