@@ -13,6 +13,7 @@
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/sceneview/view_process.h"
+#include "editor/screensaver/screensaver_dialog.h"
 #include "editor/shapes/drawing/shape_overlay.h"
 #include "editor/tree/view_tree.h"
 
@@ -101,6 +102,7 @@ void CMainFrame::BindCommands()
     commands.Bind(Command::Save, {[this] { SaveDocument(document); }});
     commands.Bind(Command::SaveAs, {[this] { SaveDocumentAs(document); }});
     commands.Bind(Command::SaveEasy, {[this] { SaveForLibrary(document, this); }});
+    commands.Bind(Command::Screensaver, {[this] { RunScreensaverBuilder(document, this); }});
     commands.Bind(Command::Exit, {[this] { close(); }});
     commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});

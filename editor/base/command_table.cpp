@@ -15,6 +15,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {SaveEasy, "MSaveEasy"},
              {Merge, "MMerge", "Ctrl+M", "", kStartsGroup},
              {SaveSelected, "MSaveSelected", "Alt+S"},
+             {Screensaver, "MScreensaver", "Ctrl+Q", "", kStartsGroup},
              {Exit, "MExit", "", "", kStartsGroup},
          }},
         {"MEdit",

@@ -13,6 +13,7 @@ enum class Command {
     SaveEasy = 32858,
     Merge = 32811,
     SaveSelected = 32808,
+    Screensaver = 32980,
     Exit = 57665,
 
     Undo = 57643,

@@ -22,6 +22,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/FlipV", options.flipV);
     visit("Options/ShowLoopNote", options.showLoopNote);
     visit("Options/ShowChaosNote", options.showChaosNote);
+    visit("Options/ShowScreensaverNote", options.showScreensaverNote);
     visit("Options/TextureFiltering", options.textureFiltering);
     visit("Options/MipMap", options.mipMap);
     visit("Options/TextureSizeLimit", options.textureSizeLimit);

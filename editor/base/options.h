@@ -25,6 +25,9 @@ enum class FolderSlot {
     SaveShapePicture = 7,
     LoadShapeModel = 12,
     SaveShapeModel = 13,
+    ScreensaverProgram = 14,
+    OpenScreensaverProject = 15,
+    SaveScreensaverProject = 16,
     LoadParticleModels = 19,
     Models = 20,
     ExportConfigurations = 21,
@@ -56,6 +59,8 @@ struct CEditorOptions {
     /// The notes that looping and full randomness are meant for a host.
     bool showLoopNote = true;
     bool showChaosNote = true;
+    /// The note on how to use a screensaver, after one was built.
+    bool showScreensaverNote = true;
 
     bool textureFiltering = true;
     bool mipMap = false;

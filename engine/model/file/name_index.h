@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Zuverida {
@@ -81,6 +82,10 @@ struct FolderListing {
     /// Null at the end.
     const EmitterAT* FindNext();
 };
+
+/// The items of a whole tree that only stand in for others at their levels of detail. Hosts reach them through those,
+/// so the index of a file of the tree gives them no entry of their own.
+std::unordered_set<const CItem2*> FindStandInsOnly(const CFolder& root);
 
 /// The table of contents of an effect file, which a host walks like a directory.
 ///

@@ -10,9 +10,47 @@
 namespace Zuverida {
 namespace {
 
+using StandInLinks = std::unordered_map<const CItem2*, std::vector<const CItem2*>>;
+
+/// Which items stand in for which at their levels of detail, among those that `isLoadable` takes.
+template <typename IsLoadable>
+StandInLinks FindStandInLinks(const CFolder& root, const IsLoadable& isLoadable)
+{
+    const std::vector<CItem2*> items = root.Items();
+    std::unordered_map<int, const CItem2*> byId;
+    for (const CItem2* item : items) {
+        if (isLoadable(*item))
+            byId.emplace(item->GetId(), item);
+    }
+    StandInLinks links;
+    for (const CItem2* item : items) {
+        if (item->lods.levels.empty() || !isLoadable(*item) || !item->IsPlayableUnit())
+            continue;
+        for (const int id : item->lods.GetOtherEmitterIds()) {
+            if (const auto target = byId.find(id); target != byId.end())
+                links[item].push_back(target->second);
+        }
+    }
+    return links;
+}
+
+/// An item that only stands in for others is reached through them, and has no entry of its own.
+std::unordered_set<const CItem2*> FindStandInsOnly(const StandInLinks& links)
+{
+    std::unordered_set<const CItem2*> standIns;
+    for (const auto& [item, targets] : links)
+        standIns.insert(targets.begin(), targets.end());
+    std::erase_if(standIns, [&](const CItem2* item) { return links.contains(item); });
+    return standIns;
+}
+
 class IndexBuilder {
 public:
-    IndexBuilder(const CFolder& root, const ItemPositions& writtenAt) : positions(writtenAt) { FindLinks(root); }
+    IndexBuilder(const CFolder& root, const ItemPositions& writtenAt)
+        : positions(writtenAt), links(FindStandInLinks(root, [this](const CItem2& item) { return IsLoadable(item); })),
+          standInsOnly(FindStandInsOnly(links))
+    {
+    }
 
     /// `children` is any range of pointers to items.
     void FillFolder(FolderAT& entry, const CFolder& folder, const auto& children) const
@@ -36,35 +74,7 @@ private:
         return (item.IsParticleSystem() || item.IsGraphics()) && !IsEditorOnly(item) && positions.contains(&item);
     }
 
-    /// An item that only stands in for others is reached through them.
-    bool HasOwnEntry(const CItem2& item) const
-    {
-        return IsLoadable(item) && (links.contains(&item) || !standIns.contains(&item));
-    }
-
-    void FindLinks(const CFolder& root)
-    {
-        const std::vector<CItem2*> items = root.Items();
-        std::unordered_map<int, const CItem2*> byId;
-        for (const CItem2* item : items) {
-            if (IsLoadable(*item))
-                byId.emplace(item->GetId(), item);
-        }
-        for (const CItem2* item : items) {
-            if (!item->lods.levels.empty() && IsLoadable(*item) && item->IsPlayableUnit())
-                LinkStandIns(*item, byId);
-        }
-    }
-
-    void LinkStandIns(const CItem2& item, const std::unordered_map<int, const CItem2*>& byId)
-    {
-        for (const int id : item.lods.GetOtherEmitterIds()) {
-            if (const auto target = byId.find(id); target != byId.end()) {
-                links[&item].push_back(target->second);
-                standIns.insert(target->second);
-            }
-        }
-    }
+    bool HasOwnEntry(const CItem2& item) const { return IsLoadable(item) && !standInsOnly.contains(&item); }
 
     std::unique_ptr<FolderAT> MakeFolderEntry(const CFolder& folder, const FolderAT& parent) const
     {
@@ -96,11 +106,19 @@ private:
     }
 
     const ItemPositions& positions;
-    std::unordered_map<const CItem2*, std::vector<const CItem2*>> links;
-    std::unordered_set<const CItem2*> standIns;
+    const StandInLinks links;
+    const std::unordered_set<const CItem2*> standInsOnly;
 };
 
 }  // namespace
+
+std::unordered_set<const CItem2*> FindStandInsOnly(const CFolder& root)
+{
+    const auto isLoadable = [](const CItem2& item) {
+        return (item.IsParticleSystem() || item.IsGraphics()) && !IsEditorOnly(item);
+    };
+    return FindStandInsOnly(FindStandInLinks(root, isLoadable));
+}
 
 NameIndex NameIndex::Build(const CFolder& root, const std::vector<CItem2*>& topLevel, int rootPosition,
                            const ItemPositions& positions)

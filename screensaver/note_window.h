@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRasterWindow>
+
+namespace Zuverida {
+
+/// A small box with a title, a text and an OK button, drawn without widgets: the About box and the messages of
+/// fatal errors. Enter, Escape, Space, the button and closing the window all end it.
+class NoteWindow : public QRasterWindow {
+public:
+    NoteWindow(QString title, QString text);
+
+    /// Shows the box and waits until it is closed.
+    static void Show(const QString& title, const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect GetButton() const;
+
+    QString heading;
+    QString text;
+};
+
+}  // namespace Zuverida

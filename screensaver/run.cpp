@@ -1,0 +1,187 @@
+#include "screensaver/run.h"
+
+#include "engine/base/file_io.h"
+#include "platform/render/render_device.h"
+#include "screensaver/command_line.h"
+#include "screensaver/display_mode.h"
+#include "screensaver/note_window.h"
+#include "screensaver/screen_window.h"
+#include "screensaver/texts.h"
+
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+constexpr int kParentWatchPeriod = 500;
+constexpr int kSignalWatchPeriod = 100;
+
+/// Set by SIGTERM and SIGINT, with which screensaver daemons end the programs that they started.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+/// Ends the event loop, and so puts the display's mode back, when the program is told to stop.
+void WatchForStop(QTimer& timer)
+{
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        if (stopRequested)
+            QGuiApplication::quit();
+    });
+    timer.start(kSignalWatchPeriod);
+}
+
+/// Without any display the program can still say why it cannot play, instead of aborting.
+void ChoosePlatform()
+{
+    const auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+bool CanShowWindows()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+int Report(const std::string& message, int status = kFailed)
+{
+    std::fprintf(stderr, "nyte: %s\n", message.c_str());
+    if (CanShowWindows())
+        NoteWindow::Show(kErrorTitle, QString::fromStdString(message));
+    return status;
+}
+
+Bytes ReadOwnFile()
+{
+    return ReadFile("/proc/self/exe").value_or(Bytes());
+}
+
+std::string GetFileName(const char* path)
+{
+    const std::string text = path ? path : "";
+    return text.substr(text.find_last_of('/') + 1);
+}
+
+int ShowAbout()
+{
+    const ScreensaverSettings settings = LoadTitleAndAbout(ReadOwnFile(), ".");
+    if (!CanShowWindows()) {
+        std::printf("%s\n%s\n", settings.title.c_str(), settings.about.c_str());
+        return EXIT_SUCCESS;
+    }
+    NoteWindow::Show(QString::fromStdString(settings.title), QString::fromStdString(settings.about));
+    return EXIT_SUCCESS;
+}
+
+PlayOrder::RandomSource MakeRandomSource()
+{
+    auto engine = std::make_shared<std::mt19937>(std::random_device()());
+    return [engine](int count) { return std::uniform_int_distribution<int>(0, count - 1)(*engine); };
+}
+
+/// Whether this display gives the OpenGL 3.3 contexts that the render device needs.
+bool HasOpenGl()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return false;
+    const QSurfaceFormat format = context.format();
+    return std::pair(format.majorVersion(), format.minorVersion()) >= std::pair(3, 3);
+}
+
+int Play(const CommandLine& command, const std::string& programName)
+{
+    LoadedShow loaded = LoadShow(ReadOwnFile(), ".");
+    if (!loaded.show)
+        return Report(loaded.error);
+    const ScreensaverSettings settings = loaded.show->settings;
+    std::string error;
+    std::unique_ptr<EffectPlayer> player = EffectPlayer::Open(std::move(*loaded.show), MakeRandomSource(), error);
+    if (!player)
+        return Report(error);
+    if (!CanShowWindows())
+        return Report(kNoDisplayText);
+    if (!HasOpenGl())
+        return Report(kNoOpenGlText);
+
+    std::unique_ptr<QWindow> parent;
+    std::optional<DisplayModeSwitch> mode;
+    std::unique_ptr<ScreenWindow> window;
+    QTimer parentWatch;
+    QTimer signalWatch;
+    WatchForStop(signalWatch);
+    if (command.action == CommandLine::Action::Preview) {
+        const std::optional<QSize> size = GetWindowSize(command.window);
+        if (!size)
+            return Report(QString(kNoWindowText).arg(command.window).toStdString());
+        parent.reset(QWindow::fromWinId(static_cast<WId>(command.window)));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const float zoom =
+            screen ? static_cast<float>(size->height()) / static_cast<float>(screen->size().height()) : 1;
+        window = std::make_unique<ScreenWindow>(std::move(player), ScreenWindow::Ending::Closing, zoom);
+        window->setParent(parent.get());
+        window->setGeometry(QRect(QPoint(), *size));
+        window->show();
+        // The program that asked for the preview ends it by destroying its window.
+        QObject::connect(&parentWatch, &QTimer::timeout, [&command] {
+            if (!GetWindowSize(command.window))
+                QGuiApplication::quit();
+        });
+        parentWatch.start(kParentWatchPeriod);
+    } else {
+        if (settings.changeDisplayMode)
+            mode.emplace(settings.width, settings.height);
+        const bool screensaver = IsScreensaverName(programName);
+        window = std::make_unique<ScreenWindow>(
+            std::move(player), screensaver ? ScreenWindow::Ending::AnyInput : ScreenWindow::Ending::Escape, 1.0f);
+        window->setTitle(QString::fromStdString(settings.title));
+        // Where no window manager makes it full screen, it covers the screen by itself.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->geometry());
+        window->showFullScreen();
+        window->requestActivate();
+    }
+    QGuiApplication::exec();
+    error = window->GetError();
+    window.reset();
+    mode.reset();
+    return error.empty() ? EXIT_SUCCESS : Report(error);
+}
+
+}  // namespace
+
+int RunScreensaver(int argc, char** argv)
+{
+    ChoosePlatform();
+    Gpu::PrepareApplication();
+    QGuiApplication application(argc, argv);
+    const std::optional<CommandLine> command =
+        CommandLine::Parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (!command)
+        return Report(kUsageText, kBadUsage);
+    if (command->action == CommandLine::Action::About)
+        return ShowAbout();
+    return Play(*command, GetFileName(argc > 0 ? argv[0] : nullptr));
+}
+
+}  // namespace Zuverida
