@@ -116,5 +116,48 @@ TEST_F(TrackRoad, KeysThePositionMovesTheKeyAndUndoesItsDeletion)
     EXPECT_EQ(Positions().GetKey(1).frame, 50);
 }
 
+TEST_F(TrackRoad, ZoomAndScrollReturnWithTheirItem)
+{
+    CItem2& first = *document.GetSelectedObject();
+    window.SetCurrentTime(1);
+    window.ZoomIn();
+    window.ZoomIn();
+    const double zoom = window.GetZoom(), start = window.GetViewStart();
+    ASSERT_GT(zoom, 1);
+
+    CParticleSystemLib& other = AddSquare(document.GetRootFolder(), 0xFF00FF00);
+    document.Select({&other});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.GetZoom(), 1) << "another item starts with the whole duration";
+    document.Select({&first});
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(window.GetZoom(), zoom);
+    EXPECT_DOUBLE_EQ(window.GetViewStart(), start);
+}
+
+// The bar keeps its length however far it is dragged, and one undo puts the content back where it was.
+TEST_F(TrackRoad, DraggingABarMovesItWholeAsOneStep)
+{
+    Track().inPoint = 0.5;
+    Track().outPoint = 1;
+    Track().offset = 0;
+    window.update();
+    const int y = window.GetRow(0)->y + window.GetRowHeight() / 2;
+    const int from = window.GetTimeOrigin() + window.TimeToPixel(0.75);
+    QTest::mousePress(&window, Qt::LeftButton, {}, {from, y});
+    QTest::mouseMove(&window, {from + 40, y});
+    QTest::mouseMove(&window, {from + 200, y});
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {from + 200, y});
+    EXPECT_NEAR(Track().outPoint - Track().inPoint, 0.5, 1e-9);
+    EXPECT_GT(Track().inPoint, 1) << "further than the bar is long";
+    EXPECT_NEAR(Track().offset, Track().inPoint - 0.5, 1e-9) << "the content goes with it";
+
+    document.Undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Track().offset, 0);
+    EXPECT_EQ(Track().inPoint, 0.5);
+    EXPECT_FALSE(document.CanUndo());
+}
+
 }  // namespace
 }  // namespace Zuverida
