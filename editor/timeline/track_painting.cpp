@@ -116,6 +116,12 @@ void CTrackWnd::Paint(QPainter& painter)
         painter.restore();
         PaintTimeMarker(painter, g);
     }
+    // The labels of the band keep clear of the frame, whose font may be wider than the place it was given.
+    const int labelX = std::max(114, g.frameValuer.right + 12);
+    for (CElementValuer* cell : headerCells)
+        if (!cell->anchor)
+            cell->SetPosition(labelX, cell->y);
+    PaintElements(painter, false);
     PaintFrameValuer(painter, g);
     PaintDragMarker(painter);
 }

@@ -288,6 +288,7 @@ private:
     QPoint capturedGrab{-1, -1};
     bool headerPressHandled = false;
     std::unique_ptr<CValuerElement> frameValuer;
+    std::vector<CElementValuer*> headerCells;
     bool frameValuerPressed = false;
 
     int rectMode = -1;

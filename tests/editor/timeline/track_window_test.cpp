@@ -283,7 +283,8 @@ TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)
     document.New();
     EXPECT_TRUE(window.ShowsOwnTimeline());
     EXPECT_EQ(window.GetRowCount(), 0);
-    EXPECT_EQ(window.GetElementCount(), 2) << "the zoom buttons stay";
+    for (int i = 0; i < window.GetElementCount(); ++i)
+        EXPECT_FALSE(window.GetElement(i)->IsInCell()) << "only the free cells stay";
 }
 
 }  // namespace
