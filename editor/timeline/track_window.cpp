@@ -773,6 +773,16 @@ ELEMENT* CTrackWnd::NextEditTarget(ELEMENT* element)
     return nullptr;
 }
 
+void CTrackWnd::BeginChange()
+{
+    document.BeginUndo();
+}
+
+void CTrackWnd::EndChange()
+{
+    document.CommitUndo();
+}
+
 void CTrackWnd::BeginRectSelection(const GridRect& start)
 {
     if (rectMode < 2) {
