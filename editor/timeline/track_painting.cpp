@@ -172,10 +172,13 @@ void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&
     case kPropertyRow:
         if (columnId == kColumnName) {
             const std::string& name = static_cast<CNode*>(row.data)->name;
+            if (row.GetChildCount() > 0)
+                PaintExpandMark(painter, {cell.left, cell.top, cell.left + 14, cell.bottom}, row.expanded,
+                                QColor(40, 40, 40));
             painter.setPen(Qt::black);
             painter.setFont(font());
             DrawTextFitted(painter, GetLanguageManager().HasText(name) ? Text(name) : ToQt(name),
-                           cell.ToQRect().adjusted(8, 0, 0, 0));
+                           cell.ToQRect().adjusted(16, 0, 0, 0));
         }
         break;
     case kTrackRow:
