@@ -94,7 +94,8 @@ bool Near(const QImage& image, QPointF point, QColor colour, double scale, int t
 
 TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)
 {
-    const QString folder = QDir::current().filePath("screenshots");
+    // Beside the test programs, for a look at them.
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("../screenshots");
     QDir().mkpath(folder);
     const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
     for (const double scale : {1.0, 2.0}) {
