@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+namespace Zuverida {
+
+class CItem2;
+class CParticlesDoc;
+class CTrackWnd;
+class CTV;
+class Commands;
+
+/// The pane below the scene: the track window, showing the track of what the project tree has selected. It binds
+/// the window's commands, keeps the window's view with each item, and lets the window and the scene follow each
+/// other's time.
+class TimelinePane : public QWidget {
+public:
+    TimelinePane(CParticlesDoc& document, Commands& commands, CTV& scene, QWidget* parent = nullptr);
+    ~TimelinePane() override;
+
+    CTrackWnd& GetTrackWindow() const { return *window; }
+    QSize sizeHint() const override { return {640, 150}; }
+
+private:
+    /// What the window showed of an item, restored when the item is shown again.
+    struct ViewState {
+        double zoom = 1;
+        double viewStart = 0;
+        int scrollY = 0;
+    };
+
+    void BindCommands(Commands& commands);
+    void ShowSelection();
+    void KeepViewState();
+    void RestoreViewState(const std::string& key);
+    void FollowPlayback();
+    void OnTimeChanged(double seconds);
+    CItem2* GetShownItem() const;
+
+    CParticlesDoc& document;
+    CTV& scene;
+    /// The scene may go first when the main window closes.
+    QPointer<CTV> sceneAlive;
+    CTrackWnd* window = nullptr;
+    /// By the name and the place of the item in the tree, which undo keeps.
+    std::map<std::string, ViewState> viewStates;
+    std::string shownKey;
+};
+
+}  // namespace Zuverida
