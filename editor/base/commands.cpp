@@ -3,8 +3,13 @@
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolBar>
 
 namespace Zuverida {
@@ -29,6 +34,29 @@ bool IsEnabled(const Commands::Binding* binding)
     return binding && (!binding->isEnabled || binding->isEnabled());
 }
 
+/// Home, End and the page keys move within a list or a field that has the focus, before they are commands of the
+/// timeline. Text fields take them by themselves; these controls would not.
+class FieldKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool moves = key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp ||
+                           key->key() == Qt::Key_PageDown;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool field = qobject_cast<QComboBox*>(watched) || qobject_cast<QAbstractSpinBox*>(watched) ||
+                           qobject_cast<QTextEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
+        if (moves && plain && field)
+            event->accept();
+        return false;
+    }
+};
+
 }  // namespace
 
 Commands::Commands(QWidget& window) : window(window)
@@ -42,6 +70,7 @@ Commands::Commands(QWidget& window) : window(window)
     }
     QObject::connect(
         qApp, &QApplication::focusChanged, &connections, [this] { Refresh(); }, Qt::QueuedConnection);
+    qApp->installEventFilter(new FieldKeys(&connections));
 }
 
 void Commands::Bind(Command command, Binding binding)

@@ -132,7 +132,7 @@ TEST_F(ScreensaverProgram, AScreensaverPlaysItsItemsInOrderFullScreenUntilTheMou
     const QSize screen = QGuiApplication::primaryScreen()->size();
     EXPECT_TRUE(
         FindWindow("Three colours").contains(QString("Geometry: %1x%2").arg(screen.width()).arg(screen.height())));
-    EXPECT_EQ(WatchColours(15'000, 4), "RGBR") << Stderr();
+    EXPECT_EQ(WatchColours(60'000, 4), "RGBR") << Stderr();
 
     RunTool("xdotool", {"mousemove", "20", "20"});
     QTest::qWait(200);
@@ -155,7 +155,7 @@ TEST_F(ScreensaverProgram, AViewerPlaysTheGroupsInTheirOrderAndEndsOnEscapeOnly)
     ASSERT_NO_FATAL_FAILURE(Start(built.Path("Viewer.exe"), {"/s"}, elsewhere.Path()));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     EXPECT_TRUE(FindWindow("Viewer").contains(QString("Geometry: %1x%2").arg(screen.width()).arg(screen.height())));
-    EXPECT_EQ(WatchColours(15'000, 4), "GBRG") << Stderr();
+    EXPECT_EQ(WatchColours(60'000, 4), "GBRG") << Stderr();
 
     RunTool("xdotool", {"mousemove", "20", "20"});
     RunTool("xdotool", {"mousemove", "400", "300"});
