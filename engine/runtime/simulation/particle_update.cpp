@@ -8,6 +8,8 @@
 #include "engine/runtime/strips/trails.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace Zuverida {
 namespace {
@@ -15,7 +17,10 @@ namespace {
 /// Into [0, 360].
 float WrapDegrees(float degrees)
 {
-    if (degrees >= 0 && degrees <= 360) [[likely]]
+    // By the bits, 0 to 360 is one comparison; a negative zero is in the range too.
+    constexpr std::uint32_t kFullTurn = std::bit_cast<std::uint32_t>(360.0f);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(degrees);
+    if (bits <= kFullTurn || bits == 0x80000000u) [[likely]]
         return degrees;
     return degrees - std::floor(degrees / 360) * 360;
 }

@@ -119,7 +119,7 @@ QuadBuilder::QuadBuilder(const CDimension& dimension, const CParticlesLib& type,
 {
 }
 
-[[gnu::flatten]] const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
+[[gnu::flatten, gnu::target_clones("avx2", "default")]] const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
 {
     quads.particles = particles;
     ComputeTurns();
