@@ -80,8 +80,8 @@ private:
     /// A negative opacity wraps around to opaque.
     static std::uint32_t ToAlpha(float opacity)
     {
-        // By the bits, from zero to just below 255 is one comparison.
-        if (std::bit_cast<std::uint32_t>(opacity) < std::bit_cast<std::uint32_t>(255.0f)) [[likely]]
+        // By the bits, from zero to 255 is one comparison.
+        if (std::bit_cast<std::uint32_t>(opacity) <= std::bit_cast<std::uint32_t>(255.0f)) [[likely]]
             return static_cast<std::uint32_t>(opacity);
         if (opacity >= 0)
             return static_cast<std::uint32_t>(opacity < 255 ? opacity : 255);
