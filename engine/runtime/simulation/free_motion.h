@@ -57,7 +57,8 @@ public:
     /// Whether nothing but its velocity and its weight moves a particle of a type without forces.
     static bool FliesStraight(const ParticleDetails& details)
     {
-        return (std::bit_cast<std::uint32_t>(details.orbitRate) | std::bit_cast<std::uint32_t>(details.wobble.amplitude))
+        return (std::bit_cast<std::uint32_t>(details.orbitRate) |
+                std::bit_cast<std::uint32_t>(details.wobble.amplitude))
                    << 1 ==
                0;
     }
