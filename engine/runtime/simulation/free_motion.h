@@ -3,12 +3,31 @@
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/simulation/dimension.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Zuverida {
 
+/// `value == 0` for either zero, without the float comparison's extra step for a NaN.
+inline bool IsEitherZero(float value)
+{
+    return std::bit_cast<std::uint32_t>(value) << 1 == 0;
+}
+
+/// Whether a type's particles move in a plane that nothing turns: a 2D scene without 3D motion or turns.
+inline bool IsPlanar(const TypeTraits& traits)
+{
+    return !traits.motion3d && !traits.scene3d && !traits.spatial;
+}
+
 /// A vector of some length along a particle's two direction angles.
-inline VECTOR3 FromAngles(const TypeTraits& traits, CachedHeading& cache, float direction, float vertical, float length)
+/// @tparam kPlanar the traits are known to be planar, which saves asking them.
+template <bool kPlanar = false>
+VECTOR3 FromAngles(const TypeTraits& traits, CachedHeading& cache, float direction, float vertical, float length)
 {
     const SinCos around = cache.direction.Of(direction);
+    if constexpr (kPlanar)
+        return {around.sine * length, around.cosine * length, 0};
     if (traits.motion3d) {
         const SinCos up = cache.vertical.Of(vertical);
         const float level = up.cosine * length;
@@ -38,17 +57,22 @@ public:
     /// Whether nothing but its velocity and its weight moves a particle of a type without forces.
     static bool FliesStraight(const ParticleDetails& details)
     {
-        return details.orbitRate == 0 && details.wobble.amplitude == 0;
+        return (std::bit_cast<std::uint32_t>(details.orbitRate) |
+                std::bit_cast<std::uint32_t>(details.wobble.amplitude))
+                   << 1 ==
+               0;
     }
 
     /// `ComputeDisplacement` for such a particle, but for the test whether it is still.
+    /// @tparam kPlanar the type is known to be `IsPlanar`.
+    template <bool kPlanar = false>
     VECTOR3 FlyStraight(int index, const PARTICLE_RECORD& particle, ParticleDetails& details,
                         const LifeFactors& factors) const
     {
-        const VECTOR3 own = Travel(particle, details, particle.direction, factors);
+        const VECTOR3 own = Travel<kPlanar>(particle, details, particle.direction, factors);
         if (weightTurns)
-            return ToEmitterSpace(index, particle, Lower(own, GetFall(details, factors)));
-        return Lower(ToEmitterSpace(index, particle, own), GetFall(details, factors));
+            return ToEmitterSpace<kPlanar>(index, particle, Lower(own, GetFall<kPlanar>(details, factors)));
+        return Lower(ToEmitterSpace<kPlanar>(index, particle, own), GetFall<kPlanar>(details, factors));
     }
 
     /// A displacement that is too short counts as none.
@@ -60,30 +84,33 @@ private:
         return {displacement.x, displacement.y + fall, displacement.z};
     }
 
+    template <bool kPlanar = false>
     VECTOR3 Travel(const PARTICLE_RECORD& particle, ParticleDetails& details, float direction,
                    const LifeFactors& factors) const
     {
         const float distance = particle.velocity * factors.velocity * seconds;
-        return FromAngles(traits, details.heading, direction, particle.verticalDirection, distance);
+        return FromAngles<kPlanar>(traits, details.heading, direction, particle.verticalDirection, distance);
     }
 
+    template <bool kPlanar = false>
     float GetFall(const ParticleDetails& details, const LifeFactors& factors) const
     {
         const float fall = details.weight * factors.weight * seconds;
-        return traits.scene3d ? -fall : fall;
+        return !kPlanar && traits.scene3d ? -fall : fall;
     }
 
+    template <bool kPlanar = false>
     VECTOR3 ToEmitterSpace(int index, const PARTICLE_RECORD& particle, const VECTOR3& displacement) const
     {
         if (particle.stuck)
             return displacement * dimension.GetTransform().scale;
-        if (traits.spatial) {
+        if (!kPlanar && traits.spatial) {
             const QUATERNION& orientation = dimension.pool.orientations[index];
             if (!HasRotation(orientation))
                 return displacement;
             return MultiplyVectorMatrix3(UpdateMatrixCache(dimension.birthTurns.matrix, orientation), displacement);
         }
-        if (particle.emitterAngle == 0)
+        if (IsEitherZero(particle.emitterAngle))
             return displacement;
         const auto [sine, cosine] = GetCachedSinCos(dimension.birthTurns.angle, particle.emitterAngle);
         return {displacement.x * cosine - displacement.y * sine, displacement.x * sine + displacement.y * cosine, 0};

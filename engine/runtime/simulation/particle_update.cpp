@@ -8,6 +8,8 @@
 #include "engine/runtime/strips/trails.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace Zuverida {
 namespace {
@@ -15,7 +17,10 @@ namespace {
 /// Into [0, 360].
 float WrapDegrees(float degrees)
 {
-    if (degrees >= 0 && degrees <= 360) [[likely]]
+    // By the bits, 0 to 360 is one comparison; a negative zero is in the range too.
+    constexpr std::uint32_t kFullTurn = std::bit_cast<std::uint32_t>(360.0f);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(degrees);
+    if (bits <= kFullTurn || bits == 0x80000000u) [[likely]]
         return degrees;
     return degrees - std::floor(degrees / 360) * 360;
 }
@@ -32,7 +37,7 @@ float TurnTowards(float angle, float target)
 void Spin(PARTICLE_RECORD& particle, const ParticleDetails& details, const LifeFactors& factors, ParticleStep step)
 {
     const float turn = details.spin * factors.spin * step.seconds;
-    if (turn != 0)
+    if (!IsEitherZero(turn))
         particle.angle = WrapDegrees(particle.angle + turn);
 }
 
@@ -193,7 +198,9 @@ bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, Pa
 /// What `ParticleUpdater::Update` comes to for plain particles, which are most. It stops at the first that is not.
 /// A block of particles is aged and looked up in the tables over life first, and moved afterwards: the slow division
 /// of one particle's age then overlaps with the work on others.
+/// @tparam kPlanar the type is known to be `IsPlanar`, which saves asking for each particle.
 /// @return how many it has advanced.
+template <bool kPlanar>
 [[gnu::flatten, gnu::noinline]] std::size_t AdvancePlainParticles(CDimension& dimension, std::span<const int> indices,
                                                                   ParticleStep step)
 {
@@ -227,7 +234,7 @@ bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, Pa
             if (traits.resizes)
                 ApplySizeTables(particle, details, factors);
             Spin(particle, details, factors, step);
-            if (const VECTOR3 displacement = motion.FlyStraight(index, particle, details, factors);
+            if (const VECTOR3 displacement = motion.template FlyStraight<kPlanar>(index, particle, details, factors);
                 FreeMotion::IsStill(displacement))
                 particle.position += VECTOR3{};  // as in any step, a negative zero turns positive
             else
@@ -247,11 +254,14 @@ bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, Pa
     ParticleUpdater updater(dimension, step, atEmissionPoint);
     const ParticlePool& pool = dimension.pool;
     const bool plainType = IsPlainType(dimension);
+    const bool planar = IsPlanar(dimension.traits);
     BeginCarryingTrails(dimension);
     for (std::size_t place = 0, count = pool.living.size(); place < count;) {
         const int index = pool.living[place];
         if (plainType && IsPlain(pool.records[index], pool.details[index], step)) {
-            place += AdvancePlainParticles(dimension, std::span(pool.living).subspan(place), step);
+            const std::span rest = std::span(pool.living).subspan(place);
+            place += planar ? AdvancePlainParticles<true>(dimension, rest, step)
+                            : AdvancePlainParticles<false>(dimension, rest, step);
             continue;
         }
         if (dimension.reports.existence)

@@ -3,6 +3,9 @@
 #include "engine/base/four_floats.h"
 #include "engine/runtime/simulation/dimension.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Zuverida {
 
 /// Tells how the particles of one type look at the time that is shown: in the scene, blended between two steps, with
@@ -49,7 +52,8 @@ public:
 
     static bool IsVisible(const PARTICLE_VIEW& view)
     {
-        return view.size + view.heightFactor != 0 && view.colour >> 24 != 0;
+        // Either zero by the bits, which spares the float comparison its step for a NaN.
+        return std::bit_cast<std::uint32_t>(view.size + view.heightFactor) << 1 != 0 && view.colour >> 24 != 0;
     }
 
 private:
@@ -76,7 +80,10 @@ private:
     /// A negative opacity wraps around to opaque.
     static std::uint32_t ToAlpha(float opacity)
     {
-        if (opacity >= 0) [[likely]]
+        // By the bits, from zero to 255 is one comparison.
+        if (std::bit_cast<std::uint32_t>(opacity) <= std::bit_cast<std::uint32_t>(255.0f)) [[likely]]
+            return static_cast<std::uint32_t>(opacity);
+        if (opacity >= 0)
             return static_cast<std::uint32_t>(opacity < 255 ? opacity : 255);
         return opacity <= -1 ? 255 : 0;
     }

@@ -119,7 +119,16 @@ QuadBuilder::QuadBuilder(const CDimension& dimension, const CParticlesLib& type,
 {
 }
 
-[[gnu::flatten]] const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
+// Where the processor has AVX2, its three-operand forms spare many copies between registers; neither version uses
+// fused multiply-adds, so both give the same bits. Clang 16 builds the clones of this function wrongly, so it builds
+// the one version for any processor.
+#ifdef __clang__
+#define ZUVERIDA_CLONED_FOR_AVX2 [[gnu::flatten]]
+#else
+#define ZUVERIDA_CLONED_FOR_AVX2 [[gnu::flatten, gnu::target_clones("avx2", "default")]]
+#endif
+
+ZUVERIDA_CLONED_FOR_AVX2 const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
 {
     quads.particles = particles;
     ComputeTurns();

@@ -1,9 +1,14 @@
 #include "engine/graphics/shaders/particle_inputs.h"
 #include "engine/model/items/graphics.h"
 #include "engine/runtime/particle_iterator.h"
+#include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/indexed_ram.h"
 #include "engine/runtime/simulation/particle_properties.h"
 #include "tests/engine/runtime/particle_checks.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace Zuverida {
 namespace {
@@ -70,6 +75,15 @@ TEST(ParticleMotion, WobblesToBothSidesWithinItsAmplitude)
         EXPECT_TRUE(least < -0.5f && least > -40.2f) << least;
         EXPECT_TRUE(most > 0.5f && most < 40.2f) << most;
     }
+}
+
+TEST(ParticleMotion, AZeroByItsBitsIsOneOfEitherSignAndNothingElse)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    for (const float value : {0.0f, -0.0f, kTiny, -kTiny, 1.0f, -1.0f, std::numeric_limits<float>::infinity(), kNaN,
+                              -kNaN, std::bit_cast<float>(0x80000001u)})
+        EXPECT_EQ(IsEitherZero(value), value == 0) << std::bit_cast<std::uint32_t>(value);
 }
 
 TEST(ParticleUpdate, AnAlignedParticleTurnsFifteenDegreesAStep)
