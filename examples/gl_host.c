@@ -479,7 +479,10 @@ static bool Play(GLFWwindow* window, int file, int index, const Run* run)
     const bool is3d = Doruv_Is3d(emitter);
     Doruv_CreateAtlases(run->atlasSide, run->atlasSide, 1, 0.1f);
     ApplyAtlasChanges();
+    /* The first update only starts the run. The editor's preview makes it with no time as it begins to play, so that
+     * its frames follow from there. */
     Doruv_EmitterToInterval1(emitter, 1, NULL);
+    Doruv_Update(emitter, 0);
 
     const double step = 1000.0 / 30;
     const int steps = run->captureFolder ? run->steps : 5 * 30;
@@ -498,7 +501,7 @@ static bool Play(GLFWwindow* window, int file, int index, const Run* run)
             snprintf(path, sizeof path, "%s/%d-%d.ppm", run->captureFolder, index, frame);
             if (!WriteFrame(path, run->width, run->height))
                 exit(EXIT_FAILURE);
-            printf("frame %s %d %s\n", effects[index], frame, path);
+            printf("frame %d %s %s\n", frame, path, effects[index]);
         }
         glfwSwapBuffers(window);
         glfwPollEvents();
