@@ -287,6 +287,11 @@ TEST_F(Views, ComeFromTheChosenCameraOrElseFromTheEditor)
     DORUV_MATRIX matrix{};
     EXPECT_EQ(Doruv_GetViewMatrixDefault(emitter, &matrix, 2), DORUV_SUCCESS);
     EXPECT_NEAR(matrix.m[3][2], orbit.GetEyePosition(806).Length(), 0.05);
+    // A window's height over 403 gives the view for that very height, whichever way the division rounds.
+    for (const int height : {300, 466, 601}) {
+        EXPECT_EQ(Doruv_GetViewMatrixDefault(emitter, &matrix, static_cast<float>(height) / 403), DORUV_SUCCESS);
+        EXPECT_FLOAT_EQ(matrix.m[3][2], orbit.GetEyePosition(height).Length()) << height;
+    }
 }
 
 }  // namespace
