@@ -4,7 +4,8 @@
  *
  *     gl_host EFFECT_FILE                      plays each effect for five seconds, until the window is closed
  *     gl_host EFFECT_FILE FOLDER STEPS EVERY   plays each effect for STEPS updates of 1/30 s, and writes every
- *                                              EVERY-th frame to FOLDER as a PPM file, with a line on the output
+ *                                              EVERY-th frame to FOLDER as a PPM file, with a line on the output,
+ *                                              and then a line with the render states that it was given
  *
  * Options, before the file: --size WIDTH HEIGHT (of the window, 640 x 480), --atlas SIDE (of the pages, 2048).
  * Pictures are decoded with Debian's stb_image (libstb). Define USE_DORUV3D to build it against the shared library. */
@@ -181,8 +182,13 @@ static States StartingStates(bool is3d)
     return states;
 }
 
+/* Which values of each kind of state have come, for the output of a capture. */
+static unsigned seenStates[DORUV_RENDER_STATE_COUNT];
+
 static void ChangeState(States* states, const DORUV_RENDER_STATE* state)
 {
+    if (state->kind >= 0 && state->kind < DORUV_RENDER_STATE_COUNT && state->value >= 0 && state->value < 32)
+        seenStates[state->kind] |= 1u << state->value;
     Stage* stage = state->stage >= 0 && state->stage < MAX_STAGES ? &states->stages[state->stage] : NULL;
     switch (state->kind) {
     case DORUV_RENDER_STATE_BLENDING:
@@ -506,6 +512,16 @@ static bool Play(GLFWwindow* window, int file, int index, const Run* run)
         glfwSwapBuffers(window);
         glfwPollEvents();
         open = !glfwWindowShouldClose(window);
+    }
+
+    if (run->captureFolder) {
+        printf("states");
+        for (int kind = 0; kind < DORUV_RENDER_STATE_COUNT; ++kind)
+            for (int value = 0; value < 32; ++value)
+                if (seenStates[kind] & 1u << value)
+                    printf(" %d:%d", kind, value);
+        printf(" %s\n", effects[index]);
+        memset(seenStates, 0, sizeof seenStates);
     }
 
     /* Unloading queues the deletion of pages that no other emitter uses. */

@@ -2,17 +2,22 @@
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/base/file_io.h"
+#include "engine/graphics/materials/state_changes.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/folder.h"
 #include "platform/render/offscreen_device.h"
+#include "platform/render/render_state.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_pictures.h"
 
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace Zuverida {
@@ -28,8 +33,15 @@ struct HostFrame {
     std::string picture;
 };
 
-/// Every sample's frames as the example host draws them, through the static library and OpenGL 2.1.
-std::map<std::string, std::vector<HostFrame>> RunGlHost(const std::string& effects, const TemporaryFolder& folder)
+/// What the host drew of each effect.
+struct HostRun {
+    std::map<std::string, std::vector<HostFrame>> frames;
+    /// The kinds of render state that it was given, each with its values.
+    std::map<std::string, std::map<int, std::set<int>>> states;
+};
+
+/// The frames of every effect of the file as the example host draws them, through the static library and OpenGL 2.1.
+HostRun RunGlHost(const std::string& effects, const TemporaryFolder& folder)
 {
     QProcess host;
     host.start(ZUVERIDA_GL_HOST,
@@ -39,18 +51,56 @@ std::map<std::string, std::vector<HostFrame>> RunGlHost(const std::string& effec
     EXPECT_TRUE(host.waitForFinished(120'000));
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
 
-    std::map<std::string, std::vector<HostFrame>> frames;
+    HostRun run;
     std::istringstream lines(host.readAllStandardOutput().toStdString());
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string kind, effect;
-        HostFrame frame;
-        fields >> kind >> frame.step >> frame.picture >> std::ws;
-        std::getline(fields, effect);
-        if (kind == "frame")
-            frames[effect].push_back(frame);
+        fields >> kind;
+        if (kind == "frame") {
+            HostFrame frame;
+            fields >> frame.step >> frame.picture >> std::ws;
+            std::getline(fields, effect);
+            run.frames[effect].push_back(frame);
+        } else if (kind == "states") {
+            std::map<int, std::set<int>> seen;
+            for (std::string pair; fields >> pair && !pair.starts_with("//");)
+                seen[std::stoi(pair)].insert(std::stoi(pair.substr(pair.find(':') + 1)));
+            std::getline(fields, effect);
+            run.states[line.substr(line.find("//"))] = seen;
+        }
     }
-    return frames;
+    return run;
+}
+
+/// A 3D effect that needs the states that the samples leave out: an opaque picture with holes, which tests alpha and
+/// writes depth; a doubled colour with mirrored and clamped addresses; and a second stage that subtracts.
+void AddStatesEffect(CFolder& root)
+{
+    const auto emitter = MakeEmitter("Render states");
+    emitter->forced3d = true;
+    root.InsertChild(emitter);
+
+    DORUV_IMAGE disc(16, 16, PixelFormat::Bgra);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            disc.SetPixel(x, y, (x - 8) * (x - 8) + (y - 8) * (y - 8) < 40 ? 0xFFFFA040 : 0x00FFFFFF);
+    CParticlesLib& mask = TypeBuilder(*emitter).Number(30).Size(30).Velocity(20, 60).Picture(disc, "disc.png");
+    mask.materialLink.Resolve()->GetLayerPictureData(0).blending = BlendMode::Mask;
+
+    CParticlesLib& doubled = TypeBuilder(*emitter).Number(30).Size(40).Velocity(10, 50).Picture(
+        MakeSolidImage(8, 8, 0xFF406080), "glow.png");
+    PICTURE_DATA& glow = doubled.materialLink.Resolve()->GetLayerPictureData(0);
+    glow.blending = BlendMode::Add;
+    glow.colour.operation = StageOperation::Modulate2x;
+    glow.addressU = TextureAddress::Mirror;
+    glow.addressV = TextureAddress::Clamp;
+
+    CParticlesLib& layered = TypeBuilder(*emitter).Number(30).Size(25).Velocity(30, 70).Picture(
+        MakeSolidImage(8, 8, 0xFFC0C0C0), "grey.png");
+    CMaterial& material = *layered.materialLink.Resolve();
+    CTrackMaterial& second = material.AddLayer(MakePictureList({0xFF404000}));
+    second.pictureData.colour = {StageOperation::Subtract, StageArgument::Current, StageArgument::Texture};
 }
 
 /// The item that a path of the library names, such as "//Fire/Torch".
@@ -110,12 +160,34 @@ TEST(GlHost, DrawsEverySampleAsTheEditorShowsIt)
     for (CItem2* item : file.Root().Items())
         if (auto* emitter = dynamic_cast<CParticleSystemLib*>(item))
             emitter->interval1 = 0;
+    AddStatesEffect(file.Root());
     ASSERT_FALSE(WriteFileSafely(folder.Path("samples.ptc"), file.SaveToMemory()));
-    const std::map<std::string, std::vector<HostFrame>> frames = RunGlHost(folder.Path("samples.ptc"), folder);
-    ASSERT_EQ(frames.size(), file.Root().GetChildCount()) << "every sample plays";
+    const HostRun run = RunGlHost(folder.Path("samples.ptc"), folder);
+    ASSERT_EQ(run.frames.size(), file.Root().GetChildCount()) << "every sample plays";
+    // Between them, the effects need every kind of state that a host without programs applies.
+    std::map<int, std::set<int>> given;
+    for (const auto& [effect, states] : run.states)
+        for (const auto& [kind, values] : states)
+            given[kind].insert(values.begin(), values.end());
+    // The numbers of the C interface are the engine's, and the render device's.
+    using Kind = StateChangeKind;
+    const auto number = [](auto value) { return static_cast<int>(value); };
+    const std::map<Kind, std::set<int>> needed = {
+        {Kind::Blending, {number(Gpu::Blending::Normal), number(Gpu::Blending::Additive), number(Gpu::Blending::Off)}},
+        {Kind::AddressU, {number(Gpu::Address::Wrap), number(Gpu::Address::Mirror)}},
+        {Kind::AddressV, {number(Gpu::Address::Wrap), number(Gpu::Address::Clamp)}},
+        {Kind::ColourOperation,
+         {number(Gpu::StageOperation::Subtract), number(Gpu::StageOperation::Modulate),
+          number(Gpu::StageOperation::Modulate2x)}},
+        {Kind::DepthTest, {0, 1}},
+        {Kind::DepthWrite, {0, 1}},
+        {Kind::AlphaTest, {1}}};
+    for (const auto& [kind, values] : needed)
+        for (const int value : values)
+            EXPECT_TRUE(given[number(kind)].contains(value)) << "state " << number(kind) << " with " << value;
 
     Gpu::OffscreenDevice device;
-    for (const auto& [effect, shots] : frames) {
+    for (const auto& [effect, shots] : run.frames) {
         CItem2* item = FindItem(file.Root(), effect);
         ASSERT_TRUE(item) << effect;
         ASSERT_EQ(shots.size(), static_cast<std::size_t>(kSteps / kEvery)) << effect;
