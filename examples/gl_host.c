@@ -490,10 +490,15 @@ static bool Play(GLFWwindow* window, int file, int index, const Run* run)
     Doruv_EmitterToInterval1(emitter, 1, NULL);
     Doruv_Update(emitter, 0);
 
-    const double step = 1000.0 / 30;
-    const int steps = run->captureFolder ? run->steps : 5 * 30;
+    /* A capture takes steps of 1/30 s. A window passes the time that has gone by, but no more than a tenth of a second
+     * after a pause, since an update simulates all the time that it is given. */
+    const double start = glfwGetTime();
+    double last = start;
     bool open = true;
-    for (int frame = 1; frame <= steps && open; ++frame) {
+    for (int frame = 1; open && (run->captureFolder ? frame <= run->steps : last - start < 5); ++frame) {
+        const double now = glfwGetTime();
+        const double step = run->captureFolder ? 1000.0 / 30 : fmin(1000 * (now - last), 100);
+        last = now;
         if (!Doruv_Update(emitter, step))
             break;
         glViewport(0, 0, run->width, run->height);
