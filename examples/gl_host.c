@@ -35,14 +35,15 @@ static int effectCount = 0;
 /* Adds every entry of the current folder that plays, and then looks into the folders that do not. */
 static void FindEffects(int file)
 {
-    char folders[MAX_EFFECTS][MAX_PATH];
+    /* Names stay valid while the file is open. */
+    const char* folders[MAX_EFFECTS];
     int folderCount = 0;
     DORUV_FIND_DATA found;
     for (const char* name = Doruv_FindFirst(file, &found, 0); name; name = Doruv_FindNext(file, &found)) {
         if (found.loadable && effectCount < MAX_EFFECTS)
             snprintf(effects[effectCount++], MAX_PATH, "%s%s", Doruv_GetCurrentFolder(file), name);
         else if (found.kind == DORUV_FOLDER && folderCount < MAX_EFFECTS)
-            snprintf(folders[folderCount++], MAX_PATH, "%s", name);
+            folders[folderCount++] = name;
     }
     for (int i = 0; i < folderCount; ++i) {
         if (Doruv_SetCurrentFolder(file, folders[i]) == DORUV_SUCCESS) {

@@ -160,10 +160,15 @@ TEST(GlHost, DrawsEverySampleAsTheEditorShowsIt)
     for (CItem2* item : file.Root().Items())
         if (auto* emitter = dynamic_cast<CParticleSystemLib*>(item))
             emitter->interval1 = 0;
-    AddStatesEffect(file.Root());
+    // In a folder that does not play as one, so that the host must look into it.
+    const auto more = std::make_shared<CFolder>();
+    more->name = "More";
+    file.Root().InsertChild(more);
+    AddStatesEffect(*more);
     ASSERT_FALSE(WriteFileSafely(folder.Path("samples.ptc"), file.SaveToMemory()));
     const HostRun run = RunGlHost(folder.Path("samples.ptc"), folder);
-    ASSERT_EQ(run.frames.size(), file.Root().GetChildCount()) << "every sample plays";
+    ASSERT_EQ(run.frames.size(), file.Root().GetChildCount()) << "every sample plays, and the effect in the folder";
+    ASSERT_TRUE(run.frames.contains("//More/Render states"));
     // Between them, the effects need every kind of state that a host without programs applies.
     std::map<int, std::set<int>> given;
     for (const auto& [effect, states] : run.states)
