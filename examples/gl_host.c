@@ -486,8 +486,8 @@ static bool Play(GLFWwindow* window, int file, int index, const Run* run)
     const bool is3d = Doruv_Is3d(emitter);
     Doruv_CreateAtlases(run->atlasSide, run->atlasSide, 1, 0.1f);
     ApplyAtlasChanges();
-    /* The first update only starts the run. The editor's preview makes it with no time as it begins to play, so that
-     * its frames follow from there. */
+    /* The first update only starts the run. The editor's preview makes it with no time as it begins to play, and so
+     * does this host, so that an effect played from its start shows the frames of the preview. */
     Doruv_EmitterToInterval1(emitter, 1, NULL);
     Doruv_Update(emitter, 0);
 
