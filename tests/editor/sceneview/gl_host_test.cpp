@@ -44,6 +44,11 @@ struct HostRun {
 HostRun RunGlHost(const std::string& effects, const TemporaryFolder& folder)
 {
     QProcess host;
+    // The OpenGL driver keeps a few bytes to the end of a process, which a build with the leak checker would count
+    // against the host. The library's own memory is checked by its tests.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LSAN_OPTIONS", "detect_leaks=0");
+    host.setProcessEnvironment(environment);
     host.start(ZUVERIDA_GL_HOST,
                {"--size", QString::number(kSize.width()), QString::number(kSize.height()), "--atlas",
                 QString::number(GetEditorOptions().textureSizeLimit.width()), QString::fromStdString(effects),
