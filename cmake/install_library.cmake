@@ -13,11 +13,16 @@ install(EXPORT doruv3d NAMESPACE doruv3d:: FILE doruv3dConfig.cmake DESTINATION 
 write_basic_package_version_file(doruv3dConfigVersion.cmake VERSION ${version} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doruv3dConfigVersion.cmake DESTINATION ${package_dir} COMPONENT doruv3d)
 
-cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}
-    OUTPUT_VARIABLE headers_from_libdir)
+# The prefix is found from the file's own place, so that a private prefix needs nothing but PKG_CONFIG_PATH.
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_PREFIX BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+    OUTPUT_VARIABLE prefix_from_pc)
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_LIBDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE libdir_in_prefix)
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+    OUTPUT_VARIABLE includedir_in_prefix)
 file(CONFIGURE OUTPUT doruv3d.pc @ONLY CONTENT [[
-libdir=${pcfiledir}/..
-includedir=${libdir}/@headers_from_libdir@
+prefix=${pcfiledir}/@prefix_from_pc@
+libdir=${prefix}/@libdir_in_prefix@
+includedir=${prefix}/@includedir_in_prefix@
 
 Name: doruv3d
 Description: Plays the particle effects made with Ziridiriv

@@ -21,6 +21,7 @@ void EmitterClock::Rewind()
 {
     lifePercent = nextEmissionPercent = 0;
     time = totalTime = frameTime = 0;
+    endTime = -1;
 }
 
 void EmitterClock::BeginRun()

@@ -52,6 +52,7 @@ struct EmitterClock {
     bool restartPending = true;  ///< the next step starts a new run; also how an emitter shows that it has ended
     float lifePercent = 0;
     double time = 0;
+    double endTime = -1;   ///< when the run ends; -1 while it is open, and again whenever the time is set past the end
     double totalTime = 0;  ///< since the last restart, through all loops
     double frameTime = 0;  ///< `time` when the visible part of the run began, or at the last frame of a preview
     double lastStepTime = 0;
@@ -138,6 +139,8 @@ struct EmitterOrigin {
     std::string filePath;
     std::int32_t fileId = 0;
     bool skipAtlas = false;  ///< its pictures lie in static atlases
+    /// Its file was closed and took the pictures' bytes along; layouts leave it out until the file comes back.
+    bool picturesReleased = false;
     int cameraHandle = 0;
     int handleSlot = 0;  ///< in the emitter table of its context; a copy gets its own
 };

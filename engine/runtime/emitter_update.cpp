@@ -304,6 +304,8 @@ void CDoruvEmitter::SetTimeAndPosition(double time)
     const double duration = GetDuration(*this);
     clock.time = time > 0 ? time : 0;
     clock.lifePercent = clock.time >= duration ? 100 : static_cast<float>(clock.time * 100 / duration);
+    if (clock.time >= duration)
+        clock.endTime = -1;
     clock.nextEmissionPercent = clock.lifePercent;
     compiledSet->Restart();
     fixedSteps.resetPending = true;

@@ -82,6 +82,7 @@ void ReleasePictures(LibraryContext& context, const CDoruvFile& file)
     if (!context.GetEnvironment().revision.closingKeepsPages)
         context.ChangeAtlases([&](CTextureList& atlases) { atlases.RemoveEmittersTextures(slots); });
     for (const int slot : slots) {
+        context.GetEmitter(slot)->origin.picturesReleased = true;
         for (const AtlasLayer& layer : context.GetAtlasEmitters().Layers(slot)) {
             for (MATERIAL_FRAME& frame : layer.frames)
                 frame.data.reset();
@@ -115,6 +116,8 @@ bool RestorePictures(LibraryContext& context, const CDoruvFile& file)
     }
     for (const auto& [definition, position] : DefinitionsOf(context, file))
         RestoreDefinition(*definition, position, file);
+    for (const int slot : EmittersOf(context, file))
+        context.GetEmitter(slot)->origin.picturesReleased = false;
     return true;
 }
 

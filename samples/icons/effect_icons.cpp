@@ -3,7 +3,7 @@
 #include "engine/graphics/atlas/page_composer.h"
 #include "engine/graphics/atlas/texture_list.h"
 #include "engine/model/file/effect_file.h"
-#include "engine/pictures/image_file.h"
+#include "engine/pictures/codecs/bmp.h"
 #include "engine/runtime/contexts/emitter_table.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "samples/builder/rehearsal.h"
@@ -121,7 +121,7 @@ void AddEffectIcons(CDoruvFileEditor& file, int seconds)
         const DORUV_IMAGE icon = DrawIcon(*copy.Root().Children()[index], seconds, file.icons.width);
         file.Root().Children()[index]->iconIndex = kFirstItemIcon + static_cast<int>(images.size());
         // Closed and open, it looks the same.
-        images.insert(images.end(), 2, ShareBytes(EncodeImage(icon, ImageFileFormat::Bmp).value()));
+        images.insert(images.end(), 2, ShareBytes(EncodeBitmapFile(icon, file.icons.bitsPerPixel).value()));
     }
 }
 

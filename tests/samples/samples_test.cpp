@@ -3,6 +3,7 @@
 #include "tests/host_support/game_host.h"
 #include "tests/support/running_effect.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,17 @@ TEST_P(Sample, GivesBirthToAllItsTypes)
         for (const auto& type : part->GetDimensionSystem()->Types())
             EXPECT_GT(type->pool.highWater, 0) << part->GetDefinition()->name << "/" << type->GetType().name;
     }
+}
+
+TEST(Samples, StoreTheirIconsAsPlainBitmapsOfTheBlocksDepth)
+{
+    CDoruvFileEditor file;
+    ASSERT_TRUE(file.Open(SamplePath("samples.ptc")));
+    const TreeIcons& icons = file.icons;
+    EXPECT_EQ(icons.bitsPerPixel, 32);
+    ASSERT_FALSE(icons.images.empty());
+    for (const SharedBytes& image : icons.images)
+        EXPECT_EQ(CheckTreeIcon(ViewOf(image), icons.width, icons.height, icons.bitsPerPixel), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Sample, testing::ValuesIn(HostedFile(SamplePath("samples.ptc")).ListEffects()));

@@ -2,7 +2,9 @@
 
 #include "editor/base/icons.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/bitmaps.h"
 #include "engine/model/file/effect_file.h"
+#include "engine/pictures/codecs/bmp.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -39,9 +41,7 @@ SharedBytes EncodeIcon(const QImage& image)
     QImage opaque(image.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
     QPainter(&opaque).drawImage(0, 0, image);
-    QBuffer file;
-    opaque.save(&file, "BMP");
-    return ShareBytes(Bytes(file.data().begin(), file.data().end()));
+    return ShareBytes(EncodeBitmapFile(ToPicture(opaque), TreeIcons::kBitsPerPixel).value());
 }
 
 QImage DecodeIcon(const SharedBytes& file)

@@ -33,6 +33,8 @@ struct AtlasEmitterInfo {
     bool hasParticleTypes = true;
     /// Its file was exported with finished atlases, so there is nothing to pack.
     bool hasStoredAtlases = false;
+    /// Its file was closed, so the bytes of its pictures are gone and it has nothing to pack.
+    bool picturesReleased = false;
     /// The definition of the emitter, or of each of its parts. They are only compared: emitters that run the same
     /// definitions have the same frames.
     std::vector<const void*> definitions;

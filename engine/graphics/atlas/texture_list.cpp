@@ -207,7 +207,11 @@ std::vector<int> CTextureList::SelectUnpacked(std::span<const int> slots) const
         if (std::optional<AtlasEmitterInfo> info = emitters.Describe(entry.emitter))
             packed.push_back(std::move(*info));
 
-    DropIf(candidates, [](const auto& info) { return !info || info->hasStoredAtlases || !info->hasParticleTypes; });
+    // An emitter whose pictures left with their file would have the host load them by a bare name, and an open file's
+    // emitter that shows the same picture would share that empty place.
+    DropIf(candidates, [](const auto& info) {
+        return !info || info->hasStoredAtlases || info->picturesReleased || !info->hasParticleTypes;
+    });
     DropRepeats(candidates);
     DropIf(candidates, [&](const auto& info) {
         return std::ranges::any_of(packed, [&](const AtlasEmitterInfo& other) { return other.HasSameContent(*info); });

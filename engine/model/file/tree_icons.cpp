@@ -2,6 +2,7 @@
 
 #include "engine/base/archive.h"
 #include "engine/model/file/effect_header.h"
+#include "engine/pictures/codecs/bmp.h"
 
 #include <algorithm>
 
@@ -18,18 +19,6 @@ void TransferImage(Archive& archive, SharedBytes& image)
 std::size_t RoundUp(std::size_t size, std::size_t multiple)
 {
     return (size + multiple - 1) / multiple * multiple;
-}
-
-/// The headers of an uncompressed BMP file whose rows run from the bottom up.
-void WriteBitmapHeaders(Archive& file, int width, int height, std::uint16_t bitsPerPixel, std::size_t pixelBytes)
-{
-    constexpr std::uint32_t kInfoSize = 40;
-    constexpr std::uint32_t kHeadersSize = 14 + kInfoSize;
-    file.Write(std::array{'B', 'M'});
-    file.Write(std::array{static_cast<std::uint32_t>(kHeadersSize + pixelBytes), 0u, kHeadersSize, kInfoSize});
-    file.Write(std::array{width, height});
-    file.Write(std::array<std::uint16_t, 2>{1, bitsPerPixel});
-    file.Write(std::array<std::uint32_t, 6>{});
 }
 
 }  // namespace
@@ -71,15 +60,12 @@ SharedBytes TreeIcons::MakeBitmapFile(ByteView rows) const
     if (rows.size() < rawStride * height)
         return nullptr;
 
-    Bytes row(RoundUp(rawStride, 4));
-    CDoruvStreamMemory stream;
-    Archive file(stream);
-    WriteBitmapHeaders(file, width, height, bitsPerPixel, row.size() * height);
-    for (int y = height - 1; y >= 0; --y) {
-        std::ranges::copy(rows.subspan(y * rawStride, rawStride), row.begin());
-        file.TransferBytes(row.data(), row.size());
-    }
-    return ShareBytes(stream.TakeBytes());
+    const std::size_t stride = BitmapStride(width, bitsPerPixel);
+    Bytes fileRows(stride * height);
+    for (int y = 0; y < height; ++y)
+        std::ranges::copy(rows.subspan((height - 1 - y) * rawStride, rawStride),
+                          fileRows.begin() + static_cast<std::ptrdiff_t>(y * stride));
+    return ShareBytes(WrapBitmapRows(width, height, bitsPerPixel, fileRows));
 }
 
 }  // namespace Zuverida

@@ -14,7 +14,9 @@ struct TreeIcons {
     std::vector<SharedBytes> images;
     int width = 32;
     int height = 32;
-    std::uint16_t bitsPerPixel = 32;
+    /// Of the section, and of every image that is written into it (codecs/bmp.h writes them).
+    static constexpr std::uint16_t kBitsPerPixel = 32;
+    std::uint16_t bitsPerPixel = kBitsPerPixel;
 
     /// The section in its newest encoding.
     void Serialize(Archive& archive);

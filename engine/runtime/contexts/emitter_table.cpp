@@ -63,7 +63,8 @@ std::optional<AtlasEmitterInfo> CBridgeEmitter::Describe(int slot) const
                           .isGroup = emitter->IsGroup(),
                           .hasParticleTypes =
                               std::ranges::any_of(emitter->Parts(), &CDoruvEmitter::GetParticlesTypeCount),
-                          .hasStoredAtlases = emitter->origin.skipAtlas};
+                          .hasStoredAtlases = emitter->origin.skipAtlas,
+                          .picturesReleased = emitter->origin.picturesReleased};
     for (const CDoruvEmitter* part : emitter->Parts())
         info.definitions.push_back(part->GetDefinition().get());
     return info;

@@ -8,8 +8,8 @@ namespace Zuverida {
 
 void RequireSoundClock(const Archive& archive, const EmitterClock& clock)
 {
-    for (const double value :
-         {clock.time, clock.totalTime, clock.frameTime, double{clock.lifePercent}, double{clock.nextEmissionPercent}})
+    for (const double value : {clock.time, clock.endTime, clock.totalTime, clock.frameTime, double{clock.lifePercent},
+                               double{clock.nextEmissionPercent}})
         archive.Require(std::isfinite(value), "damaged emitter time");
     archive.Require(clock.intervalStepCount >= 0, "damaged step count");
 }

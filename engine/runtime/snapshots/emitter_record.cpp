@@ -69,9 +69,8 @@ public:
 private:
     void SerializeClock(Archive& archive)
     {
-        archive.Transfer(clock.restartPending, steps.resetPending, clock.lifePercent, clock.time);
-        archive.Exchange(0.0);  // reserved
-        archive.Transfer(clock.totalTime, clock.frameTime, clock.nextEmissionPercent, clock.intervalStepCount,
+        archive.Transfer(clock.restartPending, steps.resetPending, clock.lifePercent, clock.time, clock.endTime,
+                         clock.totalTime, clock.frameTime, clock.nextEmissionPercent, clock.intervalStepCount,
                          clock.finished, clock.activeThisStep);
         RequireSoundClock(archive, clock);
     }

@@ -61,7 +61,7 @@ int GetDefaultViewMatrix(const LoadedEmitter& emitter, DORUV_MATRIX* matrix, flo
 {
     if (!matrix || !emitter.running.Is3d())
         return kError;
-    *matrix = std::bit_cast<DORUV_MATRIX>(BuildStoredView(emitter, TruncateToInt(Camera::kReferenceHeight * factor)));
+    *matrix = std::bit_cast<DORUV_MATRIX>(BuildStoredView(emitter, RoundToInt(Camera::kReferenceHeight * factor)));
     return kSuccess;
 }
 

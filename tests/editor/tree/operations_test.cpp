@@ -14,6 +14,7 @@
 #include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/sample_effect.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,11 @@ TEST_F(TreeOperations, EachItemKeepsItsOwnIconAsOthersComeAndGo)
     EXPECT_EQ(Node("Emitter2").item->iconIndex, kFirstItemIcon);
     EXPECT_EQ(colourOf("Emitter2"), 0xFFFF0000);
     EXPECT_EQ(colourOf("Emitter22"), 0xFF0000FF);
+
+    // Generated and default ones alike are stored as the icon block says.
+    const TreeIcons& icons = document.File().icons;
+    for (const SharedBytes& image : icons.images)
+        EXPECT_EQ(CheckTreeIcon(ViewOf(image), icons.width, icons.height, icons.bitsPerPixel), "");
 }
 
 TEST_F(TreeOperations, DamagedIconsShowTheDefaultPicture)

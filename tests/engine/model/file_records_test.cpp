@@ -4,6 +4,7 @@
 #include "engine/model/file/name_index.h"
 #include "engine/pictures/image_file.h"
 #include "tests/support/records.h"
+#include "tests/support/test_pictures.h"
 
 #include <gmock/gmock.h>
 
@@ -102,6 +103,7 @@ TEST(TreeIcons, RawBitmapsBecomeFiles)
 
     ASSERT_EQ(icons.images.size(), 2u);
     EXPECT_FALSE(icons.images[1]);
+    EXPECT_EQ(CheckTreeIcon(ViewOf(icons.images[0]), 1, 2, 24), "");
     const auto picture = DecodeImage(ViewOf(icons.images[0]));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->GetPixel(0, 0) & 0xFFFFFF, 0xFF0000u);

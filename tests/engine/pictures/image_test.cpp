@@ -1,4 +1,5 @@
 #include "engine/base/file_io.h"
+#include "engine/pictures/codecs/bmp.h"
 #include "engine/pictures/codecs/png_check.h"
 #include "engine/pictures/file_types.h"
 #include "engine/pictures/image_file.h"
@@ -108,6 +109,33 @@ TEST(ImageFile, TgaIsStoredBottomRowFirstAndGreyReadsWithAlpha)
     const DORUV_IMAGE grey = DecodeImage(file).value();
     EXPECT_EQ(grey.Format(), PixelFormat::Bgra);
     EXPECT_EQ(grey.GetPixel(0, 1), 0xFF424242u);
+}
+
+TEST(ImageFile, BitmapFilesHaveThePlainHeaderAtTheirDepth)
+{
+    const DORUV_IMAGE image = Pattern(3, 2, PixelFormat::Bgra);
+    struct Case {
+        std::uint16_t bits;
+        std::uint32_t stride;
+    };
+    for (const Case& each : {Case{24, 12}, Case{32, 12}}) {
+        const Bytes file = EncodeBitmapFile(image, each.bits).value();
+        const std::uint32_t imageSize = 2 * each.stride;
+        const Bytes headers = MakeBytes(std::uint8_t{'B'}, std::uint8_t{'M'}, 54 + imageSize, 0, 54, 40, 3, 2,
+                                        std::uint16_t{1}, each.bits, 0, imageSize, 0, 0, 0, 0);
+        ASSERT_EQ(file.size(), 54 + imageSize) << each.bits;
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + 54), headers) << each.bits;
+        // The bottom row comes first, in the order blue, green, red (and alpha).
+        const std::uint32_t bottomLeft = image.GetPixel(0, 1);
+        const Bytes first(file.begin() + 54, file.begin() + 54 + each.bits / 8);
+        Bytes expected = MakeBytes(bottomLeft);
+        expected.resize(each.bits / 8);
+        EXPECT_EQ(first, expected) << each.bits;
+        const DORUV_IMAGE decoded = DecodeImage(file).value();
+        EXPECT_EQ(decoded.GetPixel(2, 0) & 0xFFFFFF, image.GetPixel(2, 0) & 0xFFFFFF) << each.bits;
+    }
+    EXPECT_FALSE(EncodeBitmapFile(image, 16));
+    EXPECT_FALSE(EncodeBitmapFile(DORUV_IMAGE(), 32));
 }
 
 TEST(ImageFile, ReadsCompressedDds)

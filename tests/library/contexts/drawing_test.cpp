@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 namespace Zuverida {
 namespace {
@@ -58,12 +59,44 @@ TEST_F(Atlases, PicturesGoWithTheFileAndReturnWithIt)
     EXPECT_EQ(TakeAtlasChanges().front().kind, DORUV_ATLAS_DELETE);
     EXPECT_THAT(PagesDrawn(emitter), testing::Each(-1));
     Doruv_CreateAtlases(64, 64, 1, 0.1f);
-    EXPECT_THAT(TakeLoadedPictures(), ElementsAre(IsEmpty(), IsEmpty(), IsEmpty()));
+    EXPECT_THAT(TakeLoadedPictures(), IsEmpty()) << "nothing is left to load";
 
     Open(image);
     Doruv_CreateAtlases(64, 64, 1, 0.1f);
     EXPECT_EQ(TakeLoadedPictures(), pictures);
     EXPECT_THAT(PagesDrawn(emitter), ElementsAre(testing::Ge(0)));
+}
+
+TEST_F(Atlases, AnOpenFileKeepsThePictureThatAClosedOneShared)
+{
+    // The same picture under the same name in two files, which differ in a further emitter.
+    CDoruvFileEditor closing, staying;
+    AddSpray(closing, "Closing");
+    AddSpray(staying, "Staying");
+    AddSpray(staying, "Green", 0xFF00FF00);
+    const int closingFile = Open(closing.SaveToMemory());
+    const int stayingFile = Open(staying.SaveToMemory());
+    const int left = Doruv_LoadEmitter(closingFile, "Closing");
+    const int kept = Doruv_LoadEmitter(stayingFile, "Staying");
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    const std::vector<Bytes> pictures = TakeLoadedPictures();
+    ASSERT_EQ(pictures.size(), 1u) << "they share one place";
+
+    Doruv_CloseFile(closingFile);
+    TakeAtlasChanges();
+    EXPECT_THAT(PagesDrawn(kept), ElementsAre(0));
+    const int both[] = {left, kept};
+    for (const auto& layOut : std::initializer_list<std::function<void()>>{
+             [] { Doruv_CreateAtlases(64, 64, 1, 0.1f); }, [] { Doruv_CreateAtlases(32, 32, 0, 0.1f); },
+             [&] {
+                 Doruv_CreateAtlasesForEmitters(0, 0, 2, both, 0, 0.1f);
+                 Doruv_CreateAtlasesForEmitters(64, 64, 2, both, 1, 0.1f);
+             }}) {
+        layOut();
+        EXPECT_EQ(TakeLoadedPictures(), pictures) << "only the open file's picture, with its bytes";
+        EXPECT_THAT(PagesDrawn(kept), ElementsAre(0));
+        EXPECT_THAT(PagesDrawn(left), testing::Each(-1));
+    }
 }
 
 TEST_F(Atlases, DrawingFollowsTheDeletionOfAnEarlierPage)
@@ -254,6 +287,11 @@ TEST_F(Views, ComeFromTheChosenCameraOrElseFromTheEditor)
     DORUV_MATRIX matrix{};
     EXPECT_EQ(Doruv_GetViewMatrixDefault(emitter, &matrix, 2), DORUV_SUCCESS);
     EXPECT_NEAR(matrix.m[3][2], orbit.GetEyePosition(806).Length(), 0.05);
+    // A window's height over 403 gives the view for that very height, whichever way the division rounds.
+    for (const int height : {300, 466, 601}) {
+        EXPECT_EQ(Doruv_GetViewMatrixDefault(emitter, &matrix, static_cast<float>(height) / 403), DORUV_SUCCESS);
+        EXPECT_FLOAT_EQ(matrix.m[3][2], orbit.GetEyePosition(height).Length()) << height;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${work} -G Ninja -DCMAKE_PR
 run(${CMAKE_COMMAND} --build ${work})
 
 set(ENV{PKG_CONFIG_PATH} ${libraries}/pkgconfig)
+run(pkg-config --variable=prefix doruv3d)
+string(STRIP "${output}" prefix)
+if(NOT EXISTS ${prefix}/include/doruv/doruv3d.h OR NOT EXISTS ${prefix}/${LIBDIR})
+    message(FATAL_ERROR "The prefix of the pkg-config file, ${prefix}, is not the installation's.")
+endif()
 run(pkg-config --cflags --libs doruv3d)
 separate_arguments(package_flags UNIX_COMMAND ${output})
 run(${COMPILER} ${flags} -DUSE_DORUV3D ${source} ${package_flags} -Wl,-rpath,${libraries} -o ${work}/pkg_config_host)

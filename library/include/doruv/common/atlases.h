@@ -37,7 +37,10 @@ typedef struct DORUV_ATLAS_CHANGE {
  *  @return DORUV_SUCCESS; DORUV_ERROR when none is left. */
 DORUV_API int Doruv_GetNextAtlasChange(DORUV_ATLAS_CHANGE* change);
 
-/** Discards the pages of the current context, but for static atlases, and lays out all its emitters anew.
+/** Discards the pages of the current context, but for static atlases, and lays out all its emitters anew. Each side of
+ *  a page it makes is a power of two, no larger than asked, and the two need not be equal; a static atlas has the size
+ *  of its file. The pictures have no mipmaps: at `spacing` 1 linear filtering stays inside each picture, while mipmap
+ *  level k blends squares of 2^k pixels, so that it needs a spacing of 2^k to keep neighbours apart.
  *  @param width, height the largest size of a page in pixels; 0 only releases the pages.
  *  @param spacing free pixels between pictures.
  *  @param scaleStep by how much the scale of an emitter's pictures is lowered each time they fit no page, such as 0.1.

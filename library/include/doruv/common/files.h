@@ -13,6 +13,9 @@ DORUV_BEGIN_DECLARATIONS
  * it. See also Doruv_OpenStream. */
 
 /** Opens an effect file. It stays open for reading, since emitters are read only as they are loaded.
+ *  Opening checks the header, the folders and what the file shares among its emitters; each emitter's record is checked
+ *  as it loads. Picture bytes are never decoded here: they reach you in DORUV_ATLAS_LOAD as they are stored, so decode
+ *  them with a decoder that expects anything.
  *  @return its handle; DORUV_ERROR when it cannot be read, is no effect file or is damaged; DORUV_UNKNOWN when its
  *  version is too old or too new. */
 DORUV_API int Doruv_OpenFile(const char* path);

@@ -12,7 +12,8 @@ DORUV_BEGIN_DECLARATIONS
 /* ---- Playing ----------------------------------------------------------------------------------------------------- */
 
 /** Advances the emitter by `milliseconds`. The first update of a run starts it, at time 0. A time that is negative or
- *  not finite simulates nothing.
+ *  not finite simulates nothing. The editor's preview starts each run with an update of 0 ms: make one too, and a run
+ *  played from its start shows the frames of the preview.
  *  @return false once an emitter that does not loop has finished, and for a bad handle. A further update starts it
  *  again. */
 DORUV_API bool Doruv_Update(int emitter, double milliseconds);

@@ -1,6 +1,6 @@
 /* Getting an emitter's particles as triangles. The library draws nothing. For each emitter and frame:
  *
- *     void* frame = Doruv_PrepareRenderArrays(emitter, &rendering, 1, DORUV_ARGB, true);
+ *     void* frame = Doruv_PrepareRenderArrays(emitter, &rendering, 1, DORUV_ABGR, true);
  *     for (i = 0; i < rendering.arrays; ++i) {
  *         Doruv_GetRenderArrayData(frame, i, &info);
  *         Doruv_SetRenderArrayData(frame, i, MemoryFor(info.end * info.elementSize), 0, 0);
@@ -12,7 +12,8 @@
  *         DrawTriangles(batch.first, batch.count);
  *     }
  *
- * Do not update the emitter, or change the atlases, between the first call and the last. */
+ * Do not update the emitter, or change the atlases, between the first call and the last. examples/gl_host.c does all
+ * of this with OpenGL. */
 #ifndef DORUV_COMMON_RENDERING_H
 #define DORUV_COMMON_RENDERING_H
 
@@ -22,7 +23,10 @@ DORUV_BEGIN_DECLARATIONS
 
 /* ---- Arrays ------------------------------------------------------------------------------------------------------ */
 
-/** How a vertex colour is packed into 32 bits, from the highest byte to the lowest. */
+/** How a vertex colour is packed into 32 bits, from the highest byte to the lowest. On a little-endian machine
+ *  DORUV_ABGR puts red, green, blue and alpha in memory in that order, which is what OpenGL and Vulkan read as four
+ *  unsigned bytes (glColorPointer(4, GL_UNSIGNED_BYTE, ...)); DORUV_ARGB is Direct3D's order, and in OpenGL it swaps
+ *  red and blue, so that fire turns blue. */
 enum { DORUV_ARGB = 0, DORUV_ABGR = 1, DORUV_RGBA = 2, DORUV_BGRA = 3 };
 
 /** What a vertex has after its position, which is two floats for a 2D emitter and three for a 3D one. Interleaved,
@@ -98,7 +102,13 @@ typedef struct DORUV_VERTICES {
     int material; /**< For Doruv_GetMaterial; with contexts, -1 unless Doruv_SetRenderStateFilter left kinds out. */
 } DORUV_VERTICES;
 
-/** Kinds of render state, and what their value is. Those from TEXTURE to ALPHA_ARGUMENT2 belong to a texture stage. */
+/** Kinds of render state, and what their value is. Those from TEXTURE to ALPHA_ARGUMENT2 belong to a texture stage.
+ *
+ *  The first batch of each frame brings a value of every kind that the filter lets through, for stage 0 (depth only
+ *  while Doruv_EnableZBuffer is on), so a frame may start from any state; later batches bring what changes. Stage n
+ *  reads the n-th pair of texture coordinates, and a stage beyond the pairs of the vertex reads (0, 0). A stage whose
+ *  TEXTURE is -1 reads opaque white. Stage 0 starts on, as MODULATE of DIFFUSE and TEXTURE; TEXTURE_COUNT n switches
+ *  stage n and those after it off, and a COLOR_OPERATION switches its stage on. */
 enum {
     DORUV_RENDER_STATE_BLENDING = 0,        /**< DORUV_BLENDING_ */
     DORUV_RENDER_STATE_TEXTURE_COUNT = 1,   /**< The number of texture stages in use. */
@@ -111,9 +121,9 @@ enum {
     DORUV_RENDER_STATE_ALPHA_OPERATION = 8,
     DORUV_RENDER_STATE_ALPHA_ARGUMENT1 = 9,
     DORUV_RENDER_STATE_ALPHA_ARGUMENT2 = 10,
-    DORUV_RENDER_STATE_DEPTH_TEST = 11,       /**< 0 or 1 */
+    DORUV_RENDER_STATE_DEPTH_TEST = 11,       /**< 0 or 1; nearer or equal passes. */
     DORUV_RENDER_STATE_DEPTH_WRITE = 12,      /**< 0 or 1 */
-    DORUV_RENDER_STATE_ALPHA_TEST_SETUP = 13, /**< No value: set your reference and comparison. */
+    DORUV_RENDER_STATE_ALPHA_TEST_SETUP = 13, /**< No value: set your reference and comparison, which drop alpha 0. */
     DORUV_RENDER_STATE_ALPHA_TEST = 14,       /**< 0 or 1 */
     DORUV_RENDER_STATE_SHADERS_ON = 15,       /**< Never sent; it and the next have places in the filter only. */
     DORUV_RENDER_STATE_SHADERS_OFF = 16,
@@ -134,7 +144,7 @@ enum {
     DORUV_OPERATION_ADD = 1,
     DORUV_OPERATION_SUBTRACT = 2,
     DORUV_OPERATION_MODULATE = 3,
-    DORUV_OPERATION_MODULATE2X = 4,
+    DORUV_OPERATION_MODULATE2X = 4, /**< The product twice over, as GL_RGB_SCALE 2 does; each stage clamps to 0..1. */
     DORUV_OPERATION_MODULATE4X = 5
 };
 

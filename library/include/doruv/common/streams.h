@@ -13,7 +13,8 @@ enum { DORUV_STREAM_READ = 0, DORUV_STREAM_WRITE = 1, DORUV_STREAM_APPEND = 2 };
 DORUV_API int Doruv_StreamOpenFile(const char* path, int mode);
 
 /** Opens a stream on memory.
- *  - DORUV_STREAM_READ reads `buffer` in place, which must outlive the stream. A size of 0 means that it has no end.
+ *  - DORUV_STREAM_READ reads `buffer` in place, which must outlive the stream. A size of 0 means that it has no end,
+ *    and is read as far as the reader goes: refuse an empty buffer yourself.
  *  - DORUV_STREAM_WRITE starts an empty block of the library's; `buffer` must be NULL and `size` 0.
  *  - DORUV_STREAM_APPEND starts such a block with a copy of `buffer`.
  *  @return its handle; 0 when the arguments do not fit the mode. */

@@ -1,5 +1,6 @@
 #include "engine/base/archive.h"
 #include "engine/model/items/folder.h"
+#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/simulation/each_type.h"
 #include "engine/runtime/snapshots/snapshot.h"
@@ -7,6 +8,8 @@
 #include "engine/runtime/tails/tail_move.h"
 #include "tests/support/keys.h"
 #include "tests/support/running_effect.h"
+
+#include <cstring>
 
 namespace Zuverida {
 namespace {
@@ -169,6 +172,41 @@ TEST_F(Snapshots, TheEmitterRecordRestoresARunInRandomMode)
     EXPECT_EQ(target.origin.filePath, "//Fire/Sparks");
     EXPECT_EQ(target.tint.tint, 0x123456u);
     EXPECT_EQ(Play(target, 12, 70), Play(source, 12, 70));
+}
+
+TEST_F(Snapshots, TheEmitterRecordCarriesTheEndTimeAfterTheClock)
+{
+    RunningEffect source(sparks), target(sparks);
+    source.Step(3, 70);
+    const auto save = [](CDoruvEmitter& emitter) {
+        CDoruvStreamMemory stream;
+        Archive writer(stream);
+        SaveState(emitter, writer);
+        return stream.TakeBytes();
+    };
+    // Two flag bytes, the life percent and the time come first.
+    constexpr std::size_t kEndTimeAt = 1 + 1 + 4 + 8;
+    const auto endTimeIn = [](const Bytes& bytes) {
+        double value;
+        std::memcpy(&value, bytes.data() + kEndTimeAt, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(endTimeIn(save(source)), -1.0);
+
+    source.clock.endTime = 2500;
+    const Bytes saved = save(source);
+    EXPECT_EQ(endTimeIn(saved), 2500.0);
+    CDoruvStreamMemory stream(saved);
+    Archive reader(stream);
+    LoadState(target, reader);
+    EXPECT_EQ(target.clock.endTime, 2500.0);
+    EXPECT_EQ(target.clock.time, source.clock.time);
+
+    // Setting the time past the duration opens the end again, as does a restart.
+    target.SetTimeAndPosition(GetDuration(target) + 1);
+    EXPECT_EQ(target.clock.endTime, -1.0);
+    source.ResetState();
+    EXPECT_EQ(source.clock.endTime, -1.0);
 }
 
 TEST_F(Snapshots, AnotherIdentityChangesNothingAndACutArrayStopsTheEmitter)
