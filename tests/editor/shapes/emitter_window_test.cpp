@@ -219,9 +219,12 @@ TEST_F(EmitterWindow, TheSceneShowsTheSourceUntilTheSwitchIsOff)
         return qGreen(image.pixel((*GetScene().GetView().ProjectPoint(point) * image.devicePixelRatio()).toPoint()));
     };
     const VECTOR3 onRing{55, 10, 0}, besideRing{-55, 10, 0};
-    EXPECT_NEAR(brightnessAt(onRing) - brightnessAt(besideRing), 0x40, 2);
+    // Inside what emits, a faint light over the effect; beside it, the effect as it is.
+    EXPECT_NEAR(brightnessAt(onRing) - brightnessAt(besideRing), 0x28, 2);
+    const int beside = brightnessAt(besideRing);
     Press(Qt::Key_F9);
     EXPECT_EQ(brightnessAt(onRing), brightnessAt(besideRing));
+    EXPECT_EQ(brightnessAt(besideRing), beside);
 }
 
 TEST_F(EmitterWindow, EveryShapeIsDrawnOverTheEffectIn2dAnd3d)
