@@ -262,7 +262,11 @@ TEST_F(EmitterWindow, EveryShapeIsDrawnOverTheEffectIn2dAnd3d)
 TEST_F(EmitterWindow, ARingEmitsFromItsPixels)
 {
     LoadRing();
-    EXPECT_EQ(Window().GetPreview().size(), QSize(102, 64));
+    EXPECT_EQ(Window().GetPreview().size(), QSize(90, 56));
+    // Beside the plot, inside the window.
+    const QRect preview = Window().GetPreviewRect();
+    EXPECT_TRUE(Window().rect().contains(preview));
+    EXPECT_FALSE(preview.intersects(Window().GetGraph().GetStripRect(0)));
     for (const Births& births : PlayEverywhere())
         for (const VECTOR3& birth : births)
             ASSERT_NEAR(birth.Distance({20, 0, 0}), 35, 5.01);
