@@ -161,6 +161,11 @@ void CValuer::CancelGesture()
         EndDrag();
 }
 
+int CValuer::GetTypingReach()
+{
+    return kMinTypingWidth - kTypingMargins.left();
+}
+
 void CValuer::BeginTyping()
 {
     if (typingField)
