@@ -1,5 +1,6 @@
 #include "editor/base/prompts.h"
 
+#include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 
@@ -28,6 +29,10 @@ int ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text, s
     for (const Button& button : buttons)
         box.addButton(button.answer)->setText(button.text);
     box.setDefaultButton(buttons.begin()->answer);
+    // A message box grows with its text alone, so a long title would be cut short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(GetTitleWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box.exec();
 }
 
