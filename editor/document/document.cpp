@@ -24,6 +24,7 @@ CDoruvFileEditor CParticlesDoc::MakeEmptyFile() const
 
 void CParticlesDoc::New()
 {
+    Q_EMIT StartingAfresh();
     StartWith(MakeEmptyFile(), {}, false);
 }
 

@@ -10,6 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeView>
 
 namespace Zuverida {
@@ -140,6 +144,41 @@ TEST_F(MainFrame, EditMenuReachesTheFocusedFieldAndGraph)
     EXPECT_TRUE(ClickInEditMenu(frame, Command::Copy));
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_DIAGRAM));
     EXPECT_TRUE(ClickInEditMenu(frame, Command::Paste));
+}
+
+TEST_F(MainFrame, NewShowsThePropertiesAsAtTheFirstStart)
+{
+    const auto addTypeByKeys = [&] {
+        QTest::mouseClick(frame.findChild<QTreeView*>()->viewport(), Qt::LeftButton, {}, {5, 300});
+        Press(Qt::Key_F6);
+        Press(Qt::Key_F5, Qt::ShiftModifier);
+        ASSERT_TRUE(document.GetSelectedParticles());
+    };
+    const auto shownStack = [&]() -> QScrollArea* {
+        for (auto* area : frame.findChild<QWidget*>("properties")->findChildren<QScrollArea*>())
+            if (area->isVisible() && area->verticalScrollBar()->maximum() > 0)
+                return area;
+        return nullptr;
+    };
+    addTypeByKeys();
+    auto* tabs = frame.findChild<QWidget*>("properties")->findChild<QTabWidget*>();
+    const int firstTab = tabs->currentIndex();
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(firstTab + 2).center());
+    ASSERT_EQ(tabs->currentIndex(), firstTab + 2);
+    QScrollArea* stack = shownStack();
+    ASSERT_TRUE(stack);
+    QWheelEvent wheel(QPointF(10, 10), stack->viewport()->mapToGlobal(QPointF(10, 10)), {}, {0, -600}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(stack->viewport(), &wheel);
+    ASSERT_GT(stack->verticalScrollBar()->value(), 0);
+
+    user.saveAnswer = SaveAnswer::Discard;
+    Press(Qt::Key_N, Qt::ControlModifier);
+    addTypeByKeys();
+    EXPECT_EQ(tabs->currentIndex(), firstTab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shownStack());
+    EXPECT_EQ(shownStack()->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace
