@@ -1,5 +1,6 @@
 #include "editor/content/file_helpers.h"
 
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
@@ -59,6 +60,11 @@ QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot)
 void ReportFileTrouble(const QString& name, std::string_view troubleKey)
 {
     GetPrompts().ShowError(Text("File") + " " + name + " " + Text(troubleKey) + ".");
+}
+
+void ReportUnreadableFile(const QString& name, const QString& path)
+{
+    GetPrompts().ShowError(Text("File") + " " + name + " " + DescribeReadTrouble(path) + ".");
 }
 
 QString GetFrameFileName(const QString& path, int index, int count)

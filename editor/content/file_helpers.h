@@ -23,6 +23,8 @@ QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot);
 
 /// Shows the error "File <name> <text of `troubleKey`>."
 void ReportFileTrouble(const QString& name, std::string_view troubleKey);
+/// That the file named `name`, at `path`, could not be read, and why (`DescribeReadTrouble`).
+void ReportUnreadableFile(const QString& name, const QString& path);
 
 /// Where file `index` of `count` goes: `path` itself for a single one, else "fire1.tga", "fire2.tga" ...
 QString GetFrameFileName(const QString& path, int index, int count);

@@ -43,7 +43,7 @@ bool AddPictureFile(CPictureListLib& list, const QString& path, int index, bool 
         return false;
     }
     if (!file->LoadFromFile(source) || !(decode ? file->DecodePicture() : file->LoadPicture().has_value())) {
-        ReportFileTrouble(path, FileExists(source) ? "cannot be read" : "does not exist");
+        ReportUnreadableFile(path, path);
         return false;
     }
     file->textureName = file->name;
