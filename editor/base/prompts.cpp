@@ -15,6 +15,8 @@ namespace Zuverida {
 namespace {
 
 Prompts* replacement = nullptr;
+/// The size of a file dialog, in letters across and lines down.
+constexpr int kFileDialogLetters = 120, kFileDialogLines = 30;
 
 struct Button {
     QMessageBox::StandardButton answer;
@@ -64,6 +66,10 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
     dialog.setDefaultSuffix(request.extension);
     dialog.selectFile(request.name);
     AddSwitches(dialog, request.switches);
+    // Wide enough for every column of the detailed list: name, size, type and date.
+    const QFontMetrics metrics(dialog.font());
+    dialog.resize(dialog.sizeHint().expandedTo(
+        {metrics.averageCharWidth() * kFileDialogLetters, metrics.lineSpacing() * kFileDialogLines}));
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList paths = dialog.selectedFiles();
         const QFileInfo first(paths.value(0));

@@ -46,6 +46,20 @@ QString MakeFileFilter(FileFilter filter, bool withAllSupported)
     return items.join(";;");
 }
 
+QString PutFilterFirst(const QString& filter, const QString& extension)
+{
+    QStringList items = filter.split(";;");
+    const QString pattern = "*." + extension.toLower();
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QString patterns = items[index].section('(', -1).chopped(1);
+        if (patterns.split(' ').contains(pattern, Qt::CaseInsensitive)) {
+            items.move(index, 0);
+            break;
+        }
+    }
+    return items.join(";;");
+}
+
 QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot)
 {
     const QString extension = ToQt(GetFileExtension(storedName));

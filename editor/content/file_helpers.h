@@ -19,6 +19,8 @@ QString MakeFileFilter(FileFilter filter, bool withAllSupported = true);
 
 /// Where to write a stored file as it is: only the type of `storedName` is offered. Empty when the user cancels.
 /// Asking before a file is replaced is left to `WriteOutputFiles`.
+/// `filter` with the first of its entries that offers `extension` moved to the front, where a file dialog starts.
+QString PutFilterFirst(const QString& filter, const QString& extension);
 QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot);
 
 /// Shows the error "File <name> <text of `troubleKey`>."

@@ -110,6 +110,8 @@ private:
     void ReplaceModel(CDoruvFileEditor content, const NodePlace& selection);
     void SetSelection(const TreeNode& node);
     CDoruvFileEditor MakeEmptyFile() const;
+    /// File dialogs start beside the document.
+    void NoteFolder() const;
 
     CDoruvFileEditor file;
     QString path;

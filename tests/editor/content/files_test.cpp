@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
+#include <QTreeView>
 
 namespace Zuverida {
 namespace {
@@ -97,9 +99,15 @@ TEST_F(FilesTest, TheSaveDialogOffersItsTwoChoices)
 {
     SetPrompts(nullptr);
     GetEditorOptions().SetLastFolder(FolderSlot::SaveBackgrounds, Path(""));
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        EXPECT_EQ(dialog->nameFilters().value(0), "TrueVision Targa (*.tga)");
+        // The picture's own type and name, in the folder last used, with room for every column.
+        EXPECT_EQ(dialog->selectedNameFilter(), "Portable Network Graphics (*.png)");
+        EXPECT_EQ(dialog->findChild<QWidget*>("fileNameEdit")->property("text").toString(), "picture.png");
+        EXPECT_EQ(QDir(dialog->directory()), QDir(Path("")));
+        const auto* list = dialog->findChild<QTreeView*>("treeView");
+        ASSERT_TRUE(list);
+        EXPECT_LE(list->header()->length(), list->viewport()->width());
         dialog->findChild<QAbstractButton*>("1043")->click();
         dialog->findChild<QWidget*>("fileNameEdit")->setProperty("text", "x");
         static_cast<QDialog*>(dialog)->accept();
