@@ -93,6 +93,11 @@ void Prompts::ShowInformation(const QString& title, const QString& text)
     ShowBox(QMessageBox::Information, title, text, {{QMessageBox::Ok, Text("OK")}});
 }
 
+void Prompts::ShowWarning(const QString& title, const QString& text)
+{
+    ShowBox(QMessageBox::Warning, title, text, {{QMessageBox::Ok, Text("OK")}});
+}
+
 bool Prompts::Confirm(const QString& title, const QString& text)
 {
     return ShowBox(QMessageBox::Question, title, text,

@@ -149,7 +149,7 @@ TEST_F(FilesTest, ReloadingReplacesOnlyWhatLoadsAndAsksAboutWhatIsGone)
     CParticlesLib& type = *CreateParticlesType(Add(CreateEmitter()));
     CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
     EXPECT_FALSE(ReloadTextures(document, type)) << "the default picture has no source";
-    EXPECT_EQ(user.messages, QStringList{"Files for updating the textures are not found"});
+    EXPECT_EQ(user.messages, QStringList{"Files for updating the textures are not found:\n\n001.png"});
     EXPECT_FALSE(document.CanUndo());
 
     for (const char* name : {"gone.png", "changed.png", "broken.png"})
@@ -172,6 +172,19 @@ TEST_F(FilesTest, ReloadingReplacesOnlyWhatLoadsAndAsksAboutWhatIsGone)
     EXPECT_EQ(pictures.sequence->records[0], pictures.GetFiler(1)->signature);
     document.Undo();
     EXPECT_FALSE(document.CanUndo());
+
+    // With every source gone, the message names each file that was looked for.
+    CParticlesLib& lost = *CreateParticlesType(Add(CreateEmitter()));
+    CPictureListLib& gone = lost.materialLink.Resolve()->GetLayerPicture(0);
+    gone.Clear();
+    AddPictureFile(gone, WritePicture("first.png", kRed));
+    AddPictureFile(gone, WritePicture("second.png", kRed));
+    QFile::remove(Path("first.png"));
+    QFile::remove(Path("second.png"));
+    user.messages.clear();
+    EXPECT_FALSE(ReloadTextures(document, lost));
+    EXPECT_EQ(user.messages.value(0),
+              "Files for updating the textures are not found:\n\n" + Path("first.png") + "\n" + Path("second.png"));
 }
 
 TEST_F(FilesTest, ASavedPathStartsBehindTheSplitter)
