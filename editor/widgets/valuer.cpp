@@ -212,7 +212,8 @@ bool CValuer::eventFilter(QObject* watched, QEvent* event)
         const bool isMenu = qobject_cast<QMenuBar*>(watched) || qobject_cast<QMenu*>(watched);
         if (watched->isWidgetType() && !isMenu && (type == QEvent::MouseButtonPress || type == QEvent::Wheel))
             EndTyping(true);
-    } else if (type == QEvent::FocusOut && !IsMenuFocusReason(static_cast<QFocusEvent*>(event)->reason())) {
+    } else if (type == QEvent::FocusOut && !IsMenuFocusReason(static_cast<QFocusEvent*>(event)->reason()) &&
+               !QApplication::activePopupWidget()) {
         EndTyping(true);
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
