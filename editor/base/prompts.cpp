@@ -8,15 +8,17 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace Zuverida {
 namespace {
 
 Prompts* replacement = nullptr;
 /// The size of a file dialog, in letters across and lines down.
-constexpr int kFileDialogLetters = 120, kFileDialogLines = 30;
+constexpr int kFileDialogLetters = 140, kFileDialogLines = 30;
 
 struct Button {
     QMessageBox::StandardButton answer;
@@ -66,10 +68,17 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
     dialog.setDefaultSuffix(request.extension);
     dialog.selectFile(request.name);
     AddSwitches(dialog, request.switches);
-    // Wide enough for every column of the detailed list: name, size, type and date.
+    // Wide enough for every column of the detailed list: the size, type and date whole, the name with the rest.
     const QFontMetrics metrics(dialog.font());
     dialog.resize(dialog.sizeHint().expandedTo(
         {metrics.averageCharWidth() * kFileDialogLetters, metrics.lineSpacing() * kFileDialogLines}));
+    if (auto* list = dialog.findChild<QTreeView*>("treeView")) {
+        QHeaderView& header = *list->header();
+        header.setStretchLastSection(false);
+        header.setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header.count(); ++column)
+            header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList paths = dialog.selectedFiles();
         const QFileInfo first(paths.value(0));
