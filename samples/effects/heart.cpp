@@ -45,7 +45,7 @@ CParticlesLib& AddMagnet(CFolder& group)
 void AddSource(CFolder& group, const CParticlesLib& magnet)
 {
     CParticleSystemLib& source = AddEmitter(group, "Source", {0, 280});
-    // Out to both sides and down, away from the heart, so that the pull is seen to turn every spark round.
+    // Out to the sides as well as up, so that the pull is seen to bend the sparks round onto the heart.
     SetRange(source.emissionRange, -60, 240);
     TypeBuilder(source, "Seeker")
         .Picture(Sprites::Streak())
