@@ -5,8 +5,10 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -27,6 +29,34 @@ QAction* MakeAction(const CommandRow& row, QWidget& window)
     action->setEnabled(false);
     window.addAction(action);
     return action;
+}
+
+QLineEdit* GetFocusedField(const QWidget& window)
+{
+    return qobject_cast<QLineEdit*>(window.focusWidget());
+}
+
+/// What Cut, Copy, Paste and Select All do in the text field that has the focus.
+Commands::Binding MakeTextFieldBinding(Command command, const QWidget& window)
+{
+    const auto field = [&window] { return GetFocusedField(window); };
+    const auto canWrite = [](const QLineEdit& edit) { return !edit.isReadOnly(); };
+    const auto canCopy = [](const QLineEdit& edit) {
+        return edit.hasSelectedText() && edit.echoMode() == QLineEdit::Normal;
+    };
+    switch (command) {
+    case Command::Cut:
+        return {[=] { field()->cut(); }, [=] { return canCopy(*field()) && canWrite(*field()); }};
+    case Command::Copy:
+        return {[=] { field()->copy(); }, [=] { return canCopy(*field()); }};
+    case Command::Paste:
+        return {[=] { field()->paste(); },
+                [=] { return canWrite(*field()) && !QApplication::clipboard()->text().isEmpty(); }};
+    case Command::SelectAll:
+        return {[=] { field()->selectAll(); }, [=] { return !field()->text().isEmpty(); }};
+    default:
+        return {};
+    }
 }
 
 bool IsEnabled(const Commands::Binding* binding)
@@ -63,7 +93,9 @@ Commands::Commands(QWidget& window) : window(window)
 {
     for (const MenuRow& menu : GetCommandTable()) {
         for (const CommandRow& row : menu.commands) {
-            QAction* action = entries[row.command].action = MakeAction(row, window);
+            Entry& entry = entries[row.command];
+            QAction* action = entry.action = MakeAction(row, window);
+            entry.textField = MakeTextFieldBinding(row.command, window);
             QObject::connect(action, &QAction::triggered, &connections,
                              [this, command = row.command] { Run(command); });
         }
@@ -138,6 +170,8 @@ void Commands::FillToolBar(QToolBar& bar) const
 
 const Commands::Binding* Commands::FindBinding(const Entry& entry) const
 {
+    if (entry.textField.run && GetFocusedField(window))
+        return &entry.textField;
     for (const QWidget* widget = window.focusWidget(); widget; widget = widget->parentWidget())
         for (const auto& [pane, binding] : entry.focused)
             if (pane == widget)

@@ -33,7 +33,8 @@ public:
 
     void Bind(Command command, Binding binding);
     /// For commands such as Copy and Delete, which go to whoever has the keyboard focus: this binding is chosen
-    /// while the focus is in `pane`, and lasts as long as the pane.
+    /// while the focus is in `pane`, and lasts as long as the pane. Cut, Copy, Paste and Select All go to a focused
+    /// text field before any pane.
     void BindWhileFocused(Command command, QWidget& pane, Binding binding);
 
     QAction* GetAction(Command command) const { return entries.at(command).action; }
@@ -52,6 +53,8 @@ private:
         QAction* action = nullptr;
         Binding general;
         std::vector<std::pair<QPointer<QWidget>, Binding>> focused;
+        /// For the clipboard commands: what a focused text field does with them.
+        Binding textField;
     };
 
     const Binding* FindBinding(const Entry& entry) const;

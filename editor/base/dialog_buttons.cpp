@@ -2,11 +2,19 @@
 
 #include "editor/base/language.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace Zuverida {
+namespace {
+
+/// The window's icon and its three buttons, with the margins around them.
+constexpr int kTitleBarRoom = 120;
+
+}  // namespace
 
 QDialogButtonBox* MakeOkCancel(QDialog& dialog)
 {
@@ -16,6 +24,13 @@ QDialogButtonBox* MakeOkCancel(QDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
+}
+
+int GetTitleWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
 }
 
 }  // namespace Zuverida

@@ -10,4 +10,8 @@ namespace Zuverida {
 QString GetWorkFolder();
 QString GetProgramFolder();
 
+/// Why the file at `path` could not be read, as the end of a sentence that begins with its name: it does not exist,
+/// is a folder, may not be read, or else cannot be read.
+QString DescribeReadTrouble(const QString& path);
+
 }  // namespace Zuverida

@@ -2,6 +2,8 @@
 
 #include "engine/base/numbers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Zuverida {
@@ -43,10 +45,13 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
 
 QString CEditorOptions::GetLastFolder(FolderSlot slot) const
 {
-    for (const FolderSlot candidate : {slot, FolderSlot::Effects})
-        if (const QString& folder = lastFolders[static_cast<int>(candidate)]; !folder.isEmpty())
+    const QString candidates[] = {lastFolders[static_cast<int>(slot)], documentFolder,
+                                  lastFolders[static_cast<int>(FolderSlot::Effects)],
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    for (const QString& folder : candidates)
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
             return folder;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::homePath();
 }
 
 void CEditorOptions::SetLastFolder(FolderSlot slot, const QString& folder)

@@ -85,8 +85,11 @@ struct CEditorOptions {
     unsigned outputFrameColour = 0xFFD040;  ///< 0xRRGGBB
 
     std::array<QString, 22> lastFolders;
+    /// Of the open document, while it has a file; not kept between runs.
+    QString documentFolder;
 
-    /// An unused slot answers the effects' folder, and that the user's documents.
+    /// The slot's folder; for an unused slot, or one whose folder is gone, the open document's folder, the effects'
+    /// folder, the user's documents or home, the first of them that exists.
     QString GetLastFolder(FolderSlot slot) const;
     void SetLastFolder(FolderSlot slot, const QString& folder);
 

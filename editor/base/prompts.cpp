@@ -1,5 +1,6 @@
 #include "editor/base/prompts.h"
 
+#include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 
@@ -7,13 +8,17 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace Zuverida {
 namespace {
 
 Prompts* replacement = nullptr;
+/// The size of a file dialog, in letters across and lines down.
+constexpr int kFileDialogLetters = 140, kFileDialogLines = 30;
 
 struct Button {
     QMessageBox::StandardButton answer;
@@ -28,6 +33,10 @@ int ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text, s
     for (const Button& button : buttons)
         box.addButton(button.answer)->setText(button.text);
     box.setDefaultButton(buttons.begin()->answer);
+    // A message box grows with its text alone, so a long title would be cut short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(GetTitleWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box.exec();
 }
 
@@ -59,6 +68,17 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
     dialog.setDefaultSuffix(request.extension);
     dialog.selectFile(request.name);
     AddSwitches(dialog, request.switches);
+    // Wide enough for every column of the detailed list: the size, type and date whole, the name with the rest.
+    const QFontMetrics metrics(dialog.font());
+    dialog.resize(dialog.sizeHint().expandedTo(
+        {metrics.averageCharWidth() * kFileDialogLetters, metrics.lineSpacing() * kFileDialogLines}));
+    if (auto* list = dialog.findChild<QTreeView*>("treeView")) {
+        QHeaderView& header = *list->header();
+        header.setStretchLastSection(false);
+        header.setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header.count(); ++column)
+            header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList paths = dialog.selectedFiles();
         const QFileInfo first(paths.value(0));
@@ -80,6 +100,11 @@ void Prompts::ShowError(const QString& text)
 void Prompts::ShowInformation(const QString& title, const QString& text)
 {
     ShowBox(QMessageBox::Information, title, text, {{QMessageBox::Ok, Text("OK")}});
+}
+
+void Prompts::ShowWarning(const QString& title, const QString& text)
+{
+    ShowBox(QMessageBox::Warning, title, text, {{QMessageBox::Ok, Text("OK")}});
 }
 
 bool Prompts::Confirm(const QString& title, const QString& text)

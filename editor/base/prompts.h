@@ -39,6 +39,7 @@ public:
     /// Under the title "Error".
     virtual void ShowError(const QString& text);
     virtual void ShowInformation(const QString& title, const QString& text);
+    virtual void ShowWarning(const QString& title, const QString& text);
     /// OK or Cancel.
     virtual bool Confirm(const QString& title, const QString& text);
     /// Nothing for Cancel.

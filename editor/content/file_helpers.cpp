@@ -1,5 +1,6 @@
 #include "editor/content/file_helpers.h"
 
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
@@ -45,6 +46,20 @@ QString MakeFileFilter(FileFilter filter, bool withAllSupported)
     return items.join(";;");
 }
 
+QString PutFilterFirst(const QString& filter, const QString& extension)
+{
+    QStringList items = filter.split(";;");
+    const QString pattern = "*." + extension.toLower();
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QString patterns = items[index].section('(', -1).chopped(1);
+        if (patterns.split(' ').contains(pattern, Qt::CaseInsensitive)) {
+            items.move(index, 0);
+            break;
+        }
+    }
+    return items.join(";;");
+}
+
 QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot)
 {
     const QString extension = ToQt(GetFileExtension(storedName));
@@ -59,6 +74,11 @@ QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot)
 void ReportFileTrouble(const QString& name, std::string_view troubleKey)
 {
     GetPrompts().ShowError(Text("File") + " " + name + " " + Text(troubleKey) + ".");
+}
+
+void ReportUnreadableFile(const QString& name, const QString& path)
+{
+    GetPrompts().ShowError(Text("File") + " " + name + " " + DescribeReadTrouble(path) + ".");
 }
 
 QString GetFrameFileName(const QString& path, int index, int count)

@@ -19,10 +19,14 @@ QString MakeFileFilter(FileFilter filter, bool withAllSupported = true);
 
 /// Where to write a stored file as it is: only the type of `storedName` is offered. Empty when the user cancels.
 /// Asking before a file is replaced is left to `WriteOutputFiles`.
+/// `filter` with the first of its entries that offers `extension` moved to the front, where a file dialog starts.
+QString PutFilterFirst(const QString& filter, const QString& extension);
 QString AskSavePathOfSameType(const std::string& storedName, FolderSlot slot);
 
 /// Shows the error "File <name> <text of `troubleKey`>."
 void ReportFileTrouble(const QString& name, std::string_view troubleKey);
+/// That the file named `name`, at `path`, could not be read, and why (`DescribeReadTrouble`).
+void ReportUnreadableFile(const QString& name, const QString& path);
 
 /// Where file `index` of `count` goes: `path` itself for a single one, else "fire1.tga", "fire2.tga" ...
 QString GetFrameFileName(const QString& path, int index, int count);

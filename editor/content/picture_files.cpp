@@ -43,7 +43,7 @@ bool AddPictureFile(CPictureListLib& list, const QString& path, int index, bool 
         return false;
     }
     if (!file->LoadFromFile(source) || !(decode ? file->DecodePicture() : file->LoadPicture().has_value())) {
-        ReportFileTrouble(path, FileExists(source) ? "cannot be read" : "does not exist");
+        ReportUnreadableFile(path, path);
         return false;
     }
     file->textureName = file->name;
@@ -78,10 +78,15 @@ bool SaveFrames(const CPictureListLib& list, const QString& path, FrameSaving sa
 bool SaveFramesAs(const CPictureListLib& list, FolderSlot slot)
 {
     CEditorOptions& options = GetEditorOptions();
+    // The first picture's own name and type are offered.
+    const Filer* first = list.GetFrameCount() > 0 ? list.GetFiler(0) : nullptr;
+    const std::string ownName = first ? GetSafeFileName(first->DisplayName()).value_or("") : "";
+    const QString extension = ImageFileFormatOf(ownName) ? ToQt(GetFileExtension(ownName)) : "tga";
     const QString path = GetPrompts().AskSavePath({
         .slot = slot,
-        .filter = MakeFileFilter(FileFilter::Pictures, false),
-        .extension = "tga",
+        .filter = PutFilterFirst(MakeFileFilter(FileFilter::Pictures, false), extension),
+        .name = ToQt(ownName),
+        .extension = extension,
         .confirmOverwrite = false,
         .switches = {{"1427", Text("Save sourse size"), &options.savePicturesAtFullSize},
                      {"1043", Text("Old Name"), &options.savePicturesUnderOwnNames}},

@@ -17,6 +17,8 @@ namespace Zuverida {
 namespace {
 
 using Subject = CDialogUpdateTexture::Subject;
+/// The files named in a message at most; more are left as "...".
+constexpr qsizetype kMostMissingListed = 20;
 /// Inserts the file of that path at that index, or says why it cannot.
 using FileAdder = std::function<bool(const QString& path, int index)>;
 
@@ -28,8 +30,18 @@ std::optional<bool> AskAboutMissingFiles(const CListLib& list, Subject subject)
     if (found == list.GetFrameCount())
         return false;
     if (found == 0) {
-        GetPrompts().ShowInformation(Text("Warning"), subject == Subject::Models ? Text("Not models to update")
-                                                                                 : Text("Not textures to update"));
+        // Each file that was looked for, so that the user can put it back.
+        QStringList missing;
+        for (const auto& file : list.GetFilers()) {
+            if (missing.size() == kMostMissingListed) {
+                missing << "...";
+                break;
+            }
+            missing << ToQt(file->sourcePath.empty() ? file->DisplayName() : file->sourcePath);
+        }
+        GetPrompts().ShowWarning(Text("Warning"), (subject == Subject::Models ? Text("Not models to update")
+                                                                              : Text("Not textures to update")) +
+                                                      ":\n\n" + missing.join('\n'));
         return std::nullopt;
     }
     CDialogUpdateTexture report(found, list.GetFrameCount(), subject, QApplication::activeWindow());

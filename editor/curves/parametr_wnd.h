@@ -65,6 +65,8 @@ protected:
     virtual void DrawBackgroundPicture(QPainter& painter, int entry) const;
     QRect GetPictureRect(int entry) const;
     const GraphGestures& GetGestures() const { return gestures; }
+    /// Places the graph, the buttons, the valuers and the control rows after a change of size or of content.
+    void LayOut();
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -92,7 +94,6 @@ private:
     };
 
     // parametr_wnd.cpp
-    void LayOut();
     void AfterEdit();
     void FollowFocus();
     void Draw(QPainter& painter, int entry) const;

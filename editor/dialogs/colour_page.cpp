@@ -20,6 +20,7 @@ constexpr ValuerRange kPositionRange{ValueKind::TwoDecimals, kMinTimeGap, 100, 0
 constexpr ValuerRange kRepeatRange{ValueKind::TwoDecimals, 0.1, 100, 0.01};
 /// Room for three digits, so that nothing moves while a colour changes.
 constexpr int kChannelWidth = 48;
+constexpr int kColumnGap = 4;
 
 /// One component of a colour word.
 struct Channel {
@@ -59,7 +60,12 @@ QWidget* MakeChannelValuers(CControlValuer& controls, std::span<const Channel> c
             setColour(colour);
         };
         const ValuerRange range{ValueKind::Integer, 0, static_cast<double>(channel.max), kChannelStep};
-        layout->addWidget(Labelled(Text(channel.textKey), controls.AddValuer(channel.id, range, {get, set})));
+        CValuer* valuer = controls.AddValuer(channel.id, range, {get, set});
+        QWidget* row = Labelled(Text(channel.textKey), valuer);
+        // Room for the typing field before the next column.
+        const int labelWidth = row->layout()->itemAt(0)->widget()->sizeHint().width();
+        row->setMinimumWidth(labelWidth + row->layout()->spacing() + CValuer::GetTypingReach() + kColumnGap);
+        layout->addWidget(row);
     }
     return column;
 }

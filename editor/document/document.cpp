@@ -9,6 +9,8 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/tree_operations.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace Zuverida {
@@ -22,8 +24,15 @@ CDoruvFileEditor CParticlesDoc::MakeEmptyFile() const
     return empty;
 }
 
+void CParticlesDoc::NoteFolder() const
+{
+    if (!path.isEmpty())
+        GetEditorOptions().documentFolder = QFileInfo(path).absolutePath();
+}
+
 void CParticlesDoc::New()
 {
+    Q_EMIT StartingAfresh();
     StartWith(MakeEmptyFile(), {}, false);
 }
 
@@ -47,6 +56,7 @@ void CParticlesDoc::StartWith(CDoruvFileEditor content, const QString& newPath, 
     history.Clear();
     latestBytes = {};
     path = newPath;
+    NoteFolder();
     savedStateId = modified ? std::nullopt : std::optional(history.GetStateId());
     ReplaceModel(std::move(content), {});
 }
@@ -67,6 +77,7 @@ SaveResult CParticlesDoc::Save(const QString& target)
     SaveResult result = file.Save(ToUtf8(target), GetSaveOptions());
     if (result) {
         path = target;
+        NoteFolder();
         savedStateId = history.GetStateId();
         Q_EMIT StateChanged();
     }

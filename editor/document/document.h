@@ -94,6 +94,9 @@ Q_SIGNALS:
     /// Also sent after every change of the selection.
     void ViewsOutdated();
     void RestartRequested();
+    /// `New` is about to start an empty document: the panes forget how they showed the last one, and show the new
+    /// one as at the first start. `ModelReplaced` follows.
+    void StartingAfresh();
     /// The path, the modified mark, the change count or what can be undone has changed.
     void StateChanged();
 
@@ -107,6 +110,8 @@ private:
     void ReplaceModel(CDoruvFileEditor content, const NodePlace& selection);
     void SetSelection(const TreeNode& node);
     CDoruvFileEditor MakeEmptyFile() const;
+    /// File dialogs start beside the document.
+    void NoteFolder() const;
 
     CDoruvFileEditor file;
     QString path;

@@ -1,5 +1,6 @@
 #include "editor/document/document_files.h"
 
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 #include "editor/base/qt_text.h"
@@ -10,21 +11,6 @@
 
 namespace Zuverida {
 namespace {
-
-QString DescribeFailure(const OpenResult& result, const QString& path)
-{
-    switch (result.status) {
-    case OpenStatus::Unreadable:
-        return Text("File") + " " + path + " " +
-               (QFileInfo::exists(path) ? Text("cannot be read") : Text("does not exist"));
-    case OpenStatus::UnknownVersion:
-        return Text("Invalidate version") + " " + ToQt(result.detail);
-    case OpenStatus::TooOld:
-        return Text("File too old") + " " + ToQt(result.detail);
-    default:
-        return Text("Invalidate file") + "\n\n" + path + (result.detail.empty() ? "" : ": ") + ToQt(result.detail);
-    }
-}
 
 /// Files from before pictures were trimmed draw faster once they are.
 void OfferTextureOptimisation(CParticlesDoc& document)
@@ -117,10 +103,27 @@ FileRequest MakeEffectFileRequest(FolderSlot slot)
     return {slot, Text("Effect files") + " (*.ptc)", {}, "ptc"};
 }
 
+QString DescribeOpenFailure(const OpenResult& result, const QString& path)
+{
+    switch (result.status) {
+    case OpenStatus::Unreadable:
+        return Text("File") + " " + path + " " + DescribeReadTrouble(path);
+    case OpenStatus::UnknownVersion:
+        return Text("Invalidate version") + " " + ToQt(result.detail);
+    case OpenStatus::TooOld:
+        return Text("File too old") + " " + ToQt(result.detail);
+    case OpenStatus::NotEffectFile:
+        return Text("Invalidate file") + "\n\n" + path + " " + Text("Not an effect file");
+    default:
+        // The detail ends with the byte at which reading stopped.
+        return Text("Invalidate file") + "\n\n" + path + (result.detail.empty() ? "" : ": ") + ToQt(result.detail);
+    }
+}
+
 bool Report(const OpenResult& result, const QString& path)
 {
     if (!result)
-        GetPrompts().ShowError(DescribeFailure(result, path));
+        GetPrompts().ShowError(DescribeOpenFailure(result, path));
     return static_cast<bool>(result);
 }
 

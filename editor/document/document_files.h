@@ -30,6 +30,9 @@ void OptimiseTextures(CDoruvFileEditor& file);
 QString GetDocumentTitle(const CParticlesDoc& document);
 FileRequest MakeEffectFileRequest(FolderSlot slot = FolderSlot::Effects);
 
+/// Why an effect file could not be opened: that it is missing, may not be read, is not an effect file, or where
+/// reading a damaged one stopped.
+QString DescribeOpenFailure(const OpenResult& result, const QString& path);
 /// Tell the user why, if it failed, and answer whether it succeeded.
 bool Report(const OpenResult& result, const QString& path);
 bool Report(const SaveResult& result, const QString& path);

@@ -71,8 +71,7 @@ int RunConversion(const QStringList& arguments)
 
     CDoruvFileEditor file;
     if (const OpenResult opened = file.Open(ToUtf8(input)); !opened)
-        return PrintError(
-            Text("Invalidate file") + " " + input + (opened.detail.empty() ? "" : ": ") + ToQt(opened.detail), kFailed);
+        return PrintError(DescribeOpenFailure(opened, input), kFailed);
     if (const QString repeated = DescribeRepeatedNames(file.Root(), 1); !repeated.isEmpty())
         return PrintError(Text("The same names") + "\n" + repeated, kFailed);
 

@@ -66,6 +66,16 @@ void PageTabs::DropModel()
             page->DropModel();
 }
 
+void PageTabs::ForgetChoices()
+{
+    chosenTabs = {};
+    for (int index = 0; index < count(); ++index) {
+        auto* holder = static_cast<QScrollArea*>(widget(index));
+        holder->verticalScrollBar()->setValue(0);
+        holder->horizontalScrollBar()->setValue(0);
+    }
+}
+
 bool PageTabs::HasPages() const
 {
     return std::ranges::any_of(rows, [this](const PageRow& row) { return row.isShown(document); });

@@ -18,6 +18,8 @@ public:
     void ShowSelection();
     void RefreshCurrentPage();
     void DropModel();
+    /// Forgets the chosen tabs and scrolls every page back to its start.
+    void ForgetChoices();
     bool HasPages() const;
 
     QSize sizeHint() const override;

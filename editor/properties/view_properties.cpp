@@ -34,6 +34,7 @@ CViewProperties::CViewProperties(CParticlesDoc& document, Commands& commands, Pa
     layout->addWidget(pages);
     layout->addWidget(hint, 1);
 
+    connect(&document, &CParticlesDoc::StartingAfresh, this, &CViewProperties::Forget);
     connect(&document, &CParticlesDoc::ModelReplaced, this, &CViewProperties::OnModelReplaced);
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &CViewProperties::RebuildAll);
     // Later, when the control that made the edit has finished with it.
@@ -53,6 +54,21 @@ void CViewProperties::OnModelReplaced()
     // Undo brings back old window states along with the curves, but the user's view is not what it is meant to undo.
     if (shownStack && document.GetPlace(document.GetSelection()) == shownPlace)
         shownStack->StoreWindowStates();
+}
+
+void CViewProperties::Forget()
+{
+    // New stacks of graphs start at the top with every window as the curves' defaults give it.
+    DropModel();
+    shownStack = nullptr;
+    for (GraphStack*& stack : stacks) {
+        if (GraphStack* old = std::exchange(stack, nullptr)) {
+            // Later, since the command may have come from one of its windows.
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    pages->ForgetChoices();
 }
 
 void CViewProperties::DropModel()

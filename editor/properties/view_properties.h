@@ -32,6 +32,7 @@ private:
     void OnModelReplaced();
     void RebuildAll();
     void RefreshAfterEdit();
+    void Forget();
     void DropModel();
     void ArrangeParts();
     /// Made on first use; null when neither an emitter nor a particle type is selected.

@@ -12,8 +12,13 @@
 namespace Zuverida {
 namespace {
 
-constexpr QRect kPreviewRect(157, 25, 200, 70);
-constexpr QRect kPictureRect = kPreviewRect.adjusted(3, 3, -3, -3);
+/// The preview's frame lies right of the plot, this far from it.
+constexpr QSize kPreviewSize(96, 70);
+constexpr int kPreviewGap = 12;
+constexpr QMargins kPictureMargins(3, 3, 3, 3);
+constexpr QSize kPictureSize = kPreviewSize - QSize(6, 6);
+/// What the plot keeps of its width beside a preview.
+constexpr int kLeastPlotWidth = 120;
 constexpr QRgb kGroundColour = 0xE0E0E0, kFrameColour = 0x800080;
 
 /// Tells the user that the letters are those of another font.
@@ -48,20 +53,39 @@ void CEmiterWnd::RefreshPreview()
     const std::shared_ptr<const void> source = GetSourceIdentity(shapes.GetCurrent());
     if (std::exchange(previewSource, source) == source)
         return;
-    preview = GetPreviewBitmap(shapes.GetCurrent(), kPictureRect.size());
+    preview = GetPreviewBitmap(shapes.GetCurrent(), kPictureSize);
     if (source && shapes.GetCurrentKind() == ShapeKind::Text)
         NameMissingFont(preview, shapes.text);
-    update();
+    // The plot makes room for it, or takes the room back.
+    LayOut();
 }
 
-void CEmiterWnd::DrawBackgroundPicture(QPainter& painter, int entry) const
+QRect CEmiterWnd::GetGraphRect() const
 {
-    CParametrWnd::DrawBackgroundPicture(painter, entry);
-    if (preview.isNull())
+    QRect area = CParametrWnd::GetGraphRect();
+    if (!preview.isNull())
+        area.setWidth(std::max(area.width() - kPreviewSize.width() - kPreviewGap, kLeastPlotWidth));
+    return area;
+}
+
+QRect CEmiterWnd::GetPreviewRect() const
+{
+    if (preview.isNull() || GetSizeState() == SizeState::Collapsed || GetGraph().GetVisibleCurves().empty())
+        return {};
+    const QRect strip = GetGraph().GetStripRect(GetGraph().GetVisibleCurves().front());
+    return {QPoint(RightOf(strip) + kPreviewGap, strip.y() + std::max(strip.height() - kPreviewSize.height(), 0) / 2),
+            kPreviewSize};
+}
+
+void CEmiterWnd::PaintWindow(QPainter& painter) const
+{
+    CParametrWnd::PaintWindow(painter);
+    const QRect frame = GetPreviewRect();
+    if (frame.isEmpty())
         return;
-    painter.fillRect(kPreviewRect, QColor(kGroundColour));
-    FrameRect(painter, kPreviewRect, kFrameColour);
-    painter.drawImage(FitRectCentered(kPictureRect, preview.size()), preview);
+    painter.fillRect(frame, QColor(kGroundColour));
+    FrameRect(painter, frame, kFrameColour);
+    painter.drawImage(FitRectCentered(frame.marginsRemoved(kPictureMargins), preview.size()), preview);
 }
 
 }  // namespace Zuverida

@@ -8,7 +8,7 @@
 namespace Zuverida {
 
 /// The graph window of the shape of an emitter, or of the shape that a particle type gives its children. It shows the
-/// sizes of the current shape, its controls below them, and a small picture of its source behind them.
+/// sizes of the current shape, its controls below them, and a small picture of its source beside them.
 class CEmiterWnd : public CParametrWnd {
 public:
     explicit CEmiterWnd(const GraphContext& context);
@@ -18,9 +18,12 @@ public:
 
     /// Null while the shape has no picture, text or model.
     const QImage& GetPreview() const { return preview; }
+    /// Where the preview is drawn: right of the plot; empty while there is none or the window is collapsed.
+    QRect GetPreviewRect() const;
 
 protected:
-    void DrawBackgroundPicture(QPainter& painter, int entry) const override;
+    QRect GetGraphRect() const override;
+    void PaintWindow(QPainter& painter) const override;
 
 private:
     void RefreshPreview();

@@ -22,7 +22,7 @@ std::optional<Filer> AskForFile(FolderSlot slot, FileFilter filter)
     Filer file;
     if (file.LoadFromFile(path))
         return file;
-    ReportFileTrouble(ToQt(GetFileName(path)), FileExists(path) ? "cannot be read" : "does not exist");
+    ReportUnreadableFile(ToQt(GetFileName(path)), ToQt(path));
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@ CDialogExt::CDialogExt(const QString& title, QWidget* parent) : QDialog(parent),
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addStrut(GetTitleWidth(title));
     layout->addLayout(form);
     layout->addWidget(MakeOkCancel(*this));
 }

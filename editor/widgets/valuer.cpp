@@ -6,11 +6,19 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace Zuverida {
 namespace {
+
+/// The focus goes to a menu for a while; the field keeps its text meanwhile.
+bool IsMenuFocusReason(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
 
 /// A press that is shorter, in milliseconds, is a click even if the hand slips.
 constexpr quint64 kClickTime = 250;
@@ -164,6 +172,11 @@ void CValuer::CancelGesture()
         EndDrag();
 }
 
+int CValuer::GetTypingReach()
+{
+    return kMinTypingWidth - kTypingMargins.left();
+}
+
 void CValuer::BeginTyping()
 {
     if (typingField)
@@ -206,9 +219,12 @@ bool CValuer::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched != typingField) {
-        if (watched->isWidgetType() && (type == QEvent::MouseButtonPress || type == QEvent::Wheel))
+        // The menus stay out of it, so that the Edit menu can reach the typed text.
+        const bool isMenu = qobject_cast<QMenuBar*>(watched) || qobject_cast<QMenu*>(watched);
+        if (watched->isWidgetType() && !isMenu && (type == QEvent::MouseButtonPress || type == QEvent::Wheel))
             EndTyping(true);
-    } else if (type == QEvent::FocusOut) {
+    } else if (type == QEvent::FocusOut && !IsMenuFocusReason(static_cast<QFocusEvent*>(event)->reason()) &&
+               !QApplication::activePopupWidget()) {
         EndTyping(true);
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

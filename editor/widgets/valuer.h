@@ -35,6 +35,9 @@ class CValuer : public QWidget {
 
 public:
     static constexpr QRgb kTextColour = qRgb(0, 0, 160);
+    /// How far right of the valuer's left edge its typing field reaches at least: a layout leaves that much room
+    /// before the next control, so that the field covers none.
+    static int GetTypingReach();
 
     /// The frame rate of time codes; none means 30.
     std::function<int()> getFps;

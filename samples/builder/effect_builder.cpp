@@ -57,7 +57,7 @@ void SetPoints(CParamLib& curve, CurvePoints points)
     curve.UpdateSegments();
 }
 
-void SetSecondCurve(CParamLib& curve, CurvePoints points)
+void SetSecondCurve(CParamLib& curve, std::span<const VECTOR2> points)
 {
     while (curve.GetPointCount(1) > 0)
         curve.DeletePoint2(0);

@@ -28,7 +28,11 @@ inline void SetConstant(CParamLib& curve, float value)
 /// Straight lines through (percent of the time, value), alike on all curves of the parameter.
 void SetPoints(CParamLib& curve, CurvePoints points);
 /// The same for the second curve alone, which is size B of a shape.
-void SetSecondCurve(CParamLib& curve, CurvePoints points);
+void SetSecondCurve(CParamLib& curve, std::span<const VECTOR2> points);
+inline void SetSecondCurve(CParamLib& curve, CurvePoints points)
+{
+    SetSecondCurve(curve, std::span(points.begin(), points.size()));
+}
 
 /// Makes a kind of shape current, with the sizes A and B that the kind describes.
 CEmiterTypeLib& SetShape(EmissionSource& source, ShapeKind kind, float a, float b, bool is3d = false);

@@ -1,4 +1,4 @@
-// Model particles: cut stones tumble out of a fountain, each with a glint for a child.
+// Model particles: cut stones tumble out of a fountain, arc and fall back, each with a glint for a child.
 
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "samples/effects/effects.h"
@@ -62,13 +62,13 @@ void AddGems(CFolder& root)
     gem.Picture(PaintPicture(32, 8, PaintShades), "shades.png")
         .AnyColourOf({0xC02040, 0xB87818, 0x20A058, 0x2890C0, 0x4050C8, 0x9838B8})
         .Number(0.8f)
-        .Life(2.6f)
+        .Life(2.7f)
         .Size(30, 60)
-        .Velocity(570, 700)
-        .Weight(680)
+        .Velocity(520, 640)
+        .Weight(400)
         .Spin(200)
-        .WeightOverLife({{0, 0}, {100, 175}})
-        .SizeOverLife({{0, 15}, {20, 100}, {80, 100}, {100, 0}});
+        // Pulled down evenly, a gem rises for half its life and falls back to the floor in the other half.
+        .SizeOverLife({{0, 15}, {12, 100}, {92, 100}, {100, 0}});
     gem.Get().models.AddModel("gem", BuildMeshModel(CutGem()).value());
     gem.Get().spinAxis3d = SpinAxis::Random;
     // The stage doubles the colour, so that the brightest facets turn pale.
@@ -91,11 +91,10 @@ void AddGems(CFolder& root)
         .Additive()
         .Colours({0xFFF0C0, 0xFFB040})
         .Number(9)
-        .Life(2, 3)
+        .Life(1.5f, 2.9f)
         .Size(7, 14)
-        .Velocity(350, 700)
-        .Weight(680)
-        .WeightOverLife({{0, 0}, {100, 150}})
+        .Velocity(320, 640)
+        .Weight(400)
         .VisibilityOverLife({{0, 100}, {70, 80}, {100, 0}});
     TypeBuilder(fountain, "Wave")
         .Picture(Sprites::Ring())

@@ -45,19 +45,20 @@ CParticlesLib& AddMagnet(CFolder& group)
 void AddSource(CFolder& group, const CParticlesLib& magnet)
 {
     CParticleSystemLib& source = AddEmitter(group, "Source", {0, 280});
-    SetRange(source.emissionRange, -10, 190);
+    // Out to the sides as well as up, so that the pull is seen to bend the sparks round onto the heart.
+    SetRange(source.emissionRange, -60, 240);
     TypeBuilder(source, "Seeker")
         .Picture(Sprites::Streak())
         .Additive()
         .Colours({0xFFD070, 0xFF7870, 0xFF4890})
-        .Trail(130)
+        .Trail(90)
         .Number(1.4f)
         .Life(4)
         .Size(7, 11)
-        .Velocity(200, 460)
+        .Velocity(300, 440)
         .Visibility(55, 90)
-        .VelocityOverLife({{0, 100}, {35, 0}, {100, 0}})
-        .DrawnTo(magnet, 260, 170, 700)
+        .VelocityOverLife({{0, 100}, {40, 0}, {100, 0}})
+        .DrawnTo(magnet, 460, 280, 900)
         .Event(EventKind::Magnet, ActionKind::MagnetParticle, magnet.key)
         .Event(EventKind::Magnet, ActionKind::Destruction, magnet.key);
     TypeBuilder(source, "Spring")

@@ -6,7 +6,8 @@
 namespace Zuverida {
 namespace {
 
-constexpr float kSkyY = -380;
+/// Below the scene's statistics, which take the top of the view.
+constexpr float kSkyY = -300;
 
 Paint PaintMoon(VECTOR2 p)
 {
@@ -56,7 +57,7 @@ Paint PaintHills(VECTOR2 p)
 
 TypeBuilder AddLayer(CFolder& group, const char* name)
 {
-    CParticleSystemLib& sky = AddEmitter(group, name, {-60, kSkyY});
+    CParticleSystemLib& sky = AddEmitter(group, name, {0, kSkyY});
     SetShape(sky, ShapeKind::Line, 900, 0);
     SetRange(sky.emissionRange, 250, 290);
     SetRange(sky.turningAngle, 0, 360);

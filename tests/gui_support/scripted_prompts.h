@@ -25,6 +25,7 @@ public:
 
     void ShowError(const QString& text) override { errors << text; }
     void ShowInformation(const QString&, const QString& text) override { messages << text; }
+    void ShowWarning(const QString&, const QString& text) override { messages << text; }
     bool Confirm(const QString&, const QString& text) override
     {
         messages << text;

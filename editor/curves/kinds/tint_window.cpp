@@ -1,5 +1,6 @@
 #include "editor/curves/kinds/tint_window.h"
 
+#include "editor/curves/painting/glyphs.h"
 #include "editor/curves/painting/pens.h"
 #include "engine/model/emitter/emitter_definition.h"
 
@@ -8,6 +9,8 @@
 
 namespace Zuverida {
 namespace {
+
+constexpr int kSwatchSize = 13;
 
 QColor GetTint(const CParticlesDoc& document)
 {
@@ -20,21 +23,33 @@ CTintWnd::CTintWnd(const GraphContext& context) : CParametrWnd(context, {static_
 
 QRect CTintWnd::GetSwatchRect() const
 {
-    return {GetPictureRect(0).topLeft() + QPoint(53, 16), QSize(16, 17)};
+    const CurveGraph& graph = GetGraph();
+    if (!graph.GetParam() || graph.GetSizeState() == SizeState::Collapsed)
+        return {};
+    for (const GraphButton& button : LayOutButtons(graph, width())) {
+        if (button.command != GraphCommand::Help)
+            continue;
+        // Right of the caption's text, in the caption's row.
+        const QRect caption = FitCaption(graph, button);
+        return {RightOf(caption) + 6, caption.y() + (caption.height() - kSwatchSize) / 2, kSwatchSize, kSwatchSize};
+    }
+    return {};
 }
 
-void CTintWnd::DrawBackgroundPicture(QPainter& painter, int entry) const
+void CTintWnd::PaintWindow(QPainter& painter) const
 {
-    CParametrWnd::DrawBackgroundPicture(painter, entry);
-    painter.fillRect(GetSwatchRect(), GetTint(GetDocument()));
-    FrameRect(painter, GetSwatchRect(), Qt::black);
+    CParametrWnd::PaintWindow(painter);
+    const QRect swatch = GetSwatchRect();
+    if (swatch.isEmpty() || !GetDocument().GetSelectedEmitter())
+        return;
+    painter.fillRect(swatch, GetTint(GetDocument()));
+    FrameRect(painter, swatch, Qt::black);
 }
 
 void CTintWnd::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pixel = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && !event->modifiers() && GetSwatchRect().contains(pixel) &&
-        GetGraph().HitTestGraph(pixel).kind == HitKind::Plot)
+    if (event->button() == Qt::LeftButton && !event->modifiers() && GetSwatchRect().contains(pixel))
         ChooseTint();
     else
         CParametrWnd::mousePressEvent(event);

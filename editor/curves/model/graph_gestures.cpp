@@ -190,8 +190,13 @@ void GraphGestures::Release(QPoint pixel)
     CParamLib* curve = graph.GetParam();
     if (const std::optional<QRect> band = GetRubberBand(); band && curve)
         SelectPointsInRect(*curve, graph.GetLineCount(*curve), graph.GetMapping(), *band);
+    // The label that followed a dragged point goes with the drag; a move over a point shows one again.
+    const bool dragged = held.kind == HitKind::Point && !still;
     held = {};
-    UpdateHoverPoint(pixel);
+    if (dragged)
+        hovered = {};
+    else
+        UpdateHoverPoint(pixel);
     graph.GetDocument().CommitUndo();
 }
 

@@ -87,9 +87,10 @@ QLayout* FramesPage::MakeBrowser()
 QLayout* FramesPage::MakeCommands(const Captions& captions)
 {
     const auto canLoad = [this] { return IsEditable(); };
-    const auto canSave = [this] { return !IsEditable() || GetFrameCount() > 0; };
+    // Where the frames cannot be edited they can still be saved or removed, when there are any.
+    const auto canSave = [this] { return GetFrameCount() > 0; };
     const auto canDelete = [this] { return IsEditable() && HasOwnFrames(); };
-    const auto canDeleteAll = [this] { return !IsEditable() || CanDeleteAll(); };
+    const auto canDeleteAll = [this] { return CanDeleteAll(); };
     const auto canReload = [this] { return IsEditable() && CanReload(); };
     const auto save = [this] {
         if (GetFrameCount() > 0)

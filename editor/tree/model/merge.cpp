@@ -5,6 +5,7 @@
 #include "editor/document/document_files.h"
 #include "editor/tree/icons/icon_pairs.h"
 #include "editor/tree/model/identifiers.h"
+#include "editor/tree/model/nodes.h"
 #include "engine/model/file/resource_merge.h"
 #include "engine/model/items/tree_operations.h"
 
@@ -35,8 +36,12 @@ bool MergeFile(CDoruvFileEditor& target, const QString& path)
     MoveIcons(source, target);
     RenumberClashingIds(source.Root(), target.Root(), target.Root());
     MergeResources(source.Root(), source.Resources(), target.Resources());
-    for (auto& item : source.Root().RemoveChildren())
+    // A host finds an item by its path, so one that is named like an item already there gets a free name, as a
+    // new item does.
+    for (auto& item : source.Root().RemoveChildren()) {
+        item->SetName(MakeUniqueChildName(target.Root(), {}, item->name));
         target.Root().InsertChild(std::move(item));
+    }
     return true;
 }
 

@@ -14,7 +14,8 @@ void CollectDuplicateNames(const CFolder& folder, const std::string& path, std::
 {
     std::unordered_set<std::string_view> names;
     for (const auto& child : folder.Children()) {
-        const std::string childPath = path + '\\' + child->name;
+        // As hosts name them, and as `CItem::GetPath` gives them.
+        const std::string childPath = path.empty() ? child->name : path + '/' + child->name;
         if (child->IsFolder())
             CollectDuplicateNames(static_cast<const CFolder&>(*child), childPath, limit, duplicates);
         if (!names.insert(child->name).second && duplicates.size() < limit)

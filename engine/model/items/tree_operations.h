@@ -29,7 +29,7 @@ private:
     void Add(CItem2& item);
 };
 
-/// Paths such as "\fires\torch" of items that have the name of an earlier sibling, `limit` at most.
+/// Paths such as "fires/torch" of items that have the name of an earlier sibling, `limit` at most.
 /// Hosts find items by path, and could not reach these.
 std::vector<std::string> FindDuplicateNames(const CFolder& root, std::size_t limit);
 

@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
+#include <QTreeView>
 
 namespace Zuverida {
 namespace {
@@ -97,9 +99,15 @@ TEST_F(FilesTest, TheSaveDialogOffersItsTwoChoices)
 {
     SetPrompts(nullptr);
     GetEditorOptions().SetLastFolder(FolderSlot::SaveBackgrounds, Path(""));
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        EXPECT_EQ(dialog->nameFilters().value(0), "TrueVision Targa (*.tga)");
+        // The picture's own type and name, in the folder last used, with room for every column.
+        EXPECT_EQ(dialog->selectedNameFilter(), "Portable Network Graphics (*.png)");
+        EXPECT_EQ(dialog->findChild<QWidget*>("fileNameEdit")->property("text").toString(), "picture.png");
+        EXPECT_EQ(QDir(dialog->directory()), QDir(Path("")));
+        const auto* list = dialog->findChild<QTreeView*>("treeView");
+        ASSERT_TRUE(list);
+        EXPECT_LE(list->header()->length(), list->viewport()->width());
         dialog->findChild<QAbstractButton*>("1043")->click();
         dialog->findChild<QWidget*>("fileNameEdit")->setProperty("text", "x");
         static_cast<QDialog*>(dialog)->accept();
@@ -141,7 +149,7 @@ TEST_F(FilesTest, ReloadingReplacesOnlyWhatLoadsAndAsksAboutWhatIsGone)
     CParticlesLib& type = *CreateParticlesType(Add(CreateEmitter()));
     CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
     EXPECT_FALSE(ReloadTextures(document, type)) << "the default picture has no source";
-    EXPECT_EQ(user.messages, QStringList{"Files for updating the textures are not found"});
+    EXPECT_EQ(user.messages, QStringList{"Files for updating the textures are not found:\n\n001.png"});
     EXPECT_FALSE(document.CanUndo());
 
     for (const char* name : {"gone.png", "changed.png", "broken.png"})
@@ -164,6 +172,19 @@ TEST_F(FilesTest, ReloadingReplacesOnlyWhatLoadsAndAsksAboutWhatIsGone)
     EXPECT_EQ(pictures.sequence->records[0], pictures.GetFiler(1)->signature);
     document.Undo();
     EXPECT_FALSE(document.CanUndo());
+
+    // With every source gone, the message names each file that was looked for.
+    CParticlesLib& lost = *CreateParticlesType(Add(CreateEmitter()));
+    CPictureListLib& gone = lost.materialLink.Resolve()->GetLayerPicture(0);
+    gone.Clear();
+    AddPictureFile(gone, WritePicture("first.png", kRed));
+    AddPictureFile(gone, WritePicture("second.png", kRed));
+    QFile::remove(Path("first.png"));
+    QFile::remove(Path("second.png"));
+    user.messages.clear();
+    EXPECT_FALSE(ReloadTextures(document, lost));
+    EXPECT_EQ(user.messages.value(0),
+              "Files for updating the textures are not found:\n\n" + Path("first.png") + "\n" + Path("second.png"));
 }
 
 TEST_F(FilesTest, ASavedPathStartsBehindTheSplitter)

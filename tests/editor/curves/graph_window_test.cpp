@@ -221,6 +221,33 @@ TEST_F(GraphWindows, LookingChangesNothing)
     EXPECT_FALSE(document.IsModified() || document.CanUndo());
 }
 
+TEST_F(GraphWindows, APointIsShownAsHoveredOnlyWhileThePointerIsOnIt)
+{
+    Show(Param::Life);
+    const auto pointIsBlack = [&] {
+        const QImage image = graph->grab().toImage();
+        const QPoint centre = At(Curve(Param::Life).GetPoint(0, 0)->position) * image.devicePixelRatio();
+        return image.pixel(centre) == qRgb(0, 0, 0);
+    };
+    const QPoint start = At(Curve(Param::Life).GetPoint(0, 0)->position);
+    MoveTo(start);
+    EXPECT_TRUE(pointIsBlack());
+
+    // The point and its label follow a drag, and go back to plain when it ends, though the pointer is on it.
+    Drag(start, start + QPoint(0, -10));
+    EXPECT_FALSE(pointIsBlack());
+    MoveTo(At(Curve(Param::Life).GetPoint(0, 0)->position) + QPoint(1, 0));
+    EXPECT_TRUE(pointIsBlack()) << "a move over it shows it again";
+
+    // Dragged above the window and let go beside it, the point stays at the top, away from the pointer.
+    Mouse(QTest::MousePress, At(Curve(Param::Life).GetPoint(0, 0)->position));
+    for (const QPoint step : {QPoint(0, -10), QPoint(0, -60), QPoint(-40, -graph->height())})
+        MoveTo(start + step);
+    Mouse(QTest::MouseRelease, start + QPoint(-40, -graph->height()));
+    EXPECT_FALSE(pointIsBlack());
+    EXPECT_GT(Curve(Param::Life).GetPoint(0, 0)->position.y, 5);
+}
+
 TEST_F(GraphWindows, UndoEndsAHoverADragAndATypedEdit)
 {
     Show(Param::Life);

@@ -1,5 +1,6 @@
 #include "editor/curves/kinds/gradient_windows.h"
 #include "editor/curves/kinds/tint_window.h"
+#include "editor/curves/painting/glyphs.h"
 #include "tests/editor/curves/graph_fixture.h"
 
 #include <QColorDialog>
@@ -118,6 +119,15 @@ TEST_F(WindowKinds, TheTintSwatchOpensTheColourDialog)
 {
     SelectEmitter();
     Show(EmitterParam::Tint);
+    // Beside the caption, clear of the plot and of the caption's text.
+    const QRect swatch = static_cast<CTintWnd*>(graph)->GetSwatchRect();
+    const CurveGraph& curves = graph->GetGraph();
+    EXPECT_TRUE(graph->rect().contains(swatch));
+    EXPECT_FALSE(swatch.intersects(curves.GetStripRect(0)));
+    for (const GraphButton& button : LayOutButtons(curves, graph->width()))
+        if (button.command == GraphCommand::Help) {
+            EXPECT_FALSE(swatch.intersects(FitCaption(curves, button)));
+        }
     const auto choose = [&](int result) {
         Answering(
             [&](QDialog& dialog) {

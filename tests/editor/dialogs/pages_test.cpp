@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -114,6 +115,17 @@ TEST_F(Pages, AColourKeyIsEditedByNumbersAndByThePalette)
     Enter(1012, "999");
     EXPECT_EQ(KeyColour(0), MakeHsv(359, 255, 200));
 
+    // The typing field of each number covers nothing of the column beside it.
+    for (const auto& [typed, beside] : {std::pair{1007, 1012}, {1009, 1016}, {1013, 1018}}) {
+        ClickAt(Shown<CValuer>(typed), {2, 5});
+        const QWidget* field = QApplication::focusWidget();
+        const QWidget* next = Shown<QWidget>(beside)->parentWidget();
+        ASSERT_TRUE(qobject_cast<const QLineEdit*>(field));
+        EXPECT_FALSE(QRect(field->mapToGlobal(QPoint()), field->size())
+                         .intersects(QRect(next->mapToGlobal(QPoint()), next->size())))
+            << typed;
+        Press(Qt::Key_Escape);
+    }
     Enter(1007, "201");
     Enter(1009, "77");
     Enter(1013, "13");

@@ -9,7 +9,10 @@
 #include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/test_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -178,14 +181,29 @@ TEST_F(Document, FailedOpenSaysWhyAndLosesNothing)
     ASSERT_FALSE(WriteFileSafely(folder.Path("newer.ptc"), newer));
     QFile::resize(Path("cut.ptc"), newer.size() / 2);
 
+    ASSERT_FALSE(WriteFileSafely(folder.Path("notes.ptc"), Bytes(200, 'x')));
+    QDir().mkpath(Path("folder.ptc"));
+    ASSERT_FALSE(WriteFileSafely(folder.Path("locked.ptc"), newer));
+    QFile::setPermissions(Path("locked.ptc"), {});
+    // Whoever may read everything reads it anyway, and is told it is of a later version.
+    const char* locked = QFileInfo(Path("locked.ptc")).isReadable() ? "details 9.46" : "no permission";
+
     user.saveAnswer = SaveAnswer::Discard;
-    for (const auto& [name, message] :
-         {std::pair{"cut.ptc", "Invalid file"}, {"newer.ptc", "details 9.46"}, {"none.ptc", "does not exist"}}) {
+    for (const auto& [name, message] : {std::pair{"cut.ptc", "Invalid file"},
+                                        {"newer.ptc", "details 9.46"},
+                                        {"none.ptc", "does not exist"},
+                                        {"notes.ptc", "is not an effect file"},
+                                        {"folder.ptc", "is a folder"},
+                                        {"locked.ptc", locked}}) {
         EXPECT_FALSE(OpenDocumentFile(document, Path(name)));
-        EXPECT_TRUE(user.errors.takeLast().contains(message)) << name;
+        const QString error = user.errors.takeLast();
+        EXPECT_TRUE(error.contains(message)) << name << ": " << ToUtf8(error);
         EXPECT_EQ(Names(document), "A");
         EXPECT_TRUE(document.IsModified() && document.CanUndo());
     }
+    // A damaged file is told by the byte at which reading stopped.
+    EXPECT_FALSE(OpenDocumentFile(document, Path("cut.ptc")));
+    EXPECT_TRUE(user.errors.takeLast().contains(QRegularExpression(" at byte \\d+$")));
 }
 
 class Crash : public Document {

@@ -187,6 +187,10 @@ TEST_F(ModelPage, UpdatesFromTheSourceFileAndInTwoDimensionsOnlySavesOrDeletes)
     Click(1124);
     DropFiles(*page, {Path("a.obj")});
     EXPECT_EQ(Counter(), "0/0");
+    EXPECT_EQ(EnabledOf({1119, 1124}), std::vector<int>{}) << "nothing to save or delete";
+    SetShape(Type().GetOwner(), ShapeKind::Point, 0, 0, true);
+    document.UpdateViews();
+    EXPECT_EQ(EnabledOf({1118, 1119, 1122, 1124}), std::vector{1118});
 }
 
 }  // namespace

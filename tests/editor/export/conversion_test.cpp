@@ -105,8 +105,8 @@ TEST_F(Conversion, AFailureSaysWhyAndLeavesNothingBehind)
         const char* why;
     } cases[] = {
         {{Path("work.ptc")}, "Usage"},
-        {{Path("twice.ptc"), Path("out.ptc")}, "\\Spray"},
-        {{Path("none.ptc"), Path("out.ptc")}, "none.ptc"},
+        {{Path("twice.ptc"), Path("out.ptc")}, "\nSpray"},
+        {{Path("none.ptc"), Path("out.ptc")}, "none.ptc does not exist"},
         {{Path("bad.csa"), Path("work.ptc"), Path("out.ptc")}, "bad.csa"},
         {{Path("work.ptc"), Path("taken.ptc")}, "Invalid output file"},
     };

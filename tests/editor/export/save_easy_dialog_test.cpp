@@ -111,7 +111,7 @@ TEST_F(SaveEasyDialog, CancelStoresNothingAndRepeatedNamesStopTheSave)
     document.GetRootFolder().InsertChild(MakeEmitter("Spray"));
     SaveForLibrary({});
     ASSERT_EQ(user.errors.size(), 1);
-    EXPECT_TRUE(user.errors[0].endsWith("\n\n\\Spray")) << ToUtf8(user.errors[0]);
+    EXPECT_TRUE(user.errors[0].endsWith("\n\nSpray")) << ToUtf8(user.errors[0]);
 }
 
 TEST_F(SaveEasyDialog, AConfigurationIsTakenOnlyWhenItIsGood)

@@ -219,9 +219,12 @@ TEST_F(EmitterWindow, TheSceneShowsTheSourceUntilTheSwitchIsOff)
         return qGreen(image.pixel((*GetScene().GetView().ProjectPoint(point) * image.devicePixelRatio()).toPoint()));
     };
     const VECTOR3 onRing{55, 10, 0}, besideRing{-55, 10, 0};
-    EXPECT_NEAR(brightnessAt(onRing) - brightnessAt(besideRing), 0x40, 2);
+    // Inside what emits, a faint light over the effect; beside it, the effect as it is.
+    EXPECT_NEAR(brightnessAt(onRing) - brightnessAt(besideRing), 0x28, 2);
+    const int beside = brightnessAt(besideRing);
     Press(Qt::Key_F9);
     EXPECT_EQ(brightnessAt(onRing), brightnessAt(besideRing));
+    EXPECT_EQ(brightnessAt(besideRing), beside);
 }
 
 TEST_F(EmitterWindow, EveryShapeIsDrawnOverTheEffectIn2dAnd3d)
@@ -259,7 +262,11 @@ TEST_F(EmitterWindow, EveryShapeIsDrawnOverTheEffectIn2dAnd3d)
 TEST_F(EmitterWindow, ARingEmitsFromItsPixels)
 {
     LoadRing();
-    EXPECT_EQ(Window().GetPreview().size(), QSize(102, 64));
+    EXPECT_EQ(Window().GetPreview().size(), QSize(90, 56));
+    // Beside the plot, inside the window.
+    const QRect preview = Window().GetPreviewRect();
+    EXPECT_TRUE(Window().rect().contains(preview));
+    EXPECT_FALSE(preview.intersects(Window().GetGraph().GetStripRect(0)));
     for (const Births& births : PlayEverywhere())
         for (const VECTOR3& birth : births)
             ASSERT_NEAR(birth.Distance({20, 0, 0}), 35, 5.01);

@@ -9,6 +9,7 @@
 #include "editor/tree/model/merge.h"
 #include "editor/tree/model/transfer.h"
 #include "engine/base/file_io.h"
+#include "engine/model/items/tree_operations.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/editor/tree/tree_outline.h"
 #include "tests/gui_support/scripted_prompts.h"
@@ -265,7 +266,9 @@ TEST_F(TreeOperations, MergingTwiceDoublesTheItemsAndNotTheResources)
 
     user.paths = {sample};
     ASSERT_TRUE(Merge(document));
-    EXPECT_EQ(Outline(Root()), once + " " + once);
+    // What came in the second time has free names, as new items get them.
+    EXPECT_EQ(Outline(Root()), once + " Fire2(Torch(Flame(Smoke))) Glow2(Halo) Sparks2 Wall2 Gust2 Lens2 Logo2 Grid2");
+    EXPECT_TRUE(FindDuplicateNames(Root(), 9).empty());
     EXPECT_EQ(saveResources(), resources);
     EXPECT_EQ(document.File().icons.images.size(), 2 * icons);
     ExpectDistinctIds();

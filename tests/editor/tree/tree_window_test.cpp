@@ -307,7 +307,7 @@ TEST_F(TreeWindow, DroppedFilesAreMergedWithShiftAndOneAloneIsOpened)
     DropFiles(paths, {});
     EXPECT_EQ(Shown(), "");
     DropFiles(paths, Qt::ShiftModifier);
-    EXPECT_EQ(Shown(), "A A");
+    EXPECT_EQ(Shown(), "A A2");
     document.Undo();
     EXPECT_EQ(Shown(), "");
     DropFiles({paths[0]}, {});

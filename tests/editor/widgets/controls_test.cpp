@@ -1,5 +1,7 @@
+#include "editor/base/dialog_buttons.h"
 #include "editor/widgets/colour_picker.h"
 #include "editor/widgets/decorated_bitmap.h"
+#include "editor/widgets/dialog_ext.h"
 #include "editor/widgets/edit_middle.h"
 #include "engine/base/colour.h"
 
@@ -12,6 +14,16 @@
 
 namespace Zuverida {
 namespace {
+
+TEST(DialogExt, IsWideEnoughForItsWholeTitle)
+{
+    const QString title = "Coordinates of the Point that is chosen in the graph";
+    CDialogExt dialog(title);
+    dialog.AddField(1, "X:", 0, 0, 1);
+    dialog.show();
+    EXPECT_GE(dialog.width(), GetTitleWidth(title));
+    EXPECT_GT(GetTitleWidth(title + title), GetTitleWidth(title));
+}
 
 TEST(EditMiddle, NoKeyChangesTheHeadOrTheTail)
 {

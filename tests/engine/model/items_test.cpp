@@ -47,8 +47,8 @@ TEST(TreeOperations, FindsDuplicateNamesUpToTheLimit)
         AddItem<CCamera>(sub, name);
     AddItem<CCamera>(root, "x");
     AddItem<CCamera>(root, "a");
-    EXPECT_THAT(FindDuplicateNames(root, 9), ElementsAre("\\a\\x", "\\a"));
-    EXPECT_THAT(FindDuplicateNames(root, 1), ElementsAre("\\a\\x"));
+    EXPECT_THAT(FindDuplicateNames(root, 9), ElementsAre("a/x", "a"));
+    EXPECT_THAT(FindDuplicateNames(root, 1), ElementsAre("a/x"));
 }
 
 TEST(TreeOperations, ReferencesFollowANewIdentifier)
