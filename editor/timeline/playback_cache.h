@@ -1,0 +1,76 @@
+#pragma once
+
+#include "editor/timeline/state_file.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zuverida {
+
+class CDoruvEmitter;
+class CParticleSystemLib;
+class ShownScene;
+
+/// Shows the emitter of a scene at any frame of its timeline while the animation stands still, without simulating
+/// from the start each time. A private copy of the emitter is simulated frame by frame at the timeline's rate; its
+/// state at the first frame of every block of five is kept in a state file. To show a frame, the newest state at or
+/// before it is loaded, the copy simulated on to it, and its state handed to the shown emitter.
+///
+/// The work comes in portions that take at most five frames, and no longer than one frame period, so that the editor
+/// stays responsive however far it has to go; callers call again while `GoToFrame` asks for it. An edit of the
+/// document (another change count) or another shown emitter discards every state.
+class PlaybackCache {
+public:
+    static constexpr int kSlotFrames = 5;
+    static constexpr int kStepsPerCall = 5;
+
+    /// What the portions since the last `TakeWork` have done.
+    struct Work {
+        int steps = 0;
+        int loads = 0;
+        int stores = 0;
+    };
+
+    explicit PlaybackCache(CacheFolder& folder);
+    PlaybackCache(const PlaybackCache&) = delete;
+    PlaybackCache& operator=(const PlaybackCache&) = delete;
+    ~PlaybackCache();
+
+    /// One portion of work towards showing the active emitter of `scene` at its timeline's current frame.
+    /// @return whether it wants to be called again.
+    bool GoToFrame(ShownScene& scene, int changeCount);
+    /// Forgets the copy and every state.
+    void Clear();
+    /// The shown emitter has moved on by itself, as when it played: the next call hands it the state again.
+    void ForgetShown() { shownFrame = -1; }
+
+    /// The frame that the copy stands at; -1 without one.
+    int GetCachedFrame() const { return cachedFrame; }
+    /// The blocks whose first frame is stored, from 0 on.
+    int GetStoredSlotCount() const { return states.GetCount(); }
+    const StateFile& GetStates() const { return states; }
+    /// The disk was too full to store a state. Caching goes on, only more slowly, until `Clear`.
+    bool IsOutOfRoom() const { return outOfRoom; }
+    Work TakeWork() { return std::exchange(work, {}); }
+
+private:
+    bool IsStale(const ShownScene& scene, int changeCount) const;
+    void Rebuild(ShownScene& scene, int changeCount);
+    void StoreSlot();
+    bool LoadSlot(int slot);
+    void Deliver(ShownScene& scene);
+
+    StateFile states;
+    std::unique_ptr<CDoruvEmitter> copy;
+    /// What the copy was made of.
+    const CDoruvEmitter* source = nullptr;
+    std::vector<const CParticleSystemLib*> definitions;
+    int changeCount = -1;
+
+    int cachedFrame = -1;
+    int shownFrame = -1;
+    bool outOfRoom = false;
+    Work work;
+};
+
+}  // namespace Zuverida
