@@ -79,21 +79,19 @@ void PlaybackCache::StoreSlot()
         ++work.stores;
 }
 
-bool PlaybackCache::LoadSlot(int slot)
+int PlaybackCache::LoadSlot(int slot, CDoruvEmitter& emitter)
 {
     for (; slot >= 0; --slot) {
-        if (const std::optional<Bytes> state = states.Read(slot); state && LoadRunningState(*copy, *state)) {
+        if (const std::optional<Bytes> state = states.Read(slot); state && LoadRunningState(emitter, *state)) {
             ++work.loads;
-            cachedFrame = slot * kSlotFrames;
-            return true;
+            return slot * kSlotFrames;
         }
     }
-    return false;
+    return -1;
 }
 
 void PlaybackCache::Deliver(ShownScene& scene)
 {
-    const ShownScene::ItemGuard guard(scene);
     CDoruvEmitter& shown = scene.GetActiveEmitter();
     if (!LoadRunningState(shown, SaveRunningState(*copy)))
         shown.ResetToStart();
@@ -110,30 +108,44 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
         Rebuild(scene, count);
 
     const int target = std::max(0, timeline->GetFrame());
-    if (target == shownFrame && target == cachedFrame)
+    if (target == shownFrame)
         return false;
 
+    const double period = GetFramePeriod(*timeline);
+    const ShownScene::ItemGuard guard(scene);
     const int bestSlot = std::min(target / kSlotFrames, states.GetCount() - 1);
-    if (cachedFrame > target || bestSlot * kSlotFrames > cachedFrame) {
-        if (!LoadSlot(bestSlot)) {
+    if (target - bestSlot * kSlotFrames < kSlotFrames) {
+        // Within what is stored, the shown emitter goes there by itself: one load, and at most four frames.
+        CDoruvEmitter& shown = scene.GetActiveEmitter();
+        int frame = LoadSlot(bestSlot, shown);
+        if (frame < 0) {
             Rebuild(scene, count);
+            return true;
         }
+        for (; frame < target; ++frame, ++work.steps)
+            shown.Update(period);
+        shownFrame = target;
+        return false;
     }
 
-    const double period = GetFramePeriod(*timeline);
+    // Beyond it, the copy goes on from the last stored frame, and stores as it goes.
+    if (cachedFrame > target || cachedFrame < bestSlot * kSlotFrames) {
+        cachedFrame = LoadSlot(bestSlot, *copy);
+        if (cachedFrame < 0) {
+            Rebuild(scene, count);
+            return true;
+        }
+    }
     // Half a frame period leaves the other half to painting and input.
     const QDeadlineTimer deadline(static_cast<qint64>(period / 2));
-    {
-        const ShownScene::ItemGuard guard(scene);
-        for (int step = 0; step < kStepsPerCall && cachedFrame < target; ++step) {
-            if (step > 0 && deadline.hasExpired())
-                break;
-            copy->Update(period);
-            ++cachedFrame;
-            ++work.steps;
-            if (cachedFrame % kSlotFrames == 0 && cachedFrame / kSlotFrames == states.GetCount())
-                StoreSlot();
-        }
+    for (int step = 0; step < kStepsPerCall && cachedFrame < target; ++step) {
+        if (step > 0 && deadline.hasExpired())
+            break;
+        copy->Update(period);
+        ++cachedFrame;
+        ++work.steps;
+        if (cachedFrame % kSlotFrames == 0 && cachedFrame / kSlotFrames == states.GetCount())
+            StoreSlot();
     }
     if (cachedFrame < target)
         return true;

@@ -14,7 +14,8 @@ class ShownScene;
 /// Shows the emitter of a scene at any frame of its timeline while the animation stands still, without simulating
 /// from the start each time. A private copy of the emitter is simulated frame by frame at the timeline's rate; its
 /// state at the first frame of every block of five is kept in a state file. To show a frame, the newest state at or
-/// before it is loaded, the copy simulated on to it, and its state handed to the shown emitter.
+/// before it is loaded into the shown emitter, which is simulated on to it. Beyond the stored frames the copy goes on,
+/// storing as it goes, and hands its state to the shown emitter when it has arrived.
 ///
 /// The work comes in portions that take at most five frames, and no longer than one frame period, so that the editor
 /// stays responsive however far it has to go; callers call again while `GoToFrame` asks for it. An edit of the
@@ -57,7 +58,8 @@ private:
     bool IsStale(const ShownScene& scene, int changeCount) const;
     void Rebuild(ShownScene& scene, int changeCount);
     void StoreSlot();
-    bool LoadSlot(int slot);
+    /// Loads the newest readable state at or below the slot; answers its frame, or -1 when none is left.
+    int LoadSlot(int slot, CDoruvEmitter& emitter);
     void Deliver(ShownScene& scene);
 
     StateFile states;
