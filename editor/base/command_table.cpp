@@ -73,6 +73,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {ShowPosition, "Show position", "", "show_position", kOnToolBar},
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},
+             {ImportPath, "MPasteAE", "", "", kStartsGroup},
          }},
         {"MHelp",
          {

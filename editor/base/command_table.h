@@ -65,6 +65,7 @@ enum class Command {
     ShowClipArea = 57713,
     ShowOutputFrame = 57714,
     ShowEmitterForm = 57715,
+    ImportPath = 33101,
 
     About = 57664,
 };
