@@ -6,6 +6,7 @@
 #include "editor/base/qt_text.h"
 #include "editor/content/backgrounds.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_files.h"
 #include "engine/base/file_names.h"
@@ -35,7 +36,7 @@ CViewProcess::CViewProcess(CParticlesDoc& document, Commands& commands, QWidget*
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(sceneWindow.get());
+    layout->addWidget(new CSceneToolbar(*sceneWindow, commands, this));
 
     BindPlayback(commands);
     BindDisplayOptions(commands);
