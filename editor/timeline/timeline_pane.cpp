@@ -3,6 +3,8 @@
 #include "editor/base/commands.h"
 #include "editor/document/document.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/timeline/key_dialogs.h"
+#include "editor/timeline/key_files.h"
 #include "editor/timeline/timeline_layer.h"
 #include "editor/timeline/track_window.h"
 #include "engine/runtime/preview_playback.h"
@@ -43,13 +45,16 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     });
     connect(&scene, &CTV::frameSwapped, this, &TimelinePane::FollowPlayback);
     connect(window, &CTrackWnd::TimeChanged, this, &TimelinePane::OnTimeChanged);
+    window->openKeyDialog = [this](CTrack& track, CKeyArray& keys, int index) { OpenKeyDialog(track, keys, index); };
     BindCommands(commands);
     ShowSelection();
 }
 
 TimelinePane::~TimelinePane()
 {
-    scene.SetTrackWindow(nullptr, {});
+    // The scene pane may go first when the main window closes.
+    if (sceneAlive)
+        scene.SetTrackWindow(nullptr, {});
 }
 
 void TimelinePane::BindCommands(Commands& commands)
@@ -70,6 +75,12 @@ void TimelinePane::BindCommands(Commands& commands)
                         return true;
         return false;
     };
+    commands.Bind(Command::ExportKeys,
+                  {[this] {
+                       const ShownScene& shown = scene.GetPreview().GetScene();
+                       ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
+                   },
+                   [this, hasSelectedKeys = hasSelectedKeys] { return scene.GetZoomOwner() && hasSelectedKeys(); }});
     commands.BindWhileFocused(Command::Delete, *window,
                               {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
     commands.BindWhileFocused(Command::SelectAll, *window,
@@ -140,13 +151,38 @@ void TimelinePane::FollowPlayback()
     }
 }
 
-// Until the playback cache seeks, a new time places what is shown where its tracks have it then.
-void TimelinePane::OnTimeChanged(double seconds)
+// While the animation stands still, the scene shows the frame of the new time.
+void TimelinePane::OnTimeChanged(double /*seconds*/)
 {
     if (scene.GetPreview().IsPlaying())
         return;
-    PlaceAtSceneTime(scene.GetPreview().GetScene().GetActiveEmitter(), seconds);
-    scene.update();
+    scene.FollowTimeline();
+}
+
+void TimelinePane::OpenKeyDialog(CTrack& track, CKeyArray& keys, int index)
+{
+    const CTimeline& timeline = window->GetTimeline();
+    std::unique_ptr<QDialog> dialog;
+    switch (keys.GetKind()) {
+    case KeyKind::Position:
+        dialog = std::make_unique<CDialogKeyPset>(document, timeline, static_cast<CKeyArrayPosition&>(keys), index,
+                                                  CDialogKeyPset::kPosition, track.Is3d(), window);
+        break;
+    case KeyKind::Scale:
+    case KeyKind::Opacity:
+        dialog = std::make_unique<CDialogKeyScale>(document, timeline, keys, index, window);
+        break;
+    case KeyKind::Rotation:
+        dialog = std::make_unique<CDialogKeyRotate>(document, timeline, static_cast<CKeyArrayRotation&>(keys), index,
+                                                    track.Is3d(), window);
+        break;
+    default:
+        return;
+    }
+    if (dialog->exec() == QDialog::Accepted) {
+        window->update();
+        scene.update();
+    }
 }
 
 }  // namespace Zuverida

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -8,6 +9,8 @@
 namespace Zuverida {
 
 class CItem2;
+class CKeyArray;
+class CTrack;
 class CParticlesDoc;
 class CTrackWnd;
 class CTV;
@@ -38,10 +41,13 @@ private:
     void RestoreViewState(const std::string& key);
     void FollowPlayback();
     void OnTimeChanged(double seconds);
+    /// The dialog of the key's kind; nothing for other kinds.
+    void OpenKeyDialog(CTrack& track, CKeyArray& keys, int index);
     CItem2* GetShownItem() const;
 
     CParticlesDoc& document;
     CTV& scene;
+    QPointer<CTV> sceneAlive{&scene};
     CTrackWnd* window = nullptr;
     /// By the path of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
