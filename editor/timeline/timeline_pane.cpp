@@ -6,10 +6,13 @@
 #include "editor/timeline/key_dialogs.h"
 #include "editor/timeline/key_files.h"
 #include "editor/timeline/timeline_layer.h"
+#include "editor/timeline/track_clipboard.h"
 #include "editor/timeline/track_window.h"
 #include "engine/runtime/preview_playback.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -81,6 +84,45 @@ void TimelinePane::BindCommands(Commands& commands)
                        ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
                    },
                    [this, hasSelectedKeys = hasSelectedKeys] { return scene.GetZoomOwner() && hasSelectedKeys(); }});
+    // Keys travel through the clipboard; a cut and a paste are one undo step each.
+    const auto canCopy = [this] {
+        for (const CTrack* track : window->GetTimeline().GetTracks())
+            for (const CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
+                if (track->selected && keys->HasSelection())
+                    return true;
+        return false;
+    };
+    const auto copy = [this](bool cut) {
+        std::optional<UndoScope> step;
+        if (cut)
+            step.emplace(document);
+        const QByteArray payload = CopyKeys(window->GetTimeline(), cut);
+        if (payload.isEmpty())
+            return;
+        auto* data = new QMimeData;
+        data->setData(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES, payload);
+        QGuiApplication::clipboard()->setMimeData(data);
+        window->update();
+        scene.update();
+    };
+    commands.BindWhileFocused(Command::Copy, *window, {[copy] { copy(false); }, canCopy});
+    commands.BindWhileFocused(Command::Cut, *window, {[copy] { copy(true); }, canCopy});
+    commands.BindWhileFocused(
+        Command::Paste, *window,
+        {[this] {
+             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+             if (!data || !data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES))
+                 return;
+             const UndoScope step(document);
+             if (PasteKeys(window->GetTimeline(), data->data(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES))) {
+                 window->update();
+                 scene.update();
+             }
+         },
+         [] {
+             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+             return data && data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES);
+         }});
     commands.BindWhileFocused(Command::Delete, *window,
                               {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
     commands.BindWhileFocused(Command::SelectAll, *window,
