@@ -5,6 +5,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_dialogs.h"
 #include "editor/timeline/key_files.h"
+#include "editor/timeline/object_controls.h"
 #include "editor/timeline/timeline_layer.h"
 #include "editor/timeline/track_clipboard.h"
 #include "editor/timeline/track_window.h"
@@ -26,6 +27,8 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     window = new CTrackWnd(document, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
+    layout->setSpacing(0);
+    layout->addWidget(new ObjectControls(document, this));
     layout->addWidget(window);
     window->SetSceneWindow(&scene);
     scene.SetTrackWindow(
