@@ -8,6 +8,7 @@
 #include "editor/timeline/object_controls.h"
 #include "editor/timeline/timeline_layer.h"
 #include "editor/timeline/track_clipboard.h"
+#include "editor/timeline/track_toolbar.h"
 #include "editor/timeline/track_window.h"
 #include "engine/runtime/preview_playback.h"
 
@@ -31,6 +32,7 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     layout->addWidget(new ObjectControls(document, this));
     layout->addWidget(window);
     window->SetSceneWindow(&scene);
+    AddTrackToolbar(*window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); });
     scene.SetTrackWindow(
         window,
         [this](Gpu::RenderDevice& device, const SceneView& view) {
