@@ -9,15 +9,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace Zuverida {
+namespace {
+
+constexpr int kLineHeight = 19;
+
+}  // namespace
 
 ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidget(parent), document(document)
 {
     setObjectName("ObjectControls");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 2, 6, 2);
+    // A list above a check box, as the band has room for two lines.
+    auto* row = new QVBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    move(kPlace);
     shape = new QComboBox(this);
     shape->setObjectName("obstacle shape");
     side3d = new QCheckBox(this);
@@ -31,7 +39,10 @@ ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidg
     useCamera->setObjectName("custom camera");
     for (QWidget* control : std::initializer_list<QWidget*>{shape, side3d, viewportBackground, camera, useCamera})
         row->addWidget(control);
-    row->addStretch();
+    for (QComboBox* list : {shape, camera})
+        list->setFixedHeight(kLineHeight + 1);
+    for (QCheckBox* box : {side3d, viewportBackground, useCamera})
+        box->setFixedHeight(kLineHeight - 1);
 
     connect(shape, &QComboBox::activated, this, [this](int index) {
         Edit([index](CItem2& item) { static_cast<CObstacle&>(item).shape = static_cast<ObstacleForm>(index); });
@@ -112,6 +123,7 @@ void ObjectControls::Refresh()
         useCamera->setChecked(item->useCamera);
     }
     setVisible(obstacle || wind || cameraItem || seen);
+    adjustSize();
     refreshing = false;
 }
 

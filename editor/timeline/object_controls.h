@@ -12,9 +12,13 @@ class CParticlesDoc;
 
 /// The controls beside the track window that edit the selected item itself: an obstacle's shape and its 3D side, a
 /// wind's 3D side, a camera's viewport taken from the background, and the camera through which an effect is seen.
-/// Only those that fit the selection are shown; each change is one undo step.
+/// Only those that fit the selection are shown; each change is one undo step. It places itself in the band above the
+/// rows of the track window that it is given as its parent.
 class ObjectControls : public QWidget {
 public:
+    /// Where it stands in that band.
+    static constexpr QPoint kPlace{160, 1};
+
     explicit ObjectControls(CParticlesDoc& document, QWidget* parent = nullptr);
 
     /// Shows the controls of the document's selection.

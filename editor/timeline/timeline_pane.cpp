@@ -22,17 +22,18 @@
 namespace Zuverida {
 
 TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& scene, QWidget* parent)
-    : QWidget(parent), document(document), scene(scene)
+    : QWidget(parent), document(document), scene(scene), sceneAlive(&scene)
 {
     setObjectName("TimelinePane");
     window = new CTrackWnd(document, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    layout->addWidget(new ObjectControls(document, this));
     layout->addWidget(window);
     window->SetSceneWindow(&scene);
     AddTrackToolbar(*window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); });
+    // The controls of the selected item stand in the band above the rows, right of the current time.
+    new ObjectControls(document, window);
     scene.SetTrackWindow(
         window,
         [this](Gpu::RenderDevice& device, const SceneView& view) {
@@ -49,7 +50,8 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { shownKey.clear(); });
     connect(&document, &CParticlesDoc::StateChanged, this, [this] {
         window->update();
-        this->scene.update();
+        if (sceneAlive)
+            sceneAlive->update();
     });
     connect(&scene, &CTV::frameSwapped, this, &TimelinePane::FollowPlayback);
     connect(window, &CTrackWnd::TimeChanged, this, &TimelinePane::OnTimeChanged);
@@ -60,7 +62,6 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
 
 TimelinePane::~TimelinePane()
 {
-    // The scene pane may go first when the main window closes.
     if (sceneAlive)
         scene.SetTrackWindow(nullptr, {});
 }
@@ -157,6 +158,8 @@ void TimelinePane::RestoreViewState(const std::string& key)
 
 void TimelinePane::ShowSelection()
 {
+    if (!sceneAlive)
+        return;
     KeepViewState();
     CItem2* item = GetShownItem();
     if (!item) {
@@ -174,7 +177,10 @@ void TimelinePane::ShowSelection()
         timeline.AddTrack(track);
         window->SetTimeline(nullptr);
     }
-    const std::string key = item->GetFullPath() + (is3d ? "/3d" : "/2d");
+    // Names may repeat, places change with edits of the tree: both together name the item.
+    std::string key = item->GetFullPath() + (is3d ? "|3d|" : "|2d|");
+    for (const int index : document.GetPlace(document.GetSelection()).items)
+        key += std::to_string(index) + '.';
     const bool changed = key != shownKey || &window->GetTimeline() != &timeline;
     window->SetTimeline(&timeline);
     if (changed) {
@@ -185,6 +191,8 @@ void TimelinePane::ShowSelection()
 
 void TimelinePane::FollowPlayback()
 {
+    if (!sceneAlive)
+        return;
     if (window->ShowsOwnTimeline() || !scene.GetPreview().IsPlaying())
         return;
     CTimeline& timeline = window->GetTimeline();
@@ -201,6 +209,8 @@ void TimelinePane::FollowPlayback()
 // While the animation stands still, the scene shows the frame of the new time.
 void TimelinePane::OnTimeChanged(double /*seconds*/)
 {
+    if (!sceneAlive)
+        return;
     if (scene.GetPreview().IsPlaying())
         return;
     scene.FollowTimeline();
