@@ -5,6 +5,8 @@
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
+#include "editor/base/language.h"
+#include "editor/base/prompts.h"
 #include "editor/timeline/cache_folder.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
@@ -86,6 +88,7 @@ void CTV::CatchUpWithTimeline()
         catchUp.stop();
         return;
     }
+    const bool wasFull = playbackCache.IsOutOfRoom();
     const bool more = playbackCache.GoToFrame(preview.GetScene(), preview.GetDocument().GetChangeCount());
     if (more)
         catchUp.start();
@@ -93,6 +96,9 @@ void CTV::CatchUpWithTimeline()
         catchUp.stop();
     if (!more)
         update();
+    // Seeking goes on without storing, only more slowly; the user is told once.
+    if (playbackCache.IsOutOfRoom() && !wasFull)
+        GetPrompts().ShowError(Text("Disc space1") + " " + GetCacheFolder().GetPath() + Text("Disc space2"));
 }
 
 CTV::~CTV()

@@ -1,5 +1,6 @@
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/timeline/cache_folder.h"
 #include "editor/timeline/track_window.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
@@ -69,6 +70,18 @@ TEST_F(Scrubbing, BackAndForthOnTheRulerShowsWhatPlayingThereShows)
     EXPECT_EQ(Shown(), Played(near));
     EXPECT_EQ(ScrubTo(100), far);
     EXPECT_EQ(Shown(), atFar);
+}
+
+TEST_F(Scrubbing, AFullDiskIsToldOnceAndSeekingGoesOn)
+{
+    GetCacheFolder().SetFreeBytesForTesting(CacheFolder::kLeastFreeBytes - 1);
+    const int far = ScrubTo(60);
+    EXPECT_EQ(Shown(), Played(far));
+    const int near = ScrubTo(30);
+    EXPECT_EQ(Shown(), Played(near));
+    GetCacheFolder().SetFreeBytesForTesting(-1);
+    ASSERT_EQ(user.errors.size(), 1);
+    EXPECT_TRUE(user.errors[0].contains(GetCacheFolder().GetPath()));
 }
 
 }  // namespace
