@@ -542,6 +542,7 @@ void CTrackWnd::ReleaseHeader()
     frameValuer->EndDrag();
     if (!click)
         return;
+    frameValuer->Refresh();
     SetEditedValuer(frameValuer.get());
     const GridRect box = GetTimeGeometry().frameValuer;
     const GridRect area{box.left - 2, box.top - 2, box.right + 14, box.bottom + 2};

@@ -260,9 +260,13 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
     const double span = GetViewSpan() / zoom;
     const RulerStep* chosen = &kRulerSteps[std::size(kRulerSteps) - 1];
     double step = 0;
+    // At most 11 steps in the view, and never closer than their labels are wide.
+    const QFontMetrics labels(font());
+    const double usable = std::max(1, g.ruler.Width());
     for (const RulerStep& entry : kRulerSteps) {
         step = entry.count * (entry.inSeconds ? fps : 1) * GetFrameTime();
-        if (span / step <= 11) {
+        const int labelWidth = labels.horizontalAdvance(FormatRulerLabel(viewEnd, fps, entry)) + 6;
+        if (span / step <= 11 && usable * step / span >= labelWidth) {
             chosen = &entry;
             break;
         }
