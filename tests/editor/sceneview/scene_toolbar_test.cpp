@@ -127,7 +127,6 @@ TEST_F(SceneToolbarTest, AltDragPansAndTheBarsFollowAndPan)
 TEST_F(SceneToolbarTest, TheEmitterSwitchesAreUndoSteps)
 {
     Show();
-    CParticleSystemLib& definition = *document.GetSelectedEmitter();
     const struct {
         const char* name;
         bool CParticleSystemLib::*flag;
@@ -136,7 +135,8 @@ TEST_F(SceneToolbarTest, TheEmitterSwitchesAreUndoSteps)
                     {"show all particles", &CParticleSystemLib::showAllTails}};
     for (const auto& entry : switches) {
         QToolButton& button = Button(entry.name);
-        const bool before = definition.*entry.flag;
+        // Undo replaces the emitter.
+        const bool before = document.GetSelectedEmitter()->*entry.flag;
         EXPECT_EQ(button.isChecked(), before) << entry.name;
         EXPECT_FALSE(button.toolTip().isEmpty());
         QTest::mouseClick(&button, Qt::LeftButton);
