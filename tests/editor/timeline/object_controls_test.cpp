@@ -1,3 +1,6 @@
+#include "editor/base/language.h"
+#include "editor/timeline/key_captions.h"
+#include "engine/curves/keys/property_tree.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
@@ -105,6 +108,25 @@ TEST_F(ObjectControlsTest, WindsAndCamerasAndWhatIsSeenThroughThem)
     EXPECT_EQ(document.GetSelectedObject()->cameraId, 77);
     document.Undo();
     EXPECT_EQ(document.GetSelectedObject()->cameraId, kNoCamera);
+}
+
+TEST(KeyRowCaptions, SayWhatTheArraysOfObstaclesWindsAndCamerasMean)
+{
+    CObstacle obstacle;
+    CWind wind;
+    CCamera camera;
+    const auto caption = [](CItem2& item, KeyKind kind) {
+        CTrack& track = item.GetTrack(true);
+        return std::string(GetKeyRowCaption(track, *track.GetPropertyTree().GetKeyArrays(kind).front()));
+    };
+    EXPECT_EQ(caption(obstacle, KeyKind::Scale), "KSize");
+    EXPECT_EQ(caption(obstacle, KeyKind::Position), "KPosition");
+    EXPECT_EQ(caption(wind, KeyKind::Rotation), "KDirection");
+    EXPECT_EQ(caption(wind, KeyKind::Scale), "KStrength");
+    EXPECT_EQ(caption(camera, KeyKind::Scale), "KFOV");
+    EXPECT_EQ(caption(camera, KeyKind::Opacity), "KAspectRatio");
+    EXPECT_EQ(caption(camera, KeyKind::Anchor), "KTarget");
+    EXPECT_EQ(Text("KFOV"), "FOV");
 }
 
 }  // namespace
