@@ -94,7 +94,8 @@ bool Near(const QImage& image, QPointF point, QColor colour, double scale, int t
 
 TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)
 {
-    const QString folder = QDir::current().filePath("screenshots");
+    // Beside the test programs, for a look at them.
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("../screenshots");
     QDir().mkpath(folder);
     const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
     for (const double scale : {1.0, 2.0}) {
@@ -277,13 +278,35 @@ TEST_F(TrackWindowTest, AStretchDragRescalesFromItsStart)
     EXPECT_EQ(keys.GetKey(2).frame, 25) << "a typed value is one change";
 }
 
+TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
+{
+    timeline.GetTrack(1).AddMask();
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    TrackRow& logo = *window.GetRow(1);
+    GRID_ROW* group = nullptr;
+    for (int i = 0; i < logo.GetChildCount(); ++i)
+        if (logo.GetChild(i)->kind == kGroupRow)
+            group = logo.GetChild(i);
+    ASSERT_TRUE(group && group->GetChildCount() > 0);
+    GRID_ROW& effects = *group;
+    const GRID_COLUMN& name = window.GetColumn(kColumnName);
+    const int rowsBefore = CGridPattern::CountVisibleRows(window.GetTopRow(1));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {name.x + 30, Middle(effects)});
+    EXPECT_TRUE(effects.expanded);
+    EXPECT_GT(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {name.x + 30, Middle(effects)});
+    EXPECT_EQ(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
+}
+
 TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)
 {
     ASSERT_EQ(window.GetRowCount(), 5);
     document.New();
     EXPECT_TRUE(window.ShowsOwnTimeline());
     EXPECT_EQ(window.GetRowCount(), 0);
-    EXPECT_EQ(window.GetElementCount(), 2) << "the zoom buttons stay";
+    for (int i = 0; i < window.GetElementCount(); ++i)
+        EXPECT_FALSE(window.GetElement(i)->IsInCell()) << "only the free cells stay";
 }
 
 }  // namespace
