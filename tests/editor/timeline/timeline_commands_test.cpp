@@ -79,5 +79,28 @@ TEST_F(TimelineCommands, APathFileImportsAsOneUndoStep)
     EXPECT_FALSE(document.CanUndo());
 }
 
+TEST_F(TimelineCommands, SelectedKeysExportFromTheSceneMenu)
+{
+    EXPECT_FALSE(frame.GetCommands().GetAction(Command::ExportKeys)->isEnabled());
+    CTrack& track = definition->GetTrack(false);
+    track.selected = true;
+    track.GetTransform().position.GetKey(0).selected = true;
+    track.GetTimeline().GetProperties().framesPerSecond = 25;
+    frame.GetCommands().Refresh();
+    user.paths = {Path("keys.txt")};
+    ChooseFromMenuBar(Command::ExportKeys);
+
+    QFile file(Path("keys.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("\r\n//  ************** Doruv Ziridiriv ****************\r\n\r\nProperties\r\n{"));
+    EXPECT_TRUE(text.contains("\r\n\tframerate=\"25\"\r\n\tpath=\"curved\"\r\n}"));
+    // A curved path writes the handles too.
+    EXPECT_TRUE(text.contains("\r\n\tPosition\r\n\t{\r\n\t\tframe=\"40\"  x=\"1.00\"  y=\"2.00\"  x1=\""))
+        << text.data();
+    EXPECT_TRUE(text.endsWith("\"\r\n\t}\r\n\r\n}"));
+    EXPECT_FALSE(document.IsModified());
+}
+
 }  // namespace
 }  // namespace Zuverida
