@@ -10,6 +10,7 @@ class QToolButton;
 
 namespace Zuverida {
 
+class CItem2;
 class CParticleSystemLib;
 class CTV;
 class Commands;
@@ -38,6 +39,11 @@ public:
 private:
     QToolButton* AddCommandButton(QWidget* parent, Commands& commands, Command command, const char* icon,
                                   const char* tip);
+    /// The particle mixing and sorting list, in the form of a button with a menu.
+    void AddSortList(QWidget* parent);
+    /// The object whose mode the list shows: the item in view, or for a folder its first child.
+    CItem2* GetSortedItem() const;
+    void ChooseSorting(int mode);
     QToolButton* AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
                                   bool CParticleSystemLib::*flag);
     void ChooseZoom(int index);
@@ -45,6 +51,7 @@ private:
 
     CTV& scene;
     QComboBox* zoomList = nullptr;
+    QToolButton* sortList = nullptr;
     QScrollBar* horizontal = nullptr;
     QScrollBar* vertical = nullptr;
     std::vector<std::function<void()>> followers;

@@ -1,13 +1,16 @@
+#include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -151,6 +154,48 @@ TEST_F(SceneToolbarTest, TheEmitterSwitchesAreUndoSteps)
     scene.repaint();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Button("interpolation").isEnabled());
+}
+
+TEST_F(SceneToolbarTest, TheSortListOffersWhatTheEmitterCanUseAsOneStep)
+{
+    CParticleSystemLib& emitter = AddSquare(document.GetRootFolder(), 0xFFFF0000);
+    TypeBuilder(emitter).Size(20).Life(0.5f).Number(30).Colours({0x00FF00});
+    document.Select({&emitter});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+    scene.GetPreview().SetPlaying(false);
+    QCoreApplication::processEvents();
+
+    QToolButton& list = Button("1406");
+    EXPECT_EQ(list.toolTip(), Text("NoMix"));
+    // The menu runs while the press is handled, so it is worked from a timer.
+    bool offered = false, refused = true;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().size() != 4)
+            return;
+        user.stop();
+        const QList<QAction*> items = menu->actions();
+        offered = items[1]->isEnabled();
+        refused = !items[3]->isEnabled();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(items[1]).center());
+    });
+    user.start(20);
+    QTest::mouseClick(&list, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    Activate();
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(refused) << "a 2D emitter is not sorted by the camera";
+
+    EXPECT_EQ(document.GetSelectedObject()->sortingMode, SortingMode::Mixed);
+    EXPECT_EQ(scene.GetEmitter().GetSortingMode(), SortingMode::Mixed);
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.toolTip(), Text("Mix"));
+    ASSERT_TRUE(document.CanUndo());
+    document.Undo();
+    EXPECT_EQ(document.GetSelectedObject()->sortingMode, SortingMode::None);
+    EXPECT_FALSE(document.CanUndo());
 }
 
 }  // namespace
