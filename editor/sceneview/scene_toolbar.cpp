@@ -72,6 +72,8 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* pare
     // Any zoom outside the table shows there; it cannot be chosen.
     static_cast<QStandardItemModel*>(zoomList->model())->item(0)->setEnabled(false);
     zoomList->setCurrentIndex(8);
+    // Its text is never cut: the scroll bar beside it gives way first.
+    zoomList->setMinimumWidth(zoomList->fontMetrics().horizontalAdvance(FormatZoom(6400)) + 2 * kBarSize);
     connect(zoomList, &QComboBox::activated, this, &CSceneToolbar::ChooseZoom);
     stripLayout->addWidget(zoomList);
     stripLayout->addSpacing(4);
@@ -80,6 +82,7 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* pare
     AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
     AddSortList(strip);
     horizontal = new QScrollBar(Qt::Horizontal, strip);
+    horizontal->setMinimumWidth(0);
     stripLayout->addWidget(horizontal, 1);
     grid->addWidget(strip, 1, 0);
 

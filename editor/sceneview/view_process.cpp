@@ -36,7 +36,10 @@ CViewProcess::CViewProcess(CParticlesDoc& document, Commands& commands, QWidget*
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(new CSceneToolbar(*sceneWindow, commands, this));
+    auto* toolbar = new CSceneToolbar(*sceneWindow, commands, this);
+    layout->addWidget(toolbar);
+    // Narrower, the tools would overlap.
+    setMinimumWidth(std::max(minimumWidth(), toolbar->minimumSizeHint().width()));
 
     BindPlayback(commands);
     BindDisplayOptions(commands);

@@ -4,45 +4,28 @@
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "engine/model/items/camera_item.h"
-#include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace Zuverida {
-namespace {
-
-constexpr int kLineHeight = 19;
-
-}  // namespace
 
 ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidget(parent), document(document)
 {
     setObjectName("ObjectControls");
-    // A list above a check box, as the band has room for two lines.
-    auto* row = new QVBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    move(kPlace);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 2, 6, 2);
     shape = new QComboBox(this);
     shape->setObjectName("obstacle shape");
     side3d = new QCheckBox(this);
     side3d->setObjectName("3d");
     viewportBackground = new QCheckBox(Text("ViewportBackground"), this);
     viewportBackground->setObjectName("viewport background");
-    camera = new QComboBox(this);
-    camera->setObjectName("camera");
-    camera->setToolTip(Text("Camera of the scene"));
-    useCamera = new QCheckBox(Text("Custom camera"), this);
-    useCamera->setObjectName("custom camera");
-    for (QWidget* control : std::initializer_list<QWidget*>{shape, side3d, viewportBackground, camera, useCamera})
+    for (QWidget* control : std::initializer_list<QWidget*>{shape, side3d, viewportBackground})
         row->addWidget(control);
-    for (QComboBox* list : {shape, camera})
-        list->setFixedHeight(kLineHeight + 1);
-    for (QCheckBox* box : {side3d, viewportBackground, useCamera})
-        box->setFixedHeight(kLineHeight - 1);
+    row->addStretch();
 
     connect(shape, &QComboBox::activated, this, [this](int index) {
         Edit([index](CItem2& item) { static_cast<CObstacle&>(item).shape = static_cast<ObstacleForm>(index); });
@@ -57,12 +40,6 @@ ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidg
     });
     connect(viewportBackground, &QCheckBox::clicked, this,
             [this](bool on) { Edit([on](CItem2& item) { static_cast<CCamera&>(item).sizeFromBackground = on; }); });
-    connect(camera, &QComboBox::activated, this, [this](int index) {
-        const int id = camera->itemData(index).toInt();
-        Edit([id](CItem2& item) { item.cameraId = id; });
-    });
-    connect(useCamera, &QCheckBox::clicked, this,
-            [this](bool on) { Edit([on](CItem2& item) { item.useCamera = on; }); });
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &ObjectControls::Refresh);
     connect(&document, &CParticlesDoc::StateChanged, this, &ObjectControls::Refresh);
     Refresh();
@@ -108,22 +85,7 @@ void ObjectControls::Refresh()
     viewportBackground->setVisible(cameraItem);
     viewportBackground->setChecked(cameraItem && cameraItem->sizeFromBackground);
 
-    // An effect is seen through a camera of the document, or through none.
-    const bool seen = item && !obstacle && !wind && !cameraItem;
-    camera->setVisible(seen);
-    useCamera->setVisible(seen);
-    if (seen) {
-        camera->clear();
-        camera->addItem(Text("No camera"), kNoCamera);
-        for (CItem2* candidate : document.GetRootFolder().Items()) {
-            if (candidate->IsCamera())
-                camera->addItem(ToQt(candidate->name), candidate->GetId());
-        }
-        camera->setCurrentIndex(std::max(0, camera->findData(item->cameraId)));
-        useCamera->setChecked(item->useCamera);
-    }
-    setVisible(obstacle || wind || cameraItem || seen);
-    adjustSize();
+    setVisible(obstacle || wind || cameraItem);
     refreshing = false;
 }
 

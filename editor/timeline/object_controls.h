@@ -10,15 +10,11 @@ namespace Zuverida {
 class CItem2;
 class CParticlesDoc;
 
-/// The controls beside the track window that edit the selected item itself: an obstacle's shape and its 3D side, a
-/// wind's 3D side, a camera's viewport taken from the background, and the camera through which an effect is seen.
-/// Only those that fit the selection are shown; each change is one undo step. It places itself in the band above the
-/// rows of the track window that it is given as its parent.
+/// The controls above the track window that edit the selected item itself: an obstacle's shape and its 3D side, a
+/// wind's 3D side and a camera's viewport taken from the background. Only those that fit the selection are shown, and
+/// none for other items; each change is one undo step.
 class ObjectControls : public QWidget {
 public:
-    /// Where it stands in that band.
-    static constexpr QPoint kPlace{160, 1};
-
     explicit ObjectControls(CParticlesDoc& document, QWidget* parent = nullptr);
 
     /// Shows the controls of the document's selection.
@@ -33,8 +29,6 @@ private:
     QComboBox* shape = nullptr;
     QCheckBox* side3d = nullptr;
     QCheckBox* viewportBackground = nullptr;
-    QComboBox* camera = nullptr;
-    QCheckBox* useCamera = nullptr;
     bool refreshing = false;
 };
 

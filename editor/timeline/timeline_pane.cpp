@@ -29,11 +29,12 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
+    // Above the rows, the controls of an obstacle, a wind or a camera.
+    layout->addWidget(new ObjectControls(document, this));
     layout->addWidget(window);
     window->SetSceneWindow(&scene);
     AddTrackToolbar(*window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); });
-    // The controls of the selected item stand in the band above the rows, right of the current time.
-    new ObjectControls(document, window);
+
     scene.SetTrackWindow(
         window,
         [this](Gpu::RenderDevice& device, const SceneView& view) {

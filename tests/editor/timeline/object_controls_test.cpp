@@ -82,7 +82,7 @@ TEST_F(ObjectControlsTest, AnObstacleChangesShapeAndSideInOneStepEach)
     EXPECT_FALSE(document.CanUndo());
 }
 
-TEST_F(ObjectControlsTest, WindsAndCamerasAndWhatIsSeenThroughThem)
+TEST_F(ObjectControlsTest, WindsAndCameras)
 {
     Add<CWind>();
     EXPECT_FALSE(Control<QComboBox>("obstacle shape").isVisible());
@@ -98,16 +98,12 @@ TEST_F(ObjectControlsTest, WindsAndCamerasAndWhatIsSeenThroughThem)
     Click("viewport background");
     EXPECT_TRUE(Selected<CCamera>().sizeFromBackground);
 
+    // An effect has none of them.
     const auto emitter = MakeEmitter("Seen");
     document.GetRootFolder().InsertChild(emitter);
     document.Select({emitter.get()});
     QCoreApplication::processEvents();
-    ASSERT_EQ(Control<QComboBox>("camera").count(), 2);
-    EXPECT_EQ(Control<QComboBox>("camera").itemText(1), "Side view");
-    Choose("camera", 1);
-    EXPECT_EQ(document.GetSelectedObject()->cameraId, 77);
-    document.Undo();
-    EXPECT_EQ(document.GetSelectedObject()->cameraId, kNoCamera);
+    EXPECT_FALSE(frame.findChild<QWidget*>("ObjectControls")->isVisible());
 }
 
 TEST(KeyRowCaptions, SayWhatTheArraysOfObstaclesWindsAndCamerasMean)
