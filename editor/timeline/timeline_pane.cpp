@@ -2,6 +2,7 @@
 
 #include "editor/base/commands.h"
 #include "editor/document/document.h"
+#include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_dialogs.h"
 #include "editor/timeline/key_files.h"
@@ -51,8 +52,13 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { shownKey.clear(); });
     connect(&document, &CParticlesDoc::StateChanged, this, [this] {
         window->update();
-        if (sceneAlive)
-            sceneAlive->update();
+        if (!sceneAlive)
+            return;
+        // An edit while stopped places what is shown anew, a group's members with the group.
+        ScenePreview& preview = sceneAlive->GetPreview();
+        if (!window->ShowsOwnTimeline() && !preview.IsPlaying())
+            PlaceAtSceneTime(preview.GetScene().GetActiveEmitter(), window->GetTimeline().GetTime());
+        sceneAlive->update();
     });
     connect(&scene, &CTV::frameSwapped, this, &TimelinePane::FollowPlayback);
     connect(window, &CTrackWnd::TimeChanged, this, &TimelinePane::OnTimeChanged);
@@ -162,11 +168,19 @@ void TimelinePane::ShowSelection()
     if (!sceneAlive)
         return;
     KeepViewState();
+    // The one track of an item shows its key rows alone, and the camera's own controls show with a camera.
+    window->SetCompactMode(true);
+    window->HideHeaderElements();
     CItem2* item = GetShownItem();
     if (!item) {
         shownKey.clear();
         window->SetTimeline(nullptr);
         return;
+    }
+    if (item->Kind() == ItemKind::Camera) {
+        const HeaderCells& cells = window->GetHeaderCells();
+        for (CElementValuer* cell : {cells.nearPlane, cells.viewportWidth, cells.viewportHeight})
+            cell->Show(true);
     }
     const ShownScene& shown = scene.GetPreview().GetScene();
     const bool is3d = shown.GetOwner() == item && shown.Is3d();
