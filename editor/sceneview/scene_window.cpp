@@ -68,7 +68,10 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         if (!IsStopped() || recorder) {
             seenTimelineFrame = frame;
             playbackCache.ForgetShown();
-        } else if (frame != seenTimelineFrame) {
+        } else if (frame != seenTimelineFrame ||
+                   (playbackCache.GetShownFrame() >= 0 &&
+                    playbackCache.GetChangeCount() != this->preview.GetDocument().GetChangeCount())) {
+            // A new time, or an edit of what the scene shows at the time it has.
             FollowTimeline();
         }
     });

@@ -104,12 +104,11 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
         Clear();
         return false;
     }
+    const int target = std::max(0, timeline->GetFrame());
+    if (target == shownFrame && !IsStale(scene, count))
+        return false;
     if (IsStale(scene, count))
         Rebuild(scene, count);
-
-    const int target = std::max(0, timeline->GetFrame());
-    if (target == shownFrame)
-        return false;
 
     const double period = GetFramePeriod(*timeline);
     const ShownScene::ItemGuard guard(scene);

@@ -45,6 +45,8 @@ public:
     /// The shown emitter has moved on by itself, as when it played: the next call hands it the state again.
     void ForgetShown() { shownFrame = -1; }
 
+    /// The document's change count that the states belong to.
+    int GetChangeCount() const { return changeCount; }
     /// The frame that the shown emitter was last given; -1 for none.
     int GetShownFrame() const { return shownFrame; }
     /// The frame that the copy stands at; -1 without one.

@@ -6,6 +6,7 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 #include "tests/support/drawn_frame.h"
+#include "tests/support/keys.h"
 
 namespace Zuverida {
 namespace {
@@ -82,6 +83,21 @@ TEST_F(Scrubbing, AFullDiskIsToldOnceAndSeekingGoesOn)
     GetCacheFolder().SetFreeBytesForTesting(-1);
     ASSERT_EQ(user.errors.size(), 1);
     EXPECT_TRUE(user.errors[0].contains(GetCacheFolder().GetPath()));
+}
+
+TEST_F(Scrubbing, AnEditWhileStoppedShowsItsFrameAnew)
+{
+    const int at = ScrubTo(30);
+    const auto before = Shown();
+    {
+        const UndoScope edit(document);
+        PutKey(document.GetSelectedObject()->GetTrack(false).GetTransform().position, 0, {120, 60, 0});
+    }
+    PlaybackCache& cache = scene.GetPlaybackCache();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return cache.GetChangeCount() == document.GetChangeCount() && cache.GetShownFrame() == at; }));
+    EXPECT_NE(Shown(), before);
+    EXPECT_EQ(Shown(), Played(at));
 }
 
 }  // namespace
