@@ -28,6 +28,8 @@ enum class FolderSlot {
     ScreensaverProgram = 14,
     OpenScreensaverProject = 15,
     SaveScreensaverProject = 16,
+    ImportPath = 17,
+    ExportKeys = 18,
     LoadParticleModels = 19,
     Models = 20,
     ExportConfigurations = 21,

@@ -3,6 +3,7 @@
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_input.h"
+#include "editor/timeline/playback_cache.h"
 
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
@@ -88,6 +89,10 @@ public:
     void StartAnimation();
     /// Frames a second of the frame timer; 0 while it is off.
     int GetFrameRate() const { return frameRate; }
+    /// What shows the frame that the timeline's current time asks for while the animation stands still.
+    PlaybackCache& GetPlaybackCache() { return playbackCache; }
+    /// Follows the timeline's current time at once, as after the user has moved it.
+    void FollowTimeline();
 
     // The view
     void SetZoom(float zoom, bool keepPan = false);
@@ -135,6 +140,7 @@ private:
     void SyncFrameRate();
     void FrameTick();
     bool IsForegroundChain() const;
+    void CatchUpWithTimeline();
 
     ScenePreview& preview;
     CTrackWnd* trackWindow = nullptr;
@@ -146,6 +152,12 @@ private:
     SceneInput input{preview};
 
     QTimer frameTimer;
+    PlaybackCache playbackCache;
+    /// Looks for a new current time while the animation stands still.
+    QTimer timelineWatch;
+    /// Gives the playback cache its next portion of work.
+    QTimer catchUp;
+    int seenTimelineFrame = -1;
     QElapsedTimer sinceTick;
     int frameRate = 0;
     bool suspended = false;

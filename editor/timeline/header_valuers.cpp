@@ -7,11 +7,22 @@
 #include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/camera_item.h"
+#include "engine/model/items/physics_items.h"
+
+#include <climits>
+#include <cmath>
 
 namespace Zuverida {
 namespace {
 
 constexpr int kLabelX = 114;
+
+/// Values beyond an int give its smallest, as a conversion of the platform did.
+int TruncateToInt(double value)
+{
+    const double whole = std::trunc(value);
+    return whole >= INT_MIN && whole <= INT_MAX ? static_cast<int>(whole) : INT_MIN;
+}
 
 /// A valuer of the band, shown and enabled by rules over the document.
 class CValuerHeader : public CValuerTrackWnd {
@@ -23,7 +34,11 @@ public:
     {
     }
 
-    bool IsValuerVisible() const override { return CValuerTrackWnd::IsValuerVisible() && shown(); }
+    bool IsValuerVisible() const override
+    {
+        const ELEMENT* cell = GetElement();
+        return CValuerTrackWnd::IsValuerVisible() && shown() && !(cell && cell->anchor && !cell->anchor->IsVisible());
+    }
     bool IsValuerEnabled() const override { return CValuerTrackWnd::IsValuerEnabled() && enabled(); }
 
 private:
@@ -61,7 +76,7 @@ CElementValuer* AddCell(CTrackWnd& window, std::unique_ptr<CValuerHeader> valuer
 
 }  // namespace
 
-std::vector<CElementValuer*> AddHeaderValuers(CTrackWnd& window)
+HeaderCells AddHeaderValuers(CTrackWnd& window)
 {
     CParticlesDoc& document = window.GetDocument();
     const auto emitter = [&document] { return document.GetSelectedEmitter(); };
@@ -108,6 +123,7 @@ std::vector<CElementValuer*> AddHeaderValuers(CTrackWnd& window)
                              c->nearDistance = static_cast<float>(std::min<double>(value, c->farDistance));
                      }},
         [camera] { return camera() != nullptr; }, always);
+    nearPlane->SetTrailingComma();
     CElementValuer* nearCell = AddCell(window, std::move(nearPlane), kLabelX, 0, "ClipPlanes");
     cells.push_back(nearCell);
     auto farPlane = std::make_unique<CValuerHeader>(
@@ -121,30 +137,70 @@ std::vector<CElementValuer*> AddHeaderValuers(CTrackWnd& window)
     cells.push_back(AddCell(window, std::move(farPlane), 8, 0, nullptr, nearCell));
 
     // The background of the selected item.
-    auto scale =
-        std::make_unique<CValuerHeader>(window, ValuerRange{ValueKind::OneDecimal, 0, 50, 0.05},
-                                        ValueBinding{[object] { return object() ? object()->backgroundScale : 0.0; },
-                                                     [object](double value) {
-                                                         if (CItem2* item = object())
-                                                             item->backgroundScale = static_cast<float>(value);
-                                                     }},
-                                        always, hasBackground);
+    auto scale = std::make_unique<CValuerHeader>(
+        window, ValuerRange{ValueKind::OneDecimal, 0, 50, 0.05},
+        ValueBinding{[object] { return object() ? object()->backgroundScale : 0.0; },
+                     [object](double value) {
+                         if (CItem2* item = object())
+                             item->backgroundScale = static_cast<float>(value);
+                     }},
+        [camera] { return !camera(); }, hasBackground);
     scale->typedKind = ValueKind::TwoDecimals;
     cells.push_back(AddCell(window, std::move(scale), kLabelX, 1, "Scale background"));
 
-    auto video =
-        std::make_unique<CValuerHeader>(window, ValuerRange{ValueKind::TimeFrames, 0, 999999, 1.0 / 25},
-                                        ValueBinding{[object] { return object() ? object()->videoOffset : 0.0; },
-                                                     [object](double value) {
-                                                         if (CItem2* item = object())
-                                                             item->videoOffset = value;
-                                                     }},
-                                        always, [object] { return object() && !object()->backgroundVideo.IsEmpty(); });
+    auto video = std::make_unique<CValuerHeader>(
+        window, ValuerRange{ValueKind::TimeFrames, 0, 999999, 1.0 / 25},
+        ValueBinding{[object] { return object() ? object()->videoOffset : 0.0; },
+                     [object](double value) {
+                         if (CItem2* item = object())
+                             item->videoOffset = value;
+                     }},
+        [camera] { return !camera(); }, [object] { return object() && !object()->backgroundVideo.IsEmpty(); });
     video->getFps = [&window] { return window.GetFrameRateOf(); };
     cells.push_back(AddCell(window, std::move(video), kLabelX, 2, "Offset video"));
+
+    // The viewport of a camera, in whole pixels, on the line of the background scale.
+    const auto viewportValuer = [&](bool height) {
+        auto valuer = std::make_unique<CValuerHeader>(
+            window, ValuerRange{ValueKind::Integer, 8, 8192, 0.5},
+            ValueBinding{[camera, height] {
+                             const CCamera* c = camera();
+                             return c ? static_cast<double>(height ? c->viewportHeight : c->viewportWidth) : 0.0;
+                         },
+                         [camera, height](double value) {
+                             if (CCamera* c = camera())
+                                 (height ? c->viewportHeight : c->viewportWidth) = TruncateToInt(value);
+                         }},
+            [camera] { return camera() != nullptr; }, always);
+        if (!height)
+            valuer->SetTrailingComma();
+        return valuer;
+    };
+    CElementValuer* width = AddCell(window, viewportValuer(false), kLabelX, 1, "ViewportSizes");
+    cells.push_back(width);
+    cells.push_back(AddCell(window, viewportValuer(true), 8, 0, nullptr, width));
+
+    // The grid step of a 3D obstacle, which the object controls show.
+    const auto obstacle = [&document]() -> CObstacle* {
+        CItem2* item = document.GetSelectedObject();
+        return item && item->Kind() == ItemKind::Obstacle ? static_cast<CObstacle*>(item) : nullptr;
+    };
+    auto step = std::make_unique<CValuerHeader>(
+        window, ValuerRange{ValueKind::Integer, 2, 24, 0.25},
+        ValueBinding{[obstacle] { return obstacle() ? static_cast<double>(obstacle()->setting) : 2.0; },
+                     [obstacle](double value) {
+                         if (CObstacle* o = obstacle())
+                             o->setting = TruncateToInt(value);
+                     }},
+        [obstacle] { return obstacle() != nullptr; }, [obstacle] { return obstacle() != nullptr; });
+    CElementValuer* stepCell = AddCell(window, std::move(step), 0, 0, "MeshStep");
+    stepCell->textColour = Qt::black;
+    stepCell->shown = false;
+    stepCell->enabled = false;
+    cells.push_back(stepCell);
     for (CElementValuer* cell : cells)
         cell->modelBound = true;
-    return cells;
+    return {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[7], cells[8], cells};
 }
 
 }  // namespace Zuverida

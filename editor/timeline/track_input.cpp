@@ -362,7 +362,12 @@ void CTrackWnd::HandleMouseMove(int keyFlags, int x, int y)
         return;
     }
     CGridPatternWnd::HandleMouseMove(keyFlags, x, y);
-    if (GetDragMode() == kNoDrag && IsPressedKind(GetLastHit().kind) && HitTestHeader(x, y) == kFrameValuer)
+    if (GetDragMode() != kNoDrag)
+        return;
+    // Over a value that drags, the cursor says so.
+    const GRID_HIT& hit = GetLastHit();
+    const ELEMENT* cell = hit.row ? GetCellElement(hit.columnId, *hit.row, x, y) : nullptr;
+    if ((cell && cell->IsVisibleAndEnabled()) || (IsPressedKind(hit.kind) && HitTestHeader(x, y) == kFrameValuer))
         SetGridCursor(2);
 }
 

@@ -118,7 +118,7 @@ void CTrackWnd::Paint(QPainter& painter)
     }
     // The labels of the band keep clear of the frame, whose font may be wider than the place it was given.
     const int labelX = std::max(114, g.frameValuer.right + 12);
-    for (CElementValuer* cell : headerCells)
+    for (CElementValuer* cell : headerCells.all)
         if (!cell->anchor)
             cell->SetPosition(labelX, cell->y);
     PaintElements(painter, false);

@@ -258,6 +258,46 @@ void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
     SetScrollY(compactMode ? GetRowHeight() : 0);
 }
 
+void CTrackWnd::SetCompactMode(bool on)
+{
+    if (on == compactMode)
+        return;
+    compactMode = on;
+    // Rows that cannot scroll need no bar.
+    SetStyle(on ? GetStyle() & ~kVertScrollBar : GetStyle() | kVertScrollBar);
+    for (int i = 0; i < GetRowCount(); ++i)
+        InitTrackRow(*GetRow(i), GetTrack(i));
+    RecalcLayout();
+    update();
+}
+
+void CTrackWnd::HideHeaderElements()
+{
+    headerCells.nearPlane->Show(false);
+    headerCells.viewportWidth->Show(false);
+    headerCells.viewportHeight->Show(false);
+    for (ELEMENT* control : cameraControls)
+        control->Show(false);
+}
+
+ELEMENT* CTrackWnd::GetCellElement(int columnId, const GRID_ROW& row, int x, int y, GridRect* rect) const
+{
+    ELEMENT* found = nullptr;
+    if (row.kind == kTrackRow) {
+        const auto& track = static_cast<const TrackRow&>(row);
+        CElementValuer* const cells[] = {track.in, track.out, track.duration, track.stretch};
+        if (columnId >= kColumnIn && columnId <= kColumnStretch)
+            found = cells[columnId - kColumnIn];
+    } else if (row.kind == kKeyArrayRow && columnId == kColumnParent) {
+        for (CElementValuer* editor : static_cast<const KeyArrayRow&>(row).GetEditors())
+            if (editor->IsVisible() && editor->GetRect().Contains(x, y))
+                found = editor;
+    }
+    if (found && rect)
+        *rect = found->GetRect();
+    return found;
+}
+
 template <typename Visit>
 void CTrackWnd::ForEachKeyRow(Visit visit)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/grid/grid_window.h"
+#include "editor/timeline/header_valuers.h"
 #include "engine/tracks/timeline.h"
 
 #include <QPointer>
@@ -161,7 +162,16 @@ public:
     int GetHoldMode() const { return holdMode; }
     void SetHoldMode(int mode) { holdMode = mode; }
     bool UsesCompactRows() const { return compactMode; }
-    void SetCompactMode(bool on) { compactMode = on; }
+    /// Compact rows hold the grid one row down, so that the first track's own row stays above the rows and the rows
+    /// below it show; nothing stands left of the time column in a track's row, and the rows do not scroll.
+    void SetCompactMode(bool on);
+    /// Hides the controls of the band that belong to one kind of object: the clip planes, the viewport and the
+    /// camera controls. Whoever binds the window to a selection shows the ones that apply again.
+    void HideHeaderElements();
+    const HeaderCells& GetHeaderCells() const { return headerCells; }
+    /// The valuer cell at a point of a row's cell: the In, Out, Duration or Stretch of a track row, or the value
+    /// editor of a key array row; null elsewhere. `rect` takes its rectangle.
+    ELEMENT* GetCellElement(int columnId, const GRID_ROW& row, int x, int y, GridRect* rect = nullptr) const;
     bool DrawsTimeLineInRows() const { return !UsesCompactRows(); }
     virtual bool ShowsWorkArea() const { return true; }
     virtual bool AllowsBarDrag() const { return true; }
@@ -204,6 +214,10 @@ Q_SIGNALS:
     void TimelineShown();
 
 protected:
+    /// The camera list, the list of emitters for the camera, the custom camera check and the viewport background
+    /// check, once made: `HideHeaderElements` hides them with the rest.
+    std::vector<ELEMENT*> cameraControls;
+
     /// Where the transport buttons go; the base makes the zoom buttons only.
     virtual void CreateToolbar();
 
@@ -291,7 +305,7 @@ private:
     QPoint capturedGrab{-1, -1};
     bool headerPressHandled = false;
     std::unique_ptr<CValuerElement> frameValuer;
-    std::vector<CElementValuer*> headerCells;
+    HeaderCells headerCells;
     bool frameValuerPressed = false;
 
     int rectMode = -1;

@@ -180,6 +180,8 @@ TEST_F(TrackRoad, ZoomAndScrollReturnWithTheirItem)
 // The bar keeps its length however far it is dragged, and one undo puts the content back where it was.
 TEST_F(TrackRoad, DraggingABarMovesItWholeAsOneStep)
 {
+    // The item's own track shows its key rows alone; its bar shows with the track's row.
+    window.SetCompactMode(false);
     Track().inPoint = 0.5;
     Track().outPoint = 1;
     Track().offset = 0;

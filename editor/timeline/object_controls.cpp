@@ -1,0 +1,92 @@
+#include "editor/timeline/object_controls.h"
+
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/document/document.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/model/items/physics_items.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+
+namespace Zuverida {
+
+ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidget(parent), document(document)
+{
+    setObjectName("ObjectControls");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 2, 6, 2);
+    shape = new QComboBox(this);
+    shape->setObjectName("obstacle shape");
+    side3d = new QCheckBox(this);
+    side3d->setObjectName("3d");
+    viewportBackground = new QCheckBox(Text("ViewportBackground"), this);
+    viewportBackground->setObjectName("viewport background");
+    for (QWidget* control : std::initializer_list<QWidget*>{shape, side3d, viewportBackground})
+        row->addWidget(control);
+    row->addStretch();
+
+    connect(shape, &QComboBox::activated, this, [this](int index) {
+        Edit([index](CItem2& item) { static_cast<CObstacle&>(item).shape = static_cast<ObstacleForm>(index); });
+    });
+    connect(side3d, &QCheckBox::clicked, this, [this](bool on) {
+        Edit([on](CItem2& item) {
+            if (auto* obstacle = dynamic_cast<CObstacle*>(&item))
+                obstacle->is3d = on;
+            else if (auto* wind = dynamic_cast<CWind*>(&item))
+                wind->is3d = on;
+        });
+    });
+    connect(viewportBackground, &QCheckBox::clicked, this,
+            [this](bool on) { Edit([on](CItem2& item) { static_cast<CCamera&>(item).sizeFromBackground = on; }); });
+    connect(&document, &CParticlesDoc::ViewsOutdated, this, &ObjectControls::Refresh);
+    connect(&document, &CParticlesDoc::StateChanged, this, &ObjectControls::Refresh);
+    Refresh();
+}
+
+CItem2* ObjectControls::GetItem() const
+{
+    return document.GetSelectedObject();
+}
+
+void ObjectControls::Edit(const std::function<void(CItem2&)>& change)
+{
+    CItem2* item = GetItem();
+    if (refreshing || !item)
+        return;
+    {
+        const UndoScope step(document);
+        change(*item);
+    }
+    document.UpdateViews();
+}
+
+void ObjectControls::Refresh()
+{
+    refreshing = true;
+    CItem2* item = GetItem();
+    auto* obstacle = dynamic_cast<CObstacle*>(item);
+    auto* wind = dynamic_cast<CWind*>(item);
+    auto* cameraItem = dynamic_cast<CCamera*>(item);
+
+    shape->setVisible(obstacle);
+    if (obstacle) {
+        const char* names2d[] = {"Obstacle_Circle", "Obstacle_Segment", "Obstacle_Rectangle"};
+        const char* names3d[] = {"Obstacle_Sphere", "Obstacle_Plane", "Obstacle_Parallelepiped"};
+        shape->clear();
+        for (int index = 0; index < 3; ++index)
+            shape->addItem(Text(obstacle->is3d ? names3d[index] : names2d[index]));
+        shape->setCurrentIndex(static_cast<int>(obstacle->shape));
+    }
+    side3d->setVisible(obstacle || wind);
+    side3d->setText(Text(obstacle ? "Obstacle_3d" : "Wind_3d"));
+    side3d->setChecked(obstacle ? obstacle->is3d : wind && wind->is3d);
+    viewportBackground->setVisible(cameraItem);
+    viewportBackground->setChecked(cameraItem && cameraItem->sizeFromBackground);
+
+    setVisible(obstacle || wind || cameraItem);
+    refreshing = false;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+
+namespace Zuverida {
+
+class CItem2;
+class CParticlesDoc;
+
+/// The controls above the track window that edit the selected item itself: an obstacle's shape and its 3D side, a
+/// wind's 3D side and a camera's viewport taken from the background. Only those that fit the selection are shown, and
+/// none for other items; each change is one undo step.
+class ObjectControls : public QWidget {
+public:
+    explicit ObjectControls(CParticlesDoc& document, QWidget* parent = nullptr);
+
+    /// Shows the controls of the document's selection.
+    void Refresh();
+
+private:
+    CItem2* GetItem() const;
+    /// Applies a change to the selected item as one step, and lets the views follow.
+    void Edit(const std::function<void(CItem2&)>& change);
+
+    CParticlesDoc& document;
+    QComboBox* shape = nullptr;
+    QCheckBox* side3d = nullptr;
+    QCheckBox* viewportBackground = nullptr;
+    bool refreshing = false;
+};
+
+}  // namespace Zuverida
