@@ -80,6 +80,14 @@ const std::vector<MenuRow>& GetCommandTable()
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},
          }},
+        {"MProperties",
+         {
+             {Events, "MEvents", "Ctrl+Return"},
+             {CustomVariables, "MCustomVariables", "Alt+Return"},
+             {AutoVariablesFolder, "MAutoVariablesFolder", "", "", kStartsGroup},
+             {AutoVariablesEmitter, "MAutoVariablesEmitter"},
+             {AutoVariablesType, "MAutoVariablesType"},
+         }},
         {"MHelp",
          {
              {About, "MAbout"},

@@ -72,6 +72,12 @@ enum class Command {
     ShowOutputFrame = 57714,
     ShowEmitterForm = 57715,
 
+    Events = 33046,
+    CustomVariables = 33035,
+    AutoVariablesFolder = 33040,
+    AutoVariablesEmitter = 33041,
+    AutoVariablesType = 33042,
+
     About = 57664,
 };
 
