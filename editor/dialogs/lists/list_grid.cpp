@@ -107,6 +107,8 @@ void ListGridWnd::UpdateButtons()
 
 void ListGridWnd::SetSelectedRow(int index)
 {
+    if (leaving)
+        leaving();
     CGridPatternWnd::SetSelectedRow(index);
     UpdateButtons();
     if (selected)

@@ -36,7 +36,8 @@ public:
     explicit ListGridWnd(QWidget* parent = nullptr);
 
     ListModel model;
-    /// After every change of the selected row.
+    /// Before and after every change of the selected row.
+    std::function<void()> leaving;
     std::function<void(int)> selected;
 
     bool IsEnabled(ListCommand command) const;
