@@ -41,7 +41,7 @@ CDialogEvent::CDialogEvent(CParticlesDoc& document, CParticleSystemLib& emitter,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
     layout->addLayout(bottom);
-    resize(900, 400);
+    resize(960, 400);
 
     grid->BindButtons(*this, {create, remove});
     grid->RebuildRows();

@@ -11,6 +11,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 
+#include <QFontMetrics>
 #include <QTimer>
 
 namespace Zuverida {
@@ -110,7 +111,8 @@ private:
 /// Text in black that does nothing.
 class CEventStatic final : public CElementLink {
 public:
-    CEventStatic(int x, const QString& text, const QFont& font) : CElementLink(0, x, kCellTop, text, font)
+    CEventStatic(const CGridEventWnd& grid, int x, const QString& text)
+        : CElementLink(0, x, grid.GetTextTop(), text, grid.GetGridFont())
     {
         underline = false;
         clickable = false;
@@ -124,7 +126,8 @@ public:
     using Path = CTreePath* (*)(ACTION_DATA&);
 
     NodeLink(CGridEventWnd& grid, int row, int x, const CGridEventWnd::LinkLook& look, PickerFilter filter, Path path)
-        : RecordCell(grid, row, 0, x, kCellTop, look.text, grid.GetGridFont(), look.warning), filter(filter), path(path)
+        : RecordCell(grid, row, 0, x, grid.GetTextTop(), look.text, grid.GetGridFont(), look.warning), filter(filter),
+          path(path)
     {
         colour = look.warning.isEmpty() ? kLinkColour : kWarningColour;
     }
@@ -199,7 +202,7 @@ std::unique_ptr<CElementValuer> MakeValuer(CGridEventWnd& grid, int x, const Val
     valuer->SetTextColour(kLinkColour);
     auto cell = std::make_unique<CElementValuer>(std::move(valuer));
     cell->textColour = kLinkColour;
-    cell->SetPosition(x, kCellTop);
+    cell->SetPosition(x, grid.GetTextTop());
     return cell;
 }
 
@@ -210,10 +213,12 @@ CGridEventWnd::CGridEventWnd(CParticlesDoc& document, const CParticleSystemLib& 
     : ListGridWnd(parent), document(document), emitter(emitter), list(list)
 {
     setObjectName("Meta");
-    CreateGrid(nullptr, 4, 0, kHeaderBand | kFrame | kVertScrollBar | kHorzScrollBar | kColumnGaps);
+    CreateGrid(nullptr, 4, 0, kHeaderBand | kFrame | kVertScrollBar | kColumnGaps);
     SetColumn(kEventOnColumn, {}, 17, 17, 17);
     SetColumn(kEventKindColumn, Text("Column_Event"), 114, 114, 114);
-    SetColumn(kEventTargetColumn, Text("Column_Operand"), 120, 120);
+    // Wide enough for the text of a missing target, which would otherwise be cut.
+    const int targetWidth = std::max(120, QFontMetrics(GetGridFont()).horizontalAdvance(Text("Event_NoObject")) + 8);
+    SetColumn(kEventTargetColumn, Text("Column_Operand"), targetWidth, 120);
     SetColumn(kEventActionColumn, Text("Column_Param"), 600, 60);
     GetColumn(kEventActionColumn).fill = true;
     GetColumn(kEventActionColumn).movable = false;
@@ -302,16 +307,16 @@ void CGridEventWnd::RebuildActionCells(int index)
         const auto magnetField = [this, index](auto member) {
             return BindField([ this, index, member ]() -> auto& { return list.items[index].magnetProperties.*member; });
         };
-        auto& distanceLabel =
-            Add(std::make_unique<CEventStatic>(kAfterList + 179 + 10, Text("MagnetDistance"), GetGridFont()), row,
-                kEventActionColumn);
+        auto& distanceLabel = Add(std::make_unique<CEventStatic>(*this, kAfterList + 179 + 10, Text("MagnetDistance")),
+                                  row, kEventActionColumn);
         auto& distance =
             Add(MakeValuer(*this, 3, {ValueKind::Integer, 1, 9999, 1}, magnetField(&MAGNET_PROPERTIES::distance)), row,
                 kEventActionColumn);
         distance.anchor = &distanceLabel;
+        // After the distance's value, whose text grows with it.
         auto& strengthLabel =
-            Add(std::make_unique<CEventStatic>(32, Text("MagnetStrength"), GetGridFont()), row, kEventActionColumn);
-        strengthLabel.anchor = &distanceLabel;
+            Add(std::make_unique<CEventStatic>(*this, 12, Text("MagnetStrength")), row, kEventActionColumn);
+        strengthLabel.anchor = &distance;
         const ValuerRange strengthRange{ValueKind::OneDecimal, -9999, 9999, 1};
         auto& first = Add(MakeValuer(*this, 3, strengthRange, magnetField(&MAGNET_PROPERTIES::strength1)), row,
                           kEventActionColumn);

@@ -27,6 +27,8 @@ CDialogEventEmit::CDialogEventEmit(ACTION_DATA& record, QWidget* parent)
         valuer->setObjectName(QString::number(kBoxIds[i] + 10000));
         valuer->setEnabled(values[i].on);
         valuer->Refresh();
+        // Room for the largest value, so that the row never cuts it.
+        valuer->setMinimumWidth(valuer->fontMetrics().horizontalAdvance("360.00") + 4);
         connect(box, &QCheckBox::toggled, valuer, &QWidget::setEnabled);
         grid->addWidget(box, static_cast<int>(i), 0);
         grid->addWidget(valuer, static_cast<int>(i), 1, Qt::AlignLeft);

@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -25,6 +26,11 @@ void ListGridWnd::SetColumn(int index, const QString& header, int width, int min
     column.width = width;
     column.minWidth = minWidth;
     column.maxWidth = maxWidth;
+}
+
+int ListGridWnd::GetTextTop() const
+{
+    return std::max(0, (GetRowHeight() - QFontMetrics(GetGridFont()).height()) / 2);
 }
 
 bool ListGridWnd::IsEnabled(ListCommand command) const

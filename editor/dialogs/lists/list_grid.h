@@ -51,6 +51,9 @@ public:
     /// A header text for a column, and its widths.
     void SetColumn(int index, const QString& header, int width, int minWidth, int maxWidth = 500);
 
+    /// The top of a line of the grid's text that is centred in a row.
+    int GetTextTop() const;
+
     void SetSelectedRow(int index) override;
     void SelectRowInRect(int, GRID_ROW&) override {}
     int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;

@@ -131,7 +131,7 @@ void CGridVariableWnd::RebuildValueCell(int index)
         valuer->SetTextColour(QColor(0, 0, 160));
         auto element = std::make_unique<CElementValuer>(std::move(valuer));
         element->textColour = QColor(0, 0, 160);
-        element->SetPosition(2, 2);
+        element->SetPosition(2, GetTextTop());
         cell = std::move(element);
     }
     if (cell) {

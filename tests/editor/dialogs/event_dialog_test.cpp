@@ -140,10 +140,12 @@ TEST_F(EventDialog, EachKindOfEventIsMadeChangedAndDeletedAndCancelKeepsTheBytes
         EXPECT_EQ(FindCell<CElementList>(grid, kEventActionColumn, collision)->GetCurText(),
                   Text("Event_factor_magnet"));
         EXPECT_EQ(CellElements(grid, kEventActionColumn, collision).size(), 7u);  // list, point, two labels, 3 valuers
+        Capture(dialog, "events_magnet");
 
         // Particle creation shows the direction, the inheritance and the created type.
         Choose(grid, *FindCell<CElementList>(grid, kEventActionColumn, collision), 4);
         EXPECT_EQ(CellElements(grid, kEventActionColumn, collision).size(), 4u);
+        Capture(dialog, "events_creation");
         auto* inheritance = FindCell<CElementButtonText>(grid, kEventActionColumn, collision);
         EXPECT_EQ(inheritance->hint, Text("EventInheritanceRem"));
         InNextDialog([](QDialog& heritable) {
