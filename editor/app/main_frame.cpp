@@ -7,6 +7,7 @@
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 #include "editor/curves/time_marker.h"
+#include "editor/dialogs/dialog_commands.h"
 #include "editor/document/document_files.h"
 #include "editor/export/save_for_library.h"
 #include "editor/properties/diagram_switch.h"
@@ -116,6 +117,7 @@ void CMainFrame::BindCommands()
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});
     commands.Bind(Command::Options, {[this] { OnOptions(); }});
     commands.Bind(Command::About, {[this] { OnAbout(); }});
+    BindDialogCommands(commands, document, *this);
 }
 
 void CMainFrame::OpenFirstDocument(const QString& path, bool asCopy)

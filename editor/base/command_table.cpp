@@ -83,6 +83,14 @@ const std::vector<MenuRow>& GetCommandTable()
              {ExportKeys, "MExportKeys", "", "", kStartsGroup},
              {ImportPath, "MPasteAE"},
          }},
+        {"MProperties",
+         {
+             {Events, "MEvents", "Ctrl+Return"},
+             {CustomVariables, "MCustomVariables", "Alt+Return"},
+             {AutoVariablesFolder, "MAutoVariablesFolder", "", "", kStartsGroup},
+             {AutoVariablesEmitter, "MAutoVariablesEmitter"},
+             {AutoVariablesType, "MAutoVariablesType"},
+         }},
         {"MHelp",
          {
              {About, "MAbout"},

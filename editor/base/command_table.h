@@ -75,6 +75,12 @@ enum class Command {
     ImportPath = 33120,
     ExportKeys = 33121,
 
+    Events = 33046,
+    CustomVariables = 33035,
+    AutoVariablesFolder = 33040,
+    AutoVariablesEmitter = 33041,
+    AutoVariablesType = 33042,
+
     About = 57664,
 };
 

@@ -54,6 +54,8 @@ Autosave::~Autosave()
 
 void Autosave::Write()
 {
+    if (IsPaused())
+        return;
     const bool changed = document.IsModified() && writtenChangeCount != document.GetChangeCount();
     if (!changed && !document.HasPendingUndo())
         return;

@@ -18,8 +18,18 @@ public:
     explicit Autosave(CParticlesDoc& document);
     ~Autosave();
 
-    /// Runs every minute. Writes only when the document has changed since the last time.
+    /// Runs every minute. Writes only when the document has changed since the last time, and not while paused.
     void Write();
+
+    /// While one lives, no editor writes its copy: for dialogs that change the model for a while and put it back.
+    class [[nodiscard]] Pause {
+    public:
+        Pause() { ++pauses; }
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+        ~Pause() { --pauses; }
+    };
+    static bool IsPaused() { return pauses > 0; }
 
     /// Asks about the work that a crashed editor left, newest first, until one is opened. True when one was.
     bool OfferRecovery();
@@ -35,6 +45,7 @@ private:
     QTimer timer;
     std::optional<int> writtenChangeCount;
     bool failureReported = false;
+    static inline int pauses = 0;
 };
 
 }  // namespace Zuverida

@@ -5,11 +5,13 @@
 #include "editor/content/model_files.h"
 #include "editor/content/previews/preview_meshes.h"
 #include "editor/content/source_files.h"
+#include "editor/dialogs/colour_sets/colour_sets_dialog.h"
 #include "editor/widgets/small_controls.h"
 #include "engine/model/emitter/emitter_definition.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QPushButton>
 
 namespace Zuverida {
 
@@ -41,7 +43,18 @@ CDialogMesh::CDialogMesh(CParticlesDoc& document) : FramesPage(document), view(n
                controls.AddComboBox(1043, orientations, controls.TypeField(&ParticleSettings::cameraOrientation)));
     AddListRow(grid, "Mesh forward axis",
                controls.AddComboBox(1645, {"+X", "+Y", "+Z"}, controls.TypeField(&ParticleSettings::axis)));
+    AddColourSetsButton(grid);
     AddHint(grid);
+}
+
+void CDialogMesh::AddColourSetsButton(QGridLayout& grid)
+{
+    auto* button = new QPushButton(Text("Vertexes Color"), this);
+    button->setObjectName("1596");
+    grid.addWidget(button, grid.rowCount(), 0, 1, 2, Qt::AlignLeft);
+    connect(button, &QPushButton::clicked, this,
+            [this] { RunColourSetsDialog(document, GetType().colourSets, GetType().models, this); });
+    controls.EnableWhen(button, [this] { return IsEditable() && GetType().models.GetModelCount() > 0; });
 }
 
 void CDialogMesh::AddListRow(QGridLayout& grid, const char* labelKey, QWidget* list)

@@ -23,6 +23,7 @@ private:
     void Save() const override;
 
     void AddListRow(QGridLayout& grid, const char* labelKey, QWidget* list);
+    void AddColourSetsButton(QGridLayout& grid);
     void AddHint(QGridLayout& grid);
 
     BitmapView* view;

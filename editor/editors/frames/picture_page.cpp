@@ -1,5 +1,7 @@
 #include "editor/editors/frames/picture_page.h"
 
+#include "editor/dialogs/pivots/pivot_dialog.h"
+
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/file_helpers.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace Zuverida {
 namespace {
@@ -80,6 +83,17 @@ CDialogShape::CDialogShape(CParticlesDoc& document) : FramesPage(document), view
     QGridLayout& grid = Build(view, captions, timing);
     AddLookRow(grid);
     AddLayerRow(grid);
+    AddPivotButton(grid);
+}
+
+void CDialogShape::AddPivotButton(QGridLayout& grid)
+{
+    auto* button = new QPushButton(Text("Ref.point"), this);
+    button->setObjectName("1137");
+    grid.addWidget(button, grid.rowCount(), 0, 1, 2, Qt::AlignLeft);
+    connect(button, &QPushButton::clicked, this,
+            [this] { RunPivotDialog(document, GetFrames() ? GetFrames()->GetFiler() : nullptr, this); });
+    controls.EnableWhen(button, [this] { return GetFrameCount() > 0; });
 }
 
 void CDialogShape::AddLookRow(QGridLayout& grid)

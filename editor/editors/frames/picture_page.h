@@ -33,6 +33,7 @@ private:
 
     void AddLookRow(QGridLayout& grid);
     void AddLayerRow(QGridLayout& grid);
+    void AddPivotButton(QGridLayout& grid);
     bool HasSharedMaterial() const;
     PICTURE_DATA& GetPictureData();
     template <typename Field>

@@ -1,0 +1,28 @@
+#include "editor/dialogs/dialog_commands.h"
+
+#include "editor/base/commands.h"
+#include "editor/dialogs/events/event_dialog.h"
+#include "editor/dialogs/variables/variables_dialog.h"
+#include "editor/document/document.h"
+#include "engine/model/items/scene_item.h"
+
+namespace Zuverida {
+
+void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& parent)
+{
+    commands.Bind(Command::Events, {[&document, &parent] { RunEventDialog(document, &parent); },
+                                    [&document] { return document.GetSelectedParticles() != nullptr; }});
+    commands.Bind(Command::CustomVariables,
+                  {[&document, &parent] { RunVariablesDialog(document, &parent); },
+                   [&document] {
+                       const TreeNode node = document.GetSelection();
+                       return node.type || (node.item && (node.item->IsFolder() || node.item->IsParticleSystem()));
+                   }});
+    const std::pair<Command, VariableOwner> defaults[] = {{Command::AutoVariablesFolder, VariableOwner::Folder},
+                                                          {Command::AutoVariablesEmitter, VariableOwner::Emitter},
+                                                          {Command::AutoVariablesType, VariableOwner::Particles}};
+    for (const auto& [command, owner] : defaults)
+        commands.Bind(command, {[&document, &parent, owner] { RunDefaultVariablesDialog(document, owner, &parent); }});
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,98 @@
+#include "editor/dialogs/events/event_dialog.h"
+
+#include "editor/base/dialog_buttons.h"
+#include "editor/base/language.h"
+#include "editor/base/prompts.h"
+#include "editor/dialogs/events/event_grid.h"
+#include "editor/tree/model/nodes.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
+
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+namespace Zuverida {
+namespace {
+
+constexpr const char* kStateFile = "event1.pto";
+
+QPushButton* MakeButton(int id, const char* textKey)
+{
+    auto* button = new QPushButton(Text(textKey));
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+CDialogEvent::CDialogEvent(CParticlesDoc& document, CParticleSystemLib& emitter, CEventList& list, QWidget* parent)
+    : QDialog(parent), scope(document), list(list), backup(list), grid(new CGridEventWnd(document, emitter, list))
+{
+    setWindowTitle(Text("Event_Title"));
+    auto* create = MakeButton(static_cast<int>(ListCommand::Create), "Meta_Create");
+    auto* remove = MakeButton(static_cast<int>(ListCommand::Delete), "Meta_Delete");
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(create);
+    bottom->addWidget(remove);
+    bottom->addStretch();
+    bottom->addWidget(MakeOkCancel(*this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    layout->addLayout(bottom);
+    resize(960, 400);
+
+    grid->BindButtons(*this, {create, remove});
+    grid->RebuildRows();
+    if (list.current >= 0 && list.current < list.GetCount())
+        grid->SetSelectedRow(list.current);
+    RestoreDialogRect(*this, kStateFile);
+}
+
+CDialogEvent::~CDialogEvent()
+{
+    SaveDialogRect(*this, kStateFile);
+}
+
+void CDialogEvent::accept()
+{
+    std::swap(list, backup);
+    QDialog::accept();
+}
+
+void CDialogEvent::reject()
+{
+    list = backup;
+    grid->ForgetGivenIdentifiers();
+    QDialog::reject();
+}
+
+void RunEventDialog(CParticlesDoc& document, QWidget* parent)
+{
+    CParticlesLib* type = document.GetSelectedParticles();
+    if (!type)
+        return;
+    CParticleSystemLib& emitter = type->GetOwner();
+    const bool is3d = emitter.Is3d(false);
+    if (emitter.Is3d(true) && !is3d)
+        GetPrompts().ShowInformation(Text("Warning"), Text("Event 3d scene message"));
+    else if (!is3d && GetItemState(document.GetSelection()) == ItemState::Spatial)
+        GetPrompts().ShowInformation(Text("Warning"), Text("Event 2d in 3d message"));
+
+    std::optional<CEventList> edited;
+    {
+        CDialogEvent dialog(document, emitter, type->events, parent);
+        if (dialog.exec() == QDialog::Accepted && type->events != dialog.GetBackup())
+            edited = dialog.GetBackup();
+    }
+    if (!edited)
+        return;
+    {
+        const UndoScope step(document);
+        type->events = std::move(*edited);
+    }
+    document.UpdateViews();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,146 @@
+#include "editor/dialogs/pivots/pivot_dialog.h"
+
+#include "editor/base/dialog_buttons.h"
+#include "editor/base/language.h"
+#include "editor/content/previews/texture_view.h"
+#include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/document/document.h"
+#include "engine/model/emitter/particle_type.h"
+
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kViewSide = 384;
+
+QString FormatPointText(int x, int y)
+{
+    return QString::number(x) + ',' + QString::number(y);
+}
+
+QLabel* MakeText(int id)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::number(id));
+    label->setMinimumWidth(110);
+    return label;
+}
+
+}  // namespace
+
+CDialogPivot::CDialogPivot(CParticlesDoc& document, CParticlesLib& type, const Filer* picture, QWidget* parent)
+    : QDialog(parent), document(document), type(type), pivot(type.textureSize), view(new TextureViewWithPivot),
+      reference(MakeText(1068)), mouse(MakeText(1070))
+{
+    setWindowTitle(Text("Pivot Dialog"));
+    view->setObjectName("1002");
+    view->setFixedSize(kViewSide, kViewSide);
+    view->SetPicture(picture);
+    view->SetPivot(QPoint(pivot.x, pivot.y));
+    connect(view, &TextureViewWithPivot::Pointed, this, [this](QPoint point, bool down) {
+        mouse->setText(FormatPointText(point.x(), point.y()));
+        const QPoint picture = ViewToPicture(point);
+        if (down && view->GetPictureSize().width() > 0)
+            MovePivotMark({picture.x(), picture.y()});
+    });
+
+    QLabel* size = MakeText(1074);
+    size->setText(FormatPointText(view->GetPictureSize().width(), view->GetPictureSize().height()));
+    auto* texts = new QFormLayout;
+    texts->addRow(Text("Shape size"), size);
+    texts->addRow(Text("Reference point"), reference);
+    texts->addRow(Text("Mouse position"), mouse);
+
+    const auto button = [this](int id, const char* key, auto action) {
+        auto* made = new QPushButton(Text(key));
+        made->setObjectName(QString::number(id));
+        made->setAutoDefault(false);
+        connect(made, &QPushButton::clicked, this, action);
+        return made;
+    };
+    auto* side = new QVBoxLayout;
+    side->addLayout(texts);
+    side->addWidget(button(1065, "Centre H", [this] { MovePivotMark({0, pivot.y}); }));
+    side->addWidget(button(1066, "Centre V", [this] { MovePivotMark({pivot.x, 0}); }));
+    side->addWidget(button(1358, "Apply", [this] { Apply(); }));
+    side->addStretch();
+    side->addWidget(MakeOkCancel(*this));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(view);
+    layout->addLayout(side);
+    MovePivotMark(pivot);
+}
+
+QPoint CDialogPivot::ViewToPicture(QPoint fromCentre) const
+{
+    const double scale = view->GetScale();
+    if (scale <= 0)
+        return {pivot.x, pivot.y};
+    return {static_cast<int>(std::trunc(fromCentre.x() / scale)), static_cast<int>(std::trunc(fromCentre.y() / scale))};
+}
+
+void CDialogPivot::MovePivotMark(PicturePivot to)
+{
+    pivot = to;
+    reference->setText(FormatPointText(pivot.x, pivot.y));
+    view->SetPivot(QPoint(pivot.x, pivot.y));
+}
+
+void CDialogPivot::Apply()
+{
+    type.textureSize = pivot;
+    document.RestartAnimation();
+}
+
+void CDialogPivot::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    const std::pair<Qt::Key, QPoint> moves[] = {
+        {Qt::Key_Left, {-step, 0}}, {Qt::Key_Right, {step, 0}}, {Qt::Key_Up, {0, -step}}, {Qt::Key_Down, {0, step}}};
+    for (const auto& [key, offset] : moves) {
+        if (event->key() == key) {
+            MovePivotMark({pivot.x + offset.x(), pivot.y + offset.y()});
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDialogPivot::accept()
+{
+    Apply();
+    QDialog::accept();
+}
+
+void RunPivotDialog(CParticlesDoc& document, const Filer* picture, QWidget* parent)
+{
+    CParticlesLib* type = document.GetSelectedParticles();
+    if (!type)
+        return;
+    const PicturePivot saved = type->textureSize;
+    std::optional<PicturePivot> chosen;
+    {
+        const DialogScope scope(document);
+        CDialogPivot dialog(document, *type, picture, parent);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.GetPivot();
+        // What Apply showed is taken back; a kept pivot comes again as one step.
+        type->textureSize = saved;
+    }
+    if (chosen && *chosen != saved) {
+        const UndoScope step(document);
+        type->textureSize = *chosen;
+    }
+    document.RestartAnimation();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/model/emitter/particle_settings.h"
+
+#include <QDialog>
+
+class QLabel;
+
+namespace Zuverida {
+
+class CParticlesDoc;
+class Filer;
+class CParticlesLib;
+class TextureViewWithPivot;
+
+/// The point about which the pictures of a particle type turn, set by clicking the picture or with the arrow keys
+/// (ten pixels a press with Shift). Apply shows it in the scene at once; the opener keeps or drops it.
+class CDialogPivot : public QDialog {
+public:
+    /// `picture` is the one that the type shows now; null for none.
+    CDialogPivot(CParticlesDoc& document, CParticlesLib& type, const Filer* picture, QWidget* parent = nullptr);
+
+    PicturePivot GetPivot() const { return pivot; }
+    /// From the view's centre, in its pixels, to the picture's pixels from the picture's centre.
+    QPoint ViewToPicture(QPoint fromCentre) const;
+
+    void accept() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void MovePivotMark(PicturePivot to);
+    void Apply();
+
+    CParticlesDoc& document;
+    CParticlesLib& type;
+    PicturePivot pivot;
+    TextureViewWithPivot* view;
+    QLabel* reference;
+    QLabel* mouse;
+};
+
+/// The Ref.point button of the pictures page: one undo step when the pivot changed, and none on Cancel.
+void RunPivotDialog(CParticlesDoc& document, const Filer* picture, QWidget* parent);
+
+}  // namespace Zuverida

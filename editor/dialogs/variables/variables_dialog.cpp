@@ -1,0 +1,386 @@
+#include "editor/dialogs/variables/variables_dialog.h"
+
+#include "editor/base/dialog_buttons.h"
+#include "editor/base/language.h"
+#include "editor/dialogs/variables/variable_name_dialog.h"
+#include "editor/grid/grid_list.h"
+#include "editor/grid/grid_valuer.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/scene_item.h"
+
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace Zuverida {
+namespace {
+
+constexpr const char* kStateFile = "var1.pto";
+constexpr int kEditorHeight = 128;
+constexpr int kCommitPeriod = 1000;
+constexpr QColor kUnusedDiagramColour(255, 0, 0);
+
+/// A cell of a variable's row, which finds the variable by the row's place.
+template <typename Base>
+class VariableCell : public Base {
+public:
+    template <typename... Args>
+    VariableCell(CGridVariableWnd& grid, int row, Args&&... args)
+        : Base(std::forward<Args>(args)...), grid(grid), index(row)
+    {
+    }
+
+protected:
+    CMeta& Variable() const { return grid.GetList().entries[index]; }
+
+    CGridVariableWnd& grid;
+    int index;
+};
+
+class CVariableTypeList final : public VariableCell<CElementList> {
+public:
+    CVariableTypeList(CGridVariableWnd& grid, int row) : VariableCell(grid, row, 0, 2, 2, 60, 15)
+    {
+        const int count = grid.OffersDiagram(row) ? 5 : 4;
+        for (int type = 0; type < count; ++type)
+            AddItem(GetMetaTypeName(static_cast<MetaType>(type)), type);
+    }
+
+    void SetCurSel(int position) override
+    {
+        CElementList::SetCurSel(position);
+        if (position < 0)
+            return;
+        Variable().type = static_cast<MetaType>(static_cast<int>(GetCurValue()));
+        grid.RebuildValueCell(index);
+        if (grid.typeChosen)
+            grid.typeChosen(index);
+    }
+};
+
+class CVariableTypeBool final : public VariableCell<CElementCheckBox> {
+public:
+    CVariableTypeBool(CGridVariableWnd& grid, int row)
+        : VariableCell(grid, row, 0, 2, 2, 15, QString(), grid.GetGridFont())
+    {
+        pressed = Variable().boolValue;
+    }
+
+    void OnPress(int, int) override
+    {
+        Variable().boolValue = pressed;
+        grid.update();
+    }
+};
+
+}  // namespace
+
+CGridVariableWnd::CGridVariableWnd(CMetaList& list, VariableOwner owner, bool isParticlesOwnList, QWidget* parent)
+    : ListGridWnd(parent), list(list), owner(owner), isParticlesOwnList(isParticlesOwnList)
+{
+    setObjectName("Meta");
+    CreateGrid(nullptr, 3, 0, kHeaderBand | kFrame | kVertScrollBar | kColumnGaps);
+    SetColumn(kVariableNameColumn, Text("Column_Name"), 200, 200);
+    SetColumn(kVariableTypeColumn, Text("Column_Type"), 64, 64);
+    SetColumn(kVariableValueColumn, Text("Column_Value"), 200, 60);
+    GetColumn(kVariableValueColumn).fill = true;
+    GetColumn(kVariableValueColumn).movable = false;
+}
+
+bool CGridVariableWnd::OffersDiagram(int row) const
+{
+    // A diagram that reached another kind of list, as the defaults or a copy can bring it, keeps its type.
+    return owner == VariableOwner::Emitter || list.entries[row].type == MetaType::Diagram;
+}
+
+void CGridVariableWnd::RebuildRows()
+{
+    DeleteAllRows();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        GRID_ROW& row = *InsertRow();
+        auto types = std::make_unique<CVariableTypeList>(*this, i);
+        types->SetCell(&GetColumn(kVariableTypeColumn), &row);
+        auto& inserted = static_cast<CVariableTypeList&>(InsertElement(std::move(types)));
+        inserted.SetCurSel(inserted.FindItemByValue(static_cast<int>(list.entries[i].type)));
+    }
+    RecalcLayout();
+    UpdateButtons();
+    update();
+}
+
+void CGridVariableWnd::RebuildValueCell(int index)
+{
+    GRID_ROW* row = GetTopRow(index);
+    for (int i = GetElementCount() - 1; i >= 0; --i)
+        if (GetElement(i)->row == row && GetElement(i)->column == &GetColumn(kVariableValueColumn))
+            DeleteElement(i);
+
+    std::unique_ptr<ELEMENT> cell;
+    const MetaType type = list.entries[index].type;
+    if (type == MetaType::Bool) {
+        cell = std::make_unique<CVariableTypeBool>(*this, index);
+    } else if (type == MetaType::Int || type == MetaType::Float) {
+        const bool isInt = type == MetaType::Int;
+        const ValuerRange range{isInt ? ValueKind::Integer : ValueKind::TwoDecimals, -2147483647.0, 2147483647.0, 0.5};
+        ValueBinding binding = isInt ? BindField([this, index]() -> int& { return list.entries[index].intValue; })
+                                     : BindField([this, index]() -> float& { return list.entries[index].floatValue; });
+        auto valuer = std::make_unique<CValuerElement>(range, binding.Then([this] { update(); }));
+        valuer->SetTextColour(QColor(0, 0, 160));
+        auto element = std::make_unique<CElementValuer>(std::move(valuer));
+        element->textColour = QColor(0, 0, 160);
+        element->SetPosition(2, GetTextTop());
+        cell = std::move(element);
+    }
+    if (cell) {
+        cell->SetCell(&GetColumn(kVariableValueColumn), row);
+        InsertElement(std::move(cell));
+    }
+    update();
+}
+
+void CGridVariableWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&, const GridRect& cell)
+{
+    if (topRow < 0 || topRow >= list.GetCount())
+        return;
+    const CMeta& variable = list.entries[topRow];
+    QString text;
+    QColor colour = Qt::black;
+    if (columnId == kVariableNameColumn) {
+        text = ' ' + QString::fromStdString(variable.name);
+        // A diagram of a particle type's own list counts only where something uses it.
+        if (variable.type == MetaType::Diagram && isParticlesOwnList)
+            colour = kUnusedDiagramColour;
+    } else if (columnId == kVariableValueColumn && variable.type == MetaType::String) {
+        text = ' ' + QString::fromStdString(variable.stringValue).simplified();
+    } else if (columnId == kVariableValueColumn && variable.type == MetaType::Diagram) {
+        text = " - - - - -";
+    }
+    if (text.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(GetGridFont());
+    painter.setPen(colour);
+    const QRect rect = cell.ToQRect();
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+    painter.restore();
+}
+
+void CGridVariableWnd::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const GRID_HIT& hit = HitTest(event->position().toPoint().x(), event->position().toPoint().y());
+    if (hit.kind == kHitEditableCell && hit.topRow >= 0) {
+        SetSelectedRow(hit.topRow);
+        Run(ListCommand::Rename);
+        return;
+    }
+    ListGridWnd::mouseDoubleClickEvent(event);
+}
+
+CDialogMeta::CDialogMeta(CParticlesDoc& document, CMetaList& list, VariableOwner owner, bool isDefaultList,
+                         QWidget* parent)
+    : QDialog(parent), scope(document), document(document), list(list), backup(list), owner(owner),
+      isDefaultList(isDefaultList),
+      grid(new CGridVariableWnd(list, owner, owner == VariableOwner::Particles && !isDefaultList)),
+      textBox(new QPlainTextEdit)
+{
+    setWindowTitle(Text(isDefaultList ? "AutoMeta_Title" : "Meta_Title"));
+    textBox->setObjectName("1543");
+    textBox->setFixedHeight(kEditorHeight);
+    textBox->hide();
+
+    const auto button = [](ListCommand command, const char* key) {
+        auto* made = new QPushButton(Text(key));
+        made->setObjectName(QString::number(static_cast<int>(command)));
+        made->setAutoDefault(false);
+        return made;
+    };
+    QPushButton* rename = button(ListCommand::Rename, "Meta_Edit");
+    QPushButton* create = button(ListCommand::Create, "Meta_Create");
+    QPushButton* remove = button(ListCommand::Delete, "Meta_Delete");
+    auto* bottom = new QHBoxLayout;
+    for (QPushButton* made : {rename, create, remove})
+        bottom->addWidget(made);
+    bottom->addStretch();
+    bottom->addWidget(MakeOkCancel(*this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    layout->addWidget(textBox);
+    layout->addLayout(bottom);
+    resize(680, 400);
+
+    ListModel& model = grid->model;
+    model.count = [this] { return this->list.GetCount(); };
+    model.add = [this] {
+        BeforeListChange();
+        CMeta variable;
+        CDialogVariableName names(this->document.GetRootFolder(), variable, this->list, -1, this);
+        if (names.exec() != QDialog::Accepted)
+            return false;
+        this->list.AddEntry() = std::move(variable);
+        return true;
+    };
+    model.rename = [this](int row) {
+        CDialogVariableName names(this->document.GetRootFolder(), this->list.entries[row], this->list, row, this);
+        return names.exec() == QDialog::Accepted;
+    };
+    model.remove = [this](int row) {
+        BeforeListChange();
+        this->list.RemoveAt(row);
+    };
+    model.swap = [this](int first, int second) {
+        BeforeListChange();
+        this->list.SwapEntries(first, second);
+    };
+    model.rebuild = [this] { grid->RebuildRows(); };
+    model.changed = [this] { RestartPreview(); };
+    grid->leaving = [this] { CommitEditor(); };
+    grid->selected = [this](int row) { ShowEditorFor(row); };
+    grid->typeChosen = [this](int row) {
+        if (row == grid->GetCurrentRow())
+            ShowEditorFor(row);
+    };
+    grid->BindButtons(*this, {rename, create, remove});
+
+    RestoreDialogRect(*this, kStateFile);
+    grid->RebuildRows();
+    if (list.HasEntry(list.currentIndex))
+        grid->SetSelectedRow(list.currentIndex);
+    connect(&commitTimer, &QTimer::timeout, this, [this] { CommitEditor(); });
+    commitTimer.start(kCommitPeriod);
+}
+
+CDialogMeta::~CDialogMeta()
+{
+    const int shown = textBox->isVisible() ? kEditorHeight + layout()->spacing() : 0;
+    SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - shown);
+}
+
+void CDialogMeta::BeforeListChange()
+{
+    CommitEditor();
+    editorRow = -1;
+    ShowEditorFor(-1);
+}
+
+void CDialogMeta::ShowEditorFor(int row)
+{
+    const bool isString = list.HasEntry(row) && list.entries[row].type == MetaType::String;
+    if (list.HasEntry(row) && list.entries[row].type == MetaType::Diagram) {
+        // A diagram's curves are made with their defaults when it is first shown.
+        CMeta& variable = list.entries[row];
+        const auto make = [](auto& curve) {
+            if (!curve) {
+                curve.emplace();
+                curve->ResetToDefault();
+            }
+        };
+        if (owner == VariableOwner::Particles) {
+            make(variable.particleCurve);
+            make(variable.lifeCurve);
+        } else {
+            make(variable.emitterCurve);
+        }
+    }
+    // The text is read again for every row, so that one string never takes another's text.
+    editorRow = isString ? row : -1;
+    if (isString)
+        textBox->setPlainText(QString::fromStdString(list.entries[row].stringValue));
+    if (isString == textBox->isVisible())
+        return;
+    const int change = kEditorHeight + layout()->spacing();
+    textBox->setVisible(isString);
+    resize(width(), height() + (isString ? change : -change));
+}
+
+void CDialogMeta::CommitEditor()
+{
+    if (!list.HasEntry(editorRow) || !textBox->isVisible())
+        return;
+    const std::string text = textBox->toPlainText().toStdString();
+    if (list.entries[editorRow].stringValue == text)
+        return;
+    list.entries[editorRow].stringValue = text;
+    grid->update();
+}
+
+void CDialogMeta::RestartPreview()
+{
+    if (!isDefaultList)
+        document.RestartAnimation();
+}
+
+void CDialogMeta::keyPressEvent(QKeyEvent* event)
+{
+    const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (moves && !textBox->hasFocus()) {
+        if (list.GetCount() > 0) {
+            const int current = grid->GetCurrentRow();
+            const int next =
+                event->key() == Qt::Key_Up ? std::max(0, current - 1) : std::min(list.GetCount() - 1, current + 1);
+            grid->SetSelectedRow(next);
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDialogMeta::accept()
+{
+    CommitEditor();
+    list.currentIndex = grid->GetCurrentRow();
+    RestartPreview();
+    std::swap(list, backup);
+    QDialog::accept();
+}
+
+void CDialogMeta::reject()
+{
+    list = backup;
+    RestartPreview();
+    QDialog::reject();
+}
+
+namespace {
+
+/// Runs the dialog and applies its outcome as one undo step.
+void RunOn(CParticlesDoc& document, CMetaList& list, VariableOwner owner, bool isDefaultList, QWidget* parent)
+{
+    std::optional<CMetaList> edited;
+    {
+        CDialogMeta dialog(document, list, owner, isDefaultList, parent);
+        if (dialog.exec() == QDialog::Accepted && list != dialog.GetBackup())
+            edited = dialog.GetBackup();
+    }
+    if (!edited)
+        return;
+    const UndoScope step(document);
+    list = std::move(*edited);
+}
+
+}  // namespace
+
+void RunVariablesDialog(CParticlesDoc& document, QWidget* parent)
+{
+    const TreeNode node = document.GetSelection();
+    if (node.type)
+        RunOn(document, node.type->metaList, VariableOwner::Particles, false, parent);
+    else if (node.item && node.item->IsFolder())
+        RunOn(document, node.item->meta, VariableOwner::Folder, false, parent);
+    else if (node.item && node.item->IsParticleSystem())
+        RunOn(document, node.item->meta, VariableOwner::Emitter, false, parent);
+}
+
+void RunDefaultVariablesDialog(CParticlesDoc& document, VariableOwner owner, QWidget* parent)
+{
+    MetaTemplates& templates = document.File().metaTemplates;
+    CMetaList& list = owner == VariableOwner::Folder    ? templates.folder
+                      : owner == VariableOwner::Emitter ? templates.emitter
+                                                        : templates.particlesType;
+    RunOn(document, list, owner, true, parent);
+}
+
+}  // namespace Zuverida

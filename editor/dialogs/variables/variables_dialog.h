@@ -1,0 +1,94 @@
+#pragma once
+
+#include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/dialogs/lists/list_grid.h"
+#include "engine/curves/meta.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QPlainTextEdit;
+
+namespace Zuverida {
+
+/// Whose variables a list holds.
+enum class VariableOwner { Folder = 0, Emitter = 1, Particles = 2 };
+
+/// The columns of the variables grid.
+enum VariableColumn { kVariableNameColumn = 0, kVariableTypeColumn = 1, kVariableValueColumn = 2 };
+
+/// The grid of the custom variables dialog: name, type and value of each variable.
+class CGridVariableWnd : public ListGridWnd {
+public:
+    CGridVariableWnd(CMetaList& list, VariableOwner owner, bool isParticlesOwnList, QWidget* parent = nullptr);
+
+    void RebuildRows();
+    /// The cell that the variable's type shows its value in, made again.
+    void RebuildValueCell(int row);
+    /// Runs after a variable's type has been chosen.
+    std::function<void(int row)> typeChosen;
+
+    CMetaList& GetList() const { return list; }
+    /// Whether the type list offers "diagram" for that variable.
+    bool OffersDiagram(int row) const;
+
+protected:
+    void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    CMetaList& list;
+    VariableOwner owner;
+    bool isParticlesOwnList;
+};
+
+/// The custom variables of a folder, an emitter or a particle type, or the variables by default of new ones.
+/// Bool, int and float values are edited in the grid; a string in the text box below it, shown for a string's row.
+///
+/// Every edit goes straight into the list; the dialog keeps it as it was. OK exchanges the two, so that the opener can
+/// apply the edited list as one undo step; Cancel puts the old one back. The window's place is kept in "var1.pto".
+class CDialogMeta : public QDialog {
+public:
+    CDialogMeta(CParticlesDoc& document, CMetaList& list, VariableOwner owner, bool isDefaultList,
+                QWidget* parent = nullptr);
+    ~CDialogMeta() override;
+
+    /// After OK, the edited list; until then the list as it was.
+    const CMetaList& GetBackup() const { return backup; }
+    CGridVariableWnd& GetGrid() const { return *grid; }
+    QPlainTextEdit& GetTextBox() const { return *textBox; }
+
+    /// Writes what the text box holds into the variable that it shows.
+    void CommitEditor();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowEditorFor(int row);
+    void RestartPreview();
+    /// Every change of the list first takes what is typed, and forgets which variable was shown.
+    void BeforeListChange();
+
+    DialogScope scope;
+    CParticlesDoc& document;
+    CMetaList& list;
+    CMetaList backup;
+    VariableOwner owner;
+    bool isDefaultList;
+    CGridVariableWnd* grid;
+    QPlainTextEdit* textBox;
+    /// The variable whose string the text box shows; -1 while it is hidden.
+    int editorRow = -1;
+    QTimer commitTimer;
+};
+
+/// The Custom Variables command: the dialog on the variables of the selected folder, emitter or particle type.
+void RunVariablesDialog(CParticlesDoc& document, QWidget* parent);
+/// The Auto Custom Variables commands: the dialog on the variables that new items of that kind start with.
+void RunDefaultVariablesDialog(CParticlesDoc& document, VariableOwner owner, QWidget* parent);
+
+}  // namespace Zuverida

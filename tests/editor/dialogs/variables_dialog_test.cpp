@@ -1,0 +1,204 @@
+#include "editor/base/language.h"
+#include "editor/dialogs/variables/variable_name_dialog.h"
+#include "editor/dialogs/variables/variables_dialog.h"
+#include "editor/grid/grid_valuer.h"
+#include "tests/editor/dialogs/dialog_fixture.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <doruv/doruv.h>
+
+namespace Zuverida {
+namespace {
+
+class VariablesDialog : public DialogTest {
+protected:
+    /// Runs Custom Variables on the selection, and has `work` done in the dialog.
+    void InVariables(const std::function<void(CDialogMeta&, CGridVariableWnd&)>& work)
+    {
+        Answering(
+            [&](QDialog& dialog) {
+                auto& variables = static_cast<CDialogMeta&>(dialog);
+                work(variables, variables.GetGrid());
+            },
+            [&] { Press(Qt::Key_Return, Qt::AltModifier); });
+    }
+
+    /// Adds a variable by a typed name, and gives it a type.
+    static void AddVariable(CDialogMeta& dialog, const QString& name, MetaType type)
+    {
+        InNextDialog([name](QDialog& names) {
+            auto* box = names.findChild<QComboBox*>("1212");
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), name);
+            ClickButton(names, 1);
+        });
+        ClickButton(dialog, 1544);
+        CGridVariableWnd& grid = dialog.GetGrid();
+        const int row = grid.GetRowCount() - 1;
+        ASSERT_EQ(grid.GetCurrentRow(), row);
+        Choose(grid, *FindCell<CElementList>(grid, kVariableTypeColumn, row), static_cast<int>(type));
+    }
+
+    static void TypeInto(QPlainTextEdit& box, const QString& text)
+    {
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&box, text);
+    }
+
+    CMetaList& EmitterVariables() const { return document.GetSelectedEmitter()->meta; }
+};
+
+TEST_F(VariablesDialog, TwoStringsKeepTheirTextsAndOkIsOneStep)
+{
+    SelectEmitter();
+    const int steps = CountSteps();
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        const int height = dialog.height();
+        AddVariable(dialog, "first", MetaType::String);
+        EXPECT_TRUE(dialog.GetTextBox().isVisible());
+        EXPECT_GE(dialog.height(), height + 128);
+        TypeInto(dialog.GetTextBox(), "alpha");
+        AddVariable(dialog, "second", MetaType::String);
+        EXPECT_EQ(dialog.GetTextBox().toPlainText(), "");
+        TypeInto(dialog.GetTextBox(), "beta");
+        ClickRow(grid, kVariableNameColumn, 0);
+        EXPECT_EQ(dialog.GetTextBox().toPlainText(), "alpha");
+        ClickRow(grid, kVariableNameColumn, 1);
+        EXPECT_EQ(dialog.GetTextBox().toPlainText(), "beta");
+        TypeInto(dialog.GetTextBox(), "!");
+        // The timer takes what is typed within a second.
+        QTest::qWait(1100);
+        EXPECT_EQ(EmitterVariables().entries[1].stringValue, "beta!");
+        AddVariable(dialog, "count", MetaType::Int);
+        EXPECT_FALSE(dialog.GetTextBox().isVisible());
+        EXPECT_LT(dialog.height(), height + 128);
+        Capture(dialog, "variables");
+        ClickButton(dialog, 1);
+    });
+    ASSERT_EQ(EmitterVariables().GetCount(), 3);
+    EXPECT_EQ(EmitterVariables().entries[0].stringValue, "alpha");
+    EXPECT_EQ(EmitterVariables().entries[1].stringValue, "beta!");
+    EXPECT_EQ(EmitterVariables().entries[2].type, MetaType::Int);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EmitterVariables().GetCount(), 0);
+}
+
+TEST_F(VariablesDialog, ADiagramIsOfferedWhereverOneStandsAndCancelKeepsTheBytes)
+{
+    CMeta diagram;
+    diagram.name = "wave";
+    diagram.type = MetaType::Diagram;
+    document.GetSelectedEmitter()->meta.entries.push_back(diagram);
+    Type().metaList.AddEntry().name = "plain";
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        EXPECT_EQ(FindCell<CElementList>(grid, kVariableTypeColumn, 0)->GetItemCount(), 4);
+        // A name picked from those of the project takes its type; a typed one is a bool; one of this list is refused.
+        InNextDialog([](QDialog& names) {
+            auto* box = names.findChild<QComboBox*>("1212");
+            box->lineEdit()->setText("plain");
+            ClickButton(names, 1);
+            EXPECT_TRUE(names.isVisible());
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+            QTest::qWait(50);
+            auto* popup = static_cast<QWidget*>(box->view());
+            QTest::keyClick(popup, Qt::Key_Home);
+            QTest::keyClick(popup, Qt::Key_Return);
+            EXPECT_EQ(box->currentText(), "wave");
+            ClickButton(names, 1);
+        });
+        ClickButton(dialog, 1544);
+        ASSERT_EQ(Type().metaList.GetCount(), 2);
+        EXPECT_EQ(Type().metaList.entries[1].type, MetaType::Diagram);
+        const CElementList& types = *FindCell<CElementList>(grid, kVariableTypeColumn, 1);
+        EXPECT_EQ(types.GetItemCount(), 5);
+        EXPECT_EQ(types.GetCurText(), "diagram");
+        EXPECT_TRUE(Type().metaList.entries[1].particleCurve && Type().metaList.entries[1].lifeCurve);
+        Capture(dialog, "variables_diagram");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+
+    CMetaList defaults;
+    defaults.entries.push_back(diagram);
+    document.File().metaTemplates.folder = defaults;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& grid = static_cast<CDialogMeta&>(dialog).GetGrid();
+            EXPECT_EQ(FindCell<CElementList>(grid, kVariableTypeColumn, 0)->GetItemCount(), 5);
+            AddVariable(static_cast<CDialogMeta&>(dialog), "flag", MetaType::Float);
+            EXPECT_EQ(FindCell<CElementList>(grid, kVariableTypeColumn, 1)->GetItemCount(), 4);
+            ClickButton(dialog, 1);
+        },
+        [&] { frame.GetCommands().Run(Command::AutoVariablesFolder); });
+    EXPECT_EQ(document.File().metaTemplates.folder.GetCount(), 2);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+}
+
+TEST_F(VariablesDialog, TheLibraryReadsEveryKindThatTheDialogMade)
+{
+    SelectEmitter();
+    document.GetSelectedEmitter()->name = "Emitter";
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        AddVariable(dialog, "on", MetaType::Bool);
+        ClickElement(grid, *FindCell<CElementCheckBox>(grid, kVariableValueColumn, 0));
+        AddVariable(dialog, "count", MetaType::Int);
+        FindCell<CElementValuer>(grid, kVariableValueColumn, 1)->GetValuer().SetValue(42.7);
+        AddVariable(dialog, "speed", MetaType::Float);
+        FindCell<CElementValuer>(grid, kVariableValueColumn, 2)->GetValuer().SetValue(2.5);
+        AddVariable(dialog, "title", MetaType::String);
+        TypeInto(dialog.GetTextBox(), "hello");
+        AddVariable(dialog, "wave", MetaType::Diagram);
+        ClickButton(dialog, 1);
+    });
+    ASSERT_TRUE(EmitterVariables().entries[4].emitterCurve);
+
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int emitter = Doruv_LoadEmitter(Doruv_OpenFile(folder.Path("game.ptc").c_str()), "Emitter");
+    ASSERT_GT(emitter, 0);
+    ASSERT_EQ(Doruv_GetEmitterVariableCount(emitter), 5);
+    DORUV_VARIABLE found[5];
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Doruv_GetEmitterVariable(emitter, i, &found[i]), DORUV_SUCCESS);
+    EXPECT_EQ(std::string(found[0].name), "on");
+    EXPECT_EQ(found[0].type, DORUV_VARIABLE_BOOL);
+    EXPECT_TRUE(found[0].value.flag);
+    EXPECT_EQ(found[1].type, DORUV_VARIABLE_INT);
+    EXPECT_EQ(found[1].value.integer, 42);
+    EXPECT_EQ(found[2].type, DORUV_VARIABLE_FLOAT);
+    EXPECT_FLOAT_EQ(found[2].value.real, 2.5f);
+    EXPECT_EQ(found[3].type, DORUV_VARIABLE_TEXT);
+    EXPECT_EQ(std::string(found[3].value.text), "hello");
+    EXPECT_EQ(found[4].type, DORUV_VARIABLE_CURVE);
+    EXPECT_EQ(std::string(found[4].name), "wave");
+    Doruv_DestroyAll();
+}
+
+TEST(VariableNames, EachNameOnceInTheOrderOfTheTreeAndNoMoreThanTheLimit)
+{
+    CFolder root;
+    const auto emitter = MakeEmitter();
+    for (const char* name : {"a", "b", "a", "c"})
+        emitter->meta.AddEntry().name = name;
+    emitter->meta.entries[1].type = MetaType::String;
+    root.InsertChild(emitter);
+    const auto names = CollectVariableNames(root, 2);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].first, "a");
+    EXPECT_EQ(names[1].second, MetaType::String);
+}
+
+}  // namespace
+}  // namespace Zuverida
