@@ -3,6 +3,7 @@
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/timeline/emitter_states.h"
 #include "engine/model/items/scene_item.h"
+#include "engine/runtime/physics/actions/event_binding.h"
 #include "engine/tracks/timeline.h"
 
 #include <QDeadlineTimer>
@@ -63,6 +64,8 @@ void PlaybackCache::Rebuild(ShownScene& scene, int count)
     const ShownScene::ItemGuard guard(scene);
     copy = std::make_unique<CDoruvEmitter>(scene.ShareEnvironment());
     copy->Duplicate(shown);
+    // The copy meets the obstacles and winds that the shown emitter meets; they are in the environment that both share.
+    BindEvents(*copy, {nullptr, nullptr, PhysicsItemUse::Shared});
     copy->ResetToStart();
     copy->Update(0);
     cachedFrame = 0;
