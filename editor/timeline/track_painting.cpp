@@ -383,8 +383,8 @@ void CTrackWnd::PaintRowLayer(QPainter& painter)
             }
             if (row->kind == kKeyArrayRow) {
                 auto& keyRow = static_cast<KeyArrayRow&>(*row);
-                keyRow.DrawStripOverlay(painter, band);
                 keyRow.DrawKeyIcons(painter, band);
+                keyRow.DrawStripOverlay(painter, band);
             }
         });
     }

@@ -177,6 +177,8 @@ public:
     virtual bool AllowsBarDrag() const { return true; }
     virtual bool UsesHeaderGrid() const { return false; }
     virtual bool OffersLabelColourMenu() const { return true; }
+    /// Whether position rows show and take the button that chooses between a curved and a straight path.
+    virtual bool ShowsKeyRowButtons() const { return true; }
 
     // Keys.
 
