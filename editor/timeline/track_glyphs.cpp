@@ -141,6 +141,48 @@ void DrawEmitterScaleGlyph(QPainter& painter, const GridRect& box, bool particle
     }
 }
 
+namespace {
+
+void DrawEmptySwitch(QPainter& painter, const QRectF& r)
+{
+    painter.setPen(QPen(QColor(150, 150, 150), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r);
+}
+
+}  // namespace
+
+void DrawVisibilityGlyph(QPainter& painter, const GridRect& box, bool shown)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 2.5);
+    if (!shown) {
+        DrawEmptySwitch(painter, r);
+        return;
+    }
+    painter.setPen(QPen(QColor(30, 30, 30), 1.1));
+    painter.setBrush(Qt::white);
+    QPainterPath eye(QPointF(r.left(), r.center().y()));
+    eye.quadTo(QPointF(r.center().x(), r.top() - 2), QPointF(r.right(), r.center().y()));
+    eye.quadTo(QPointF(r.center().x(), r.bottom() + 2), QPointF(r.left(), r.center().y()));
+    painter.drawPath(eye);
+    painter.setBrush(QColor(30, 30, 30));
+    painter.drawEllipse(r.center(), r.height() * 0.2, r.height() * 0.2);
+}
+
+void DrawSoloGlyph(QPainter& painter, const GridRect& box, bool solo)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 2.5);
+    if (!solo) {
+        DrawEmptySwitch(painter, r);
+        return;
+    }
+    painter.setPen(QPen(QColor(30, 30, 30), 1));
+    painter.setBrush(QColor(255, 200, 40));
+    painter.drawEllipse(r);
+}
+
 void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type)
 {
     const Smooth smooth(painter);

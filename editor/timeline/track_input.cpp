@@ -66,8 +66,8 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
         if (track.locked && columnId != kColumnAV && columnId != kColumnLabel)
             return 0;
         const int answer = PressTrackCell(column, topRow, static_cast<TrackRow&>(*row), item, localX, localY, keyFlags);
-        if (answer == 0)
-            return 0;
+        if (answer != 1)
+            return answer;
     } else if (row->kind == kGroupRow || row->kind == kPropertyRow) {
         // A press on the name of a group or a property opens or closes it.
         if (columnId == kColumnName && row->GetChildCount() > 0) {
@@ -99,7 +99,14 @@ int CTrackWnd::PressTrackCell(int column, int topRow, TrackRow& row, int item, i
     CTrack& track = *row.track;
     switch (GetColumn(column).id) {
     case kColumnAV:
-        if (item == 0) {
+        if (item == 0 && HasHeader()) {
+            // With a header band the first picture shows and hides tracks.
+            const UndoScope scope(document);
+            const bool enabled = !track.enabled;
+            for (CTrack* each : timeline->GetTracks())
+                if (track.selected ? each->selected : each == &track)
+                    each->enabled = enabled;
+        } else if (item == 0) {
             ToggleExpanded(topRow);
         } else if (item == 1) {
             const UndoScope scope(document);
@@ -141,7 +148,7 @@ int CTrackWnd::PressTrackCell(int column, int topRow, TrackRow& row, int item, i
         return 1;
     case kColumnName:
         SelectTrackByClick(topRow, keyFlags);
-        return 0;
+        return AllowsRowDrag() ? 2 : 0;
     case kColumnParent: {
         const TrackType type = track.GetType();
         SelectTrackByClick(topRow, keyFlags);

@@ -201,8 +201,13 @@ void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, Trac
     switch (columnId) {
     case kColumnAV: {
         if (column && column->GetItemCount() >= 3) {
-            if (row.GetChildCount() > 0)
+            if (HasHeader()) {
+                // The three switches under their pictures in the header: shown, solo and locked.
+                DrawVisibilityGlyph(painter, GetCellItemRect(column->items[0], cell), track.enabled);
+                DrawSoloGlyph(painter, GetCellItemRect(column->items[1], cell), track.solo);
+            } else if (row.GetChildCount() > 0) {
                 PaintExpandMark(painter, GetCellItemRect(column->items[0], cell), row.expanded, QColor(40, 40, 40));
+            }
             if (track.locked)
                 DrawLockGlyph(painter, GetCellItemRect(column->items[2], cell), track.dimmed ? 128 : 255);
         }

@@ -246,6 +246,9 @@ void CTrackWnd::AddPropertyRows(CProperty& property, CPossibility&, GRID_ROW* pa
 
 void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
 {
+    // A window with a header band shows every row as it is.
+    if (HasHeader())
+        return;
     row.SetExpanded(compactMode || track.expanded);
     // The transform's own row and its anchor keys stay hidden: position, scale, rotation and opacity show directly
     // under the track. So does the row of a path, whose keys show under the track.

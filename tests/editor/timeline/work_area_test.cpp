@@ -2,6 +2,7 @@
 #include "editor/timeline/track_window.h"
 #include "engine/tracks/track_kinds.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,11 +95,17 @@ TEST_F(WorkArea, ItsHandlesAndBarDragInTheHeaderBandWithinTheTimeline)
 
 TEST_F(WorkArea, IsDrawnInTheBandAndNotDraggedWithoutOne)
 {
-    QImage image(banded.size(), QImage::Format_ARGB32_Premultiplied);
-    banded.render(&image);
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("../screenshots");
+    QDir().mkpath(folder);
     const CTrackWnd::TimeGeometry g = banded.GetTimeGeometry();
-    const QColor inside = image.pixelColor(g.workBar.left + g.workBar.Width() / 2, g.workBar.top + 3);
-    EXPECT_EQ(inside, QColor(132, 165, 199)) << "the bar's fill";
+    for (const int scale : {1, 2}) {
+        QImage image(banded.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        banded.render(&image);
+        image.save(folder + QString("/track_window_band_%1.png").arg(scale * 100));
+        const QPoint inside(g.workBar.left + g.workBar.Width() / 2, g.workBar.top + 3);
+        EXPECT_EQ(image.pixelColor(inside * scale), QColor(132, 165, 199)) << "the bar's fill at " << scale;
+    }
 
     // Without the band no press reaches the work area: the shading of the rows shows it only.
     ASSERT_FALSE(plain.HasHeader());
@@ -108,6 +115,26 @@ TEST_F(WorkArea, IsDrawnInTheBandAndNotDraggedWithoutOne)
             const int kind = plain.HitTestHeader(plain.GetTimeOrigin() + plain.TimeToPixel(t), y);
             EXPECT_TRUE(kind != kWorkStart && kind != kWorkEnd && kind != kWorkBar) << y;
         }
+}
+
+// With a header band the first switch of a track's row shows and hides the track; without one it opens the row.
+TEST_F(WorkArea, TheFirstSwitchOfATrackShowsItOnlyWithAHeaderBand)
+{
+    for (CTrackWnd* window : {static_cast<CTrackWnd*>(&banded), &plain}) {
+        const GRID_COLUMN& av = window->GetColumn(kColumnAV);
+        const GridRect cell = window->GetCellRect(window->FindColumnIndexById(kColumnAV), *window->GetRow(0));
+        const QPoint at = window->GetCellItemRect(av.items[0], cell).ToQRect().center();
+        const bool enabled = track->enabled, expanded = track->expanded;
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        if (window == &banded) {
+            EXPECT_EQ(track->enabled, !enabled);
+            EXPECT_EQ(track->expanded, expanded);
+        } else {
+            EXPECT_EQ(track->enabled, enabled);
+            EXPECT_EQ(track->expanded, !expanded);
+        }
+    }
 }
 
 }  // namespace
