@@ -74,7 +74,8 @@ void CElementValuer::Paint(QPainter& painter, const GridRect& rect)
     painter.setFont(valuer->font());
     painter.setPen(enabledNow ? textColour : QColor(208, 208, 208));
     painter.drawText(QRect(rect.left, rect.top, valuer->sizeHint().width() + 2, rect.Height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, valuer->GetText());
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     valuer->HasTrailingComma() ? valuer->GetText() + ',' : valuer->GetText());
     if (!caption.isEmpty()) {
         painter.setFont(captionFont);
         painter.setPen(enabledNow ? captionColour : QColor(208, 208, 208));

@@ -66,8 +66,8 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
         if (track.locked && columnId != kColumnAV && columnId != kColumnLabel)
             return 0;
         const int answer = PressTrackCell(column, topRow, static_cast<TrackRow&>(*row), item, localX, localY, keyFlags);
-        if (answer == 0)
-            return 0;
+        if (answer != 1)
+            return answer;
     } else if (row->kind == kGroupRow || row->kind == kPropertyRow) {
         // A press on the name of a group or a property opens or closes it.
         if (columnId == kColumnName && row->GetChildCount() > 0) {
@@ -99,7 +99,14 @@ int CTrackWnd::PressTrackCell(int column, int topRow, TrackRow& row, int item, i
     CTrack& track = *row.track;
     switch (GetColumn(column).id) {
     case kColumnAV:
-        if (item == 0) {
+        if (item == 0 && HasHeader()) {
+            // With a header band the first picture shows and hides tracks.
+            const UndoScope scope(document);
+            const bool enabled = !track.enabled;
+            for (CTrack* each : timeline->GetTracks())
+                if (track.selected ? each->selected : each == &track)
+                    each->enabled = enabled;
+        } else if (item == 0) {
             ToggleExpanded(topRow);
         } else if (item == 1) {
             const UndoScope scope(document);
@@ -141,7 +148,7 @@ int CTrackWnd::PressTrackCell(int column, int topRow, TrackRow& row, int item, i
         return 1;
     case kColumnName:
         SelectTrackByClick(topRow, keyFlags);
-        return 0;
+        return AllowsRowDrag() ? 2 : 0;
     case kColumnParent: {
         const TrackType type = track.GetType();
         SelectTrackByClick(topRow, keyFlags);
@@ -401,6 +408,14 @@ void CTrackWnd::OnRepeatTimer()
             SetCurrentTime(now + viewStart - before);
         return;
     }
+    if (capturedHeader == kWorkStart || capturedHeader == kWorkEnd || capturedHeader == kWorkBar) {
+        // Beyond the band the view scrolls, and the part goes with it.
+        const GridRect work = g.workBand.Inflated(kMargin, 0);
+        const int step = cursor.x() < work.left ? -kAutoScrollStep : cursor.x() >= work.right ? kAutoScrollStep : 0;
+        if (step != 0 && ScrollHorz(step))
+            MoveWorkArea(capturedHeader, step * GetWorkDragScale());
+        return;
+    }
     if (draggedKey || barDragMode != -1) {
         bool scrolled = false;
         if (cursor.x() < band.left)
@@ -433,6 +448,11 @@ void CTrackWnd::PressHeader(int x, int y)
         if (IsPlaying())
             SetPlaying(false);
         frameValuer->BeginDrag(headerGrab.x(), GetEventTime());
+        break;
+    case kWorkStart:
+    case kWorkEnd:
+    case kWorkBar:
+        StartRepeatTimer(true, 50);
         break;
     default:
         break;
@@ -538,9 +558,60 @@ void CTrackWnd::DragHeader(int x, int y)
                             GetEventTime());
         update();
         break;
+    case kWorkStart:
+    case kWorkEnd:
+    case kWorkBar:
+        MoveWorkArea(headerHit, d * GetWorkDragScale());
+        break;
     default:
         break;
     }
+}
+
+double CTrackWnd::GetWorkDragScale() const
+{
+    const TIMELINE_PROPERTIES& properties = timeline->GetProperties();
+    const int span = TimeToPixel(properties.endTime) - TimeToPixel(properties.startTime);
+    return span > 0 ? GetViewSpan() / span : 0;
+}
+
+void CTrackWnd::MoveWorkArea(int part, double dt)
+{
+    const double duration = GetViewSpan();
+    double start = timeline->rangeStart, end = timeline->rangeEnd;
+    switch (part) {
+    case kWorkStart:
+        start = std::max(0.0, start + dt);
+        if (start >= end)
+            return;
+        break;
+    case kWorkEnd:
+        end = std::min(duration, end + dt);
+        if (end <= start)
+            return;
+        break;
+    case kWorkBar: {
+        const double length = end - start;
+        start += dt;
+        end += dt;
+        if (start < 0) {
+            start = 0;
+            end = length;
+        } else if (end > duration) {
+            end = duration;
+            start = duration - length;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    if (start == timeline->rangeStart && end == timeline->rangeEnd)
+        return;
+    document.BeginUndo();
+    timeline->rangeStart = start;
+    timeline->rangeEnd = end;
+    update();
 }
 
 void CTrackWnd::ReleaseHeader()
@@ -548,6 +619,8 @@ void CTrackWnd::ReleaseHeader()
     const int kind = std::exchange(capturedHeader, kHeaderNone);
     releaseMouse();
     StopRepeatTimer();
+    if (kind == kWorkStart || kind == kWorkEnd || kind == kWorkBar)
+        document.CommitUndo();
     if (kind != kFrameValuer)
         return;
     const bool click = frameValuer->IsClick();

@@ -25,6 +25,7 @@ const QColor kRulerFill(153, 204, 255);
 const QColor kKnobFill(204, 204, 204);
 const QColor kKnobOutline(48, 48, 48);
 const QColor kFrameText(0, 0, 160);
+const QColor kWorkBandFill(176, 176, 176);
 
 /// The ruler's steps, from one frame to half an hour.
 struct RulerStep {
@@ -200,8 +201,13 @@ void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, Trac
     switch (columnId) {
     case kColumnAV: {
         if (column && column->GetItemCount() >= 3) {
-            if (row.GetChildCount() > 0)
+            if (HasHeader()) {
+                // The three switches under their pictures in the header: shown, solo and locked.
+                DrawVisibilityGlyph(painter, GetCellItemRect(column->items[0], cell), track.enabled);
+                DrawSoloGlyph(painter, GetCellItemRect(column->items[1], cell), track.solo);
+            } else if (row.GetChildCount() > 0) {
                 PaintExpandMark(painter, GetCellItemRect(column->items[0], cell), row.expanded, QColor(40, 40, 40));
+            }
             if (track.locked)
                 DrawLockGlyph(painter, GetCellItemRect(column->items[2], cell), track.dimmed ? 128 : 255);
         }
@@ -259,7 +265,30 @@ void CTrackWnd::PaintTimeHeader(QPainter& painter, const TimeGeometry& g)
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(thumb.left + 0.5, thumb.top + 0.5, thumb.Width() - 1, thumb.Height() - 1));
+    if (ShowsWorkArea() && HasHeader()) {
+        // The band under the overview that holds the work area.
+        const GridRect& header = GetLayout().header;
+        FillRect(painter, {g.keyArea.left, header.top, g.keyArea.right, header.bottom}, kWorkBandFill);
+        PaintWorkBar(painter, g);
+    }
     PaintRuler(painter, g);
+}
+
+void CTrackWnd::PaintWorkBar(QPainter& painter, const TimeGeometry& g)
+{
+    if (g.workBand.IsEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(g.keyArea.left, g.workBand.top, g.keyArea.Width(), g.workBand.Height());
+    DrawCutCornerBox(painter, {g.workLeftHandle.left, g.workBar.top, g.workLeftHandle.right + 6, g.workBar.bottom},
+                     kEdgeFill, Qt::black);
+    DrawCutCornerBox(painter, {g.workRightHandle.left - 6, g.workBar.top, g.workRightHandle.right, g.workBar.bottom},
+                     kEdgeFill, Qt::black);
+    FillRect(painter, g.workBar, kThumbFill);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(g.workBar.left + 0.5, g.workBar.top + 0.5, g.workBar.Width() - 1, g.workBar.Height() - 1));
+    painter.restore();
 }
 
 void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
@@ -383,8 +412,8 @@ void CTrackWnd::PaintRowLayer(QPainter& painter)
             }
             if (row->kind == kKeyArrayRow) {
                 auto& keyRow = static_cast<KeyArrayRow&>(*row);
-                keyRow.DrawStripOverlay(painter, band);
                 keyRow.DrawKeyIcons(painter, band);
+                keyRow.DrawStripOverlay(painter, band);
             }
         });
     }

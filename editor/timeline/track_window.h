@@ -141,6 +141,8 @@ public:
         GridRect keyArea, bottomStrip, topBand, zoomArea, zoomOut, zoomIn, zoomTrack, zoomKnob;
         GridRect overview, overviewRange, overviewLeftEdge, overviewRightEdge, overviewWork, overviewTime;
         GridRect ruler, timeMarker, frameValuer;
+        /// In the grid's own header band; empty without one.
+        GridRect workBand, workBar, workLeftHandle, workRightHandle;
     };
     TimeGeometry GetTimeGeometry() const;
     int HitTestHeader(int x, int y);
@@ -152,7 +154,7 @@ public:
     bool IsPlaying() const;
     void TogglePlay() { SetPlaying(!IsPlaying()); }
     void ToggleRepeat();
-    void ToggleExpanded(int row);
+    virtual void ToggleExpanded(int row);
     /// With `deselect`, as Shift does, every track and key is deselected instead.
     void SelectAll(bool deselect = false);
     /// Of every track; answers whether any went.
@@ -177,6 +179,10 @@ public:
     virtual bool AllowsBarDrag() const { return true; }
     virtual bool UsesHeaderGrid() const { return false; }
     virtual bool OffersLabelColourMenu() const { return true; }
+    /// Whether a press on a track's name may start a drag of its row; a window that reorders its tracks answers yes.
+    virtual bool AllowsRowDrag() const { return false; }
+    /// Whether position rows show and take the button that chooses between a curved and a straight path.
+    virtual bool ShowsKeyRowButtons() const { return true; }
 
     // Keys.
 
@@ -245,7 +251,9 @@ protected:
     void PaintBackground(QPainter& painter, const GridRect& rect) override;
     void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
     void PaintRowSeparator(QPainter& painter, const GridRect& gap) override;
-    void PaintExpandMark(QPainter& painter, const GridRect& rect, bool expanded, const QColor& colour) const;
+    virtual void PaintExpandMark(QPainter& painter, const GridRect& rect, bool expanded, const QColor& colour) const;
+    /// How a new track's rows open: the track's own flag, or all open in compact mode; nothing with a header band.
+    virtual void InitTrackRow(TrackRow& row, CTrack& track);
 
     // The mouse and the keys.
     int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
@@ -256,10 +264,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// A window whose grid draws its own header band takes its style when it first shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateColumns();
-    void InitTrackRow(TrackRow& row, CTrack& track);
     void SetViewFrom(double start);
     void ApplyZoom(double newZoom, double start, double end);
     void PressHeader(int x, int y);
@@ -278,6 +287,11 @@ private:
     void PaintRuler(QPainter& painter, const TimeGeometry& g);
     void PaintZoomSlider(QPainter& painter, const TimeGeometry& g);
     void PaintTimeMarker(QPainter& painter, const TimeGeometry& g);
+    void PaintWorkBar(QPainter& painter, const TimeGeometry& g);
+    /// Moves the work area's start, end or both by a time, within the timeline and never turned round.
+    void MoveWorkArea(int part, double dt);
+    /// Seconds per pixel of the time column.
+    double GetWorkDragScale() const;
     void ShadeOutsideWorkArea(QPainter& painter, const GridRect& area);
     void PaintTrackLayer(QPainter& painter);
     void PaintRowLayer(QPainter& painter);

@@ -62,6 +62,7 @@ public:
     void SetTextColour(const QColor& colour);
     /// For all but the last of several numbers in a row.
     void SetTrailingComma();
+    bool HasTrailingComma() const { return trailingComma; }
     /// Outside a layout: puts the point `corner` of the text at `anchor`, where it stays as the text changes.
     void PlaceAt(QPoint anchor, Qt::Alignment corner = Qt::AlignLeft | Qt::AlignTop);
 
