@@ -9,6 +9,8 @@
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
 
+#include <QFile>
+
 namespace Zuverida {
 namespace {
 
@@ -63,6 +65,8 @@ FrameRecorder::FrameRecorder(RecorderSettings recorderSettings, ShownScene& scen
 
 FrameRecorder::~FrameRecorder()
 {
+    if (!finished)
+        RemoveWritten();
     if (prolonged)
         prolonged->interval2 = savedInterval2;
 }
@@ -73,10 +77,12 @@ bool FrameRecorder::Advance()
         return false;
     while (scene.IsIdleSteppingActive())
         scene.ContinueIdleStepping();
+    if (!scene.Step(1000.0 / settings.frameRate))
+        return false;
     if (currentFrame >= settings.firstFrame)
         succeeded =
             WriteFrame(RenderFrame().mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
-    return succeeded && currentFrame++ != settings.lastFrame && scene.Step(1000.0 / settings.frameRate);
+    return succeeded && currentFrame++ != settings.lastFrame;
 }
 
 bool FrameRecorder::Finish()
@@ -85,7 +91,16 @@ bool FrameRecorder::Finish()
         succeeded = finished->Finish();
     if (!page.isNull() && succeeded)
         succeeded = WritePicture(std::exchange(page, {}), pageStart);
+    finished = true;
+    if (!succeeded)
+        RemoveWritten();
     return succeeded;
+}
+
+void FrameRecorder::RemoveWritten()
+{
+    for (const QString& path : std::exchange(written, {}))
+        QFile::remove(path);
 }
 
 QImage FrameRecorder::RenderFrame()
@@ -118,9 +133,13 @@ bool FrameRecorder::WriteFrame(const QImage& frame)
 bool FrameRecorder::WriteVideoFrame(const QImage& frame)
 {
     const DORUV_IMAGE picture = ToPicture(frame);
+    const VideoCodec* codec = FindVideoCodec(settings.codec);
+    if (!codec)
+        return false;
+    const PixelFormat pixels = codec->holdsAlpha ? picture.Format() : PixelFormat::Bgr;
     if (!video)
         video = VideoWriter::Create(ToUtf8(settings.path),
-                                    {picture.Width(), picture.Height(), settings.frameRate, picture.Format()});
+                                    {picture.Width(), picture.Height(), settings.frameRate, pixels, settings.codec});
     return video && video->WriteFrame(picture);
 }
 
@@ -143,9 +162,14 @@ bool FrameRecorder::WriteTile(const QImage& frame)
     return tile + 1 < settings.GetFramesPerFile() || WritePicture(std::exchange(page, {}), pageStart);
 }
 
-bool FrameRecorder::WritePicture(const QImage& picture, int frame) const
+bool FrameRecorder::WritePicture(const QImage& picture, int frame)
 {
-    return SaveImageFile(ToPicture(picture), ToUtf8(MakeNumberedFileName(settings, frame)));
+    const QString path = MakeNumberedFileName(settings, frame);
+    if (!SaveImageFile(ToPicture(picture), ToUtf8(path)))
+        return false;
+    if (!written.contains(path))
+        written << path;
+    return true;
 }
 
 QString MakeNumberedFileName(const RecorderSettings& settings, int frame)
