@@ -8,6 +8,7 @@
 #include "editor/export/api_save_config.h"
 #include "editor/export/export_run.h"
 #include "editor/export/save_for_library.h"
+#include "editor/export/video_modes.h"
 #include "platform/render/private_display.h"
 #include "platform/render/render_device.h"
 
@@ -58,6 +59,7 @@ int RunEditor(int& argc, char** argv, const QString& path, bool asCopy)
     const int exitCode = application.exec();
     if (GetApiSaveConfig().saveAtExit)
         GetApiSaveConfig().Save();
+    SaveVideoModes();
     GetLog().Write("Ended");
     return exitCode;
 }

@@ -8,6 +8,7 @@
 #include "editor/base/log.h"
 #include "editor/curves/time_marker.h"
 #include "editor/document/document_files.h"
+#include "editor/export/export_dialog.h"
 #include "editor/export/save_for_library.h"
 #include "editor/properties/diagram_switch.h"
 #include "editor/properties/view_properties.h"
@@ -79,6 +80,10 @@ void CMainFrame::CreatePanes()
     scene->GetSceneView().GetRenderer().AddOverlay(ShapeOverlay());
     panes->addWidget(scene);
     panes->setStretchFactor(panes->indexOf(scene), 1);
+
+    commands.Bind(Command::ExportVideo,
+                  {[this, scene] { ExportScene(scene->GetPreview(), scene->GetSceneView(), this); },
+                   [scene] { return scene->GetPreview().GetScene().IsPlayable(); }});
 
     auto* properties = new CViewProperties(document, commands, GetPropertiesContents());
     panes->addWidget(properties);

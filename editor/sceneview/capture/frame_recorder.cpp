@@ -105,7 +105,8 @@ void FrameRecorder::RemoveWritten()
 
 QImage FrameRecorder::RenderFrame()
 {
-    const SceneView view(scene, settings.frameSize);
+    SceneView view(scene, settings.frameSize);
+    ShiftView(view, settings.offset);
     const auto render = [&](const FrameOptions& options) {
         return device.Render(view.size,
                              [&](Gpu::RenderDevice& target) { renderer.Render(target, scene, view, options); });

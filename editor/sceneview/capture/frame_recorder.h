@@ -26,6 +26,8 @@ struct RecorderSettings {
     /// A handler of `ListVideoCodecs`; 0 is uncompressed.
     std::uint32_t codec = 0;
     QSize frameSize{};
+    /// Pixels of the frame by which the picture is moved.
+    QPoint offset{};
     /// When set, each picture is a page of this size that holds as many frames as fit, row by row.
     QSize pageSize{};
     Qt::Orientations mirror{};
