@@ -10,6 +10,7 @@
 #include "editor/document/document_files.h"
 #include "editor/export/export_dialog.h"
 #include "editor/export/save_for_library.h"
+#include "editor/online/internet_public.h"
 #include "editor/properties/diagram_switch.h"
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
@@ -58,6 +59,7 @@ CMainFrame::CMainFrame()
     for (const auto change : {&CParticlesDoc::StateChanged, &CParticlesDoc::ViewsOutdated})
         connect(&document, change, this, [this] { commands.Refresh(); });
     qApp->installEventFilter(this);
+    StartInternetChecks(*this);
     UpdateTitle();
     commands.Refresh();
 }
