@@ -1,5 +1,6 @@
 // What an artist waits for, measured in the real main window with all its panes.
 
+#include "bench/editor/export_bench.h"
 #include "bench/support/bounds.h"
 #include "bench/support/timing.h"
 #include "editor/app/application.h"
@@ -135,10 +136,12 @@ std::vector<Bound> AddBenchmarks()
     const std::string heavy = Add("UndoStep/50MBOfPictures", 21, UndoStep, kMegabyteSide);
     const std::string few = Add("OpenEmitters/100", 7, OpenEmitters, 100);
     const std::string many = Add("OpenEmitters/1000", 7, OpenEmitters, 1000);
-    return {{"edit_ms", heavy, light, 2},
-            {"undo_ms", heavy, light, 2},
-            {"ms", many, few, 15},
-            {"cpu_percent", Add("Paused", 1, Paused), "", 2}};
+    std::vector<Bound> bounds = {{"edit_ms", heavy, light, 2},
+                                 {"undo_ms", heavy, light, 2},
+                                 {"ms", many, few, 15},
+                                 {"cpu_percent", Add("Paused", 1, Paused), "", 2}};
+    std::ranges::copy(AddExportBenchmarks(), std::back_inserter(bounds));
+    return bounds;
 }
 
 }  // namespace
