@@ -134,8 +134,8 @@ std::vector<Bound> AddExportBenchmarks()
     const std::string pictures = AddExport("Export250/Png", "frame.png", false, 0u);
     const std::string video = AddExport("Export250/Video", "frames.avi", true, 0u);
     const std::string mjpeg = AddExport("Export250/MotionJpeg", "frames.avi", true, MakeFourCc("MJPG"));
-    return {{"ms", pictures, draw, 2},        {"ms", video, draw, 2},       {"ms", mjpeg, draw, 2},
-            {"growth_MB", pictures, "", 8},  {"growth_MB", video, "", 8}, {"growth_MB", mjpeg, "", 8}};
+    return {{"ms", pictures, draw, 2},      {"ms", video, draw, 2},      {"ms", mjpeg, draw, 2},
+            {"growth_MB", pictures, "", 8}, {"growth_MB", video, "", 8}, {"growth_MB", mjpeg, "", 8}};
 }
 
 }  // namespace Zuverida

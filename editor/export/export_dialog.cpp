@@ -687,6 +687,7 @@ void CDialogExportConfig::accept()
     }
     settings.Save();
 
+    createdFolders = plan.createdFolders;
     RecorderSettings recorder = plan.recorder;
     recorder.offset = previewWindow->GetViewOffset();
     BeginExportUi();
@@ -736,8 +737,10 @@ void CDialogExportConfig::EndExportUi(bool succeeded)
     cancelButton->setText(Text("Exit"));
     if (!settings.showPreview)
         previewWindow->StopAnimation();
-    if (!succeeded)
+    if (!succeeded) {
+        RemoveFolders(std::exchange(createdFolders, {}));
         GetPrompts().ShowError(Text("Export error"));
+    }
 }
 
 void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)

@@ -79,6 +79,8 @@ private:
     float savedZoom = 1;
     bool canHoldAlpha = true, canHoldCodec = true, canHoldAtlas = true;
     QList<QWidget*> disabledBeforeRun;
+    /// Those that the running export made, which a failure takes away again.
+    QStringList createdFolders;
 
     CTVPreview* previewWindow = nullptr;
     QDoubleSpinBox* startTime = nullptr;

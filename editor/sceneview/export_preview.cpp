@@ -2,6 +2,7 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -75,7 +76,16 @@ float CTVPreview::GetEffectiveZoom() const
 
 void CTVPreview::Advance(double rate)
 {
-    CTV::Advance(rate);
+    // A run writes as many frames as a tick has room for, and the window shows the last of them.
+    constexpr int kRecordingBudgetMs = 30;
+    const QElapsedTimer tick = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    do {
+        CTV::Advance(rate);
+    } while (IsRecording() && !tick.hasExpired(kRecordingBudgetMs));
     // Not recording, the preview plays the effect again and again.
     if (!IsRecording() && GetPreview().GetEndOfPlayHold())
         Restart();

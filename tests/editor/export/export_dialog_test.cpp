@@ -203,6 +203,21 @@ TEST_F(ExportDialog, RefusesAnAtlasThatCannotHoldAFrameBeforeWritingAnything)
     EXPECT_TRUE(QDir(Path("")).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(ExportDialog, AFailedRunSaysSoAndLeavesNothingBehind)
+{
+    // The third picture's name is taken by a folder.
+    ASSERT_TRUE(QDir().mkpath(Path("taken/s00002.png")));
+    OpenExport([&](QDialog& dialog) {
+        Choose(dialog, 1088, 5);
+        Type(dialog, 1104, Path("taken/s.png"));
+        Export(dialog);
+        EXPECT_EQ(user.errors, QStringList(Text("Export error")));
+        EXPECT_TRUE(Control(dialog, 1).isEnabled());
+        Click(dialog, 2);
+    });
+    EXPECT_TRUE(Files("taken").isEmpty());
+}
+
 TEST(VideoModes, StartBuiltInAndAreStoredAsTheyStand)
 {
     CVideoMode modes;
