@@ -10,6 +10,9 @@
 #include "platform/media/video_writer.h"
 
 #include <QFile>
+#include <QImageWriter>
+
+#include <future>
 
 namespace Zuverida {
 namespace {
@@ -44,6 +47,22 @@ QImage MapPixels(QImage image, Function function)
     return image;
 }
 
+/// A frame or a page goes through zlib's quickest level, and is not synced to the disk on its own: an export writes
+/// hundreds of them, and the pictures' own encoder would take several times as long as drawing them. A run that fails
+/// removes all of its pictures, this one too.
+bool SaveQuickPng(const QImage& picture, const QString& path)
+{
+    constexpr int kQuickestCompression = 80;  // Qt's quality: 100 stores, 0 packs hardest
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QImageWriter writer(&file, "png");
+    writer.setQuality(kQuickestCompression);
+    const bool written = writer.write(picture);
+    file.close();
+    return written && file.error() == QFile::NoError;
+}
+
 }  // namespace
 
 int RecorderSettings::GetFramesPerFile() const
@@ -65,6 +84,7 @@ FrameRecorder::FrameRecorder(RecorderSettings recorderSettings, ShownScene& scen
 
 FrameRecorder::~FrameRecorder()
 {
+    CollectWrite();
     if (!finished)
         RemoveWritten();
     if (prolonged)
@@ -91,6 +111,7 @@ bool FrameRecorder::Finish()
         succeeded = finished->Finish();
     if (!page.isNull() && succeeded)
         succeeded = WritePicture(std::exchange(page, {}), pageStart);
+    succeeded = CollectWrite() && succeeded;
     finished = true;
     if (!succeeded)
         RemoveWritten();
@@ -165,12 +186,23 @@ bool FrameRecorder::WriteTile(const QImage& frame)
 
 bool FrameRecorder::WritePicture(const QImage& picture, int frame)
 {
-    const QString path = MakeNumberedFileName(settings, frame);
-    if (!SaveImageFile(ToPicture(picture), ToUtf8(path)))
+    // Each picture is encoded while the next frame is drawn; one waits at most.
+    if (!CollectWrite())
         return false;
+    const QString path = MakeNumberedFileName(settings, frame);
     if (!written.contains(path))
         written << path;
+    pendingWrite = std::async(std::launch::async, [picture, path] {
+        return ImageFileFormatOf(ToUtf8(path)) == ImageFileFormat::Png
+                   ? SaveQuickPng(picture, path)
+                   : SaveImageFile(ToPicture(picture), ToUtf8(path));
+    });
     return true;
+}
+
+bool FrameRecorder::CollectWrite()
+{
+    return !pendingWrite.valid() || pendingWrite.get();
 }
 
 QString MakeNumberedFileName(const RecorderSettings& settings, int frame)

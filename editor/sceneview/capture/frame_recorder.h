@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <future>
+
 namespace Zuverida {
 
 class CParticleSystemLib;
@@ -56,6 +58,8 @@ private:
     bool WriteVideoFrame(const QImage& frame);
     bool WriteTile(const QImage& frame);
     bool WritePicture(const QImage& picture, int frame);
+    /// Waits for the picture that is being written; false when that failed.
+    bool CollectWrite();
     void RemoveWritten();
 
     const RecorderSettings settings;
@@ -71,6 +75,7 @@ private:
     bool finished = false;
     /// The pictures written so far.
     QStringList written;
+    std::future<bool> pendingWrite;
 
     /// While a last frame is given, this emitter's second interval is lifted so that it does not cut the effect short.
     std::shared_ptr<CParticleSystemLib> prolonged;
