@@ -93,7 +93,6 @@ QSpinBox* MakeSpin(int id, int low, int high, int step = 1)
     auto* spin = Named(new QSpinBox, id);
     spin->setRange(low, high);
     spin->setSingleStep(step);
-    spin->setKeyboardTracking(false);
     return spin;
 }
 
@@ -164,7 +163,6 @@ void CDialogExportConfig::BuildControls()
     endTime = Named(new QDoubleSpinBox, kEndTime);
     for (QDoubleSpinBox* time : {startTime, endTime}) {
         time->setDecimals(3);
-        time->setKeyboardTracking(false);
     }
     startFrame = MakeSpin(kStartFrame, 0, 0);
     endFrame = MakeSpin(kEndFrame, 0, 0);
@@ -206,7 +204,6 @@ void CDialogExportConfig::BuildControls()
     scale = Named(new QDoubleSpinBox, kScale);
     scale->setRange(0, 50);
     scale->setSingleStep(0.05);
-    scale->setKeyboardTracking(false);
     saveAlpha = Named(new QCheckBox(Text("Save alpha")), kSaveAlpha);
     alphaWithoutIntense = Named(new QCheckBox(Text("Alpha without intense")), kAlphaWithoutIntense);
     showPreview = Named(new QCheckBox(Text("Show preview")), kShowPreview);
@@ -274,6 +271,9 @@ void CDialogExportConfig::BuildControls()
     exportButton->setDefault(true);
     cancelButton = buttons->addButton(Text("Cancel"), QDialogButtonBox::RejectRole);
     cancelButton->setObjectName("2");
+    // Enter exports, whichever button was used last.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(button == exportButton);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDialogExportConfig::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDialogExportConfig::reject);
 

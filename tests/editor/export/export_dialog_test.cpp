@@ -60,14 +60,12 @@ protected:
         QWidget& control = Control(dialog, id);
         QTest::mouseClick(&control, Qt::LeftButton, {}, {6, control.height() / 2});
     }
-    /// Selects all of a field's text and types over it; a number field takes it with Enter.
+    /// Selects all of a field's text and types over it.
     static void Type(QWidget& field, const QString& text)
     {
         field.setFocus();
         QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(&field, text);
-        if (qobject_cast<QAbstractSpinBox*>(&field))
-            QTest::keyClick(&field, Qt::Key_Return);
     }
     static void Type(const QDialog& dialog, int id, const QString& text) { Type(Control(dialog, id), text); }
     static void Choose(const QDialog& dialog, int id, int row)
@@ -216,6 +214,40 @@ TEST_F(ExportDialog, AFailedRunSaysSoAndLeavesNothingBehind)
         Click(dialog, 2);
     });
     EXPECT_TRUE(Files("taken").isEmpty());
+}
+
+TEST_F(ExportDialog, AddsTheSizeAsAPresetInOrderOfSizeAndDeletesIt)
+{
+    OpenExport([&](QDialog& dialog) {
+        auto& presets = Control<QComboBox>(dialog, 1088);
+        Type(dialog, 1089, "100");
+        Type(dialog, 1091, "80");
+        EXPECT_EQ(presets.currentIndex(), -1);
+        EXPECT_TRUE(Control(dialog, 1097).isEnabled());
+        EXPECT_FALSE(Control(dialog, 1098).isEnabled());
+
+        bool named = false;
+        QTimer::singleShot(0, [&] {
+            auto* name = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(name);
+            auto& edit = *name->findChild<QLineEdit*>("1111");
+            named = edit.text() == "100 x 80";
+            Type(edit, "Tiny");
+            QTest::mouseClick(name->findChild<QWidget*>("1"), Qt::LeftButton);
+        });
+        Click(dialog, 1097);
+        EXPECT_TRUE(named);
+        ASSERT_GE(presets.count(), 1);
+        EXPECT_EQ(presets.itemText(0), "Tiny");
+        EXPECT_EQ(presets.currentIndex(), 0);
+        EXPECT_FALSE(Control(dialog, 1097).isEnabled());
+
+        Click(dialog, 1098);
+        EXPECT_EQ(user.messages.value(0), Text("Do you want to delete") + " 'Tiny' ?");
+        EXPECT_NE(presets.itemText(0), "Tiny");
+        EXPECT_EQ(presets.currentIndex(), -1);
+        Click(dialog, 2);
+    });
 }
 
 TEST(VideoModes, StartBuiltInAndAreStoredAsTheyStand)
