@@ -216,6 +216,8 @@ protected:
             environment.remove(name);
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             environment.insert(name, Path("home"));
+        // As in the window tests: the graphics driver keeps memory until the process ends.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
         program.setProcessEnvironment(environment);
         program.start(ZUVERIDA_EDITOR_PROGRAM, QStringList("/e") + arguments);
         EXPECT_TRUE(program.waitForFinished(120'000));
