@@ -1,5 +1,6 @@
 // What an artist waits for, measured in the real main window with all its panes.
 
+#include "bench/editor/export_bench.h"
 #include "bench/support/bounds.h"
 #include "bench/support/timing.h"
 #include "editor/app/application.h"
@@ -246,14 +247,16 @@ std::vector<Bound> AddBenchmarks()
     const std::string heavy = Add("UndoStep/50MBOfPictures", 21, UndoStep, kMegabyteSide);
     const std::string few = Add("OpenEmitters/100", 7, OpenEmitters, 100);
     const std::string many = Add("OpenEmitters/1000", 7, OpenEmitters, 1000);
-    return {{"edit_ms", heavy, light, 2},
-            {"undo_ms", heavy, light, 2},
-            {"ms", many, few, 15},
-            {"cpu_percent", Add("Paused", 1, Paused), "", 2},
-            {"seek_per_budget", Add("Scrubbing/SeekBack", 41, SeekBack), "", 1},
-            {"most_steps", "Scrubbing/SeekBack", "", 4},
-            {"most_loads", "Scrubbing/SeekBack", "", 1},
-            {"longest_call_per_period", Add("Scrubbing/CatchUp1000", 3, CatchUp), "", 1}};
+    std::vector<Bound> bounds = {{"edit_ms", heavy, light, 2},
+                                 {"undo_ms", heavy, light, 2},
+                                 {"ms", many, few, 15},
+                                 {"cpu_percent", Add("Paused", 1, Paused), "", 2},
+                                 {"seek_per_budget", Add("Scrubbing/SeekBack", 41, SeekBack), "", 1},
+                                 {"most_steps", "Scrubbing/SeekBack", "", 4},
+                                 {"most_loads", "Scrubbing/SeekBack", "", 1},
+                                 {"longest_call_per_period", Add("Scrubbing/CatchUp1000", 3, CatchUp), "", 1}};
+    std::ranges::copy(AddExportBenchmarks(), std::back_inserter(bounds));
+    return bounds;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "editor/base/log.h"
 #include "editor/base/options.h"
 #include "editor/export/api_save_config.h"
+#include "editor/export/export_run.h"
 #include "editor/export/save_for_library.h"
+#include "editor/export/video_modes.h"
+#include "platform/render/private_display.h"
 #include "platform/render/render_device.h"
 
 #include <QApplication>
@@ -56,6 +59,7 @@ int RunEditor(int& argc, char** argv, const QString& path, bool asCopy)
     const int exitCode = application.exec();
     if (GetApiSaveConfig().saveAtExit)
         GetApiSaveConfig().Save();
+    SaveVideoModes();
     GetLog().Write("Ended");
     return exitCode;
 }
@@ -71,6 +75,19 @@ int RunConversionWithoutWindows(int& argc, char** argv, const QStringList& argum
     return RunConversion(arguments);
 }
 
+/// Draws off screen, on a display server of its own when there is no desktop.
+int RunExportWithoutWindows(int& argc, char** argv, const QStringList& arguments)
+{
+    const Gpu::PrivateDisplay display;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Gpu::PrepareApplication();
+    QGuiApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    LoadLanguage();
+    GetEditorOptions().Load();
+    return RunExportCommand(arguments);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv)
@@ -84,6 +101,8 @@ int RunApplication(int argc, char** argv)
 
     if (arguments.value(0).compare("/c", Qt::CaseInsensitive) == 0)
         return RunConversionWithoutWindows(argc, argv, arguments.mid(1));
+    if (arguments.value(0).compare("/e", Qt::CaseInsensitive) == 0)
+        return RunExportWithoutWindows(argc, argv, arguments.mid(1));
 
     const bool asCopy = arguments.removeOne("--copy");
     if (arguments.size() > 1 || arguments.value(0).startsWith('-') || (asCopy && arguments.isEmpty()))

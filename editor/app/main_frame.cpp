@@ -9,7 +9,9 @@
 #include "editor/curves/time_marker.h"
 #include "editor/dialogs/dialog_commands.h"
 #include "editor/document/document_files.h"
+#include "editor/export/export_dialog.h"
 #include "editor/export/save_for_library.h"
+#include "editor/online/internet_public.h"
 #include "editor/properties/diagram_switch.h"
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
@@ -60,6 +62,7 @@ CMainFrame::CMainFrame()
     for (const auto change : {&CParticlesDoc::StateChanged, &CParticlesDoc::ViewsOutdated})
         connect(&document, change, this, [this] { commands.Refresh(); });
     qApp->installEventFilter(this);
+    StartInternetChecks(*this);
     UpdateTitle();
     commands.Refresh();
 }
@@ -89,6 +92,10 @@ void CMainFrame::CreatePanes()
     sceneColumn->setStretchFactor(0, 1);
     panes->addWidget(sceneColumn);
     panes->setStretchFactor(panes->indexOf(sceneColumn), 1);
+
+    commands.Bind(Command::ExportVideo,
+                  {[this, scene] { ExportScene(scene->GetPreview(), scene->GetSceneView(), this); },
+                   [scene] { return scene->GetPreview().GetScene().IsPlayable(); }});
 
     auto* properties = new CViewProperties(document, commands, GetPropertiesContents());
     panes->addWidget(properties);

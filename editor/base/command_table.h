@@ -11,6 +11,7 @@ enum class Command {
     Save = 57603,
     SaveAs = 57604,
     SaveEasy = 32858,
+    ExportVideo = 32863,
     Merge = 32811,
     SaveSelected = 32808,
     Screensaver = 32980,

@@ -33,6 +33,7 @@ enum class FolderSlot {
     LoadParticleModels = 19,
     Models = 20,
     ExportConfigurations = 21,
+    VideoExport = 8,
 };
 
 /// The user's choices that outlast a run. To add one, add a field and its row in `ForEachOption`.

@@ -115,6 +115,18 @@ std::optional<QPointF> SceneView::ProjectPoint(const VECTOR3& point) const
     return pixel && pixel->manhattanLength() < kFarthestPixel ? pixel : std::nullopt;
 }
 
+void ShiftView(SceneView& view, QPointF pixels)
+{
+    if (pixels.isNull() || view.viewport.isEmpty())
+        return;
+    view.projection =
+        view.projection * Gpu::Translation({static_cast<float>(2 * pixels.x() / view.viewport.width()),
+                                            static_cast<float>(-2 * pixels.y() / view.viewport.height()), 0});
+    view.centre += pixels;
+    if (view.ownerPoint)
+        *view.ownerPoint += pixels;
+}
+
 VECTOR3 SceneView::UnprojectOffset(const VECTOR3& point, QPointF pixels) const
 {
     const auto x = static_cast<float>(pixels.x()), y = static_cast<float>(pixels.y());

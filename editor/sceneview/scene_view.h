@@ -49,6 +49,9 @@ struct SceneView {
     std::optional<QPointF> ownerPoint;
 };
 
+/// Moves the picture by so many pixels of the view, without changing what the item stores.
+void ShiftView(SceneView& view, QPointF pixels);
+
 /// The square around the position marker; empty while that is behind the eye.
 QRect GetEmitterMarkRect(const SceneView& view);
 /// The owner's frame rectangle in the window.

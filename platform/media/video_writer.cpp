@@ -12,6 +12,34 @@ namespace {
 
 constexpr int kBufferSize = 1 << 16;
 constexpr int kRowAlignment = 4;
+/// Quantiser scale of the codecs that take one: small enough that effects keep their soft edges.
+constexpr int kQuality = 3;
+
+/// The codecs that are known, with the form of pixels that each takes.
+struct KnownCodec {
+    VideoCodec codec;
+    AVPixelFormat pixels;
+};
+
+const KnownCodec kKnownCodecs[] = {
+    {{0, "rawvideo", "Uncompressed", true}, AV_PIX_FMT_NONE},
+    {{MakeFourCc("MJPG"), "mjpeg", "Motion JPEG", false}, AV_PIX_FMT_YUVJ420P},
+    {{MakeFourCc("FMP4"), "mpeg4", "MPEG-4 Part 2", false}, AV_PIX_FMT_YUV420P},
+    {{MakeFourCc("H264"), "libx264", "H.264", false}, AV_PIX_FMT_YUV420P},
+    {{MakeFourCc("FFV1"), "ffv1", "FFV1 lossless", true}, AV_PIX_FMT_BGRA},
+};
+
+const KnownCodec* FindKnownCodec(std::uint32_t handler)
+{
+    const auto found =
+        std::ranges::find(kKnownCodecs, handler, [](const KnownCodec& known) { return known.codec.handler; });
+    return found == std::end(kKnownCodecs) ? nullptr : &*found;
+}
+
+AVPixelFormat ToAv(PixelFormat pixels)
+{
+    return pixels == PixelFormat::Bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
+}
 
 /// Later versions of FFmpeg pass the bytes as const.
 template <typename Byte>
@@ -33,7 +61,29 @@ Av::Io MakeIo(QSaveFile& file)
                          : nullptr);
 }
 
-Av::Muxer StartAvi(AVIOContext& io, const VideoFormat& format)
+/// Opens the encoder of a compressed format.
+Av::Codec OpenEncoder(const VideoFormat& format, const KnownCodec& known)
+{
+    const AVCodec* encoder = avcodec_find_encoder_by_name(known.codec.encoder);
+    Av::Codec codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    if (!codec)
+        return nullptr;
+    codec->width = format.width;
+    codec->height = format.height;
+    codec->time_base = {1, format.framesPerSecond};
+    codec->framerate = {format.framesPerSecond, 1};
+    codec->pix_fmt = known.pixels;
+    codec->gop_size = format.framesPerSecond;
+    // AVI has no room for frames that come out of order.
+    codec->max_b_frames = 0;
+    codec->flags |= AV_CODEC_FLAG_QSCALE;
+    codec->global_quality = FF_QP2LAMBDA * kQuality;
+    av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+    av_opt_set(codec->priv_data, "crf", "18", 0);
+    return avcodec_open2(codec.get(), encoder, nullptr) < 0 ? nullptr : std::move(codec);
+}
+
+Av::Muxer StartAvi(AVIOContext& io, const VideoFormat& format, const AVCodecContext* encoder)
 {
     AVFormatContext* created = nullptr;
     avformat_alloc_output_context2(&created, nullptr, "avi", nullptr);
@@ -44,12 +94,17 @@ Av::Muxer StartAvi(AVIOContext& io, const VideoFormat& format)
 
     stream->time_base = {1, format.framesPerSecond};
     AVCodecParameters& codec = *stream->codecpar;
-    codec.codec_type = AVMEDIA_TYPE_VIDEO;
-    codec.codec_id = AV_CODEC_ID_RAWVIDEO;
-    codec.format = format.pixels == PixelFormat::Bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
-    codec.bits_per_coded_sample = 8 * static_cast<int>(format.pixels);
-    codec.width = format.width;
-    codec.height = format.height;
+    if (encoder) {
+        if (avcodec_parameters_from_context(&codec, encoder) < 0)
+            return nullptr;
+    } else {
+        codec.codec_type = AVMEDIA_TYPE_VIDEO;
+        codec.codec_id = AV_CODEC_ID_RAWVIDEO;
+        codec.format = ToAv(format.pixels);
+        codec.bits_per_coded_sample = 8 * static_cast<int>(format.pixels);
+        codec.width = format.width;
+        codec.height = format.height;
+    }
 
     muxer->pb = &io;
     // Rows from the bottom up are the form that every player reads.
@@ -77,21 +132,97 @@ struct VideoWriter::Output {
     QSaveFile file;
     Av::Io io;
     Av::Muxer muxer;
+    /// None for uncompressed video.
+    Av::Codec encoder;
+    Av::Frame picture;
+    Av::Scaler scaler;
     std::int64_t frameCount = 0;
+
+    bool PrepareEncoding(const KnownCodec& known);
+    bool Encode(const DORUV_IMAGE& frame);
+    bool WritePackets();
 };
+
+bool VideoWriter::Output::PrepareEncoding(const KnownCodec& known)
+{
+    encoder = OpenEncoder(format, known);
+    picture.reset(av_frame_alloc());
+    if (!encoder || !picture)
+        return false;
+    picture->format = encoder->pix_fmt;
+    picture->width = format.width;
+    picture->height = format.height;
+    scaler.reset(sws_getContext(format.width, format.height, ToAv(format.pixels), format.width, format.height,
+                                encoder->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr));
+    return scaler && av_frame_get_buffer(picture.get(), 0) >= 0;
+}
+
+bool VideoWriter::Output::Encode(const DORUV_IMAGE& frame)
+{
+    if (av_frame_make_writable(picture.get()) < 0)
+        return false;
+    const std::uint8_t* source[] = {frame.Row(0).data()};
+    const int stride[] = {static_cast<int>(frame.Row(0).size())};
+    sws_scale(scaler.get(), source, stride, 0, frame.Height(), picture->data, picture->linesize);
+    picture->pts = frameCount++;
+    return avcodec_send_frame(encoder.get(), picture.get()) >= 0 && WritePackets();
+}
+
+/// Writes what the encoder has finished so far.
+bool VideoWriter::Output::WritePackets()
+{
+    const Av::Packet packet(av_packet_alloc());
+    if (!packet)
+        return false;
+    for (;;) {
+        const int received = avcodec_receive_packet(encoder.get(), packet.get());
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return true;
+        if (received < 0)
+            return false;
+        packet->stream_index = 0;
+        av_packet_rescale_ts(packet.get(), encoder->time_base, muxer->streams[0]->time_base);
+        if (av_write_frame(muxer.get(), packet.get()) < 0)
+            return false;
+    }
+}
+
+const std::vector<VideoCodec>& ListVideoCodecs()
+{
+    static const std::vector<VideoCodec> codecs = [] {
+        std::vector<VideoCodec> found;
+        for (const KnownCodec& known : kKnownCodecs)
+            if (known.codec.handler == 0 || avcodec_find_encoder_by_name(known.codec.encoder))
+                found.push_back(known.codec);
+        return found;
+    }();
+    return codecs;
+}
+
+const VideoCodec* FindVideoCodec(std::uint32_t handler)
+{
+    const auto& codecs = ListVideoCodecs();
+    const auto found = std::ranges::find(codecs, handler, &VideoCodec::handler);
+    return found == codecs.end() ? nullptr : &*found;
+}
 
 std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const VideoFormat& format)
 {
     if (!IsAcceptableImageSize(format.width, format.height) || format.framesPerSecond < 1)
         return nullptr;
     Av::SilenceLog();
+    const KnownCodec* known = FindVideoCodec(format.codec) ? FindKnownCodec(format.codec) : nullptr;
+    if (!known)
+        return nullptr;
     auto output = std::make_unique<Output>();
     output->format = format;
+    if (format.codec != 0 && !output->PrepareEncoding(*known))
+        return nullptr;
     output->file.setFileName(QString::fromStdString(path));
     if (output->file.open(QIODevice::WriteOnly))
         output->io = MakeIo(output->file);
     if (output->io)
-        output->muxer = StartAvi(*output->io, format);
+        output->muxer = StartAvi(*output->io, format, output->encoder.get());
     return std::unique_ptr<VideoWriter>(output->muxer ? new VideoWriter(std::move(output)) : nullptr);
 }
 
@@ -104,6 +235,8 @@ bool VideoWriter::WriteFrame(const DORUV_IMAGE& frame)
     if (!output || frame.Width() != output->format.width || frame.Height() != output->format.height)
         return false;
     const PixelFormat pixels = output->format.pixels;
+    if (output->encoder)
+        return output->Encode(frame.Format() == pixels ? frame : frame.Converted(pixels));
     const Av::Packet packet = frame.Format() == pixels ? PackRows(frame) : PackRows(frame.Converted(pixels));
     if (!packet)
         return false;
@@ -116,6 +249,9 @@ bool VideoWriter::WriteFrame(const DORUV_IMAGE& frame)
 bool VideoWriter::Finish()
 {
     const std::unique_ptr<Output> finished = std::move(output);
+    if (finished && finished->encoder &&
+        (avcodec_send_frame(finished->encoder.get(), nullptr) < 0 || !finished->WritePackets()))
+        return false;
     return finished && av_write_trailer(finished->muxer.get()) >= 0 && finished->file.commit();
 }
 

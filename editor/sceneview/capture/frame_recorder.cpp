@@ -9,6 +9,11 @@
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
 
+#include <QFile>
+#include <QImageWriter>
+
+#include <future>
+
 namespace Zuverida {
 namespace {
 
@@ -42,6 +47,22 @@ QImage MapPixels(QImage image, Function function)
     return image;
 }
 
+/// A frame or a page goes through zlib's quickest level, and is not synced to the disk on its own: an export writes
+/// hundreds of them, and the pictures' own encoder would take several times as long as drawing them. A run that fails
+/// removes all of its pictures, this one too.
+bool SaveQuickPng(const QImage& picture, const QString& path)
+{
+    constexpr int kQuickestCompression = 80;  // Qt's quality: 100 stores, 0 packs hardest
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QImageWriter writer(&file, "png");
+    writer.setQuality(kQuickestCompression);
+    const bool written = writer.write(picture);
+    file.close();
+    return written && file.error() == QFile::NoError;
+}
+
 }  // namespace
 
 int RecorderSettings::GetFramesPerFile() const
@@ -63,6 +84,9 @@ FrameRecorder::FrameRecorder(RecorderSettings recorderSettings, ShownScene& scen
 
 FrameRecorder::~FrameRecorder()
 {
+    CollectWrite();
+    if (!finished)
+        RemoveWritten();
     if (prolonged)
         prolonged->interval2 = savedInterval2;
 }
@@ -73,10 +97,12 @@ bool FrameRecorder::Advance()
         return false;
     while (scene.IsIdleSteppingActive())
         scene.ContinueIdleStepping();
+    if (!scene.Step(1000.0 / settings.frameRate))
+        return false;
     if (currentFrame >= settings.firstFrame)
         succeeded =
             WriteFrame(RenderFrame().mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
-    return succeeded && currentFrame++ != settings.lastFrame && scene.Step(1000.0 / settings.frameRate);
+    return succeeded && currentFrame++ != settings.lastFrame;
 }
 
 bool FrameRecorder::Finish()
@@ -85,12 +111,23 @@ bool FrameRecorder::Finish()
         succeeded = finished->Finish();
     if (!page.isNull() && succeeded)
         succeeded = WritePicture(std::exchange(page, {}), pageStart);
+    succeeded = CollectWrite() && succeeded;
+    finished = true;
+    if (!succeeded)
+        RemoveWritten();
     return succeeded;
+}
+
+void FrameRecorder::RemoveWritten()
+{
+    for (const QString& path : std::exchange(written, {}))
+        QFile::remove(path);
 }
 
 QImage FrameRecorder::RenderFrame()
 {
-    const SceneView view(scene, settings.frameSize);
+    SceneView view(scene, settings.frameSize);
+    ShiftView(view, settings.offset);
     const auto render = [&](const FrameOptions& options) {
         return device.Render(view.size,
                              [&](Gpu::RenderDevice& target) { renderer.Render(target, scene, view, options); });
@@ -118,9 +155,13 @@ bool FrameRecorder::WriteFrame(const QImage& frame)
 bool FrameRecorder::WriteVideoFrame(const QImage& frame)
 {
     const DORUV_IMAGE picture = ToPicture(frame);
+    const VideoCodec* codec = FindVideoCodec(settings.codec);
+    if (!codec)
+        return false;
+    const PixelFormat pixels = codec->holdsAlpha ? picture.Format() : PixelFormat::Bgr;
     if (!video)
         video = VideoWriter::Create(ToUtf8(settings.path),
-                                    {picture.Width(), picture.Height(), settings.frameRate, picture.Format()});
+                                    {picture.Width(), picture.Height(), settings.frameRate, pixels, settings.codec});
     return video && video->WriteFrame(picture);
 }
 
@@ -143,9 +184,25 @@ bool FrameRecorder::WriteTile(const QImage& frame)
     return tile + 1 < settings.GetFramesPerFile() || WritePicture(std::exchange(page, {}), pageStart);
 }
 
-bool FrameRecorder::WritePicture(const QImage& picture, int frame) const
+bool FrameRecorder::WritePicture(const QImage& picture, int frame)
 {
-    return SaveImageFile(ToPicture(picture), ToUtf8(MakeNumberedFileName(settings, frame)));
+    // Each picture is encoded while the next frame is drawn; one waits at most.
+    if (!CollectWrite())
+        return false;
+    const QString path = MakeNumberedFileName(settings, frame);
+    if (!written.contains(path))
+        written << path;
+    pendingWrite = std::async(std::launch::async, [picture, path] {
+        return ImageFileFormatOf(ToUtf8(path)) == ImageFileFormat::Png
+                   ? SaveQuickPng(picture, path)
+                   : SaveImageFile(ToPicture(picture), ToUtf8(path));
+    });
+    return true;
+}
+
+bool FrameRecorder::CollectWrite()
+{
+    return !pendingWrite.valid() || pendingWrite.get();
 }
 
 QString MakeNumberedFileName(const RecorderSettings& settings, int frame)

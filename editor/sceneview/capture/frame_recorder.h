@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <future>
+
 namespace Zuverida {
 
 class CParticleSystemLib;
@@ -23,7 +25,11 @@ struct RecorderSettings {
     /// With `alphaChannel`: brightness becomes alpha, which suits glowing effects that are shown over white.
     bool whiteBackground = false;
     bool writeVideo = false;
+    /// A handler of `ListVideoCodecs`; 0 is uncompressed.
+    std::uint32_t codec = 0;
     QSize frameSize{};
+    /// Pixels of the frame by which the picture is moved.
+    QPoint offset{};
     /// When set, each picture is a page of this size that holds as many frames as fit, row by row.
     QSize pageSize{};
     Qt::Orientations mirror{};
@@ -34,11 +40,11 @@ struct RecorderSettings {
 };
 
 /// Plays a scene from its start at a fixed rate, and writes its frames as a video or as numbered pictures. It renders
-/// off the screen. The scene and the renderer must outlive it.
+/// off the screen. The scene and the renderer must outlive it. A recording that fails leaves none of its files behind.
 class FrameRecorder {
 public:
     FrameRecorder(RecorderSettings settings, ShownScene& scene, SceneRenderer& renderer);
-    /// Without `Finish`, no video is left behind.
+    /// Without `Finish`, nothing that it wrote is left behind.
     ~FrameRecorder();
 
     /// Writes the frame that is due, if one is, and moves on to the next. False when there is no more to do.
@@ -51,7 +57,10 @@ private:
     bool WriteFrame(const QImage& frame);
     bool WriteVideoFrame(const QImage& frame);
     bool WriteTile(const QImage& frame);
-    bool WritePicture(const QImage& picture, int frame) const;
+    bool WritePicture(const QImage& picture, int frame);
+    /// Waits for the picture that is being written; false when that failed.
+    bool CollectWrite();
+    void RemoveWritten();
 
     const RecorderSettings settings;
     ShownScene& scene;
@@ -63,6 +72,10 @@ private:
     int pageStart = 0;
     int currentFrame = 0;
     bool succeeded = true;
+    bool finished = false;
+    /// The pictures written so far.
+    QStringList written;
+    std::future<bool> pendingWrite;
 
     /// While a last frame is given, this emitter's second interval is lifted so that it does not cut the effect short.
     std::shared_ptr<CParticleSystemLib> prolonged;

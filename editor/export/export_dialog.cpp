@@ -1,0 +1,756 @@
+#include "editor/export/export_dialog.h"
+
+#include "editor/base/language.h"
+#include "editor/base/prompts.h"
+#include "editor/base/qt_text.h"
+#include "editor/content/file_helpers.h"
+#include "editor/export/export_run.h"
+#include "editor/export/video_modes.h"
+#include "editor/sceneview/export_preview.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "engine/base/file_names.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/pictures/file_types.h"
+#include "platform/media/video_writer.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace Zuverida {
+namespace {
+
+enum Control {
+    kStartTime = 1077,
+    kEndTime = 1079,
+    kStartFrame = 1081,
+    kEndFrame = 1083,
+    kSingleFrame = 1093,
+    kToLastParticle = 1106,
+    kNtsc = 1107,
+    kCustomRate = 1085,
+    kPresets = 1088,
+    kAddPreset = 1097,
+    kDeletePreset = 1098,
+    kWidth = 1089,
+    kHeight = 1091,
+    kKeepRatio = 1148,
+    kScale = 1014,
+    kSaveAlpha = 1043,
+    kAlphaWithoutIntense = 1230,
+    kShowPreview = 1094,
+    kCentreH = 1112,
+    kCentreV = 1113,
+    kCodec = 1116,
+    kCodecName = 1117,
+    kFileName = 1104,
+    kBrowse = 1105,
+    kAtlasMode = 1196,
+    kAtlasWidth = 1172,
+    kAtlasHeight = 1173,
+    kAtlasTimes = 1175,
+    kAtlasColumns = 1197,
+    kAtlasRows = 1198,
+};
+
+constexpr double kMaxStartTime = 65535;
+constexpr int kFrameStep = 10;
+constexpr int kSizeStep = 5;
+
+template <class Widget>
+Widget* Named(Widget* widget, int id)
+{
+    widget->setObjectName(QString::number(id));
+    return widget;
+}
+
+QLabel* MakeLabel(const char* key, QWidget* buddy)
+{
+    auto* label = new QLabel(Text(key));
+    label->setBuddy(buddy);
+    return label;
+}
+
+QSpinBox* MakeSpin(int id, int low, int high, int step = 1)
+{
+    auto* spin = Named(new QSpinBox, id);
+    spin->setRange(low, high);
+    spin->setSingleStep(step);
+    return spin;
+}
+
+QComboBox* MakeSideList(int id)
+{
+    auto* list = Named(new QComboBox, id);
+    for (const int side : ExportConfigSettings::kAtlasSides)
+        list->addItem(QString::number(side), side);
+    return list;
+}
+
+void SetSilently(QSpinBox* spin, int value)
+{
+    const QSignalBlocker blocker(spin);
+    spin->setValue(value);
+}
+
+void SetSilently(QDoubleSpinBox* spin, double value)
+{
+    const QSignalBlocker blocker(spin);
+    spin->setValue(value);
+}
+
+QSize GetDesktopSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1600, 1000);
+}
+
+}  // namespace
+
+CDialogExportConfig::CDialogExportConfig(ScenePreview& scenePreview, QWidget* parent)
+    : QDialog(parent), preview(scenePreview)
+{
+    setObjectName("181");
+    setWindowTitle(Text("Export config"));
+    settings.Load();
+    const ShownScene& scene = preview.GetScene();
+    if (scene.IsPlayable()) {
+        playLength = GetPlayLength(scene.GetActiveEmitter());
+        settings.startTime = 0;
+        settings.endTime = static_cast<float>(playLength / 1000);
+        settings.singleFrame = false;
+    }
+    if (const CItem2* owner = scene.GetOwner())
+        savedZoom = owner->view.zoom;
+    BuildControls();
+    LoadControls();
+    ConnectControls();
+}
+
+CDialogExportConfig::~CDialogExportConfig()
+{
+    previewWindow->StopRecording();
+    if (CItem2* owner = preview.GetScene().GetOwner())
+        owner->view.zoom = savedZoom;
+}
+
+bool CDialogExportConfig::IsExporting() const
+{
+    return previewWindow->IsRecording();
+}
+
+void CDialogExportConfig::BuildControls()
+{
+    const QSize screen = GetDesktopSize();
+    startTime = Named(new QDoubleSpinBox, kStartTime);
+    endTime = Named(new QDoubleSpinBox, kEndTime);
+    for (QDoubleSpinBox* time : {startTime, endTime}) {
+        time->setDecimals(3);
+    }
+    startFrame = MakeSpin(kStartFrame, 0, 0);
+    endFrame = MakeSpin(kEndFrame, 0, 0);
+    singleFrame = Named(new QCheckBox(Text("Single frame")), kSingleFrame);
+    toLastParticle = Named(new QCheckBox(Text("To last particle")), kToLastParticle);
+    auto* frames = Named(new QGroupBox(Text("Frames")), 1076);
+    auto* framesGrid = new QGridLayout(frames);
+    framesGrid->addWidget(startTime, 0, 0);
+    framesGrid->addWidget(MakeLabel("Start time", startTime), 0, 1);
+    framesGrid->addWidget(endTime, 1, 0);
+    framesGrid->addWidget(MakeLabel("End time", endTime), 1, 1);
+    framesGrid->addWidget(startFrame, 2, 0);
+    framesGrid->addWidget(MakeLabel("Start frame", startFrame), 2, 1);
+    framesGrid->addWidget(endFrame, 3, 0);
+    framesGrid->addWidget(MakeLabel("End frame", endFrame), 3, 1);
+    framesGrid->addWidget(singleFrame, 4, 0, 1, 2);
+    framesGrid->addWidget(toLastParticle, 5, 0, 1, 2);
+
+    auto* rate = Named(new QGroupBox(Text("Frame rate")), 1114);
+    auto* rateGrid = new QGridLayout(rate);
+    const char* rateKeys[] = {"NTSC", "PAL", "SECAM", "Custom Video"};
+    for (int index = 0; index < 4; ++index) {
+        rates[index] = Named(new QRadioButton(Text(rateKeys[index])), kNtsc + index);
+        rateGrid->addWidget(rates[index], index / 2, index % 2);
+    }
+    customRate = MakeSpin(kCustomRate, 1, ExportConfigSettings::kMaxCustomRate);
+    rateGrid->addWidget(customRate, 2, 0, 1, 2);
+
+    auto* size = Named(new QGroupBox(Text("Size and Alpha")), 1087);
+    auto* sizeGrid = new QGridLayout(size);
+    presetList = Named(new QComboBox, kPresets);
+    addPreset = Named(new QPushButton("+"), kAddPreset);
+    deletePreset = Named(new QPushButton("-"), kDeletePreset);
+    for (QPushButton* button : {addPreset, deletePreset})
+        button->setFixedWidth(28);
+    width = MakeSpin(kWidth, ExportConfigSettings::kMinFrameSide, screen.width(), kSizeStep);
+    height = MakeSpin(kHeight, ExportConfigSettings::kMinFrameSide, screen.height(), kSizeStep);
+    keepRatio = Named(new QCheckBox(Text("Constrain Proportions")), kKeepRatio);
+    scale = Named(new QDoubleSpinBox, kScale);
+    scale->setRange(0, 50);
+    scale->setSingleStep(0.05);
+    saveAlpha = Named(new QCheckBox(Text("Save alpha")), kSaveAlpha);
+    alphaWithoutIntense = Named(new QCheckBox(Text("Alpha without intense")), kAlphaWithoutIntense);
+    showPreview = Named(new QCheckBox(Text("Show preview")), kShowPreview);
+    auto* presetRow = new QHBoxLayout;
+    presetRow->addWidget(presetList, 1);
+    presetRow->addWidget(addPreset);
+    presetRow->addWidget(deletePreset);
+    sizeGrid->addLayout(presetRow, 0, 0, 1, 2);
+    sizeGrid->addWidget(width, 1, 0);
+    sizeGrid->addWidget(MakeLabel("Frame width", width), 1, 1);
+    sizeGrid->addWidget(height, 2, 0);
+    sizeGrid->addWidget(MakeLabel("Frame height", height), 2, 1);
+    sizeGrid->addWidget(keepRatio, 3, 0, 1, 2);
+    sizeGrid->addWidget(scale, 4, 0);
+    sizeGrid->addWidget(MakeLabel("Scale", scale), 4, 1);
+    sizeGrid->addWidget(saveAlpha, 5, 0, 1, 2);
+    sizeGrid->addWidget(alphaWithoutIntense, 6, 0, 1, 2);
+    sizeGrid->addWidget(showPreview, 7, 0, 1, 2);
+
+    previewWindow = new CTVPreview(preview);
+    previewWindow->setObjectName("preview");
+    previewWindow->setMinimumSize(360, 288);
+    auto* centreH = Named(new QPushButton(Text("Centre H")), kCentreH);
+    auto* centreV = Named(new QPushButton(Text("Centre V")), kCentreV);
+    connect(centreH, &QPushButton::clicked, this, [this] {
+        previewWindow->SetOffset({0, previewWindow->GetViewOffset().y()});
+    });
+    connect(centreV, &QPushButton::clicked, this, [this] {
+        previewWindow->SetOffset({previewWindow->GetViewOffset().x(), 0});
+    });
+
+    codecButton = Named(new QPushButton(Text("Codec")), kCodec);
+    codecName = Named(new QLineEdit, kCodecName);
+    codecName->setReadOnly(true);
+    fileName = Named(new QLineEdit, kFileName);
+    fileName->setMinimumWidth(280);
+    auto* browse = Named(new QPushButton(Text("Browse")), kBrowse);
+    connect(browse, &QPushButton::clicked, this, &CDialogExportConfig::OnBrowse);
+    atlasMode = Named(new QComboBox, kAtlasMode);
+    for (const char* key : {"Without atlas", "Atlas on size", "Atlas on frames"})
+        atlasMode->addItem(Text(key));
+    atlasWidth = MakeSideList(kAtlasWidth);
+    atlasHeight = MakeSideList(kAtlasHeight);
+    atlasTimes = Named(new QLabel("X"), kAtlasTimes);
+    atlasColumns = MakeSpin(kAtlasColumns, 1, ExportConfigSettings::kMaxCells);
+    atlasRows = MakeSpin(kAtlasRows, 1, ExportConfigSettings::kMaxCells);
+
+    auto* output = new QGridLayout;
+    output->addWidget(codecButton, 0, 0);
+    output->addWidget(codecName, 0, 1, 1, 5);
+    output->addWidget(Named(new QLabel(Text("Export file")), 1115), 1, 0);
+    output->addWidget(fileName, 1, 1, 1, 4);
+    output->addWidget(browse, 1, 5);
+    output->addWidget(atlasMode, 2, 0, 1, 2);
+    output->addWidget(atlasWidth, 2, 2);
+    output->addWidget(atlasColumns, 2, 2);
+    output->addWidget(atlasTimes, 2, 3);
+    output->addWidget(atlasHeight, 2, 4);
+    output->addWidget(atlasRows, 2, 4);
+    output->setColumnStretch(1, 1);
+
+    auto* buttons = new QDialogButtonBox;
+    exportButton = buttons->addButton(Text("Export"), QDialogButtonBox::AcceptRole);
+    exportButton->setObjectName("1");
+    exportButton->setDefault(true);
+    cancelButton = buttons->addButton(Text("Cancel"), QDialogButtonBox::RejectRole);
+    cancelButton->setObjectName("2");
+    // Enter exports, whichever button was used last.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(button == exportButton);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDialogExportConfig::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDialogExportConfig::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(frames);
+    left->addWidget(rate);
+    left->addWidget(size);
+    left->addStretch();
+    auto* centre = new QHBoxLayout;
+    centre->addStretch();
+    centre->addWidget(centreH);
+    centre->addWidget(centreV);
+    auto* right = new QVBoxLayout;
+    right->addWidget(previewWindow, 1);
+    right->addLayout(centre);
+    right->addLayout(output);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(buttons);
+}
+
+void CDialogExportConfig::LoadControls()
+{
+    const bool playable = preview.GetScene().IsPlayable();
+    startTime->setRange(0, std::min<double>(kMaxStartTime, settings.endTime));
+    startTime->setValue(settings.startTime);
+    endTime->setRange(settings.startTime, playable ? playLength / 1000 : std::max(10.0f, settings.endTime));
+    endTime->setValue(settings.endTime);
+    startFrame->setSingleStep(1);
+    endFrame->setSingleStep(1);
+    customRate->setValue(static_cast<int>(settings.customRate));
+    rates[static_cast<int>(settings.rateStandard)]->setChecked(true);
+    customRate->setEnabled(settings.rateStandard == RateStandard::Custom);
+
+    settings.width = std::min(settings.width, width->maximum());
+    settings.height = std::min(settings.height, height->maximum());
+    width->setValue(settings.width);
+    height->setValue(settings.height);
+    previewWindow->SetOutputSize({settings.width, settings.height});
+    FillPresetList();
+    const CItem2* owner = preview.GetScene().GetOwner();
+    scale->setValue(owner ? owner->view.zoom : 1);
+    scale->setEnabled(owner && !preview.GetScene().GetActiveViewCamera());
+
+    showPreview->setChecked(settings.showPreview);
+    if (!settings.showPreview)
+        previewWindow->StopAnimation();
+    toLastParticle->setEnabled(playable);
+    toLastParticle->setChecked(playable && settings.toLastParticle);
+    singleFrame->setChecked(settings.singleFrame);
+    alphaWithoutIntense->setChecked(settings.alphaWithoutIntense);
+    saveAlpha->setChecked(settings.saveAlpha);
+    fileName->setText(ToQt(settings.fileName));
+    atlasWidth->setCurrentIndex(atlasWidth->findData(settings.atlasWidth));
+    atlasHeight->setCurrentIndex(atlasHeight->findData(settings.atlasHeight));
+    atlasColumns->setValue(settings.atlasColumns);
+    atlasRows->setValue(settings.atlasRows);
+    atlasMode->setCurrentIndex(static_cast<int>(settings.atlasMode));
+    UpdateCodecName();
+    UpdateFrameRange();
+    OnFileName();
+    if (settings.singleFrame)
+        OnSingleFrame(true);
+    else if (settings.toLastParticle && playable)
+        OnToLastParticle(true);
+}
+
+void CDialogExportConfig::ConnectControls()
+{
+    using Spin = QSpinBox;
+    using Real = QDoubleSpinBox;
+    connect(startTime, &Real::valueChanged, this, &CDialogExportConfig::OnStartTime);
+    connect(endTime, &Real::valueChanged, this, &CDialogExportConfig::OnEndTime);
+    connect(startFrame, &Spin::valueChanged, this, &CDialogExportConfig::OnStartFrame);
+    connect(endFrame, &Spin::valueChanged, this, &CDialogExportConfig::OnEndFrame);
+    connect(singleFrame, &QCheckBox::toggled, this, &CDialogExportConfig::OnSingleFrame);
+    connect(toLastParticle, &QCheckBox::toggled, this, &CDialogExportConfig::OnToLastParticle);
+    for (QRadioButton* button : rates)
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                OnRate();
+        });
+    connect(customRate, &Spin::valueChanged, this, &CDialogExportConfig::OnRate);
+    connect(width, &Spin::valueChanged, this, &CDialogExportConfig::OnWidth);
+    connect(height, &Spin::valueChanged, this, &CDialogExportConfig::OnHeight);
+    connect(keepRatio, &QCheckBox::toggled, this,
+            [this](bool on) { settings.aspectRatio = on ? static_cast<double>(height->value()) / width->value() : 0; });
+    connect(presetList, &QComboBox::activated, this, &CDialogExportConfig::OnPreset);
+    connect(addPreset, &QPushButton::clicked, this, &CDialogExportConfig::OnAddPreset);
+    connect(deletePreset, &QPushButton::clicked, this, &CDialogExportConfig::OnDeletePreset);
+    connect(scale, &Real::valueChanged, this, [this](double value) {
+        if (CItem2* owner = preview.GetScene().GetOwner()) {
+            owner->view.zoom = static_cast<float>(value);
+            previewWindow->update();
+        }
+    });
+    connect(saveAlpha, &QCheckBox::toggled, this, [this](bool on) {
+        settings.saveAlpha = on;
+        UpdateAlphaControls();
+    });
+    connect(alphaWithoutIntense, &QCheckBox::toggled, this, [this](bool on) { settings.alphaWithoutIntense = on; });
+    connect(showPreview, &QCheckBox::toggled, this, &CDialogExportConfig::OnShowPreview);
+    connect(codecButton, &QPushButton::clicked, this, &CDialogExportConfig::OnCodec);
+    connect(fileName, &QLineEdit::textChanged, this, &CDialogExportConfig::OnFileName);
+    connect(atlasMode, &QComboBox::currentIndexChanged, this, &CDialogExportConfig::OnAtlasMode);
+    connect(atlasWidth, &QComboBox::currentIndexChanged, this,
+            [this] { settings.atlasWidth = atlasWidth->currentData().toInt(); });
+    connect(atlasHeight, &QComboBox::currentIndexChanged, this,
+            [this] { settings.atlasHeight = atlasHeight->currentData().toInt(); });
+    connect(atlasColumns, &Spin::valueChanged, this, [this](int value) { settings.atlasColumns = value; });
+    connect(atlasRows, &Spin::valueChanged, this, [this](int value) { settings.atlasRows = value; });
+    connect(previewWindow, &CTV::RecordingStopped, this, &CDialogExportConfig::EndExportUi);
+}
+
+int CDialogExportConfig::FrameOfTime(double seconds) const
+{
+    return TimeToFrame(seconds, settings.GetRate(), endTime->maximum());
+}
+
+double CDialogExportConfig::FrameToTime(int frame) const
+{
+    return frame >= endFrame->maximum() ? endTime->maximum() : static_cast<double>(frame) / settings.GetRate();
+}
+
+void CDialogExportConfig::OnStartTime(double seconds)
+{
+    settings.startTime = static_cast<float>(seconds);
+    endTime->setMinimum(seconds);
+    settings.startFrame = static_cast<float>(FrameOfTime(seconds));
+    SetSilently(startFrame, static_cast<int>(settings.startFrame));
+    endFrame->setMinimum(startFrame->value());
+}
+
+void CDialogExportConfig::OnEndTime(double seconds)
+{
+    settings.endTime = static_cast<float>(seconds);
+    startTime->setMaximum(std::min(seconds, kMaxStartTime));
+    settings.endFrame = static_cast<float>(FrameOfTime(seconds));
+    SetSilently(endFrame, static_cast<int>(settings.endFrame));
+    startFrame->setMaximum(endFrame->value());
+}
+
+void CDialogExportConfig::OnStartFrame(int frame)
+{
+    settings.startFrame = static_cast<float>(frame);
+    settings.startTime = static_cast<float>(FrameToTime(frame));
+    SetSilently(startTime, settings.startTime);
+    endFrame->setMinimum(frame);
+    endTime->setMinimum(settings.startTime);
+}
+
+void CDialogExportConfig::OnEndFrame(int frame)
+{
+    settings.endFrame = static_cast<float>(frame);
+    settings.endTime = static_cast<float>(FrameToTime(frame));
+    SetSilently(endTime, settings.endTime);
+    startFrame->setMaximum(frame);
+    startTime->setMaximum(settings.endTime);
+}
+
+void CDialogExportConfig::OnSingleFrame(bool on)
+{
+    settings.singleFrame = on;
+    if (on && toLastParticle->isChecked())
+        toLastParticle->setChecked(false);
+    const bool free = !settings.singleFrame && !settings.toLastParticle;
+    endTime->setEnabled(free);
+    endFrame->setEnabled(free);
+}
+
+void CDialogExportConfig::OnToLastParticle(bool on)
+{
+    settings.toLastParticle = on;
+    if (on && singleFrame->isChecked())
+        singleFrame->setChecked(false);
+    const bool free = !settings.singleFrame && !settings.toLastParticle;
+    endTime->setEnabled(free);
+    endFrame->setEnabled(free);
+}
+
+void CDialogExportConfig::OnRate()
+{
+    for (int index = 0; index < 4; ++index)
+        if (rates[index]->isChecked())
+            settings.rateStandard = static_cast<RateStandard>(index);
+    const bool custom = settings.rateStandard == RateStandard::Custom;
+    if (custom)
+        settings.customRate = static_cast<std::uint32_t>(customRate->value());
+    customRate->setEnabled(custom);
+    if (!custom)
+        SetSilently(customRate, settings.GetRate());
+    UpdateFrameRange();
+}
+
+void CDialogExportConfig::UpdateFrameRange()
+{
+    const QSignalBlocker blockStart(startFrame), blockEnd(endFrame);
+    endFrame->setRange(0, FrameOfTime(endTime->maximum()));
+    startFrame->setRange(0, endFrame->maximum());
+    settings.startFrame = static_cast<float>(FrameOfTime(settings.startTime));
+    settings.endFrame =
+        static_cast<float>(std::max(FrameOfTime(settings.endTime), static_cast<int>(settings.startFrame)));
+    startFrame->setValue(static_cast<int>(settings.startFrame));
+    endFrame->setValue(static_cast<int>(settings.endFrame));
+    startFrame->setMaximum(endFrame->value());
+    endFrame->setMinimum(startFrame->value());
+}
+
+void CDialogExportConfig::OnWidth(int value)
+{
+    settings.width = value;
+    if (settings.aspectRatio != 0) {
+        const int coupled = std::min(static_cast<int>(value * settings.aspectRatio), height->maximum());
+        settings.height = std::max(coupled, height->minimum());
+        SetSilently(height, settings.height);
+    }
+    SelectPresetOfSize();
+    previewWindow->SetOutputSize({settings.width, settings.height});
+}
+
+void CDialogExportConfig::OnHeight(int value)
+{
+    settings.height = value;
+    if (settings.aspectRatio != 0) {
+        const int coupled = std::min(static_cast<int>(value / settings.aspectRatio), width->maximum());
+        settings.width = std::max(coupled, width->minimum());
+        SetSilently(width, settings.width);
+    }
+    SelectPresetOfSize();
+    previewWindow->SetOutputSize({settings.width, settings.height});
+}
+
+void CDialogExportConfig::OnPreset(int row)
+{
+    if (row < 0 || row >= static_cast<int>(listedSizes.size()))
+        return;
+    const QSize size = listedSizes[static_cast<std::size_t>(row)];
+    settings.width = size.width();
+    settings.height = size.height();
+    SetSilently(width, settings.width);
+    SetSilently(height, settings.height);
+    SelectPresetOfSize();
+    previewWindow->SetOutputSize(size);
+}
+
+void CDialogExportConfig::OnAddPreset()
+{
+    if (settings.FindSizePreset(settings.width, settings.height) >= 0)
+        return;
+    CDialogSizesName name(this);
+    name.title = width->text() + " x " + height->text();
+    if (name.exec() != QDialog::Accepted)
+        return;
+    settings.AddSizePreset(ToUtf8(name.title), settings.width, settings.height);
+    FillPresetList();
+}
+
+void CDialogExportConfig::OnDeletePreset()
+{
+    if (presetList->currentIndex() < 0)
+        return;
+    if (!GetPrompts().Confirm(Text("Warning"),
+                              Text("Do you want to delete") + " '" + presetList->currentText() + "' ?"))
+        return;
+    settings.DeleteSizePreset(settings.width, settings.height);
+    FillPresetList();
+}
+
+void CDialogExportConfig::FillPresetList()
+{
+    const QSize screen = GetDesktopSize();
+    const QSignalBlocker blocker(presetList);
+    presetList->clear();
+    listedSizes.clear();
+    for (const FrameSizePreset& preset : settings.presets) {
+        if (preset.width > screen.width() || preset.height > screen.height())
+            continue;
+        presetList->addItem(ToQt(preset.name));
+        listedSizes.emplace_back(preset.width, preset.height);
+    }
+    SelectPresetOfSize();
+}
+
+void CDialogExportConfig::SelectPresetOfSize()
+{
+    const QSignalBlocker blocker(presetList);
+    const auto found = std::ranges::find(listedSizes, QSize(settings.width, settings.height));
+    presetList->setCurrentIndex(found == listedSizes.end() ? -1 : static_cast<int>(found - listedSizes.begin()));
+    const bool known = settings.FindSizePreset(settings.width, settings.height) >= 0;
+    addPreset->setEnabled(!known);
+    deletePreset->setEnabled(known);
+}
+
+void CDialogExportConfig::OnFileName()
+{
+    settings.fileName = ToUtf8(fileName->text());
+    const IMAGE_FORMAT* type = ImageFormatTable::Find(GetFileExtension(settings.fileName));
+    const bool isVideo = type && type->kind == MediaKind::Video;
+    canHoldAlpha = !type || type->alpha;
+    canHoldCodec = !type || isVideo;
+    canHoldAtlas = !type || !isVideo;
+    saveAlpha->setEnabled(canHoldAlpha);
+    codecButton->setEnabled(canHoldCodec);
+    codecName->setEnabled(canHoldCodec);
+    atlasMode->setEnabled(canHoldAtlas);
+    UpdateAlphaControls();
+    OnAtlasMode();
+}
+
+void CDialogExportConfig::OnAtlasMode()
+{
+    settings.atlasMode = static_cast<AtlasMode>(std::max(atlasMode->currentIndex(), 0));
+    const AtlasMode shown = canHoldAtlas ? settings.atlasMode : AtlasMode::None;
+    const bool byFrames = shown == AtlasMode::ByFrames;
+    atlasWidth->setVisible(!byFrames);
+    atlasHeight->setVisible(!byFrames);
+    atlasColumns->setVisible(byFrames);
+    atlasRows->setVisible(byFrames);
+    atlasWidth->setEnabled(shown == AtlasMode::BySize);
+    atlasHeight->setEnabled(shown == AtlasMode::BySize);
+    atlasTimes->setEnabled(shown != AtlasMode::None);
+}
+
+void CDialogExportConfig::UpdateAlphaControls()
+{
+    alphaWithoutIntense->setEnabled(saveAlpha->isEnabled() && saveAlpha->isChecked());
+    previewWindow->SetShowAlpha(saveAlpha->isEnabled() && saveAlpha->isChecked());
+}
+
+void CDialogExportConfig::OnCodec()
+{
+    QInputDialog choice(this);
+    choice.setObjectName("codecs");
+    choice.setWindowTitle(Text("Choose codec"));
+    choice.setLabelText(Text("Codec"));
+    choice.setOkButtonText(Text("OK"));
+    choice.setCancelButtonText(Text("Cancel"));
+    QStringList names;
+    int current = 0;
+    for (const VideoCodec& codec : ListVideoCodecs()) {
+        if (codec.handler == settings.GetCodecHandler())
+            current = static_cast<int>(names.size());
+        names << (codec.handler == 0 ? Text("Uncompressed video") : QString(codec.description));
+    }
+    choice.setComboBoxItems(names);
+    choice.setTextValue(names.value(current));
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    const int chosen = static_cast<int>(names.indexOf(choice.textValue()));
+    const VideoCodec& codec = ListVideoCodecs().at(static_cast<std::size_t>(std::max(chosen, 0)));
+    if (codec.handler == 0)
+        settings.codec.reset();
+    else
+        settings.codec = VideoCompressOptions{.type = MakeFourCc("vids"), .handler = codec.handler};
+    UpdateCodecName();
+}
+
+void CDialogExportConfig::UpdateCodecName()
+{
+    const VideoCodec* codec = FindVideoCodec(settings.GetCodecHandler());
+    if (!codec || codec->handler == 0)
+        settings.codec.reset();
+    codecName->setText(settings.codec ? QString(codec->description) : Text("Uncompressed video"));
+}
+
+void CDialogExportConfig::OnBrowse()
+{
+    FileRequest request{FolderSlot::VideoExport, MakeFileFilter(FileFilter::PicturesAndVideo), fileName->text(), "tga"};
+    request.confirmOverwrite = false;
+    const QString path = GetPrompts().AskSavePath(request);
+    if (!path.isEmpty())
+        fileName->setText(QDir::toNativeSeparators(path));
+}
+
+void CDialogExportConfig::OnShowPreview(bool on)
+{
+    settings.showPreview = on;
+    if (on)
+        previewWindow->StartAnimation();
+    else
+        previewWindow->StopAnimation();
+}
+
+void CDialogExportConfig::accept()
+{
+    if (IsExporting())
+        return;
+    settings.fileName = ToUtf8(fileName->text().trimmed());
+    const ExportPlan plan = PlanExport(settings, atlasMode->isEnabled());
+    if (!plan) {
+        GetPrompts().ShowError(plan.error);
+        return;
+    }
+    const QString first = QDir::toNativeSeparators(plan.firstOutput);
+    bool proceed = true;
+    if (QFile::exists(plan.firstOutput)) {
+        proceed = GetPrompts().Confirm(Text("Warning"), Text("File") + " " + first + " " + Text("is exist"));
+    } else if (!CanCreateFile(plan.firstOutput)) {
+        GetPrompts().ShowError(Text("Bad File"));
+        proceed = false;
+    }
+    const bool odd = settings.width % 2 != 0 || settings.height % 2 != 0;
+    if (proceed && plan.recorder.writeVideo && odd)
+        proceed = ConfirmOddVideoSize(this);
+    if (!proceed) {
+        RemoveFolders(plan.createdFolders);
+        return;
+    }
+    settings.Save();
+
+    createdFolders = plan.createdFolders;
+    RecorderSettings recorder = plan.recorder;
+    recorder.offset = previewWindow->GetViewOffset();
+    BeginExportUi();
+    previewWindow->StartRecording(recorder);
+}
+
+void CDialogExportConfig::reject()
+{
+    if (IsExporting())
+        previewWindow->StopRecording();
+    else
+        QDialog::reject();
+}
+
+QList<QWidget*> CDialogExportConfig::GetControls() const
+{
+    QList<QWidget*> controls;
+    for (QWidget* child : findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractSpinBox*>(child) ||
+            qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child))
+            controls << child;
+    return controls;
+}
+
+void CDialogExportConfig::BeginExportUi()
+{
+    // Controls alone: a disabled group would disable Cancel, and make its members look disabled before the run.
+    disabledBeforeRun.clear();
+    for (QWidget* child : GetControls()) {
+        if (child == cancelButton)
+            continue;
+        if (child->testAttribute(Qt::WA_ForceDisabled))
+            disabledBeforeRun << child;
+        else
+            child->setEnabled(false);
+    }
+    cancelButton->setText(Text("Cancel"));
+    cancelButton->setEnabled(true);
+    previewWindow->StartAnimation();
+}
+
+void CDialogExportConfig::EndExportUi(bool succeeded)
+{
+    for (QWidget* child : GetControls())
+        child->setEnabled(!disabledBeforeRun.contains(child));
+    disabledBeforeRun.clear();
+    cancelButton->setText(Text("Exit"));
+    if (!settings.showPreview)
+        previewWindow->StopAnimation();
+    if (!succeeded) {
+        RemoveFolders(std::exchange(createdFolders, {}));
+        GetPrompts().ShowError(Text("Export error"));
+    }
+}
+
+void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)
+{
+    sceneWindow.StopAnimation();
+    {
+        CDialogExportConfig dialog(preview, parent);
+        dialog.exec();
+    }
+    sceneWindow.StartAnimation();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "editor/export/export_settings.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace Zuverida {
+
+class CTV;
+class CTVPreview;
+class ScenePreview;
+
+/// Sets up the export of what the scene shows to a video, numbered pictures or atlas pages, with a preview of the
+/// output frame, and runs it while staying open. Its settings outlast it in "exp2.pto".
+class CDialogExportConfig : public QDialog {
+    Q_OBJECT
+
+public:
+    /// The preview must outlive the dialog.
+    explicit CDialogExportConfig(ScenePreview& preview, QWidget* parent = nullptr);
+    ~CDialogExportConfig() override;
+
+    const ExportConfigSettings& GetSettings() const { return settings; }
+    CTVPreview& GetPreviewWindow() const { return *previewWindow; }
+    bool IsExporting() const;
+
+    /// Export: checks the settings, asks where it must, and starts the run.
+    void accept() override;
+    /// Stops a run, or closes.
+    void reject() override;
+
+private:
+    void BuildControls();
+    void LoadControls();
+    void ConnectControls();
+
+    void OnStartTime(double seconds);
+    void OnEndTime(double seconds);
+    void OnStartFrame(int frame);
+    void OnEndFrame(int frame);
+    void OnSingleFrame(bool on);
+    void OnToLastParticle(bool on);
+    void OnRate();
+    void UpdateFrameRange();
+    void OnWidth(int width);
+    void OnHeight(int height);
+    void OnPreset(int row);
+    void OnAddPreset();
+    void OnDeletePreset();
+    void FillPresetList();
+    void SelectPresetOfSize();
+    void OnFileName();
+    void OnAtlasMode();
+    void UpdateAlphaControls();
+    void OnCodec();
+    void UpdateCodecName();
+    void OnBrowse();
+    void OnShowPreview(bool on);
+
+    QList<QWidget*> GetControls() const;
+    void BeginExportUi();
+    void EndExportUi(bool succeeded);
+    double FrameToTime(int frame) const;
+    int FrameOfTime(double seconds) const;
+
+    ScenePreview& preview;
+    ExportConfigSettings settings;
+    /// Milliseconds of the effect's visible part.
+    double playLength = 10000;
+    float savedZoom = 1;
+    bool canHoldAlpha = true, canHoldCodec = true, canHoldAtlas = true;
+    QList<QWidget*> disabledBeforeRun;
+    /// Those that the running export made, which a failure takes away again.
+    QStringList createdFolders;
+
+    CTVPreview* previewWindow = nullptr;
+    QDoubleSpinBox* startTime = nullptr;
+    QDoubleSpinBox* endTime = nullptr;
+    QSpinBox* startFrame = nullptr;
+    QSpinBox* endFrame = nullptr;
+    QCheckBox* singleFrame = nullptr;
+    QCheckBox* toLastParticle = nullptr;
+    QRadioButton* rates[4] = {};
+    QSpinBox* customRate = nullptr;
+    QComboBox* presetList = nullptr;
+    std::vector<QSize> listedSizes;
+    QPushButton* addPreset = nullptr;
+    QPushButton* deletePreset = nullptr;
+    QSpinBox* width = nullptr;
+    QSpinBox* height = nullptr;
+    QCheckBox* keepRatio = nullptr;
+    QDoubleSpinBox* scale = nullptr;
+    QCheckBox* saveAlpha = nullptr;
+    QCheckBox* alphaWithoutIntense = nullptr;
+    QCheckBox* showPreview = nullptr;
+    QPushButton* codecButton = nullptr;
+    QLineEdit* codecName = nullptr;
+    QLineEdit* fileName = nullptr;
+    QComboBox* atlasMode = nullptr;
+    QComboBox* atlasWidth = nullptr;
+    QComboBox* atlasHeight = nullptr;
+    QLabel* atlasTimes = nullptr;
+    QSpinBox* atlasColumns = nullptr;
+    QSpinBox* atlasRows = nullptr;
+    QPushButton* exportButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+};
+
+/// The File menu's export: shows the dialog over what `sceneWindow` shows, whose clock stops meanwhile.
+void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent);
+
+}  // namespace Zuverida

@@ -1,0 +1,339 @@
+#include "editor/export/export_run.h"
+
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/export/export_settings.h"
+#include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "engine/base/file_names.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/file/effect_file.h"
+#include "engine/model/items/folder.h"
+#include "engine/pictures/file_types.h"
+#include "engine/runtime/emitter_timing.h"
+#include "platform/media/video_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+
+namespace Zuverida {
+namespace {
+
+constexpr double kLengthWithoutEmitter = 10000;
+/// Keeps a time such as 0.1 s x 30 from falling just short of its frame.
+constexpr double kTimeTolerance = 1e-4;
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+/// Nothing for a type that the export cannot write: a model, a video other than AVI, or a picture that we only read.
+const IMAGE_FORMAT* FindOutputType(const QString& path)
+{
+    const std::string extension = GetFileExtension(ToUtf8(path));
+    const IMAGE_FORMAT* type = ImageFormatTable::Find(extension);
+    if (!type || type->kind == MediaKind::Model)
+        return nullptr;
+    if (type->kind == MediaKind::Video)
+        return ToQt(extension).compare("avi", Qt::CaseInsensitive) == 0 ? type : nullptr;
+    return type->fileFormat ? type : nullptr;
+}
+
+/// The size of a page, or an error.
+std::variant<QSize, QString> GetPageSize(const ExportConfigSettings& settings, QSize frame)
+{
+    switch (settings.atlasMode) {
+    case AtlasMode::None:
+        return QSize();
+    case AtlasMode::BySize:
+        if (settings.atlasWidth / frame.width() * (settings.atlasHeight / frame.height()) < 1)
+            return Text("Too small atlas");
+        return QSize(settings.atlasWidth, settings.atlasHeight);
+    case AtlasMode::ByFrames:
+        break;
+    }
+    const std::int64_t width = std::int64_t{frame.width()} * settings.atlasColumns;
+    const std::int64_t height = std::int64_t{frame.height()} * settings.atlasRows;
+    if (!IsAcceptableImageSize(width, height))
+        return Text("Too large atlas").arg(width).arg(height);
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+int PrintError(const QString& text, int code)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    return code;
+}
+
+/// An item by its path from the root ("\fires\torch" or "fires/torch"), or by its name anywhere.
+CItem2* FindItem(const CFolder& folder, const QStringList& path, bool anywhere)
+{
+    for (const std::shared_ptr<CItem2>& child : folder.Children()) {
+        const bool matches = ToQt(child->name) == path.front();
+        if (matches && path.size() == 1)
+            return child.get();
+        const auto* inner = dynamic_cast<const CFolder*>(child.get());
+        if (!inner)
+            continue;
+        if (matches)
+            if (CItem2* found = FindItem(*inner, path.mid(1), false))
+                return found;
+        if (anywhere)
+            if (CItem2* found = FindItem(*inner, path, true))
+                return found;
+    }
+    return nullptr;
+}
+
+std::optional<QSize> ParseSize(const QString& text)
+{
+    static const QRegularExpression pattern("^(\\d{1,5})[xX](\\d{1,5})$");
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+std::optional<std::uint32_t> ParseCodec(const QString& text)
+{
+    if (text.compare("none", Qt::CaseInsensitive) == 0)
+        return 0;
+    const QByteArray code = text.toLatin1();
+    if (code.size() != 4)
+        return std::nullopt;
+    const char name[5] = {code[0], code[1], code[2], code[3], 0};
+    return FindVideoCodec(MakeFourCc(name)) ? std::optional(MakeFourCc(name)) : std::nullopt;
+}
+
+void SetRate(ExportConfigSettings& settings, int rate)
+{
+    settings.rateStandard = rate == 30   ? RateStandard::Ntsc
+                            : rate == 25 ? RateStandard::Pal
+                            : rate == 24 ? RateStandard::Secam
+                                         : RateStandard::Custom;
+    settings.customRate = static_cast<std::uint32_t>(rate);
+}
+
+/// Applies the options that follow the three names; false, with the reason, for one that is not understood.
+bool ApplyOptions(ExportConfigSettings& settings, QStringList options, QString& why, std::optional<double>& start,
+                  std::optional<double>& end)
+{
+    while (!options.isEmpty()) {
+        const QString option = options.takeFirst();
+        if (option == "--alpha") {
+            settings.saveAlpha = true;
+            continue;
+        }
+        if (option == "--brightness-alpha") {
+            settings.saveAlpha = settings.alphaWithoutIntense = true;
+            continue;
+        }
+        if (options.isEmpty()) {
+            why = option;
+            return false;
+        }
+        const QString value = options.takeFirst();
+        bool ok = true;
+        if (option == "--size") {
+            const std::optional<QSize> size = ParseSize(value);
+            ok = size && size->width() >= ExportConfigSettings::kMinFrameSide &&
+                 size->height() >= ExportConfigSettings::kMinFrameSide;
+            if (ok) {
+                settings.width = size->width();
+                settings.height = size->height();
+            }
+        } else if (option == "--rate") {
+            const int rate = value.toInt(&ok);
+            ok = ok && rate >= 1 && rate <= ExportConfigSettings::kMaxCustomRate;
+            if (ok)
+                SetRate(settings, rate);
+        } else if (option == "--start" || option == "--end") {
+            const double seconds = value.toDouble(&ok);
+            ok = ok && std::isfinite(seconds) && seconds >= 0;
+            (option == "--start" ? start : end) = seconds;
+        } else if (option == "--codec") {
+            const std::optional<std::uint32_t> codec = ParseCodec(value);
+            ok = codec.has_value();
+            if (ok && *codec == 0)
+                settings.codec.reset();
+            else if (ok)
+                settings.codec = VideoCompressOptions{.type = MakeFourCc("vids"), .handler = *codec};
+        } else if (option == "--atlas-size" || option == "--atlas-frames") {
+            const std::optional<QSize> size = ParseSize(value);
+            const bool bySize = option == "--atlas-size";
+            ok = size.has_value();
+            if (ok && bySize) {
+                settings.atlasMode = AtlasMode::BySize;
+                settings.atlasWidth = size->width();
+                settings.atlasHeight = size->height();
+            } else if (ok) {
+                ok = size->width() >= 1 && size->height() >= 1 && size->width() <= ExportConfigSettings::kMaxCells &&
+                     size->height() <= ExportConfigSettings::kMaxCells;
+                settings.atlasMode = AtlasMode::ByFrames;
+                settings.atlasColumns = size->width();
+                settings.atlasRows = size->height();
+            }
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            why = option + " " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+double GetPlayLength(const CDoruvEmitter& emitter)
+{
+    const double length = emitter.HasEmitters() ? GetGroupDuration(emitter) : 0;
+    return length > 0 && std::isfinite(length) ? length : kLengthWithoutEmitter;
+}
+
+int TimeToFrame(double seconds, int rate, double lengthSeconds)
+{
+    const double frame = seconds * rate - (seconds >= lengthSeconds ? 1 : 0);
+    return std::max(0, static_cast<int>(std::floor(frame + kTimeTolerance)));
+}
+
+ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas)
+{
+    ExportPlan plan;
+    const QString path = ToQt(settings.fileName);
+    const IMAGE_FORMAT* type = FindOutputType(path);
+    if (!type) {
+        plan.error = Text("Bad File");
+        return plan;
+    }
+
+    RecorderSettings& recorder = plan.recorder;
+    recorder.path = path;
+    recorder.writeVideo = type->kind == MediaKind::Video;
+    recorder.alphaChannel = settings.saveAlpha && type->alpha;
+    recorder.whiteBackground = recorder.alphaChannel && settings.alphaWithoutIntense;
+    recorder.codec = recorder.writeVideo ? settings.GetCodecHandler() : 0;
+    recorder.frameRate = settings.GetRate();
+    recorder.frameSize = QSize(settings.width, settings.height);
+    recorder.firstFrame = static_cast<int>(settings.startFrame);
+    recorder.lastFrame = settings.singleFrame      ? recorder.firstFrame
+                         : settings.toLastParticle ? RecorderSettings::kUntilTheEnd
+                                                   : static_cast<int>(settings.endFrame);
+    if (!IsAcceptableImageSize(settings.width, settings.height) || recorder.frameRate < 1 ||
+        (recorder.writeVideo && !FindVideoCodec(recorder.codec))) {
+        plan.error = Text("Export error");
+        return plan;
+    }
+    if (!recorder.writeVideo && canHoldAtlas) {
+        const std::variant<QSize, QString> page = GetPageSize(settings, recorder.frameSize);
+        if (const auto* error = std::get_if<QString>(&page)) {
+            plan.error = *error;
+            return plan;
+        }
+        recorder.pageSize = std::get<QSize>(page);
+    }
+
+    plan.firstOutput = MakeNumberedFileName(recorder, recorder.firstFrame);
+    const QString folder = QFileInfo(plan.firstOutput).absolutePath();
+    std::optional<QStringList> created = MakeDirectories(folder);
+    if (!created) {
+        plan.error = Text("Directory") + " " + QDir::toNativeSeparators(folder) + " " + Text("does not exist");
+        return plan;
+    }
+    plan.createdFolders = std::move(*created);
+    return plan;
+}
+
+bool CanCreateFile(const QString& path)
+{
+    QFile file(path);
+    if (file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    file.close();
+    return file.remove();
+}
+
+std::optional<QStringList> MakeDirectories(const QString& path)
+{
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); !QFileInfo(folder).isDir();) {
+        const QString parent = QFileInfo(folder).path();
+        if (QFileInfo::exists(folder) || parent == folder)
+            return std::nullopt;
+        missing.prepend(std::exchange(folder, parent));
+    }
+    QStringList created;
+    for (const QString& folder : missing) {
+        if (!QDir().mkdir(folder)) {
+            RemoveFolders(created);
+            return std::nullopt;
+        }
+        created << folder;
+    }
+    return created;
+}
+
+void RemoveFolders(const QStringList& folders)
+{
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        QDir().rmdir(*folder);
+}
+
+bool RecordScene(ShownScene& scene, SceneRenderer& renderer, const RecorderSettings& settings)
+{
+    FrameRecorder recorder(settings, scene, renderer);
+    while (recorder.Advance()) {
+    }
+    return recorder.Finish();
+}
+
+int RunExportCommand(const QStringList& arguments)
+{
+    if (arguments.size() < 3)
+        return PrintError(Text("Export usage"), kBadUsage);
+    const QString input = arguments[0];
+    const QString emitterPath = arguments[1];
+
+    ExportConfigSettings settings;
+    settings.Load();
+    settings.fileName = ToUtf8(QFileInfo(arguments[2]).absoluteFilePath());
+    settings.atlasMode = AtlasMode::None;
+    settings.singleFrame = settings.toLastParticle = false;
+    std::optional<double> start, end;
+    if (QString why; !ApplyOptions(settings, arguments.mid(3), why, start, end))
+        return PrintError(Text("Export bad option").arg(why) + "\n" + Text("Export usage"), kBadUsage);
+
+    CDoruvFileEditor file;
+    if (const OpenResult opened = file.Open(ToUtf8(input)); !opened)
+        return PrintError(
+            Text("Invalidate file") + " " + input + (opened.detail.empty() ? "" : ": ") + ToQt(opened.detail), kFailed);
+    const QStringList path = emitterPath.split(QRegularExpression("[\\\\/]"), Qt::SkipEmptyParts);
+    CItem2* item = path.isEmpty() ? nullptr : FindItem(file.Root(), path, path.size() == 1);
+    ShownScene scene = item ? ShownScene(TreeNode{item}, file.Root()) : ShownScene();
+    if (!scene.IsPlayable())
+        return PrintError(Text("Export no emitter").arg(emitterPath), kFailed);
+
+    const double length = GetPlayLength(scene.GetActiveEmitter()) / 1000;
+    settings.startTime = static_cast<float>(std::min(start.value_or(0), length));
+    settings.endTime = static_cast<float>(std::clamp(end.value_or(length), double{settings.startTime}, length));
+    settings.startFrame = static_cast<float>(TimeToFrame(settings.startTime, settings.GetRate(), length));
+    settings.endFrame = static_cast<float>(
+        std::max(TimeToFrame(settings.endTime, settings.GetRate(), length), static_cast<int>(settings.startFrame)));
+
+    const ExportPlan plan = PlanExport(settings);
+    if (!plan)
+        return PrintError(plan.error, kFailed);
+    SceneRenderer renderer;
+    if (!RecordScene(scene, renderer, plan.recorder)) {
+        RemoveFolders(plan.createdFolders);
+        return PrintError(Text("Export error") + ": " + QDir::toNativeSeparators(plan.firstOutput), kFailed);
+    }
+    std::printf("%s\n", qUtf8Printable(Text("Exported").arg(QDir::toNativeSeparators(plan.firstOutput))));
+    return EXIT_SUCCESS;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "editor/sceneview/capture/frame_recorder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Zuverida {
+
+class CDoruvEmitter;
+struct ExportConfigSettings;
+class SceneRenderer;
+class ShownScene;
+
+/// The length of the effect's visible part that an export plays, in milliseconds; that of an empty scene is 10 s.
+double GetPlayLength(const CDoruvEmitter& emitter);
+
+/// The frame that a time of the range falls on: the effect's full length gives its last frame.
+int TimeToFrame(double seconds, int rate, double lengthSeconds);
+
+/// What a run writes, once its settings have passed the checks that need no user: the type of the output, the size
+/// of the frames and of the pages, and the folder.
+struct ExportPlan {
+    RecorderSettings recorder;
+    /// The first file that the run writes.
+    QString firstOutput;
+    /// The folders that the check had to make, outermost first.
+    QStringList createdFolders;
+    /// The user's message when the export cannot run; then nothing else is set.
+    QString error;
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
+/// Checks the settings and makes the output's folder. `canHoldAtlas` is false when the dialog has the atlas off.
+ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas = true);
+
+/// Whether a file can be created at the path: it is made and removed again.
+bool CanCreateFile(const QString& path);
+
+/// Makes every missing folder of the path and answers them, outermost first. When one cannot be made, those made
+/// so far are removed again and nothing is answered.
+std::optional<QStringList> MakeDirectories(const QString& path);
+/// Removes those of the folders that are empty, innermost first.
+void RemoveFolders(const QStringList& folders);
+
+/// Records the scene to the end of the plan without a window. False, with nothing left behind, when it failed.
+bool RecordScene(ShownScene& scene, SceneRenderer& renderer, const RecorderSettings& settings);
+
+/// "/e INPUT.ptc EMITTER OUTPUT [options]", without the "/e": exports an emitter of an effect file without any
+/// window. The settings that the export dialog last confirmed apply unless an option changes them. It tells why on
+/// the error stream and leaves nothing behind when it fails. Answers the exit code.
+int RunExportCommand(const QStringList& arguments);
+
+}  // namespace Zuverida

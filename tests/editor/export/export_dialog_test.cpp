@@ -1,0 +1,280 @@
+#include "editor/base/language.h"
+#include "editor/export/export_dialog.h"
+#include "editor/export/video_modes.h"
+#include "editor/sceneview/export_preview.h"
+#include "engine/model/items/folder.h"
+#include "engine/pictures/image_file.h"
+#include "platform/media/video_writer.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace Zuverida {
+namespace {
+
+class ExportDialog : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        QFile::remove(GetExportSettingsPath());
+        const auto emitter = MakeEmitter("Spray");
+        emitter->duration = 2000;
+        TypeBuilder(*emitter).Number(200).Life(1).Size(10).Velocity(60, 120).Picture(MakeSolidImage(8, 8, 0xFF00FF00));
+        document.GetRootFolder().InsertChild(emitter);
+        document.UpdateViews();
+        document.Select({emitter.get()});
+    }
+
+    /// Through the File menu, with `work` done in the dialog.
+    void OpenExport(const std::function<void(QDialog&)>& work)
+    {
+        QAction* command = frame.GetCommands().GetAction(Command::ExportVideo);
+        QMenu* menu = frame.menuBar()->actions().front()->menu();
+        ASSERT_TRUE(menu->actions().contains(command));
+        ASSERT_TRUE(command->isEnabled());
+        QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                          frame.menuBar()->actionGeometry(frame.menuBar()->actions().front()).center());
+        Answering(work, [&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center()); });
+    }
+
+    template <typename Widget = QWidget>
+    static Widget& Control(const QDialog& dialog, int id)
+    {
+        Widget* found = dialog.findChild<Widget*>(QString::number(id));
+        EXPECT_TRUE(found) << id;
+        return *found;
+    }
+    static void Click(const QDialog& dialog, int id)
+    {
+        QWidget& control = Control(dialog, id);
+        QTest::mouseClick(&control, Qt::LeftButton, {}, {6, control.height() / 2});
+    }
+    /// Selects all of a field's text and types over it.
+    static void Type(QWidget& field, const QString& text)
+    {
+        field.setFocus();
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field, text);
+    }
+    static void Type(const QDialog& dialog, int id, const QString& text) { Type(Control(dialog, id), text); }
+    static void Choose(const QDialog& dialog, int id, int row)
+    {
+        auto& list = Control<QComboBox>(dialog, id);
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        for (int step = 0; step < row; ++step)
+            QTest::keyClick(&list, Qt::Key_Down);
+    }
+    /// Presses Export, and waits for the run to end.
+    void Export(QDialog& dialog)
+    {
+        QTest::mouseClick(&Control(dialog, 1), Qt::LeftButton);
+        auto& config = static_cast<CDialogExportConfig&>(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !config.IsExporting(); }, 60'000));
+    }
+    QStringList Files(const char* folderName) const
+    {
+        return QDir(Path(folderName)).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(ExportDialog, WritesFiftyFramesAtPalAndShowsTheFrameThatItCuts)
+{
+    OpenExport([&](QDialog& dialog) {
+        auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2.0);
+        Click(dialog, 1108);  // PAL
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 49);
+        Choose(dialog, 1088, 5);  // 320 x 240
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1089).value(), 320);
+        EXPECT_EQ(preview.GetOutputSize(), QSize(320, 240));
+        // Smaller than the window: shown at 1:1 in the middle.
+        const QRect dest = preview.GetDestRect();
+        EXPECT_EQ(dest.size(), QSize(320, 240));
+        EXPECT_LE((dest.center() - preview.rect().center()).manhattanLength(), 1);
+        // A drag of 10 pixels moves the picture by 10 pixels of the frame.
+        QTest::mousePress(&preview, Qt::LeftButton, {}, dest.center());
+        QMouseEvent move(QEvent::MouseMove, dest.center() + QPoint(10, -4), preview.mapToGlobal(dest.center()),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&preview, &move);
+        QTest::mouseRelease(&preview, Qt::LeftButton, {}, dest.center() + QPoint(10, -4));
+        EXPECT_EQ(preview.GetViewOffset(), QPoint(10, -4));
+        Click(dialog, 1112);
+        Click(dialog, 1113);
+        EXPECT_EQ(preview.GetViewOffset(), QPoint());
+
+        Click(dialog, 1043);  // alpha
+        Type(dialog, 1104, Path("out/spray.png"));
+        Export(dialog);
+        EXPECT_EQ(Control<QPushButton>(dialog, 2).text(), Text("Exit"));
+        EXPECT_TRUE(Control(dialog, 1).isEnabled());
+        Click(dialog, 2);
+    });
+    EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
+    const QStringList files = Files("out");
+    ASSERT_EQ(files.size(), 50);
+    const auto first = LoadImageFile(folder.Path("out/spray00000.png"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Width(), 320);
+    EXPECT_EQ(first->GetPixel(1, 1), 0u);
+
+    // The settings outlast the dialog.
+    ExportConfigSettings stored;
+    ASSERT_TRUE(stored.Load());
+    EXPECT_EQ(stored.rateStandard, RateStandard::Pal);
+    EXPECT_EQ(ToQt(stored.fileName), Path("out/spray.png"));
+}
+
+TEST_F(ExportDialog, OffersOnlyTheCodecsThatItHasAndAsksBeforeReplacing)
+{
+    OpenExport([&](QDialog& dialog) {
+        Choose(dialog, 1088, 5);
+        Type(dialog, 1104, Path("spray.avi"));
+        EXPECT_FALSE(Control(dialog, 1196).isEnabled());
+        EXPECT_TRUE(Control(dialog, 1116).isEnabled());
+        bool offered = false;
+        QTimer::singleShot(0, [&] {
+            auto* choice = dialog.findChild<QInputDialog*>("codecs");
+            ASSERT_TRUE(choice);
+            auto* list = choice->findChild<QComboBox*>();
+            ASSERT_TRUE(list);
+            QStringList names;
+            for (int row = 0; row < list->count(); ++row)
+                names << list->itemText(row);
+            EXPECT_EQ(names.size(), static_cast<int>(ListVideoCodecs().size()));
+            offered = names.contains("Motion JPEG");
+            list->setCurrentIndex(static_cast<int>(names.indexOf("Motion JPEG")));
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        Click(dialog, 1116);
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(Control<QLineEdit>(dialog, 1117).text(), "Motion JPEG");
+        Export(dialog);
+        ASSERT_TRUE(QFile::exists(Path("spray.avi")));
+
+        user.confirm = false;
+        Export(dialog);
+        EXPECT_EQ(user.messages.size(), 1);
+        EXPECT_TRUE(user.messages.value(0).contains(QDir::toNativeSeparators(Path("spray.avi"))));
+        Click(dialog, 2);
+    });
+    EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
+}
+
+TEST_F(ExportDialog, RefusesAnAtlasThatCannotHoldAFrameBeforeWritingAnything)
+{
+    OpenExport([&](QDialog& dialog) {
+        Type(dialog, 1104, Path("atlas/a.png"));
+        Choose(dialog, 1196, 1);  // by size
+        Choose(dialog, 1172, 0);  // 64
+        EXPECT_TRUE(Control(dialog, 1172).isVisible());
+        Export(dialog);
+        EXPECT_EQ(user.errors, QStringList(Text("Too small atlas")));
+
+        Choose(dialog, 1196, 2);  // by frames
+        EXPECT_FALSE(Control(dialog, 1172).isVisible());
+        EXPECT_TRUE(Control(dialog, 1197).isVisible());
+        Type(dialog, 1197, "100");
+        Type(dialog, 1198, "100");
+        Export(dialog);
+        EXPECT_EQ(user.errors.size(), 2);
+        EXPECT_TRUE(user.errors.value(1).startsWith(Text("Too large atlas").section('%', 0, 0)))
+            << user.errors.value(1).toStdString();
+
+        Type(dialog, 1104, Path("model.fbx"));
+        Export(dialog);
+        EXPECT_EQ(user.errors.value(2), Text("Bad File"));
+        Click(dialog, 2);
+    });
+    EXPECT_FALSE(QDir(Path("atlas")).exists());
+    EXPECT_TRUE(QDir(Path("")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ExportDialog, AFailedRunSaysSoAndLeavesNothingBehind)
+{
+    // The third picture's name is taken by a folder.
+    ASSERT_TRUE(QDir().mkpath(Path("taken/s00002.png")));
+    OpenExport([&](QDialog& dialog) {
+        Choose(dialog, 1088, 5);
+        Type(dialog, 1104, Path("taken/s.png"));
+        Export(dialog);
+        EXPECT_EQ(user.errors, QStringList(Text("Export error")));
+        EXPECT_TRUE(Control(dialog, 1).isEnabled());
+        Click(dialog, 2);
+    });
+    EXPECT_TRUE(Files("taken").isEmpty());
+}
+
+TEST_F(ExportDialog, AddsTheSizeAsAPresetInOrderOfSizeAndDeletesIt)
+{
+    OpenExport([&](QDialog& dialog) {
+        auto& presets = Control<QComboBox>(dialog, 1088);
+        Type(dialog, 1089, "100");
+        Type(dialog, 1091, "80");
+        EXPECT_EQ(presets.currentIndex(), -1);
+        EXPECT_TRUE(Control(dialog, 1097).isEnabled());
+        EXPECT_FALSE(Control(dialog, 1098).isEnabled());
+
+        bool named = false;
+        QTimer::singleShot(0, [&] {
+            auto* name = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(name);
+            auto& edit = *name->findChild<QLineEdit*>("1111");
+            named = edit.text() == "100 x 80";
+            Type(edit, "Tiny");
+            QTest::mouseClick(name->findChild<QWidget*>("1"), Qt::LeftButton);
+        });
+        Click(dialog, 1097);
+        EXPECT_TRUE(named);
+        ASSERT_GE(presets.count(), 1);
+        EXPECT_EQ(presets.itemText(0), "Tiny");
+        EXPECT_EQ(presets.currentIndex(), 0);
+        EXPECT_FALSE(Control(dialog, 1097).isEnabled());
+
+        Click(dialog, 1098);
+        EXPECT_EQ(user.messages.value(0), Text("Do you want to delete") + " 'Tiny' ?");
+        EXPECT_NE(presets.itemText(0), "Tiny");
+        EXPECT_EQ(presets.currentIndex(), -1);
+        Click(dialog, 2);
+    });
+}
+
+TEST(VideoModes, StartBuiltInAndAreStoredAsTheyStand)
+{
+    CVideoMode modes;
+    ASSERT_EQ(modes.GetCount(), 27);
+    EXPECT_EQ(modes.GetTitle(0), "Custom");
+    EXPECT_EQ(*modes.GetMode(10), (VIDEO_MODE{"PAL D1/DV", 720, 576, 25, 1.07}));
+    EXPECT_EQ(modes.GetTitle(-1), "");
+    EXPECT_EQ(modes.GetMode(27), nullptr);
+
+    modes.Add({"Mine", 100, 80, 12, 1});
+    modes.Remove(3);
+    modes.Remove(99);
+    const auto read = CVideoMode::Parse(modes.ToBytes());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 27u);
+    EXPECT_EQ(read->back().title, "Mine");
+    EXPECT_EQ(read->at(3).title, "NTSC DV Widescreen");
+
+    CVideoMode empty;
+    while (empty.GetCount() > 0)
+        empty.Remove(0);
+    EXPECT_EQ(empty.ToBytes(), (Bytes{0, 0, 0, 0}));
+    const Bytes bytes = modes.ToBytes();
+    EXPECT_FALSE(CVideoMode::Parse(ByteView(bytes).first(bytes.size() - 3)));
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,270 @@
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/export/export_run.h"
+#include "editor/export/export_settings.h"
+#include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "engine/base/random.h"
+#include "engine/model/file/effect_file.h"
+#include "engine/model/items/folder.h"
+#include "engine/pictures/image_file.h"
+#include "platform/media/video_writer.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace Zuverida {
+namespace {
+
+/// An emitter 2 s long whose green particles fly out from the middle, so that every frame differs from the last.
+std::shared_ptr<CParticleSystemLib> MakeSpray(const char* name = "Spray")
+{
+    auto emitter = MakeEmitter(name);
+    emitter->duration = 2000;
+    TypeBuilder(*emitter).Number(200).Life(1).Size(10).Velocity(60, 120).Picture(MakeSolidImage(8, 8, 0xFF00FF00));
+    return emitter;
+}
+
+class VideoExport : public testing::Test {
+protected:
+    VideoExport()
+    {
+        root.InsertChild(spray);
+        settings.rateStandard = RateStandard::Pal;
+        settings.width = 320;
+        settings.height = 240;
+    }
+
+    /// As the dialog does when it opens with the emitter: the whole length.
+    ExportPlan Plan(const char* name)
+    {
+        settings.fileName = folder.Path(name);
+        const double length = GetPlayLength(scene.GetActiveEmitter()) / 1000;
+        settings.startFrame = 0;
+        settings.endFrame = static_cast<float>(TimeToFrame(length, settings.GetRate(), length));
+        return PlanExport(settings);
+    }
+
+    bool Export(const char* name)
+    {
+        const ExportPlan plan = Plan(name);
+        EXPECT_TRUE(plan) << plan.error.toStdString();
+        FixSeedSource(7);
+        return plan && RecordScene(scene, renderer, plan.recorder);
+    }
+
+    QStringList Files() const { return QDir(ToQt(folder.Path())).entryList(QDir::Files, QDir::Name); }
+
+    TemporaryFolder folder;
+    CFolder root;
+    std::shared_ptr<CParticleSystemLib> spray = MakeSpray();
+    ShownScene scene{{spray.get()}, root};
+    SceneRenderer renderer;
+    ExportConfigSettings settings;
+};
+
+TEST_F(VideoExport, TwoSecondsAtPalGiveFiftyDifferentPicturesClearWhereNothingIsDrawn)
+{
+    settings.saveAlpha = true;
+    ASSERT_TRUE(Export("spray.png"));
+    const QStringList files = Files();
+    ASSERT_EQ(files.size(), 50);
+    EXPECT_EQ(files.front(), "spray00000.png");
+    EXPECT_EQ(files.back(), "spray00049.png");
+
+    std::set<Bytes> contents;
+    for (const QString& file : files) {
+        const std::optional<DORUV_IMAGE> picture = LoadImageFile(folder.Path(ToUtf8(file)));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Width(), 320);
+        EXPECT_EQ(picture->GetPixel(2, 2), 0u) << ToUtf8(file);
+        EXPECT_TRUE(contents.insert(Bytes(picture->Data().begin(), picture->Data().end())).second) << ToUtf8(file);
+    }
+    EXPECT_EQ(contents.size(), 50u);
+}
+
+TEST_F(VideoExport, EveryOfferedCodecGivesFiftyFramesAtTwentyFive)
+{
+    ASSERT_GE(ListVideoCodecs().size(), 4u);
+    for (const VideoCodec& codec : ListVideoCodecs()) {
+        settings.codec = VideoCompressOptions{.handler = codec.handler};
+        const std::string name = std::string("v") + codec.encoder + ".avi";
+        ASSERT_TRUE(Export(name.c_str())) << codec.encoder;
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                "stream=nb_read_frames,r_frame_rate", "-of", "csv=p=0", ToQt(folder.Path(name))});
+        ASSERT_TRUE(probe.waitForFinished(60'000));
+        EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "25/1,50") << codec.encoder;
+    }
+}
+
+TEST_F(VideoExport, AtlasPagesHoldEachFrameInItsCell)
+{
+    settings.width = 100;
+    settings.height = 80;
+    ASSERT_TRUE(Export("frame.png"));
+    settings.atlasMode = AtlasMode::BySize;
+    ASSERT_TRUE(Export("page.tga"));
+
+    // 2 x 3 cells of a 256 x 256 page: 50 frames fill 9 pages, the last one in part.
+    ASSERT_TRUE(QFile::exists(ToQt(folder.Path("page00008.tga"))));
+    EXPECT_FALSE(QFile::exists(ToQt(folder.Path("page00009.tga"))));
+    for (const int frame : {0, 1, 2, 5, 6, 49}) {
+        const auto page = LoadImageFile(folder.Path(ToUtf8(QString("page%1.tga").arg(frame / 6, 5, 10, QChar('0')))));
+        const auto alone = LoadImageFile(folder.Path(ToUtf8(QString("frame%1.png").arg(frame, 5, 10, QChar('0')))));
+        ASSERT_TRUE(page && alone);
+        ASSERT_EQ(page->Width(), 256);
+        const int cell = frame % 6, left = cell % 2 * 100, top = cell / 2 * 80;
+        for (int y = 0; y < 80; y += 7)
+            for (int x = 0; x < 100; x += 7)
+                ASSERT_EQ(page->GetPixel(left + x, top + y) | 0xFF000000, alone->GetPixel(x, y) | 0xFF000000)
+                    << "frame " << frame << " at " << x << ", " << y;
+    }
+}
+
+TEST_F(VideoExport, RefusesWhatCannotBeWrittenBeforeWritingAnything)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        AtlasMode atlas;
+        int width, height, cells;
+        QString message;
+    } cases[] = {
+        {"model type", "spray.fbx", AtlasMode::None, 320, 240, 4, Text("Bad File")},
+        {"unknown type", "spray.xyz", AtlasMode::None, 320, 240, 4, Text("Bad File")},
+        {"video we cannot write", "spray.mpg", AtlasMode::None, 320, 240, 4, Text("Bad File")},
+        {"frame larger than the page", "spray.png", AtlasMode::BySize, 300, 200, 4, Text("Too small atlas")},
+        {"cells beyond any picture", "spray.png", AtlasMode::ByFrames, 1600, 1000, 100,
+         Text("Too large atlas").arg(160000).arg(100000)},
+    };
+    for (const auto& c : cases) {
+        settings.atlasMode = c.atlas;
+        settings.width = c.width;
+        settings.height = c.height;
+        settings.atlasColumns = settings.atlasRows = c.cells;
+        EXPECT_EQ(Plan(c.file).error, c.message) << c.what;
+    }
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST(ExportFolders, AreMadeAsNeededAndTakenBackWhenOneCannotBe)
+{
+    TemporaryFolder folder;
+    const QString base = ToQt(folder.Path());
+    const std::optional<QStringList> made = MakeDirectories(base + "a/b/c");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, QStringList({base + "a", base + "a/b", base + "a/b/c"}));
+
+    QFile blocker(base + "x");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(MakeDirectories(base + "y/w/" + QString(300, 'n')));
+    EXPECT_FALSE(MakeDirectories(base + "x/z"));
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a", "x"}));
+}
+
+TEST(ExportSettingsFile, KeepsEveryStoredFieldAndRefusesDamage)
+{
+    ExportConfigSettings settings;
+    settings.fileName = "/out/fire.png";
+    settings.rateStandard = RateStandard::Custom;
+    settings.customRate = 60;
+    settings.AddSizePreset("Small", 100, 80);
+    settings.saveAlpha = true;
+    settings.codec = VideoCompressOptions{.type = 1, .handler = MakeFourCc("MJPG"), .format = Bytes{1, 2, 3}};
+    settings.atlasMode = AtlasMode::ByFrames;
+    settings.atlasColumns = 7;
+    settings.textureSettings.nameMask = "_x";
+    const Bytes bytes = settings.ToBytes();
+
+    std::optional<ExportConfigSettings> read = ExportConfigSettings::Parse(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->selectedPreset, -1);
+    read->selectedPreset = settings.selectedPreset;
+    EXPECT_EQ(read->ToBytes(), bytes);
+    EXPECT_EQ(read->presets.front().name, "Small");
+
+    EXPECT_FALSE(ExportConfigSettings::Parse(ByteView(bytes).first(bytes.size() - 1)));
+    settings.atlasColumns = 101;
+    EXPECT_FALSE(ExportConfigSettings::Parse(settings.ToBytes()));
+}
+
+/// The program as a build script runs it: without a display, and with a work folder of its own.
+class ExportCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CDoruvFileEditor file;
+        file.Root().InsertChild(MakeSpray());
+        ASSERT_TRUE(file.Save(folder.Path("work.ptc")));
+    }
+
+    int Run(const QStringList& arguments)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(name, Path("home"));
+        // As in the window tests: the graphics driver keeps memory until the process ends.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        program.setProcessEnvironment(environment);
+        program.start(ZUVERIDA_EDITOR_PROGRAM, QStringList("/e") + arguments);
+        EXPECT_TRUE(program.waitForFinished(120'000));
+        errors = program.readAllStandardError().toStdString();
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    QString Path(const QString& name) const { return ToQt(folder.Path()) + name; }
+    QStringList Files(const QString& name) const { return QDir(Path(name)).entryList(QDir::Files, QDir::Name); }
+
+    TemporaryFolder folder;
+    std::string errors;
+};
+
+TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
+{
+    const QStringList common = {Path("work.ptc"), "Spray"};
+    EXPECT_EQ(Run(common + QStringList{Path("out/s.png"), "--size", "320x240", "--rate", "25"}), 0) << errors;
+    EXPECT_EQ(Files("out").size(), 50);
+    EXPECT_EQ(Run(common + QStringList{Path("s.avi"), "--size", "64x48", "--rate", "25", "--codec", "MJPG"}), 0)
+        << errors;
+    EXPECT_TRUE(QFile::exists(Path("s.avi")));
+
+    // The third frame's name is taken by a folder, so the run fails there.
+    ASSERT_TRUE(QDir().mkpath(Path("failed/f00002.png")));
+    EXPECT_EQ(Run(common + QStringList{Path("failed/f.png"), "--size", "64x48"}), 1);
+    EXPECT_NE(errors.find("Export error"), std::string::npos) << errors;
+    EXPECT_TRUE(Files("failed").isEmpty());
+
+    const struct {
+        QStringList arguments;
+        int code;
+        const char* reason;
+    } failures[] = {
+        {{Path("work.ptc"), "Nothing", Path("n.png")}, 1, "Nothing"},
+        {common + QStringList{Path("n.fbx")}, 1, "Invalid file name"},
+        {common + QStringList{Path("n.png"), "--size", "big"}, 2, "--size big"},
+        {{Path("missing.ptc"), "Spray", Path("n.png")}, 1, "missing.ptc"},
+        {{Path("work.ptc")}, 2, "Usage"},
+    };
+    for (const auto& f : failures) {
+        EXPECT_EQ(Run(f.arguments), f.code) << f.reason;
+        EXPECT_NE(errors.find(f.reason), std::string::npos) << errors;
+    }
+    EXPECT_FALSE(QFile::exists(Path("n.png")));
+    EXPECT_FALSE(QFile::exists(Path("n00000.png")));
+}
+
+}  // namespace
+}  // namespace Zuverida
