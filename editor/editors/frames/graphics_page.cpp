@@ -354,8 +354,9 @@ void CDialogGraphics::UpdatePreview()
 
 void CDialogGraphics::OnTick()
 {
+    // The scene binds the item's content when it is made, so it is made anew.
     if (std::exchange(sceneDirty, false))
-        document.RestartAnimation();
+        document.UpdateViews();
 }
 
 void CDialogGraphics::hideEvent(QHideEvent* event)

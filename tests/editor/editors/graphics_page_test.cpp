@@ -147,7 +147,7 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_TRUE(static_cast<CGraphics&>(*document.GetSelectedObject()).flag3d);
     EXPECT_TRUE(Control(1609).isEnabled());
 
-    QSignalSpy restarts(&document, &CParticlesDoc::RestartRequested);
+    QSignalSpy restarts(&document, &CParticlesDoc::ViewsOutdated);
     Click(1043);
     Click(1130);
     page->findChild<CValuer*>("1598")->SetValue(1);
