@@ -12,6 +12,7 @@
 #include "editor/content/video.h"
 #include "editor/dialogs/page_rows.h"
 #include "editor/editors/frames/found_textures.h"
+#include "editor/editors/frames/picture_dialogs.h"
 #include "editor/widgets/colour_picker.h"
 #include "editor/widgets/fonts.h"
 #include "editor/widgets/small_controls.h"
@@ -175,7 +176,21 @@ QWidget* CDialogGraphics::MakeFrameRow()
     controls.ShowWhen(material, [this] { return GetItem()->IsModel(); });
     controls.EnableWhen(material, [this] { return GetItem()->HasFrames(); });
 
-    return Row({open, save, browser, material});
+    auto* textPicture = new QPushButton(Text("Graphics text picture"), this);
+    textPicture->setObjectName("1122");
+    connect(textPicture, &QPushButton::clicked, this, &CDialogGraphics::OnTextPicture);
+    auto* solidPicture = new QPushButton(Text("Graphics solid picture"), this);
+    solidPicture->setObjectName("1124");
+    connect(solidPicture, &QPushButton::clicked, this, &CDialogGraphics::OnSolidPicture);
+    QWidget* made = Row({textPicture, solidPicture});
+    controls.ShowWhen(made, [this] { return GetItem()->IsImage(); });
+
+    auto* rows = new QWidget;
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins({});
+    layout->addWidget(Row({open, save, browser, material}));
+    layout->addWidget(made);
+    return rows;
 }
 
 QWidget* CDialogGraphics::MakeLookRow()
@@ -429,6 +444,56 @@ void CDialogGraphics::LoadFiles(const QStringList& paths)
         sceneDirty = true;
         document.UpdateViews();
     }
+}
+
+bool CDialogGraphics::IsPictureNameTaken(const std::string& name) const
+{
+    const CGraphicsFrames* item = GetFrameItem();
+    if (!item)
+        return false;
+    for (const auto& file : item->GetFrameList()->Resolve().GetFilers()) {
+        if (file->name == name + ".png")
+            return true;
+    }
+    return false;
+}
+
+void CDialogGraphics::SetPicture(Filer picture)
+{
+    auto* item = static_cast<CGraphicsImage*>(GetItem());
+    CBackgroundList pictures;
+    pictures.InsertFiler(std::make_unique<Filer>(std::move(picture)));
+    bool changed = false;
+    {
+        const UndoScope step(document);
+        changed = item->SetPictures(document.File().Resources().backgrounds, pictures);
+        if (changed) {
+            item->duration = item->GetDuration();
+            item->playLength = item->startTime + item->duration;
+        }
+    }
+    if (changed) {
+        sceneDirty = true;
+        document.UpdateViews();
+    }
+}
+
+void CDialogGraphics::OnTextPicture()
+{
+    CDialogText dialog([this](const std::string& name) { return IsPictureNameTaken(name); }, nullptr, {}, {}, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (std::optional<Filer> picture = dialog.MakePicture())
+        SetPicture(std::move(*picture));
+}
+
+void CDialogGraphics::OnSolidPicture()
+{
+    const QSize composition(GetItem()->timeline.properties.width, GetItem()->timeline.properties.height);
+    CDialogSolid dialog([this](const std::string& name) { return IsPictureNameTaken(name); }, composition, {}, {},
+                        this);
+    if (dialog.exec() == QDialog::Accepted)
+        SetPicture(dialog.MakePicture());
 }
 
 void CDialogGraphics::OnSave()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/properties/property_page.h"
+#include "engine/pictures/filer.h"
 
 #include <QTimer>
 
@@ -61,6 +62,11 @@ private:
 
     void OnOpen();
     void OnSave();
+    void OnTextPicture();
+    void OnSolidPicture();
+    bool IsPictureNameTaken(const std::string& name) const;
+    /// Makes the picture the item's only frame, as one undo step.
+    void SetPicture(Filer picture);
     void OnMaterial();
     void OnColour();
     void StepFrame(int steps);

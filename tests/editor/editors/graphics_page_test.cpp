@@ -1,10 +1,12 @@
 #include "editor/base/language.h"
+#include "editor/editors/frames/picture_dialogs.h"
 #include "editor/widgets/valuer.h"
 #include "engine/model/items/graphics.h"
 #include "tests/editor/editors/frames_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -163,6 +165,121 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_EQ(document.GetChangeCount(), changes + 1);
     const auto& shown = static_cast<CGraphics&>(*document.GetSelectedObject());
     EXPECT_DOUBLE_EQ(shown.playLength, 1 + shown.GetDuration());
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST(PictureDialogs, RatiosAreReducedAndNamesProposed)
+{
+    const std::pair<int, int> cases[][2] = {
+        {{1920, 1080}, {16, 9}}, {{7, 5}, {7, 5}}, {{1, 4096}, {1, 4096}}, {{300, 300}, {1, 1}}};
+    for (const auto& [given, reduced] : cases) {
+        auto [x, y] = given;
+        ReduceRatio(x, y);
+        EXPECT_EQ(std::pair(x, y), reduced);
+    }
+    const std::set<std::string> taken{"Text1", "Text2", "text3"};
+    EXPECT_EQ(ProposeName("Text", [&](const std::string& name) { return taken.contains(name); }), "Text3");
+    EXPECT_EQ(ProposeName("Text", [](const std::string&) { return true; }), "");
+}
+
+/// Types into a dialog's valuer as the user does: a click opens its field.
+void TypeInto(QWidget& dialog, int id, const QString& text)
+{
+    auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
+    QTest::mouseClick(valuer, Qt::LeftButton);
+    auto* field = dialog.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(field);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+int ValueOf(QWidget& dialog, int id)
+{
+    return TruncateToInt(dialog.findChild<CValuer*>(QString::number(id))->GetValue());
+}
+
+TEST_F(GraphicsPage, ASolidKeepsItsRatioAndBecomesTheFrameAndIsRemembered)
+{
+    QFile::remove(CDialogSolid::GetStatePath());
+    Show<CGraphicsImage>().timeline.properties = {.width = 1920, .height = 1080};
+    document.UpdateViews();
+    std::vector<int> sizes;
+    QString caption;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& lock = *dialog.findChild<QCheckBox*>("1043");
+            EXPECT_TRUE(lock.isChecked());
+            EXPECT_FALSE(dialog.findChild<QWidget*>("1305")->isEnabled());
+            TypeInto(dialog, 1089, "1280");
+            sizes.push_back(ValueOf(dialog, 1091));
+            TypeInto(dialog, 1089, "4096");
+            sizes.push_back(ValueOf(dialog, 1091));
+            QTest::mouseClick(&lock, Qt::LeftButton, {}, {4, lock.height() / 2});
+            TypeInto(dialog, 1091, "1000");
+            caption = lock.text();
+            TypeInto(dialog, 1091, "2304");
+            dialog.accept();
+        },
+        [&] { Click(1124); });
+    EXPECT_EQ(sizes, (std::vector<int>{720, 2304}));
+    EXPECT_EQ(caption, "Lock Aspect Ratio to 512x125");
+
+    const auto& item = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    EXPECT_EQ(NamesIn(item.GetFrameList()->Resolve()), "Solid1.png");
+    EXPECT_EQ(item.GetSize(), (VECTOR3{4096, 2304, 0}));
+    EXPECT_TRUE(document.CanUndo());
+
+    CDialogSolid again([](const std::string&) { return false; }, {1920, 1080});
+    EXPECT_EQ(again.GetSize(), QSize(4096, 2304));
+    EXPECT_FALSE(again.findChild<QCheckBox*>("1043")->isChecked());
+    CDialogSolid edited([](const std::string&) { return false; }, {1920, 1080}, QSize(8, 8), "Mine");
+    edited.accept();
+    CDialogSolid third([](const std::string&) { return false; }, {1920, 1080});
+    EXPECT_EQ(third.GetSize(), QSize(4096, 2304));
+}
+
+TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
+{
+    QFile::remove(CDialogText::GetStatePath());
+    Show<CGraphicsImage>();
+    Answering([](QDialog& dialog) { dialog.reject(); }, [&] { Click(1122); });
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(QFile::exists(CDialogText::GetStatePath()));
+
+    int heightShown = 0;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& heights = *dialog.findChild<QComboBox*>("1091");
+            heights.lineEdit()->selectAll();
+            QTest::keyClicks(heights.lineEdit(), "300");
+            QTest::qWait(400);
+            const int before = dialog.findChild<QPlainTextEdit*>("1308")->font().pixelSize();
+            heights.lineEdit()->selectAll();
+            QTest::keyClicks(heights.lineEdit(), "20");
+            QTest::qWait(400);
+            heightShown = dialog.findChild<QPlainTextEdit*>("1308")->font().pixelSize();
+            EXPECT_EQ(before, 18);
+            auto& bold = *dialog.findChild<QToolButton*>("2");
+            QTest::mouseClick(&bold, Qt::LeftButton);
+            QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
+            dialog.accept();
+        },
+        [&] { Click(1122); });
+    EXPECT_EQ(heightShown, 30);
+    const auto& item = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    EXPECT_EQ(NamesIn(item.GetFrameList()->Resolve()), "Text1.png");
+    EXPECT_EQ(item.GetSize().y, 30);
+
+    CDialogText again([](const std::string&) { return false; });
+    again.accept();
+    EXPECT_EQ(again.GetFont().height, 20);
+    EXPECT_TRUE(again.GetFont().bold);
 }
 
 }  // namespace
