@@ -80,6 +80,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {ShowPosition, "Show position", "", "show_position", kOnToolBar},
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},
+             {SelectBackground, "MSelectBackground", "Ctrl+B", "", kStartsGroup},
          }},
         {"MHelp",
          {

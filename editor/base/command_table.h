@@ -72,6 +72,7 @@ enum class Command {
     ShowClipArea = 57713,
     ShowOutputFrame = 57714,
     ShowEmitterForm = 57715,
+    SelectBackground = 33105,
 
     About = 57664,
 };
