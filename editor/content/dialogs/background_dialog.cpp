@@ -182,8 +182,6 @@ QWidget* CDialogBackground::MakeRectanglesGroup()
     layout->addWidget(rectangles);
     layout->addLayout(row);
     layout->addWidget(scale);
-    for (QWidget* control : std::initializer_list<QWidget*>{width, height, chooseFirst, chooseSecond})
-        connect(rectangles, &QCheckBox::toggled, control, &QWidget::setEnabled);
     return group;
 }
 
@@ -234,7 +232,8 @@ void CDialogBackground::UpdatePreview()
 void CDialogBackground::UpdateRectangleControls()
 {
     const bool on = rectangles->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{width, height, scale, firstColour, secondColour})
+    for (QWidget* control : std::initializer_list<QWidget*>{width, height, scale, firstColour, secondColour,
+                                                            findChild<QWidget*>("1015"), findChild<QWidget*>("1016")})
         control->setEnabled(on);
     colour->setEnabled(!on);
     findChild<QWidget*>("1160")->setEnabled(!on);

@@ -51,6 +51,7 @@ TEST_F(BackgroundDialog, CancelTakesBackLoadsAndDeletesAndOkIsOneStep)
     Run([&](QDialog& dialog) {
         EXPECT_FALSE(dialog.findChild<QWidget*>("1122")->isEnabled());
         EXPECT_FALSE(dialog.findChild<QWidget*>("1227")->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1015")->isEnabled());
         user.paths = pictures;
         Click(dialog, 1140);
         EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 2);
