@@ -3,6 +3,7 @@
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
+#include "editor/content/bitmaps.h"
 #include "editor/content/picture_files.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
 
 namespace Zuverida {
 namespace {
@@ -36,6 +38,12 @@ QListWidget& SetUpPanel(QListWidget& panel, const char* id)
     panel.setSelectionMode(QAbstractItemView::ExtendedSelection);
     panel.setFlow(QListView::LeftToRight);
     panel.setWrapping(true);
+    panel.setUniformItemSizes(true);
+    // Pictures are mostly light and partly transparent.
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, Qt::white);
+    panel.setPalette(palette);
     panel.setMinimumSize(5 * panel.gridSize().width() + 8, panel.gridSize().height() + 8);
     return panel;
 }
@@ -202,8 +210,12 @@ void CDialogSequence::FillFrames()
     const CListLib& list = GetPictures().Resolve();
     const auto& pictures = static_cast<const CPictureListLib&>(list);
     for (int index = 0; index < list.GetFrameCount(); ++index) {
-        const Preview shown = MakePreviewBitmap(pictures, kThumbnailSize, index);
-        auto* cell = new QListWidgetItem(QIcon(QPixmap::fromImage(shown.image)), QString::number(index + 1));
+        // Every cell is as large as the biggest, so that the panel's rows stay in line.
+        QImage thumbnail(kThumbnailSize, QImage::Format_ARGB32_Premultiplied);
+        thumbnail.fill(Qt::transparent);
+        const QImage shown = MakePreviewBitmap(pictures, kThumbnailSize, index).image;
+        QPainter(&thumbnail).drawImage(FitRectCentered(thumbnail.rect(), shown.size()), shown);
+        auto* cell = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), QString::number(index + 1));
         cell->setData(kFrameRole, index);
         frames->addItem(cell);
     }
