@@ -6,6 +6,7 @@
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/base/log.h"
+#include "editor/content/dialogs/background_dialog.h"
 #include "editor/curves/time_marker.h"
 #include "editor/dialogs/dialog_commands.h"
 #include "editor/document/document_files.h"
@@ -119,6 +120,11 @@ void CMainFrame::BindCommands()
     commands.Bind(Command::SaveAs, {[this] { SaveDocumentAs(document); }});
     commands.Bind(Command::SaveEasy, {[this] { SaveForLibrary(document, this); }});
     commands.Bind(Command::Screensaver, {[this] { RunScreensaverBuilder(document, this); }});
+    commands.Bind(Command::SelectBackground, {[this] { RunBackgroundDialog(document, this); },
+                                              [this] {
+                                                  const CItem2* item = document.GetSelectedObject();
+                                                  return item && (item->IsFolder() || item->IsParticleSystem());
+                                              }});
     commands.Bind(Command::Exit, {[this] { close(); }});
     commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});

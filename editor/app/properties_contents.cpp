@@ -4,6 +4,7 @@
 #include "editor/dialogs/additional_type_page.h"
 #include "editor/dialogs/colour_page.h"
 #include "editor/dialogs/system_page.h"
+#include "editor/editors/frames/graphics_page.h"
 #include "editor/editors/frames/model_page.h"
 #include "editor/editors/frames/picture_page.h"
 #include "editor/properties/property_page.h"
@@ -49,6 +50,7 @@ PaneContents GetPropertiesContents()
         {"Colour page", HasParticles, Create<CDialogColor>},
         {"Additional type page", HasParticles, Create<CDialogBeam>},
         {"System page", HasEmitter, Create<CDialogParamsSystem>},
+        {"Graphics page", CDialogGraphics::Accepts, Create<CDialogGraphics>},
     };
     contents.createGraph = CreateGraph;
     return contents;

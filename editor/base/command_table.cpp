@@ -81,6 +81,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {ShowPosition, "Show position", "", "show_position", kOnToolBar},
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},
+             {SelectBackground, "MSelectBackground", "Ctrl+B", "", kStartsGroup},
              {ExportKeys, "MExportKeys", "", "", kStartsGroup},
              {ImportPath, "MPasteAE"},
          }},

@@ -81,6 +81,7 @@ enum class Command {
     AutoVariablesFolder = 33040,
     AutoVariablesEmitter = 33041,
     AutoVariablesType = 33042,
+    SelectBackground = 33105,
 
     About = 57664,
 };

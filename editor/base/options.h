@@ -46,6 +46,8 @@ struct CEditorOptions {
     bool showCoordinates = false;
     /// The markers of the emitter's interval cannot be dragged in the graphs.
     bool lockIntervals = false;
+    /// The sequence editor plays its sequence.
+    bool animateSequence = true;
     /// A particle type's graph shares its window with its over-life twin.
     bool uniteDiagrams = true;
     /// Picture and text shapes always write their level data.

@@ -20,9 +20,13 @@ namespace {
 
 /// What was made of an item's picture and video, each with what it was made from.
 struct ItemMedia : ItemAttachment {
-    SharedBytes pictureBytes;
+    struct Frame {
+        SharedBytes bytes;
+        std::shared_ptr<Gpu::Texture> texture;
+    };
     QSize sizeLimit;
-    std::shared_ptr<Gpu::Texture> texture;
+    /// One for each picture, made when it is first shown.
+    std::vector<Frame> frames;
 
     CAVILib videoReference;
     QString documentPath;
@@ -52,10 +56,12 @@ bool Shows(const CListLib& link, const CListLib& files)
     return link.IsLink() && link.HasSameFiles(files);
 }
 
-bool ImportPicture(CParticlesDoc& document, CItem2& item, const QString& path)
+bool ImportPictures(CParticlesDoc& document, CItem2& item, const QStringList& paths)
 {
     CBackgroundList pictures;
-    if (!AddPictureFile(pictures, path) || Shows(item.backgroundPictures, pictures))
+    for (const QString& path : paths)
+        AddPictureFile(pictures, path);
+    if (pictures.GetFrameCount() == 0 || Shows(item.backgroundPictures, pictures))
         return false;
     const UndoScope step(document);
     ClearBackground(item);
@@ -95,7 +101,32 @@ bool ImportBackground(CParticlesDoc& document, CItem2& item, const QString& path
     if (ImageFormatTable::IsVideo(extension))
         return ImportVideo(document, item, path);
     return ImageFormatTable::IsModel(extension) ? ImportModel(document, item, path)
-                                                : ImportPicture(document, item, path);
+                                                : ImportPictures(document, item, {path});
+}
+
+bool ImportBackground(CParticlesDoc& document, CItem2& item, const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    const std::string extension = GetFileExtension(ToUtf8(paths.front()));
+    if (paths.size() == 1 || ImageFormatTable::IsVideo(extension) || ImageFormatTable::IsModel(extension))
+        return ImportBackground(document, item, paths.front());
+    std::vector<std::string> sorted;
+    for (const QString& path : paths)
+        sorted.push_back(ToUtf8(path));
+    SortFileNames(sorted);
+    QStringList pictures;
+    for (const std::string& path : sorted)
+        pictures << ToQt(path);
+    return ImportPictures(document, item, pictures);
+}
+
+int GetBackgroundFrame(int count, int framesPerSecond, double milliseconds)
+{
+    if (count <= 1 || milliseconds <= 0)
+        return 0;
+    const auto frame = static_cast<std::int64_t>(milliseconds * std::max(1, framesPerSecond) / 1000);
+    return static_cast<int>(frame % count);
 }
 
 void ClearBackground(CItem2& item)
@@ -106,19 +137,25 @@ void ClearBackground(CItem2& item)
     item.backgroundScale = 1;
 }
 
-std::shared_ptr<Gpu::Texture> GetBackgroundTexture(CItem2& item)
+std::shared_ptr<Gpu::Texture> GetBackgroundTexture(CItem2& item, double milliseconds)
 {
-    const Filer* picture = item.backgroundPictures.GetFiler(0);
+    const int count = item.backgroundPictures.GetFrameCount();
+    const int index = GetBackgroundFrame(count, item.timeline.properties.framesPerSecond, milliseconds);
+    const Filer* picture = item.backgroundPictures.GetFiler(index);
     if (!picture)
         return nullptr;
     ItemMedia& media = GetMedia(item);
     const QSize limit = GetEditorOptions().textureSizeLimit;
-    if (media.pictureBytes != picture->data || media.sizeLimit != limit) {
-        media.pictureBytes = picture->data;
+    if (media.sizeLimit != limit || std::ssize(media.frames) != count) {
         media.sizeLimit = limit;
-        media.texture = CreateTexture(LoadFrameImage(item.backgroundPictures, 0), limit);
+        media.frames.assign(count, {});
     }
-    return media.texture;
+    ItemMedia::Frame& frame = media.frames[index];
+    if (frame.bytes != picture->data || !frame.bytes) {
+        frame.bytes = picture->data;
+        frame.texture = CreateTexture(LoadFrameImage(item.backgroundPictures, index), limit);
+    }
+    return frame.texture;
 }
 
 CAVI* GetItemVideo(const CParticlesDoc& document, CItem2& item)

@@ -73,13 +73,19 @@ QImage RenderTextBitmap(const CGraphicsText& item)
 
 std::optional<Filer> RenderTextFile(const CGraphicsText& item, TextGround ground)
 {
-    const DORUV_IMAGE letters = ToPicture(RenderTextBitmap(item));
+    return RenderTextFile(item.text, {item.fontName, item.fontSize, item.bold, item.italic}, ground, "text.png");
+}
+
+std::optional<Filer> RenderTextFile(const std::string& text, const TextStyle& style, TextGround ground,
+                                    const std::string& name)
+{
+    const DORUV_IMAGE letters = ToPicture(RenderTextBitmap(text, style));
     std::optional<Bytes> png =
         EncodeImage(ground == TextGround::Black ? letters : TurnBrightnessIntoAlpha(letters), ImageFileFormat::Png);
     if (!png)
         return std::nullopt;
     Filer file;
-    file.name = file.textureName = "text.png";
+    file.name = file.textureName = name;
     file.SetData(std::move(*png));
     file.DecodePicture();
     return file;

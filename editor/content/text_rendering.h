@@ -27,6 +27,8 @@ enum class TextGround {
 
 /// The same as a stored picture.
 std::optional<Filer> RenderTextFile(const CGraphicsText& item, TextGround ground);
+std::optional<Filer> RenderTextFile(const std::string& text, const TextStyle& style, TextGround ground,
+                                    const std::string& name);
 
 bool IsFontInstalled(const std::string& fontName);
 

@@ -18,13 +18,15 @@ namespace Zuverida {
 namespace {
 
 /// The first picture, video or model among the files; empty when there is none.
-QString GetDroppedBackground(const QDropEvent& event)
+/// The first known file, or all pictures when that is one: they take turns.
+QStringList GetDroppedBackground(const QDropEvent& event)
 {
-    for (const QString& path : GetDroppedFiles(event)) {
-        if (ImageFormatTable::Find(GetFileExtension(ToUtf8(path))))
-            return path;
-    }
-    return {};
+    QStringList known = GetDroppedFiles(event);
+    known.removeIf([](const QString& path) { return !ImageFormatTable::Find(GetFileExtension(ToUtf8(path))); });
+    if (known.isEmpty() || !ImageFormatTable::IsPicture(GetFileExtension(ToUtf8(known.front()))))
+        return known.mid(0, 1);
+    known.removeIf([](const QString& path) { return !ImageFormatTable::IsPicture(GetFileExtension(ToUtf8(path))); });
+    return known;
 }
 
 }  // namespace
@@ -109,9 +111,9 @@ void CViewProcess::dragEnterEvent(QDragEnterEvent* event)
 void CViewProcess::dropEvent(QDropEvent* event)
 {
     // Later, so that the program that the file came from does not wait for the answer to a question of ours.
-    QTimer::singleShot(0, this, [this, path = GetDroppedBackground(*event)] {
+    QTimer::singleShot(0, this, [this, paths = GetDroppedBackground(*event)] {
         CParticlesDoc& document = preview.GetDocument();
-        if (GetDropTarget() && !path.isEmpty() && ImportBackground(document, *GetDropTarget(), path))
+        if (GetDropTarget() && !paths.isEmpty() && ImportBackground(document, *GetDropTarget(), paths))
             document.UpdateViews();
     });
 }

@@ -8,6 +8,7 @@
 #include "editor/content/picture_files.h"
 #include "editor/content/previews/texture_view.h"
 #include "editor/content/source_files.h"
+#include "editor/editors/frames/sequence_dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/model/emitter/particle_type.h"
 
@@ -114,11 +115,20 @@ void CDialogShape::AddLookRow(QGridLayout& grid)
                              BindLayer(&PICTURE_DATA::blending).Then(updateViews));
     controls.EnableWhen(blending, [this] { return GetFrames() != nullptr; });
 
+    auto* sequence = new QPushButton(Text("Sequence button"), this);
+    sequence->setObjectName("1606");
+    connect(sequence, &QPushButton::clicked, this, [this] {
+        CDialogSequence dialog(document, GetType(), this);
+        dialog.exec();
+    });
+    controls.EnableWhen(sequence, [this] { return GetFrameCount() > 1; });
+
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(Text("Blending label")));
     row->addWidget(blending, 1);
     row->addWidget(flip, 1);
     grid.addLayout(row, 0, 0, 1, 2);
+    grid.addWidget(sequence, 2, 0, 1, 2, Qt::AlignLeft);
 }
 
 void CDialogShape::AddLayerRow(QGridLayout& grid)

@@ -51,7 +51,8 @@ std::shared_ptr<Gpu::Texture> GetPicture(const ShownScene& scene)
 {
     CItem2& owner = *scene.GetOwner();
     CAVI* video = scene.GetDocument() ? GetItemVideo(*scene.GetDocument(), owner) : nullptr;
-    return video ? video->GetFrameTexture(owner.videoOffset * 1000 + scene.GetPlayTime()) : GetBackgroundTexture(owner);
+    return video ? video->GetFrameTexture(owner.videoOffset * 1000 + scene.GetPlayTime())
+                 : GetBackgroundTexture(owner, scene.GetPlayTime());
 }
 
 std::optional<QSize> DrawPicture(Gpu::RenderDevice& device, const ShownScene& scene, const SceneView& view)

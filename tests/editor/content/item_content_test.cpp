@@ -58,6 +58,26 @@ TEST_F(ItemContentTest, EachNewBackgroundIsOneStepAndAFailureChangesNothing)
     EXPECT_EQ(document.File().TakeSnapshot().bytes, before.bytes);
 }
 
+TEST_F(ItemContentTest, SeveralBackgroundPicturesTakeTurnsAtTheTimelineRate)
+{
+    CFolder& item = Add<CFolder>();
+    item.timeline.properties.framesPerSecond = 10;
+    EXPECT_FALSE(ImportBackground(document, item, QStringList{Path("gone1.png"), WriteText("bad2.png", "x")}));
+    EXPECT_EQ(item.backgroundPictures.GetFrameCount(), 0);
+    EXPECT_FALSE(document.CanUndo());
+
+    ASSERT_TRUE(
+        ImportBackground(document, item,
+                         QStringList{WritePicture("sky10.png", 0xFF000030), WritePicture("sky2.png", 0xFF000020),
+                                     WritePicture("sky1.png", 0xFF000010)}));
+    EXPECT_EQ(item.backgroundPictures.GetFrameCount(), 3);
+    std::vector<int> blues;
+    for (const double milliseconds : {0.0, 99.0, 100.0, 250.0, 300.0, 1000.0})
+        blues.push_back(DrawBlue(GetBackgroundTexture(item, milliseconds)));
+    EXPECT_EQ(blues, (std::vector<int>{0x10, 0x10, 0x20, 0x30, 0x10, 0x20}));
+    EXPECT_EQ(GetBackgroundFrame(1, 25, 5000), 0);
+}
+
 TEST_F(ItemContentTest, ABackgroundBeyondTheLimitIsReportedOnce)
 {
     GetEditorOptions().textureSizeLimit = {64, 64};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "editor/properties/property_page.h"
+#include "engine/pictures/filer.h"
+
+#include <QTimer>
+
+class QLineEdit;
+
+namespace Zuverida {
+
+class BitmapView;
+class CGraphics;
+class CGraphicsFrames;
+class CGraphicsText;
+class CInfoColorWnd;
+
+/// The page of a picture, video, text or model item: its frames or video file, how they play, the tint, the text and
+/// its font, and a model's material. Only the controls that suit the item's kind are shown. The scene takes the
+/// changes at the next tick of a one-second timer, so that a burst of edits restarts it once.
+class CDialogGraphics final : public PropertyPage {
+public:
+    static constexpr QSize kPreviewSize{160, 120};
+    static constexpr int kTickMs = 1000;
+
+    explicit CDialogGraphics(CParticlesDoc& document);
+
+    /// Whether the page has an item to show.
+    static bool Accepts(const CParticlesDoc& document);
+
+    void Refresh() override;
+
+    /// Puts the files into the item as one undo step; the first one only for a video item. Files of other kinds are
+    /// for the caller to sort out. A video that cannot be opened, or whose copy the user cancels, keeps the old one.
+    void LoadFiles(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    CGraphics* GetItem() const;
+    CGraphicsFrames* GetFrameItem() const;
+    CGraphicsText* GetTextItem() const;
+    /// What the hidden text controls read while the item is no text.
+    CGraphicsText& GetTextFields() const;
+    /// Those of the files that the item takes, in their order.
+    QStringList ChooseFiles(const QStringList& paths) const;
+
+    /// While the item has nothing to show, only the means to give it something are enabled.
+    void EnableWithContent(QWidget* control);
+    QWidget* MakeFrameRow();
+    QWidget* MakeTimingRow();
+    QWidget* MakeTextRow();
+    QWidget* MakeLookRow();
+    QWidget* MakeFlagsRow();
+    template <typename Field>
+    ValueBinding BindItem(Field CGraphics::*field);
+    template <typename Field>
+    ValueBinding BindText(Field CGraphicsText::*field);
+
+    void OnOpen();
+    void OnSave();
+    void OnTextPicture();
+    void OnSolidPicture();
+    bool IsPictureNameTaken(const std::string& name) const;
+    /// Makes the picture the item's only frame, as one undo step.
+    void SetPicture(Filer picture);
+    void OnMaterial();
+    void OnColour();
+    void StepFrame(int steps);
+    void InsertLineBreak();
+    void UpdatePreview();
+    void OnTick();
+
+    BitmapView* preview;
+    QLineEdit* textBox = nullptr;
+    CInfoColorWnd* swatch = nullptr;
+    std::shared_ptr<CGraphicsText> noText;
+    QTimer timer;
+    bool sceneDirty = false;
+};
+
+}  // namespace Zuverida

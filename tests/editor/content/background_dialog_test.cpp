@@ -1,0 +1,112 @@
+#include "editor/content/backgrounds.h"
+#include "engine/model/items/folder.h"
+#include "engine/pictures/image_file.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+#include "tests/support/test_media.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+
+namespace Zuverida {
+namespace {
+
+class BackgroundDialog : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        folderItem = &static_cast<CFolder&>(document.GetRootFolder().InsertChild(std::make_shared<CFolder>()));
+        document.Select({folderItem});
+        document.UpdateViews();
+    }
+
+    CItem2& Item() const { return *document.GetSelectedObject(); }
+
+    QString WritePicture(const char* name, std::uint32_t colour) const
+    {
+        EXPECT_TRUE(SaveImageFile(MakeSolidImage(8, 8, colour), folder.Path(name)));
+        return Path(name);
+    }
+
+    static void Click(QDialog& dialog, int id)
+    {
+        auto* control = dialog.findChild<QWidget*>(QString::number(id));
+        ASSERT_TRUE(control && control->isEnabled()) << id;
+        QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
+    }
+
+    void Run(const std::function<void(QDialog&)>& work)
+    {
+        Answering(work, [&] { Press(Qt::Key_B, Qt::ControlModifier); });
+    }
+
+    CFolder* folderItem = nullptr;
+};
+
+TEST_F(BackgroundDialog, CancelTakesBackLoadsAndDeletesAndOkIsOneStep)
+{
+    const QStringList pictures{WritePicture("sky2.png", 0xFF00FF00), WritePicture("sky1.png", 0xFF0000FF)};
+    Run([&](QDialog& dialog) {
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1122")->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1227")->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1015")->isEnabled());
+        user.paths = pictures;
+        Click(dialog, 1140);
+        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 2);
+        Click(dialog, 1122);
+        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
+        dialog.reject();
+    });
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.IsModified());
+
+    Run([&](QDialog& dialog) {
+        user.paths = pictures;
+        Click(dialog, 1140);
+        auto& enable = *dialog.findChild<QCheckBox*>("1043");
+        QTest::mouseClick(&enable, Qt::LeftButton, {}, {4, enable.height() / 2});
+        EXPECT_TRUE(dialog.findChild<QWidget*>("1089")->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1011")->isEnabled());
+        dialog.accept();
+    });
+    EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 2);
+    EXPECT_TRUE(Item().backgroundRectangles.enabled);
+    EXPECT_EQ(Item().backgroundPictures.Resolve().GetFiler(0)->name, "sky1.png");
+    document.Undo();
+    EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
+    EXPECT_FALSE(Item().backgroundRectangles.enabled);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(BackgroundDialog, AFailedOrCancelledVideoKeepsThePictureSilently)
+{
+    const QString outside = ToQt(folder.Path("film.avi"));
+    WriteCountingVideo(folder.Path("film.avi"), 25, 25);
+    ASSERT_TRUE(QDir().mkpath(Path("project")));
+    ASSERT_TRUE(document.Save(Path("project/a.ptc")));
+    Run([&](QDialog& dialog) {
+        user.paths = {WritePicture("sky.png", 0xFF0000FF)};
+        Click(dialog, 1140);
+        user.yesOrNo = std::nullopt;  // the copy question is cancelled
+        user.paths = {outside};
+        Click(dialog, 1140);
+        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 1);
+        EXPECT_TRUE(Item().backgroundVideo.IsEmpty());
+        EXPECT_TRUE(user.errors.isEmpty());
+
+        user.yesOrNo = false;  // played from where it is
+        user.paths = {outside};
+        Click(dialog, 1140);
+        EXPECT_EQ(Item().backgroundVideo.frameCount, 25);
+        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
+        dialog.accept();
+    });
+    EXPECT_TRUE(GetItemVideo(document, Item()));
+    document.Undo();
+    EXPECT_TRUE(Item().backgroundVideo.IsEmpty());
+}
+
+}  // namespace
+}  // namespace Zuverida

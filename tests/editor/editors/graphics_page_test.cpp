@@ -1,0 +1,286 @@
+#include "editor/base/language.h"
+#include "editor/editors/frames/picture_dialogs.h"
+#include "editor/widgets/valuer.h"
+#include "engine/model/items/graphics.h"
+#include "tests/editor/editors/frames_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace Zuverida {
+namespace {
+
+class GraphicsPage : public FramesTest {
+protected:
+    template <typename Item>
+    Item& Show()
+    {
+        auto item = std::make_shared<Item>();
+        Item& added = static_cast<Item&>(document.GetRootFolder().InsertChild(item));
+        document.Select({&added});
+        auto* tabs = frame.findChild<QTabWidget*>();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->tabText(tab) == Text("Graphics page"))
+                tabs->setCurrentIndex(tab);
+        }
+        page = tabs->currentWidget();
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), Text("Graphics page"));
+        QCoreApplication::processEvents();
+        return added;
+    }
+
+    std::vector<int> VisibleOf(std::vector<int> ids) const
+    {
+        std::erase_if(ids, [&](int id) { return !Control(id).isVisible(); });
+        return ids;
+    }
+
+    double ValuerOf(int id) const { return page->findChild<CValuer*>(QString::number(id))->GetValue(); }
+
+    QString WriteVideo(const char* name, int frameCount, int framesPerSecond) const
+    {
+        WriteCountingVideo(folder.Path(name), frameCount, framesPerSecond);
+        return Path(name);
+    }
+};
+
+TEST_F(GraphicsPage, EachKindShowsItsOwnControls)
+{
+    const std::vector<int> all{1118, 1119, 1120, 1043, 1132, 1362, 1230, 1377, 1308, 10, 12, 1598, 1012, 1605};
+    Show<CGraphicsImage>();
+    EXPECT_EQ(VisibleOf(all), (std::vector<int>{1118, 1119, 1120, 1043, 1132, 1230, 1377, 1598, 1012, 1605}));
+    Show<CGraphicsVideo>();
+    EXPECT_EQ(VisibleOf(all), (std::vector<int>{1118, 1043, 1132, 1377, 1598, 1012, 1605}));
+    Show<CGraphicsText>();
+    EXPECT_EQ(VisibleOf(all), (std::vector<int>{1043, 1230, 1377, 1308, 10, 12, 1598, 1012, 1605}));
+    Show<CGraphicsModel>();
+    EXPECT_EQ(VisibleOf(all), (std::vector<int>{1118, 1119, 1120, 1132, 1362, 1230, 1598, 1012, 1605}));
+}
+
+TEST_F(GraphicsPage, DroppedPicturesBecomeFramesInOrderAsOneStep)
+{
+    CGraphicsImage& item = Show<CGraphicsImage>();
+    DropFiles(*page, {WriteText("film.avi", ""), WriteText("model.obj", kTriangleObj)});
+    EXPECT_FALSE(document.IsModified());
+
+    DropFiles(*page, {WritePicture("f10.png", 0xFFFF0000), WritePicture("f2.png", 0xFF00FF00),
+                      WritePicture("f1.png", 0xFF0000FF), WriteText("film.avi", "")});
+    EXPECT_EQ(NamesIn(item.GetFrameList()->Resolve()), "f1.png f2.png f10.png");
+    EXPECT_EQ(Counter(), "1/3");
+    EXPECT_DOUBLE_EQ(item.duration, 3 / 30.0);
+    EXPECT_DOUBLE_EQ(item.playLength, 3 / 30.0);
+
+    const int changes = document.GetChangeCount();
+    Click(1121);
+    EXPECT_EQ(Counter(), "2/3");
+    Click(1120);
+    Click(1120);
+    EXPECT_EQ(Counter(), "3/3");
+    Click(1121);
+    EXPECT_EQ(Counter(), "1/3");
+    EXPECT_EQ(document.GetChangeCount(), changes);
+
+    document.Undo();
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_EQ(static_cast<CGraphicsImage&>(*document.GetSelectedObject()).GetFrameCount(), 0);
+}
+
+TEST_F(GraphicsPage, AVideoTakesItsRateAndLengthAndAFailedOneKeepsIt)
+{
+    Show<CGraphicsVideo>();
+    user.yesOrNo = false;
+    user.paths = {WriteVideo("film.avi", 50, 25)};
+    Click(1118);
+    auto* item = static_cast<CGraphicsVideo*>(document.GetSelectedObject());
+    EXPECT_EQ(item->backgroundVideo.frameCount, 50);
+    EXPECT_FLOAT_EQ(item->frameRate, 25);
+    EXPECT_DOUBLE_EQ(ValuerOf(1012), 2.0);
+    EXPECT_DOUBLE_EQ(ValuerOf(1132), 25);
+    const int changes = document.GetChangeCount();
+
+    DropFiles(*page, {WriteText("broken.avi", "no video")});
+    user.paths = {};
+    Click(1118);
+    item = static_cast<CGraphicsVideo*>(document.GetSelectedObject());
+    EXPECT_EQ(item->backgroundVideo.frameCount, 50);
+    EXPECT_EQ(document.GetChangeCount(), changes);
+    EXPECT_EQ(user.errors.size(), 1);
+}
+
+TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
+{
+    Show<CGraphicsText>();
+    const auto text = [this]() -> CGraphicsText& { return static_cast<CGraphicsText&>(*document.GetSelectedObject()); };
+    EXPECT_EQ(EnabledOf({1308, 1310, 1306, 10, 1598}), (std::vector<int>{1308, 1310}));
+
+    auto& box = Control<QLineEdit>(1308);
+    box.setFocus();
+    QTest::keyClicks(&box, "Hi");
+    EXPECT_EQ(text().text, "Hi");
+    EXPECT_EQ(EnabledOf({1308, 1310, 1306, 10, 1598}), (std::vector<int>{1308, 1310, 1306, 10, 1598}));
+
+    Click(12);
+    QTest::keyClicks(&box, "yo");
+    EXPECT_EQ(text().text, "Hi\\yo");
+    Click(10);
+    EXPECT_TRUE(text().bold);
+    EXPECT_TRUE(Control<QToolButton>(10).isChecked());
+
+    document.Undo();
+    EXPECT_FALSE(text().bold);
+    EXPECT_FALSE(Control<QToolButton>(10).isChecked());
+    document.Undo();
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(text().text, "Hi");
+}
+
+TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
+{
+    Show<CGraphicsImage>();
+    EXPECT_FALSE(Control(1426).isEnabled());
+    DropFiles(*page, {WritePicture("a.png", 0xFFFF0000)});
+    EXPECT_TRUE(Control(1426).isEnabled());
+    EXPECT_FALSE(Control(1609).isEnabled());
+    Click(1377);
+    EXPECT_TRUE(static_cast<CGraphics&>(*document.GetSelectedObject()).flag3d);
+    EXPECT_TRUE(Control(1609).isEnabled());
+
+    QSignalSpy restarts(&document, &CParticlesDoc::ViewsOutdated);
+    Click(1043);
+    Click(1130);
+    page->findChild<CValuer*>("1598")->SetValue(1);
+    EXPECT_FALSE(Control(1426).isEnabled());
+    EXPECT_FALSE(Control(1609).isEnabled());
+    EXPECT_EQ(restarts.count(), 0);
+    QTest::qWait(1100);
+    EXPECT_EQ(restarts.count(), 1);
+
+    const int changes = document.GetChangeCount();
+    Click(1606);
+    Click(1606);
+    EXPECT_EQ(document.GetChangeCount(), changes + 1);
+    const auto& shown = static_cast<CGraphics&>(*document.GetSelectedObject());
+    EXPECT_DOUBLE_EQ(shown.playLength, 1 + shown.GetDuration());
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST(PictureDialogs, RatiosAreReducedAndNamesProposed)
+{
+    const std::pair<int, int> cases[][2] = {
+        {{1920, 1080}, {16, 9}}, {{7, 5}, {7, 5}}, {{1, 4096}, {1, 4096}}, {{300, 300}, {1, 1}}};
+    for (const auto& [given, reduced] : cases) {
+        auto [x, y] = given;
+        ReduceRatio(x, y);
+        EXPECT_EQ(std::pair(x, y), reduced);
+    }
+    const std::set<std::string> taken{"Text1", "Text2", "text3"};
+    EXPECT_EQ(ProposeName("Text", [&](const std::string& name) { return taken.contains(name); }), "Text3");
+    EXPECT_EQ(ProposeName("Text", [](const std::string&) { return true; }), "");
+}
+
+/// Types into a dialog's valuer as the user does: a click opens its field.
+void TypeInto(QWidget& dialog, int id, const QString& text)
+{
+    auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
+    QTest::mouseClick(valuer, Qt::LeftButton);
+    auto* field = dialog.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(field);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+int ValueOf(QWidget& dialog, int id)
+{
+    return TruncateToInt(dialog.findChild<CValuer*>(QString::number(id))->GetValue());
+}
+
+TEST_F(GraphicsPage, ASolidKeepsItsRatioAndBecomesTheFrameAndIsRemembered)
+{
+    QFile::remove(CDialogSolid::GetStatePath());
+    Show<CGraphicsImage>().timeline.properties = {.width = 1920, .height = 1080};
+    document.UpdateViews();
+    std::vector<int> sizes;
+    QString caption;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& lock = *dialog.findChild<QCheckBox*>("1043");
+            EXPECT_TRUE(lock.isChecked());
+            EXPECT_FALSE(dialog.findChild<QWidget*>("1305")->isEnabled());
+            TypeInto(dialog, 1089, "1280");
+            sizes.push_back(ValueOf(dialog, 1091));
+            TypeInto(dialog, 1089, "4096");
+            sizes.push_back(ValueOf(dialog, 1091));
+            QTest::mouseClick(&lock, Qt::LeftButton, {}, {4, lock.height() / 2});
+            TypeInto(dialog, 1091, "1000");
+            caption = lock.text();
+            TypeInto(dialog, 1091, "2304");
+            dialog.accept();
+        },
+        [&] { Click(1124); });
+    EXPECT_EQ(sizes, (std::vector<int>{720, 2304}));
+    EXPECT_EQ(caption, "Lock Aspect Ratio to 512x125");
+
+    const auto& item = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    EXPECT_EQ(NamesIn(item.GetFrameList()->Resolve()), "Solid1.png");
+    EXPECT_EQ(item.GetSize(), (VECTOR3{4096, 2304, 0}));
+    EXPECT_TRUE(document.CanUndo());
+
+    CDialogSolid again([](const std::string&) { return false; }, {1920, 1080});
+    EXPECT_EQ(again.GetSize(), QSize(4096, 2304));
+    EXPECT_FALSE(again.findChild<QCheckBox*>("1043")->isChecked());
+    CDialogSolid edited([](const std::string&) { return false; }, {1920, 1080}, QSize(8, 8), "Mine");
+    edited.accept();
+    CDialogSolid third([](const std::string&) { return false; }, {1920, 1080});
+    EXPECT_EQ(third.GetSize(), QSize(4096, 2304));
+}
+
+TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
+{
+    QFile::remove(CDialogText::GetStatePath());
+    Show<CGraphicsImage>();
+    Answering([](QDialog& dialog) { dialog.reject(); }, [&] { Click(1122); });
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(QFile::exists(CDialogText::GetStatePath()));
+
+    int heightShown = 0;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& heights = *dialog.findChild<QComboBox*>("1091");
+            heights.lineEdit()->selectAll();
+            QTest::keyClicks(heights.lineEdit(), "300");
+            QTest::qWait(400);
+            const int before = dialog.findChild<QPlainTextEdit*>("1308")->font().pixelSize();
+            heights.lineEdit()->selectAll();
+            QTest::keyClicks(heights.lineEdit(), "20");
+            QTest::qWait(400);
+            heightShown = dialog.findChild<QPlainTextEdit*>("1308")->font().pixelSize();
+            EXPECT_EQ(before, 18);
+            auto& bold = *dialog.findChild<QToolButton*>("2");
+            QTest::mouseClick(&bold, Qt::LeftButton);
+            QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
+            dialog.accept();
+        },
+        [&] { Click(1122); });
+    EXPECT_EQ(heightShown, 30);
+    const auto& item = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    EXPECT_EQ(NamesIn(item.GetFrameList()->Resolve()), "Text1.png");
+    EXPECT_EQ(item.GetSize().y, 30);
+
+    CDialogText again([](const std::string&) { return false; });
+    again.accept();
+    EXPECT_EQ(again.GetFont().height, 20);
+    EXPECT_TRUE(again.GetFont().bold);
+}
+
+}  // namespace
+}  // namespace Zuverida
