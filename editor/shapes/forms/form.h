@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Zuverida {
@@ -119,6 +120,12 @@ public:
     /// manipulator, -1 one point or handle.
     virtual void OnEdited(int) {}
     virtual std::uint32_t GetOutlineColor() const { return 0xFF606060; }
+    /// After the editor split a segment at a parameter with a new point at this running index.
+    virtual void OnPointInserted(int, double) {}
+    /// A press on an item of the form's manipulator, and its drag by so many pixels since the press; the drag
+    /// answers the code for `OnEdited`, or nothing when it changed nothing.
+    virtual void BeginManipulatorDrag(int) {}
+    virtual std::optional<int> DragManipulator(int, VECTOR2) { return std::nullopt; }
 
     // Ownership and copies.
     FormOwner* GetOwner() const { return owner; }
@@ -257,6 +264,8 @@ public:
 
 protected:
     FormRecord data;
+    /// Where the zero of a 3D form's points lies in the scene; not stored.
+    VECTOR3 sourceOrigin;
 
 private:
     float ZoomX() const;

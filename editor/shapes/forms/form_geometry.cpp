@@ -264,7 +264,7 @@ void CForm::RebuildProjectedContours(int dx, int dy)
         contour.kind = source.kind;
         contour.closed = source.closed;
         for (const CPset& from : source.points) {
-            const VECTOR3 at = from.Position3d();
+            const VECTOR3 at = from.Position3d() + sourceOrigin;
             const VECTOR2 p = ProjectThroughOwner(at);
             CPset point(false);
             point.factor = from.factor;
