@@ -1,6 +1,7 @@
 #include "editor/sceneview/scene_window.h"
 
 #include "editor/base/options.h"
+#include "editor/document/document.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
@@ -38,7 +39,9 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         SyncFrameRate();
         update();
     });
+    connect(&preview.GetDocument(), &CParticlesDoc::ModelReplaced, this, [this] { forms.Forget(); });
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
+        forms.Forget();
         input.Cancel();
         StopRecording();
     });
@@ -96,6 +99,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
+    forms.Draw(target, view);
 }
 
 void CTV::DrawStatistics(QPainter& painter, const SceneView& view)
@@ -265,11 +269,19 @@ void CTV::wheelEvent(QWheelEvent* event)
 
 void CTV::mousePressEvent(QMouseEvent* event)
 {
-    input.Press(event->button(), event->modifiers(), event->pos(), size());
+    if (forms.Press(event->button(), event->modifiers(), event->pos(), size()))
+        update();
+    else
+        input.Press(event->button(), event->modifiers(), event->pos(), size());
 }
 
 void CTV::mouseMoveEvent(QMouseEvent* event)
 {
+    const bool editing = forms.IsDragging();
+    if (forms.Move(event->buttons(), event->modifiers(), event->pos(), size()))
+        update();
+    if (editing)
+        return;
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
         setCursor(input.GetCursor(event->pos(), size()));
@@ -280,7 +292,10 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
 
 void CTV::mouseReleaseEvent(QMouseEvent* event)
 {
-    input.Release(event->button());
+    if (forms.Release(event->button(), event->modifiers(), event->pos(), size()))
+        update();
+    else
+        input.Release(event->button());
 }
 
 }  // namespace Zuverida

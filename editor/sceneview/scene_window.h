@@ -2,6 +2,7 @@
 
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,8 @@ public:
 
     ScenePreview& GetPreview() const { return preview; }
     SceneRenderer& GetRenderer() const { return *renderer; }
+    /// The paths over the scene, and their editor.
+    SceneForms& GetForms() { return forms; }
 
     // What is shown
     virtual CDoruvEmitter& GetEmitter() const { return preview.GetScene().GetActiveEmitter(); }
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<Gpu::RenderDevice> device;
     std::unique_ptr<FrameRecorder> recorder;
     SceneInput input{preview};
+    SceneForms forms{preview};
 
     QTimer frameTimer;
     QElapsedTimer sinceTick;

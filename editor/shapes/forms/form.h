@@ -33,11 +33,11 @@ public:
     virtual VECTOR3 ScreenDeltaTo3D(VECTOR2 pixels, const VECTOR3& start) const;
 };
 
-enum class HitKind { None, Inside, Point, Handle, Segment, Anchor, Corner, Side, Manipulator };
+enum class FormHitKind { None, Inside, Point, Handle, Segment, Anchor, Corner, Side, Manipulator };
 
 /// The result of a hit test.
 struct FORM_HIT {
-    HitKind kind = HitKind::None;
+    FormHitKind kind = FormHitKind::None;
     /// The form's index in its editor's list; the editor sets it.
     int form = -1;
     /// The running index of the point, of the handle's point, or of the point that starts the segment.

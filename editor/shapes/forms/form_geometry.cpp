@@ -383,13 +383,13 @@ bool CForm::GetSelectionNeighbours(SELECTION_NEIGHBOURS& previous, SELECTION_NEI
 
 void CForm::HitTest(float x, float y, FORM_HIT& hit)
 {
-    if (hit.kind != HitKind::None)
+    if (hit.kind != FormHitKind::None)
         return;
     sourceSwitch = false;
     FRECT rect{};
     if (data.selected || IsMaskForm()) {
         if (data.transformed && data.anchorShown && Contains(GetAnchorRect(), x, y)) {
-            hit.kind = HitKind::Anchor;
+            hit.kind = FormHitKind::Anchor;
             rect = GetAnchorRect();
         } else if (Contains(GetHitRect(), x, y)) {
             rect = GetHitRect();
@@ -406,7 +406,7 @@ void CForm::HitTest(float x, float y, FORM_HIT& hit)
                                    {selected.index, true, selected.hasNext}};
                     for (const auto& handle : handles) {
                         if (handle.offered && Contains(GetHandleRect(handle.out, handle.point), x, y)) {
-                            hit.kind = HitKind::Handle;
+                            hit.kind = FormHitKind::Handle;
                             hit.point = handle.point;
                             hit.handleSide = handle.out ? 1 : 0;
                             rect = GetHandleRect(handle.out, handle.point);
@@ -415,13 +415,13 @@ void CForm::HitTest(float x, float y, FORM_HIT& hit)
                     }
                 }
                 const int count = GetPointCount();
-                for (int i = 0; hit.kind == HitKind::None && i < count; ++i)
+                for (int i = 0; hit.kind == FormHitKind::None && i < count; ++i)
                     if (Contains(GetPointRect(i), x, y)) {
-                        hit.kind = HitKind::Point;
+                        hit.kind = FormHitKind::Point;
                         hit.point = i;
                         rect = GetPointRect(i);
                     }
-                for (int j = 0; hit.kind == HitKind::None && !data.handlesOff && j < count; ++j) {
+                for (int j = 0; hit.kind == FormHitKind::None && !data.handlesOff && j < count; ++j) {
                     const CPset& point = *GetPoint(j);
                     if (!Contains(Deflated(GetSegmentBounds(j), -3, -3), x, y))
                         continue;
@@ -445,7 +445,7 @@ void CForm::HitTest(float x, float y, FORM_HIT& hit)
                         if (numerator == 0)
                             numerator = 1e-16;
                         const double fraction = denominator == 0 ? 0 : numerator / denominator;
-                        hit.kind = HitKind::Segment;
+                        hit.kind = FormHitKind::Segment;
                         hit.point = j;
                         hit.vertexIndex = k;
                         hit.t = (k + fraction) / (n - 1);
@@ -454,38 +454,38 @@ void CForm::HitTest(float x, float y, FORM_HIT& hit)
                     }
                 }
             }
-            if (HasFrame() && hit.kind == HitKind::None && data.selected) {
-                for (int corner = 0; corner < 4 && hit.kind == HitKind::None; ++corner) {
+            if (HasFrame() && hit.kind == FormHitKind::None && data.selected) {
+                for (int corner = 0; corner < 4 && hit.kind == FormHitKind::None; ++corner) {
                     if (!Contains(Deflated(GetCornerMarkerRect(corner), -3, -3), x, y))
                         continue;
                     const auto m = GetCornerMarker(corner);
                     if (NearLine(x, y, m[0], m[1], 3) || NearLine(x, y, m[1], m[2], 3)) {
-                        hit.kind = HitKind::Corner;
+                        hit.kind = FormHitKind::Corner;
                         hit.corner = corner;
                         rect = GetCornerMarkerRect(corner);
                     }
                 }
-                for (int side = 0; side < 4 && hit.kind == HitKind::None && !data.noSideMarkers; ++side) {
+                for (int side = 0; side < 4 && hit.kind == FormHitKind::None && !data.noSideMarkers; ++side) {
                     if (!Contains(Deflated(GetSideMarkerRect(side), -3, -3), x, y))
                         continue;
                     const auto m = GetSideMarker(side);
                     if (NearLine(x, y, m[0], m[1], 3)) {
-                        hit.kind = HitKind::Side;
+                        hit.kind = FormHitKind::Side;
                         hit.side = side;
                         rect = GetSideMarkerRect(side);
                     }
                 }
             }
-            if (hit.kind == HitKind::None && !IsMaskForm() && IsInside(x, y)) {
-                hit.kind = HitKind::Inside;
+            if (hit.kind == FormHitKind::None && !IsMaskForm() && IsInside(x, y)) {
+                hit.kind = FormHitKind::Inside;
                 rect = GetViewRect();
             }
         }
     } else if (IsInside(x, y)) {
-        hit.kind = HitKind::Inside;
+        hit.kind = FormHitKind::Inside;
         rect = GetViewRect();
     }
-    if (hit.kind != HitKind::None) {
+    if (hit.kind != FormHitKind::None) {
         hit.grabX = x - rect.left;
         hit.grabY = y - rect.top;
     }

@@ -9,8 +9,7 @@ constexpr float kAxisLength = 40;
 
 }  // namespace
 
-CFormBezierKeyPosition::CFormBezierKeyPosition(CKeyArrayPosition& keyArray, const KeySpace& keySpace,
-                                               const VECTOR3& at)
+CFormBezierKeyPosition::CFormBezierKeyPosition(CKeyArrayPosition& keyArray, const KeySpace& keySpace, const VECTOR3& at)
     : CForm(keySpace.is3d), keys(keyArray), space(keySpace)
 {
     data.curved = keys.curved;
@@ -80,18 +79,19 @@ void CFormBezierKeyPosition::Draw(int dx, int dy)
     SetSourceSwitch(true);
     for (int i = 0; i < GetPointCount(); ++i)
         if (GetPoint(i)->selected)
-            liner.BuildAxes(GetPoint(i)->Position3d() + origin, EncodePathItem(i, 0, kAxisX), kAxisLength,
-                            [this](const VECTOR3& p) { return Project(p); }, activeItem);
+            liner.BuildAxes(
+                GetPoint(i)->Position3d() + origin, EncodePathItem(i, 0, kAxisX), kAxisLength,
+                [this](const VECTOR3& p) { return Project(p); }, activeItem);
     SetSourceSwitch(false);
 }
 
 void CFormBezierKeyPosition::HitTest(float x, float y, FORM_HIT& hit)
 {
-    if (hit.kind != HitKind::None)
+    if (hit.kind != FormHitKind::None)
         return;
     // The axes come first: they lie over the points they start from.
     if (const int id = liner.HitTest(x, y)) {
-        hit.kind = HitKind::Manipulator;
+        hit.kind = FormHitKind::Manipulator;
         hit.manipulatorId = id;
         hit.point = DecodePathItem(id).point;
         hit.grabX = x;

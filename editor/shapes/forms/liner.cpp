@@ -91,27 +91,4 @@ VECTOR3 CLiner::DragAlongAxis(int axis, VECTOR2 pixels, const VECTOR3& start, co
     return moved;
 }
 
-VECTOR3 CLiner::ScreenDeltaTo3D(VECTOR2 pixels, const VECTOR3& start, const VECTOR3& eye, const Projector& project)
-{
-    VECTOR3 result;
-    const float sx = start.x, sy = start.y, sz = start.z;
-    const float dx = pixels.x, dy = pixels.y;
-    if (std::abs(dx) > 0.001f && eye.z != 0) {
-        const float z1 = (sx * eye.x + sz * eye.z - eye.x * (sx + dx)) / eye.z;
-        const VECTOR2 d = project(start);
-        const VECTOR2 h = project({sx + dx, sy, z1});
-        if (h.x != d.x) {
-            const float m = sx + dx * dx / (h.x - d.x);
-            const float z2 = (sx * eye.x + sz * eye.z - eye.x * m) / eye.z;
-            if (std::isfinite(m) && std::isfinite(z2)) {
-                result.x = m - sx;
-                result.z = z2 - sz;
-            }
-        }
-    }
-    if (std::abs(dy) > 0.001f)
-        result.y = DragAlongAxis(kAxisY, {0, dy}, start, project).y;
-    return result;
-}
-
 }  // namespace Zuverida

@@ -52,9 +52,6 @@ public:
     /// The displacement along an axis (100 x, 101 y, 102 z) from `start` whose picture lies nearest to that of
     /// `start` moved by `pixels`.
     static VECTOR3 DragAlongAxis(int axis, VECTOR2 pixels, const VECTOR3& start, const Projector& project);
-    /// A displacement whose picture is the pointer's move: x and z from the eye `eye` (relative to what the view
-    /// looks at), y along the axis. A view from the side, where that has no answer, moves neither x nor z.
-    static VECTOR3 ScreenDeltaTo3D(VECTOR2 pixels, const VECTOR3& start, const VECTOR3& eye, const Projector& project);
 
 private:
     std::vector<LINE_ITEM> items;

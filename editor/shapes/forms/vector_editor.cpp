@@ -122,12 +122,12 @@ FRECT CVectorEditor::GetRubberBandRect() const
 FORM_HIT CVectorEditor::HitAt(float x, float y)
 {
     FORM_HIT hit;
-    for (int i = 0; i < GetFormCount() && hit.kind == HitKind::None; ++i) {
+    for (int i = 0; i < GetFormCount() && hit.kind == FormHitKind::None; ++i) {
         CForm& form = *forms[i];
         if (!form.IsVisible() || form.IsLocked())
             continue;
         form.HitTest(x, y, hit);
-        if (hit.kind != HitKind::None)
+        if (hit.kind != FormHitKind::None)
             hit.form = i;
     }
     return hit;
@@ -144,13 +144,26 @@ void CVectorEditor::HitTest(float x, float y)
     CForm& form = *forms[pressed.form];
     FRECT rect{};
     switch (pressed.kind) {
-    case HitKind::Inside: rect = form.GetViewRect(); break;
-    case HitKind::Point: rect = form.GetPointRect(pressed.point); break;
-    case HitKind::Handle: rect = form.GetHandleRect(pressed.handleSide == 1, pressed.point); break;
-    case HitKind::Anchor: rect = form.GetAnchorRect(); break;
-    case HitKind::Corner: rect = form.GetCornerMarkerRect(pressed.corner); break;
-    case HitKind::Side: rect = form.GetSideMarkerRect(pressed.side); break;
-    default: break;
+    case FormHitKind::Inside:
+        rect = form.GetViewRect();
+        break;
+    case FormHitKind::Point:
+        rect = form.GetPointRect(pressed.point);
+        break;
+    case FormHitKind::Handle:
+        rect = form.GetHandleRect(pressed.handleSide == 1, pressed.point);
+        break;
+    case FormHitKind::Anchor:
+        rect = form.GetAnchorRect();
+        break;
+    case FormHitKind::Corner:
+        rect = form.GetCornerMarkerRect(pressed.corner);
+        break;
+    case FormHitKind::Side:
+        rect = form.GetSideMarkerRect(pressed.side);
+        break;
+    default:
+        break;
     }
     hover = pressed;
     hover.grabX = x - rect.left;
@@ -223,12 +236,12 @@ void CVectorEditor::ApplyClickSelection(bool release, bool ctrl, bool shift)
         return std::pair{first, last};
     };
     switch (pressed.kind) {
-    case HitKind::None:
+    case FormHitKind::None:
         if (release && !ctrl && !shift)
             SetAllSelected(false);
         break;
-    case HitKind::Inside:
-    case HitKind::Segment: {
+    case FormHitKind::Inside:
+    case FormHitKind::Segment: {
         CForm& form = *forms[pressed.form];
         if (shift) {
             const auto [first, last] = selectedRange();
@@ -249,7 +262,7 @@ void CVectorEditor::ApplyClickSelection(bool release, bool ctrl, bool shift)
         }
         break;
     }
-    case HitKind::Point: {
+    case FormHitKind::Point: {
         CForm& form = *forms[pressed.form];
         CPset* point = form.GetPoint(pressed.point);
         if (!point)
@@ -273,7 +286,8 @@ void CVectorEditor::ApplyClickSelection(bool release, bool ctrl, bool shift)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     EndSelectionChange();
 }
@@ -317,15 +331,15 @@ void CVectorEditor::OnLButtonDown(int flags, float x, float y)
     pressPoint = {x, y};
     ResetPress();
     HitTest(x, y);
-    if (hover.kind == HitKind::None)
+    if (hover.kind == FormHitKind::None)
         return;
-    if ((flags & kCtrlKey) && hover.kind == HitKind::Segment) {
+    if ((flags & kCtrlKey) && hover.kind == FormHitKind::Segment) {
         InsertPointOnSegment(x, y);
-        if (hover.kind == HitKind::None)
+        if (hover.kind == FormHitKind::None)
             return;
     }
     CForm& form = *forms[hover.form];
-    if (hover.kind == HitKind::Manipulator)
+    if (hover.kind == FormHitKind::Manipulator)
         form.BeginManipulatorDrag(hover.manipulatorId);
     pressed = hover;
 }
@@ -337,7 +351,7 @@ void CVectorEditor::OnMouseMove(int flags, float x, float y)
     if (flags & kLeftButton) {
         if (clickPending) {
             if (IsPressed()) {
-                if (pressed.kind == HitKind::Inside && clock() - pressTime < kClickMs)
+                if (pressed.kind == FormHitKind::Inside && clock() - pressTime < kClickMs)
                     return;
                 clickPending = false;
                 ApplyClickSelection(false, flags & kCtrlKey, flags & kShiftKey);
@@ -391,11 +405,11 @@ void CVectorEditor::Drag(int flags, float x, float y)
     const auto delta3 = [&](CForm& form) {
         const FormOwner& owner = *this;
         VECTOR3 at;
-        if (pressed.kind == HitKind::Point || pressed.kind == HitKind::Handle) {
+        if (pressed.kind == FormHitKind::Point || pressed.kind == FormHitKind::Handle) {
             form.SetSourceSwitch(true);
             if (const CPset* point = form.GetPoint(pressed.point)) {
                 at = point->Position3d();
-                if (pressed.kind == HitKind::Handle)
+                if (pressed.kind == FormHitKind::Handle)
                     at += pressed.handleSide ? point->OutHandle3d() : point->InHandle3d();
             }
             form.SetSourceSwitch(form.Is3d());
@@ -406,7 +420,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
     };
 
     switch (pressed.kind) {
-    case HitKind::Inside:
+    case FormHitKind::Inside:
         for (CForm* form : candidates) {
             if (form->Is3d() != held.Is3d() || !form->Editable())
                 continue;
@@ -424,7 +438,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
             }
         }
         break;
-    case HitKind::Point: {
+    case FormHitKind::Point: {
         if (held.IsTransformed() && !held.Is3d())
             d = IntoFrame(d, held.GetAngle()) / held.GetScaleX();
         const VECTOR3 d3 = held.Is3d() ? delta3(held) : VECTOR3{};
@@ -445,7 +459,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
         }
         break;
     }
-    case HitKind::Handle: {
+    case FormHitKind::Handle: {
         if (!held.Editable())
             break;
         held.MakeReferenceCopy();
@@ -468,7 +482,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
         Edited(held, -1);
         break;
     }
-    case HitKind::Segment:
+    case FormHitKind::Segment:
         if (!held.Editable())
             break;
         held.MakeReferenceCopy();
@@ -487,7 +501,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
         }
         Edited(held, 0);
         break;
-    case HitKind::Anchor: {
+    case FormHitKind::Anchor: {
         std::array<VECTOR2, 9> snaps{};
         int snapIndex = -1;
         if (shift) {
@@ -524,7 +538,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
         }
         break;
     }
-    case HitKind::Corner:
+    case FormHitKind::Corner:
         if (held.IsEditMode()) {
             const FRECT view = held.GetViewRect();
             const VECTOR2 centre = held.IsTransformed()
@@ -562,7 +576,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
             }
         }
         break;
-    case HitKind::Side: {
+    case FormHitKind::Side: {
         if (pressed.side == 1 || pressed.side == 3)
             d.x = 0;
         else
@@ -578,12 +592,13 @@ void CVectorEditor::Drag(int flags, float x, float y)
         }
         break;
     }
-    case HitKind::Manipulator:
+    case FormHitKind::Manipulator:
         held.MakeReferenceCopy();
         if (const std::optional<int> code = held.DragManipulator(pressed.manipulatorId, pix))
             Edited(held, *code);
         break;
-    case HitKind::None: break;
+    case FormHitKind::None:
+        break;
     }
 }
 

@@ -80,10 +80,10 @@ public:
     int GetFrameHeight() const { return frameHeight; }
 
     // The gesture.
-    const FORM_HIT* GetPressedHit() const { return pressed.kind != HitKind::None ? &pressed : nullptr; }
-    FORM_HIT* GetPressedHit() { return pressed.kind != HitKind::None ? &pressed : nullptr; }
+    const FORM_HIT* GetPressedHit() const { return pressed.kind != FormHitKind::None ? &pressed : nullptr; }
+    FORM_HIT* GetPressedHit() { return pressed.kind != FormHitKind::None ? &pressed : nullptr; }
     const FORM_HIT& GetHighlight() const { return highlight; }
-    bool IsPressed() const { return pressed.kind != HitKind::None; }
+    bool IsPressed() const { return pressed.kind != FormHitKind::None; }
     bool IsRubberBandActive() const { return band[0] != kNoBand; }
     /// Normalised.
     FRECT GetRubberBandRect() const;

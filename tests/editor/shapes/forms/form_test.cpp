@@ -179,26 +179,26 @@ TEST(Form, HitTestFindsPointsHandlesSegmentsAndMarkers)
     shape.UpdateContours();
     Shown shown(shape);
 
-    EXPECT_EQ(shown.Hit(50, 50).kind, HitKind::Inside) << "an unselected form is only ever hit inside";
-    EXPECT_EQ(shown.Hit(1, 1).kind, HitKind::Inside);
+    EXPECT_EQ(shown.Hit(50, 50).kind, FormHitKind::Inside) << "an unselected form is only ever hit inside";
+    EXPECT_EQ(shown.Hit(1, 1).kind, FormHitKind::Inside);
 
     shown.form.SetSelected(true);
     shown.Redraw();
     const FORM_HIT point = shown.Hit(101, 99);
-    EXPECT_EQ(point.kind, HitKind::Point);
+    EXPECT_EQ(point.kind, FormHitKind::Point);
     EXPECT_EQ(point.point, 2);
     EXPECT_FLOAT_EQ(point.grabX, 5) << "from the corner of the point's square";
 
     const FORM_HIT segment = shown.Hit(25, 1);
-    EXPECT_EQ(segment.kind, HitKind::Segment);
+    EXPECT_EQ(segment.kind, FormHitKind::Segment);
     EXPECT_EQ(segment.point, 0);
     EXPECT_NEAR(segment.t, 0.25, 1e-3);
-    EXPECT_EQ(shown.Hit(50, 50).kind, HitKind::Inside);
+    EXPECT_EQ(shown.Hit(50, 50).kind, FormHitKind::Inside);
 
     FORM_HIT kept;
-    kept.kind = HitKind::Anchor;
+    kept.kind = FormHitKind::Anchor;
     shown.form.HitTest(101, 99, kept);
-    EXPECT_EQ(kept.kind, HitKind::Anchor) << "the first form that reports a kind keeps it";
+    EXPECT_EQ(kept.kind, FormHitKind::Anchor) << "the first form that reports a kind keeps it";
 
     // Markers stand 10 pixels off the bounds; the straight form is drawn curved to offer its handles.
     shown.form.SetCurveFlag(true);
@@ -206,11 +206,11 @@ TEST(Form, HitTestFindsPointsHandlesSegmentsAndMarkers)
         shown.form.GetPoint(i)->selected = i == 1;
     shown.Redraw();
     const FORM_HIT handle = shown.Hit(110, 0);
-    EXPECT_EQ(handle.kind, HitKind::Handle);
+    EXPECT_EQ(handle.kind, FormHitKind::Handle);
     EXPECT_EQ(handle.point, 1);
     EXPECT_EQ(handle.handleSide, 1);
     shown.form.GetPoint(2)->selected = true;
-    EXPECT_NE(shown.Hit(110, 0).kind, HitKind::Handle) << "two selected points offer no handles";
+    EXPECT_NE(shown.Hit(110, 0).kind, FormHitKind::Handle) << "two selected points offer no handles";
 }
 
 TEST(Form, FrameMarkersAreHitAtAFixedDistanceAtEveryZoom)
@@ -225,7 +225,7 @@ TEST(Form, FrameMarkersAreHitAtAFixedDistanceAtEveryZoom)
             shown.form.ExtendViewBounds2(p.x, p.y);
         }
         const FORM_HIT hit = shown.Hit(100 * zoom + 10, 50 * zoom + 5);
-        EXPECT_EQ(hit.kind, HitKind::Corner) << zoom;
+        EXPECT_EQ(hit.kind, FormHitKind::Corner) << zoom;
         EXPECT_EQ(hit.corner, 2) << zoom;
     }
 }

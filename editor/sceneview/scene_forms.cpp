@@ -1,0 +1,164 @@
+#include "editor/sceneview/scene_forms.h"
+
+#include "editor/document/document.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_view.h"
+#include "editor/shapes/forms/key_path_form.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/tracks/track.h"
+
+namespace Zuverida {
+namespace {
+
+/// Where a point behind the eye is drawn: out of reach of any pointer.
+constexpr float kFar = 1e6f;
+
+bool FollowsPath(const CParticlesLib& type)
+{
+    return type.kind == ParticleKind::Path || type.kind == ParticleKind::Beam;
+}
+
+}  // namespace
+
+SceneForms::SceneForms(ScenePreview& scenePreview, CVectorEditor::Clock clock)
+    : preview(scenePreview), editor(std::move(clock))
+{
+}
+
+void SceneForms::Forget()
+{
+    editor.RemoveAllForms();
+    shown.clear();
+    dragging = false;
+}
+
+std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
+{
+    std::vector<Shown> wanted;
+    const ShownScene& scene = preview.GetScene();
+    CItem2* owner = scene.GetOwner();
+    if (!owner || !scene.IsPlayable() || view.throughCamera)
+        return wanted;
+    CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
+    if (track.GetKeyCount() >= 2)
+        wanted.push_back({&track, false});
+    CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
+    if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
+        type->pathKeys->GetKeyCount() >= 2)
+        wanted.push_back({type->pathKeys.get(), true});
+    return wanted;
+}
+
+void SceneForms::Sync(const SceneView& view)
+{
+    const std::vector<Shown> wanted = Wanted(view);
+    const auto same = [](const Shown& a, const Shown& b) {
+        return a.keys == b.keys && a.particlePath == b.particlePath;
+    };
+    if (!std::ranges::equal(wanted, shown, same) ||
+        (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
+        editor.RemoveAllForms();
+        dragging = false;
+        shown = wanted;
+        CItem2* owner = preview.GetScene().GetOwner();
+        for (const Shown& item : shown)
+            editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
+                *item.keys, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale}));
+    }
+
+    centre = {static_cast<float>(view.centre.x()), static_cast<float>(view.centre.y())};
+    editor.SetScale(view.is3d ? 1 : view.zoom);
+    const SceneView seen = view;
+    const VECTOR2 at = centre;
+    editor.SetProjection(
+        [seen, at](const VECTOR3& p) {
+            const std::optional<QPointF> pixel = seen.ProjectPoint(p);
+            return pixel ? VECTOR2{static_cast<float>(pixel->x()), static_cast<float>(pixel->y())} - at
+                         : VECTOR2{kFar, kFar};
+        },
+        [seen](VECTOR2 pixels, const VECTOR3& start) {
+            return seen.UnprojectOffset(start, {pixels.x, pixels.y});
+        });
+    editor.SetView(centre, centre, 0, 0, false, false);
+
+    const VECTOR3 position = preview.GetScene().GetPosition();
+    batch.Clear();
+    for (int i = 0; i < editor.GetFormCount(); ++i) {
+        auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
+        const bool particlePath = shown[i].particlePath;
+        form.SetOrigin(particlePath ? position : VECTOR3{});
+        form.Draw(0, 0);
+        batch.AddForm(centre, form, particlePath ? kParticlePathColour : kTrackPathColour);
+        batch.AddLinerLines(centre, form.GetManipulator());
+    }
+}
+
+void SceneForms::Draw(Gpu::RenderDevice& device, const SceneView& view)
+{
+    Sync(view);
+    batch.Draw(device);
+}
+
+VECTOR2 SceneForms::ToViewUnits(QPoint point) const
+{
+    return VECTOR2{static_cast<float>(point.x()), static_cast<float>(point.y())} - centre;
+}
+
+int SceneForms::Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0) |
+           (modifiers & Qt::ShiftModifier ? kShiftKey : 0) | (modifiers & Qt::ControlModifier ? kCtrlKey : 0);
+}
+
+bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    if (button == Qt::RightButton && dragging) {
+        editor.OnRButtonDown(Flags(button, modifiers), at.x, at.y);
+        return true;
+    }
+    if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
+        return false;
+    Sync(SceneView(preview.GetScene(), size));
+    if (editor.HitAt(at.x, at.y).kind == FormHitKind::None)
+        return false;
+    editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
+    dragging = true;
+    return true;
+}
+
+bool SceneForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point, QSize)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    if (!dragging) {
+        if (buttons != Qt::NoButton)
+            return false;
+        const FORM_HIT before = editor.GetHighlight();
+        editor.OnMouseMove(0, at.x, at.y);
+        const FORM_HIT& after = editor.GetHighlight();
+        return before.kind != after.kind || before.form != after.form || before.point != after.point ||
+               before.handleSide != after.handleSide;
+    }
+    // The first change of a drag opens the document's undo record; releasing the button commits it.
+    preview.GetDocument().BeginUndo();
+    editor.OnMouseMove(Flags(buttons, modifiers), at.x, at.y);
+    if (editor.TakeEdited())
+        preview.GetScene().Refresh();
+    return true;
+}
+
+bool SceneForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize)
+{
+    if (!dragging || button != Qt::LeftButton)
+        return false;
+    const VECTOR2 at = ToViewUnits(point);
+    editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
+    dragging = false;
+    editor.TakeEdited();
+    preview.GetDocument().CommitUndo();
+    preview.GetScene().Refresh();
+    return true;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,65 @@
+#pragma once
+
+// The forms that a scene window lays over what it shows, with the vector editor that edits them: the path through
+// the position keys of the shown item's track, and the path of the selected particle type when it follows one.
+// A drag is one undo step of the document.
+
+#include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/vector_editor.h"
+
+#include <QPoint>
+#include <QSize>
+
+namespace Zuverida {
+
+class CKeyArrayPosition;
+class ScenePreview;
+struct SceneView;
+
+namespace Gpu {
+class RenderDevice;
+}
+
+class SceneForms {
+public:
+    static constexpr std::uint32_t kTrackPathColour = 0xFFE0E0E0;
+    static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
+
+    explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
+
+    /// Brings the forms in line with what is shown and lays them out for the view; drawing does it too.
+    void Sync(const SceneView& view);
+    void Draw(Gpu::RenderDevice& device, const SceneView& view);
+    /// For when the objects are replaced: the forms refer to keys.
+    void Forget();
+
+    /// Whether the editor took the press; a press on nothing of its own is left to the window.
+    bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
+    /// Whether the scene looks different now.
+    bool Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
+    /// Whether the editor had the press.
+    bool Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
+    bool IsDragging() const { return dragging; }
+
+    CVectorEditor& GetEditor() { return editor; }
+    const FormBatch& GetBatch() const { return batch; }
+
+private:
+    struct Shown {
+        CKeyArrayPosition* keys;
+        bool particlePath;
+    };
+
+    std::vector<Shown> Wanted(const SceneView& view) const;
+    VECTOR2 ToViewUnits(QPoint point) const;
+    static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+    ScenePreview& preview;
+    CVectorEditor editor;
+    FormBatch batch{editor};
+    std::vector<Shown> shown;
+    VECTOR2 centre;
+    bool dragging = false;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,142 @@
+#include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/key_path_form.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/tracks/track.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+#include "tests/gui_support/editor_window.h"
+
+namespace Zuverida {
+namespace {
+
+class SceneFormsTest : public EditorWindowTest {
+protected:
+    void Show(bool is3d)
+    {
+        shown3d = is3d;
+        CParticleSystemLib* emitter = &AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d);
+        CKeyArrayPosition& keys = emitter->GetTrack(is3d).GetTransform().position;
+        keys.DeleteKeys();
+        const VECTOR3 places[] = {{0, 0, 0}, {100, 0, 0}, {200, 60, 0}};
+        for (int i = 0; i < 3; ++i) {
+            auto key = std::make_unique<CKeyPosition>(emitter->GetTrack(is3d).handleScale);
+            key->SetFrame(i * 30);
+            key->value = KeyVector::From(places[i]);
+            keys.AddKey(std::move(key));
+        }
+        document.Select({emitter});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+        scene.GetPreview().SetPlaying(false);
+        Repaint();
+    }
+
+    /// Undo replaces the objects, so they are looked up afresh.
+    CParticleSystemLib& Emitter() const { return *document.GetSelectedEmitter(); }
+    CKeyArrayPosition& Keys() const { return Emitter().GetTrack(shown3d).GetTransform().position; }
+    VECTOR3 KeyAt(int i) const { return Keys().GetKey(i).value.ToVector3(); }
+
+    void Repaint()
+    {
+        scene.update();
+        QTest::qWait(30);
+        scene.grabFramebuffer();
+    }
+
+    /// Where the scene draws a point.
+    QPoint Pixel(const VECTOR3& point) const { return scene.GetView().ProjectPoint(point)->toPoint(); }
+
+    void Drag(QPoint from, QPoint offset, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(&scene, Qt::LeftButton, keys, from);
+        QTest::mouseMove(&scene, from + offset / 2);
+        QTest::mouseMove(&scene, from + offset);
+        QTest::mouseRelease(&scene, Qt::LeftButton, keys, from + offset);
+        QCoreApplication::processEvents();
+        Repaint();
+    }
+
+    void ExpectOneUndoStep()
+    {
+        ASSERT_TRUE(document.CanUndo());
+        document.Undo();
+        EXPECT_FALSE(document.CanUndo());
+    }
+
+    CTV& scene = *frame.findChild<CTV*>();
+    bool shown3d = false;
+};
+
+TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
+{
+    Show(false);
+    for (const float zoom : {0.5f, 1.0f, 4.0f}) {
+        scene.SetZoom(zoom);
+        Repaint();
+        const VECTOR3 before = KeyAt(1);
+        const QPoint from = Pixel(before);
+        Drag(from, {30, -20});
+        EXPECT_LE((Pixel(KeyAt(1)) - from - QPoint(30, -20)).manhattanLength(), 1) << zoom;
+        EXPECT_EQ(KeyAt(0), (VECTOR3{0, 0, 0})) << "only the pressed key moves";
+        ExpectOneUndoStep();
+        EXPECT_EQ(KeyAt(1), before);
+    }
+}
+
+TEST_F(SceneFormsTest, TheEmitterFollowsItsFirstKey)
+{
+    Show(false);
+    const QPoint marker = scene.GetView().ownerPoint->toPoint();
+    Drag(Pixel(KeyAt(0)), {-40, 25});
+    // The paused effect stands a moment past its first key, so the emitter takes a little less of the move.
+    EXPECT_LE((scene.GetView().ownerPoint->toPoint() - marker - QPoint(-40, 25)).manhattanLength(), 3);
+    EXPECT_GT((scene.GetView().ownerPoint->toPoint() - marker).manhattanLength(), 50);
+}
+
+TEST_F(SceneFormsTest, DraggingASegmentBendsThePathThroughThePointer)
+{
+    Show(false);
+    const CKeyPosition& first = Keys().GetKey(0);
+    const KeyVector handleBefore = first.outHandle;
+    // A quarter of the way along the first segment, which runs straight along x.
+    const CPset start = [&] {
+        CPset point(false);
+        point.position = {0, 0};
+        point.outHandle = {static_cast<float>(first.outHandle.x), static_cast<float>(first.outHandle.y)};
+        point.factor = Emitter().GetTrack(false).handleScale;
+        return point;
+    }();
+    CPset end(false);
+    end.position = {100, 0};
+    end.inHandle = {static_cast<float>(Keys().GetKey(1).inHandle.x), static_cast<float>(Keys().GetKey(1).inHandle.y)};
+    const VECTOR2 spot = start.Bezier2DPoint(0.25f, end);
+    Drag(Pixel({spot.x, spot.y, 0}), {0, 30});
+    EXPECT_NE(Keys().GetKey(0).outHandle, handleBefore);
+    EXPECT_EQ(KeyAt(0), (VECTOR3{0, 0, 0})) << "the keys stay; their handles bend";
+    EXPECT_EQ(KeyAt(1), (VECTOR3{100, 0, 0}));
+    ExpectOneUndoStep();
+}
+
+TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
+{
+    Show(true);
+    // A click selects the point and shows its axes.
+    const QPoint point = Pixel(KeyAt(1));
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, point);
+    Repaint();
+    const QPoint tipX = Pixel(KeyAt(1) + VECTOR3{10, 0, 0});
+    const QPoint along = tipX - point;
+    ASSERT_GT(along.manhattanLength(), 0);
+    // Along the x axis's line, past the point's own square.
+    const double length = std::hypot(along.x(), along.y());
+    const QPoint grip = point + QPoint(static_cast<int>(std::round(along.x() / length * 25)),
+                                       static_cast<int>(std::round(along.y() / length * 25)));
+    const VECTOR3 before = KeyAt(1);
+    Drag(grip, {40, 0});
+    const VECTOR3 after = KeyAt(1);
+    EXPECT_GT(std::abs(after.x - before.x), 5);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.z, before.z);
+    ExpectOneUndoStep();
+}
+
+}  // namespace
+}  // namespace Zuverida
