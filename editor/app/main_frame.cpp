@@ -14,6 +14,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/sceneview/view_process.h"
 #include "editor/shapes/drawing/shape_overlay.h"
+#include "editor/timeline/timeline_pane.h"
 #include "editor/tree/view_tree.h"
 
 #include <QApplication>
@@ -77,8 +78,15 @@ void CMainFrame::CreatePanes()
 
     auto* scene = new CViewProcess(document, commands);
     scene->GetSceneView().GetRenderer().AddOverlay(ShapeOverlay());
-    panes->addWidget(scene);
-    panes->setStretchFactor(panes->indexOf(scene), 1);
+    // The track window lies below the scene. It is the first child, so that it goes before the scene it uses.
+    auto* sceneColumn = new QSplitter(Qt::Vertical);
+    sceneColumn->setObjectName("SceneColumn");
+    sceneColumn->setChildrenCollapsible(false);
+    sceneColumn->addWidget(new TimelinePane(document, commands, scene->GetSceneView()));
+    sceneColumn->insertWidget(0, scene);
+    sceneColumn->setStretchFactor(0, 1);
+    panes->addWidget(sceneColumn);
+    panes->setStretchFactor(panes->indexOf(sceneColumn), 1);
 
     auto* properties = new CViewProperties(document, commands, GetPropertiesContents());
     panes->addWidget(properties);

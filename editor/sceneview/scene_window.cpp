@@ -95,11 +95,29 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     const FrameOptions options{.clearColour = alpha | GetBackgroundColor(),
                                .useDepth = UsesDepthBuffer(),
                                .chequerZoom = GetEffectiveZoom(),
-                               .emitterForm = ShowsEmitterForm()};
+                               .emitterForm = ShowsEmitterForm(),
+                               .groundMark = !showsGroundMark || showsGroundMark()};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
     forms.Draw(target, view);
+}
+
+void CTV::SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark)
+{
+    trackWindow = window;
+    timelineLayer = std::move(layer);
+    showsGroundMark = std::move(groundMark);
+    update();
+}
+
+void CTV::DrawTimelineLayer(Gpu::RenderDevice& target, const SceneView& view)
+{
+    if (!timelineLayer)
+        return;
+    timelineLayer(target, view);
+    const QPointF origin = view.centre;
+    OnShapesDrawn(static_cast<int>(origin.x()), static_cast<int>(origin.y()));
 }
 
 void CTV::DrawStatistics(QPainter& painter, const SceneView& view)

@@ -68,8 +68,13 @@ public:
     {
         return true;
     }
-    /// The track window that shows the timeline of what is shown. None yet: it comes with the timeline pane.
-    virtual CTrackWnd* GetTrackWindow() const { return nullptr; }
+    /// The track window that shows the timeline of what is shown; null when there is none.
+    virtual CTrackWnd* GetTrackWindow() const { return trackWindow; }
+    /// Draws the layer of a timeline over the scene, in the scene's coordinates.
+    using TimelineLayer = std::function<void(Gpu::RenderDevice& target, const SceneView& view)>;
+    /// The track window, and what draws its timeline over the scene. `groundMark` says whether the 3D ground grid
+    /// marks the position of what is shown.
+    void SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark = {});
 
     // Time
     virtual bool IsStopped() const { return !preview.IsPlaying(); }
@@ -114,9 +119,8 @@ protected:
     virtual void DrawStatistics(QPainter& painter, const SceneView& view);
     /// Last of all, also over a blank window.
     virtual void AfterPresent(QPainter& /*painter*/) {}
-    /// The forms of the timeline that the track window shows, over the scene. Nothing yet: the timeline pane brings
-    /// them, and then calls `OnShapesDrawn`.
-    virtual void DrawTimelineLayer(Gpu::RenderDevice& /*target*/, const SceneView& /*view*/) {}
+    /// The forms of the timeline that the track window shows, over the scene; then `OnShapesDrawn`.
+    virtual void DrawTimelineLayer(Gpu::RenderDevice& target, const SceneView& view);
     /// After the timeline's forms, with the point of the scene's origin in the window.
     virtual void OnShapesDrawn(int /*x*/, int /*y*/) {}
 
@@ -136,6 +140,9 @@ private:
     bool IsForegroundChain() const;
 
     ScenePreview& preview;
+    CTrackWnd* trackWindow = nullptr;
+    TimelineLayer timelineLayer;
+    std::function<bool()> showsGroundMark;
     std::unique_ptr<SceneRenderer> renderer;
     std::unique_ptr<Gpu::RenderDevice> device;
     std::unique_ptr<FrameRecorder> recorder;

@@ -135,9 +135,20 @@ void CValuer::SetText(const QString& typed)
     SetValue(value - (getDisplayDelta ? getDisplayDelta(value, true) : 0));
 }
 
-void CValuer::BeginDrag(int x)
+void CValuer::BeginDrag(int x, quint64 pressTime)
 {
-    drag = Drag{x, GetValue()};
+    drag = Drag{x, GetValue(), pressTime};
+}
+
+void CValuer::DragTo(int x, bool fast, quint64 time)
+{
+    if (!drag || time - drag->pressTime < kClickTime)
+        return;
+    const int distance = x - drag->pressX;
+    if (distance == 0 && drag->isClick)
+        return;
+    drag->isClick = false;
+    SetValue(drag->startValue + distance * (fast ? kShiftFactor : 1) * range.step);
 }
 
 void CValuer::EndDrag()
@@ -223,19 +234,12 @@ void CValuer::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return event->ignore();
     setFocus();
-    BeginDrag(event->globalPosition().toPoint().x());
-    drag->pressTime = event->timestamp();
+    BeginDrag(event->globalPosition().toPoint().x(), event->timestamp());
 }
 
 void CValuer::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!drag || event->timestamp() - drag->pressTime < kClickTime)
-        return;
-    const int distance = event->globalPosition().toPoint().x() - drag->pressX;
-    if (distance == 0 && drag->isClick)
-        return;
-    drag->isClick = false;
-    SetValue(drag->startValue + distance * (event->modifiers() & Qt::ShiftModifier ? kShiftFactor : 1) * range.step);
+    DragTo(event->globalPosition().toPoint().x(), event->modifiers() & Qt::ShiftModifier, event->timestamp());
 }
 
 void CValuer::mouseReleaseEvent(QMouseEvent* event)

@@ -74,10 +74,15 @@ public:
     /// Evaluates typed text and sets the value.
     void SetText(const QString& typed);
 
-    /// All calls of `SetValue` between these two are one gesture.
-    void BeginDrag(int x = 0);
+    /// All calls of `SetValue` between these two are one gesture. `pressTime` is that of the mouse event, in ms.
+    void BeginDrag(int x = 0, quint64 pressTime = 0);
     void EndDrag();
     bool IsDragging() const { return drag.has_value(); }
+    /// A step of the drag to `x`, for an owner that hands on the mouse itself; `fast` is ten times as fast.
+    void DragTo(int x, bool fast, quint64 time);
+    /// Whether the gesture so far has moved nothing.
+    bool IsClick() const { return !drag || drag->isClick; }
+    void Unlink() { followers.clear(); }
 
     /// Opens the typing field, a child of the window named "99".
     void BeginTyping();

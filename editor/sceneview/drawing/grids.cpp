@@ -62,11 +62,13 @@ void DrawFlatGrid(Gpu::RenderDevice& device, const SceneView& view)
     MakeGrid(ToVector(view.centre), {cell, 0, 0}, {0, cell, 0}, kMajorLine).Draw(device, Gpu::Space::Pixels);
 }
 
-void DrawGroundGrid(Gpu::RenderDevice& device, const VECTOR3& position)
+void DrawGroundGrid(Gpu::RenderDevice& device, const VECTOR3& position, bool marked)
 {
     LineList lines = MakeGrid({}, {kCellSize, 0, 0}, {0, 0, kCellSize}, kMinorLine);
     const VECTOR3 foot{position.x, 0, position.z};
     for (const float side : {-kGroundMarkRadius, kGroundMarkRadius}) {
+        if (!marked)
+            break;
         const VECTOR3 arm{kGroundMarkRadius, 0, side};
         lines.Add(foot - arm, foot + arm, kGroundMarkColour);
     }

@@ -13,8 +13,8 @@ class RenderDevice;
 }
 
 void DrawFlatGrid(Gpu::RenderDevice& device, const SceneView& view);
-/// With a cross on the ground below `position`.
-void DrawGroundGrid(Gpu::RenderDevice& device, const VECTOR3& position);
+/// With a cross on the ground below `position`, when `marked`.
+void DrawGroundGrid(Gpu::RenderDevice& device, const VECTOR3& position, bool marked = true);
 /// The three axes as the view sees them, in the lower left corner.
 void DrawAxesIndicator(Gpu::RenderDevice& device, const SceneView& view);
 

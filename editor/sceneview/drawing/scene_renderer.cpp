@@ -67,7 +67,7 @@ void SceneRenderer::DrawGrid2D(const SceneFrame& frame)
 
 void SceneRenderer::DrawGrid3D(const SceneFrame& frame)
 {
-    DrawGroundGrid(frame.device, frame.scene.GetPosition());
+    DrawGroundGrid(frame.device, frame.scene.GetPosition(), frame.options.groundMark);
 }
 
 void SceneRenderer::RenderEmitters(const SceneFrame& frame, LayerTableKind list, FrameCost& cost)

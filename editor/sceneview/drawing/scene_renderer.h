@@ -23,6 +23,8 @@ struct FrameOptions {
     std::optional<float> chequerZoom;
     /// Whether an overlay that draws the shapes of the emitters is to draw them.
     bool emitterForm = false;
+    /// Whether the 3D ground grid marks the position of what is shown.
+    bool groundMark = true;
 };
 
 /// All that a drawing step has to go by.

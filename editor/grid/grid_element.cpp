@@ -1,0 +1,488 @@
+#include "editor/grid/grid_element.h"
+
+#include "editor/widgets/text_drawing.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace Zuverida {
+namespace {
+
+const QColor kDisabledText(208, 208, 208);
+
+}  // namespace
+
+QColor GetCellStateColour(CellState state)
+{
+    switch (state) {
+    case CellState::Pressed:
+        return {240, 240, 240};
+    case CellState::Disabled:
+        return {208, 208, 208};
+    case CellState::Hot:
+        return {224, 224, 255};
+    default:
+        return {227, 227, 227};
+    }
+}
+
+// The base.
+
+bool ELEMENT::IsVisible() const
+{
+    if (!shown)
+        return false;
+    if (column && !column->visible)
+        return false;
+    if (!row)
+        return true;
+    if (!row->shown)
+        return false;
+    const GRID_ROW* laidOut = row;
+    while (laidOut && laidOut->index == -1)
+        laidOut = laidOut->parent;
+    if (!laidOut || !owner)
+        return false;
+    const auto [first, last] = owner->GetVisibleRowIndexRange();
+    return laidOut->index >= first && laidOut->index <= last;
+}
+
+void ELEMENT::Show(bool on)
+{
+    if (std::exchange(shown, on) != on)
+        NotifyChanged();
+}
+
+bool ELEMENT::IsEnabled() const
+{
+    return enabled && (!owner || owner->IsWindowEnabled()) && (!row || row->enabled);
+}
+
+void ELEMENT::Enable(bool on)
+{
+    bool changed = std::exchange(enabled, on) != on;
+    if (!on) {
+        changed |= std::exchange(hot, false);
+        changed |= std::exchange(pressed, false);
+    }
+    if (changed)
+        NotifyChanged();
+}
+
+void ELEMENT::SetPressed(bool on)
+{
+    if (std::exchange(pressed, on) != on)
+        NotifyChanged();
+}
+
+void ELEMENT::SetHot(bool on)
+{
+    if (std::exchange(hot, on) != on)
+        NotifyChanged();
+}
+
+void ELEMENT::SetChecked(bool on)
+{
+    if (std::exchange(checkBehaviour, on) != on)
+        NotifyChanged();
+}
+
+GridRect ELEMENT::GetRect() const
+{
+    int left = x;
+    int top = y;
+    if (owner) {
+        const CGridPattern::Layout& layout = owner->GetLayout();
+        if (left == kCentred && (owner->GetStyle() & kVertScrollBar))
+            left = layout.vertStrip.left + (layout.vertStrip.Width() - cx) / 2 + 1;
+        if (top == kCentred && (owner->GetStyle() & kHorzScrollBar))
+            top = layout.horzStrip.top + (layout.horzStrip.Height() - cy) / 2 + 1;
+    }
+    return GetScreenRect({left, top, left + cx, top + cy});
+}
+
+GridRect ELEMENT::GetScreenRect(const GridRect& rect) const
+{
+    GridRect result = rect;
+    const bool anchored = anchor && anchor->IsVisible();
+    if (IsInCell()) {
+        if (column)
+            result = result.Moved(column->x, 0);
+        if (row)
+            result = result.Moved(0, row->y);
+        if (anchored) {
+            result.left = anchor->GetRect().right + x;
+            result.right = result.left + rect.Width();
+        }
+    } else if (anchored) {
+        const GridRect anchorRect = anchor->GetRect();
+        result.left = anchorRect.right + x;
+        result.top = anchorRect.top + y;
+        result.right = result.left + rect.Width();
+        result.bottom = result.top + rect.Height();
+    }
+    return result;
+}
+
+CellState ELEMENT::GetBoxState() const
+{
+    if (!IsEnabled())
+        return CellState::Disabled;
+    if (pressed)
+        return CellState::Pressed;
+    return hot ? CellState::Hot : CellState::Normal;
+}
+
+// Picture buttons.
+
+CElementButton::CElementButton(int id, int x, int y, int cx, int cy, const QString& hint, const QIcon& picture)
+    : ELEMENT(id), picture(picture)
+{
+    this->x = x;
+    this->y = y;
+    this->cx = cx;
+    this->cy = cy;
+    this->hint = hint;
+}
+
+void CElementButton::PaintPicture(QPainter& painter, const GridRect& rect, const QIcon& icon, CellState state) const
+{
+    const QRect area = rect.ToQRect();
+    if (state == CellState::Pressed || state == CellState::Hot) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(48, 48, 48, state == CellState::Pressed ? 160 : 90), 1));
+        painter.setBrush(state == CellState::Pressed ? QColor(200, 200, 200) : QColor(224, 224, 255));
+        painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter.restore();
+    }
+    const QRect inner = area.adjusted(1, 1, -1, -1)
+                            .translated(state == CellState::Pressed ? 1 : 0, state == CellState::Pressed ? 1 : 0);
+    icon.paint(&painter, inner, Qt::AlignCenter, state == CellState::Disabled ? QIcon::Disabled : QIcon::Normal);
+}
+
+void CElementButton::Paint(QPainter& painter, const GridRect& rect)
+{
+    CellState state = GetBoxState();
+    PaintPicture(painter, rect, picture, state);
+}
+
+CElementButtonFixed::CElementButtonFixed(int id, int x, int y, int cx, int cy, const QString& hint,
+                                         const QIcon& picture, const QIcon& pressedPicture)
+    : CElementButton(id, x, y, cx, cy, hint, picture), pressedPicture(pressedPicture)
+{
+    checkBehaviour = true;
+}
+
+void CElementButtonFixed::Paint(QPainter& painter, const GridRect& rect)
+{
+    const bool second = pressed && !pressedPicture.isNull();
+    const QIcon& icon = second ? pressedPicture : picture;
+    if (!IsEnabled())
+        PaintPicture(painter, rect, icon, CellState::Disabled);
+    else if (pressed && hot)
+        PaintPicture(painter, rect, icon, second ? CellState::Hot : CellState::Pressed);
+    else if (pressed)
+        PaintPicture(painter, rect, icon, second ? CellState::Normal : CellState::Pressed);
+    else
+        PaintPicture(painter, rect, icon, hot ? CellState::Hot : CellState::Normal);
+}
+
+CElementButton7::CElementButton7(int id, int x, int y, int cx, int cy, const QString& hint, const QIcon& normal,
+                                 const QIcon& on, const QColor& background)
+    : ELEMENT(id), normal(normal), onPicture(on), background(background)
+{
+    this->x = x;
+    this->y = y;
+    this->cx = cx;
+    this->cy = cy;
+    this->hint = hint;
+}
+
+void CElementButton7::Paint(QPainter& painter, const GridRect& rect)
+{
+    CGridPattern::FillRect(painter, rect, background);
+    const bool enabledNow = IsEnabled();
+    const QIcon& icon = enabledNow && IsAlternate() ? onPicture : normal;
+    QRect area = rect.ToQRect();
+    if (hot && enabledNow)
+        CGridPattern::FillRect(painter, rect, QColor(224, 255, 224));
+    if (pressed && enabledNow)
+        area.translate(1, 1);
+    icon.paint(&painter, area, Qt::AlignCenter, enabledNow ? QIcon::Normal : QIcon::Disabled);
+}
+
+// Text controls.
+
+CElementButtonText::CElementButtonText(int id, int x, int y, int cx, int cy, const QString& text, const QFont& font,
+                                       const QString& hint)
+    : ELEMENT(id), font(font), text(text)
+{
+    this->x = x;
+    this->y = y;
+    this->cx = cx;
+    this->cy = cy;
+    this->hint = hint;
+}
+
+void CElementButtonText::Paint(QPainter& painter, const GridRect& rect)
+{
+    CGridPattern::DrawCutCornerBox(painter, rect, GetCellStateColour(GetBoxState()), Qt::black);
+    painter.setFont(font);
+    painter.setPen(textColour);
+    painter.drawText(rect.ToQRect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+CElementCheckBox::CElementCheckBox(int id, int x, int y, int side, const QString& label, const QFont& font,
+                                   const QString& hint)
+    : ELEMENT(id), font(font), label(label)
+{
+    this->x = x;
+    this->y = y;
+    cx = cy = side;
+    this->hint = hint;
+    checkBehaviour = true;
+}
+
+void CElementCheckBox::Paint(QPainter& painter, const GridRect& rect)
+{
+    const bool enabledNow = IsEnabled();
+    const CellState state = !enabledNow ? CellState::Disabled
+                            : hot       ? CellState::Hot
+                            : pressed   ? CellState::Pressed
+                                        : CellState::Normal;
+    const QColor outline = enabledNow ? QColor(Qt::black) : QColor(144, 144, 144);
+    CGridPattern::FillRect(painter, rect, GetCellStateColour(state));
+    painter.setPen(QPen(outline, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect.left + 0.5, rect.top + 0.5, rect.Width() - 1, rect.Height() - 1));
+    if (pressed) {
+        CGridPattern::DrawPixelLine(painter, rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4);
+        CGridPattern::DrawPixelLine(painter, rect.left + 4, rect.bottom - 5, rect.right - 4, rect.top + 3);
+    }
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    painter.drawText(QRect(rect.right + 3, rect.top + (cy - metrics.height()) / 2, metrics.horizontalAdvance(label) + 2,
+                           metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+}
+
+CElementLink::CElementLink(int id, int x, int y, const QString& text, const QFont& font, const QString& hint)
+    : ELEMENT(id), font(font)
+{
+    this->x = x;
+    this->y = y;
+    this->hint = hint;
+    SetText(text);
+}
+
+void CElementLink::SetText(const QString& newText)
+{
+    text = newText;
+    const QFontMetrics metrics(font);
+    cx = textWidth = metrics.horizontalAdvance(text);
+    cy = metrics.height();
+}
+
+GridRect CElementLink::GetScreenRect(const GridRect& rect) const
+{
+    GridRect result = ELEMENT::GetScreenRect(rect);
+    if (IsInCell() && column) {
+        result.right = std::min(result.left + textWidth, column->x + column->width);
+    }
+    return result;
+}
+
+void CElementLink::Paint(QPainter& painter, const GridRect& rect)
+{
+    const QColor shown = enabled ? colour : kDisabledText;
+    painter.setFont(font);
+    painter.setPen(shown);
+    const QRect drawn = DrawTextFitted(painter, text, rect.ToQRect());
+    if (underline) {
+        painter.setPen(QPen(shown, 0));
+        CGridPattern::DrawPixelLine(painter, rect.left, rect.bottom - 1, rect.left + drawn.width() - 1,
+                                    rect.bottom - 1);
+    }
+}
+
+// The selector.
+
+CElementSelector::CElementSelector(int id, bool textChooses, int x, int y, int cx, int cy, const QString& hint)
+    : ELEMENT(id), textChooses(textChooses)
+{
+    this->x = x;
+    this->y = y;
+    this->cx = cx;
+    this->cy = cy;
+    this->hint = hint;
+}
+
+GridRect CElementSelector::GetPart(int part) const
+{
+    switch (part) {
+    case kTextPart:
+        return {0, 0, cx - 2 * cy, cy};
+    case kChooseButton:
+        return {cx - 2 * cy, 0, cx - cy, cy};
+    default:
+        return {cx - cy, 0, cx, cy};
+    }
+}
+
+void CElementSelector::SetHot(bool on)
+{
+    for (bool& part : hotParts)
+        part = false;
+    ELEMENT::SetHot(on);
+}
+
+bool CElementSelector::OnHover(int localX, int localY)
+{
+    bool changed = false;
+    bool found = false;
+    for (int part = 0; part < kPartCount; ++part) {
+        const bool now = !found && GetPart(part).Contains(localX, localY);
+        found |= now;
+        changed |= std::exchange(hotParts[part], now) != now;
+    }
+    return changed;
+}
+
+void CElementSelector::Reset()
+{
+    text.clear();
+    secondText.clear();
+    value = 0;
+}
+
+void CElementSelector::SetText(const QString& newText)
+{
+    text = newText;
+    secondText.clear();
+}
+
+void CElementSelector::OnClick(int, int)
+{
+    if (hotParts[kTextPart] && !textChooses) {
+        QString answer;
+        if (AskText(answer))
+            ApplyToEditTargets(
+                *this, [&](CElementSelector& target) { return target.TextDiffers(answer); },
+                [&](CElementSelector& target) { target.SetText(answer); });
+    } else if (hotParts[kTextPart] || hotParts[kChooseButton]) {
+        if (const int choice = Choose())
+            ApplyToEditTargets(
+                *this, [&](CElementSelector& target) { return target.ChoiceDiffers(choice); },
+                [&](CElementSelector& target) { target.SetChoice(choice); });
+    } else if (hotParts[kClearButton] && CanClear()) {
+        ApplyToEditTargets(
+            *this, [](CElementSelector& target) { return target.HasText(); },
+            [](CElementSelector& target) { target.Clear(); });
+    }
+    NotifyChanged();
+}
+
+void CElementSelector::Paint(QPainter& painter, const GridRect& rect)
+{
+    CGridPattern::DrawCellBox(painter, rect, GetCellStateColour(GetBoxState()), Qt::black, true);
+    const GridRect textPart = GetPart(kTextPart).Moved(rect.left, rect.top);
+    const GridRect choose = GetPart(kChooseButton).Moved(rect.left, rect.top);
+    const GridRect clear = GetPart(kClearButton).Moved(rect.left, rect.top);
+    painter.setFont(owner ? owner->GetGridFont() : QApplication::font());
+    painter.setPen(Qt::black);
+    DrawTextFitted(painter, text, textPart.ToQRect().adjusted(3, 0, 0, 0));
+    painter.setPen(QPen(Qt::black, 0));
+    CGridPattern::DrawPixelLine(painter, clear.left, clear.top + 2, clear.left, clear.bottom - 3);
+    CGridPattern::DrawPixelLine(painter, choose.left, choose.top + 2, choose.left, choose.bottom - 3);
+    painter.setPen(QPen(hotParts[kClearButton] ? QColor(255, 0, 0) : QColor(Qt::black), 0));
+    CGridPattern::DrawPixelLine(painter, clear.left + 4, clear.top + 4, clear.right - 4, clear.bottom - 4);
+    CGridPattern::DrawPixelLine(painter, clear.left + 4, clear.bottom - 5, clear.right - 4, clear.top + 3);
+    const bool chooseHot = hotParts[kChooseButton] || (hotParts[kTextPart] && textChooses);
+    const QColor glyph = chooseHot ? QColor(255, 0, 0) : QColor(Qt::black);
+    CGridPattern::DrawArrowGlyph(painter, choose.left + choose.Width() / 2, choose.bottom - choose.Height() / 2 - 2, 0,
+                                 glyph, glyph);
+}
+
+// The in-place editor.
+
+CEditGrid::CEditGrid(QWidget* parent, Result result) : QLineEdit(parent), result(std::move(result))
+{
+    setObjectName("99");
+    setContextMenuPolicy(Qt::NoContextMenu);
+    hide();
+}
+
+CEditGrid::~CEditGrid()
+{
+    if (open)
+        qApp->removeEventFilter(this);
+}
+
+void CEditGrid::Open(int column, int row, const QString& text, const QRect& rect, const QFont& font)
+{
+    closedByClick = false;
+    editColumn = column;
+    editRow = row;
+    textBefore = text;
+    setFont(font);
+    setText(text);
+    setGeometry(rect);
+    selectAll();
+    open = true;
+    show();
+    raise();
+    setFocus();
+    // A click anywhere else ends the edit.
+    qApp->installEventFilter(this);
+}
+
+void CEditGrid::Commit(bool accepted)
+{
+    if (!open)
+        return;
+    open = false;
+    qApp->removeEventFilter(this);
+    const QString typed = text();
+    if (hasFocus() && parentWidget())
+        parentWidget()->setFocus();
+    hide();
+    if (result)
+        result(editColumn, editRow, accepted, typed);
+}
+
+void CEditGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (open && event->key() == Qt::Key_Escape)
+        return Commit(false);
+    if (open && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        return CommitChanged();
+    QLineEdit::keyPressEvent(event);
+}
+
+void CEditGrid::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A menu or a tooltip that takes the focus for a moment leaves the edit open.
+    if (open && event->reason() != Qt::PopupFocusReason) {
+        closedByClick = event->reason() == Qt::MouseFocusReason && QApplication::focusWidget() == parentWidget();
+        CommitChanged();
+    }
+}
+
+bool CEditGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (open && event->type() == QEvent::MouseButtonPress && watched != this && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || widget == window()) {
+            CommitChanged();
+            // The press that closed the edit does nothing else on the grid.
+            if (widget == parentWidget())
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace Zuverida

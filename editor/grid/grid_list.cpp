@@ -1,0 +1,177 @@
+#include "editor/grid/grid_list.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace Zuverida {
+
+CElementList::CElementList(int id, int x, int y, int cx, int cy, const QString& hint) : ELEMENT(id)
+{
+    this->x = x;
+    this->y = y;
+    this->cx = cx;
+    this->cy = cy;
+    this->hint = hint;
+}
+
+void CElementList::InsertItem(std::unique_ptr<EITEM> item, int position)
+{
+    if (position < 0 || position > GetItemCount())
+        position = GetItemCount();
+    items.insert(items.begin() + position, std::move(item));
+    if (current >= position)
+        ++current;
+}
+
+EITEM& CElementList::AddItem(const QString& text, double value, const QString& secondText)
+{
+    InsertItem(std::make_unique<EITEM>(text, value, secondText));
+    return *items.back();
+}
+
+void CElementList::DeleteItem(int index)
+{
+    if (index < 0 || index >= GetItemCount())
+        return;
+    items.erase(items.begin() + index);
+    if (current == index)
+        current = -1;
+    else if (current > index)
+        --current;
+}
+
+int CElementList::FindItemByValue(double value, int start) const
+{
+    if (start < 0)
+        return -1;
+    for (int i = start; i < GetItemCount(); ++i)
+        if (items[i]->value == value)
+            return i;
+    return -1;
+}
+
+void CElementList::SetCurSel(int index)
+{
+    for (const auto& item : items)
+        item->selected = false;
+    if (index < 0 || index >= GetItemCount()) {
+        current = -1;
+        currentText.clear();
+        return;
+    }
+    current = index;
+    EITEM& item = *items[index];
+    currentText = item.text;
+    currentValue = item.value;
+    item.selected = true;
+    if (!item.secondText.isEmpty())
+        hint = item.secondText;
+}
+
+void CElementList::OpenMenu(bool withPictures)
+{
+    if (!owner)
+        return;
+    std::vector<CGridPattern::MenuEntry> entries;
+    for (const auto& item : items) {
+        CGridPattern::MenuEntry entry;
+        entry.text = item->secondText.isEmpty() ? item->text : item->text + ' ' + item->secondText;
+        if (withPictures)
+            entry.icon = item->picture;
+        entry.checked = item->selected;
+        entry.enabled = item->enabled;
+        entries.push_back(entry);
+    }
+    if (separatorAfterFirst && !entries.empty())
+        entries.front().separatorAfter = true;
+    const GridRect rect = GetRect();
+    const int chosen = owner->PopUpMenu(entries, rect.left, rect.top + cy + 1);
+    if (chosen < 0 || chosen >= GetItemCount())
+        return;
+    // Choosing again what is chosen begins no change, but is still applied.
+    bool begun = false;
+    for (ELEMENT* next = owner->NextEditTarget(this); next; next = owner->NextEditTarget(this)) {
+        auto* target = dynamic_cast<CElementList*>(next);
+        if (!target)
+            continue;
+        if (target->GetCurSel() != chosen && target->modelBound && !begun) {
+            owner->BeginChange();
+            begun = true;
+        }
+        target->SetCurSel(chosen);
+    }
+    if (begun)
+        owner->EndChange();
+    owner->OnElementChanged();
+}
+
+void CElementList::OnClick(int, int)
+{
+    SetHot(false);
+    OpenMenu(false);
+}
+
+void CElementList::DrawListCell(QPainter& painter, const GridRect& rect, const QString& text, CellState state,
+                                const QColor& textColour, const QFont& font)
+{
+    CGridPattern::DrawCutCornerBox(painter, rect, GetCellStateColour(state), textColour);
+    const int h = rect.Height();
+    const int button = rect.right - h - 2;
+    painter.setPen(QPen(textColour, 0));
+    CGridPattern::DrawPixelLine(painter, button, rect.top + 2, button, rect.bottom - 3);
+    painter.setFont(font);
+    painter.setPen(textColour);
+    painter.drawText(QRect(rect.left, rect.top, button - rect.left, h), Qt::AlignCenter | Qt::TextSingleLine, text);
+    CGridPattern::DrawArrowGlyph(painter, button + (h + 2) / 2, rect.top + h / 2 + 2, 1, textColour, Qt::black);
+}
+
+void CElementList::Paint(QPainter& painter, const GridRect& rect)
+{
+    CellState state = CellState::Normal;
+    if (!IsEnabled())
+        state = CellState::Disabled;
+    else if (pressed)
+        state = CellState::Pressed;
+    else if (hot)
+        state = CellState::Hot;
+    DrawListCell(painter, rect, currentText, state, textColour, owner ? owner->GetGridFont() : QApplication::font());
+}
+
+CElementPictureList::CElementPictureList(int id, int x, int y, int cx, int cy, const QString& hint)
+    : CElementList(id, x, y, cx, cy, hint)
+{
+    separatorAfterFirst = false;
+}
+
+void CElementPictureList::SetCurSel(int index)
+{
+    CElementList::SetCurSel(index);
+    if (current >= 0)
+        hint = items[current]->text;
+}
+
+void CElementPictureList::OnClick(int, int)
+{
+    SetHot(false);
+    SetPressed(false);
+    OpenMenu(true);
+}
+
+void CElementPictureList::Paint(QPainter& painter, const GridRect& rect)
+{
+    if (current < 0)
+        return;
+    const EITEM& item = *items[current];
+    const bool enabledNow = IsEnabled();
+    const QIcon& icon =
+        enabledNow && UsesAlternatePictures() && !item.onPicture.isNull() ? item.onPicture : item.picture;
+    CGridPattern::FillRect(painter, rect, item.background);
+    if (enabledNow && hot)
+        CGridPattern::FillRect(painter, rect, QColor(224, 255, 224));
+    QRect area = rect.ToQRect();
+    if (enabledNow && pressed)
+        area.translate(1, 1);
+    icon.paint(&painter, area, Qt::AlignCenter, enabledNow ? QIcon::Normal : QIcon::Disabled);
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,135 @@
+#include "editor/grid/grid_valuer.h"
+
+#include <QPainter>
+
+namespace Zuverida {
+
+CValuerElement::CValuerElement(const ValuerRange& range, ValueBinding binding) : CValuer(range, std::move(binding))
+{
+    hide();
+    connect(this, &CValuer::ChangeBegan, [this] {
+        if (element && element->modelBound && element->owner)
+            element->owner->BeginChange();
+    });
+    connect(this, &CValuer::ChangeEnded, [this] {
+        if (element && element->modelBound && element->owner)
+            element->owner->EndChange();
+    });
+}
+
+CElementValuer::CElementValuer(std::unique_ptr<CValuerElement> ownValuer) : valuer(std::move(ownValuer))
+{
+    valuer->element = this;
+    x = y = 0;
+    cursorKind = 2;
+}
+
+CElementValuer::~CElementValuer()
+{
+    valuer->element = nullptr;
+}
+
+void CElementValuer::SetCaption(const QString& text, const QFont* font)
+{
+    caption = text;
+    captionFont = font ? *font : valuer->font();
+    const QFontMetrics metrics(captionFont);
+    captionSize = {metrics.horizontalAdvance(caption), metrics.height()};
+    digitHeight = QFontMetrics(valuer->font()).height();
+    valueX = captionSize.width() + captionGap;
+    valueY = (captionSize.height() - digitHeight) / 2;
+}
+
+void CElementValuer::SetPosition(int newX, int newY)
+{
+    ELEMENT::SetPosition(newX, newY);
+}
+
+bool CElementValuer::IsVisible() const
+{
+    return ELEMENT::IsVisible() && valuer->IsValuerVisible();
+}
+
+bool CElementValuer::IsEnabled() const
+{
+    return ELEMENT::IsEnabled() && valuer->IsValuerEnabled();
+}
+
+GridRect CElementValuer::GetScreenRect(const GridRect& rect) const
+{
+    valuer->Refresh();
+    const QSize size = valuer->sizeHint();
+    auto& self = const_cast<CElementValuer&>(*this);
+    self.cx = size.width();
+    self.cy = size.height();
+    const GridRect moved = rect.Moved(valueX, valueY);
+    return ELEMENT::GetScreenRect({moved.left, moved.top, moved.left + cx, moved.top + cy});
+}
+
+void CElementValuer::Paint(QPainter& painter, const GridRect& rect)
+{
+    paintedRect = rect;
+    valuer->Refresh();
+    const bool enabledNow = IsEnabled();
+    painter.setFont(valuer->font());
+    painter.setPen(enabledNow ? textColour : QColor(208, 208, 208));
+    painter.drawText(QRect(rect.left, rect.top, valuer->sizeHint().width() + 2, rect.Height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, valuer->GetText());
+    if (!caption.isEmpty()) {
+        painter.setFont(captionFont);
+        painter.setPen(enabledNow ? captionColour : QColor(208, 208, 208));
+        painter.drawText(QRect(rect.left - captionSize.width() - captionGap,
+                               rect.top - (captionSize.height() - digitHeight) / 2, captionSize.width() + 1,
+                               captionSize.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    }
+}
+
+void CElementValuer::LinkEditTargets()
+{
+    valuer->Unlink();
+    if (!owner)
+        return;
+    for (ELEMENT* next = owner->NextEditTarget(this); next; next = owner->NextEditTarget(this)) {
+        auto* other = dynamic_cast<CElementValuer*>(next);
+        if (other && other->valuer.get() != valuer.get())
+            valuer->Link(*other->valuer);
+    }
+}
+
+void CElementValuer::OnPress(int localX, int)
+{
+    // The cell is never drawn pressed.
+    pressed = false;
+    LinkEditTargets();
+    valuer->BeginDrag(localX, owner ? owner->GetEventTime() : 0);
+}
+
+void CElementValuer::OnMouseMove(int keyFlags, int localX, int)
+{
+    if (!(keyFlags & 1) || !valuer->IsDragging())
+        return;
+    valuer->DragTo(localX, keyFlags & 4, owner ? owner->GetEventTime() : 0);
+    if (!IsInCell())
+        NotifyChanged();
+}
+
+void CElementValuer::OnClick(int, int)
+{
+    const bool click = valuer->IsClick();
+    if (valuer->IsDragging())
+        valuer->EndDrag();
+    if (!owner)
+        return;
+    if (!click) {
+        owner->SetEditedValuer(nullptr);
+        return;
+    }
+    owner->SetEditedValuer(valuer.get());
+    const GridRect editRect{paintedRect.left - 2, paintedRect.top - 1, paintedRect.right + 10, paintedRect.bottom + 2};
+    const QFont font = valuer->font();
+    // The typing field shows the text as the valuer shows it, display delta included, which `SetText` takes off.
+    owner->BeginEdit(-1, -1, valuer->GetText(), &editRect, &font);
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,152 @@
+#include "editor/timeline/timeline_pane.h"
+
+#include "editor/base/commands.h"
+#include "editor/document/document.h"
+#include "editor/sceneview/scene_window.h"
+#include "editor/timeline/timeline_layer.h"
+#include "editor/timeline/track_window.h"
+#include "engine/runtime/preview_playback.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Zuverida {
+
+TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& scene, QWidget* parent)
+    : QWidget(parent), document(document), scene(scene)
+{
+    setObjectName("TimelinePane");
+    window = new CTrackWnd(document, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(window);
+    window->SetSceneWindow(&scene);
+    scene.SetTrackWindow(
+        window,
+        [this](Gpu::RenderDevice& device, const SceneView& view) {
+            DrawTimelineLayer(window->GetTimeline(), device, view);
+        },
+        // The ground marks what is shown while its track takes part.
+        [this] {
+            return window->ShowsOwnTimeline() || window->GetTimeline().GetTrackCount() == 0 ||
+                   window->GetTimeline().GetTrack(0).enabled;
+        });
+
+    // The scene's preview follows the selection first, so that the track it plays is known here.
+    connect(&document, &CParticlesDoc::ViewsOutdated, this, &TimelinePane::ShowSelection);
+    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { shownKey.clear(); });
+    connect(&document, &CParticlesDoc::StateChanged, this, [this] {
+        window->update();
+        this->scene.update();
+    });
+    connect(&scene, &CTV::frameSwapped, this, &TimelinePane::FollowPlayback);
+    connect(window, &CTrackWnd::TimeChanged, this, &TimelinePane::OnTimeChanged);
+    BindCommands(commands);
+    ShowSelection();
+}
+
+TimelinePane::~TimelinePane()
+{
+    scene.SetTrackWindow(nullptr, {});
+}
+
+void TimelinePane::BindCommands(Commands& commands)
+{
+    const auto hasTracks = [this] { return window->GetTimeline().GetTrackCount() > 0; };
+    commands.Bind(Command::LastFrame, {[this] { window->GoToLastFrame(); }, hasTracks});
+    commands.Bind(Command::PreviousFrame, {[this] { window->GoToPreviousFrame(); }, hasTracks});
+    commands.Bind(Command::NextFrame, {[this] { window->GoToNextFrame(); }, hasTracks});
+    commands.Bind(Command::PreviousKey, {[this] { window->GoToAdjacentKey(false); }, hasTracks});
+    commands.Bind(Command::NextKey, {[this] { window->GoToAdjacentKey(true); }, hasTracks});
+    commands.Bind(Command::MaxMinZoom, {[this] { window->ToggleZoom(); }, hasTracks});
+
+    const auto hasSelectedKeys = [this] {
+        for (CTrack* track : window->GetTimeline().GetTracks())
+            for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
+                for (int i = 0; i < keys->GetKeyCount(); ++i)
+                    if (keys->GetKey(i).selected)
+                        return true;
+        return false;
+    };
+    commands.BindWhileFocused(Command::Delete, *window,
+                              {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
+    commands.BindWhileFocused(Command::SelectAll, *window,
+                              {[this] { window->SelectAll(QApplication::keyboardModifiers() & Qt::ShiftModifier); }});
+}
+
+CItem2* TimelinePane::GetShownItem() const
+{
+    return document.GetSelectedObject();
+}
+
+void TimelinePane::KeepViewState()
+{
+    if (shownKey.empty() || window->ShowsOwnTimeline())
+        return;
+    viewStates[shownKey] = {window->GetZoom(), window->GetViewStart(), window->GetScrollY()};
+}
+
+void TimelinePane::RestoreViewState(const std::string& key)
+{
+    const auto found = viewStates.find(key);
+    if (found == viewStates.end())
+        return;
+    window->SetView(found->second.zoom, found->second.viewStart);
+    window->ScrollVert(found->second.scrollY - window->GetScrollY());
+}
+
+void TimelinePane::ShowSelection()
+{
+    KeepViewState();
+    CItem2* item = GetShownItem();
+    if (!item) {
+        shownKey.clear();
+        window->SetTimeline(nullptr);
+        return;
+    }
+    const ShownScene& shown = scene.GetPreview().GetScene();
+    const bool is3d = shown.GetOwner() == item && shown.Is3d();
+    CTrack& track = item->GetTrack(is3d);
+    CTimeline& timeline = item->timeline;
+    // The item's timeline lists the one track that its emitter follows.
+    if (timeline.GetTrackCount() != 1 || &timeline.GetTrack(0) != &track) {
+        timeline.ClearTracks();
+        timeline.AddTrack(track);
+        window->SetTimeline(nullptr);
+    }
+    const std::string key = item->GetFullPath() + (is3d ? "/3d" : "/2d");
+    const bool changed = key != shownKey || &window->GetTimeline() != &timeline;
+    window->SetTimeline(&timeline);
+    if (changed) {
+        shownKey = key;
+        RestoreViewState(key);
+    }
+}
+
+void TimelinePane::FollowPlayback()
+{
+    if (window->ShowsOwnTimeline() || !scene.GetPreview().IsPlaying())
+        return;
+    CTimeline& timeline = window->GetTimeline();
+    const double duration = timeline.GetDuration();
+    double seconds = scene.GetPreview().GetScene().GetActiveEmitter().GetTime() / 1000;
+    if (duration > 0 && seconds > duration)
+        seconds = std::fmod(seconds, duration);
+    if (seconds != timeline.GetTime()) {
+        timeline.SetTime(std::max(0.0, seconds));
+        window->update();
+    }
+}
+
+// Until the playback cache seeks, a new time places what is shown where its tracks have it then.
+void TimelinePane::OnTimeChanged(double seconds)
+{
+    if (scene.GetPreview().IsPlaying())
+        return;
+    PlaceAtSceneTime(scene.GetPreview().GetScene().GetActiveEmitter(), seconds);
+    scene.update();
+}
+
+}  // namespace Zuverida

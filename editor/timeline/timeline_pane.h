@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+namespace Zuverida {
+
+class CItem2;
+class CParticlesDoc;
+class CTrackWnd;
+class CTV;
+class Commands;
+
+/// The pane below the scene: the track window, showing the track of what the project tree has selected. It binds
+/// the window's commands, keeps the window's view with each item, and lets the window and the scene follow each
+/// other's time.
+class TimelinePane : public QWidget {
+public:
+    TimelinePane(CParticlesDoc& document, Commands& commands, CTV& scene, QWidget* parent = nullptr);
+    ~TimelinePane() override;
+
+    CTrackWnd& GetTrackWindow() const { return *window; }
+    QSize sizeHint() const override { return {640, 150}; }
+
+private:
+    /// What the window showed of an item, restored when the item is shown again.
+    struct ViewState {
+        double zoom = 1;
+        double viewStart = 0;
+        int scrollY = 0;
+    };
+
+    void BindCommands(Commands& commands);
+    void ShowSelection();
+    void KeepViewState();
+    void RestoreViewState(const std::string& key);
+    void FollowPlayback();
+    void OnTimeChanged(double seconds);
+    CItem2* GetShownItem() const;
+
+    CParticlesDoc& document;
+    CTV& scene;
+    CTrackWnd* window = nullptr;
+    /// By the path of the item in the tree, which undo keeps.
+    std::map<std::string, ViewState> viewStates;
+    std::string shownKey;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,155 @@
+#include "editor/timeline/track_glyphs.h"
+
+#include "engine/tracks/track.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace Zuverida {
+namespace {
+
+QRectF Inner(const GridRect& box, double inset)
+{
+    return QRectF(box.left, box.top, box.Width(), box.Height()).adjusted(inset, inset, -inset, -inset);
+}
+
+class Smooth {
+public:
+    explicit Smooth(QPainter& painter) : painter(painter)
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
+    ~Smooth() { painter.restore(); }
+
+private:
+    QPainter& painter;
+};
+
+}  // namespace
+
+void DrawKeyMark(QPainter& painter, const GridRect& box, bool selected)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 0.5);
+    const QPointF c = r.center();
+    const QPolygonF diamond{{c.x(), r.top()}, {r.right(), c.y()}, {c.x(), r.bottom()}, {r.left(), c.y()}};
+    painter.setPen(QPen(selected ? QColor(0, 0, 0) : QColor(70, 70, 70), 1));
+    painter.setBrush(selected ? QColor(255, 200, 40) : QColor(205, 205, 205));
+    painter.drawPolygon(diamond);
+}
+
+void DrawNavigationGlyph(QPainter& painter, const GridRect& box, NavigationGlyph glyph, bool active)
+{
+    const Smooth smooth(painter);
+    const QColor ink = active ? QColor(30, 30, 30) : QColor(170, 170, 170);
+    const QRectF r = Inner(box, 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    const QPointF c = r.center();
+    switch (glyph) {
+    case NavigationGlyph::Previous:
+        painter.drawPolygon(QPolygonF{{r.right(), r.top()}, {r.left(), c.y()}, {r.right(), r.bottom()}});
+        break;
+    case NavigationGlyph::Next:
+        painter.drawPolygon(QPolygonF{{r.left(), r.top()}, {r.right(), c.y()}, {r.left(), r.bottom()}});
+        break;
+    case NavigationGlyph::AtFrame:
+        painter.setPen(QPen(ink, 1));
+        painter.setBrush(active ? QColor(255, 200, 40) : Qt::NoBrush);
+        painter.drawPolygon(QPolygonF{{c.x(), r.top()}, {r.right(), c.y()}, {c.x(), r.bottom()}, {r.left(), c.y()}});
+        break;
+    }
+}
+
+void DrawKeyToggle(QPainter& painter, const GridRect& box, bool keyed)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 1.5);
+    painter.setPen(QPen(QColor(40, 40, 40), 1.2));
+    painter.setBrush(keyed ? QColor(255, 200, 40) : QColor(255, 255, 255));
+    const QRectF face(r.left(), r.top() + 1.5, r.width(), r.height() - 1.5);
+    painter.drawEllipse(face);
+    painter.drawLine(QPointF(face.center().x(), face.top()), QPointF(face.center().x(), r.top()));
+    painter.drawLine(face.center(), QPointF(face.center().x(), face.top() + 2.5));
+    painter.drawLine(face.center(), QPointF(face.right() - 2.5, face.center().y()));
+}
+
+void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 2.5);
+    painter.setPen(QPen(QColor(40, 40, 40, alpha), 1.2));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF shackle(r.left() + r.width() * 0.2, r.top(), r.width() * 0.6, r.height() * 0.7);
+    painter.drawArc(shackle, 0, 180 * 16);
+    painter.drawLine(QPointF(shackle.left(), shackle.center().y()), QPointF(shackle.left(), r.center().y()));
+    painter.drawLine(QPointF(shackle.right(), shackle.center().y()), QPointF(shackle.right(), r.center().y()));
+    painter.setBrush(QColor(230, 190, 60, alpha));
+    painter.drawRect(QRectF(r.left(), r.center().y(), r.width(), r.height() / 2));
+}
+
+void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 1.5);
+    painter.setPen(QPen(QColor(40, 40, 40), 1));
+    switch (type) {
+    case TrackType::Emitter: {
+        painter.setBrush(QColor(255, 170, 60));
+        painter.drawEllipse(r.adjusted(3, 3, -3, -3));
+        for (int i = 0; i < 8; ++i) {
+            QLineF ray(r.center(), r.center() + QPointF(r.width() / 2, 0));
+            ray.setAngle(i * 45);
+            ray.setP1(ray.pointAt(0.65));
+            painter.drawLine(ray);
+        }
+        break;
+    }
+    case TrackType::Images:
+    case TrackType::Texture:
+        painter.setBrush(QColor(170, 210, 255));
+        painter.drawRect(r);
+        painter.setBrush(QColor(80, 150, 80));
+        painter.drawPolygon(QPolygonF{r.bottomLeft(), {r.center().x(), r.center().y()}, r.bottomRight()});
+        break;
+    case TrackType::Video:
+        painter.setBrush(QColor(90, 90, 90));
+        painter.drawRect(r.adjusted(0, 2, 0, -2));
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(
+            QPolygonF{{r.left() + 5, r.top() + 4}, {r.right() - 4, r.center().y()}, {r.left() + 5, r.bottom() - 4}});
+        break;
+    case TrackType::Text: {
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(static_cast<int>(r.height()));
+        painter.setFont(font);
+        painter.drawText(r, Qt::AlignCenter, "T");
+        break;
+    }
+    case TrackType::Camera:
+        painter.setBrush(QColor(120, 120, 140));
+        painter.drawRect(QRectF(r.left(), r.top() + 3, r.width() * 0.7, r.height() - 5));
+        painter.drawPolygon(QPolygonF{
+            {r.left() + r.width() * 0.7, r.center().y()}, {r.right(), r.top() + 3}, {r.right(), r.bottom() - 2}});
+        break;
+    case TrackType::Obstacle:
+        painter.setBrush(QColor(150, 110, 80));
+        painter.drawRect(r.adjusted(1, 4, -1, -1));
+        break;
+    case TrackType::Wind:
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 3; ++i) {
+            const double y = r.top() + 3 + i * (r.height() - 6) / 2;
+            painter.drawLine(QPointF(r.left(), y), QPointF(r.right() - i * 2, y));
+        }
+        break;
+    default:
+        painter.setBrush(QColor(220, 220, 220));
+        painter.drawRect(r.adjusted(1, 1, -1, -1));
+        break;
+    }
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/grid/grid_pattern.h"
+
+namespace Zuverida {
+
+enum class TrackType;
+
+// The small pictures of the track window, drawn as shapes so that they are sharp at any scale.
+
+/// A key: a diamond, filled while selected.
+void DrawKeyMark(QPainter& painter, const GridRect& box, bool selected);
+enum class NavigationGlyph { Previous, AtFrame, Next };
+/// A key button of an array's row; greyed when there is no key to go to or at the frame.
+void DrawNavigationGlyph(QPainter& painter, const GridRect& box, NavigationGlyph glyph, bool active);
+/// The switch of an array's keys: a stopwatch, filled while the array has keys.
+void DrawKeyToggle(QPainter& painter, const GridRect& box, bool keyed);
+void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha = 255);
+/// The picture of a track's kind, in front of its name.
+void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type);
+
+}  // namespace Zuverida

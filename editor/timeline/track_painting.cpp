@@ -1,0 +1,393 @@
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/timeline/key_array_row.h"
+#include "editor/timeline/label_colours.h"
+#include "editor/timeline/track_glyphs.h"
+#include "editor/timeline/track_window.h"
+#include "editor/widgets/text_drawing.h"
+#include "engine/curves/keys/property_tree.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+const QColor kBandFill(240, 240, 240);
+const QColor kTimeLine(0, 0, 255);
+const QColor kOverviewFill(96, 96, 96);
+const QColor kOverviewWork(216, 216, 216);
+const QColor kThumbFill(132, 165, 199);
+const QColor kEdgeFill(206, 17, 17);
+const QColor kRulerFill(153, 204, 255);
+const QColor kKnobFill(204, 204, 204);
+const QColor kKnobOutline(48, 48, 48);
+const QColor kFrameText(0, 0, 160);
+
+/// The ruler's steps, from one frame to half an hour.
+struct RulerStep {
+    int count;
+    bool inSeconds;
+    char unit;
+    /// 1 seconds and frames, 2 minutes and seconds, 3 hours and minutes.
+    int labelKind;
+};
+
+constexpr RulerStep kRulerSteps[] = {
+    {1, false, 'f', 1},  {5, false, 'f', 1},  {1, true, 's', 2},   {2, true, 's', 2},
+    {5, true, 's', 2},   {15, true, 's', 2},  {30, true, 's', 2},  {60, true, 'm', 3},
+    {120, true, 'm', 3}, {300, true, 'm', 3}, {900, true, 'm', 3}, {1800, true, 'm', 3},
+};
+
+struct SplitParts {
+    int hours, minutes, seconds, frames;
+};
+
+SplitParts SplitTime(double t, int fps)
+{
+    SplitParts parts{};
+    const double frame = 1.0 / fps;
+    parts.hours = static_cast<int>(t / 3600);
+    t -= parts.hours * 3600.0;
+    parts.minutes = static_cast<int>(t / 60);
+    t -= parts.minutes * 60.0;
+    parts.seconds = static_cast<int>(t);
+    t -= parts.seconds;
+    parts.frames = static_cast<int>(t / frame + 1e-6);
+    return parts;
+}
+
+QString FormatRulerLabel(double t, int fps, const RulerStep& step)
+{
+    const SplitParts parts = SplitTime(t, fps);
+    int high = parts.seconds + parts.minutes * 60 + parts.hours * 3600, low = parts.frames;
+    if (step.labelKind == 2) {
+        high = parts.minutes + parts.hours * 60;
+        low = parts.seconds;
+    } else if (step.labelKind == 3) {
+        high = parts.hours;
+        low = parts.minutes;
+    }
+    return QString("%1:%2%3").arg(high).arg(low, 2, 10, QChar('0')).arg(QChar(step.unit));
+}
+
+}  // namespace
+
+void CTrackWnd::Paint(QPainter& painter)
+{
+    const TimeGeometry g = GetTimeGeometry();
+    // The zoom buttons stand at the ends of the zoom control.
+    for (int i = 0; i < GetElementCount(); ++i)
+        if (auto* button = dynamic_cast<CElementButtonText*>(GetElement(i)); button && !button->IsInCell())
+            button->SetPosition(button->id == 1 ? g.zoomIn.left : g.zoomOut.left, ELEMENT::kCentred);
+    painter.fillRect(rect(), kBandFill);
+    CGridPattern::Paint(painter);
+
+    const GridRect band{0, 0, width(), GetClientRect().top};
+    FillRect(painter, band, kBandFill);
+    const bool hasRows = UsesHeaderGrid() || GetRowCount() > 0;
+    painter.setFont(font());
+    if (hasRows)
+        PaintTimeHeader(painter, g);
+    PaintZoomSlider(painter, g);
+
+    const GridRect& data = GetLayout().dataArea;
+    const GridRect keyArea{GetColumn(kColumnTime).x - 1, data.top, g.keyArea.right - 1, data.bottom - 1};
+    if (hasRows) {
+        painter.save();
+        painter.setClipRect(keyArea.ToQRect());
+        if (ShowsWorkArea())
+            ShadeOutsideWorkArea(painter, keyArea);
+        PaintTrackLayer(painter);
+        painter.restore();
+
+        // The line between the time column and the columns left of it.
+        painter.setPen(QPen(QColor(128, 128, 128), 0));
+        const int x = GetColumn(kColumnTime).x - 1;
+        DrawPixelLine(painter, x, g.overview.top + g.overview.Height() / 2, x, GetClientRect().bottom - 19);
+    }
+
+    if (isEnabled()) {
+        painter.save();
+        painter.setClipRect(data.ToQRect());
+        PaintRowLayer(painter);
+        painter.restore();
+        PaintTimeMarker(painter, g);
+    }
+    PaintFrameValuer(painter, g);
+    PaintDragMarker(painter);
+}
+
+void CTrackWnd::PaintBackground(QPainter& painter, const GridRect& rect)
+{
+    FillRect(painter, rect, kBandFill);
+    const auto [first, last] = GetVisibleRowRange();
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        if (!IsSelectedRow(i))
+            continue;
+        ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+            PaintRowHighlight(painter, i, {rect.left, row->y, rect.right, row->y + GetRowHeight() - 1});
+        });
+    }
+}
+
+void CTrackWnd::PaintRowSeparator(QPainter& painter, const GridRect& gap)
+{
+    painter.save();
+    painter.setPen(QPen(QColor(222, 222, 222), 0));
+    DrawPixelLine(painter, gap.left, gap.top - 1, gap.right - 1, gap.top - 1);
+    painter.restore();
+}
+
+void CTrackWnd::PaintExpandMark(QPainter& painter, const GridRect& rect, bool expanded, const QColor& colour) const
+{
+    const int cx = rect.left + rect.Width() / 2;
+    const int cy = rect.top + rect.Height() / 2;
+    painter.save();
+    painter.setPen(QPen(colour, 0));
+    for (int i = 0; i < 5; ++i) {
+        if (expanded)
+            DrawPixelLine(painter, cx - i, cy + 2 - i, cx + i, cy + 2 - i);
+        else
+            DrawPixelLine(painter, cx + 2 - i, cy - i, cx + 2 - i, cy + i);
+    }
+    painter.restore();
+}
+
+void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell)
+{
+    painter.save();
+    painter.setClipRect(cell.ToQRect(), Qt::IntersectClip);
+    switch (row.kind) {
+    case kKeyArrayRow:
+        static_cast<KeyArrayRow&>(row).Draw(painter, columnId, cell);
+        break;
+    case kGroupRow:
+    case kPropertyRow:
+        if (columnId == kColumnName) {
+            const std::string& name = static_cast<CNode*>(row.data)->name;
+            painter.setPen(Qt::black);
+            painter.setFont(font());
+            DrawTextFitted(painter, GetLanguageManager().HasText(name) ? Text(name) : ToQt(name),
+                           cell.ToQRect().adjusted(8, 0, 0, 0));
+        }
+        break;
+    case kTrackRow:
+        if (!compactMode)
+            PaintTrackCell(painter, columnId, topRow, static_cast<TrackRow&>(row), cell);
+        break;
+    default:
+        break;
+    }
+    painter.restore();
+}
+
+void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, TrackRow& row, const GridRect& cell)
+{
+    CTrack& track = *row.track;
+    const GRID_COLUMN* column = FindColumnById(columnId);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    switch (columnId) {
+    case kColumnAV: {
+        if (column && column->GetItemCount() >= 3) {
+            if (row.GetChildCount() > 0)
+                PaintExpandMark(painter, GetCellItemRect(column->items[0], cell), row.expanded, QColor(40, 40, 40));
+            if (track.locked)
+                DrawLockGlyph(painter, GetCellItemRect(column->items[2], cell), track.dimmed ? 128 : 255);
+        }
+        break;
+    }
+    case kColumnLabel:
+        if (column && column->GetItemCount() >= 2) {
+            const GridRect item = GetCellItemRect(column->items[1], cell);
+            const GridRect box{item.left + 1, item.top + 2, item.right - 2, item.bottom - 1};
+            FillRect(painter, box, CColorFixed::GetInstance().GetColor(track.labelColour));
+            painter.setPen(QPen(QColor(128, 128, 128), 0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(box.left + 0.5, box.top + 0.5, box.Width() - 1, box.Height() - 1));
+        }
+        break;
+    case kColumnNumber:
+        DrawTextFitted(painter, QString("%1.").arg(topRow + 1), cell.ToQRect().adjusted(2, 0, 0, 0));
+        break;
+    case kColumnName: {
+        const int side = 16;
+        const int top = cell.top + (cell.Height() - side) / 2;
+        DrawTrackKindGlyph(painter, {cell.left + 2, top, cell.left + 2 + side, top + side}, track.GetType());
+        painter.setPen(Qt::black);
+        DrawTextFitted(painter, ToQt(track.GetName()), cell.ToQRect().adjusted(2 + 17, 0, 0, 0));
+        break;
+    }
+    case kColumnComment:
+        DrawTextFitted(painter, ToQt(track.note), cell.ToQRect().adjusted(2, 0, 0, 0));
+        break;
+    default:
+        break;
+    }
+}
+
+void CTrackWnd::PaintTimeHeader(QPainter& painter, const TimeGeometry& g)
+{
+    if (g.overview.IsEmpty())
+        return;
+    FillRect(painter, g.overview, kOverviewFill);
+    FillRect(painter, {g.overview.left - 10, g.overview.bottom, g.overview.left, GetClientRect().top}, kOverviewWork);
+    FillRect(painter, {g.overview.right, g.overview.bottom, g.overview.right + 9, GetClientRect().top}, kOverviewWork);
+    FillRect(painter, g.overviewWork, kOverviewWork);
+
+    // The visible span, with its two edges.
+    DrawCutCornerBox(painter,
+                     {g.overviewLeftEdge.left, g.overview.top, g.overviewLeftEdge.right + 5, g.overview.bottom},
+                     kEdgeFill, Qt::black);
+    DrawCutCornerBox(painter,
+                     {g.overviewRightEdge.left - 5, g.overview.top, g.overviewRightEdge.right, g.overview.bottom},
+                     kEdgeFill, Qt::black);
+    GridRect thumb = g.overviewRange;
+    if (thumb.Width() < 2)
+        thumb.right = thumb.left + 2;
+    FillRect(painter, thumb, kThumbFill);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(thumb.left + 0.5, thumb.top + 0.5, thumb.Width() - 1, thumb.Height() - 1));
+    PaintRuler(painter, g);
+}
+
+void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
+{
+    FillRect(painter, g.ruler, kRulerFill);
+    const int fps = GetFrameRateOf();
+    const double span = GetViewSpan() / zoom;
+    const RulerStep* chosen = &kRulerSteps[std::size(kRulerSteps) - 1];
+    double step = 0;
+    for (const RulerStep& entry : kRulerSteps) {
+        step = entry.count * (entry.inSeconds ? fps : 1) * GetFrameTime();
+        if (span / step <= 11) {
+            chosen = &entry;
+            break;
+        }
+    }
+    step = chosen->count * (chosen->inSeconds ? fps : 1) * GetFrameTime();
+    if (step <= 0)
+        return;
+    painter.save();
+    painter.setClipRect(g.ruler.Inflated(kMargin, 0).ToQRect());
+    const QFontMetrics metrics(font());
+    for (double t = std::floor(viewStart / step) * step; t <= viewEnd + step; t += step) {
+        const int x = g.ruler.left + TimeToPixel(t);
+        if (x < g.ruler.left - kMargin || x > g.ruler.right + kMargin)
+            continue;
+        painter.setPen(QPen(QColor(40, 40, 40), 0));
+        DrawPixelLine(painter, x, g.ruler.top, x, g.ruler.bottom - 1);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x + 2, g.ruler.top, metrics.horizontalAdvance("000:00m") + 4, g.ruler.Height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FormatRulerLabel(t, fps, *chosen));
+    }
+    painter.restore();
+}
+
+void CTrackWnd::PaintZoomSlider(QPainter& painter, const TimeGeometry& g)
+{
+    painter.save();
+    QColor line(208, 208, 208);
+    for (int y = g.zoomTrack.bottom - 1; y >= g.zoomTrack.top; --y) {
+        painter.setPen(QPen(line, 0));
+        DrawPixelLine(painter, g.zoomTrack.left, y, g.zoomTrack.right - 1, y);
+        line = QColor(std::max(0, line.red() - 32), std::max(0, line.green() - 32), std::max(0, line.blue() - 32));
+    }
+    DrawCutCornerBox(painter, g.zoomKnob, kKnobFill, kKnobOutline);
+    painter.restore();
+}
+
+void CTrackWnd::PaintTimeMarker(QPainter& painter, const TimeGeometry& g)
+{
+    if (GetRowCount() == 0 && !UsesHeaderGrid())
+        return;
+    const double now = timeline->GetTime();
+    painter.save();
+    painter.setPen(QPen(kTimeLine, 0));
+    if (now >= viewStart && now <= viewEnd) {
+        const int x = g.ruler.left + TimeToPixel(now);
+        DrawPixelLine(painter, x, g.timeMarker.top, x,
+                      UsesCompactRows() ? g.timeMarker.bottom - 1 : g.timeMarker.top + 16);
+        const int bottom = GetClientRect().top - 4;
+        if (bottom - 12 >= 0)
+            DrawCutCornerBox(painter, {x - 4, bottom - 12, x + 5, bottom}, kKnobFill, kKnobOutline);
+        painter.setPen(QPen(kTimeLine, 0));
+        DrawPixelLine(painter, x, bottom - 11, x, bottom - 2);
+    }
+    const int centre = g.overviewTime.left + g.overviewTime.Width() / 2;
+    DrawArrowGlyph(painter, centre, g.overview.bottom - 4, 0, kTimeLine, kTimeLine);
+    painter.restore();
+}
+
+void CTrackWnd::ShadeOutsideWorkArea(QPainter& painter, const GridRect& area)
+{
+    const QColor shade(96, 96, 96, 128);
+    const int start = GetTimeOrigin() + TimeToPixel(timeline->rangeStart);
+    const int end = GetTimeOrigin() + TimeToPixel(timeline->rangeEnd);
+    FillRect(painter, {area.left, area.top, std::min(start, area.right), area.bottom}, shade);
+    FillRect(painter, {std::max(end, area.left), area.top, area.right, area.bottom}, shade);
+}
+
+void CTrackWnd::PaintTrackLayer(QPainter& painter)
+{
+    const auto [first, last] = GetVisibleRowRange();
+    const int x0 = GetTimeOrigin();
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        CTrack& track = GetTrack(i);
+        if (!compactMode && GetTopRow(i)->shown && AllowsBarDrag())
+            PaintTrackBar(painter, *GetRow(i));
+        if (&track.GetTimeline() == timeline)
+            continue;
+        // A track of another item's timeline is dimmed outside that timeline's span.
+        const CTimeline& owner = track.GetTimeline();
+        ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+            const GridRect band{x0, row->y, GetTimeRight(), row->y + GetRowHeight()};
+            const QColor shade(96, 96, 96, 128);
+            FillRect(painter, {band.left, band.top, x0 + TimeToPixel(owner.properties.startTime), band.bottom}, shade);
+            FillRect(painter, {x0 + TimeToPixel(owner.properties.endTime), band.top, band.right, band.bottom}, shade);
+        });
+    }
+}
+
+void CTrackWnd::PaintRowLayer(QPainter& painter)
+{
+    const auto [first, last] = GetVisibleRowRange();
+    const int x0 = GetTimeOrigin();
+    painter.save();
+    painter.setClipRect(QRect(GetColumn(kColumnTime).x, GetLayout().dataArea.top,
+                              GetTimeRight() + kMargin - GetColumn(kColumnTime).x, GetLayout().dataArea.Height()),
+                        Qt::IntersectClip);
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        CTrack& track = GetTrack(i);
+        const int lineX = x0 + TimeToPixel(track.GetTimeline().GetTime());
+        ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+            const GridRect band{x0, row->y, GetTimeRight(), row->y + GetRowHeight()};
+            if (DrawsTimeLineInRows()) {
+                painter.setPen(QPen(kTimeLine, 0));
+                DrawPixelLine(painter, lineX, band.top, lineX, band.bottom - 1);
+            }
+            if (row->kind == kKeyArrayRow) {
+                auto& keyRow = static_cast<KeyArrayRow&>(*row);
+                keyRow.DrawStripOverlay(painter, band);
+                keyRow.DrawKeyIcons(painter, band);
+            }
+        });
+    }
+    painter.restore();
+}
+
+void CTrackWnd::PaintFrameValuer(QPainter& painter, const TimeGeometry& g)
+{
+    frameValuer->Refresh();
+    painter.setFont(frameValuer->font());
+    const bool active = GetRowCount() > 0 || UsesHeaderGrid();
+    painter.setPen(active ? kFrameText : palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(g.frameValuer.ToQRect().adjusted(0, 0, 4, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, frameValuer->GetText());
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,308 @@
+#pragma once
+
+#include "editor/grid/grid_window.h"
+#include "engine/tracks/timeline.h"
+
+#include <functional>
+#include <map>
+
+namespace Zuverida {
+
+class CElementValuer;
+class CKey;
+class CKeyArray;
+class CParticlesDoc;
+class CPossibility;
+class CProperty;
+class CTV;
+class CValuerElement;
+class KeyArrayRow;
+
+/// The kinds of the track window's rows.
+enum TrackRowKind { kTrackRow = 0, kGroupRow = 10, kPropertyRow = 20, kKeyArrayRow = 30 };
+
+/// The columns of the track window, by id.
+enum TrackColumn {
+    kColumnAV = 0,
+    kColumnLabel = 1,
+    kColumnNumber = 2,
+    kColumnName = 3,
+    kColumnParent = 4,
+    kColumnComment = 5,
+    kColumnIn = 6,
+    kColumnOut = 7,
+    kColumnDuration = 8,
+    kColumnStretch = 9,
+    kColumnTime = 10,
+    kTrackColumnCount = 11,
+};
+
+/// The row of a track, with its timing valuers.
+struct TrackRow : GRID_ROW {
+    CTrack* track = nullptr;
+    CElementValuer* in = nullptr;
+    CElementValuer* out = nullptr;
+    CElementValuer* duration = nullptr;
+    CElementValuer* stretch = nullptr;
+};
+
+/// The parts of the band above the rows, as `HitTestHeader` answers them.
+enum HeaderPart {
+    kHeaderNone = -1,
+    kZoomKnob = 1,
+    kOverviewLeftEdge = 4,
+    kOverviewRightEdge = 5,
+    kOverviewThumb = 6,
+    kRuler = 7,
+    kOverviewTime = 8,
+    kWorkStart = 9,
+    kWorkEnd = 10,
+    kWorkBar = 11,
+    kFrameValuer = 12,
+};
+
+/// The window in which the tracks of one timeline are seen and edited: a row for each track with rows below it for
+/// its groups, properties and key arrays, a column in which every key stands at its time, a band above with the
+/// overview and the ruler, and a strip below with the zoom control.
+///
+/// It holds pointers into the document's model only while the model lives: on `ModelReplaced` it shows an empty
+/// timeline until its owner binds another one. Each gesture is one undo step.
+class CTrackWnd : public CGridPatternWnd {
+    Q_OBJECT
+
+public:
+    static constexpr int kHeaderBandHeight = 40;
+    static constexpr int kMargin = 8;
+
+    explicit CTrackWnd(CParticlesDoc& document, QWidget* parent = nullptr);
+    ~CTrackWnd() override;
+
+    CParticlesDoc& GetDocument() const { return document; }
+    /// The scene window whose play state the window shows, and over which its paths are drawn.
+    void SetSceneWindow(CTV* scene) { sceneWindow = scene; }
+    CTV* GetSceneWindow() const { return sceneWindow; }
+
+    // Rows.
+
+    /// Shows a timeline; null shows an empty one of the window's own. Nothing when it is shown already.
+    void SetTimeline(CTimeline* timeline);
+    CTimeline& GetTimeline() const { return *timeline; }
+    bool ShowsOwnTimeline() const { return timeline == &ownTimeline; }
+    TrackRow* AddTrackRow(CTrack& track, int index = -1, bool insert = false);
+    void AddGroupRows(CPossibility& group, GRID_ROW* parent, int index);
+    void AddPropertyRows(CProperty& property, CPossibility& group, GRID_ROW* parent, GRID_ROW* groupRow, int index);
+    TrackRow* GetRow(int index) const { return static_cast<TrackRow*>(GetTopRow(index)); }
+    CTrack& GetTrack(int index) const { return timeline->GetTrack(index); }
+    /// Drops every row, and with them every pointer into the model.
+    void ResetRowState();
+
+    // The time axis.
+
+    double GetViewSpan() const { return timeline->GetDuration(); }
+    double GetFrameTime() const { return 1.0 / GetFrameRateOf(); }
+    int GetFrameRateOf() const { return std::max(1, timeline->GetProperties().framesPerSecond); }
+    int GetFrameRate() const override { return GetFrameRateOf(); }
+    double GetMaxZoom() const;
+    double GetZoom() const { return zoom; }
+    double GetViewStart() const { return viewStart; }
+    double GetViewEnd() const { return viewEnd; }
+    /// The pixel offset of a time from the time axis' origin, the key column's left edge + 8.
+    int TimeToPixel(double t) const;
+    /// A time relative to the view start.
+    double PixelToTime(int x) const;
+    /// The time at an offset from the key column's left edge.
+    double TimeAtX(int dx) const;
+    void UpdateViewEnd();
+    /// The x of a key from the key column's left edge.
+    int KeyToPixel(const CKey& key) const;
+
+    /// Nothing in compact mode.
+    bool ScrollVert(int delta) override;
+    /// Shows the view with a zoom and a start, as far as the timeline allows.
+    void SetView(double newZoom, double start);
+    void ZoomIn();
+    void ZoomOut();
+    void ToggleZoom();
+    void ResetView();
+    void EnsureTimeVisible();
+    void GoToAdjacentKey(bool next);
+    void GoToFirstFrame();
+    void GoToLastFrame();
+    void GoToNextFrame();
+    void GoToPreviousFrame();
+    /// Sets the current time, and tells whoever follows it.
+    void SetCurrentTime(double seconds);
+
+    /// The rectangles of the time column and the band above it.
+    struct TimeGeometry {
+        GridRect keyArea, bottomStrip, topBand, zoomArea, zoomOut, zoomIn, zoomTrack, zoomKnob;
+        GridRect overview, overviewRange, overviewLeftEdge, overviewRightEdge, overviewWork, overviewTime;
+        GridRect ruler, timeMarker, frameValuer;
+    };
+    TimeGeometry GetTimeGeometry() const;
+    int HitTestHeader(int x, int y);
+    int GetHeaderHit() const { return headerHit; }
+
+    // Commands.
+
+    void SetPlaying(bool on);
+    bool IsPlaying() const;
+    void TogglePlay() { SetPlaying(!IsPlaying()); }
+    void ToggleRepeat();
+    void ToggleExpanded(int row);
+    /// With `deselect`, as Shift does, every track and key is deselected instead.
+    void SelectAll(bool deselect = false);
+    /// Of every track; answers whether any went.
+    bool DeleteSelectedKeys();
+    /// One undo step; false and no step when nothing was selected.
+    bool DeleteSelectedKeysAsStep();
+    int GetHoldMode() const { return holdMode; }
+    void SetHoldMode(int mode) { holdMode = mode; }
+    bool UsesCompactRows() const { return compactMode; }
+    void SetCompactMode(bool on) { compactMode = on; }
+    bool DrawsTimeLineInRows() const { return !UsesCompactRows(); }
+    virtual bool ShowsWorkArea() const { return true; }
+    virtual bool AllowsBarDrag() const { return true; }
+    virtual bool UsesHeaderGrid() const { return false; }
+    virtual bool OffersLabelColourMenu() const { return true; }
+
+    // Keys.
+
+    void BeginKeyDrag(double grabTime, int grabFrame, CKey& key);
+    void EndKeyDrag();
+    bool IsKeyDragActive() const { return draggedKey != nullptr; }
+    void BeginBarDrag(int mode, int grabOffset, int row);
+    void EndBarDrag();
+    bool IsBarDragActive() const { return barDragMode != -1; }
+    /// The key found by the last press, with its row; null when it hit none.
+    CKey* GetLastPressedKey() const { return lastPressedKey; }
+    void SetLastPressedKey(CKey* key, KeyArrayRow* row)
+    {
+        lastPressedKey = key;
+        lastPressedRow = row;
+    }
+    /// Offers a rectangle to every key array: selects the keys in it, or answers the first one with `single`.
+    CKey* HitTestKeys(const GridRect& rect, bool single);
+    void StartKeyRectSelection(int mode, const GridRect& start);
+    /// Adds or removes the keys of the key arrays whose toggle the rectangle touches.
+    void SweepKeyToggles(const GridRect& rect, bool remove);
+
+    /// Runs for a double click on a key: the key's dialog opens here. Without it a double click only selects.
+    std::function<void(CTrack& track, CKeyArray& keys, int keyIndex)> openKeyDialog;
+    /// The rows left of the time column, by the row and its cell, for arrays of subclasses.
+    GridRect GetKeyColumnRect() const;
+    /// The x of the time axis' origin.
+    int GetTimeOrigin() const { return GetColumn(kColumnTime).x + kMargin; }
+    int GetTimeRight() const;
+
+Q_SIGNALS:
+    /// The current time was set from the window: by the ruler, a frame step or a key button.
+    void TimeChanged(double seconds);
+    /// The rows were built again for another timeline.
+    void TimelineShown();
+
+protected:
+    /// Where the transport buttons go; the base makes the zoom buttons only.
+    virtual void CreateToolbar();
+
+    // The grid.
+    int GetFixedColumnWidth() const override;
+    int GetContentWidth() const override;
+    int GetVisibleWidth() const override;
+    void SetScrollX(int x) override;
+    void ResetScrollY() override;
+    void RecalcLayout() override;
+    bool IsSelectedRow(int index) const override;
+    ELEMENT* NextEditTarget(ELEMENT* element) override;
+    void SelectRowsInRect(const GridRect& rect) override;
+    void SelectRowInRect(int topRow, GRID_ROW& row) override;
+    void BeginRectSelection(const GridRect& start) override;
+    void EndRectSelection() override;
+    void OnElementChanged() override { update(); }
+    void OnRepeatTimer() override;
+
+    // Painting.
+    void Paint(QPainter& painter) override;
+    void PaintBackground(QPainter& painter, const GridRect& rect) override;
+    void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
+    void PaintRowSeparator(QPainter& painter, const GridRect& gap) override;
+    void PaintExpandMark(QPainter& painter, const GridRect& rect, bool expanded, const QColor& colour) const;
+
+    // The mouse and the keys.
+    int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
+    void HandleLButtonUp(int keyFlags, int x, int y) override;
+    void OnEditResult(int column, int row, bool accepted, const QString& text) override;
+    void HandleMouseMove(int keyFlags, int x, int y) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateColumns();
+    void InitTrackRow(TrackRow& row, CTrack& track);
+    void SetViewFrom(double start);
+    void ApplyZoom(double newZoom, double start, double end);
+    void PressHeader(int x, int y);
+    void DragHeader(int x, int y);
+    void ReleaseHeader();
+    void OnCellDrag(int x, int keyFlags);
+    void DragBar(int x, int keyFlags);
+    int PressTrackCell(int column, int topRow, TrackRow& row, int item, int x, int y, int keyFlags);
+    void ShowParentMenu(CTrack& track);
+    void SelectTrackByClick(int index, int keyFlags);
+    template <typename Visit>
+    void ForEachKeyRow(Visit visit);
+    void DeselectAll();
+
+    void PaintTimeHeader(QPainter& painter, const TimeGeometry& g);
+    void PaintRuler(QPainter& painter, const TimeGeometry& g);
+    void PaintZoomSlider(QPainter& painter, const TimeGeometry& g);
+    void PaintTimeMarker(QPainter& painter, const TimeGeometry& g);
+    void ShadeOutsideWorkArea(QPainter& painter, const GridRect& area);
+    void PaintTrackLayer(QPainter& painter);
+    void PaintRowLayer(QPainter& painter);
+    void PaintTrackCell(QPainter& painter, int columnId, int topRow, TrackRow& row, const GridRect& cell);
+    void PaintFrameValuer(QPainter& painter, const TimeGeometry& g);
+    void PaintTrackBar(QPainter& painter, const TrackRow& row);
+    /// The parts of a track's bar in its row: the In..Out bar, its two handles and the span of the content.
+    struct BarParts {
+        GridRect bar, leftHandle, rightHandle, content;
+    };
+    BarParts GetBarParts(const TrackRow& row) const;
+
+    CParticlesDoc& document;
+    CTV* sceneWindow = nullptr;
+    CTimeline ownTimeline;
+    CTimeline* timeline = &ownTimeline;
+
+    double viewStart = 0;
+    double viewEnd = 30;
+    double zoom = 1;
+
+    int headerHit = kHeaderNone;
+    QPoint headerGrab{-1, -1};
+    int capturedHeader = kHeaderNone;
+    QPoint capturedGrab{-1, -1};
+    bool headerPressHandled = false;
+    std::unique_ptr<CValuerElement> frameValuer;
+    bool frameValuerPressed = false;
+
+    int rectMode = -1;
+    CKey* draggedKey = nullptr;
+    double keyGrabTime = 0;
+    int keyGrabFrame = 0;
+    int barDragMode = -1;
+    int barGrabOffset = 0;
+    int barDragRow = -1;
+    bool cellPressed = false;
+    CKey* lastPressedKey = nullptr;
+    KeyArrayRow* lastPressedRow = nullptr;
+    bool compactMode = false;
+    int holdMode = 0;
+    int editTargetPosition = 0;
+    int commentRow = -1;
+    bool editTargetSelfGiven = false;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,248 @@
+#include "editor/grid/grid_list.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/grid/grid_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+/// A valuer cell over a plain number.
+class NumberValuer : public CValuerElement {
+public:
+    explicit NumberValuer(double& value)
+        : CValuerElement({ValueKind::OneDecimal, 0, 1000, 0.5}, BindField([&value]() -> double& { return value; }))
+    {
+    }
+};
+
+/// A grid of forty rows under a header, with a value cell, a check box and a button with a hot key.
+class GridWindow : public testing::Test {
+protected:
+    class Window : public CGridPatternWnd {
+    public:
+        void SelectRowInRect(int topRow, GRID_ROW&) override { touched.push_back(topRow); }
+        void OnCellClick(int column, int topRow, GRID_ROW*, int, int, int) override
+        {
+            clicks.push_back({column, topRow});
+        }
+        void BeginChange() override { ++begun; }
+        void EndChange() override { ++ended; }
+        void OnElementChanged() override { update(); }
+
+        std::vector<int> touched;
+        std::vector<std::pair<int, int>> clicks;
+        int begun = 0, ended = 0;
+    };
+
+    class Counter : public CElementButton {
+    public:
+        using CElementButton::CElementButton;
+        void OnClick(int, int) override { ++clicks; }
+        int clicks = 0;
+    };
+
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        window.CreateGrid(nullptr, 2, 40, kHeaderBand | kColumnGaps | kVertScrollBar);
+        for (int i = 0; i < 2; ++i) {
+            window.GetColumn(i).width = 100;
+            window.GetColumn(i).caption = QString("Column %1").arg(i);
+        }
+        auto cell = std::make_unique<CElementValuer>(std::make_unique<NumberValuer>(number));
+        cell->SetPosition(250, 100);
+        cell->modelBound = true;
+        valuer = &static_cast<CElementValuer&>(window.InsertElement(std::move(cell)));
+        check = &window.InsertElement(std::make_unique<CElementCheckBox>(2, 250, 150, 14, "On", window.font()));
+        auto button = std::make_unique<Counter>(3, 250, 200, 16, 16, "Count", QIcon());
+        button->hotKey = Qt::Key_K;
+        counter = static_cast<Counter*>(&window.InsertElement(std::move(button)));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    /// A mouse event with the left button, `time` milliseconds into the test.
+    void Send(QEvent::Type type, QPoint point, int time = 0, Qt::KeyboardModifiers keys = {})
+    {
+        QMouseEvent event(type, point, window.mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, keys);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&window, &event);
+    }
+
+    /// Chooses entry `index` of the next popup menu, separators not counted.
+    static void ChooseInNextMenu(int index)
+    {
+        auto* watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [watch, index] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            watch->deleteLater();
+            QList<QAction*> actions = menu->actions();
+            actions.removeIf([](QAction* action) { return action->isSeparator(); });
+            menu->setActiveAction(actions[index]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        watch->start(10);
+    }
+
+    QPoint ValuerPoint() const { return valuer->GetRect().ToQRect().center(); }
+    QLineEdit* Editor() const { return window.findChild<QLineEdit*>("99"); }
+
+    double number = 2;
+    Window window;
+    CElementValuer* valuer = nullptr;
+    ELEMENT* check = nullptr;
+    Counter* counter = nullptr;
+};
+
+TEST_F(GridWindow, TheWheelScrollsTwelvePixelsANotch)
+{
+    QTest::mouseMove(&window, {50, 100});
+    QWheelEvent down({50, 100}, window.mapToGlobal(QPoint(50, 100)), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                     false);
+    QApplication::sendEvent(&window, &down);
+    EXPECT_EQ(window.GetScrollY(), 12);
+    QWheelEvent up({50, 100}, window.mapToGlobal(QPoint(50, 100)), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(&window, &up);
+    EXPECT_EQ(window.GetScrollY(), 0);
+}
+
+TEST_F(GridWindow, AClickOnAValueOpensTheEditorAndOnlyAChangedTextApplies)
+{
+    Send(QEvent::MouseButtonPress, ValuerPoint(), 0);
+    Send(QEvent::MouseButtonRelease, ValuerPoint(), 50);
+    QLineEdit* editor = Editor();
+    ASSERT_TRUE(editor && editor->isVisible() && editor->hasFocus());
+    EXPECT_EQ(editor->text(), "2.0");
+    EXPECT_EQ(editor->selectedText(), "2.0");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(window.begun, 0) << "an unchanged text applies nothing";
+
+    Send(QEvent::MouseButtonPress, ValuerPoint(), 1000);
+    Send(QEvent::MouseButtonRelease, ValuerPoint(), 1050);
+    QTest::keyClicks(editor, "7*3");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(number, 2);
+
+    Send(QEvent::MouseButtonPress, ValuerPoint(), 2000);
+    Send(QEvent::MouseButtonRelease, ValuerPoint(), 2050);
+    QTest::keyClicks(editor, "7*3");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(number, 21);
+    EXPECT_EQ(window.begun, 1);
+    EXPECT_EQ(window.ended, 1);
+}
+
+TEST_F(GridWindow, AClickElsewhereClosesTheEditorAndDoesNothingMore)
+{
+    Send(QEvent::MouseButtonPress, ValuerPoint(), 0);
+    Send(QEvent::MouseButtonRelease, ValuerPoint(), 50);
+    QTest::keyClicks(Editor(), "9");
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {50, 50});
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(number, 9);
+    EXPECT_TRUE(window.clicks.empty()) << "the press that closed the editor reached no cell";
+}
+
+TEST_F(GridWindow, ADragChangesTheValueOnceItIsLateEnough)
+{
+    const QPoint start = ValuerPoint();
+    Send(QEvent::MouseButtonPress, start, 0);
+    Send(QEvent::MouseMove, start + QPoint(20, 0), 100);
+    EXPECT_EQ(number, 2) << "too early to be a drag";
+    Send(QEvent::MouseMove, start + QPoint(20, 0), 300);
+    EXPECT_EQ(number, 12);
+    Send(QEvent::MouseMove, start + QPoint(2, 0), 320, Qt::ShiftModifier);
+    EXPECT_EQ(number, 12);
+    Send(QEvent::MouseButtonRelease, start + QPoint(2, 0), 400);
+    EXPECT_FALSE(Editor() && Editor()->isVisible());
+    EXPECT_EQ(window.begun, 1);
+    EXPECT_EQ(window.ended, 1);
+}
+
+TEST_F(GridWindow, CheckBoxesToggleAndHotKeysPress)
+{
+    const QPoint box = check->GetRect().ToQRect().center();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, box);
+    EXPECT_TRUE(check->pressed);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, box);
+    EXPECT_FALSE(check->pressed);
+
+    QTest::keyClick(&window, Qt::Key_K);
+    EXPECT_EQ(counter->clicks, 1);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, counter->GetRect().ToQRect().center());
+    EXPECT_EQ(counter->clicks, 2);
+    QTest::mousePress(&window, Qt::LeftButton, {}, counter->GetRect().ToQRect().center());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(counter->clicks, 2) << "released elsewhere";
+}
+
+TEST_F(GridWindow, DraggingAGripResizesItsColumn)
+{
+    QTest::mousePress(&window, Qt::LeftButton, {}, {101, 10});
+    QTest::mouseMove(&window, {141, 10});
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {141, 10});
+    EXPECT_EQ(window.GetColumn(0).width, 141) << "the right edge follows the mouse";
+    EXPECT_EQ(window.GetColumn(1).x, 144);
+}
+
+TEST_F(GridWindow, ADragFromACellSelectsTheRowsItTouches)
+{
+    QTest::mousePress(&window, Qt::LeftButton, {}, {30, 30});
+    EXPECT_EQ(window.GetCurrentRow(), 0);
+    QTest::mouseMove(&window, {31, 31});
+    EXPECT_EQ(window.GetDragMode(), kNoDrag) << "a move of 2 pixels starts nothing";
+    QTest::mouseMove(&window, {60, 60});
+    EXPECT_EQ(window.GetDragMode(), kRectSelection);
+    QTest::mouseMove(&window, {60, 62});
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {60, 62});
+    EXPECT_EQ(window.GetDragMode(), kNoDrag);
+    EXPECT_EQ(window.touched.back(), 2);
+    EXPECT_TRUE(window.clicks.empty());
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {150, 45});
+    ASSERT_EQ(window.clicks.size(), 1u);
+    EXPECT_EQ(window.clicks[0], std::make_pair(1, 1));
+}
+
+TEST_F(GridWindow, TheColumnMenuHidesAndShowsColumns)
+{
+    ChooseInNextMenu(0);
+    QTest::mouseClick(&window, Qt::RightButton, {}, {150, 10});
+    EXPECT_FALSE(window.GetColumn(1).visible);
+    EXPECT_EQ(window.HitTest(150, 30).kind, kHitRightMargin);
+}
+
+TEST_F(GridWindow, AListAppliesTheChosenItem)
+{
+    class Choice : public CElementList {
+    public:
+        using CElementList::CElementList;
+    };
+    auto* list = static_cast<CElementList*>(&window.InsertElement(std::make_unique<Choice>(4, 250, 240, 80, 16)));
+    list->AddItem("First", 1);
+    list->AddItem("Second", 2);
+    list->modelBound = true;
+    list->SetCurSel(0);
+    ChooseInNextMenu(1);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, list->GetRect().ToQRect().center());
+    EXPECT_EQ(list->GetCurValue(), 2);
+    EXPECT_EQ(window.begun, 1);
+    EXPECT_EQ(window.ended, 1);
+}
+
+}  // namespace
+}  // namespace Zuverida
