@@ -15,7 +15,7 @@
 namespace Zuverida {
 
 TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& scene, QWidget* parent)
-    : QWidget(parent), document(document), scene(scene)
+    : QWidget(parent), document(document), scene(scene), sceneAlive(&scene)
 {
     setObjectName("TimelinePane");
     window = new CTrackWnd(document, this);
@@ -39,7 +39,8 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { shownKey.clear(); });
     connect(&document, &CParticlesDoc::StateChanged, this, [this] {
         window->update();
-        this->scene.update();
+        if (sceneAlive)
+            sceneAlive->update();
     });
     connect(&scene, &CTV::frameSwapped, this, &TimelinePane::FollowPlayback);
     connect(window, &CTrackWnd::TimeChanged, this, &TimelinePane::OnTimeChanged);
@@ -49,7 +50,8 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
 
 TimelinePane::~TimelinePane()
 {
-    scene.SetTrackWindow(nullptr, {});
+    if (sceneAlive)
+        scene.SetTrackWindow(nullptr, {});
 }
 
 void TimelinePane::BindCommands(Commands& commands)
@@ -99,6 +101,8 @@ void TimelinePane::RestoreViewState(const std::string& key)
 
 void TimelinePane::ShowSelection()
 {
+    if (!sceneAlive)
+        return;
     KeepViewState();
     CItem2* item = GetShownItem();
     if (!item) {
@@ -127,6 +131,8 @@ void TimelinePane::ShowSelection()
 
 void TimelinePane::FollowPlayback()
 {
+    if (!sceneAlive)
+        return;
     if (window->ShowsOwnTimeline() || !scene.GetPreview().IsPlaying())
         return;
     CTimeline& timeline = window->GetTimeline();
@@ -143,6 +149,8 @@ void TimelinePane::FollowPlayback()
 // Until the playback cache seeks, a new time places what is shown where its tracks have it then.
 void TimelinePane::OnTimeChanged(double seconds)
 {
+    if (!sceneAlive)
+        return;
     if (scene.GetPreview().IsPlaying())
         return;
     PlaceAtSceneTime(scene.GetPreview().GetScene().GetActiveEmitter(), seconds);

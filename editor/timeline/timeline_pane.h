@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -42,6 +43,8 @@ private:
 
     CParticlesDoc& document;
     CTV& scene;
+    /// The scene may go first when the main window closes.
+    QPointer<CTV> sceneAlive;
     CTrackWnd* window = nullptr;
     /// By the path of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;

@@ -86,6 +86,16 @@ CTrackWnd::~CTrackWnd()
     ResetRowState();
 }
 
+void CTrackWnd::SetSceneWindow(CTV* scene)
+{
+    sceneWindow = scene;
+}
+
+CTV* CTrackWnd::GetSceneWindow() const
+{
+    return sceneWindow;
+}
+
 void CTrackWnd::CreateColumns()
 {
     for (int i = 0; i < kTrackColumnCount; ++i) {

@@ -3,6 +3,8 @@
 #include "editor/grid/grid_window.h"
 #include "engine/tracks/timeline.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <map>
 
@@ -79,8 +81,8 @@ public:
 
     CParticlesDoc& GetDocument() const { return document; }
     /// The scene window whose play state the window shows, and over which its paths are drawn.
-    void SetSceneWindow(CTV* scene) { sceneWindow = scene; }
-    CTV* GetSceneWindow() const { return sceneWindow; }
+    void SetSceneWindow(CTV* scene);
+    CTV* GetSceneWindow() const;
 
     // Rows.
 
@@ -272,7 +274,7 @@ private:
     BarParts GetBarParts(const TrackRow& row) const;
 
     CParticlesDoc& document;
-    CTV* sceneWindow = nullptr;
+    QPointer<CTV> sceneWindow;
     CTimeline ownTimeline;
     CTimeline* timeline = &ownTimeline;
 
