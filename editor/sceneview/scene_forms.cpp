@@ -4,8 +4,10 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/shapes/forms/track_form.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
+#include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
 namespace Zuverida {
@@ -13,6 +15,13 @@ namespace {
 
 /// Where a point behind the eye is drawn: out of reach of any pointer.
 constexpr float kFar = 1e6f;
+
+bool ShowsFrame(const CTrack& track)
+{
+    const TrackType type = track.GetType();
+    return track.enabled && (type == TrackType::Images || type == TrackType::Video || type == TrackType::Text ||
+                             type == TrackType::Emitter);
+}
 
 bool FollowsPath(const CParticlesLib& type)
 {
@@ -42,11 +51,16 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
         return wanted;
     CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
     if (track.GetKeyCount() >= 2)
-        wanted.push_back({&track, false});
+        wanted.push_back({.keys = &track});
+    // Layers are framed in flat views only.
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)
+        for (CTrack* layer : timeline->GetTracks())
+            if (ShowsFrame(*layer))
+                wanted.push_back({.track = layer});
     CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
     if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
         type->pathKeys->GetKeyCount() >= 2)
-        wanted.push_back({type->pathKeys.get(), true});
+        wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
     return wanted;
 }
 
@@ -62,9 +76,13 @@ void SceneForms::Sync(const SceneView& view)
         dragging = false;
         shown = wanted;
         CItem2* owner = preview.GetScene().GetOwner();
-        for (const Shown& item : shown)
-            editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
-                *item.keys, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale}));
+        for (const Shown& item : shown) {
+            if (item.track)
+                editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
+            else
+                editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
+                    *item.keys, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale}));
+        }
     }
 
     centre = {static_cast<float>(view.centre.x()), static_cast<float>(view.centre.y())};
@@ -85,6 +103,12 @@ void SceneForms::Sync(const SceneView& view)
     const VECTOR3 position = preview.GetScene().GetPosition();
     batch.Clear();
     for (int i = 0; i < editor.GetFormCount(); ++i) {
+        if (shown[i].track) {
+            CForm& frame = editor.GetForm(i);
+            frame.Draw(0, 0);
+            batch.AddForm(centre, frame, kTrackFrameColour);
+            continue;
+        }
         auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
         const bool particlePath = shown[i].particlePath;
         form.SetOrigin(particlePath ? position : VECTOR3{});

@@ -9,10 +9,13 @@
 
 #include <QPoint>
 #include <QSize>
+#include <functional>
 
 namespace Zuverida {
 
 class CKeyArrayPosition;
+class CTimeline;
+class CTrack;
 class ScenePreview;
 struct SceneView;
 
@@ -24,6 +27,7 @@ class SceneForms {
 public:
     static constexpr std::uint32_t kTrackPathColour = 0xFFE0E0E0;
     static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
+    static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
 
     explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
 
@@ -32,6 +36,8 @@ public:
     void Draw(Gpu::RenderDevice& device, const SceneView& view);
     /// For when the objects are replaced: the forms refer to keys.
     void Forget();
+    /// The timeline whose picture, video, text and emitter tracks show their rectangles; null for none.
+    void SetTimelineSource(std::function<CTimeline*()> source) { timelineSource = std::move(source); }
 
     /// Whether the editor took the press; a press on nothing of its own is left to the window.
     bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
@@ -46,8 +52,11 @@ public:
 
 private:
     struct Shown {
-        CKeyArrayPosition* keys;
-        bool particlePath;
+        CKeyArrayPosition* keys = nullptr;
+        CTrack* track = nullptr;
+        bool particlePath = false;
+
+        bool operator==(const Shown&) const = default;
     };
 
     std::vector<Shown> Wanted(const SceneView& view) const;
@@ -55,6 +64,7 @@ private:
     static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     ScenePreview& preview;
+    std::function<CTimeline*()> timelineSource;
     CVectorEditor editor;
     FormBatch batch{editor};
     std::vector<Shown> shown;

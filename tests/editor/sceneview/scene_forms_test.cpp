@@ -1,7 +1,8 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/tracks/track.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
@@ -136,6 +137,72 @@ TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
     EXPECT_EQ(after.y, before.y);
     EXPECT_EQ(after.z, before.z);
     ExpectOneUndoStep();
+}
+
+/// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
+class SceneLayerTest : public SceneFormsTest {
+protected:
+    void SetUp() override
+    {
+        SceneFormsTest::SetUp();
+        text.measuredSize = {200, 100};
+        timeline.AddTrack(text);
+        timeline.SetFrame(0);
+        scene.GetForms().SetTimelineSource([this] { return &timeline; });
+        Show(false);
+    }
+    void TearDown() override { scene.GetForms().SetTimelineSource({}); }
+
+    VECTOR3 Value(const CKeyArray& keys) const { return keys.value.ToVector3(); }
+    QPoint Centre() const { return Pixel(Value(text.GetTransform().position)); }
+
+    void Click(QPoint at)
+    {
+        QTest::mouseClick(&scene, Qt::LeftButton, {}, at);
+        Repaint();
+    }
+    /// A press on a form's inside waits before it moves, so that a click cannot nudge it.
+    void SlowDrag(QPoint from, QPoint offset)
+    {
+        QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+        QTest::qWait(300);
+        QTest::mouseMove(&scene, from + offset / 2);
+        QTest::mouseMove(&scene, from + offset);
+        QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + offset);
+        Repaint();
+    }
+
+    CTimeline timeline;
+    CTrackText text{timeline};
+};
+
+TEST_F(SceneLayerTest, MovingALayerWritesItsPosition)
+{
+    scene.SetZoom(2);
+    Repaint();
+    const QPoint start = Centre() + QPoint(30, 20);
+    SlowDrag(start, {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 15, 0}));
+}
+
+TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
+{
+    const QPoint centre = Centre();
+    Click(centre + QPoint(50, 20));
+    // The bottom-right corner mark stands 10 pixels off the frame.
+    Drag(centre + QPoint(110, 60), {20, 10});
+    const VECTOR3 scale = Value(text.GetTransform().scale);
+    EXPECT_NEAR(scale.x, 110, 0.5);
+    EXPECT_NEAR(scale.y, 110, 0.5);
+    const VECTOR3 moved = Value(text.GetTransform().position);
+    EXPECT_NEAR(moved.x, 10, 0.5) << "the far corner stays";
+    EXPECT_NEAR(moved.y, 5, 0.5);
+
+    // A click on the selected layer lets its corners turn it.
+    Click(Centre() + QPoint(20, 20));
+    const QPoint corner = Centre() + QPoint(120, 65);
+    Drag(corner, {-60, 60});
+    EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
 }
 
 }  // namespace
