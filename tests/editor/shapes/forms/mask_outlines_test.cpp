@@ -1,5 +1,11 @@
+#include "editor/base/qt_text.h"
+#include "editor/document/document.h"
 #include "editor/shapes/forms/mask_outlines.h"
+#include "engine/base/file_io.h"
 #include "form_support.h"
+#include "tests/gui_support/scripted_prompts.h"
+#include "tests/support/mask_effect.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +99,22 @@ TEST(MaskOutlines, TheDialogsShapesFillTheEnteredBox)
     FormRecord mirrored = Hexagon();
     FitMaskShape(mirrored, MaskShapeType::Bezier, {110, 20, 10, 70});
     EXPECT_NEAR(mirrored.contours.front().points.front().position.x, 10, 0.01) << "the point on the right goes left";
+}
+
+TEST(MaskOutlines, TheEditorOpensTheSavedMaskAsItWasAndMorphsIt)
+{
+    CDoruvFileEditor effect = MakeMaskedEffect();
+    const auto expected = MaskPoints(*effect.Root().Children().front());
+    TemporaryFolder folder;
+    ASSERT_FALSE(WriteFileSafely(folder.Path("masked.ptc"), effect.SaveToMemory()));
+
+    ScriptedPrompts user;
+    CParticlesDoc document;
+    ASSERT_TRUE(document.Open(ToQt(folder.Path("masked.ptc"))));
+    const CItem2& item = *document.GetRootFolder().Children().front();
+    EXPECT_EQ(MaskPoints(item), expected);
+    const CPropertyMask& mask = *item.GetTrack(false).GetKeyProperty(0);
+    EXPECT_EQ(GetMaskOutlineAt(mask.shape, 5).contours.front().points.size(), 6u);
 }
 
 }  // namespace
