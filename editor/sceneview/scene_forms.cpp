@@ -10,6 +10,8 @@
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
+#include <QGuiApplication>
+
 namespace Zuverida {
 namespace {
 
@@ -98,7 +100,8 @@ void SceneForms::Sync(const SceneView& view)
         [seen](VECTOR2 pixels, const VECTOR3& start) {
             return seen.UnprojectOffset(start, {pixels.x, pixels.y});
         });
-    editor.SetView(centre, centre, 0, 0, false, false);
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
 
     const VECTOR3 position = preview.GetScene().GetPosition();
     batch.Clear();
@@ -166,6 +169,7 @@ bool SceneForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
     }
     // The first change of a drag opens the document's undo record; releasing the button commits it.
     preview.GetDocument().BeginUndo();
+    editor.SetView(centre, centre, 0, 0, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
     editor.OnMouseMove(Flags(buttons, modifiers), at.x, at.y);
     if (editor.TakeEdited())
         preview.GetScene().Refresh();

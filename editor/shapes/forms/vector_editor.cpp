@@ -78,8 +78,14 @@ void CVectorEditor::SetScale(float newZoom)
     if (newZoom == zoom || !(newZoom > 0))
         return;
     if (IsPressed()) {
-        pressed.grabX *= newZoom / zoom;
-        pressed.grabY *= newZoom / zoom;
+        // The squares of points, handles and the pivot keep their size on the screen: only the grip within the
+        // element scales.
+        const float half = pressed.kind == FormHitKind::Point    ? 4
+                           : pressed.kind == FormHitKind::Handle ? 3
+                           : pressed.kind == FormHitKind::Anchor ? 8
+                                                                 : 0;
+        pressed.grabX = (pressed.grabX - half) * newZoom / zoom + half;
+        pressed.grabY = (pressed.grabY - half) * newZoom / zoom + half;
     }
     zoom = newZoom;
 }
