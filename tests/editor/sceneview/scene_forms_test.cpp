@@ -71,7 +71,11 @@ TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
     Show(false);
     for (const float zoom : {0.5f, 1.0f, 4.0f}) {
         scene.SetZoom(zoom);
-        Repaint();
+        // Panned with Alt, which the forms leave to the scene.
+        const QPoint unpanned = Pixel(KeyAt(1));
+        Drag(unpanned + QPoint(60, 60), {25, -15}, Qt::AltModifier);
+        EXPECT_EQ(Pixel(KeyAt(1)) - unpanned, QPoint(25, -15)) << zoom;
+        ASSERT_FALSE(document.CanUndo()) << "panning is no edit";
         const VECTOR3 before = KeyAt(1);
         const QPoint from = Pixel(before);
         Drag(from, {30, -20});
