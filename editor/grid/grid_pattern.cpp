@@ -827,9 +827,14 @@ void CGridPattern::EndRectSelection()
     dragMode = kNoDrag;
 }
 
+// Clamped rather than intersected, so that a drag straight down still touches what lies under it.
 GridRect CGridPattern::GetSelectionRect() const
 {
-    return Ordered(selectionX1, selectionY1, selectionX2, selectionY2).Intersected(layout.dataArea);
+    const GridRect ordered = Ordered(selectionX1, selectionY1, selectionX2, selectionY2);
+    const GridRect& area = layout.dataArea;
+    const auto clampX = [&](int x) { return std::clamp(x, area.left, std::max(area.left, area.right)); };
+    const auto clampY = [&](int y) { return std::clamp(y, area.top, std::max(area.top, area.bottom)); };
+    return {clampX(ordered.left), clampY(ordered.top), clampX(ordered.right), clampY(ordered.bottom)};
 }
 
 void CGridPattern::SelectRowsInRect(const GridRect& rect)
@@ -902,31 +907,28 @@ void CGridPattern::DrawCellBox(QPainter& painter, const GridRect& r, const QColo
     painter.restore();
 }
 
+// Rows of whole pixels, so that the glyph stays solid at any scale.
 void CGridPattern::DrawArrowGlyph(QPainter& painter, int tipX, int tipY, int direction, const QColor& colour,
                                   const QColor& tipColour)
 {
-    painter.save();
-    painter.setPen(QPen(tipColour, 0));
-    DrawPixelLine(painter, tipX, tipY, tipX, tipY);
-    painter.setPen(QPen(colour, 0));
+    painter.fillRect(QRect(tipX, tipY, 1, 1), tipColour);
     for (int step = 1; step <= 3; ++step) {
         // Lines of 3, 5 and 7 pixels, each one further behind the tip.
         switch (direction) {
         case 0:
-            DrawPixelLine(painter, tipX - step, tipY + step, tipX + step, tipY + step);
+            painter.fillRect(QRect(tipX - step, tipY + step, 2 * step + 1, 1), colour);
             break;
         case 1:
-            DrawPixelLine(painter, tipX - step, tipY - step, tipX + step, tipY - step);
+            painter.fillRect(QRect(tipX - step, tipY - step, 2 * step + 1, 1), colour);
             break;
         case 2:
-            DrawPixelLine(painter, tipX + step, tipY - step, tipX + step, tipY + step);
+            painter.fillRect(QRect(tipX + step, tipY - step, 1, 2 * step + 1), colour);
             break;
         default:
-            DrawPixelLine(painter, tipX - step, tipY - step, tipX - step, tipY + step);
+            painter.fillRect(QRect(tipX - step, tipY - step, 1, 2 * step + 1), colour);
             break;
         }
     }
-    painter.restore();
 }
 
 void CGridPattern::Paint(QPainter& painter)

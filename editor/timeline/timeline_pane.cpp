@@ -120,7 +120,10 @@ void TimelinePane::ShowSelection()
         timeline.AddTrack(track);
         window->SetTimeline(nullptr);
     }
-    const std::string key = item->GetFullPath() + (is3d ? "/3d" : "/2d");
+    // Names may repeat, places change with edits of the tree: both together name the item.
+    std::string key = item->GetFullPath() + (is3d ? "|3d|" : "|2d|");
+    for (const int index : document.GetPlace(document.GetSelection()).items)
+        key += std::to_string(index) + '.';
     const bool changed = key != shownKey || &window->GetTimeline() != &timeline;
     window->SetTimeline(&timeline);
     if (changed) {

@@ -46,7 +46,7 @@ private:
     /// The scene may go first when the main window closes.
     QPointer<CTV> sceneAlive;
     CTrackWnd* window = nullptr;
-    /// By the path of the item in the tree, which undo keeps.
+    /// By the name and the place of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
     std::string shownKey;
 };

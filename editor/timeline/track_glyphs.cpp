@@ -56,7 +56,7 @@ void DrawNavigationGlyph(QPainter& painter, const GridRect& box, NavigationGlyph
         break;
     case NavigationGlyph::AtFrame:
         painter.setPen(QPen(ink, 1));
-        painter.setBrush(active ? QColor(255, 200, 40) : Qt::NoBrush);
+        painter.setBrush(active ? QBrush(QColor(255, 200, 40)) : QBrush(Qt::NoBrush));
         painter.drawPolygon(QPolygonF{{c.x(), r.top()}, {r.right(), c.y()}, {c.x(), r.bottom()}, {r.left(), c.y()}});
         break;
     }

@@ -145,15 +145,13 @@ void CTrackWnd::PaintExpandMark(QPainter& painter, const GridRect& rect, bool ex
 {
     const int cx = rect.left + rect.Width() / 2;
     const int cy = rect.top + rect.Height() / 2;
-    painter.save();
-    painter.setPen(QPen(colour, 0));
+    // Rows of whole pixels, solid at any scale.
     for (int i = 0; i < 5; ++i) {
         if (expanded)
-            DrawPixelLine(painter, cx - i, cy + 2 - i, cx + i, cy + 2 - i);
+            painter.fillRect(QRect(cx - i, cy + 2 - i, 2 * i + 1, 1), colour);
         else
-            DrawPixelLine(painter, cx + 2 - i, cy - i, cx + 2 - i, cy + i);
+            painter.fillRect(QRect(cx + 2 - i, cy - i, 1, 2 * i + 1), colour);
     }
-    painter.restore();
 }
 
 void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell)
@@ -262,9 +260,13 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
     const double span = GetViewSpan() / zoom;
     const RulerStep* chosen = &kRulerSteps[std::size(kRulerSteps) - 1];
     double step = 0;
+    // At most 11 steps in the view, and never closer than their labels are wide.
+    const QFontMetrics labels(font());
+    const double usable = std::max(1, g.ruler.Width());
     for (const RulerStep& entry : kRulerSteps) {
         step = entry.count * (entry.inSeconds ? fps : 1) * GetFrameTime();
-        if (span / step <= 11) {
+        const int labelWidth = labels.horizontalAdvance(FormatRulerLabel(viewEnd, fps, entry)) + 6;
+        if (span / step <= 11 && usable * step / span >= labelWidth) {
             chosen = &entry;
             break;
         }

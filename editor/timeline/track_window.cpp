@@ -232,25 +232,24 @@ void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
 {
     row.SetExpanded(compactMode || track.expanded);
     // The transform's own row and its anchor keys stay hidden: position, scale, rotation and opacity show directly
-    // under the track.
-    if (row.GetChildCount() > 0) {
-        GRID_ROW* first = row.GetChild(0);
-        first->SetExpanded(true);
-        first->shown = false;
-        first->followsParent = false;
-        if (first->GetChildCount() > 0) {
-            first->GetChild(0)->shown = false;
-            first->GetChild(0)->followsParent = false;
+    // under the track. So does the row of a path, whose keys show under the track.
+    const CKeyArray* pathKeys = track.GetPathKeys();
+    for (int i = 0; i < row.GetChildCount(); ++i) {
+        GRID_ROW* child = row.GetChild(i);
+        const bool transform = child->data == &track.GetTransform();
+        const bool path = pathKeys && child->kind == kPropertyRow && child->GetChildCount() > 0 &&
+                          child->GetChild(0)->data == pathKeys;
+        if (!transform && !path)
+            continue;
+        child->SetExpanded(true);
+        child->shown = false;
+        child->followsParent = false;
+        if (transform && child->GetChildCount() > 0) {
+            child->GetChild(0)->shown = false;
+            child->GetChild(0)->followsParent = false;
         }
-    }
-    if (track.GetPathKeys() && row.GetChildCount() > 1) {
-        GRID_ROW* second = row.GetChild(1);
-        second->SetExpanded(true);
-        second->shown = false;
-        second->followsParent = false;
-        if (second->GetChildCount() > 0) {
-            second->GetChild(0)->shown = row.expanded;
-        }
+        for (int k = transform ? 1 : 0; k < child->GetChildCount(); ++k)
+            child->GetChild(k)->shown = row.expanded;
     }
     SetScrollY(compactMode ? GetRowHeight() : 0);
 }
@@ -586,6 +585,7 @@ int CTrackWnd::HitTestHeader(int x, int y)
     if (IsPressedPart(-1) || (HasCapturedCell() && capturedHeader == kHeaderNone))
         return headerHit;
     const TimeGeometry g = GetTimeGeometry();
+    const GridRect widenedRuler = g.ruler.Inflated(kMargin, 0);
     const GridRect* found = nullptr;
     const auto test = [&](int kind, const GridRect& rect) {
         if (!found && rect.Contains(x, y)) {
@@ -616,7 +616,7 @@ int CTrackWnd::HitTestHeader(int x, int y)
             found = &g.frameValuer;
             break;
         case kRuler:
-            found = &g.ruler;
+            found = &widenedRuler;
             break;
         default:
             found = &none;
@@ -625,7 +625,7 @@ int CTrackWnd::HitTestHeader(int x, int y)
     } else if (g.zoomArea.Contains(x, y)) {
         test(kZoomKnob, g.zoomKnob);
     } else if (g.topBand.Contains(x, y)) {
-        test(kRuler, g.ruler.Inflated(kMargin, 0));
+        test(kRuler, widenedRuler);
         test(kOverviewTime, g.overviewTime);
         test(kOverviewThumb, g.overviewRange);
         test(kOverviewLeftEdge, g.overviewLeftEdge);

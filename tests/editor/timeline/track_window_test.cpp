@@ -1,0 +1,233 @@
+#include "editor/document/document.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_window.h"
+#include "engine/curves/keys/key_array_kinds.h"
+#include "engine/tracks/track_kinds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+/// A track window on a timeline of 4 s at 25 frames a second with tracks of five kinds.
+class TrackWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        timeline.GetProperties().framesPerSecond = 25;
+        timeline.SetDuration(4);
+        AddTrack(TrackType::Emitter, "Sparks", 1);
+        AddTrack(TrackType::Images, "Logo", 2);
+        AddTrack(TrackType::Text, "Title", 3);
+        AddTrack(TrackType::Camera, "Camera", 4);
+        AddTrack(TrackType::Wind, "Breeze", 5);
+        CTrack& sparks = timeline.GetTrack(0);
+        for (const int frame : {0, 25, 50})
+            AddKey(sparks, sparks.GetTransform().position, frame);
+        AddKey(timeline.GetTrack(1), timeline.GetTrack(1).GetTransform().opacity, 10);
+        timeline.GetTrack(2).locked = true;
+        timeline.GetTrack(1).inPoint = 1;
+        timeline.GetTrack(1).outPoint = 3;
+
+        window.resize(900, 420);
+        window.SetTimeline(&timeline);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void AddTrack(TrackType type, const char* name, int label)
+    {
+        tracks.push_back(timeline.CreateTrack(type));
+        tracks.back()->name = name;
+        tracks.back()->labelColour = label;
+        timeline.AddTrack(*tracks.back());
+    }
+
+    static void AddKey(CTrack& track, CKeyArray& keys, int frame)
+    {
+        track.GetTimeline().SetFrame(frame);
+        track.AddKeyAtCurrentTime(keys);
+        track.GetTimeline().SetFrame(0);
+    }
+
+    /// The row of a track's array of a kind.
+    KeyArrayRow* FindRow(int track, KeyKind kind) const
+    {
+        GRID_ROW* top = window.GetTopRow(track);
+        for (GRID_ROW* row = top; row; row = GRID_ROW::Next(row, top, false))
+            if (row->kind == kKeyArrayRow && static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == kind)
+                return static_cast<KeyArrayRow*>(row);
+        return nullptr;
+    }
+
+    int KeyX(int frame) const { return window.GetTimeOrigin() + window.TimeToPixel(frame / 25.0); }
+    int Middle(const GRID_ROW& row) const { return row.y + window.GetRowHeight() / 2; }
+
+    QImage Render(double scale)
+    {
+        QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        window.render(&image);
+        return image;
+    }
+
+    CParticlesDoc document;
+    CTimeline timeline;
+    std::vector<std::unique_ptr<CTrack>> tracks;
+    CTrackWnd window{document};
+};
+
+/// Whether the pixel at a point of the window, in device pixels of `scale`, is near `colour`.
+bool Near(const QImage& image, QPointF point, QColor colour, double scale, int tolerance = 30)
+{
+    const QColor found = image.pixelColor((point * scale).toPoint());
+    return std::abs(found.red() - colour.red()) <= tolerance && std::abs(found.green() - colour.green()) <= tolerance &&
+           std::abs(found.blue() - colour.blue()) <= tolerance;
+}
+
+TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)
+{
+    const QString folder = QDir::current().filePath("screenshots");
+    QDir().mkpath(folder);
+    const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
+    for (const double scale : {1.0, 2.0}) {
+        const QImage image = Render(scale);
+        image.save(folder + QString("/track_window_%1.png").arg(static_cast<int>(scale * 100)));
+        // The key marks stand at their frames, filled grey, on the line of their row.
+        for (const int frame : {0, 25, 50})
+            EXPECT_TRUE(Near(image, QPointF(KeyX(frame) + 0.5, Middle(positions) + 0.5), {205, 205, 205}, scale))
+                << "key " << frame << " at " << scale;
+        // The labels of the tracks' bars, which fill their content.
+        const TrackRow& logo = *window.GetRow(1);
+        const QColor label = QColor(229, 192, 102).lighter(115);
+        EXPECT_TRUE(Near(image, QPointF(KeyX(5), logo.y + 2.5), label, scale, 12)) << scale;
+    }
+    const QImage sharp = Render(2);
+    // A separating line is one device pixel wide at any scale: the pixel beside it is the background.
+    const int lineX = window.GetColumn(kColumnTime).x - 1;
+    const int y = window.GetRow(0)->y + 40;
+    EXPECT_TRUE(Near(sharp, QPointF(lineX + 0.25, y), {128, 128, 128}, 2, 10));
+    EXPECT_FALSE(Near(sharp, QPointF(lineX + 0.75, y), {128, 128, 128}, 2, 10));
+}
+
+TEST_F(TrackWindowTest, ZoomsByTwoAboutTheCurrentTimeWithinItsLimits)
+{
+    timeline.SetTime(1);
+    const int visible = static_cast<CGridPattern&>(window).GetVisibleWidth();
+    window.ZoomIn();
+    EXPECT_DOUBLE_EQ(window.GetZoom(), 2);
+    EXPECT_DOUBLE_EQ(window.GetViewStart(), 0.5);
+    EXPECT_EQ(static_cast<CGridPattern&>(window).GetContentWidth(), 2 * visible);
+    for (int i = 0; i < 10; ++i)
+        window.ZoomIn();
+    EXPECT_DOUBLE_EQ(window.GetZoom(), window.GetMaxZoom());
+    EXPECT_NEAR(window.GetViewEnd() - window.GetViewStart(), 5.0 / 25, 1e-9) << "five frames fill the column";
+    for (int i = 0; i < 10; ++i)
+        window.ZoomOut();
+    EXPECT_DOUBLE_EQ(window.GetZoom(), 1);
+    EXPECT_DOUBLE_EQ(window.GetViewStart(), 0);
+
+    window.ToggleZoom();
+    EXPECT_DOUBLE_EQ(window.GetZoom(), window.GetMaxZoom());
+    window.ToggleZoom();
+    EXPECT_DOUBLE_EQ(window.GetZoom(), 1);
+}
+
+TEST_F(TrackWindowTest, TheZoomButtonsAndTheRulerTakeTheMouse)
+{
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, g.zoomIn.ToQRect().center());
+    EXPECT_DOUBLE_EQ(window.GetZoom(), 2);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, g.zoomOut.ToQRect().center());
+    EXPECT_DOUBLE_EQ(window.GetZoom(), 1);
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, {KeyX(30) + 1, 29});
+    EXPECT_EQ(timeline.GetFrame(), 30);
+    QTest::mouseMove(&window, {KeyX(60) + 1, 29});
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {KeyX(60) + 1, 29});
+    EXPECT_EQ(timeline.GetFrame(), 60);
+}
+
+// Every array is searched around the frame at the start, so that the previous key is never a later one.
+TEST_F(TrackWindowTest, StepsToTheNearestKeyOfAllArrays)
+{
+    timeline.SetFrame(30);
+    window.GoToAdjacentKey(false);
+    EXPECT_EQ(timeline.GetFrame(), 25);
+    window.GoToAdjacentKey(false);
+    EXPECT_EQ(timeline.GetFrame(), 10) << "the opacity key of the second track";
+    window.GoToAdjacentKey(true);
+    EXPECT_EQ(timeline.GetFrame(), 25);
+    timeline.SetFrame(60);
+    window.GoToAdjacentKey(true);
+    EXPECT_DOUBLE_EQ(timeline.GetTime(), 4) << "past the last key: the end";
+}
+
+TEST_F(TrackWindowTest, ARectangleInTheTimeColumnSelectsKeysAndTheToggleSweepAddsThem)
+{
+    const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
+    const int y = Middle(positions);
+    QTest::mousePress(&window, Qt::LeftButton, {}, {KeyX(20), y - 6});
+    QTest::mouseMove(&window, {KeyX(35), y});
+    QTest::mouseMove(&window, {KeyX(60), y + 6});
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {KeyX(60), y + 6});
+    const CKeyArrayPosition& keys = timeline.GetTrack(0).GetTransform().position;
+    EXPECT_FALSE(keys.GetKey(0).selected);
+    EXPECT_TRUE(keys.GetKey(1).selected && keys.GetKey(2).selected);
+
+    // A press on a key toggle that has none, dragged down over the rows below it, keys them all.
+    const KeyArrayRow& scale = *FindRow(0, KeyKind::Scale);
+    const KeyArrayRow& rotation = *FindRow(0, KeyKind::Rotation);
+    const GRID_COLUMN& number = window.GetColumn(kColumnNumber);
+    const int x = number.x + number.width / 2;
+    QTest::mousePress(&window, Qt::LeftButton, {}, {x, Middle(scale)});
+    QTest::mouseMove(&window, {x, Middle(scale) + 5});
+    QTest::mouseMove(&window, {x, Middle(rotation)});
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {x, Middle(rotation)});
+    EXPECT_EQ(scale.GetKeys().GetKeyCount(), 1);
+    EXPECT_EQ(rotation.GetKeys().GetKeyCount(), 1);
+    EXPECT_EQ(keys.GetKeyCount(), 3) << "an array that has keys keeps them";
+}
+
+TEST_F(TrackWindowTest, DeletingSelectedKeysTakesThemFromEveryTrack)
+{
+    window.SelectAll();
+    EXPECT_FALSE(timeline.GetTrack(2).selected) << "a locked track stays out";
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Delete);
+    EXPECT_EQ(timeline.GetTrack(0).GetTransform().position.GetKeyCount(), 0);
+    EXPECT_EQ(timeline.GetTrack(1).GetTransform().opacity.GetKeyCount(), 0);
+    EXPECT_FALSE(window.DeleteSelectedKeysAsStep()) << "nothing left to delete";
+}
+
+TEST_F(TrackWindowTest, TypingATimeIntoTheFrameValuerMovesTheTime)
+{
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    QTest::mousePress(&window, Qt::LeftButton, {}, g.frameValuer.ToQRect().center());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, g.frameValuer.ToQRect().center(), 20);
+    auto* typing = window.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(typing && typing->isVisible());
+    typing->selectAll();
+    QTest::keyClicks(typing, "12");
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_EQ(timeline.GetFrame(), 12) << "in frames of the timeline's rate";
+}
+
+TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)
+{
+    ASSERT_EQ(window.GetRowCount(), 5);
+    document.New();
+    EXPECT_TRUE(window.ShowsOwnTimeline());
+    EXPECT_EQ(window.GetRowCount(), 0);
+    EXPECT_EQ(window.GetElementCount(), 2) << "the zoom buttons stay";
+}
+
+}  // namespace
+}  // namespace Zuverida
