@@ -4,6 +4,7 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/track_form.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
@@ -56,9 +57,14 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
         wanted.push_back({.keys = &track});
     // Layers are framed in flat views only.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)
-        for (CTrack* layer : timeline->GetTracks())
+        for (CTrack* layer : timeline->GetTracks()) {
+            // A mask's points lie over its layer's frame, so they are hit first.
+            if (layer->enabled)
+                for (int mask = 0; mask < layer->GetKeyPropertyCount(); ++mask)
+                    wanted.push_back({.track = layer, .mask = mask});
             if (ShowsFrame(*layer))
                 wanted.push_back({.track = layer});
+        }
     CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
     if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
         type->pathKeys->GetKeyCount() >= 2)
@@ -79,7 +85,9 @@ void SceneForms::Sync(const SceneView& view)
         shown = wanted;
         CItem2* owner = preview.GetScene().GetOwner();
         for (const Shown& item : shown) {
-            if (item.track)
+            if (item.track && item.mask >= 0)
+                editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
+            else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
             else
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
@@ -109,7 +117,7 @@ void SceneForms::Sync(const SceneView& view)
         if (shown[i].track) {
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
-            batch.AddForm(centre, frame, kTrackFrameColour);
+            batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
             continue;
         }
         auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));

@@ -28,6 +28,7 @@ public:
     static constexpr std::uint32_t kTrackPathColour = 0xFFE0E0E0;
     static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
     static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
+    static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
 
     explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
 
@@ -54,6 +55,8 @@ private:
     struct Shown {
         CKeyArrayPosition* keys = nullptr;
         CTrack* track = nullptr;
+        /// With a track: which of its masks, or -1 for the layer's frame.
+        int mask = -1;
         bool particlePath = false;
 
         bool operator==(const Shown&) const = default;

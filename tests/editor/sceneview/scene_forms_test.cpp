@@ -1,5 +1,6 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "engine/curves/keys/mask.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
@@ -207,6 +208,53 @@ TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
     const QPoint corner = Centre() + QPoint(120, 65);
     Drag(corner, {-60, 60});
     EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
+}
+
+TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
+{
+    CPropertyMask& mask = text.AddMask();
+    const auto keyed = [&](int frame, int corners, float radius) {
+        auto key = std::make_unique<CKeyMaskShape>();
+        key->SetFrame(frame);
+        CContour& contour = key->form.contours.emplace_back();
+        contour.closed = true;
+        for (int i = 0; i < corners; ++i) {
+            const float a = static_cast<float>(i) * TWO_PI / static_cast<float>(corners);
+            contour.points.emplace_back().position = {radius * std::cos(a), radius * std::sin(a)};
+        }
+        mask.shape.AddKey(std::move(key));
+    };
+    keyed(0, 4, 40);
+    keyed(10, 6, 45);
+
+    const auto maskForm = [this]() -> CForm& {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (editor.GetForm(i).IsMaskForm())
+                return editor.GetForm(i);
+        throw std::logic_error("no mask form");
+    };
+    // As the timeline plays, frame by frame.
+    for (const auto& [frame, points] : {std::pair{0, 4}, std::pair{5, 6}, std::pair{10, 6}}) {
+        timeline.SetFrame(frame);
+        Repaint();
+        EXPECT_EQ(maskForm().GetPointCount(), points) << frame;
+    }
+
+    timeline.SetFrame(5);
+    Repaint();
+    const QPointF centre = scene.GetView().centre;
+    const VECTOR2 point = maskForm().GetPointPosition(1);
+    const QPoint at(static_cast<int>(std::lround(point.x + centre.x())),
+                    static_cast<int>(std::lround(point.y + centre.y())));
+    Drag(at, {12, -9});
+    ASSERT_EQ(mask.shape.GetKeyCount(), 3) << "a key where the edit was made";
+    const CKeyMaskShape& made = mask.shape.GetKey(1);
+    EXPECT_EQ(made.frame, 5);
+    ASSERT_EQ(made.form.contours.front().points.size(), 6u);
+    const VECTOR2 moved = maskForm().GetPointPosition(1);
+    EXPECT_NEAR(moved.x - point.x, 12, 1);
+    EXPECT_NEAR(moved.y - point.y, -9, 1);
 }
 
 }  // namespace
