@@ -25,7 +25,8 @@ class RenderDevice;
 
 class SceneForms {
 public:
-    static constexpr std::uint32_t kTrackPathColour = 0xFFE0E0E0;
+    /// That of the paths that the track window's layer draws, which this one then covers exactly.
+    static constexpr std::uint32_t kTrackPathColour = 0xFF40C0FF;
     static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
     static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
