@@ -117,6 +117,9 @@ void SceneForms::Sync(const SceneView& view)
         if (shown[i].track) {
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
+            // A mask shows the area it lets through.
+            if (shown[i].mask >= 0)
+                batch.AddFormFill(centre, frame, kMaskFillColour);
             batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
             continue;
         }

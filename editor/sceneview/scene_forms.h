@@ -30,6 +30,7 @@ public:
     static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
     static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
+    static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
 
     explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
 

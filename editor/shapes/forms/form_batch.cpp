@@ -1,6 +1,10 @@
 #include "editor/shapes/forms/form_batch.h"
 
+#include "editor/shapes/forms/form_painter.h"
 #include "platform/render/render_device.h"
+#include "platform/render/texture.h"
+
+#include <QImage>
 
 namespace Zuverida {
 
@@ -8,6 +12,35 @@ void FormBatch::Clear()
 {
     vertices.clear();
     commands.clear();
+    fills.clear();
+}
+
+void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+{
+    if (!form.IsFillable())
+        return;
+    CPainterForm painter(form);
+    painter.Rasterize();
+    if (painter.GetWidth() == 0)
+        return;
+    QImage picture(painter.GetWidth(), painter.GetHeight(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = painter.GetCoverage(x, y) > 0 ? colour : 0;
+    }
+    // Cell (x, y) is the model unit at the bounds' top-left corner plus (x, y).
+    const FRECT b = form.GetBounds();
+    const float right = b.left + static_cast<float>(picture.width());
+    const float bottom = b.top + static_cast<float>(picture.height());
+    const VECTOR2 corners[] = {{b.left, b.top}, {right, b.top}, {right, bottom}, {b.left, bottom}};
+    const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Fill& fill = fills.emplace_back();
+    fill.picture = std::make_shared<Gpu::Texture>(std::move(picture));
+    for (int i = 0; i < 4; ++i) {
+        const VECTOR2 p = form.ToView(corners[i]) + offset;
+        fill.corners[i] = {{p.x, p.y, 0}, 0xFFFFFFFF, uv[i]};
+    }
 }
 
 void FormBatch::Close(Gpu::Primitive primitive, std::size_t first)
@@ -232,6 +265,11 @@ std::vector<std::pair<VECTOR2, VECTOR2>> FormBatch::LinesOf(Gpu::Argb colour) co
 
 void FormBatch::Draw(Gpu::RenderDevice& device) const
 {
+    for (const Fill& fill : fills) {
+        device.state.stages[0].texture = fill.picture;
+        device.DrawQuads(Gpu::Space::Pixels, fill.corners);
+    }
+    device.state.stages[0].texture = nullptr;
     for (const Command& command : commands)
         device.Draw(command.primitive, Gpu::Space::Pixels, std::span(vertices).subspan(command.first, command.count));
 }

@@ -8,13 +8,16 @@
 #include "editor/shapes/forms/vector_editor.h"
 #include "platform/render/geometry.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace Zuverida {
 
 namespace Gpu {
 class RenderDevice;
-}
+class Texture;
+}  // namespace Gpu
 
 class FormBatch {
 public:
@@ -39,11 +42,18 @@ public:
     void AddRubberBand(VECTOR2 offset);
     void AddGrid(Gpu::Argb minor, Gpu::Argb major);
     void AddLinerLines(VECTOR2 offset, const CLiner& liner);
+    /// The area of a fillable form in one colour, as a picture with a cell a model unit; under everything else.
+    void AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour);
     /// A whole form as the editor shows it: outline, markers and manipulator.
     void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour);
 
     const std::vector<Gpu::Vertex>& GetVertices() const { return vertices; }
     const std::vector<Command>& GetCommands() const { return commands; }
+    struct Fill {
+        std::shared_ptr<Gpu::Texture> picture;
+        std::array<Gpu::Vertex, 4> corners;
+    };
+    const std::vector<Fill>& GetFills() const { return fills; }
     /// Lines of one colour, in the order added, as pairs of window pixels.
     std::vector<std::pair<VECTOR2, VECTOR2>> LinesOf(Gpu::Argb colour) const;
     /// The device must draw in pixels; the batch is kept.
@@ -58,6 +68,7 @@ private:
     const CVectorEditor& editor;
     std::vector<Gpu::Vertex> vertices;
     std::vector<Command> commands;
+    std::vector<Fill> fills;
 };
 
 }  // namespace Zuverida

@@ -243,6 +243,7 @@ TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
 
     timeline.SetFrame(5);
     Repaint();
+    ASSERT_EQ(scene.GetForms().GetBatch().GetFills().size(), 1u) << "the area that the mask lets through";
     const QPointF centre = scene.GetView().centre;
     const VECTOR2 point = maskForm().GetPointPosition(1);
     const QPoint at(static_cast<int>(std::lround(point.x + centre.x())),
