@@ -79,6 +79,8 @@ const std::vector<MenuRow>& GetCommandTable()
              {ShowPosition, "Show position", "", "show_position", kOnToolBar},
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},
+             {ExportKeys, "MExportKeys", "", "", kStartsGroup},
+             {ImportPath, "MPasteAE"},
          }},
         {"MHelp",
          {

@@ -71,6 +71,8 @@ enum class Command {
     ShowClipArea = 57713,
     ShowOutputFrame = 57714,
     ShowEmitterForm = 57715,
+    ImportPath = 33120,
+    ExportKeys = 33121,
 
     About = 57664,
 };

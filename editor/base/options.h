@@ -25,6 +25,8 @@ enum class FolderSlot {
     SaveShapePicture = 7,
     LoadShapeModel = 12,
     SaveShapeModel = 13,
+    ImportPath = 17,
+    ExportKeys = 18,
     LoadParticleModels = 19,
     Models = 20,
     ExportConfigurations = 21,

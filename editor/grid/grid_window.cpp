@@ -93,7 +93,9 @@ void CGridPatternWnd::RecalcLayout()
 ELEMENT& CGridPatternWnd::InsertElement(std::unique_ptr<ELEMENT> element, int position)
 {
     ELEMENT& inserted = CGridPattern::InsertElement(std::move(element), position);
-    if (auto* valuer = dynamic_cast<CElementValuer*>(&inserted))
+    // A valuer without a font of its own takes the grid's.
+    if (auto* valuer = dynamic_cast<CElementValuer*>(&inserted);
+        valuer && !valuer->GetValuer().testAttribute(Qt::WA_SetFont))
         valuer->GetValuer().setFont(font());
     return inserted;
 }

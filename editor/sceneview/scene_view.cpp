@@ -23,12 +23,6 @@ float GetStoredZoom(const CItem2& item)
     return ClampFinite(item.view.zoom, SceneView::kMinZoom, SceneView::kMaxZoom);
 }
 
-QSizeF GetPanRange(const CItem2& item, QSize size)
-{
-    const double side = kCompositionSize * GetStoredZoom(item);
-    return QSizeF(side - size.width(), side - size.height()).expandedTo({0, 0});
-}
-
 QPointF GetPan(const CItem2& item, QSize size)
 {
     const QSizeF range = GetPanRange(item, size);
@@ -157,6 +151,12 @@ QRectF GetEmitterFormRect(const SceneView& view, const CItem2& owner)
     const ItemRectangle& frame = owner.rectangle;
     return {*view.ownerPoint + QPointF(frame.left, frame.top) * view.zoom,
             *view.ownerPoint + QPointF(frame.right, frame.bottom) * view.zoom};
+}
+
+QSizeF GetPanRange(const CItem2& item, QSize size)
+{
+    const double side = kCompositionSize * GetStoredZoom(item);
+    return QSizeF(side - size.width(), side - size.height()).expandedTo({0, 0});
 }
 
 void SetZoom(const ShownScene& scene, QSize size, float zoom, bool keepPan)

@@ -1,10 +1,13 @@
 #include "editor/sceneview/scene_window.h"
 
+#include "editor/base/language.h"
 #include "editor/base/options.h"
+#include "editor/base/prompts.h"
 #include "editor/document/document.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
+#include "editor/timeline/cache_folder.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter_timing.h"
@@ -24,11 +27,20 @@ constexpr int kHighestRate = 1000;
 constexpr double kLongestStep = 100;
 /// One notch of the wheel, 120 units, zooms by 7.5 %.
 constexpr float kWheelUnitsPerZoom = 1600;
+/// Milliseconds between looks at the timeline's current time.
+constexpr int kTimelineWatchPeriod = 200;
+
+/// The current frame of the timeline of what is shown; -1 without one.
+int GetTimelineFrame(const ShownScene& scene)
+{
+    CItem2* owner = scene.GetOwner();
+    return owner && scene.IsPlayable() ? owner->timeline.GetFrame() : -1;
+}
 
 }  // namespace
 
 CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> sceneRenderer)
-    : QOpenGLWidget(parent), preview(preview), renderer(std::move(sceneRenderer))
+    : QOpenGLWidget(parent), preview(preview), renderer(std::move(sceneRenderer)), playbackCache(GetCacheFolder())
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -44,7 +56,51 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         forms.Forget();
         input.Cancel();
         StopRecording();
+        catchUp.stop();
+        playbackCache.Clear();
+        seenTimelineFrame = -1;
     });
+
+    // While the animation stands still, the scene shows the frame at the timeline's current time.
+    catchUp.setInterval(0);
+    connect(&catchUp, &QTimer::timeout, this, &CTV::CatchUpWithTimeline);
+    timelineWatch.setInterval(kTimelineWatchPeriod);
+    connect(&timelineWatch, &QTimer::timeout, this, [this] {
+        const int frame = GetTimelineFrame(this->preview.GetScene());
+        if (!IsStopped() || recorder) {
+            seenTimelineFrame = frame;
+            playbackCache.ForgetShown();
+        } else if (frame != seenTimelineFrame) {
+            FollowTimeline();
+        }
+    });
+    timelineWatch.start();
+}
+
+void CTV::FollowTimeline()
+{
+    seenTimelineFrame = GetTimelineFrame(preview.GetScene());
+    if (seenTimelineFrame >= 0 && IsStopped() && !recorder)
+        CatchUpWithTimeline();
+}
+
+void CTV::CatchUpWithTimeline()
+{
+    if (!IsStopped() || recorder) {
+        catchUp.stop();
+        return;
+    }
+    const bool wasFull = playbackCache.IsOutOfRoom();
+    const bool more = playbackCache.GoToFrame(preview.GetScene(), preview.GetDocument().GetChangeCount());
+    if (more)
+        catchUp.start();
+    else
+        catchUp.stop();
+    if (!more)
+        update();
+    // Seeking goes on without storing, only more slowly; the user is told once.
+    if (playbackCache.IsOutOfRoom() && !wasFull)
+        GetPrompts().ShowError(Text("Disc space1") + " " + GetCacheFolder().GetPath() + Text("Disc space2"));
 }
 
 CTV::~CTV()

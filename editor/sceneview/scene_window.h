@@ -4,6 +4,7 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
+#include "editor/timeline/playback_cache.h"
 
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
@@ -91,6 +92,10 @@ public:
     void StartAnimation();
     /// Frames a second of the frame timer; 0 while it is off.
     int GetFrameRate() const { return frameRate; }
+    /// What shows the frame that the timeline's current time asks for while the animation stands still.
+    PlaybackCache& GetPlaybackCache() { return playbackCache; }
+    /// Follows the timeline's current time at once, as after the user has moved it.
+    void FollowTimeline();
 
     // The view
     void SetZoom(float zoom, bool keepPan = false);
@@ -138,6 +143,7 @@ private:
     void SyncFrameRate();
     void FrameTick();
     bool IsForegroundChain() const;
+    void CatchUpWithTimeline();
 
     ScenePreview& preview;
     CTrackWnd* trackWindow = nullptr;
@@ -150,6 +156,12 @@ private:
     SceneForms forms{preview};
 
     QTimer frameTimer;
+    PlaybackCache playbackCache;
+    /// Looks for a new current time while the animation stands still.
+    QTimer timelineWatch;
+    /// Gives the playback cache its next portion of work.
+    QTimer catchUp;
+    int seenTimelineFrame = -1;
     QElapsedTimer sinceTick;
     int frameRate = 0;
     bool suspended = false;

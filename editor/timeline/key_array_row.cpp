@@ -4,6 +4,7 @@
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/timeline/key_captions.h"
 #include "editor/timeline/track_glyphs.h"
 #include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
@@ -93,7 +94,7 @@ void KeyArrayRow::Draw(QPainter& painter, int columnId, const GridRect& cell)
     case kColumnName: {
         if (keys.HasSelection())
             CGridPattern::FillRect(painter, {cell.left, cell.top + 2, cell.right, cell.bottom - 1}, kSelectionFill);
-        const std::string_view caption = keys.GetCaption();
+        const std::string_view caption = GetKeyRowCaption(track, keys);
         const QString text = GetLanguageManager().HasText(caption) ? Text(caption) : ToQt(caption);
         painter.setPen(property.IsLocked() ? QColor(160, 160, 160) : QColor(Qt::black));
         painter.setFont(window.font());

@@ -3,11 +3,18 @@
 #include "editor/base/commands.h"
 #include "editor/document/document.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/timeline/key_dialogs.h"
+#include "editor/timeline/key_files.h"
+#include "editor/timeline/object_controls.h"
 #include "editor/timeline/timeline_layer.h"
+#include "editor/timeline/track_clipboard.h"
+#include "editor/timeline/track_toolbar.h"
 #include "editor/timeline/track_window.h"
 #include "engine/runtime/preview_playback.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -21,8 +28,12 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     window = new CTrackWnd(document, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
+    layout->setSpacing(0);
     layout->addWidget(window);
     window->SetSceneWindow(&scene);
+    AddTrackToolbar(*window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); });
+    // The controls of the selected item stand in the band above the rows, right of the current time.
+    new ObjectControls(document, window);
     scene.SetTrackWindow(
         window,
         [this](Gpu::RenderDevice& device, const SceneView& view) {
@@ -44,6 +55,7 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     });
     connect(&scene, &CTV::frameSwapped, this, &TimelinePane::FollowPlayback);
     connect(window, &CTrackWnd::TimeChanged, this, &TimelinePane::OnTimeChanged);
+    window->openKeyDialog = [this](CTrack& track, CKeyArray& keys, int index) { OpenKeyDialog(track, keys, index); };
     BindCommands(commands);
     ShowSelection();
 }
@@ -72,6 +84,51 @@ void TimelinePane::BindCommands(Commands& commands)
                         return true;
         return false;
     };
+    commands.Bind(Command::ExportKeys,
+                  {[this] {
+                       const ShownScene& shown = scene.GetPreview().GetScene();
+                       ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
+                   },
+                   [this, hasSelectedKeys = hasSelectedKeys] { return scene.GetZoomOwner() && hasSelectedKeys(); }});
+    // Keys travel through the clipboard; a cut and a paste are one undo step each.
+    const auto canCopy = [this] {
+        for (const CTrack* track : window->GetTimeline().GetTracks())
+            for (const CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
+                if (track->selected && keys->HasSelection())
+                    return true;
+        return false;
+    };
+    const auto copy = [this](bool cut) {
+        std::optional<UndoScope> step;
+        if (cut)
+            step.emplace(document);
+        const QByteArray payload = CopyKeys(window->GetTimeline(), cut);
+        if (payload.isEmpty())
+            return;
+        auto* data = new QMimeData;
+        data->setData(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES, payload);
+        QGuiApplication::clipboard()->setMimeData(data);
+        window->update();
+        scene.update();
+    };
+    commands.BindWhileFocused(Command::Copy, *window, {[copy] { copy(false); }, canCopy});
+    commands.BindWhileFocused(Command::Cut, *window, {[copy] { copy(true); }, canCopy});
+    commands.BindWhileFocused(
+        Command::Paste, *window,
+        {[this] {
+             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+             if (!data || !data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES))
+                 return;
+             const UndoScope step(document);
+             if (PasteKeys(window->GetTimeline(), data->data(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES))) {
+                 window->update();
+                 scene.update();
+             }
+         },
+         [] {
+             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+             return data && data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES);
+         }});
     commands.BindWhileFocused(Command::Delete, *window,
                               {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
     commands.BindWhileFocused(Command::SelectAll, *window,
@@ -149,15 +206,40 @@ void TimelinePane::FollowPlayback()
     }
 }
 
-// Until the playback cache seeks, a new time places what is shown where its tracks have it then.
-void TimelinePane::OnTimeChanged(double seconds)
+// While the animation stands still, the scene shows the frame of the new time.
+void TimelinePane::OnTimeChanged(double /*seconds*/)
 {
     if (!sceneAlive)
         return;
     if (scene.GetPreview().IsPlaying())
         return;
-    PlaceAtSceneTime(scene.GetPreview().GetScene().GetActiveEmitter(), seconds);
-    scene.update();
+    scene.FollowTimeline();
+}
+
+void TimelinePane::OpenKeyDialog(CTrack& track, CKeyArray& keys, int index)
+{
+    const CTimeline& timeline = window->GetTimeline();
+    std::unique_ptr<QDialog> dialog;
+    switch (keys.GetKind()) {
+    case KeyKind::Position:
+        dialog = std::make_unique<CDialogKeyPset>(document, timeline, static_cast<CKeyArrayPosition&>(keys), index,
+                                                  CDialogKeyPset::kPosition, track.Is3d(), window);
+        break;
+    case KeyKind::Scale:
+    case KeyKind::Opacity:
+        dialog = std::make_unique<CDialogKeyScale>(document, timeline, keys, index, window);
+        break;
+    case KeyKind::Rotation:
+        dialog = std::make_unique<CDialogKeyRotate>(document, timeline, static_cast<CKeyArrayRotation&>(keys), index,
+                                                    track.Is3d(), window);
+        break;
+    default:
+        return;
+    }
+    if (dialog->exec() == QDialog::Accepted) {
+        window->update();
+        scene.update();
+    }
 }
 
 }  // namespace Zuverida

@@ -9,6 +9,8 @@
 namespace Zuverida {
 
 class CItem2;
+class CKeyArray;
+class CTrack;
 class CParticlesDoc;
 class CTrackWnd;
 class CTV;
@@ -39,6 +41,8 @@ private:
     void RestoreViewState(const std::string& key);
     void FollowPlayback();
     void OnTimeChanged(double seconds);
+    /// The dialog of the key's kind; nothing for other kinds.
+    void OpenKeyDialog(CTrack& track, CKeyArray& keys, int index);
     CItem2* GetShownItem() const;
 
     CParticlesDoc& document;

@@ -68,6 +68,13 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
         const int answer = PressTrackCell(column, topRow, static_cast<TrackRow&>(*row), item, localX, localY, keyFlags);
         if (answer == 0)
             return 0;
+    } else if (row->kind == kGroupRow || row->kind == kPropertyRow) {
+        // A press on the name of a group or a property opens or closes it.
+        if (columnId == kColumnName && row->GetChildCount() > 0) {
+            row->SetExpanded(!row->expanded);
+            RecalcLayout();
+            return 0;
+        }
     } else if (row->kind == kKeyArrayRow) {
         if (track.locked)
             return 0;
@@ -542,6 +549,7 @@ void CTrackWnd::ReleaseHeader()
     frameValuer->EndDrag();
     if (!click)
         return;
+    frameValuer->Refresh();
     SetEditedValuer(frameValuer.get());
     const GridRect box = GetTimeGeometry().frameValuer;
     const GridRect area{box.left - 2, box.top - 2, box.right + 14, box.bottom + 2};

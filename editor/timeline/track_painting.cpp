@@ -116,6 +116,12 @@ void CTrackWnd::Paint(QPainter& painter)
         painter.restore();
         PaintTimeMarker(painter, g);
     }
+    // The labels of the band keep clear of the frame, whose font may be wider than the place it was given.
+    const int labelX = std::max(114, g.frameValuer.right + 12);
+    for (CElementValuer* cell : headerCells)
+        if (!cell->anchor)
+            cell->SetPosition(labelX, cell->y);
+    PaintElements(painter, false);
     PaintFrameValuer(painter, g);
     PaintDragMarker(painter);
 }
@@ -166,10 +172,13 @@ void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&
     case kPropertyRow:
         if (columnId == kColumnName) {
             const std::string& name = static_cast<CNode*>(row.data)->name;
+            if (row.GetChildCount() > 0)
+                PaintExpandMark(painter, {cell.left, cell.top, cell.left + 14, cell.bottom}, row.expanded,
+                                QColor(40, 40, 40));
             painter.setPen(Qt::black);
             painter.setFont(font());
             DrawTextFitted(painter, GetLanguageManager().HasText(name) ? Text(name) : ToQt(name),
-                           cell.ToQRect().adjusted(8, 0, 0, 0));
+                           cell.ToQRect().adjusted(16, 0, 0, 0));
         }
         break;
     case kTrackRow:

@@ -5,6 +5,9 @@
 #include "engine/tracks/timeline.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
 
 namespace Zuverida {
 namespace {
@@ -203,18 +206,52 @@ std::unique_ptr<CValuerTrackWnd> MakeDurationValuer(CTrackWnd& window, CTrack& t
         ValueKind::TimeFrames, 0);
 }
 
+namespace {
+
+/// The times of a track's keys when a change of its stretch began. Each step of the change rescales from them, so
+/// that a drag through a small stretch and back leaves the keys where they were.
+struct StretchStart {
+    std::optional<double> factor;
+    std::map<CKey*, std::pair<int, double>> times;
+
+    void Take(CTrack& track)
+    {
+        factor = track.GetStretch() / 100;
+        for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays())
+            for (int i = 0; i < keys->GetKeyCount(); ++i)
+                times[&keys->GetKey(i)] = {keys->GetKey(i).frame, keys->GetKey(i).frameFraction};
+    }
+
+    void Restore(CTrack& track) const
+    {
+        for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
+            for (int i = 0; i < keys->GetKeyCount(); ++i)
+                if (const auto found = times.find(&keys->GetKey(i)); found != times.end())
+                    std::tie(keys->GetKey(i).frame, keys->GetKey(i).frameFraction) = found->second;
+            keys->SortByTime();
+        }
+    }
+};
+
+}  // namespace
+
 std::unique_ptr<CValuerTrackWnd> MakeStretchValuer(CTrackWnd& window, CTrack& track)
 {
+    auto start = std::make_shared<StretchStart>();
     auto valuer = std::make_unique<CValuerTrackWnd>(window, &track, kValuerStretch,
                                                     ValuerRange{ValueKind::Percent, -10000, 10000, 0.1},
                                                     ValueBinding{[&track] { return track.stretch; },
-                                                                 [&track](double value) {
-                                                                     const double oldFactor = track.GetStretch() / 100;
+                                                                 [&track, start](double value) {
+                                                                     if (!start->factor)
+                                                                         start->Take(track);
+                                                                     else
+                                                                         start->Restore(track);
                                                                      track.stretch = value;
-                                                                     const double newFactor = track.GetStretch() / 100;
-                                                                     if (newFactor != oldFactor)
-                                                                         track.RetimeKeys(newFactor, oldFactor);
+                                                                     const double factor = track.GetStretch() / 100;
+                                                                     if (factor != *start->factor)
+                                                                         track.RetimeKeys(factor, *start->factor);
                                                                  }});
+    QObject::connect(valuer.get(), &CValuer::ChangeEnded, [start] { *start = {}; });
     return valuer;
 }
 

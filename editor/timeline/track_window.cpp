@@ -5,6 +5,7 @@
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/timeline/header_valuers.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_tree.h"
@@ -75,6 +76,9 @@ CTrackWnd::CTrackWnd(CParticlesDoc& document, QWidget* parent) : CGridPatternWnd
     frameValuer->setFont(frameFont);
 
     CreateToolbar();
+    // The band above the rows is painted over the grid, and its cells after it.
+    paintsFreeElements = false;
+    headerCells = AddHeaderValuers(*this);
     UpdateViewEnd();
 
     // Undo and opening replace the model under the rows.
@@ -767,6 +771,16 @@ ELEMENT* CTrackWnd::NextEditTarget(ELEMENT* element)
     }
     editTargetPosition = 0;
     return nullptr;
+}
+
+void CTrackWnd::BeginChange()
+{
+    document.BeginUndo();
+}
+
+void CTrackWnd::EndChange()
+{
+    document.CommitUndo();
 }
 
 void CTrackWnd::BeginRectSelection(const GridRect& start)

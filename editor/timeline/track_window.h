@@ -216,6 +216,9 @@ protected:
     void RecalcLayout() override;
     bool IsSelectedRow(int index) const override;
     ELEMENT* NextEditTarget(ELEMENT* element) override;
+    /// An edit of model-bound cells is one undo step, and none when it changes nothing.
+    void BeginChange() override;
+    void EndChange() override;
     void SelectRowsInRect(const GridRect& rect) override;
     void SelectRowInRect(int topRow, GRID_ROW& row) override;
     void BeginRectSelection(const GridRect& start) override;
@@ -288,6 +291,7 @@ private:
     QPoint capturedGrab{-1, -1};
     bool headerPressHandled = false;
     std::unique_ptr<CValuerElement> frameValuer;
+    std::vector<CElementValuer*> headerCells;
     bool frameValuerPressed = false;
 
     int rectMode = -1;

@@ -58,6 +58,8 @@ public:
     double GetPlayTime() const { return playTime; }
     const CParticlesDoc* GetDocument() const { return document; }
     RuntimeEnvironment& GetEnvironment() const { return *environment; }
+    /// For emitters that run beside the scene's own.
+    const std::shared_ptr<RuntimeEnvironment>& ShareEnvironment() const { return environment; }
 
     /// The camera item that the scene is seen through: the owner itself, or the one that it has chosen.
     CDoruvCamera* GetActiveViewCamera() const { return viewCamera.get(); }

@@ -116,6 +116,48 @@ TEST_F(TrackRoad, KeysThePositionMovesTheKeyAndUndoesItsDeletion)
     EXPECT_EQ(Positions().GetKey(1).frame, 50);
 }
 
+TEST_F(TrackRoad, TheBandAboveTheRowsEditsTheVisibilityRangeAsOneStep)
+{
+    window.repaint();
+    std::vector<CElementValuer*> cells;
+    for (int i = 0; i < window.GetElementCount(); ++i)
+        if (auto* cell = dynamic_cast<CElementValuer*>(window.GetElement(i)); cell && !cell->IsInCell())
+            cells.push_back(cell);
+    ASSERT_GE(cells.size(), 2u);
+    const GridRect frameBox = window.GetTimeGeometry().frameValuer;
+    for (CElementValuer* cell : cells) {
+        if (!cell->IsVisible())
+            continue;
+        const GridRect rect = cell->GetRect();
+        EXPECT_FALSE(rect.Intersects(frameBox)) << "over the current frame";
+        EXPECT_LE(rect.right, window.GetColumn(kColumnTime).x) << "over the time column";
+        EXPECT_LE(rect.bottom, CTrackWnd::kHeaderBandHeight);
+        for (CElementValuer* other : cells) {
+            if (other != cell && other->IsVisible()) {
+                EXPECT_FALSE(rect.Intersects(other->GetRect()))
+                    << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom << " and "
+                    << other->GetRect().left << "," << other->GetRect().top << "," << other->GetRect().right << ","
+                    << other->GetRect().bottom;
+            }
+        }
+    }
+
+    CElementValuer& start = *cells[0];
+    ASSERT_TRUE(start.IsVisibleAndEnabled());
+    const QPoint at = start.GetRect().ToQRect().center();
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 30);
+    auto* typing = window.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(typing && typing->isVisible());
+    typing->selectAll();
+    QTest::keyClicks(typing, "25");
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_EQ(document.GetSelectedEmitter()->interval1, 25);
+    document.Undo();
+    EXPECT_EQ(document.GetSelectedEmitter()->interval1, 0);
+    EXPECT_FALSE(document.CanUndo());
+}
+
 TEST_F(TrackRoad, ZoomAndScrollReturnWithTheirItem)
 {
     CItem2& first = *document.GetSelectedObject();

@@ -94,7 +94,8 @@ bool Near(const QImage& image, QPointF point, QColor colour, double scale, int t
 
 TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)
 {
-    const QString folder = QDir::current().filePath("screenshots");
+    // Beside the test programs, for a look at them.
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("../screenshots");
     QDir().mkpath(folder);
     const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
     for (const double scale : {1.0, 2.0}) {
@@ -220,13 +221,92 @@ TEST_F(TrackWindowTest, TypingATimeIntoTheFrameValuerMovesTheTime)
     EXPECT_EQ(timeline.GetFrame(), 12) << "in frames of the timeline's rate";
 }
 
+// The field shows the time with the video's offset, which the typed text has taken off again.
+TEST_F(TrackWindowTest, TheFrameValuerTypesWithTheVideoOffset)
+{
+    timeline.GetProperties().videoOffset = 1;
+    timeline.SetTime(0.48);
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    QTest::mousePress(&window, Qt::LeftButton, {}, g.frameValuer.ToQRect().center());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, g.frameValuer.ToQRect().center(), 20);
+    auto* typing = window.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(typing && typing->isVisible());
+    EXPECT_EQ(typing->text(), "0:00:01:12");
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(timeline.GetTime(), 0.48) << "an untouched text changes nothing";
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, g.frameValuer.ToQRect().center());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, g.frameValuer.ToQRect().center(), 20);
+    typing->selectAll();
+    QTest::keyClicks(typing, "0:00:02:12");
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_NEAR(timeline.GetTime(), 1.48, 1e-9);
+}
+
+TEST_F(TrackWindowTest, ADoubleClickOnAKeyOpensItsDialog)
+{
+    std::vector<int> opened;
+    window.openKeyDialog = [&](CTrack& track, CKeyArray& keys, int index) {
+        EXPECT_EQ(&track, &timeline.GetTrack(0));
+        EXPECT_EQ(&keys, &timeline.GetTrack(0).GetTransform().position);
+        opened.push_back(index);
+    };
+    const QPoint key(KeyX(25), Middle(*FindRow(0, KeyKind::Position)));
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, key);
+    EXPECT_EQ(opened, std::vector<int>{1});
+    EXPECT_EQ(timeline.GetTrack(0).GetTransform().position.GetKey(1).frame, 25) << "the click moves nothing";
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, {KeyX(40), key.y()});
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+// Each step rescales from the keys at the start, so a drag through a tiny stretch and back restores them.
+TEST_F(TrackWindowTest, AStretchDragRescalesFromItsStart)
+{
+    CValuer& stretch = window.GetRow(0)->stretch->GetValuer();
+    const CKeyArrayPosition& keys = timeline.GetTrack(0).GetTransform().position;
+    stretch.BeginDrag();
+    stretch.SetValue(1);
+    EXPECT_LE(keys.GetKey(2).frame, 1);
+    stretch.SetValue(200);
+    EXPECT_EQ(keys.GetKey(1).frame, 50);
+    stretch.SetValue(100);
+    stretch.EndDrag();
+    EXPECT_EQ(keys.GetKey(1).frame, 25);
+    EXPECT_EQ(keys.GetKey(2).frame, 50);
+
+    stretch.SetValue(50);
+    EXPECT_EQ(keys.GetKey(2).frame, 25) << "a typed value is one change";
+}
+
+TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
+{
+    timeline.GetTrack(1).AddMask();
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    TrackRow& logo = *window.GetRow(1);
+    GRID_ROW* group = nullptr;
+    for (int i = 0; i < logo.GetChildCount(); ++i)
+        if (logo.GetChild(i)->kind == kGroupRow)
+            group = logo.GetChild(i);
+    ASSERT_TRUE(group && group->GetChildCount() > 0);
+    GRID_ROW& effects = *group;
+    const GRID_COLUMN& name = window.GetColumn(kColumnName);
+    const int rowsBefore = CGridPattern::CountVisibleRows(window.GetTopRow(1));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {name.x + 30, Middle(effects)});
+    EXPECT_TRUE(effects.expanded);
+    EXPECT_GT(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {name.x + 30, Middle(effects)});
+    EXPECT_EQ(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
+}
+
 TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)
 {
     ASSERT_EQ(window.GetRowCount(), 5);
     document.New();
     EXPECT_TRUE(window.ShowsOwnTimeline());
     EXPECT_EQ(window.GetRowCount(), 0);
-    EXPECT_EQ(window.GetElementCount(), 2) << "the zoom buttons stay";
+    for (int i = 0; i < window.GetElementCount(); ++i)
+        EXPECT_FALSE(window.GetElement(i)->IsInCell()) << "only the free cells stay";
 }
 
 }  // namespace

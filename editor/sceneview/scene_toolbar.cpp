@@ -1,0 +1,207 @@
+#include "editor/sceneview/scene_toolbar.h"
+
+#include "editor/base/commands.h"
+#include "editor/base/icons.h"
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/document/document.h"
+#include "editor/sceneview/scene_window.h"
+#include "engine/base/text.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/items/scene_item.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Zuverida {
+namespace {
+
+/// Of the bars and of the buttons, which are square.
+constexpr int kBarSize = 21;
+constexpr int kButtonSize = 20;
+
+QString GetTip(const char* key)
+{
+    return Text(key).remove('&');
+}
+
+QString FormatZoom(double percent)
+{
+    return ToQt(FormatValue(percent, ValueKind::Percent));
+}
+
+}  // namespace
+
+CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent)
+    : QWidget(parent), scene(sceneWindow)
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins({});
+    grid->setSpacing(0);
+    grid->addWidget(&scene, 0, 0);
+    scene.setToolTip(Text("Scene navigation"));
+
+    auto* strip = new QWidget(this);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(6, 0, 0, 0);
+    stripLayout->setSpacing(2);
+    zoomList = new QComboBox(strip);
+    zoomList->setObjectName("zoom");
+    zoomList->setToolTip(Text("ToolTip Zoom Scene"));
+    for (const double step : kZoomSteps)
+        zoomList->addItem(step < 0 ? Text("CustomZoom") : FormatZoom(step), step);
+    // Any zoom outside the table shows there; it cannot be chosen.
+    static_cast<QStandardItemModel*>(zoomList->model())->item(0)->setEnabled(false);
+    zoomList->setCurrentIndex(8);
+    connect(zoomList, &QComboBox::activated, this, &CSceneToolbar::ChooseZoom);
+    stripLayout->addWidget(zoomList);
+    stripLayout->addSpacing(4);
+    AddEmitterSwitch(strip, "particle mode", "particle_mode", "MoveRotate Ziridiriv with Emitter",
+                     &CParticleSystemLib::particleMode);
+    AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
+    horizontal = new QScrollBar(Qt::Horizontal, strip);
+    stripLayout->addWidget(horizontal, 1);
+    grid->addWidget(strip, 1, 0);
+
+    auto* column = new QWidget(this);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 6, 0, 0);
+    columnLayout->setSpacing(2);
+    AddCommandButton(column, commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+    AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
+                     &CParticleSystemLib::showAllTails);
+    AddCommandButton(column, commands, Command::ShowGrid, "show_grid", "Show Grid");
+    AddCommandButton(column, commands, Command::ShowXYZ, "show_axes", "Show XYZ");
+    AddCommandButton(column, commands, Command::ShowPosition, "show_position", "Show position");
+    vertical = new QScrollBar(Qt::Vertical, column);
+    columnLayout->addWidget(vertical, 1, Qt::AlignHCenter);
+    grid->addWidget(column, 0, 1);
+
+    for (QScrollBar* bar : {horizontal, vertical}) {
+        bar->setObjectName(bar == horizontal ? "pan x" : "pan y");
+        bar->setRange(0, kScrollSteps);
+        bar->setPageStep(kScrollSteps / 10);
+        bar->setToolTip(Text("Pan the scene"));
+        connect(bar, &QScrollBar::valueChanged, this, &CSceneToolbar::ScrollTo);
+    }
+    strip->setFixedHeight(kBarSize + 2);
+    column->setFixedWidth(kBarSize + 2);
+
+    connect(&scene, &CTV::frameSwapped, this, &CSceneToolbar::Follow);
+    Follow();
+}
+
+QToolButton* CSceneToolbar::AddCommandButton(QWidget* parent, Commands& commands, Command command, const char* icon,
+                                             const char* tip)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::number(static_cast<int>(command)));
+    button->setIcon(GetIcon(icon));
+    button->setToolTip(GetTip(tip));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    QAction* action = commands.GetAction(command);
+    connect(button, &QToolButton::clicked, action, [action, button] {
+        action->trigger();
+        button->setChecked(action->isChecked());
+    });
+    const auto follow = [action, button] {
+        button->setChecked(action->isChecked());
+        button->setEnabled(action->isEnabled());
+    };
+    connect(action, &QAction::changed, button, follow);
+    follow();
+    parent->layout()->addWidget(button);
+    return button;
+}
+
+QToolButton* CSceneToolbar::AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
+                                             bool CParticleSystemLib::*flag)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(GetIcon(icon));
+    button->setToolTip(GetTip(tip));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    connect(button, &QToolButton::clicked, this, [this, flag] {
+        CParticleSystemLib* definition = scene.GetCurrentSystem();
+        if (!definition)
+            return;
+        CParticlesDoc& document = scene.GetPreview().GetDocument();
+        {
+            const UndoScope step(document);
+            definition->*flag = !(definition->*flag);
+        }
+        Follow();
+        scene.update();
+    });
+    followers.emplace_back([this, button, flag] {
+        const CParticleSystemLib* definition = scene.GetZoomOwner() ? scene.GetCurrentSystem() : nullptr;
+        button->setEnabled(definition != nullptr);
+        button->setChecked(definition && definition->*flag);
+    });
+    parent->layout()->addWidget(button);
+    return button;
+}
+
+void CSceneToolbar::ChooseZoom(int index)
+{
+    const double percent = zoomList->itemData(index).toDouble();
+    if (percent <= 0)
+        return;
+    scene.SetZoom(static_cast<float>(percent / 100), QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    Follow();
+}
+
+void CSceneToolbar::ScrollTo()
+{
+    CItem2* owner = scene.GetZoomOwner();
+    if (following || !owner)
+        return;
+    owner->view.scrollX = static_cast<float>(horizontal->value()) / kScrollSteps;
+    owner->view.scrollY = static_cast<float>(vertical->value()) / kScrollSteps;
+    scene.update();
+}
+
+void CSceneToolbar::Follow()
+{
+    following = true;
+    const CItem2* owner = scene.GetZoomOwner();
+    const SceneView view = scene.GetView();
+    const bool free = owner && !view.throughCamera;
+    zoomList->setEnabled(free);
+
+    const QString zoom = FormatZoom(view.zoom * 100.0);
+    const int found = zoomList->findText(zoom);
+    zoomList->setItemText(0, Text("CustomZoom"));
+    if (found > 0) {
+        zoomList->setCurrentIndex(found);
+    } else {
+        zoomList->setCurrentIndex(0);
+        zoomList->setItemText(0, zoom);
+    }
+
+    // The bars cover the composition around the scene; they stand still where it is smaller than the window.
+    const QSizeF range = owner ? GetPanRange(*owner, scene.size()) : QSizeF();
+    const bool across = free && range.width() > 0, down = free && range.height() > 0;
+    horizontal->setEnabled(across);
+    vertical->setEnabled(down);
+    horizontal->setValue(across ? qRound(owner->view.scrollX * kScrollSteps) : kScrollSteps / 2);
+    vertical->setValue(down ? qRound(owner->view.scrollY * kScrollSteps) : kScrollSteps / 2);
+    for (const auto& follow : followers)
+        follow();
+    following = false;
+}
+
+}  // namespace Zuverida
+
+#include "moc_scene_toolbar.cpp"

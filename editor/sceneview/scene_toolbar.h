@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QScrollBar;
+class QToolButton;
+
+namespace Zuverida {
+
+class CParticleSystemLib;
+class CTV;
+class Commands;
+enum class Command;
+
+/// The frame of the scene pane: the scene window, with the scroll bars that pan it, a strip of scene tools beside the
+/// horizontal bar (the zoom list, the particle mode and interpolation switches of the shown emitter) and a column of
+/// display switches above the vertical bar. Each follows what is shown whenever the scene window has drawn a frame.
+class CSceneToolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The zoom list's entries, in percent; the first stands for any zoom that is not among the others.
+    static constexpr double kZoomSteps[] = {-1, 1.5, 3, 6.25, 12.5, 25, 33.3, 50, 100, 200, 400, 800, 1600, 3200, 6400};
+    /// The steps of the scroll bars over the pan range.
+    static constexpr int kScrollSteps = 1000;
+
+    CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent = nullptr);
+
+    QComboBox& GetZoomList() const { return *zoomList; }
+    QScrollBar& GetHorizontalBar() const { return *horizontal; }
+    QScrollBar& GetVerticalBar() const { return *vertical; }
+    /// Shows what is shown now.
+    void Follow();
+
+private:
+    QToolButton* AddCommandButton(QWidget* parent, Commands& commands, Command command, const char* icon,
+                                  const char* tip);
+    QToolButton* AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
+                                  bool CParticleSystemLib::*flag);
+    void ChooseZoom(int index);
+    void ScrollTo();
+
+    CTV& scene;
+    QComboBox* zoomList = nullptr;
+    QScrollBar* horizontal = nullptr;
+    QScrollBar* vertical = nullptr;
+    std::vector<std::function<void()>> followers;
+    bool following = false;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,158 @@
+#include "editor/timeline/emitter_cache.h"
+
+#include "editor/timeline/emitter_states.h"
+#include "engine/base/scoped_value.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/emitter_timing.h"
+
+namespace Zuverida {
+namespace {
+
+/// A loop whose working interval ends at the very end of the life would restart a step late, so it ends just before.
+constexpr float kLoopEnd = 99.99f;
+
+}  // namespace
+
+CEmitterCash::CEmitterCash(CacheFolder& folder, const CDoruvEmitter& source,
+                           std::shared_ptr<RuntimeEnvironment> environment, int framesPerSecond, int pauseFrames,
+                           std::function<bool()> playing)
+    : states(folder, "csh"), emitter(std::make_unique<CDoruvEmitter>(std::move(environment))),
+      rate(std::max(1, framesPerSecond)), pause(std::max(0, pauseFrames)), isPlaying(std::move(playing))
+{
+    emitter->Duplicate(source);
+}
+
+CEmitterCash::~CEmitterCash() = default;
+
+void CEmitterCash::Clear()
+{
+    emitter->ResetToStart();
+    states.Clear();
+    loopStart = loopPeriod = 0;
+    lastFrame = -1;
+    holdCount = 0;
+}
+
+int CEmitterCash::MapFrame(int frame) const
+{
+    if (pause != 0) {
+        if (loopStart <= 0)
+            return frame;
+        const int inRun = frame % (loopStart + pause);
+        return inRun < loopStart ? inRun : -1;
+    }
+    if (loopStart > 0 && loopStart < frame && loopPeriod > 0)
+        return loopStart + (frame - loopStart) % loopPeriod;
+    return frame;
+}
+
+void CEmitterCash::AppendState()
+{
+    if (!states.Append(SaveRunningState(*emitter)))
+        throw std::runtime_error("the state of an emitter track could not be stored");
+}
+
+void CEmitterCash::RestoreState(int frame)
+{
+    const std::optional<Bytes> state = states.Read(frame);
+    if (!state || !LoadRunningState(*emitter, *state))
+        throw std::runtime_error("a stored state of an emitter track could not be read");
+    ++loads;
+}
+
+void CEmitterCash::Restart()
+{
+    emitter->ResetToStart();
+    if (states.GetCount() == 0) {
+        emitter->Update(0);
+        if (const double start = GetInterval1Time(*emitter); start > 0)
+            emitter->Update(start);
+        AppendState();
+    }
+    RestoreState(0);
+}
+
+bool CEmitterCash::GoToFrame(int frame)
+{
+    CParticleSystemLib* definition = emitter->GetParticleSystem();
+    std::optional<ScopedValue<float>> end;
+    if (definition && pause == 0 && definition->interval2 == 100)
+        end.emplace(definition->interval2, kLoopEnd);
+    return IsPlaying() ? Play(frame) : Seek(frame);
+}
+
+bool CEmitterCash::Play(int frame)
+{
+    lastFrame = -1;
+    if (frame == 0) {
+        holdCount = 0;
+        Restart();
+        return true;
+    }
+    if (holdCount > 0) {
+        --holdCount;
+        return false;
+    }
+    emitter->Update(GetFrameTime());
+    if (!emitter->IsRestartPending())
+        return true;
+    if (pause != 0) {
+        holdCount = pause + 1;
+        Restart();
+        return false;
+    }
+    // A loop starts its next run at once.
+    emitter->Update(0);
+    return true;
+}
+
+bool CEmitterCash::Seek(int frame)
+{
+    holdCount = 0;
+    frame = frame < 0 ? -1 : MapFrame(frame);
+    if (frame < 0) {
+        lastFrame = -1;
+        return false;
+    }
+    if (frame == lastFrame)
+        return true;
+    bool shown = true;
+    if (frame < states.GetCount()) {
+        RestoreState(frame);
+    } else {
+        if (states.GetCount() == 0)
+            Restart();
+        else if (lastFrame != states.GetCount() - 1)
+            RestoreState(states.GetCount() - 1);
+        const int first = states.GetCount();
+        for (int step = 0; step <= frame - first; ++step) {
+            emitter->Update(GetFrameTime());
+            if (!emitter->IsRestartPending()) {
+                AppendState();
+                continue;
+            }
+            if (pause != 0) {
+                loopStart = first + step + 1;
+                frame = MapFrame(frame);
+                shown = frame >= 0;
+                if (shown && frame < states.GetCount())
+                    RestoreState(frame);
+                break;
+            }
+            if (loopStart > 0) {
+                loopPeriod = states.GetCount() - loopStart;
+                frame = MapFrame(frame);
+                RestoreState(frame);
+                break;
+            }
+            loopStart = states.GetCount();
+            emitter->Update(0);
+            AppendState();
+        }
+    }
+    lastFrame = shown ? frame : -1;
+    return shown;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,36 @@
+#include "editor/timeline/key_captions.h"
+
+#include "engine/curves/keys/key_array.h"
+#include "engine/tracks/track.h"
+
+namespace Zuverida {
+
+std::string_view GetKeyRowCaption(const CTrack& track, const CKeyArray& keys)
+{
+    const KeyKind kind = keys.GetKind();
+    switch (track.GetType()) {
+    case TrackType::Obstacle:
+        if (kind == KeyKind::Scale)
+            return "KSize";
+        break;
+    case TrackType::Wind:
+        if (kind == KeyKind::Rotation)
+            return "KDirection";
+        if (kind == KeyKind::Scale)
+            return "KStrength";
+        break;
+    case TrackType::Camera:
+        if (kind == KeyKind::Scale)
+            return "KFOV";
+        if (kind == KeyKind::Opacity)
+            return "KAspectRatio";
+        if (kind == KeyKind::Anchor)
+            return "KTarget";
+        break;
+    default:
+        break;
+    }
+    return keys.GetCaption();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace Zuverida {
+
+class CKeyArray;
+class CTrack;
+
+/// The language key of a key array's row caption on its track: what the arrays of obstacles, winds and cameras mean
+/// there (an obstacle's scale is its size, a wind's rotation its direction and its scale its strength, a camera's scale
+/// its field of view, its opacity its aspect ratio and its anchor its target), else the array's own.
+std::string_view GetKeyRowCaption(const CTrack& track, const CKeyArray& keys);
+
+}  // namespace Zuverida

@@ -1,0 +1,293 @@
+#include "editor/timeline/key_dialogs.h"
+
+#include "editor/base/language.h"
+#include "editor/document/document.h"
+#include "editor/widgets/valuer.h"
+#include "engine/curves/keys/key_array_kinds.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/tracks/timeline.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+constexpr double kFarthest = 100000;
+
+CValuerDialog* AddValuer(CDialogExt& dialog, const char* name, const QString& label, const ValuerRange& range,
+                         double value)
+{
+    auto* valuer = new CValuerDialog(range, value, &dialog);
+    valuer->setObjectName(name);
+    dialog.GetForm().addRow(label, valuer);
+    return valuer;
+}
+
+int GetRate(const CTimeline& timeline)
+{
+    return std::max(1, timeline.GetProperties().framesPerSecond);
+}
+
+/// Whether a stored value differs from what a valuer shows of it, as a 32-bit float.
+bool Differs(double stored, double shown)
+{
+    return !(static_cast<float>(stored) == static_cast<float>(shown));
+}
+
+const ValuerRange kCoordinate{ValueKind::TwoDecimals, -kFarthest, kFarthest, 1};
+/// Typed or dragged past a turn, an angle about an axis is brought back into 0 to 360: 9999 turns either way.
+const ValuerRange kDegrees{ValueKind::DegreesTwoDecimals, -3599640, 3599640, 0.25};
+
+}  // namespace
+
+CValuerDialog* AddTimeValuer(CDialogExt& dialog, const CTimeline& timeline, int frame)
+{
+    const TIMELINE_PROPERTIES& properties = timeline.GetProperties();
+    const ValuerRange range{ValueKind::TimeFrames, properties.startTime, timeline.GetDuration(),
+                            1.0 / GetRate(timeline)};
+    CValuerDialog* time = AddValuer(dialog, "time", Text("DKS_Time"), range, timeline.FrameToTime(frame));
+    // Time codes count frames at the timeline's own rate.
+    time->getFps = [&timeline] { return GetRate(timeline); };
+    time->Refresh();
+    return time;
+}
+
+CDialogKeyScale::CDialogKeyScale(CParticlesDoc& document, const CTimeline& timeline, CKeyArray& keys, int index,
+                                 QWidget* parent)
+    : CDialogExt(Text(keys.GetKind() == KeyKind::Opacity ? "DKO_Title" : "DKS_Title"), parent), document(document),
+      timeline(timeline), keys(keys), index(index)
+{
+    const bool opacity = keys.GetKind() == KeyKind::Opacity;
+    const CKey& key = keys.GetKey(index);
+    const double stored = opacity ? static_cast<const CKeyOpacity&>(key).opacity : key.GetValue().x;
+    const ValuerRange range = opacity ? ValuerRange{ValueKind::OneDecimal, 0, 100, 0.5}
+                                      : ValuerRange{ValueKind::OneDecimal, -kFarthest, kFarthest, 0.5};
+    value = AddValuer(*this, "value", Text(opacity ? "DKO_Opacity" : "DKS_Scale"), range, stored);
+    time = AddTimeValuer(*this, timeline, key.frame);
+}
+
+void CDialogKeyScale::accept()
+{
+    CKey& key = keys.GetKey(index);
+    const int frame = timeline.TimeToFrame(time->GetValue());
+    const bool opacity = keys.GetKind() == KeyKind::Opacity;
+    const double stored = opacity ? static_cast<CKeyOpacity&>(key).opacity : key.GetValue().x;
+    if (frame != key.frame || Differs(stored, value->GetValue())) {
+        const UndoScope step(document);
+        if (opacity) {
+            static_cast<CKeyOpacity&>(key).opacity = value->GetValue();
+        } else {
+            auto& scale = static_cast<CKeyVector&>(key);
+            // The other components keep their proportion to the first.
+            const double factor = scale.value.x != 0 ? value->GetValue() / scale.value.x : 0;
+            scale.value = factor != 0 ? KeyVector{value->GetValue(), scale.value.y * factor, scale.value.z * factor}
+                                      : KeyVector{value->GetValue(), value->GetValue(), value->GetValue()};
+        }
+        key.SetFrame(frame);
+        keys.SortByTime();
+    }
+    QDialog::accept();
+}
+
+/// An angle about one axis, as the orientation shows it; setting it turns the orientation by the difference.
+class CValuerQuaternionAngle : public CValuer {
+public:
+    CValuerQuaternionAngle(QUATERNION& orientation, Axis axis, QWidget* parent)
+        : CValuer(kDegrees, {[this] { return Read(); }, [this](double value) { Turn(value); }}, parent),
+          orientation(orientation), axis(axis)
+    {
+        Refresh();
+    }
+
+    double Read() const
+    {
+        const VECTOR3 angles = QuaternionToEuler(orientation);
+        return Wrap(axis == Axis::X ? angles.x : axis == Axis::Y ? angles.y : angles.z);
+    }
+
+private:
+    static double Wrap(double degrees)
+    {
+        degrees = std::fmod(degrees, 360.0);
+        return degrees < 0 ? degrees + 360 : degrees;
+    }
+
+    void Turn(double value)
+    {
+        const float difference = static_cast<float>(Wrap(value) - Read());
+        if (difference != 0)
+            orientation = RotateAroundAxis(orientation, difference, axis);
+    }
+
+    QUATERNION& orientation;
+    Axis axis;
+};
+
+CDialogKeyRotate::CDialogKeyRotate(CParticlesDoc& document, const CTimeline& timeline, CKeyArrayRotation& keys,
+                                   int index, bool is3d, QWidget* parent)
+    : CDialogExt(Text("DKR_Title"), parent), document(document), timeline(timeline), keys(keys), index(index),
+      is3d(is3d)
+{
+    const CKeyRotation& key = keys.GetKey(index);
+    orientation = key.orientation;
+    time = AddTimeValuer(*this, timeline, key.frame);
+    turns = AddValuer(*this, "turn", Text("DKR_Turn"), {ValueKind::Integer, -9999, 9999, 0.1}, key.GetTurnCount());
+    if (!is3d) {
+        angle = AddValuer(*this, "angle", Text("DKR_Angle"), {ValueKind::DegreesTwoDecimals, -360, 360, 0.25},
+                          key.GetAngleInTurn());
+        return;
+    }
+    const std::pair<const char*, Axis> axes[] = {
+        {"DKR_AngleX", Axis::X}, {"DKR_AngleY", Axis::Y}, {"DKR_AngleZ", Axis::Z}};
+    for (const auto& [label, axis] : axes) {
+        auto* valuer = new CValuerQuaternionAngle(orientation, axis, this);
+        valuer->setObjectName(axis == Axis::X ? "angle x" : axis == Axis::Y ? "angle y" : "angle z");
+        GetForm().addRow(Text(label), valuer);
+    }
+    // Turning about one axis changes what the others show.
+    const auto others = findChildren<CValuerQuaternionAngle*>();
+    for (CValuerQuaternionAngle* valuer : others)
+        connect(valuer, &CValuer::ValueChanged, this, [others] {
+            for (CValuerQuaternionAngle* each : others)
+                each->Refresh();
+        });
+}
+
+void CDialogKeyRotate::accept()
+{
+    CKeyRotation& key = keys.GetKey(index);
+    const int frame = timeline.TimeToFrame(time->GetValue());
+    const int newTurns = static_cast<int>(std::trunc(turns->GetValue()));
+    const bool changed = frame != key.frame || newTurns != key.GetTurnCount() ||
+                         (is3d ? !(orientation == key.orientation) : Differs(key.GetAngleInTurn(), angle->GetValue()));
+    if (changed) {
+        const UndoScope step(document);
+        key.SetFrame(frame);
+        if (is3d)
+            key.SetQuaternion(orientation);
+        else
+            key.SetAngleInTurn(angle->GetValue());
+        key.SetTurnCount(newTurns);
+        keys.SortByTime();
+    }
+    QDialog::accept();
+}
+
+CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timeline, CKeyArrayPosition& keys, int index,
+                               Mode mode, bool is3d, QWidget* parent)
+    : CDialogExt(Text("DP_Title"), parent), document(document), timeline(timeline), keys(keys), index(index),
+      mode(mode), is3d(is3d)
+{
+    const CKeyPosition& key = keys.GetKey(index);
+    time = AddTimeValuer(*this, timeline, key.frame);
+    const KeyVector shown = mode == kPosition ? key.value : mode == kInHandle ? key.inHandle : key.outHandle;
+    const char* names[] = {"x", "y", "z"};
+    const char* labels[] = {"X:", "Y:", "Z:"};
+    const double values[] = {shown.x, shown.y, shown.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
+        coordinates[axis]->setEnabled(axis < 2 || is3d);
+    }
+
+    absolute = new QRadioButton(Text("DP_Absolute"), this);
+    absolute->setObjectName("1385");
+    relative = new QRadioButton(Text("DP_Relative"), this);
+    relative->setObjectName("1386");
+    (mode == kPosition ? absolute : relative)->setChecked(true);
+    // A position of the first key has nothing to be relative to.
+    relative->setEnabled(mode != kPosition || index > 0);
+    connected = new QCheckBox(Text("DP_Connected"), this);
+    connected->setObjectName("1043");
+    connected->setChecked(key.viewFlag);
+    GetForm().addRow(absolute);
+    GetForm().addRow(relative);
+    GetForm().addRow(connected);
+    // Only a change of the choice converts what is shown, not a click on the button that is on already.
+    connect(absolute, &QRadioButton::toggled, this, [this](bool on) { Convert(on); });
+}
+
+KeyVector CDialogKeyPset::GetReference() const
+{
+    return mode == kPosition ? keys.GetKey(index - 1).value : keys.GetKey(index).value;
+}
+
+void CDialogKeyPset::Convert(bool toAbsolute)
+{
+    const KeyVector reference = GetReference();
+    const double offsets[] = {reference.x, reference.y, is3d ? reference.z : 0};
+    for (int axis = 0; axis < 3; ++axis)
+        coordinates[axis]->SetStoredValue(coordinates[axis]->GetValue() + (toAbsolute ? 1 : -1) * offsets[axis]);
+}
+
+void CDialogKeyPset::accept()
+{
+    CKeyPosition& key = keys.GetKey(index);
+    KeyVector typed{coordinates[0]->GetValue(), coordinates[1]->GetValue(), is3d ? coordinates[2]->GetValue() : 0};
+    const bool converted = mode == kPosition ? relative->isChecked() : absolute->isChecked();
+    if (converted) {
+        const KeyVector reference = GetReference();
+        typed = mode == kPosition
+                    ? typed + reference
+                    : KeyVector{typed.x - reference.x, typed.y - reference.y, is3d ? typed.z - reference.z : 0};
+    }
+    KeyVector& target = mode == kPosition ? key.value : mode == kInHandle ? key.inHandle : key.outHandle;
+    const bool moved = Differs(target.x, typed.x) || Differs(target.y, typed.y) || (is3d && Differs(target.z, typed.z));
+    const int frame = timeline.TimeToFrame(time->GetValue());
+    const bool joined = connected->isChecked();
+    if (moved || frame != key.frame || joined != key.viewFlag) {
+        const UndoScope step(document);
+        if (moved)
+            target = {typed.x, typed.y, is3d ? typed.z : target.z};
+        if (joined != key.viewFlag) {
+            key.viewFlag = joined;
+            // The handle shown is the one kept; the other mirrors it.
+            if (joined && mode == kOutHandle)
+                key.inHandle = {-key.outHandle.x, -key.outHandle.y, -key.outHandle.z};
+            else if (joined)
+                key.outHandle = {-key.inHandle.x, -key.inHandle.y, -key.inHandle.z};
+        }
+        key.SetFrame(frame);
+        keys.SortByTime();
+    }
+    QDialog::accept();
+}
+
+CDialogTime::CDialogTime(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, QWidget* parent)
+    : CDialogExt(Text("DTIME_Title"), parent), document(document), timeline(timeline), owner(owner)
+{
+    duration = AddValuer(*this, "duration", Text("DTIME_Time"), {ValueKind::TimeFrames, kShortest, kLongest, 0.04},
+                         timeline.GetDuration());
+    duration->getFps = [&timeline] { return GetRate(timeline); };
+    duration->Refresh();
+    rate = AddValuer(*this, "rate", Text("DTIME_Rate"), {ValueKind::Integer, 1, kHighestRate, 1},
+                     timeline.GetProperties().framesPerSecond);
+}
+
+void CDialogTime::accept()
+{
+    const double newDuration = duration->GetValue(), oldDuration = timeline.GetDuration();
+    const int newRate = static_cast<int>(std::trunc(rate->GetValue()));
+    const int oldRate = timeline.GetProperties().framesPerSecond;
+    if (Differs(newDuration, oldDuration) || newRate != oldRate) {
+        const UndoScope step(document);
+        if (newRate != oldRate) {
+            for (CTrack* track : timeline.GetTracks())
+                track->ConvertKeyFrames(newRate);
+        }
+        timeline.GetProperties().framesPerSecond = newRate;
+        timeline.SetDuration(timeline.GetProperties().startTime + newDuration);
+        if (owner) {
+            owner->timelineRate = newRate;
+            owner->playLength = newDuration;
+        }
+    }
+    QDialog::accept();
+}
+
+}  // namespace Zuverida

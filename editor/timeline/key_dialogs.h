@@ -1,0 +1,108 @@
+#pragma once
+
+#include "editor/widgets/dialog_ext.h"
+#include "engine/base/math.h"
+
+class QCheckBox;
+class QRadioButton;
+
+namespace Zuverida {
+
+class CItem2;
+class CKeyArray;
+class CKeyArrayPosition;
+class CKeyArrayRotation;
+class CParticlesDoc;
+class CTimeline;
+class CValuerDialog;
+
+/// The time of a key as a time code at its timeline's own rate, from the timeline's start to its duration.
+CValuerDialog* AddTimeValuer(CDialogExt& dialog, const CTimeline& timeline, int frame);
+
+/// The time and value of a scale key, or of an opacity key. OK makes a change one undo step.
+class CDialogKeyScale : public CDialogExt {
+public:
+    CDialogKeyScale(CParticlesDoc& document, const CTimeline& timeline, CKeyArray& keys, int index,
+                    QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    CParticlesDoc& document;
+    const CTimeline& timeline;
+    CKeyArray& keys;
+    int index;
+    CValuerDialog* value = nullptr;
+    CValuerDialog* time = nullptr;
+};
+
+/// The time, whole turns and angle of a rotation key; in 3D three angles that turn its orientation about the axes.
+class CDialogKeyRotate : public CDialogExt {
+public:
+    CDialogKeyRotate(CParticlesDoc& document, const CTimeline& timeline, CKeyArrayRotation& keys, int index, bool is3d,
+                     QWidget* parent = nullptr);
+
+    void accept() override;
+    const QUATERNION& GetOrientation() const { return orientation; }
+
+private:
+    CParticlesDoc& document;
+    const CTimeline& timeline;
+    CKeyArrayRotation& keys;
+    int index;
+    bool is3d;
+    /// What the angle valuers turn; the key takes it on OK.
+    QUATERNION orientation;
+    CValuerDialog* time = nullptr;
+    CValuerDialog* turns = nullptr;
+    CValuerDialog* angle = nullptr;
+};
+
+/// The time and coordinates of a position key, or of one of its handles, absolute or relative: a position to the key
+/// before it, a handle to its key.
+class CDialogKeyPset : public CDialogExt {
+public:
+    enum Mode { kPosition, kInHandle, kOutHandle };
+
+    CDialogKeyPset(CParticlesDoc& document, const CTimeline& timeline, CKeyArrayPosition& keys, int index, Mode mode,
+                   bool is3d, QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    KeyVector GetReference() const;
+    void Convert(bool toAbsolute);
+
+    CParticlesDoc& document;
+    const CTimeline& timeline;
+    CKeyArrayPosition& keys;
+    int index;
+    Mode mode;
+    bool is3d;
+    QRadioButton* absolute = nullptr;
+    QRadioButton* relative = nullptr;
+    QCheckBox* connected = nullptr;
+    CValuerDialog* time = nullptr;
+    CValuerDialog* coordinates[3] = {};
+};
+
+/// The duration and frame rate of a timeline; OK applies them as one undo step. Keys keep their times in seconds under
+/// a new rate. The item whose timeline it is keeps its own rate and play length, which the timeline follows.
+class CDialogTime : public CDialogExt {
+public:
+    static constexpr double kShortest = 0.5, kLongest = 32000;
+    static constexpr int kHighestRate = 120;
+
+    CDialogTime(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    CParticlesDoc& document;
+    CTimeline& timeline;
+    CItem2* owner;
+    CValuerDialog* duration = nullptr;
+    CValuerDialog* rate = nullptr;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,130 @@
+#include "editor/timeline/object_controls.h"
+
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/document/document.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/physics_items.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kLineHeight = 19;
+
+}  // namespace
+
+ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidget(parent), document(document)
+{
+    setObjectName("ObjectControls");
+    // A list above a check box, as the band has room for two lines.
+    auto* row = new QVBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    move(kPlace);
+    shape = new QComboBox(this);
+    shape->setObjectName("obstacle shape");
+    side3d = new QCheckBox(this);
+    side3d->setObjectName("3d");
+    viewportBackground = new QCheckBox(Text("ViewportBackground"), this);
+    viewportBackground->setObjectName("viewport background");
+    camera = new QComboBox(this);
+    camera->setObjectName("camera");
+    camera->setToolTip(Text("Camera of the scene"));
+    useCamera = new QCheckBox(Text("Custom camera"), this);
+    useCamera->setObjectName("custom camera");
+    for (QWidget* control : std::initializer_list<QWidget*>{shape, side3d, viewportBackground, camera, useCamera})
+        row->addWidget(control);
+    for (QComboBox* list : {shape, camera})
+        list->setFixedHeight(kLineHeight + 1);
+    for (QCheckBox* box : {side3d, viewportBackground, useCamera})
+        box->setFixedHeight(kLineHeight - 1);
+
+    connect(shape, &QComboBox::activated, this, [this](int index) {
+        Edit([index](CItem2& item) { static_cast<CObstacle&>(item).shape = static_cast<ObstacleForm>(index); });
+    });
+    connect(side3d, &QCheckBox::clicked, this, [this](bool on) {
+        Edit([on](CItem2& item) {
+            if (auto* obstacle = dynamic_cast<CObstacle*>(&item))
+                obstacle->is3d = on;
+            else if (auto* wind = dynamic_cast<CWind*>(&item))
+                wind->is3d = on;
+        });
+    });
+    connect(viewportBackground, &QCheckBox::clicked, this,
+            [this](bool on) { Edit([on](CItem2& item) { static_cast<CCamera&>(item).sizeFromBackground = on; }); });
+    connect(camera, &QComboBox::activated, this, [this](int index) {
+        const int id = camera->itemData(index).toInt();
+        Edit([id](CItem2& item) { item.cameraId = id; });
+    });
+    connect(useCamera, &QCheckBox::clicked, this,
+            [this](bool on) { Edit([on](CItem2& item) { item.useCamera = on; }); });
+    connect(&document, &CParticlesDoc::ViewsOutdated, this, &ObjectControls::Refresh);
+    connect(&document, &CParticlesDoc::StateChanged, this, &ObjectControls::Refresh);
+    Refresh();
+}
+
+CItem2* ObjectControls::GetItem() const
+{
+    return document.GetSelectedObject();
+}
+
+void ObjectControls::Edit(const std::function<void(CItem2&)>& change)
+{
+    CItem2* item = GetItem();
+    if (refreshing || !item)
+        return;
+    {
+        const UndoScope step(document);
+        change(*item);
+    }
+    document.UpdateViews();
+}
+
+void ObjectControls::Refresh()
+{
+    refreshing = true;
+    CItem2* item = GetItem();
+    auto* obstacle = dynamic_cast<CObstacle*>(item);
+    auto* wind = dynamic_cast<CWind*>(item);
+    auto* cameraItem = dynamic_cast<CCamera*>(item);
+
+    shape->setVisible(obstacle);
+    if (obstacle) {
+        const char* names2d[] = {"Obstacle_Circle", "Obstacle_Segment", "Obstacle_Rectangle"};
+        const char* names3d[] = {"Obstacle_Sphere", "Obstacle_Plane", "Obstacle_Parallelepiped"};
+        shape->clear();
+        for (int index = 0; index < 3; ++index)
+            shape->addItem(Text(obstacle->is3d ? names3d[index] : names2d[index]));
+        shape->setCurrentIndex(static_cast<int>(obstacle->shape));
+    }
+    side3d->setVisible(obstacle || wind);
+    side3d->setText(Text(obstacle ? "Obstacle_3d" : "Wind_3d"));
+    side3d->setChecked(obstacle ? obstacle->is3d : wind && wind->is3d);
+    viewportBackground->setVisible(cameraItem);
+    viewportBackground->setChecked(cameraItem && cameraItem->sizeFromBackground);
+
+    // An effect is seen through a camera of the document, or through none.
+    const bool seen = item && !obstacle && !wind && !cameraItem;
+    camera->setVisible(seen);
+    useCamera->setVisible(seen);
+    if (seen) {
+        camera->clear();
+        camera->addItem(Text("No camera"), kNoCamera);
+        for (CItem2* candidate : document.GetRootFolder().Items()) {
+            if (candidate->IsCamera())
+                camera->addItem(ToQt(candidate->name), candidate->GetId());
+        }
+        camera->setCurrentIndex(std::max(0, camera->findData(item->cameraId)));
+        useCamera->setChecked(item->useCamera);
+    }
+    setVisible(obstacle || wind || cameraItem || seen);
+    adjustSize();
+    refreshing = false;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Zuverida {
+
+class CItem2;
+class CParticlesDoc;
+class CTrackWnd;
+
+/// Puts the transport buttons into the track window's bottom strip: first frame, previous frame, play, next frame,
+/// last frame, repeat, and before them the timeline settings, which open the timeline dialog for `getItem`'s timeline.
+void AddTrackToolbar(CTrackWnd& window, CParticlesDoc& document, CItem2* (*getItem)(CParticlesDoc&));
+
+}  // namespace Zuverida

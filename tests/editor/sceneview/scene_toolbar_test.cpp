@@ -1,0 +1,157 @@
+#include "editor/base/options.h"
+#include "editor/sceneview/scene_toolbar.h"
+#include "editor/sceneview/scene_view.h"
+#include "editor/sceneview/scene_window.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+#include "tests/gui_support/editor_window.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <map>
+
+namespace Zuverida {
+namespace {
+
+class SceneToolbarTest : public EditorWindowTest {
+protected:
+    void Show(bool is3d = false)
+    {
+        document.Select({&AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d)});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+        scene.GetPreview().SetPlaying(false);
+        QCoreApplication::processEvents();
+    }
+
+    void ChooseZoom(const QString& text, Qt::KeyboardModifiers keys = {})
+    {
+        QComboBox& list = toolbar.GetZoomList();
+        QTest::mouseClick(&list, Qt::LeftButton);
+        QAbstractItemView* popup = list.view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+        const int target = list.findText(text);
+        for (int index = list.currentIndex(); index != target; index += index < target ? 1 : -1)
+            QTest::keyClick(popup, index < target ? Qt::Key_Down : Qt::Key_Up, keys);
+        QTest::keyClick(popup, Qt::Key_Return, keys);
+        QCoreApplication::processEvents();
+        Activate();
+    }
+
+    QToolButton& Button(const char* name) { return *toolbar.findChild<QToolButton*>(name); }
+
+    /// Where the picture has something other than the background along a row, one place per run of such pixels.
+    std::vector<int> LinesAlong(int y)
+    {
+        const QImage image = scene.grabFramebuffer();
+        std::map<QRgb, int> counts;
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+        const QRgb background = std::ranges::max_element(counts, {}, &std::pair<const QRgb, int>::second)->first;
+        std::vector<int> lines;
+        bool inLine = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool marked = image.pixel(x, y) != background;
+            if (marked && !inLine)
+                lines.push_back(x);
+            inLine = marked;
+        }
+        return lines;
+    }
+
+    CTV& scene = *frame.findChild<CTV*>();
+    CSceneToolbar& toolbar = *frame.findChild<CSceneToolbar*>();
+};
+
+TEST_F(SceneToolbarTest, TheZoomListZoomsAndFollowsAndAt200PercentGridLinesAre50PixelsApart)
+{
+    Show();
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "100.0%");
+    EXPECT_FALSE(toolbar.GetZoomList().toolTip().isEmpty());
+
+    ChooseZoom("200.0%");
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 2);
+    QTest::mouseClick(&Button("57710"), Qt::LeftButton);
+    EXPECT_TRUE(GetEditorOptions().showGrid);
+    EXPECT_TRUE(Button("57710").isChecked());
+    EXPECT_EQ(Button("57710").toolTip(), "Show Grid (25x25)");
+    const std::vector<int> lines = LinesAlong(scene.height() - 10);
+    ASSERT_GE(lines.size(), 5u);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i] - lines[i - 1], 50) << i;
+
+    // A zoom set elsewhere shows as it is.
+    scene.SetZoom(1.234f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolbar.GetZoomList().currentIndex(), 0);
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "123.4%");
+    ChooseZoom("50.0%");
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 0.5f);
+    EXPECT_EQ(toolbar.GetZoomList().itemText(0), "Custom");
+}
+
+TEST_F(SceneToolbarTest, AltDragPansAndTheBarsFollowAndPan)
+{
+    Show();
+    ChooseZoom("400.0%");
+    QScrollBar& across = toolbar.GetHorizontalBar();
+    ASSERT_TRUE(across.isEnabled());
+    EXPECT_EQ(across.value(), CSceneToolbar::kScrollSteps / 2);
+    EXPECT_TRUE(across.toolTip().contains("Alt-drag"));
+    EXPECT_TRUE(scene.toolTip().contains("Shift-drag"));
+
+    const QPoint marker = scene.GetView().ownerPoint->toPoint();
+    const QPoint from = marker + QPoint(-150, 100);
+    QTest::mousePress(&scene, Qt::LeftButton, Qt::AltModifier, from);
+    QTest::mouseMove(&scene, from + QPoint(60, 0));
+    QTest::mouseMove(&scene, from + QPoint(120, 0));
+    QTest::mouseRelease(&scene, Qt::LeftButton, Qt::AltModifier, from + QPoint(120, 0));
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.GetView().ownerPoint->toPoint(), marker + QPoint(120, 0));
+    EXPECT_LT(across.value(), CSceneToolbar::kScrollSteps / 2);
+    EXPECT_FALSE(document.CanUndo());
+
+    // A page of the bar is a tenth of the range.
+    const int before = across.value();
+    const double range = GetPanRange(*document.GetSelectedObject(), scene.size()).width();
+    QTest::mouseClick(&across, Qt::LeftButton, {}, {across.width() - 30, across.height() / 2});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(across.value(), before + across.pageStep());
+    EXPECT_NEAR(scene.GetView().ownerPoint->x(), marker.x() + 120 - range / 10, range / CSceneToolbar::kScrollSteps);
+}
+
+TEST_F(SceneToolbarTest, TheEmitterSwitchesAreUndoSteps)
+{
+    Show();
+    const struct {
+        const char* name;
+        bool CParticleSystemLib::*flag;
+    } switches[] = {{"particle mode", &CParticleSystemLib::particleMode},
+                    {"interpolation", &CParticleSystemLib::interpolation},
+                    {"show all particles", &CParticleSystemLib::showAllTails}};
+    for (const auto& entry : switches) {
+        QToolButton& button = Button(entry.name);
+        // Undo replaces the emitter.
+        const bool before = document.GetSelectedEmitter()->*entry.flag;
+        EXPECT_EQ(button.isChecked(), before) << entry.name;
+        EXPECT_FALSE(button.toolTip().isEmpty());
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(document.GetSelectedEmitter()->*entry.flag, !before) << entry.name;
+        EXPECT_EQ(button.isChecked(), !before);
+        document.Undo();
+        EXPECT_EQ(document.GetSelectedEmitter()->*entry.flag, before) << entry.name;
+        EXPECT_FALSE(document.CanUndo());
+    }
+    document.Select({});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Button("interpolation").isEnabled());
+}
+
+}  // namespace
+}  // namespace Zuverida

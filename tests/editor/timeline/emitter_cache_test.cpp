@@ -1,0 +1,111 @@
+#include "editor/base/qt_text.h"
+#include "editor/timeline/cache_folder.h"
+#include "editor/timeline/emitter_cache.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/support/drawn_frame.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+/// An emitter of one second, which ends there, played at 25 frames a second.
+class EmitterCacheTest : public testing::Test {
+protected:
+    EmitterCacheTest()
+    {
+        TypeBuilder(*definition).Size(8).Life(0.3f).Number(60).Velocity(40, 90);
+        definition->duration = 1000;
+        source.LoadDefinition(definition);
+    }
+
+    std::unique_ptr<CEmitterCash> Make(int pause)
+    {
+        return std::make_unique<CEmitterCash>(folder, source, environment, 25, pause, [this] { return playing; });
+    }
+
+    static std::vector<std::vector<std::byte>> Look(CEmitterCash& cache)
+    {
+        return DrawnFrame(cache.GetEmitter()).memory;
+    }
+
+    TemporaryFolder files;
+    CacheFolder folder{ToQt(files.Path("states"))};
+    const std::shared_ptr<CParticleSystemLib> definition = MakeEmitter();
+    const std::shared_ptr<RuntimeEnvironment> environment = std::make_shared<RuntimeEnvironment>();
+    CDoruvEmitter source{environment};
+    bool playing = false;
+};
+
+TEST_F(EmitterCacheTest, SeeksLoadOneStateBackAndSimulateOnlyWhatIsMissing)
+{
+    const auto cache = Make(10);
+    ASSERT_TRUE(cache->GoToFrame(12));
+    EXPECT_EQ(cache->GetStoredCount(), 13);
+    const auto at12 = Look(*cache);
+    ASSERT_TRUE(cache->GoToFrame(20));
+    EXPECT_EQ(cache->GetStoredCount(), 21);
+    cache->TakeLoadCount();
+
+    ASSERT_TRUE(cache->GoToFrame(12));
+    EXPECT_EQ(cache->TakeLoadCount(), 1);
+    EXPECT_EQ(Look(*cache), at12);
+    ASSERT_TRUE(cache->GoToFrame(12));
+    EXPECT_EQ(cache->TakeLoadCount(), 0);
+    EXPECT_FALSE(cache->GoToFrame(-1));
+
+    // Playing on from a seek gives what seeking there gives.
+    playing = true;
+    for (int frame = 13; frame <= 20; ++frame)
+        cache->GoToFrame(frame);
+    const auto played = Look(*cache);
+    playing = false;
+    cache->GoToFrame(3);
+    cache->GoToFrame(20);
+    EXPECT_EQ(Look(*cache), played);
+    EXPECT_EQ(definition->interval2, 100);
+}
+
+TEST_F(EmitterCacheTest, APauseShowsNothingBetweenRuns)
+{
+    const auto cache = Make(10);
+    cache->GoToFrame(200);
+    // A second of births, and the last particle's life.
+    const int run = cache->GetLoopStart();
+    ASSERT_GT(run, 25);
+    EXPECT_LT(run, 40);
+    EXPECT_FALSE(cache->GoToFrame(run + 3));
+    EXPECT_FALSE(cache->GoToFrame(2 * (run + 10) + run + 9));
+    for (int frame = run; frame < run + 10; ++frame)
+        EXPECT_EQ(cache->MapFrame(frame), -1) << frame;
+    EXPECT_EQ(cache->MapFrame(run + 10 + 5), 5);
+    EXPECT_TRUE(cache->GoToFrame(run + 10 + 5));
+    const auto again = Look(*cache);
+    cache->GoToFrame(5);
+    EXPECT_EQ(Look(*cache), again);
+}
+
+TEST_F(EmitterCacheTest, ALoopLearnsItsPeriodAndTheFilesGoWithTheCache)
+{
+    auto cache = Make(0);
+    cache->GoToFrame(300);
+    const int start = cache->GetLoopStart(), period = cache->GetLoopPeriod();
+    ASSERT_GT(start, 0);
+    ASSERT_GT(period, 0);
+    EXPECT_EQ(cache->MapFrame(start + period + 3), start + 3);
+    EXPECT_EQ(cache->MapFrame(start - 1), start - 1);
+    EXPECT_LE(cache->GetStoredCount(), start + period + 1);
+
+    EXPECT_EQ(definition->interval2, 100);
+    EXPECT_FALSE(QDir(folder.GetPath()).entryList({"*.csh"}).isEmpty());
+    cache.reset();
+    EXPECT_TRUE(QDir(folder.GetPath()).entryList({"*.csh"}).isEmpty());
+}
+
+}  // namespace
+}  // namespace Zuverida

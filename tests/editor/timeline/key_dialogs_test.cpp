@@ -1,0 +1,190 @@
+#include "editor/base/options.h"
+#include "editor/document/document.h"
+#include "editor/timeline/key_dialogs.h"
+#include "editor/widgets/valuer.h"
+#include "engine/curves/keys/key_array_kinds.h"
+#include "engine/curves/keys/property_kinds.h"
+#include "engine/model/items/folder.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/support/keys.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+/// A 2D track of an emitter on a timeline of 25 frames a second.
+class KeyDialogs : public testing::Test {
+protected:
+    KeyDialogs()
+    {
+        const auto emitter = MakeEmitter();
+        document.GetRootFolder().InsertChild(emitter);
+        timeline.GetProperties().framesPerSecond = 25;
+        timeline.SetDuration(10);
+    }
+
+    /// Undo replaces it.
+    CItem2& Item() const { return *document.GetRootFolder().Children().front(); }
+    CPropertyTransform& Transform() const { return Item().GetTrack(false).GetTransform(); }
+
+    template <class Widget = CValuer>
+    static Widget& Find(QDialog& dialog, const char* name)
+    {
+        auto* widget = dialog.findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+
+    /// Clicks a valuer and types into it, as the user does.
+    static void Type(QDialog& dialog, const char* name, const QString& text)
+    {
+        CValuer& valuer = Find(dialog, name);
+        QTest::mouseClick(&valuer, Qt::LeftButton, {}, {2, valuer.height() / 2});
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_NE(field, nullptr) << name;
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    static void Click(QDialog& dialog, const char* name)
+    {
+        QWidget& control = Find<QWidget>(dialog, name);
+        QTest::mouseClick(&control, Qt::LeftButton, {}, {6, control.height() / 2});
+    }
+
+    void ExpectOneUndoStep()
+    {
+        EXPECT_TRUE(document.CanUndo());
+        document.Undo();
+        EXPECT_FALSE(document.CanUndo());
+    }
+
+    CParticlesDoc document;
+    CTimeline timeline;
+};
+
+TEST_F(KeyDialogs, TimeCodesCountFramesAtTheTimelinesRate)
+{
+    PutKey(Transform().scale, 5, {100, 100, 100});
+    PutKey(Transform().scale, 40, {50, 50, 50});
+    CDialogKeyScale dialog(document, timeline, Transform().scale, 0);
+    dialog.show();
+    EXPECT_EQ(Find(dialog, "time").GetText(), "0:00:00:05");
+    Type(dialog, "time", "0:00:02:12");
+    Type(dialog, "value", "150");
+    Click(dialog, "1");
+    // Frame 62 at 25 frames a second, which moves the key behind the other.
+    EXPECT_EQ(FramesOf(Transform().scale), (std::vector<int>{40, 62}));
+    EXPECT_TRUE(IsNear(Transform().scale.GetKey(1).value, {150, 150, 150}));
+    ExpectOneUndoStep();
+
+    // OK without a change leaves no step.
+    CDialogKeyScale unchanged(document, timeline, Transform().scale, 0);
+    unchanged.show();
+    Click(unchanged, "1");
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(KeyDialogs, AnOpacityKeyHasItsOwnTitleAndRange)
+{
+    CKeyOpacity key;
+    key.frame = 3;
+    Transform().opacity.AddKey(key);
+    CDialogKeyScale dialog(document, timeline, Transform().opacity, 0);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Key of Opacity");
+    Type(dialog, "value", "250");
+    Click(dialog, "1");
+    EXPECT_EQ(Transform().opacity.GetKey(0).opacity, 100);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(KeyDialogs, RotationKeysStoreTurnsAndAngleOrTurnTheirOrientation)
+{
+    PutKey(Transform().rotation, 10, {30, 0, 0});
+    CDialogKeyRotate flat(document, timeline, Transform().rotation, 0, false);
+    flat.show();
+    Type(flat, "turn", "2.5");
+    Type(flat, "angle", "45");
+    Click(flat, "1");
+    EXPECT_DOUBLE_EQ(Transform().rotation.GetKey(0).angle, 2 * 360 + 45);
+    ExpectOneUndoStep();
+
+    CDialogKeyRotate space(document, timeline, Transform().rotation, 0, true);
+    space.show();
+    Type(space, "angle x", "370");
+    EXPECT_NEAR(Find(space, "angle x").GetValue(), 10, 1e-3);
+    EXPECT_NEAR(QuaternionToEuler(space.GetOrientation()).x, 10, 1e-3);
+    Click(space, "1");
+    EXPECT_FALSE(Transform().rotation.GetKey(0).orientation == QUATERNION{});
+    ExpectOneUndoStep();
+}
+
+TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
+{
+    PutKey(Transform().position, 0, {10, 20, 0});
+    CKeyPosition& second = PutKey(Transform().position, 25, {110, 70, 0});
+    second.outHandle = {5, -5, 0};
+
+    CDialogKeyPset first(document, timeline, Transform().position, 0, CDialogKeyPset::kPosition, false);
+    first.show();
+    EXPECT_FALSE(Find<QRadioButton>(first, "1386").isEnabled());
+    EXPECT_FALSE(Find(first, "z").isEnabled());
+    first.reject();
+
+    CDialogKeyPset handle(document, timeline, Transform().position, 1, CDialogKeyPset::kOutHandle, false);
+    handle.show();
+    EXPECT_TRUE(Find<QRadioButton>(handle, "1386").isChecked());
+    Click(handle, "1385");
+    EXPECT_DOUBLE_EQ(Find(handle, "x").GetValue(), 115);
+    // A click on the button that is on already converts nothing.
+    Click(handle, "1385");
+    EXPECT_DOUBLE_EQ(Find(handle, "x").GetValue(), 115);
+    Click(handle, "1386");
+    EXPECT_DOUBLE_EQ(Find(handle, "x").GetValue(), 5);
+    Click(handle, "1385");
+    Type(handle, "y", "60");
+    Click(handle, "1043");
+    Click(handle, "1");
+    EXPECT_TRUE(IsNear(Transform().position.GetKey(1).outHandle, {5, -10, 0}));
+    EXPECT_TRUE(IsNear(Transform().position.GetKey(1).inHandle, {-5, 10, 0}));
+    ExpectOneUndoStep();
+
+    CDialogKeyPset position(document, timeline, Transform().position, 1, CDialogKeyPset::kPosition, false);
+    position.show();
+    Click(position, "1386");
+    EXPECT_DOUBLE_EQ(Find(position, "x").GetValue(), 100);
+    Type(position, "x", "50");
+    Click(position, "1");
+    EXPECT_TRUE(IsNear(Transform().position.GetKey(1).value, {60, 70, 0}));
+}
+
+TEST_F(KeyDialogs, TheTimelineDialogKeepsKeyTimesUnderANewRate)
+{
+    timeline.AddTrack(Item().GetTrack(false));
+    PutKey(Transform().position, 50, {1, 1, 0});
+    CDialogTime dialog(document, timeline, &Item());
+    dialog.show();
+    Type(dialog, "rate", "50");
+    Type(dialog, "duration", "0:00:00:05");
+    EXPECT_DOUBLE_EQ(Find(dialog, "duration").GetValue(), CDialogTime::kShortest);
+    Type(dialog, "duration", "0:00:20:00");
+    Click(dialog, "1");
+    EXPECT_EQ(timeline.GetProperties().framesPerSecond, 50);
+    EXPECT_DOUBLE_EQ(timeline.GetDuration(), 20);
+    EXPECT_EQ(Item().timelineRate, 50);
+    EXPECT_EQ(FramesOf(Transform().position), std::vector<int>{100});
+    EXPECT_TRUE(document.CanUndo());
+}
+
+}  // namespace
+}  // namespace Zuverida

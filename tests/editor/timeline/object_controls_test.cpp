@@ -1,0 +1,133 @@
+#include "editor/base/language.h"
+#include "editor/timeline/key_captions.h"
+#include "engine/curves/keys/property_tree.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/physics_items.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace Zuverida {
+namespace {
+
+class ObjectControlsTest : public EditorWindowTest {
+protected:
+    template <class Widget>
+    Widget& Control(const char* name)
+    {
+        auto* widget = frame.findChild<QWidget*>("ObjectControls")->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+
+    void Choose(const char* list, int index)
+    {
+        auto& combo = Control<QComboBox>(list);
+        ASSERT_TRUE(combo.isVisible());
+        QTest::mouseClick(&combo, Qt::LeftButton);
+        QAbstractItemView* popup = combo.view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+        for (int at = combo.currentIndex(); at != index; at += at < index ? 1 : -1)
+            QTest::keyClick(popup, at < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        Activate();
+    }
+
+    void Click(const char* box)
+    {
+        auto& check = Control<QCheckBox>(box);
+        ASSERT_TRUE(check.isVisible()) << box;
+        QTest::mouseClick(&check, Qt::LeftButton, {}, {6, check.height() / 2});
+        QCoreApplication::processEvents();
+    }
+
+    template <class Item>
+    Item& Add()
+    {
+        auto item = std::make_shared<Item>();
+        document.GetRootFolder().InsertChild(item);
+        document.Select({item.get()});
+        QCoreApplication::processEvents();
+        return *item;
+    }
+
+    template <class Item>
+    Item& Selected()
+    {
+        return *dynamic_cast<Item*>(document.GetSelectedObject());
+    }
+};
+
+TEST_F(ObjectControlsTest, AnObstacleChangesShapeAndSideInOneStepEach)
+{
+    Add<CObstacle>();
+    EXPECT_FALSE(Control<QCheckBox>("viewport background").isVisible());
+    EXPECT_EQ(Control<QComboBox>("obstacle shape").itemText(0), "Circle");
+    Choose("obstacle shape", 1);
+    EXPECT_EQ(Selected<CObstacle>().shape, ObstacleForm::Segment);
+    Click("3d");
+    EXPECT_TRUE(Selected<CObstacle>().is3d);
+    EXPECT_EQ(Control<QComboBox>("obstacle shape").itemText(1), "Plane");
+    EXPECT_EQ(Control<QComboBox>("obstacle shape").currentIndex(), 1);
+
+    document.Undo();
+    EXPECT_FALSE(Selected<CObstacle>().is3d);
+    document.Undo();
+    EXPECT_EQ(Selected<CObstacle>().shape, ObstacleForm::Rectangle);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(ObjectControlsTest, WindsAndCamerasAndWhatIsSeenThroughThem)
+{
+    Add<CWind>();
+    EXPECT_FALSE(Control<QComboBox>("obstacle shape").isVisible());
+    EXPECT_EQ(Control<QCheckBox>("3d").text(), "3d wind");
+    Click("3d");
+    EXPECT_TRUE(Selected<CWind>().is3d);
+
+    CCamera& camera = Add<CCamera>();
+    camera.SetId(77);
+    camera.SetName("Side view");
+    document.Select({&camera});
+    QCoreApplication::processEvents();
+    Click("viewport background");
+    EXPECT_TRUE(Selected<CCamera>().sizeFromBackground);
+
+    const auto emitter = MakeEmitter("Seen");
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Control<QComboBox>("camera").count(), 2);
+    EXPECT_EQ(Control<QComboBox>("camera").itemText(1), "Side view");
+    Choose("camera", 1);
+    EXPECT_EQ(document.GetSelectedObject()->cameraId, 77);
+    document.Undo();
+    EXPECT_EQ(document.GetSelectedObject()->cameraId, kNoCamera);
+}
+
+TEST(KeyRowCaptions, SayWhatTheArraysOfObstaclesWindsAndCamerasMean)
+{
+    CObstacle obstacle;
+    CWind wind;
+    CCamera camera;
+    const auto caption = [](CItem2& item, KeyKind kind) {
+        CTrack& track = item.GetTrack(true);
+        return std::string(GetKeyRowCaption(track, *track.GetPropertyTree().GetKeyArrays(kind).front()));
+    };
+    EXPECT_EQ(caption(obstacle, KeyKind::Scale), "KSize");
+    EXPECT_EQ(caption(obstacle, KeyKind::Position), "KPosition");
+    EXPECT_EQ(caption(wind, KeyKind::Rotation), "KDirection");
+    EXPECT_EQ(caption(wind, KeyKind::Scale), "KStrength");
+    EXPECT_EQ(caption(camera, KeyKind::Scale), "KFOV");
+    EXPECT_EQ(caption(camera, KeyKind::Opacity), "KAspectRatio");
+    EXPECT_EQ(caption(camera, KeyKind::Anchor), "KTarget");
+    EXPECT_EQ(Text("KFOV"), "FOV");
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,88 @@
+#include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_window.h"
+#include "editor/timeline/cache_folder.h"
+#include "editor/timeline/track_window.h"
+#include "engine/model/items/folder.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+#include "tests/support/drawn_frame.h"
+
+namespace Zuverida {
+namespace {
+
+class Scrubbing : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        const auto emitter = MakeEmitter("Sparks");
+        emitter->duration = 20000;
+        emitter->timelineRate = 25;
+        TypeBuilder(*emitter).Size(6, 16).Life(0.5f, 1.5f).Number(50).Velocity(30, 140).Spin(90);
+        document.GetRootFolder().InsertChild(emitter);
+        document.Select({emitter.get()});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+        frame.GetCommands().Run(Command::Play);
+        ASSERT_FALSE(scene.GetPreview().IsPlaying());
+    }
+
+    /// Presses the ruler where `frameNumber` is, and waits until the scene shows the frame that that gave.
+    int ScrubTo(int frameNumber)
+    {
+        const CTrackWnd::TimeGeometry g = track.GetTimeGeometry();
+        const int x = track.GetTimeOrigin() + track.TimeToPixel(track.GetTimeline().FrameToTime(frameNumber));
+        const QPoint point(x, (g.ruler.top + g.ruler.bottom) / 2);
+        QTest::mousePress(&track, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(&track, Qt::LeftButton, {}, point);
+        const int reached = track.GetTimeline().GetFrame();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scene.GetPlaybackCache().GetShownFrame() == reached; }));
+        return reached;
+    }
+
+    std::vector<std::vector<std::byte>> Shown()
+    {
+        return DrawnFrame(scene.GetPreview().GetScene().GetActiveEmitter()).memory;
+    }
+
+    /// As playing from the start shows the frame.
+    std::vector<std::vector<std::byte>> Played(int frameNumber)
+    {
+        ShownScene played(document.GetSelection(), document.GetRootFolder(), &document);
+        played.Restart();
+        for (int step = 0; step < frameNumber; ++step)
+            played.Step(1000.0 / 25);
+        return DrawnFrame(played.GetActiveEmitter()).memory;
+    }
+
+    CTV& scene = *frame.findChild<CTV*>();
+    CTrackWnd& track = *frame.findChild<CTrackWnd*>();
+};
+
+TEST_F(Scrubbing, BackAndForthOnTheRulerShowsWhatPlayingThereShows)
+{
+    const int far = ScrubTo(100);
+    ASSERT_NEAR(far, 100, 2);
+    const auto atFar = Played(far);
+    EXPECT_EQ(Shown(), atFar);
+
+    const int near = ScrubTo(23);
+    ASSERT_NEAR(near, 23, 2);
+    EXPECT_EQ(Shown(), Played(near));
+    EXPECT_EQ(ScrubTo(100), far);
+    EXPECT_EQ(Shown(), atFar);
+}
+
+TEST_F(Scrubbing, AFullDiskIsToldOnceAndSeekingGoesOn)
+{
+    GetCacheFolder().SetFreeBytesForTesting(CacheFolder::kLeastFreeBytes - 1);
+    const int far = ScrubTo(60);
+    EXPECT_EQ(Shown(), Played(far));
+    const int near = ScrubTo(30);
+    EXPECT_EQ(Shown(), Played(near));
+    GetCacheFolder().SetFreeBytesForTesting(-1);
+    ASSERT_EQ(user.errors.size(), 1);
+    EXPECT_TRUE(user.errors[0].contains(GetCacheFolder().GetPath()));
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,83 @@
+#include "engine/curves/keys/key_array_kinds.h"
+#include "engine/model/items/folder.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+#include "tests/support/keys.h"
+
+#include <QFile>
+#include <QMenuBar>
+
+namespace Zuverida {
+namespace {
+
+class TimelineCommands : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        const auto emitter = MakeEmitter("Path");
+        TypeBuilder(*emitter).Number(10);
+        document.GetRootFolder().InsertChild(emitter);
+        definition = emitter.get();
+        PutKey(definition->GetTrack(false).GetTransform().position, 40, {1, 2, 0});
+        document.Select({definition});
+        QCoreApplication::processEvents();
+    }
+
+    void ChooseFromMenuBar(Command command)
+    {
+        QAction* action = frame.GetCommands().GetAction(command);
+        for (QAction* title : frame.menuBar()->actions()) {
+            QMenu* menu = title->menu();
+            if (!menu->actions().contains(action))
+                continue;
+            QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(title).center());
+            ASSERT_TRUE(action->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            menu->hide();
+            Activate();
+            return;
+        }
+        FAIL() << "not in a menu";
+    }
+
+    QString WriteFile(const char* name, const QByteArray& content) const
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+
+    CParticleSystemLib* definition = nullptr;
+};
+
+TEST_F(TimelineCommands, APathFileImportsAsOneUndoStep)
+{
+    ASSERT_FALSE(document.CanUndo());
+    user.paths = {WriteFile("path.txt", "// Doruv Particles\r\n// comp 200 100\r\n// par 1\r\n// framerate 25\r\n"
+                                        "0: 100 50 0\r\n25: 300 50 0\r\n")};
+    ChooseFromMenuBar(Command::ImportPath);
+    CKeyArrayPosition& keys = definition->GetTrack(false).GetTransform().position;
+    EXPECT_EQ(FramesOf(keys), (std::vector<int>{0, 25}));
+    EXPECT_TRUE(IsNear(keys.GetKey(1).value, {200, 0, 0}));
+    EXPECT_TRUE(document.IsModified());
+
+    document.Undo();
+    EXPECT_FALSE(document.CanUndo());
+    CKeyArrayPosition& restored = document.GetSelectedEmitter()->GetTrack(false).GetTransform().position;
+    EXPECT_EQ(FramesOf(restored), std::vector<int>{40});
+    EXPECT_TRUE(restored.curved);
+
+    // A file that cannot be read says so, and one with a bad header changes nothing.
+    user.paths = {Path("missing.txt")};
+    ChooseFromMenuBar(Command::ImportPath);
+    ASSERT_EQ(user.errors.size(), 1);
+    EXPECT_TRUE(user.errors[0].contains("missing.txt"));
+    user.paths = {WriteFile("bad.txt", "// comp 200 100\r\n0: 1 2 3\r\n")};
+    ChooseFromMenuBar(Command::ImportPath);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,78 @@
+#include "editor/sceneview/scene_window.h"
+#include "editor/timeline/track_clipboard.h"
+#include "editor/timeline/track_window.h"
+#include "engine/curves/keys/key_array_kinds.h"
+#include "engine/model/items/folder.h"
+#include "engine/tracks/track_kinds.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+#include "tests/support/keys.h"
+
+namespace Zuverida {
+namespace {
+
+TEST(TrackClipboard, KeysGoToEveryUnlockedTrackKeepingTheirSpacing)
+{
+    CTimeline timeline;
+    timeline.GetProperties().framesPerSecond = 25;
+    CTrackEmpty source(timeline), scaled(timeline), locked(timeline);
+    for (CTrack* track : {&source, &scaled, &locked})
+        timeline.AddTrack(*track);
+    source.selected = true;
+    PutKey(source.GetTransform().position, 10, {1, 2, 0}).selected = true;
+    PutKey(source.GetTransform().position, 14, {3, 4, 0}).selected = true;
+    PutKey(source.GetTransform().position, 30, {5, 6, 0});
+    PutKey(scaled.GetTransform().scale, 3, {100, 100, 100});
+    locked.locked = true;
+
+    const QByteArray payload = CopyKeys(timeline, true);
+    ASSERT_FALSE(payload.isEmpty());
+    EXPECT_EQ(FramesOf(source.GetTransform().position), std::vector<int>{30});
+    EXPECT_TRUE(CopyKeys(timeline, false).isEmpty());
+
+    timeline.SetFrame(50);
+    ASSERT_TRUE(PasteKeys(timeline, payload));
+    EXPECT_EQ(FramesOf(source.GetTransform().position), (std::vector<int>{30, 50, 54}));
+    // Records of one kind go into a track's only keyed array, whatever its kind.
+    EXPECT_EQ(FramesOf(scaled.GetTransform().scale), (std::vector<int>{3, 50, 54}));
+    EXPECT_TRUE(scaled.selected);
+    EXPECT_EQ(locked.GetTransform().position.GetKeyCount(), 0);
+    EXPECT_FALSE(locked.selected);
+
+    EXPECT_FALSE(PasteKeys(timeline, "not keys"));
+    EXPECT_FALSE(PasteKeys(timeline, payload.left(payload.size() - 3)));
+    EXPECT_EQ(FramesOf(source.GetTransform().position), (std::vector<int>{30, 50, 54}));
+}
+
+class TrackWindowClipboard : public EditorWindowTest {};
+
+TEST_F(TrackWindowClipboard, CopiedKeysPasteAtTheCurrentFrameAsOneUndoStep)
+{
+    const auto emitter = MakeEmitter("Keys");
+    emitter->timelineRate = 25;
+    document.GetRootFolder().InsertChild(emitter);
+    CKeyArrayPosition& keys = emitter->GetTrack(false).GetTransform().position;
+    PutKey(keys, 0, {0, 0, 0});
+    PutKey(keys, 5, {10, 0, 0}).selected = true;
+    PutKey(keys, 12, {20, 0, 0}).selected = true;
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    frame.GetCommands().Run(Command::Play);
+    ASSERT_FALSE(frame.findChild<CTV*>()->GetPreview().IsPlaying());
+    auto& track = *frame.findChild<CTrackWnd*>();
+    emitter->GetTrack(false).selected = true;
+    track.setFocus();
+
+    Press(Qt::Key_C, Qt::ControlModifier);
+    track.GetTimeline().SetFrame(40);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    CKeyArrayPosition& pasted = document.GetSelectedObject()->GetTrack(false).GetTransform().position;
+    EXPECT_EQ(FramesOf(pasted), (std::vector<int>{0, 5, 12, 40, 47}));
+    document.Undo();
+    EXPECT_EQ(FramesOf(document.GetSelectedObject()->GetTrack(false).GetTransform().position),
+              (std::vector<int>{0, 5, 12}));
+    EXPECT_FALSE(document.CanUndo());
+}
+
+}  // namespace
+}  // namespace Zuverida

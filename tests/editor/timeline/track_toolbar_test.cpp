@@ -1,0 +1,91 @@
+#include "editor/base/language.h"
+#include "editor/base/options.h"
+#include "editor/grid/grid_element.h"
+#include "editor/sceneview/scene_window.h"
+#include "editor/timeline/track_window.h"
+#include "engine/model/items/folder.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+
+namespace Zuverida {
+namespace {
+
+class TrackToolbar : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        const auto emitter = MakeEmitter("Transport");
+        emitter->timelineRate = 25;
+        document.GetRootFolder().InsertChild(emitter);
+        document.Select({emitter.get()});
+        QCoreApplication::processEvents();
+    }
+
+    ELEMENT& Button(const char* tipKey)
+    {
+        for (int i = 0; i < track.GetElementCount(); ++i) {
+            if (track.GetElement(i)->hint == Text(tipKey))
+                return *track.GetElement(i);
+        }
+        ADD_FAILURE() << tipKey;
+        return *track.GetElement(0);
+    }
+
+    void Click(const char* tipKey)
+    {
+        const GridRect rect = Button(tipKey).GetRect();
+        const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        QTest::mouseClick(&track, Qt::LeftButton, {}, centre);
+        QCoreApplication::processEvents();
+    }
+
+    int Frame() const { return track.GetTimeline().GetFrame(); }
+
+    CTV& scene = *frame.findChild<CTV*>();
+    CTrackWnd& track = *frame.findChild<CTrackWnd*>();
+};
+
+TEST_F(TrackToolbar, TheTransportButtonsPlayStepAndRepeat)
+{
+    ASSERT_TRUE(scene.GetPreview().IsPlaying());
+    EXPECT_FALSE(Button("ToolTip Next Frame").IsEnabled());
+    Click("ToolTip Play");
+    ASSERT_FALSE(scene.GetPreview().IsPlaying());
+    EXPECT_TRUE(Button("ToolTip Next Frame").IsEnabled());
+
+    Click("ToolTip First Frame");
+    EXPECT_EQ(Frame(), 0);
+    Click("ToolTip Next Frame");
+    Click("ToolTip Next Frame");
+    EXPECT_EQ(Frame(), 2);
+    Click("ToolTip Previous Frame");
+    EXPECT_EQ(Frame(), 1);
+    Click("ToolTip Last Frame");
+    EXPECT_EQ(Frame(), track.GetTimeline().GetLastFrame());
+
+    const bool repeat = GetEditorOptions().repeat;
+    Click("ToolTip Repeate");
+    EXPECT_NE(GetEditorOptions().repeat, repeat);
+    EXPECT_EQ(Button("ToolTip Repeate").IsPressed(), !repeat);
+
+    Click("ToolTip Play");
+    EXPECT_TRUE(scene.GetPreview().IsPlaying());
+    EXPECT_TRUE(Button("ToolTip Play").IsPressed());
+}
+
+TEST_F(TrackToolbar, TheSettingsOpenTheTimelineDialog)
+{
+    QString title;
+    Answering(
+        [&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            dialog.reject();
+        },
+        [&] { Click("ToolTip Settings"); });
+    EXPECT_EQ(title, Text("DTIME_Title"));
+    EXPECT_FALSE(document.CanUndo());
+}
+
+}  // namespace
+}  // namespace Zuverida
