@@ -1,6 +1,8 @@
 #include "editor/sceneview/scene_forms.h"
 
+#include "editor/base/options.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/drawing/track_gizmos.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/shapes/forms/key_path_form.h"
@@ -108,6 +110,8 @@ void SceneForms::Sync(const SceneView& view)
         [seen](VECTOR2 pixels, const VECTOR3& start) {
             return seen.UnprojectOffset(start, {pixels.x, pixels.y});
         });
+    editor.SetShowGrid(GetEditorOptions().showGrid);
+    editor.SetSnapToGrid(GetEditorOptions().snapToGrid);
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
     editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
 
@@ -135,6 +139,13 @@ void SceneForms::Sync(const SceneView& view)
 void SceneForms::Draw(Gpu::RenderDevice& device, const SceneView& view)
 {
     Sync(view);
+    CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+    if (timeline && view.is3d && !view.throughCamera) {
+        LineList gizmos;
+        AddTrackGizmos(gizmos, *timeline);
+        view.Apply(device.state);
+        gizmos.Draw(device, Gpu::Space::Scene);
+    }
     batch.Draw(device);
 }
 

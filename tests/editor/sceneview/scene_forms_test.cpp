@@ -1,3 +1,5 @@
+#include "editor/base/command_table.h"
+#include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "engine/curves/keys/mask.h"
@@ -6,6 +8,9 @@
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
+
+#include <QToolButton>
+#include <tuple>
 
 namespace Zuverida {
 namespace {
@@ -85,6 +90,36 @@ TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
         ExpectOneUndoStep();
         EXPECT_EQ(KeyAt(1), before);
     }
+}
+
+TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
+{
+    Show(false);
+    auto* snap = frame.findChild<QToolButton*>(QString::number(static_cast<int>(Command::SnapToGrid)));
+    ASSERT_NE(snap, nullptr);
+    QTest::mouseClick(snap, Qt::LeftButton);
+    ASSERT_TRUE(GetEditorOptions().snapToGrid);
+    ASSERT_TRUE(snap->isChecked());
+    // The grid's cells are 25 units at any zoom, from the middle of the view, where the path's first key lies.
+    for (const auto& [zoom, offset, moved] :
+         {std::tuple{1.0f, QPoint(30, -20), VECTOR3{25, -25, 0}}, std::tuple{2.0f, QPoint(30, -20), VECTOR3{25, 0, 0}},
+          std::tuple{0.5f, QPoint(-10, 8), VECTOR3{-25, 25, 0}}}) {
+        scene.SetZoom(zoom);
+        Repaint();
+        const VECTOR3 before = KeyAt(1);
+        Drag(Pixel(before), offset);
+        const VECTOR3 after = KeyAt(1) - before;
+        EXPECT_NEAR(after.x, moved.x, 1 / zoom) << zoom;
+        EXPECT_NEAR(after.y, moved.y, 1 / zoom) << zoom;
+        ExpectOneUndoStep();
+    }
+    QTest::mouseClick(snap, Qt::LeftButton);
+    EXPECT_FALSE(GetEditorOptions().snapToGrid);
+    const VECTOR3 before = KeyAt(1);
+    scene.SetZoom(1);
+    Repaint();
+    Drag(Pixel(before), {30, -20});
+    EXPECT_NEAR(KeyAt(1).x - before.x, 30, 1) << "off again, the point follows the pointer";
 }
 
 TEST_F(SceneFormsTest, TheEmitterFollowsItsFirstKey)
