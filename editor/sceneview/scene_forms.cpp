@@ -8,6 +8,7 @@
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/track_form.h"
+#include "editor/timeline/key_dialogs.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
@@ -174,6 +175,51 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
         return false;
     editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
     dragging = true;
+    return true;
+}
+
+bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSize size, QWidget* dialogParent)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    // The second press of the double click comes first on some systems; it ends here as a click.
+    if (dragging)
+        Release(Qt::LeftButton, modifiers, point, size);
+    const SceneView view(preview.GetScene(), size);
+    Sync(view);
+    const FORM_HIT hit = editor.HitAt(at.x, at.y);
+    const bool onPath =
+        hit.kind == FormHitKind::Point || hit.kind == FormHitKind::Handle || hit.kind == FormHitKind::Segment;
+    if (!onPath || hit.form < 0 || shown[hit.form].track)
+        return false;
+    auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(hit.form));
+    if (!form.Editable())
+        return false;
+    CKeyArrayPosition& keys = form.GetKeys();
+    CItem2* owner = preview.GetScene().GetOwner();
+    CParticlesDoc& document = preview.GetDocument();
+    int index = hit.point;
+    CDialogKeyPset::Mode mode = CDialogKeyPset::kPosition;
+    if (hit.kind == FormHitKind::Segment) {
+        const int next = index + 1;
+        if (next >= keys.GetKeyCount())
+            return false;
+        const int start = keys.GetKey(index).frame, end = keys.GetKey(next).frame;
+        const int frame = start + TruncateToInt((end - start) * hit.t);
+        // Two keys never share a frame: the dialog is then that of the segment's start.
+        if (frame > start && frame < end) {
+            const UndoScope step(document);
+            keys.AddKeyAt(frame, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale});
+            index = next;
+        }
+    } else if (hit.kind == FormHitKind::Handle) {
+        mode = hit.handleSide == 0 ? CDialogKeyPset::kInHandle : CDialogKeyPset::kOutHandle;
+    }
+    if (index < 0 || index >= keys.GetKeyCount())
+        return false;
+    preview.GetScene().Refresh();
+    CDialogKeyPset dialog(document, owner->timeline, keys, index, mode, view.is3d, dialogParent);
+    dialog.exec();
+    preview.GetScene().Refresh();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QWidget>
 #include <functional>
 
 namespace Zuverida {
@@ -49,6 +50,10 @@ public:
     /// Whether the editor had the press.
     bool Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
     bool IsDragging() const { return dragging; }
+    /// On a point or a handle of a key path: the dialog of that key's position or handle. On a segment: first a new
+    /// key there, at the time that lies as far between its neighbours' as the pointer along the segment. Whether the
+    /// editor took the click.
+    bool DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSize size, QWidget* dialogParent);
 
     CVectorEditor& GetEditor() { return editor; }
     const FormBatch& GetBatch() const { return batch; }

@@ -349,6 +349,14 @@ void CTV::mousePressEvent(QMouseEvent* event)
         input.Press(event->button(), event->modifiers(), event->pos(), size());
 }
 
+void CTV::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && forms.DoubleClick(event->modifiers(), event->pos(), size(), this))
+        update();
+    else
+        mousePressEvent(event);
+}
+
 void CTV::mouseMoveEvent(QMouseEvent* event)
 {
     const bool editing = forms.IsDragging();

@@ -2,6 +2,7 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/widgets/valuer.h"
 #include "engine/curves/keys/mask.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/tracks/timeline.h"
@@ -9,6 +10,9 @@
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QToolButton>
 #include <tuple>
 
@@ -120,6 +124,63 @@ TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
     Repaint();
     Drag(Pixel(before), {30, -20});
     EXPECT_NEAR(KeyAt(1).x - before.x, 30, 1) << "off again, the point follows the pointer";
+}
+
+TEST_F(SceneFormsTest, ADoubleClickOpensAPointsDialogAndOnASegmentMakesAKeyFirst)
+{
+    Show(false);
+    const auto withDialog = [](std::function<void(QDialog&)> act) {
+        QTimer::singleShot(0, [act = std::move(act)] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    };
+    bool opened = false;
+    withDialog([&](QDialog& dialog) {
+        opened = true;
+        auto* x = dialog.findChild<CValuer*>("x");
+        ASSERT_NE(x, nullptr);
+        EXPECT_DOUBLE_EQ(x->GetValue(), 100) << "the key's own place";
+        x->SetValue(150);
+        dialog.accept();
+    });
+    // As the window system delivers it: a click, then the second press with the double click, then the release.
+    const QPoint point = Pixel(KeyAt(1));
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, point);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(&scene, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, point);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(KeyAt(1), (VECTOR3{150, 0, 0}));
+    ExpectOneUndoStep();
+    Repaint();
+
+    // A quarter of the way along the first segment, from frame 0 to 30.
+    CPset start(false), end(false);
+    start.outHandle = {static_cast<float>(Keys().GetKey(0).outHandle.x),
+                       static_cast<float>(Keys().GetKey(0).outHandle.y)};
+    start.factor = Emitter().GetTrack(false).handleScale;
+    end.position = {100, 0};
+    end.inHandle = {static_cast<float>(Keys().GetKey(1).inHandle.x), static_cast<float>(Keys().GetKey(1).inHandle.y)};
+    const VECTOR2 spot = start.Bezier2DPoint(0.25f, end);
+    opened = false;
+    int shownFrame = -1;
+    withDialog([&](QDialog& dialog) {
+        opened = true;
+        shownFrame = Keys().GetKeyCount() == 4 ? Keys().GetKey(1).frame : -1;
+        dialog.reject();
+    });
+    QTest::mouseDClick(&scene, Qt::LeftButton, {}, Pixel({spot.x, spot.y, 0}));
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(Keys().GetKeyCount(), 4);
+    EXPECT_GE(Keys().GetKey(1).frame, 6);
+    EXPECT_LE(Keys().GetKey(1).frame, 8);
+    EXPECT_EQ(shownFrame, Keys().GetKey(1).frame) << "the dialog is the new key's";
+    EXPECT_NEAR(KeyAt(1).x, spot.x, 5) << "on the path, near the click";
+    ExpectOneUndoStep();
+    EXPECT_EQ(Keys().GetKeyCount(), 3);
 }
 
 TEST_F(SceneFormsTest, TheEmitterFollowsItsFirstKey)
