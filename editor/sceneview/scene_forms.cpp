@@ -68,9 +68,16 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
             if (ShowsFrame(*layer))
                 wanted.push_back({.track = layer});
         }
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
+        for (CTrack* track : timeline->GetTracks())
+            if (CKeyArrayPosition* path = track->GetPathKeys();
+                track->enabled && path && path->GetKeyCount() >= 2 &&
+                std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
+                wanted.push_back({.keys = path, .track = track, .motionPath = true});
     CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
     if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
-        type->pathKeys->GetKeyCount() >= 2)
+        type->pathKeys->GetKeyCount() >= 2 &&
+        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); }))
         wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
     return wanted;
 }
@@ -79,7 +86,8 @@ void SceneForms::Sync(const SceneView& view)
 {
     const std::vector<Shown> wanted = Wanted(view);
     const auto same = [](const Shown& a, const Shown& b) {
-        return a.keys == b.keys && a.particlePath == b.particlePath;
+        return a.keys == b.keys && a.track == b.track && a.mask == b.mask && a.particlePath == b.particlePath &&
+               a.motionPath == b.motionPath;
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
@@ -88,7 +96,9 @@ void SceneForms::Sync(const SceneView& view)
         shown = wanted;
         CItem2* owner = preview.GetScene().GetOwner();
         for (const Shown& item : shown) {
-            if (item.track && item.mask >= 0)
+            if (item.motionPath)
+                editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
+            else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
             else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
@@ -119,7 +129,7 @@ void SceneForms::Sync(const SceneView& view)
     const VECTOR3 position = preview.GetScene().GetPosition();
     batch.Clear();
     for (int i = 0; i < editor.GetFormCount(); ++i) {
-        if (shown[i].track) {
+        if (shown[i].track && !shown[i].motionPath) {
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
             // A mask shows the area it lets through.
@@ -132,7 +142,10 @@ void SceneForms::Sync(const SceneView& view)
         const bool particlePath = shown[i].particlePath;
         form.SetOrigin(particlePath ? position : VECTOR3{});
         form.Draw(0, 0);
-        batch.AddForm(centre, form, particlePath ? kParticlePathColour : kTrackPathColour);
+        batch.AddForm(centre, form,
+                      particlePath          ? kParticlePathColour
+                      : shown[i].motionPath ? kMotionPathColour
+                                            : kTrackPathColour);
         batch.AddLinerLines(centre, form.GetManipulator());
     }
 }
@@ -189,13 +202,17 @@ bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSiz
     const FORM_HIT hit = editor.HitAt(at.x, at.y);
     const bool onPath =
         hit.kind == FormHitKind::Point || hit.kind == FormHitKind::Handle || hit.kind == FormHitKind::Segment;
-    if (!onPath || hit.form < 0 || shown[hit.form].track)
+    if (!onPath || hit.form < 0 || (shown[hit.form].track && !shown[hit.form].motionPath))
         return false;
     auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(hit.form));
     if (!form.Editable())
         return false;
     CKeyArrayPosition& keys = form.GetKeys();
     CItem2* owner = preview.GetScene().GetOwner();
+    // A track's path keeps the time and the handles of the track's timeline.
+    CTrack* track = shown[hit.form].track;
+    const CTimeline& timeline = track ? track->GetTimeline() : owner->timeline;
+    const KeySpace space = track ? track->GetKeySpace() : KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale};
     CParticlesDoc& document = preview.GetDocument();
     int index = hit.point;
     CDialogKeyPset::Mode mode = CDialogKeyPset::kPosition;
@@ -208,7 +225,7 @@ bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSiz
         // Two keys never share a frame: the dialog is then that of the segment's start.
         if (frame > start && frame < end) {
             const UndoScope step(document);
-            keys.AddKeyAt(frame, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale});
+            keys.AddKeyAt(frame, space);
             index = next;
         }
     } else if (hit.kind == FormHitKind::Handle) {
@@ -217,7 +234,7 @@ bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSiz
     if (index < 0 || index >= keys.GetKeyCount())
         return false;
     preview.GetScene().Refresh();
-    CDialogKeyPset dialog(document, owner->timeline, keys, index, mode, view.is3d, dialogParent);
+    CDialogKeyPset dialog(document, timeline, keys, index, mode, space.is3d, dialogParent);
     dialog.exec();
     preview.GetScene().Refresh();
     return true;

@@ -29,6 +29,8 @@ public:
     /// That of the paths that the track window's layer draws, which this one then covers exactly.
     static constexpr std::uint32_t kTrackPathColour = 0xFF40C0FF;
     static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
+    /// The path that a track of the shown timeline follows, apart from its position keys.
+    static constexpr std::uint32_t kMotionPathColour = 0xFFA78052;
     static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
@@ -65,6 +67,8 @@ private:
         /// With a track: which of its masks, or -1 for the layer's frame.
         int mask = -1;
         bool particlePath = false;
+        /// With a track: the path that it follows.
+        bool motionPath = false;
 
         bool operator==(const Shown&) const = default;
     };

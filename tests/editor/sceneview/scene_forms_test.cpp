@@ -306,6 +306,32 @@ TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
     EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
 }
 
+TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
+{
+    CKeyArrayPosition path;
+    const VECTOR3 places[] = {{-300, 150, 0}, {0, 200, 0}, {300, 150, 0}};
+    for (int i = 0; i < 3; ++i) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(i * 10);
+        key->value = KeyVector::From(places[i]);
+        path.AddKey(std::move(key));
+    }
+    text.AddPathProperty(path);
+    Repaint();
+    const auto drawn = scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour);
+    ASSERT_FALSE(drawn.empty());
+    const QPointF middle = *scene.GetView().ProjectPoint(places[1]);
+    EXPECT_TRUE(std::ranges::any_of(drawn, [&](const auto& line) {
+        return std::abs(line.first.x - middle.x()) < 1 && std::abs(line.first.y - middle.y()) < 1;
+    })) << "through the middle key, below the layer";
+
+    Drag(Pixel(places[1]), {20, 10});
+    EXPECT_EQ(path.GetKey(1).value.ToVector3(), (VECTOR3{20, 210, 0}));
+    EXPECT_EQ(path.GetKey(0).value.ToVector3(), places[0]);
+    text.RemoveExtraProperties();
+    Repaint();
+}
+
 TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
 {
     CPropertyMask& mask = text.AddMask();
