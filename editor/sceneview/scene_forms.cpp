@@ -184,8 +184,12 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
         return false;
     Sync(SceneView(preview.GetScene(), size));
-    if (editor.HitAt(at.x, at.y).kind == FormHitKind::None)
+    if (editor.HitAt(at.x, at.y).kind == FormHitKind::None) {
+        // A plain press on nothing deselects, as the track window shows; the press itself is the window's.
+        if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
+            editor.DeselectAll();
         return false;
+    }
     editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
     dragging = true;
     return true;

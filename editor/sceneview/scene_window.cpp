@@ -8,6 +8,7 @@
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
 #include "editor/timeline/cache_folder.h"
+#include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter_timing.h"
@@ -343,10 +344,14 @@ void CTV::wheelEvent(QWheelEvent* event)
 
 void CTV::mousePressEvent(QMouseEvent* event)
 {
-    if (forms.Press(event->button(), event->modifiers(), event->pos(), size()))
+    if (forms.Press(event->button(), event->modifiers(), event->pos(), size())) {
         update();
-    else
-        input.Press(event->button(), event->modifiers(), event->pos(), size());
+        return;
+    }
+    // The press may have deselected the forms.
+    if (trackWindow)
+        trackWindow->update();
+    input.Press(event->button(), event->modifiers(), event->pos(), size());
 }
 
 void CTV::mouseDoubleClickEvent(QMouseEvent* event)
@@ -374,9 +379,12 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
 
 void CTV::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (forms.Release(event->button(), event->modifiers(), event->pos(), size()))
+    if (forms.Release(event->button(), event->modifiers(), event->pos(), size())) {
         update();
-    else
+        // What a click selected in the scene is selected in the track window too.
+        if (trackWindow)
+            trackWindow->update();
+    } else
         input.Release(event->button());
 }
 

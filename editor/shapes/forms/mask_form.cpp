@@ -49,6 +49,28 @@ void CFormMask::Draw(int dx, int dy)
     CForm::Draw(dx, dy);
 }
 
+void CFormMask::OnSelected()
+{
+    CKeyArrayMaskShape& keys = mask.shape;
+    mask.selected = true;
+    const int frame = GetFrame();
+    for (int i = 0; i < keys.GetKeyCount(); ++i)
+        if (keys.GetKey(i).frame == frame) {
+            keys.GetKey(i).selected = true;
+            return;
+        }
+    keys.selected = true;
+}
+
+void CFormMask::OnDeselected()
+{
+    CKeyArrayMaskShape& keys = mask.shape;
+    mask.selected = false;
+    keys.selected = false;
+    for (int i = 0; i < keys.GetKeyCount(); ++i)
+        keys.GetKey(i).selected = false;
+}
+
 void CFormMask::OnEdited(int)
 {
     CKeyArrayMaskShape& keys = mask.shape;

@@ -23,6 +23,9 @@ public:
     bool IsEditMode() const override { return false; }
     void Draw(int dx, int dy) override;
     void OnEdited(int code) override;
+    /// The track window follows: the mask's key at the current frame becomes selected, or its whole row.
+    void OnSelected() override;
+    void OnDeselected() override;
     std::uint32_t GetOutlineColor() const override { return 0xFFFF0000; }
 
     /// Builds the form from the keys now; drawing does it too, unless a drag holds it.

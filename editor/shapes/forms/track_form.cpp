@@ -81,6 +81,28 @@ void CFormRectangleTrack::Draw(int dx, int dy)
     CForm::Draw(dx, dy);
 }
 
+void CFormRectangleTrack::OnSelected()
+{
+    track.selected = true;
+    for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
+        keys->selected = false;
+        for (int i = 0; i < keys->GetKeyCount(); ++i)
+            keys->GetKey(i).selected = false;
+    }
+}
+
+void CFormRectangleTrack::OnDeselected()
+{
+    for (const CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
+        if (keys->selected)
+            return;
+        for (int i = 0; i < keys->GetKeyCount(); ++i)
+            if (keys->GetKey(i).selected)
+                return;
+    }
+    track.selected = false;
+}
+
 void CFormRectangleTrack::OnEdited(int code)
 {
     CPropertyTransform& transform = track.GetTransform();

@@ -24,6 +24,10 @@ public:
     bool HasEditablePoints() const override { return false; }
     void Draw(int dx, int dy) override;
     void OnEdited(int code) override;
+    /// The track window follows: the track becomes selected, its keys not.
+    void OnSelected() override;
+    /// The track stays selected while any of its keys is.
+    void OnDeselected() override;
     std::uint32_t GetOutlineColor() const override { return 0xFFE0E0E0; }
 
     /// Builds the form from the track now; drawing does it too.

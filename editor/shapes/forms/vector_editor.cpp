@@ -67,6 +67,13 @@ int CVectorEditor::FindForm(const CForm* form) const
     return -1;
 }
 
+void CVectorEditor::DeselectAll()
+{
+    BeginSelectionChange();
+    SetAllSelected(false);
+    EndSelectionChange();
+}
+
 void CVectorEditor::SetAllSelected(bool on)
 {
     for (auto& form : forms)

@@ -43,6 +43,8 @@ public:
     int GetFormCount() const { return static_cast<int>(forms.size()); }
     CForm& GetForm(int index) const { return *forms[index]; }
     void SetAllSelected(bool on);
+    /// Deselects every form and its points, telling each form what it lost.
+    void DeselectAll();
 
     // The view.
     float GetZoom() const override { return zoom; }

@@ -332,6 +332,33 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
     Repaint();
 }
 
+TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedForTheTrackWindow)
+{
+    CKeyArrayPosition& position = text.GetTransform().position;
+    CKey& key = position.AddKeyAt(0, text.GetKeySpace());
+    key.selected = true;
+    Click(Centre() + QPoint(50, 20));
+    EXPECT_TRUE(text.selected);
+    EXPECT_FALSE(position.GetKey(0).selected) << "the track, not its keys";
+    Click(Centre() + QPoint(300, 200));
+    EXPECT_FALSE(text.selected) << "a click on nothing clears it";
+
+    CPropertyMask& mask = text.AddMask();
+    auto shape = std::make_unique<CKeyMaskShape>();
+    CContour& contour = shape->form.contours.emplace_back();
+    contour.closed = true;
+    for (const VECTOR2 corner : {VECTOR2{-30, -30}, VECTOR2{30, -30}, VECTOR2{30, 30}, VECTOR2{-30, 30}})
+        contour.points.emplace_back().position = corner;
+    mask.shape.AddKey(std::move(shape));
+    Repaint();
+    const QPointF centre = scene.GetView().centre;
+    Click(QPoint(static_cast<int>(centre.x()) + 30, static_cast<int>(centre.y()) - 30));
+    EXPECT_TRUE(mask.selected);
+    EXPECT_TRUE(mask.shape.GetKey(0).selected) << "the key at the current frame";
+    Click(Centre() + QPoint(300, 200));
+    EXPECT_FALSE(mask.shape.GetKey(0).selected);
+}
+
 TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
 {
     CPropertyMask& mask = text.AddMask();
