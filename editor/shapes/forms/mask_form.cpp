@@ -73,26 +73,9 @@ void CFormMask::OnDeselected()
 
 void CFormMask::OnEdited(int)
 {
-    CKeyArrayMaskShape& keys = mask.shape;
     FormRecord edited;
     StoreRecord(edited);
-    // The placement is the layer's, not the outline's.
-    const auto keepPlacement = [&](FormRecord& target) {
-        target.contours = edited.contours;
-        target.curved = edited.curved;
-    };
-    if (!keys.HasKeys()) {
-        keepPlacement(keys.defaultForm);
-        return;
-    }
-    const int frame = GetFrame();
-    for (int i = 0; i < keys.GetKeyCount(); ++i)
-        if (keys.GetKey(i).frame == frame) {
-            keepPlacement(keys.GetKey(i).form);
-            return;
-        }
-    auto& made = static_cast<CKeyMaskShape&>(keys.AddKeyAt(frame, track.GetKeySpace()));
-    keepPlacement(made.form);
+    SetMaskOutlineAt(mask.shape, GetFrame(), track.GetKeySpace(), edited);
 }
 
 }  // namespace Zuverida

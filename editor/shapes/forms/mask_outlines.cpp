@@ -19,6 +19,34 @@ FormRecord GetMaskOutlineAt(const CKeyArrayMaskShape& keys, int frame)
     return record;
 }
 
+void SetMaskOutlineAt(CKeyArrayMaskShape& keys, int frame, const KeySpace& space, const FormRecord& outline)
+{
+    // The placement is the layer's, not the outline's.
+    const auto take = [&](FormRecord& target) {
+        target.contours = outline.contours;
+        target.curved = outline.curved;
+    };
+    if (!keys.HasKeys()) {
+        take(keys.defaultForm);
+        return;
+    }
+    for (int i = 0; i < keys.GetKeyCount(); ++i)
+        if (keys.GetKey(i).frame == frame) {
+            take(keys.GetKey(i).form);
+            return;
+        }
+    take(static_cast<CKeyMaskShape&>(keys.AddKeyAt(frame, space)).form);
+}
+
+std::optional<FRECT> GetMaskOutlineBox(const FormRecord& outline)
+{
+    CForm shape;
+    shape.LoadRecord(outline);
+    if (shape.GetPointCount() == 0)
+        return std::nullopt;
+    return shape.GetBounds();
+}
+
 CombineOutlines GetOutlineCombiner()
 {
     return [](const FormRecord& a, const FormRecord& b, bool keepA, bool keepB) {

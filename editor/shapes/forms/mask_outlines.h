@@ -10,6 +10,13 @@ namespace Zuverida {
 /// A mask's own outline at a frame: a key's, or that of the key before morphed into the key after.
 FormRecord GetMaskOutlineAt(const CKeyArrayMaskShape& keys, int frame);
 
+/// Puts an outline into the key at a frame, into a new key there when the frame lies between keys, or into the
+/// array's own outline when it has no keys. Only the contours and their curve flag are taken.
+void SetMaskOutlineAt(CKeyArrayMaskShape& keys, int frame, const KeySpace& space, const FormRecord& outline);
+
+/// The box around an outline's points; nullopt for one without points.
+std::optional<FRECT> GetMaskOutlineBox(const FormRecord& outline);
+
 /// The combination of areas that `ApplyMask` asks for.
 CombineOutlines GetOutlineCombiner();
 
