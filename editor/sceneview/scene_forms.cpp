@@ -7,6 +7,7 @@
 #include "editor/sceneview/scene_view.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
+#include "editor/shapes/forms/mask_outlines.h"
 #include "editor/shapes/forms/track_form.h"
 #include "editor/timeline/key_dialogs.h"
 #include "engine/model/emitter/particle_type.h"
@@ -132,9 +133,9 @@ void SceneForms::Sync(const SceneView& view)
         if (shown[i].track && !shown[i].motionPath) {
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
-            // A mask shows the area it lets through.
-            if (shown[i].mask >= 0)
-                batch.AddFormFill(centre, frame, kMaskFillColour);
+            // The masks of a layer, which come together, show the area that they let through together.
+            if (shown[i].mask == 0)
+                AddMaskedArea(i);
             batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
             continue;
         }
@@ -148,6 +149,35 @@ void SceneForms::Sync(const SceneView& view)
                                             : kTrackPathColour);
         batch.AddLinerLines(centre, form.GetManipulator());
     }
+}
+
+void SceneForms::AddMaskedArea(int first)
+{
+    CTrack& layer = *shown[first].track;
+    // In the layer's own units, where its picture covers its size about the origin.
+    const TrackSize size = layer.GetSize();
+    CForm whole;
+    whole.SetRectangle({-size.width / 2.0f, -size.height / 2.0f, size.width / 2.0f, size.height / 2.0f});
+    FormRecord frame;
+    whole.StoreRecord(frame);
+    std::optional<FormRecord> area;
+    FormRecord placed;
+    for (int i = first; i < editor.GetFormCount() && shown[i].track == &layer && shown[i].mask >= 0; ++i) {
+        CForm& mask = editor.GetForm(i);
+        mask.Draw(0, 0);
+        mask.StoreRecord(placed);
+        // Before the first mask that lets anything through, nothing is; subtracting starts from the whole layer.
+        const MaskType type = layer.GetKeyProperty(shown[i].mask)->maskType;
+        ApplyMask(type, area, placed, frame, GetOutlineCombiner());
+    }
+    if (!area)
+        return;
+    placed.contours = std::move(area->contours);
+    placed.curved = area->curved;
+    CForm combined;
+    combined.LoadRecord(placed);
+    combined.SetOwner(&editor);
+    batch.AddFormFill(centre, combined, kMaskFillColour);
 }
 
 void SceneForms::Draw(Gpu::RenderDevice& device, const SceneView& view)

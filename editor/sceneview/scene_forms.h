@@ -75,6 +75,8 @@ private:
 
     std::vector<Shown> Wanted(const SceneView& view) const;
     VECTOR2 ToViewUnits(QPoint point) const;
+    /// The area that the masks of a layer let through, from the first of its mask forms.
+    void AddMaskedArea(int first);
     static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     ScenePreview& preview;

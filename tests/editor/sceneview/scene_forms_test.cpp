@@ -359,6 +359,40 @@ TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedForTheTrackWindow)
     EXPECT_FALSE(mask.shape.GetKey(0).selected);
 }
 
+TEST_F(SceneLayerTest, TheMasksOfALayerShowTheAreaThatTheirModesLetThroughTogether)
+{
+    const auto square = [&](const FRECT& box) -> CPropertyMask& {
+        CPropertyMask& mask = text.AddMask();
+        CForm outline;
+        outline.SetCurveFlag(false);
+        outline.SetRectangle(box);
+        outline.StoreRecord(mask.shape.defaultForm);
+        return mask;
+    };
+    square({-40, -40, 20, 20});
+    CPropertyMask& second = square({-20, -20, 40, 40});
+    // The width of the one area shown, in pixels at zoom 1.
+    const auto shownWidth = [this]() -> float {
+        Repaint();
+        const auto& fills = scene.GetForms().GetBatch().GetFills();
+        EXPECT_EQ(fills.size(), 1u) << "one area for the layer";
+        return fills.empty() ? 0 : fills[0].corners[1].position.x - fills[0].corners[0].position.x;
+    };
+    for (const auto& [type, width] : {std::pair{MaskType::Add, 80.0f}, std::pair{MaskType::Intersect, 40.0f},
+                                      std::pair{MaskType::Subtract, 60.0f}}) {
+        second.maskType = type;
+        EXPECT_NEAR(shownWidth(), width, 2) << static_cast<int>(type);
+    }
+    // Cut away entirely, nothing is let through.
+    second.maskType = MaskType::Subtract;
+    CForm everything;
+    everything.SetCurveFlag(false);
+    everything.SetRectangle({-60, -60, 60, 60});
+    everything.StoreRecord(second.shape.defaultForm);
+    Repaint();
+    EXPECT_TRUE(scene.GetForms().GetBatch().GetFills().empty());
+}
+
 TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
 {
     CPropertyMask& mask = text.AddMask();
