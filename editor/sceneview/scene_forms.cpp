@@ -9,6 +9,7 @@
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/shapes/forms/track_form.h"
+#include "editor/shapes/forms/viewport_form.h"
 #include "editor/timeline/key_dialogs.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
@@ -75,6 +76,10 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
                 track->enabled && path && path->GetKeyCount() >= 2 &&
                 std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
                 wanted.push_back({.keys = path, .track = track, .motionPath = true});
+    // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+        timeline && !view.is3d && timeline->ownViewport)
+        wanted.push_back({.viewport = timeline});
     CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
     if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
         type->pathKeys->GetKeyCount() >= 2 &&
@@ -88,7 +93,7 @@ void SceneForms::Sync(const SceneView& view)
     const std::vector<Shown> wanted = Wanted(view);
     const auto same = [](const Shown& a, const Shown& b) {
         return a.keys == b.keys && a.track == b.track && a.mask == b.mask && a.particlePath == b.particlePath &&
-               a.motionPath == b.motionPath;
+               a.motionPath == b.motionPath && a.viewport == b.viewport;
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
@@ -97,7 +102,9 @@ void SceneForms::Sync(const SceneView& view)
         shown = wanted;
         CItem2* owner = preview.GetScene().GetOwner();
         for (const Shown& item : shown) {
-            if (item.motionPath)
+            if (item.viewport)
+                editor.InsertForm(std::make_unique<CFormInterest>(*item.viewport));
+            else if (item.motionPath)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
@@ -130,6 +137,12 @@ void SceneForms::Sync(const SceneView& view)
     const VECTOR3 position = preview.GetScene().GetPosition();
     batch.Clear();
     for (int i = 0; i < editor.GetFormCount(); ++i) {
+        if (shown[i].viewport) {
+            CForm& viewport = editor.GetForm(i);
+            viewport.Draw(0, 0);
+            batch.AddForm(centre, viewport, kViewportColour);
+            continue;
+        }
         if (shown[i].track && !shown[i].motionPath) {
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
@@ -236,7 +249,7 @@ bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSiz
     const FORM_HIT hit = editor.HitAt(at.x, at.y);
     const bool onPath =
         hit.kind == FormHitKind::Point || hit.kind == FormHitKind::Handle || hit.kind == FormHitKind::Segment;
-    if (!onPath || hit.form < 0 || (shown[hit.form].track && !shown[hit.form].motionPath))
+    if (!onPath || hit.form < 0 || shown[hit.form].viewport || (shown[hit.form].track && !shown[hit.form].motionPath))
         return false;
     auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(hit.form));
     if (!form.Editable())

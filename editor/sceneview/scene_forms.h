@@ -34,6 +34,7 @@ public:
     static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
+    static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
 
     explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
 
@@ -69,6 +70,8 @@ private:
         bool particlePath = false;
         /// With a track: the path that it follows.
         bool motionPath = false;
+        /// The viewport of this timeline.
+        CTimeline* viewport = nullptr;
 
         bool operator==(const Shown&) const = default;
     };

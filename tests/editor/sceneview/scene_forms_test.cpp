@@ -393,6 +393,33 @@ TEST_F(SceneLayerTest, TheMasksOfALayerShowTheAreaThatTheirModesLetThroughTogeth
     EXPECT_TRUE(scene.GetForms().GetBatch().GetFills().empty());
 }
 
+TEST_F(SceneLayerTest, DraggingACornerOfTheTimelinesOwnViewportResizesItUpright)
+{
+    timeline.GetProperties().width = 200;
+    timeline.GetProperties().height = 160;
+    Repaint();
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kViewportColour).empty())
+        << "a timeline that follows its composition has no viewport to drag";
+    timeline.ownViewport = true;
+    Repaint();
+    ASSERT_FALSE(scene.GetForms().GetBatch().LinesOf(SceneForms::kViewportColour).empty());
+    for (const float zoom : {1.0f, 2.0f}) {
+        scene.SetZoom(zoom);
+        timeline.viewport = {-100, -80, 100, 80};
+        Repaint();
+        Drag(Pixel({99, 79, 0}), {20, 10});
+        const ViewportRect expected{-100, -80, 100 + static_cast<int>(20 / zoom), 80 + static_cast<int>(10 / zoom)};
+        EXPECT_EQ(timeline.viewport, expected) << zoom;
+    }
+    // Back to where it was, it is the same viewport again.
+    scene.SetZoom(1);
+    timeline.viewport = {-100, -80, 100, 80};
+    Repaint();
+    Drag(Pixel({-100, -80, 0}), {-15, 5});
+    Drag(Pixel({-115, -75, 0}), {15, -5});
+    EXPECT_EQ(timeline.viewport, (ViewportRect{-100, -80, 100, 80}));
+}
+
 TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
 {
     CPropertyMask& mask = text.AddMask();
