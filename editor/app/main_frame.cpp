@@ -20,6 +20,7 @@
 #include "editor/screensaver/screensaver_dialog.h"
 #include "editor/shapes/drawing/shape_overlay.h"
 #include "editor/timeline/timeline_pane.h"
+#include "editor/timeline/track_window.h"
 #include "editor/tree/view_tree.h"
 
 #include <QApplication>
@@ -89,6 +90,11 @@ void CMainFrame::CreatePanes()
     sceneColumn->setObjectName("SceneColumn");
     sceneColumn->setChildrenCollapsible(false);
     sceneColumn->addWidget(new TimelinePane(document, commands, scene->GetSceneView()));
+    // The layers of the shown timeline are framed in the scene, where they can be moved, scaled and turned.
+    scene->GetSceneView().GetForms().SetTimelineSource([view = &scene->GetSceneView()]() -> CTimeline* {
+        const CTrackWnd* tracks = view->GetTrackWindow();
+        return tracks && !tracks->ShowsOwnTimeline() ? &tracks->GetTimeline() : nullptr;
+    });
     sceneColumn->insertWidget(0, scene);
     sceneColumn->setStretchFactor(0, 1);
     panes->addWidget(sceneColumn);

@@ -76,6 +76,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {MaxMinZoom, "MaxMin Zoom", ";"},
              {ResetScene, "Reset scene", "", "reset_scene", kStartsGroup | kOnToolBar},
              {ShowGrid, "Show grid", "", "show_grid", kStartsGroup | kOnToolBar},
+             {SnapToGrid, "Snap to grid", "", "snap_grid"},
              {ShowXYZ, "Show XYZ", "", "show_axes", kOnToolBar},
              {ShowEmitterForm, "Emitter Form", "F9", "show_shape", kOnToolBar},
              {ShowPosition, "Show position", "", "show_position", kOnToolBar},

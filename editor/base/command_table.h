@@ -73,6 +73,7 @@ enum class Command {
     ShowClipArea = 57713,
     ShowOutputFrame = 57714,
     ShowEmitterForm = 57715,
+    SnapToGrid = 57716,
     ImportPath = 33120,
     ExportKeys = 33121,
 

@@ -31,6 +31,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/TextureSizeLimit", options.textureSizeLimit);
     visit("Options/Repeat", options.repeat);
     visit("Scene/ShowGrid", options.showGrid);
+    visit("Scene/SnapToGrid", options.snapToGrid);
     visit("Scene/ShowXYZ", options.showXYZ);
     visit("Scene/ShowEmitterForm", options.showEmitterForm);
     visit("Scene/ShowPosition", options.showPosition);

@@ -77,6 +77,8 @@ struct CEditorOptions {
 
     // What the scene shows beside the effect.
     bool showGrid = false;
+    /// Points dragged in the scene keep to the grid's crossings.
+    bool snapToGrid = false;
     bool showXYZ = true;
     /// The outline of the emitter's shape and its range of directions.
     bool showEmitterForm = true;

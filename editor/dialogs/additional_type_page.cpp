@@ -4,12 +4,14 @@
 #include "editor/dialogs/legacy_beam_pages.h"
 #include "editor/dialogs/page_rows.h"
 #include "editor/dialogs/trails_page.h"
+#include "editor/document/document.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/emitter/emitter_definition.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 namespace Zuverida {
 namespace {
@@ -63,9 +65,34 @@ QWidget* CDialogBeam::MakePathSettings()
 QWidget* CDialogBeam::MakeMissingPathHint()
 {
     auto* hint = new QLabel(Text("Path missing"));
+    auto* draw = new QPushButton(Text("Path draw"));
+    draw->setObjectName("Path draw");
+    connect(draw, &QPushButton::clicked, this, [this] { GivePath(); });
+    QWidget* panel = MakePanel({{hint}, {draw}});
     controls.ShowWhen(
-        hint, [this] { return HasPath(Type().kind) && (!Type().pathKeys || Type().pathKeys->GetKeyCount() < 2); });
-    return hint;
+        panel, [this] { return HasPath(Type().kind) && (!Type().pathKeys || Type().pathKeys->GetKeyCount() < 2); });
+    return panel;
+}
+
+void CDialogBeam::GivePath()
+{
+    CParticlesLib& type = Type();
+    const UndoScope scope(document);
+    if (!type.pathKeys)
+        type.ResetPathKeys();
+    // A gentle arc to the right over two seconds, which the scene then lets the artist reshape.
+    const bool is3d = type.GetOwner().Is3d(false);
+    const float handleScale = type.GetOwner().GetTrack(is3d).handleScale;
+    const float rise = is3d ? 60.0f : -60.0f;
+    const VECTOR3 places[] = {{0, 0, 0}, {100, rise, 0}, {200, 0, 0}};
+    type.pathKeys->DeleteKeys();
+    for (int i = 0; i < 3; ++i) {
+        auto key = std::make_unique<CKeyPosition>(handleScale);
+        key->SetFrame(i * 30);
+        key->value = KeyVector::From(places[i]);
+        type.pathKeys->AddKey(std::move(key));
+    }
+    document.UpdateViews();
 }
 
 void CDialogBeam::OnAdditionalType(ParticleKind kind)

@@ -18,6 +18,8 @@ private:
 
     CParticlesLib& Type() const { return *document.GetSelectedParticles(); }
     void OnAdditionalType(ParticleKind kind);
+    /// Three keys that make a first path to follow.
+    void GivePath();
 };
 
 }  // namespace Zuverida

@@ -94,6 +94,7 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* pare
     AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
                      &CParticleSystemLib::showAllTails);
     AddCommandButton(column, commands, Command::ShowGrid, "show_grid", "Show Grid");
+    AddCommandButton(column, commands, Command::SnapToGrid, "snap_grid", "Snap to Grid");
     AddCommandButton(column, commands, Command::ShowXYZ, "show_axes", "Show XYZ");
     AddCommandButton(column, commands, Command::ShowPosition, "show_position", "Show position");
     vertical = new QScrollBar(Qt::Vertical, column);

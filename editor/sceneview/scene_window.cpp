@@ -8,6 +8,7 @@
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
 #include "editor/timeline/cache_folder.h"
+#include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter_timing.h"
@@ -51,7 +52,9 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         SyncFrameRate();
         update();
     });
+    connect(&preview.GetDocument(), &CParticlesDoc::ModelReplaced, this, [this] { forms.Forget(); });
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
+        forms.Forget();
         input.Cancel();
         StopRecording();
         catchUp.stop();
@@ -157,6 +160,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
+    forms.Draw(target, view);
 }
 
 void CTV::SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark)
@@ -343,11 +347,31 @@ void CTV::wheelEvent(QWheelEvent* event)
 
 void CTV::mousePressEvent(QMouseEvent* event)
 {
+    if (forms.Press(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        return;
+    }
+    // The press may have deselected the forms.
+    if (trackWindow)
+        trackWindow->update();
     input.Press(event->button(), event->modifiers(), event->pos(), size());
+}
+
+void CTV::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && forms.DoubleClick(event->modifiers(), event->pos(), size(), this))
+        update();
+    else
+        mousePressEvent(event);
 }
 
 void CTV::mouseMoveEvent(QMouseEvent* event)
 {
+    const bool editing = forms.IsDragging();
+    if (forms.Move(event->buttons(), event->modifiers(), event->pos(), size()))
+        update();
+    if (editing)
+        return;
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
         setCursor(input.GetCursor(event->pos(), size()));
@@ -358,7 +382,13 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
 
 void CTV::mouseReleaseEvent(QMouseEvent* event)
 {
-    input.Release(event->button());
+    if (forms.Release(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        // What a click selected in the scene is selected in the track window too.
+        if (trackWindow)
+            trackWindow->update();
+    } else
+        input.Release(event->button());
 }
 
 }  // namespace Zuverida

@@ -2,6 +2,7 @@
 
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
 #include "editor/timeline/playback_cache.h"
 
@@ -36,6 +37,8 @@ public:
 
     ScenePreview& GetPreview() const { return preview; }
     SceneRenderer& GetRenderer() const { return *renderer; }
+    /// The paths over the scene, and their editor.
+    SceneForms& GetForms() { return forms; }
 
     // What is shown
     virtual CDoruvEmitter& GetEmitter() const { return preview.GetScene().GetActiveEmitter(); }
@@ -131,6 +134,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<Gpu::RenderDevice> device;
     std::unique_ptr<FrameRecorder> recorder;
     SceneInput input{preview};
+    SceneForms forms{preview};
 
     QTimer frameTimer;
     PlaybackCache playbackCache;

@@ -75,6 +75,7 @@ void CViewProcess::BindDisplayOptions(Commands& commands)
 {
     constexpr std::pair<Command, bool CEditorOptions::*> kSwitches[] = {
         {Command::ShowGrid, &CEditorOptions::showGrid},
+        {Command::SnapToGrid, &CEditorOptions::snapToGrid},
         {Command::ShowXYZ, &CEditorOptions::showXYZ},
         {Command::ShowEmitterForm, &CEditorOptions::showEmitterForm},
         {Command::ShowPosition, &CEditorOptions::showPosition},

@@ -2,14 +2,17 @@
 
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
+#include "editor/dialogs/mask_dialog.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_captions.h"
 #include "editor/timeline/track_glyphs.h"
 #include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
+#include "editor/widgets/edit_ext.h"
 #include "editor/widgets/text_drawing.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/curves/keys/mask.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/tracks/timeline.h"
 
@@ -39,6 +42,14 @@ GridRect CentredSquare(int left, const GridRect& cell)
 bool HasModifier(int keyFlags, int flag)
 {
     return keyFlags & flag;
+}
+
+/// A small outline in the value column of a mask's shape row: a press there asks for the shape.
+GridRect GetShapeCellRect(const GridRect& cell)
+{
+    constexpr int kWidth = 18, kHeight = 12;
+    const int top = cell.top + (cell.Height() - kHeight) / 2;
+    return {cell.left + 4, top, cell.left + 4 + kWidth, top + kHeight};
 }
 
 }  // namespace
@@ -182,10 +193,42 @@ void KeyArrayRow::Draw(QPainter& painter, int columnId, const GridRect& cell)
         if (HasProportionLock())
             DrawProportionGlyph(painter, GetLockRect(cell),
                                 static_cast<const CKeyArrayScale&>(keys).IsProportionLocked());
+        if (keys.GetKind() == KeyKind::MaskShape) {
+            const QRect shape = GetShapeCellRect(cell).ToQRect();
+            painter.setPen(property.IsLocked() ? QColor(160, 160, 160) : QColor(0, 0, 160));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(shape.adjusted(0, 0, -1, -1));
+            painter.drawEllipse(shape.adjusted(3, 2, -4, -3));
+        }
         break;
     default:
         break;
     }
+}
+
+bool KeyArrayRow::OpenMaskDialog()
+{
+    auto& shapes = static_cast<CKeyArrayMaskShape&>(keys);
+    const int frame = track.GetTimeline().GetFrame(&keys);
+    FormRecord outline = GetMaskOutlineAt(shapes, frame);
+    // A mask without an outline starts from its layer's size.
+    const TrackSize size = track.GetSize();
+    const FRECT box = GetMaskOutlineBox(outline).value_or(
+        FRECT{-size.width / 2.0f, -size.height / 2.0f, size.width / 2.0f, size.height / 2.0f});
+    CDialogMask dialog(box, &window);
+    const int result = dialog.exec();
+    if (result != QDialog::Accepted || !dialog.GetShapeType())
+        return false;
+    const FRECT entered = dialog.GetBox();
+    for (const float side : {entered.left, entered.top, entered.right, entered.bottom})
+        if (side == CEditExt::kNoValue)
+            return false;
+    FitMaskShape(outline, *dialog.GetShapeType(), entered);
+    CParticlesDoc& document = window.GetDocument();
+    document.BeginUndo();
+    SetMaskOutlineAt(shapes, frame, track.GetKeySpace(), outline);
+    document.CommitUndo();
+    return true;
 }
 
 int KeyArrayRow::KeyX(const CKey& key, const GridRect& row) const
@@ -451,6 +494,12 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
         }
         track.selected = true;
         return true;
+    case kColumnParent:
+        if (keys.GetKind() != KeyKind::MaskShape || property.IsLocked() || !GetShapeCellRect(cell).Contains(px, py))
+            return false;
+        handled = true;
+        noDrag = true;
+        return OpenMaskDialog();
     case kColumnTime: {
         handled = true;
         const GridRect row{window.GetTimeOrigin(), cell.top, window.GetTimeRight(), cell.bottom};

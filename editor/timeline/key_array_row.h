@@ -72,6 +72,8 @@ private:
     int KeyX(const CKey& key, const GridRect& row) const;
     GridRect KeyBox(int x, const GridRect& row) const;
     bool ToggleKeys();
+    /// Asks for a box and a kind of outline and fits the mask's outline at the current frame into it.
+    bool OpenMaskDialog();
 
     CTrackWnd& window;
     CTrack& track;

@@ -315,6 +315,9 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
                                    {ValueKind::OneDecimal, camera ? 1.0 : 0.0, camera ? 9999 : 100.0, 1}));
         break;
     }
+    case KeyKind::MaskShape:
+        // An outline has no numbers to show: its cell opens the mask shape dialog.
+        break;
     default:
         valuers.push_back(MakePart(window, track, keys, kValuerKey, 0, place));
         valuers.push_back(MakePart(window, track, keys, kValuerKey, 1, place));

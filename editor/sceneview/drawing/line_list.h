@@ -29,6 +29,9 @@ public:
         device.Draw(Gpu::Primitive::Lines, space, vertices);
     }
 
+    /// Two a line.
+    const std::vector<Gpu::Vertex>& GetVertices() const { return vertices; }
+
 private:
     std::vector<Gpu::Vertex> vertices;
 };

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -339,6 +340,26 @@ TEST_F(Pages, AllFitThePane)
         OpenPage(key);
         expectFit(key);
     }
+}
+
+TEST_F(Pages, ATypeThatFollowsAPathIsGivenOneThatTheSceneShows)
+{
+    OpenPage("Additional type page");
+    ChooseNext(kKindList);
+    ASSERT_EQ(Type().kind, ParticleKind::Path);
+    auto* draw = page->findChild<QPushButton*>("Path draw");
+    ASSERT_TRUE(draw && draw->isVisible()) << "the hint offers a way out";
+    ClickAt(draw, draw->rect().center());
+    ASSERT_TRUE(Type().pathKeys);
+    EXPECT_EQ(Type().pathKeys->GetKeyCount(), 3);
+    EXPECT_FALSE(draw->isVisible());
+
+    CTV& scene = *frame.findChild<CTV*>();
+    scene.grabFramebuffer();
+    EXPECT_EQ(scene.GetForms().GetBatch().LinesOf(SceneForms::kParticlePathColour).size(), 2u * 29u)
+        << "two curved segments";
+    document.Undo();
+    EXPECT_EQ(Type().pathKeys->GetKeyCount(), 0);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_window.h"
+#include "editor/widgets/edit_ext.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/curves/keys/mask.h"
 #include "engine/tracks/track_kinds.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +303,80 @@ TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
     EXPECT_GT(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
     QTest::mouseClick(&window, Qt::LeftButton, {}, {name.x + 30, Middle(effects)});
     EXPECT_EQ(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
+}
+
+TEST_F(TrackWindowTest, APressOnAMasksShapeCellFitsItsOutlineIntoTheEnteredBox)
+{
+    CTrack& logo = timeline.GetTrack(1);
+    CPropertyMask& mask = logo.AddMask();
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    const std::function<KeyArrayRow*(GRID_ROW&)> find = [&](GRID_ROW& parent) -> KeyArrayRow* {
+        for (int i = 0; i < parent.GetChildCount(); ++i) {
+            GRID_ROW& child = *parent.GetChild(i);
+            if (child.kind == kKeyArrayRow &&
+                static_cast<KeyArrayRow&>(child).GetKeys().GetKind() == KeyKind::MaskShape)
+                return &static_cast<KeyArrayRow&>(child);
+            if (KeyArrayRow* found = find(child))
+                return found;
+        }
+        return nullptr;
+    };
+    KeyArrayRow* row = find(*window.GetRow(1));
+    ASSERT_NE(row, nullptr);
+    for (GRID_ROW* shown = row->parent; shown; shown = shown->parent)
+        shown->SetExpanded(true);
+    // A new size lays the rows out again.
+    window.resize(window.width() + 1, window.height() + 200);
+    QCoreApplication::processEvents();
+    const GRID_COLUMN& values = *window.FindColumnById(kColumnParent);
+    const QPoint cell(values.x + 10, Middle(*row));
+
+    // The dialog starts from the box of the mask's outline: a new mask's covers its layer.
+    const std::optional<FRECT> first = GetMaskOutlineBox(mask.shape.defaultForm);
+    ASSERT_TRUE(first);
+    const auto answer = [](std::function<void(QDialog&)> act) {
+        QTimer::singleShot(0, [act = std::move(act)] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            act(*qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+        });
+    };
+    float startLeft = 0;
+    answer([&](QDialog& dialog) {
+        startLeft = dialog.findChild<CEditExt*>("1273")->GetValue();
+        dialog.findChild<CEditExt*>("1273")->SetValue(-40);
+        dialog.findChild<CEditExt*>("1271")->SetValue(-20);
+        dialog.findChild<CEditExt*>("1277")->SetValue(60);
+        dialog.findChild<CEditExt*>("1275")->SetValue(30);
+        dialog.findChild<QRadioButton*>("1351")->setChecked(true);
+        dialog.accept();
+    });
+    QTest::mouseClick(&window, Qt::LeftButton, {}, cell);
+    EXPECT_FLOAT_EQ(startLeft, first->left);
+    const std::vector<CContour>& contours = mask.shape.defaultForm.contours;
+    ASSERT_EQ(contours.size(), 1u);
+    ASSERT_EQ(contours[0].points.size(), 4u) << "a rectangle";
+    FRECT box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const CPset& point : contours[0].points) {
+        box.left = std::min(box.left, point.position.x);
+        box.top = std::min(box.top, point.position.y);
+        box.right = std::max(box.right, point.position.x);
+        box.bottom = std::max(box.bottom, point.position.y);
+    }
+    EXPECT_EQ(box.left, -40);
+    EXPECT_EQ(box.top, -20);
+    EXPECT_EQ(box.right, 60);
+    EXPECT_EQ(box.bottom, 30);
+
+    // Cancelled, nothing changes; the next opening starts from the outline's own box.
+    answer([&](QDialog& dialog) {
+        startLeft = dialog.findChild<CEditExt*>("1273")->GetValue();
+        dialog.reject();
+    });
+    const std::vector<CContour> before = contours;
+    QTest::mouseClick(&window, Qt::LeftButton, {}, cell);
+    EXPECT_EQ(startLeft, -40);
+    EXPECT_EQ(contours.size(), before.size());
 }
 
 TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)

@@ -1,0 +1,324 @@
+#include "editor/sceneview/scene_forms.h"
+
+#include "editor/base/options.h"
+#include "editor/document/document.h"
+#include "editor/sceneview/drawing/track_gizmos.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_view.h"
+#include "editor/shapes/forms/key_path_form.h"
+#include "editor/shapes/forms/mask_form.h"
+#include "editor/shapes/forms/mask_outlines.h"
+#include "editor/shapes/forms/track_form.h"
+#include "editor/shapes/forms/viewport_form.h"
+#include "editor/timeline/key_dialogs.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track.h"
+
+#include <QGuiApplication>
+
+namespace Zuverida {
+namespace {
+
+/// Where a point behind the eye is drawn: out of reach of any pointer.
+constexpr float kFar = 1e6f;
+
+bool ShowsFrame(const CTrack& track)
+{
+    const TrackType type = track.GetType();
+    return track.enabled && (type == TrackType::Images || type == TrackType::Video || type == TrackType::Text ||
+                             type == TrackType::Emitter);
+}
+
+bool FollowsPath(const CParticlesLib& type)
+{
+    return type.kind == ParticleKind::Path || type.kind == ParticleKind::Beam;
+}
+
+}  // namespace
+
+SceneForms::SceneForms(ScenePreview& scenePreview, CVectorEditor::Clock clock)
+    : preview(scenePreview), editor(std::move(clock))
+{
+}
+
+void SceneForms::Forget()
+{
+    editor.RemoveAllForms();
+    shown.clear();
+    dragging = false;
+}
+
+std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
+{
+    std::vector<Shown> wanted;
+    const ShownScene& scene = preview.GetScene();
+    CItem2* owner = scene.GetOwner();
+    if (!owner || !scene.IsPlayable() || view.throughCamera)
+        return wanted;
+    CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
+    if (track.GetKeyCount() >= 2)
+        wanted.push_back({.keys = &track});
+    // Layers are framed in flat views only.
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)
+        for (CTrack* layer : timeline->GetTracks()) {
+            // A mask's points lie over its layer's frame, so they are hit first.
+            if (layer->enabled)
+                for (int mask = 0; mask < layer->GetKeyPropertyCount(); ++mask)
+                    wanted.push_back({.track = layer, .mask = mask});
+            if (ShowsFrame(*layer))
+                wanted.push_back({.track = layer});
+        }
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
+        for (CTrack* track : timeline->GetTracks())
+            if (CKeyArrayPosition* path = track->GetPathKeys();
+                track->enabled && path && path->GetKeyCount() >= 2 &&
+                std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
+                wanted.push_back({.keys = path, .track = track, .motionPath = true});
+    // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+        timeline && !view.is3d && timeline->ownViewport)
+        wanted.push_back({.viewport = timeline});
+    CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
+    if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
+        type->pathKeys->GetKeyCount() >= 2 &&
+        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); }))
+        wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
+    return wanted;
+}
+
+void SceneForms::Sync(const SceneView& view)
+{
+    const std::vector<Shown> wanted = Wanted(view);
+    const auto same = [](const Shown& a, const Shown& b) {
+        return a.keys == b.keys && a.track == b.track && a.mask == b.mask && a.particlePath == b.particlePath &&
+               a.motionPath == b.motionPath && a.viewport == b.viewport;
+    };
+    if (!std::ranges::equal(wanted, shown, same) ||
+        (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
+        editor.RemoveAllForms();
+        dragging = false;
+        shown = wanted;
+        CItem2* owner = preview.GetScene().GetOwner();
+        for (const Shown& item : shown) {
+            if (item.viewport)
+                editor.InsertForm(std::make_unique<CFormInterest>(*item.viewport));
+            else if (item.motionPath)
+                editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
+            else if (item.track && item.mask >= 0)
+                editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
+            else if (item.track)
+                editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
+            else
+                editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
+                    *item.keys, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale}));
+        }
+    }
+
+    centre = {static_cast<float>(view.centre.x()), static_cast<float>(view.centre.y())};
+    editor.SetScale(view.is3d ? 1 : view.zoom);
+    const SceneView seen = view;
+    const VECTOR2 at = centre;
+    editor.SetProjection(
+        [seen, at](const VECTOR3& p) {
+            const std::optional<QPointF> pixel = seen.ProjectPoint(p);
+            return pixel ? VECTOR2{static_cast<float>(pixel->x()), static_cast<float>(pixel->y())} - at
+                         : VECTOR2{kFar, kFar};
+        },
+        [seen](VECTOR2 pixels, const VECTOR3& start) {
+            return seen.UnprojectOffset(start, {pixels.x, pixels.y});
+        });
+    editor.SetShowGrid(GetEditorOptions().showGrid);
+    editor.SetSnapToGrid(GetEditorOptions().snapToGrid);
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
+
+    const VECTOR3 position = preview.GetScene().GetPosition();
+    batch.Clear();
+    for (int i = 0; i < editor.GetFormCount(); ++i) {
+        if (shown[i].viewport) {
+            CForm& viewport = editor.GetForm(i);
+            viewport.Draw(0, 0);
+            batch.AddForm(centre, viewport, kViewportColour);
+            continue;
+        }
+        if (shown[i].track && !shown[i].motionPath) {
+            CForm& frame = editor.GetForm(i);
+            frame.Draw(0, 0);
+            // The masks of a layer, which come together, show the area that they let through together.
+            if (shown[i].mask == 0)
+                AddMaskedArea(i);
+            batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
+            continue;
+        }
+        auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
+        const bool particlePath = shown[i].particlePath;
+        form.SetOrigin(particlePath ? position : VECTOR3{});
+        form.Draw(0, 0);
+        batch.AddForm(centre, form,
+                      particlePath          ? kParticlePathColour
+                      : shown[i].motionPath ? kMotionPathColour
+                                            : kTrackPathColour);
+        batch.AddLinerLines(centre, form.GetManipulator());
+    }
+}
+
+void SceneForms::AddMaskedArea(int first)
+{
+    CTrack& layer = *shown[first].track;
+    // In the layer's own units, where its picture covers its size about the origin.
+    const TrackSize size = layer.GetSize();
+    CForm whole;
+    whole.SetRectangle({-size.width / 2.0f, -size.height / 2.0f, size.width / 2.0f, size.height / 2.0f});
+    FormRecord frame;
+    whole.StoreRecord(frame);
+    std::optional<FormRecord> area;
+    FormRecord placed;
+    for (int i = first; i < editor.GetFormCount() && shown[i].track == &layer && shown[i].mask >= 0; ++i) {
+        CForm& mask = editor.GetForm(i);
+        mask.Draw(0, 0);
+        mask.StoreRecord(placed);
+        // Before the first mask that lets anything through, nothing is; subtracting starts from the whole layer.
+        const MaskType type = layer.GetKeyProperty(shown[i].mask)->maskType;
+        ApplyMask(type, area, placed, frame, GetOutlineCombiner());
+    }
+    if (!area)
+        return;
+    placed.contours = std::move(area->contours);
+    placed.curved = area->curved;
+    CForm combined;
+    combined.LoadRecord(placed);
+    combined.SetOwner(&editor);
+    batch.AddFormFill(centre, combined, kMaskFillColour);
+}
+
+void SceneForms::Draw(Gpu::RenderDevice& device, const SceneView& view)
+{
+    Sync(view);
+    CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+    if (timeline && view.is3d && !view.throughCamera) {
+        LineList gizmos;
+        AddTrackGizmos(gizmos, *timeline);
+        view.Apply(device.state);
+        gizmos.Draw(device, Gpu::Space::Scene);
+    }
+    batch.Draw(device);
+}
+
+VECTOR2 SceneForms::ToViewUnits(QPoint point) const
+{
+    return VECTOR2{static_cast<float>(point.x()), static_cast<float>(point.y())} - centre;
+}
+
+int SceneForms::Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0) |
+           (modifiers & Qt::ShiftModifier ? kShiftKey : 0) | (modifiers & Qt::ControlModifier ? kCtrlKey : 0);
+}
+
+bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    if (button == Qt::RightButton && dragging) {
+        editor.OnRButtonDown(Flags(button, modifiers), at.x, at.y);
+        return true;
+    }
+    if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
+        return false;
+    Sync(SceneView(preview.GetScene(), size));
+    if (editor.HitAt(at.x, at.y).kind == FormHitKind::None) {
+        // A plain press on nothing deselects, as the track window shows; the press itself is the window's.
+        if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
+            editor.DeselectAll();
+        return false;
+    }
+    editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
+    dragging = true;
+    return true;
+}
+
+bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSize size, QWidget* dialogParent)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    // The second press of the double click comes first on some systems; it ends here as a click.
+    if (dragging)
+        Release(Qt::LeftButton, modifiers, point, size);
+    const SceneView view(preview.GetScene(), size);
+    Sync(view);
+    const FORM_HIT hit = editor.HitAt(at.x, at.y);
+    const bool onPath =
+        hit.kind == FormHitKind::Point || hit.kind == FormHitKind::Handle || hit.kind == FormHitKind::Segment;
+    if (!onPath || hit.form < 0 || shown[hit.form].viewport || (shown[hit.form].track && !shown[hit.form].motionPath))
+        return false;
+    auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(hit.form));
+    if (!form.Editable())
+        return false;
+    CKeyArrayPosition& keys = form.GetKeys();
+    CItem2* owner = preview.GetScene().GetOwner();
+    // A track's path keeps the time and the handles of the track's timeline.
+    CTrack* track = shown[hit.form].track;
+    const CTimeline& timeline = track ? track->GetTimeline() : owner->timeline;
+    const KeySpace space = track ? track->GetKeySpace() : KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale};
+    CParticlesDoc& document = preview.GetDocument();
+    int index = hit.point;
+    CDialogKeyPset::Mode mode = CDialogKeyPset::kPosition;
+    if (hit.kind == FormHitKind::Segment) {
+        const int next = index + 1;
+        if (next >= keys.GetKeyCount())
+            return false;
+        const int start = keys.GetKey(index).frame, end = keys.GetKey(next).frame;
+        const int frame = start + TruncateToInt((end - start) * hit.t);
+        // Two keys never share a frame: the dialog is then that of the segment's start.
+        if (frame > start && frame < end) {
+            const UndoScope step(document);
+            keys.AddKeyAt(frame, space);
+            index = next;
+        }
+    } else if (hit.kind == FormHitKind::Handle) {
+        mode = hit.handleSide == 0 ? CDialogKeyPset::kInHandle : CDialogKeyPset::kOutHandle;
+    }
+    if (index < 0 || index >= keys.GetKeyCount())
+        return false;
+    preview.GetScene().Refresh();
+    CDialogKeyPset dialog(document, timeline, keys, index, mode, space.is3d, dialogParent);
+    dialog.exec();
+    preview.GetScene().Refresh();
+    return true;
+}
+
+bool SceneForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point, QSize)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    if (!dragging) {
+        if (buttons != Qt::NoButton)
+            return false;
+        const FORM_HIT before = editor.GetHighlight();
+        editor.OnMouseMove(0, at.x, at.y);
+        const FORM_HIT& after = editor.GetHighlight();
+        return before.kind != after.kind || before.form != after.form || before.point != after.point ||
+               before.handleSide != after.handleSide;
+    }
+    // The first change of a drag opens the document's undo record; releasing the button commits it.
+    preview.GetDocument().BeginUndo();
+    editor.SetView(centre, centre, 0, 0, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
+    editor.OnMouseMove(Flags(buttons, modifiers), at.x, at.y);
+    if (editor.TakeEdited())
+        preview.GetScene().Refresh();
+    return true;
+}
+
+bool SceneForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize)
+{
+    if (!dragging || button != Qt::LeftButton)
+        return false;
+    const VECTOR2 at = ToViewUnits(point);
+    editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
+    dragging = false;
+    editor.TakeEdited();
+    preview.GetDocument().CommitUndo();
+    preview.GetScene().Refresh();
+    return true;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,94 @@
+#pragma once
+
+// The forms that a scene window lays over what it shows, with the vector editor that edits them: the path through
+// the position keys of the shown item's track, and the path of the selected particle type when it follows one.
+// A drag is one undo step of the document.
+
+#include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/vector_editor.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+
+namespace Zuverida {
+
+class CKeyArrayPosition;
+class CTimeline;
+class CTrack;
+class ScenePreview;
+struct SceneView;
+
+namespace Gpu {
+class RenderDevice;
+}
+
+class SceneForms {
+public:
+    /// That of the paths that the track window's layer draws, which this one then covers exactly.
+    static constexpr std::uint32_t kTrackPathColour = 0xFF40C0FF;
+    static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
+    /// The path that a track of the shown timeline follows, apart from its position keys.
+    static constexpr std::uint32_t kMotionPathColour = 0xFFA78052;
+    static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
+    static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
+    static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
+    static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
+
+    explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
+
+    /// Brings the forms in line with what is shown and lays them out for the view; drawing does it too.
+    void Sync(const SceneView& view);
+    void Draw(Gpu::RenderDevice& device, const SceneView& view);
+    /// For when the objects are replaced: the forms refer to keys.
+    void Forget();
+    /// The timeline whose picture, video, text and emitter tracks show their rectangles; null for none.
+    void SetTimelineSource(std::function<CTimeline*()> source) { timelineSource = std::move(source); }
+
+    /// Whether the editor took the press; a press on nothing of its own is left to the window.
+    bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
+    /// Whether the scene looks different now.
+    bool Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
+    /// Whether the editor had the press.
+    bool Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
+    bool IsDragging() const { return dragging; }
+    /// On a point or a handle of a key path: the dialog of that key's position or handle. On a segment: first a new
+    /// key there, at the time that lies as far between its neighbours' as the pointer along the segment. Whether the
+    /// editor took the click.
+    bool DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSize size, QWidget* dialogParent);
+
+    CVectorEditor& GetEditor() { return editor; }
+    const FormBatch& GetBatch() const { return batch; }
+
+private:
+    struct Shown {
+        CKeyArrayPosition* keys = nullptr;
+        CTrack* track = nullptr;
+        /// With a track: which of its masks, or -1 for the layer's frame.
+        int mask = -1;
+        bool particlePath = false;
+        /// With a track: the path that it follows.
+        bool motionPath = false;
+        /// The viewport of this timeline.
+        CTimeline* viewport = nullptr;
+
+        bool operator==(const Shown&) const = default;
+    };
+
+    std::vector<Shown> Wanted(const SceneView& view) const;
+    VECTOR2 ToViewUnits(QPoint point) const;
+    /// The area that the masks of a layer let through, from the first of its mask forms.
+    void AddMaskedArea(int first);
+    static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+    ScenePreview& preview;
+    std::function<CTimeline*()> timelineSource;
+    CVectorEditor editor;
+    FormBatch batch{editor};
+    std::vector<Shown> shown;
+    VECTOR2 centre;
+    bool dragging = false;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the vector editor draws: a CPU list of pre-transformed coloured vertices in window pixels, with a short list
+// of draw commands that the render device replays. Adding also grows the forms' view bounds, which their hit tests
+// read.
+
+#include "editor/shapes/forms/liner.h"
+#include "editor/shapes/forms/vector_editor.h"
+#include "platform/render/geometry.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Zuverida {
+
+namespace Gpu {
+class RenderDevice;
+class Texture;
+}  // namespace Gpu
+
+class FormBatch {
+public:
+    static constexpr Gpu::Argb kHighlight = 0xFFFFFF00;
+    static constexpr Gpu::Argb kHandle = 0xFF00FF00;
+    static constexpr Gpu::Argb kHandleLine = 0x6000FF00;
+
+    struct Command {
+        Gpu::Primitive primitive;
+        std::size_t first, count;
+    };
+
+    explicit FormBatch(const CVectorEditor& editor) : editor(editor) {}
+
+    void Clear();
+    /// `offset` turns view units into window pixels: normally the view centre.
+    void AddFormOutline(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+    void AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb selectedColour,
+                         Gpu::Argb outlineColour);
+    void AddPivotMarker(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+    void AddFrameMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+    void AddRubberBand(VECTOR2 offset);
+    void AddGrid(Gpu::Argb minor, Gpu::Argb major);
+    void AddLinerLines(VECTOR2 offset, const CLiner& liner);
+    /// The area of a fillable form in one colour, as a picture with a cell a model unit; under everything else.
+    void AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+    /// A whole form as the editor shows it: outline, markers and manipulator.
+    void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+
+    const std::vector<Gpu::Vertex>& GetVertices() const { return vertices; }
+    const std::vector<Command>& GetCommands() const { return commands; }
+    struct Fill {
+        std::shared_ptr<Gpu::Texture> picture;
+        std::array<Gpu::Vertex, 4> corners;
+    };
+    const std::vector<Fill>& GetFills() const { return fills; }
+    /// Lines of one colour, in the order added, as pairs of window pixels.
+    std::vector<std::pair<VECTOR2, VECTOR2>> LinesOf(Gpu::Argb colour) const;
+    /// The device must draw in pixels; the batch is kept.
+    void Draw(Gpu::RenderDevice& device) const;
+
+private:
+    void Line(VECTOR2 a, VECTOR2 b, Gpu::Argb colour);
+    void Square(VECTOR2 centre, float half, Gpu::Argb fill, Gpu::Argb outline, CForm* bounds);
+    void Close(Gpu::Primitive primitive, std::size_t first);
+    bool IsHighlighted(const CForm& form, FormHitKind kind) const;
+
+    const CVectorEditor& editor;
+    std::vector<Gpu::Vertex> vertices;
+    std::vector<Command> commands;
+    std::vector<Fill> fills;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,187 @@
+#include "editor/shapes/forms/key_path_form.h"
+
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+constexpr float kAxisLength = 40;
+
+}  // namespace
+
+CFormBezierKeyPosition::CFormBezierKeyPosition(CKeyArrayPosition& keyArray, const KeySpace& keySpace, const VECTOR3& at)
+    : CForm(keySpace.is3d), keys(keyArray), space(keySpace)
+{
+    data.curved = keys.curved;
+    data.hasFrame = false;
+    data.anchorShown = false;
+    data.transformed = !data.is3d;
+    data.selected = true;
+    data.kind = 1;
+    SetOrigin(at);
+    Rebuild();
+}
+
+void CFormBezierKeyPosition::SetOrigin(const VECTOR3& at)
+{
+    origin = at;
+    sourceOrigin = at;
+    if (!data.is3d)
+        data.pivot = {at.x, at.y};
+}
+
+void CFormBezierKeyPosition::Rebuild()
+{
+    const bool saved = IsSourceSwitch();
+    SetSourceSwitch(data.is3d);
+    const bool reshaped = data.curved != keys.curved || GetPointCount() != keys.GetKeyCount();
+    data.curved = keys.curved;
+    if (reshaped) {
+        Contours().clear();
+        if (keys.HasKeys())
+            AddContour();
+    }
+    for (int i = 0; i < keys.GetKeyCount(); ++i) {
+        const CKeyPosition& key = keys.GetKey(i);
+        CPset point(data.is3d);
+        point.SetPosition3d(key.value.ToVector3());
+        point.SetInHandle3d(key.inHandle.ToVector3());
+        point.SetOutHandle3d(key.outHandle.ToVector3());
+        if (!data.is3d)
+            point.positionZ = point.inHandleZ = point.outHandleZ = 0;
+        point.factor = space.handleScale;
+        point.selected = key.selected;
+        if (reshaped) {
+            Contours().front().points.push_back(std::move(point));
+        } else {
+            CPset& existing = *GetPoint(i);
+            static_cast<CBezierPoint&>(existing) = point;
+            existing.factor = point.factor;
+            existing.selected = point.selected;
+        }
+    }
+    UpdateContours();
+    SetSourceSwitch(saved);
+}
+
+VECTOR2 CFormBezierKeyPosition::Project(const VECTOR3& point) const
+{
+    return GetOwner() ? GetOwner()->ProjectPoint(point) : VECTOR2{point.x, point.y};
+}
+
+void CFormBezierKeyPosition::Draw(int dx, int dy)
+{
+    Rebuild();
+    CForm::Draw(dx, dy);
+    liner.Reset();
+    if (!data.is3d)
+        return;
+    SetSourceSwitch(true);
+    for (int i = 0; i < GetPointCount(); ++i)
+        if (GetPoint(i)->selected)
+            liner.BuildAxes(
+                GetPoint(i)->Position3d() + origin, EncodePathItem(i, 0, kAxisX), kAxisLength,
+                [this](const VECTOR3& p) { return Project(p); }, activeItem);
+    SetSourceSwitch(false);
+}
+
+void CFormBezierKeyPosition::HitTest(float x, float y, FORM_HIT& hit)
+{
+    if (hit.kind != FormHitKind::None)
+        return;
+    // The axes come first: they lie over the points they start from.
+    if (const int id = liner.HitTest(x, y)) {
+        hit.kind = FormHitKind::Manipulator;
+        hit.manipulatorId = id;
+        hit.point = DecodePathItem(id).point;
+        hit.grabX = x;
+        hit.grabY = y;
+        return;
+    }
+    CForm::HitTest(x, y, hit);
+}
+
+void CFormBezierKeyPosition::OnPointSelected(int index)
+{
+    if (index < keys.GetKeyCount())
+        keys.GetKey(index).selected = true;
+}
+
+void CFormBezierKeyPosition::OnPointDeselected(int index)
+{
+    if (index < keys.GetKeyCount())
+        keys.GetKey(index).selected = false;
+}
+
+void CFormBezierKeyPosition::OnEdited(int)
+{
+    const bool saved = IsSourceSwitch();
+    SetSourceSwitch(data.is3d);
+    const int count = std::min(GetPointCount(), keys.GetKeyCount());
+    for (int i = 0; i < count; ++i) {
+        const CPset& point = *GetPoint(i);
+        CKeyPosition& key = keys.GetKey(i);
+        key.selected = point.selected;
+        if (data.is3d) {
+            key.value = KeyVector::From(point.Position3d());
+            key.inHandle = KeyVector::From(point.InHandle3d());
+            key.outHandle = KeyVector::From(point.OutHandle3d());
+        } else {
+            key.value.x = point.position.x;
+            key.value.y = point.position.y;
+            key.inHandle.x = point.inHandle.x;
+            key.inHandle.y = point.inHandle.y;
+            key.outHandle.x = point.outHandle.x;
+            key.outHandle.y = point.outHandle.y;
+        }
+    }
+    SetSourceSwitch(saved);
+}
+
+void CFormBezierKeyPosition::OnPointInserted(int index, double t)
+{
+    // A new key between two others, at the time that lies as far between theirs as the point along the segment.
+    if (index >= 1 && index < keys.GetKeyCount()) {
+        const int start = keys.GetKey(index - 1).frame, end = keys.GetKey(index).frame;
+        const int frame = start + TruncateToInt((end - start) * t);
+        if (frame > start && frame < end)
+            keys.AddKeyAt(frame, space);
+    }
+    // The form follows the keys, with or without a new one.
+    for (int i = 0; i < keys.GetKeyCount(); ++i)
+        keys.GetKey(i).selected = false;
+    Contours().clear();
+    data.contours.clear();
+    Rebuild();
+}
+
+void CFormBezierKeyPosition::BeginManipulatorDrag(int id)
+{
+    activeItem = id;
+    const PATH_ITEM item = DecodePathItem(id);
+    const bool saved = IsSourceSwitch();
+    SetSourceSwitch(true);
+    if (const CPset* point = GetPoint(item.point))
+        dragStart = point->Position3d();
+    SetSourceSwitch(saved);
+}
+
+std::optional<int> CFormBezierKeyPosition::DragManipulator(int id, VECTOR2 pixels)
+{
+    const PATH_ITEM item = DecodePathItem(id);
+    const VECTOR3 moved =
+        CLiner::DragAlongAxis(item.axis, pixels, dragStart + origin, [this](const VECTOR3& p) { return Project(p); });
+    SetSourceSwitch(true);
+    const CPset* point = GetPoint(item.point);
+    if (!point || item.type != 0) {
+        SetSourceSwitch(false);
+        return std::nullopt;
+    }
+    const VECTOR3 step = dragStart + moved - point->Position3d();
+    MoveSelectedPoints3D(step.x, step.y, step.z, item.point);
+    UpdateContours();
+    SetSourceSwitch(false);
+    return 3;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,50 @@
+#pragma once
+
+// The path through a key array of positions, as a form: one point per key, in key order, with the keys' handles.
+// It is rebuilt from the keys whenever it is drawn, and every edit writes all the keys back, so the keys stay the
+// only state that undo, saving and playback see.
+
+#include "editor/shapes/forms/form.h"
+#include "editor/shapes/forms/liner.h"
+#include "engine/curves/keys/key_array_kinds.h"
+
+namespace Zuverida {
+
+class CFormBezierKeyPosition : public CForm {
+public:
+    /// `keys` must outlive the form. `origin` is where the path's zero lies in the scene.
+    CFormBezierKeyPosition(CKeyArrayPosition& keys, const KeySpace& space, const VECTOR3& origin = {});
+
+    CKeyArrayPosition& GetKeys() const { return keys; }
+    void SetOrigin(const VECTOR3& origin);
+
+    bool IsSavedWithEditor() const override { return false; }
+    void Draw(int dx, int dy) override;
+    /// A path is edited by its points and never enters edit mode.
+    void SetEditMode(bool) override {}
+    void HitTest(float x, float y, FORM_HIT& hit) override;
+    void OnPointSelected(int index) override;
+    void OnPointDeselected(int index) override;
+    /// Whatever the gesture, every key takes its point's place and handles.
+    void OnEdited(int code) override;
+    void OnPointInserted(int index, double t) override;
+    void BeginManipulatorDrag(int id) override;
+    std::optional<int> DragManipulator(int id, VECTOR2 pixels) override;
+
+    /// The axes of the selected points of a 3D path, in view units, as last drawn.
+    const CLiner& GetManipulator() const { return liner; }
+    /// Builds the form from the keys now; drawing does it too.
+    void Rebuild();
+
+private:
+    VECTOR2 Project(const VECTOR3& point) const;
+
+    CKeyArrayPosition& keys;
+    KeySpace space;
+    VECTOR3 origin;
+    CLiner liner;
+    int activeItem = 0;
+    VECTOR3 dragStart;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,81 @@
+#include "editor/shapes/forms/mask_form.h"
+
+#include "editor/shapes/forms/mask_outlines.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track.h"
+
+namespace Zuverida {
+
+CFormMask::CFormMask(CTrack& owner, CPropertyMask& shown) : CForm(false), track(owner), mask(shown)
+{
+    Rebuild();
+}
+
+int CFormMask::GetFrame() const
+{
+    return track.GetTimeline().GetFrame(&mask.shape);
+}
+
+void CFormMask::Rebuild()
+{
+    // The points' selection stays with the form while the outline follows the keys.
+    std::vector<bool> selection;
+    for (int i = 0; i < GetPointCount(); ++i)
+        selection.push_back(GetPoint(i)->selected);
+    const bool selected = IsSelected();
+    FormRecord outline = GetMaskOutlineAt(mask.shape, GetFrame());
+    outline.selected = selected;
+    LoadRecord(outline);
+    if (std::ssize(selection) == GetPointCount())
+        for (int i = 0; i < GetPointCount(); ++i)
+            GetPoint(i)->selected = selection[i];
+
+    // The outline lies in the layer's own units, placed as the layer is.
+    const TRACK_STATE& state = track.Evaluate(GetFrame());
+    data.transformed = true;
+    data.pivot = {static_cast<float>(state.position.x), static_cast<float>(state.position.y)};
+    data.pivotOffset = {-static_cast<float>(state.anchor.x), -static_cast<float>(state.anchor.y)};
+    data.angle = state.angle;
+    data.scale = static_cast<float>(state.scale.x / 100);
+    data.kind = kMaskKind;
+    data.hasFrame = false;
+    data.anchorShown = false;
+}
+
+void CFormMask::Draw(int dx, int dy)
+{
+    if (!GetReferenceCopy())
+        Rebuild();
+    CForm::Draw(dx, dy);
+}
+
+void CFormMask::OnSelected()
+{
+    CKeyArrayMaskShape& keys = mask.shape;
+    mask.selected = true;
+    const int frame = GetFrame();
+    for (int i = 0; i < keys.GetKeyCount(); ++i)
+        if (keys.GetKey(i).frame == frame) {
+            keys.GetKey(i).selected = true;
+            return;
+        }
+    keys.selected = true;
+}
+
+void CFormMask::OnDeselected()
+{
+    CKeyArrayMaskShape& keys = mask.shape;
+    mask.selected = false;
+    keys.selected = false;
+    for (int i = 0; i < keys.GetKeyCount(); ++i)
+        keys.GetKey(i).selected = false;
+}
+
+void CFormMask::OnEdited(int)
+{
+    FormRecord edited;
+    StoreRecord(edited);
+    SetMaskOutlineAt(mask.shape, GetFrame(), track.GetKeySpace(), edited);
+}
+
+}  // namespace Zuverida

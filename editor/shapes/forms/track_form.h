@@ -1,0 +1,46 @@
+#pragma once
+
+// The rectangle of a picture, video, text or emitter track at the timeline's current frame. It is rebuilt from the
+// track's keys whenever it is drawn, unless a drag holds it; moving, scaling or turning it writes the position, scale
+// or rotation back into the key at the current frame (made when the keys have none there), or into the array's own
+// value when it has no keys.
+
+#include "editor/shapes/forms/form.h"
+#include "engine/curves/keys/key_value.h"
+
+namespace Zuverida {
+
+class CKeyArray;
+class CTrack;
+
+class CFormRectangleTrack : public CForm {
+public:
+    /// The track must outlive the form.
+    explicit CFormRectangleTrack(CTrack& track);
+
+    CTrack& GetTrack() const { return track; }
+
+    bool IsSavedWithEditor() const override { return false; }
+    bool HasEditablePoints() const override { return false; }
+    void Draw(int dx, int dy) override;
+    void OnEdited(int code) override;
+    /// The track window follows: the track becomes selected, its keys not.
+    void OnSelected() override;
+    /// The track stays selected while any of its keys is.
+    void OnDeselected() override;
+    std::uint32_t GetOutlineColor() const override { return 0xFFE0E0E0; }
+
+    /// Builds the form from the track now; drawing does it too.
+    void Rebuild();
+    /// The size of the shown rectangle, in scene units.
+    VECTOR2 GetSize() const;
+
+private:
+    CTrack& track;
+};
+
+/// Sets the value that a key array has at the track's current frame: in the key there, in a new key when there is
+/// none, or in the array's own value when it has no keys.
+void SetValueAtCurrentFrame(CTrack& track, CKeyArray& keys, const KeyVector& value);
+
+}  // namespace Zuverida

@@ -1,0 +1,151 @@
+#pragma once
+
+// The mouse-driven editor of the forms over a scene. It owns its forms, keeps the state of one
+// press-drag-release gesture and turns pointer movement into edits of what was pressed. It works in view units
+// (pixels from the view centre) and draws nothing; it records no undo step: forms hear of every change through
+// `CForm::OnEdited`, and whoever feeds it the mouse brackets a gesture with the document's undo.
+
+#include "editor/shapes/forms/form.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Zuverida {
+
+/// Mouse-message flags.
+enum MouseFlags : int { kLeftButton = 1, kRightButton = 2, kShiftKey = 4, kCtrlKey = 8 };
+
+class CVectorEditor : public FormOwner {
+public:
+    /// Milliseconds from any fixed start.
+    using Clock = std::function<std::int64_t()>;
+    using Projector = std::function<VECTOR2(const VECTOR3&)>;
+    using Unprojector = std::function<VECTOR3(VECTOR2 pixels, const VECTOR3& start)>;
+
+    /// A press on a form ignores moves for this long, so that a click does not nudge it.
+    static constexpr std::int64_t kClickMs = 250;
+
+    explicit CVectorEditor(Clock clock = SteadyClock);
+    ~CVectorEditor() override;
+    CVectorEditor(const CVectorEditor&) = delete;
+    CVectorEditor& operator=(const CVectorEditor&) = delete;
+
+    static std::int64_t SteadyClock();
+
+    // Forms.
+    CForm& InsertForm(std::unique_ptr<CForm> form, int index = -1);
+    void RemoveForm(int index);
+    void RemoveAllForms();
+    int FindForm(const CForm* form) const;
+    int GetFormCount() const { return static_cast<int>(forms.size()); }
+    CForm& GetForm(int index) const { return *forms[index]; }
+    void SetAllSelected(bool on);
+    /// Deselects every form and its points, telling each form what it lost.
+    void DeselectAll();
+
+    // The view.
+    float GetZoom() const override { return zoom; }
+    float GetScaleX() const override { return zoom / aspectX; }
+    float GetScaleY() const override { return zoom / aspectY; }
+    /// A drag under way keeps its grip.
+    void SetScale(float newZoom) override;
+    void SetRatios(float x, float y) override
+    {
+        aspectX = x;
+        aspectY = y;
+    }
+    float GetRatioX() const override { return aspectX; }
+    float GetRatioY() const override { return aspectY; }
+    VECTOR2 ProjectPoint(const VECTOR3& point) const override;
+    VECTOR3 ScreenDeltaTo3D(VECTOR2 pixels, const VECTOR3& start) const override;
+    /// In view units; without one, 3D points lose their z and are zoomed.
+    void SetProjection(Projector projector, Unprojector unprojector);
+    /// Once a frame: the frame's top-left corner and the view centre in window pixels, the composition's size, and
+    /// the modifier keys, which a drag under way reacts to at once.
+    void SetView(VECTOR2 frameOrigin, VECTOR2 viewCentre, int frameWidth, int frameHeight, bool ctrl, bool shift);
+    VECTOR2 GetViewCentre() const { return viewCentre; }
+
+    bool ShowsGrid() const { return showGrid; }
+    void SetShowGrid(bool on) { showGrid = on; }
+    bool SnapsToGrid() const { return snapToGrid; }
+    void SetSnapToGrid(bool on) { snapToGrid = on; }
+    /// A corner drag keeps the form's proportions.
+    bool KeepsProportions() const { return keepProportions; }
+    void SetKeepProportions(bool on) { keepProportions = on; }
+    VECTOR2 GetGridCell() const { return {static_cast<float>(gridCell[0]), static_cast<float>(gridCell[1])}; }
+    int GetGridMajor() const { return gridMajor; }
+    VECTOR2 GetFrameOrigin() const { return frameOrigin; }
+    int GetFrameWidth() const { return frameWidth; }
+    int GetFrameHeight() const { return frameHeight; }
+
+    // The gesture.
+    const FORM_HIT* GetPressedHit() const { return pressed.kind != FormHitKind::None ? &pressed : nullptr; }
+    FORM_HIT* GetPressedHit() { return pressed.kind != FormHitKind::None ? &pressed : nullptr; }
+    const FORM_HIT& GetHighlight() const { return highlight; }
+    bool IsPressed() const { return pressed.kind != FormHitKind::None; }
+    bool IsRubberBandActive() const { return band[0] != kNoBand; }
+    /// Normalised.
+    FRECT GetRubberBandRect() const;
+    /// What lies under a view point, without changing the gesture.
+    FORM_HIT HitAt(float x, float y);
+    /// Whether a form changed since the last call.
+    bool TakeEdited() { return std::exchange(edited, false); }
+
+    // Mouse, in view units, with the mouse-message flags.
+    void OnLButtonDown(int flags, float x, float y);
+    void OnLButtonUp(int flags, float x, float y);
+    void OnRButtonDown(int flags, float x, float y);
+    void OnMouseMove(int flags, float x, float y);
+
+    /// Selects the points, then the forms, that lie wholly inside a view rectangle.
+    void SelectInRect(const FRECT& rect, bool ctrl, bool shift);
+
+private:
+    static constexpr int kNoBand = -1000000;
+
+    void ResetPress() { pressed = {}; }
+    void HitTest(float x, float y);
+    void ApplyClickSelection(bool release, bool ctrl, bool shift);
+    void BeginSelectionChange();
+    void EndSelectionChange();
+    VECTOR2 ToModel(VECTOR2 view) const;
+    void SnapToGrid(VECTOR2& point) const;
+    void SnapAngle(VECTOR2& point) const;
+    VECTOR2 GetDragDelta(float x, float y, bool snap);
+    void Drag(int flags, float x, float y);
+    void Edited(CForm& form, int code);
+    bool InsertPointOnSegment(float x, float y);
+
+    Clock clock;
+    Projector projector;
+    Unprojector unprojector;
+    std::vector<std::unique_ptr<CForm>> forms;
+
+    float zoom = 1, aspectX = 1, aspectY = 1;
+    FORM_HIT hover, highlight, pressed;
+    bool clickPending = true;
+    VECTOR2 pressPoint;
+    int band[4] = {kNoBand, kNoBand, kNoBand, kNoBand};
+    bool showGrid = false;
+    bool snapToGrid = false;
+    bool keepProportions = false;
+    int gridCell[2] = {25, 25};
+    int gridMajor = 4;
+    VECTOR2 frameOrigin, viewCentre;
+    int frameWidth = 0, frameHeight = 0;
+    bool ctrlDown = false, shiftDown = false;
+    /// The reference of angle snapping, in model units.
+    bool hasLastPoint = false;
+    VECTOR2 lastPoint;
+    bool cancelDrag = false;
+    VECTOR2 mousePoint;
+    std::int64_t pressTime = 0;
+    /// The 2D angle of a corner drag that turns: the corner's centre at the press.
+    VECTOR2 turnCorner;
+    bool edited = false;
+};
+
+}  // namespace Zuverida

@@ -1,0 +1,472 @@
+#include "editor/base/command_table.h"
+#include "editor/base/options.h"
+#include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/key_path_form.h"
+#include "editor/widgets/valuer.h"
+#include "engine/curves/keys/mask.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track_kinds.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+#include "tests/gui_support/editor_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QToolButton>
+#include <tuple>
+
+namespace Zuverida {
+namespace {
+
+class SceneFormsTest : public EditorWindowTest {
+protected:
+    void Show(bool is3d)
+    {
+        shown3d = is3d;
+        CParticleSystemLib* emitter = &AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d);
+        CKeyArrayPosition& keys = emitter->GetTrack(is3d).GetTransform().position;
+        keys.DeleteKeys();
+        const VECTOR3 places[] = {{0, 0, 0}, {100, 0, 0}, {200, 60, 0}};
+        for (int i = 0; i < 3; ++i) {
+            auto key = std::make_unique<CKeyPosition>(emitter->GetTrack(is3d).handleScale);
+            key->SetFrame(i * 30);
+            key->value = KeyVector::From(places[i]);
+            keys.AddKey(std::move(key));
+        }
+        document.Select({emitter});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+        scene.GetPreview().SetPlaying(false);
+        Repaint();
+    }
+
+    /// Undo replaces the objects, so they are looked up afresh.
+    CParticleSystemLib& Emitter() const { return *document.GetSelectedEmitter(); }
+    CKeyArrayPosition& Keys() const { return Emitter().GetTrack(shown3d).GetTransform().position; }
+    VECTOR3 KeyAt(int i) const { return Keys().GetKey(i).value.ToVector3(); }
+
+    void Repaint()
+    {
+        scene.update();
+        QTest::qWait(30);
+        scene.grabFramebuffer();
+    }
+
+    /// Where the scene draws a point.
+    QPoint Pixel(const VECTOR3& point) const { return scene.GetView().ProjectPoint(point)->toPoint(); }
+
+    void Drag(QPoint from, QPoint offset, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(&scene, Qt::LeftButton, keys, from);
+        QTest::mouseMove(&scene, from + offset / 2);
+        QTest::mouseMove(&scene, from + offset);
+        QTest::mouseRelease(&scene, Qt::LeftButton, keys, from + offset);
+        QCoreApplication::processEvents();
+        Repaint();
+    }
+
+    void ExpectOneUndoStep()
+    {
+        ASSERT_TRUE(document.CanUndo());
+        document.Undo();
+        EXPECT_FALSE(document.CanUndo());
+    }
+
+    CTV& scene = *frame.findChild<CTV*>();
+    bool shown3d = false;
+};
+
+TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
+{
+    Show(false);
+    for (const float zoom : {0.5f, 1.0f, 4.0f}) {
+        scene.SetZoom(zoom);
+        // Panned with Alt, which the forms leave to the scene.
+        const QPoint unpanned = Pixel(KeyAt(1));
+        Drag(unpanned + QPoint(60, 60), {25, -15}, Qt::AltModifier);
+        EXPECT_EQ(Pixel(KeyAt(1)) - unpanned, QPoint(25, -15)) << zoom;
+        ASSERT_FALSE(document.CanUndo()) << "panning is no edit";
+        const VECTOR3 before = KeyAt(1);
+        const QPoint from = Pixel(before);
+        Drag(from, {30, -20});
+        EXPECT_LE((Pixel(KeyAt(1)) - from - QPoint(30, -20)).manhattanLength(), 1) << zoom;
+        EXPECT_EQ(KeyAt(0), (VECTOR3{0, 0, 0})) << "only the pressed key moves";
+        ExpectOneUndoStep();
+        EXPECT_EQ(KeyAt(1), before);
+    }
+}
+
+TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
+{
+    Show(false);
+    auto* snap = frame.findChild<QToolButton*>(QString::number(static_cast<int>(Command::SnapToGrid)));
+    ASSERT_NE(snap, nullptr);
+    QTest::mouseClick(snap, Qt::LeftButton);
+    ASSERT_TRUE(GetEditorOptions().snapToGrid);
+    ASSERT_TRUE(snap->isChecked());
+    // The grid's cells are 25 units at any zoom, from the middle of the view, where the path's first key lies.
+    for (const auto& [zoom, offset, moved] :
+         {std::tuple{1.0f, QPoint(30, -20), VECTOR3{25, -25, 0}}, std::tuple{2.0f, QPoint(30, -20), VECTOR3{25, 0, 0}},
+          std::tuple{0.5f, QPoint(-10, 8), VECTOR3{-25, 25, 0}}}) {
+        scene.SetZoom(zoom);
+        Repaint();
+        const VECTOR3 before = KeyAt(1);
+        Drag(Pixel(before), offset);
+        const VECTOR3 after = KeyAt(1) - before;
+        EXPECT_NEAR(after.x, moved.x, 1 / zoom) << zoom;
+        EXPECT_NEAR(after.y, moved.y, 1 / zoom) << zoom;
+        ExpectOneUndoStep();
+    }
+    QTest::mouseClick(snap, Qt::LeftButton);
+    EXPECT_FALSE(GetEditorOptions().snapToGrid);
+    const VECTOR3 before = KeyAt(1);
+    scene.SetZoom(1);
+    Repaint();
+    Drag(Pixel(before), {30, -20});
+    EXPECT_NEAR(KeyAt(1).x - before.x, 30, 1) << "off again, the point follows the pointer";
+}
+
+TEST_F(SceneFormsTest, ADoubleClickOpensAPointsDialogAndOnASegmentMakesAKeyFirst)
+{
+    Show(false);
+    const auto withDialog = [](std::function<void(QDialog&)> act) {
+        QTimer::singleShot(0, [act = std::move(act)] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    };
+    bool opened = false;
+    withDialog([&](QDialog& dialog) {
+        opened = true;
+        auto* x = dialog.findChild<CValuer*>("x");
+        ASSERT_NE(x, nullptr);
+        EXPECT_DOUBLE_EQ(x->GetValue(), 100) << "the key's own place";
+        x->SetValue(150);
+        dialog.accept();
+    });
+    // As the window system delivers it: a click, then the second press with the double click, then the release.
+    const QPoint point = Pixel(KeyAt(1));
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, point);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(&scene, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, point);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(KeyAt(1), (VECTOR3{150, 0, 0}));
+    ExpectOneUndoStep();
+    Repaint();
+
+    // A quarter of the way along the first segment, from frame 0 to 30.
+    CPset start(false), end(false);
+    start.outHandle = {static_cast<float>(Keys().GetKey(0).outHandle.x),
+                       static_cast<float>(Keys().GetKey(0).outHandle.y)};
+    start.factor = Emitter().GetTrack(false).handleScale;
+    end.position = {100, 0};
+    end.inHandle = {static_cast<float>(Keys().GetKey(1).inHandle.x), static_cast<float>(Keys().GetKey(1).inHandle.y)};
+    const VECTOR2 spot = start.Bezier2DPoint(0.25f, end);
+    opened = false;
+    int shownFrame = -1;
+    withDialog([&](QDialog& dialog) {
+        opened = true;
+        shownFrame = Keys().GetKeyCount() == 4 ? Keys().GetKey(1).frame : -1;
+        dialog.reject();
+    });
+    QTest::mouseDClick(&scene, Qt::LeftButton, {}, Pixel({spot.x, spot.y, 0}));
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(Keys().GetKeyCount(), 4);
+    EXPECT_GE(Keys().GetKey(1).frame, 6);
+    EXPECT_LE(Keys().GetKey(1).frame, 8);
+    EXPECT_EQ(shownFrame, Keys().GetKey(1).frame) << "the dialog is the new key's";
+    EXPECT_NEAR(KeyAt(1).x, spot.x, 5) << "on the path, near the click";
+    ExpectOneUndoStep();
+    EXPECT_EQ(Keys().GetKeyCount(), 3);
+}
+
+TEST_F(SceneFormsTest, TheEmitterFollowsItsFirstKey)
+{
+    Show(false);
+    const QPoint marker = scene.GetView().ownerPoint->toPoint();
+    Drag(Pixel(KeyAt(0)), {-40, 25});
+    // The paused effect stands a moment past its first key, so the emitter takes a little less of the move.
+    EXPECT_LE((scene.GetView().ownerPoint->toPoint() - marker - QPoint(-40, 25)).manhattanLength(), 3);
+    EXPECT_GT((scene.GetView().ownerPoint->toPoint() - marker).manhattanLength(), 50);
+}
+
+TEST_F(SceneFormsTest, DraggingASegmentBendsThePathThroughThePointer)
+{
+    Show(false);
+    const CKeyPosition& first = Keys().GetKey(0);
+    const KeyVector handleBefore = first.outHandle;
+    // A quarter of the way along the first segment, which runs straight along x.
+    const CPset start = [&] {
+        CPset point(false);
+        point.position = {0, 0};
+        point.outHandle = {static_cast<float>(first.outHandle.x), static_cast<float>(first.outHandle.y)};
+        point.factor = Emitter().GetTrack(false).handleScale;
+        return point;
+    }();
+    CPset end(false);
+    end.position = {100, 0};
+    end.inHandle = {static_cast<float>(Keys().GetKey(1).inHandle.x), static_cast<float>(Keys().GetKey(1).inHandle.y)};
+    const VECTOR2 spot = start.Bezier2DPoint(0.25f, end);
+    Drag(Pixel({spot.x, spot.y, 0}), {0, 30});
+    EXPECT_NE(Keys().GetKey(0).outHandle, handleBefore);
+    EXPECT_EQ(KeyAt(0), (VECTOR3{0, 0, 0})) << "the keys stay; their handles bend";
+    EXPECT_EQ(KeyAt(1), (VECTOR3{100, 0, 0}));
+    ExpectOneUndoStep();
+}
+
+TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
+{
+    Show(true);
+    // A click selects the point and shows its axes.
+    const QPoint point = Pixel(KeyAt(1));
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, point);
+    Repaint();
+    const QPoint tipX = Pixel(KeyAt(1) + VECTOR3{10, 0, 0});
+    const QPoint along = tipX - point;
+    ASSERT_GT(along.manhattanLength(), 0);
+    // Along the x axis's line, past the point's own square.
+    const double length = std::hypot(along.x(), along.y());
+    const QPoint grip = point + QPoint(static_cast<int>(std::round(along.x() / length * 25)),
+                                       static_cast<int>(std::round(along.y() / length * 25)));
+    const VECTOR3 before = KeyAt(1);
+    Drag(grip, {40, 0});
+    const VECTOR3 after = KeyAt(1);
+    EXPECT_GT(std::abs(after.x - before.x), 5);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.z, before.z);
+    ExpectOneUndoStep();
+}
+
+/// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
+class SceneLayerTest : public SceneFormsTest {
+protected:
+    void SetUp() override
+    {
+        SceneFormsTest::SetUp();
+        text.measuredSize = {200, 100};
+        timeline.AddTrack(text);
+        timeline.SetFrame(0);
+        scene.GetForms().SetTimelineSource([this] { return &timeline; });
+        Show(false);
+    }
+    void TearDown() override { scene.GetForms().SetTimelineSource({}); }
+
+    VECTOR3 Value(const CKeyArray& keys) const { return keys.value.ToVector3(); }
+    QPoint Centre() const { return Pixel(Value(text.GetTransform().position)); }
+
+    void Click(QPoint at)
+    {
+        QTest::mouseClick(&scene, Qt::LeftButton, {}, at);
+        Repaint();
+    }
+    /// A press on a form's inside waits before it moves, so that a click cannot nudge it.
+    void SlowDrag(QPoint from, QPoint offset)
+    {
+        QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+        QTest::qWait(300);
+        QTest::mouseMove(&scene, from + offset / 2);
+        QTest::mouseMove(&scene, from + offset);
+        QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + offset);
+        Repaint();
+    }
+
+    CTimeline timeline;
+    CTrackText text{timeline};
+};
+
+TEST_F(SceneLayerTest, MovingALayerWritesItsPosition)
+{
+    scene.SetZoom(2);
+    Repaint();
+    const QPoint start = Centre() + QPoint(30, 20);
+    SlowDrag(start, {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 15, 0}));
+}
+
+TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
+{
+    const QPoint centre = Centre();
+    Click(centre + QPoint(50, 20));
+    // The bottom-right corner mark stands 10 pixels off the frame.
+    Drag(centre + QPoint(110, 60), {20, 10});
+    const VECTOR3 scale = Value(text.GetTransform().scale);
+    EXPECT_NEAR(scale.x, 110, 0.5);
+    EXPECT_NEAR(scale.y, 110, 0.5);
+    const VECTOR3 moved = Value(text.GetTransform().position);
+    EXPECT_NEAR(moved.x, 10, 0.5) << "the far corner stays";
+    EXPECT_NEAR(moved.y, 5, 0.5);
+
+    // A click on the selected layer lets its corners turn it.
+    Click(Centre() + QPoint(20, 20));
+    const QPoint corner = Centre() + QPoint(120, 65);
+    Drag(corner, {-60, 60});
+    EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
+}
+
+TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
+{
+    CKeyArrayPosition path;
+    const VECTOR3 places[] = {{-300, 150, 0}, {0, 200, 0}, {300, 150, 0}};
+    for (int i = 0; i < 3; ++i) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(i * 10);
+        key->value = KeyVector::From(places[i]);
+        path.AddKey(std::move(key));
+    }
+    text.AddPathProperty(path);
+    Repaint();
+    const auto drawn = scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour);
+    ASSERT_FALSE(drawn.empty());
+    const QPointF middle = *scene.GetView().ProjectPoint(places[1]);
+    EXPECT_TRUE(std::ranges::any_of(drawn, [&](const auto& line) {
+        return std::abs(line.first.x - middle.x()) < 1 && std::abs(line.first.y - middle.y()) < 1;
+    })) << "through the middle key, below the layer";
+
+    Drag(Pixel(places[1]), {20, 10});
+    EXPECT_EQ(path.GetKey(1).value.ToVector3(), (VECTOR3{20, 210, 0}));
+    EXPECT_EQ(path.GetKey(0).value.ToVector3(), places[0]);
+    text.RemoveExtraProperties();
+    Repaint();
+}
+
+TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedForTheTrackWindow)
+{
+    CKeyArrayPosition& position = text.GetTransform().position;
+    CKey& key = position.AddKeyAt(0, text.GetKeySpace());
+    key.selected = true;
+    Click(Centre() + QPoint(50, 20));
+    EXPECT_TRUE(text.selected);
+    EXPECT_FALSE(position.GetKey(0).selected) << "the track, not its keys";
+    Click(Centre() + QPoint(300, 200));
+    EXPECT_FALSE(text.selected) << "a click on nothing clears it";
+
+    CPropertyMask& mask = text.AddMask();
+    auto shape = std::make_unique<CKeyMaskShape>();
+    CContour& contour = shape->form.contours.emplace_back();
+    contour.closed = true;
+    for (const VECTOR2 corner : {VECTOR2{-30, -30}, VECTOR2{30, -30}, VECTOR2{30, 30}, VECTOR2{-30, 30}})
+        contour.points.emplace_back().position = corner;
+    mask.shape.AddKey(std::move(shape));
+    Repaint();
+    const QPointF centre = scene.GetView().centre;
+    Click(QPoint(static_cast<int>(centre.x()) + 30, static_cast<int>(centre.y()) - 30));
+    EXPECT_TRUE(mask.selected);
+    EXPECT_TRUE(mask.shape.GetKey(0).selected) << "the key at the current frame";
+    Click(Centre() + QPoint(300, 200));
+    EXPECT_FALSE(mask.shape.GetKey(0).selected);
+}
+
+TEST_F(SceneLayerTest, TheMasksOfALayerShowTheAreaThatTheirModesLetThroughTogether)
+{
+    const auto square = [&](const FRECT& box) -> CPropertyMask& {
+        CPropertyMask& mask = text.AddMask();
+        CForm outline;
+        outline.SetCurveFlag(false);
+        outline.SetRectangle(box);
+        outline.StoreRecord(mask.shape.defaultForm);
+        return mask;
+    };
+    square({-40, -40, 20, 20});
+    CPropertyMask& second = square({-20, -20, 40, 40});
+    // The width of the one area shown, in pixels at zoom 1.
+    const auto shownWidth = [this]() -> float {
+        Repaint();
+        const auto& fills = scene.GetForms().GetBatch().GetFills();
+        EXPECT_EQ(fills.size(), 1u) << "one area for the layer";
+        return fills.empty() ? 0 : fills[0].corners[1].position.x - fills[0].corners[0].position.x;
+    };
+    for (const auto& [type, width] : {std::pair{MaskType::Add, 80.0f}, std::pair{MaskType::Intersect, 40.0f},
+                                      std::pair{MaskType::Subtract, 60.0f}}) {
+        second.maskType = type;
+        EXPECT_NEAR(shownWidth(), width, 2) << static_cast<int>(type);
+    }
+    // Cut away entirely, nothing is let through.
+    second.maskType = MaskType::Subtract;
+    CForm everything;
+    everything.SetCurveFlag(false);
+    everything.SetRectangle({-60, -60, 60, 60});
+    everything.StoreRecord(second.shape.defaultForm);
+    Repaint();
+    EXPECT_TRUE(scene.GetForms().GetBatch().GetFills().empty());
+}
+
+TEST_F(SceneLayerTest, DraggingACornerOfTheTimelinesOwnViewportResizesItUpright)
+{
+    timeline.GetProperties().width = 200;
+    timeline.GetProperties().height = 160;
+    Repaint();
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kViewportColour).empty())
+        << "a timeline that follows its composition has no viewport to drag";
+    timeline.ownViewport = true;
+    Repaint();
+    ASSERT_FALSE(scene.GetForms().GetBatch().LinesOf(SceneForms::kViewportColour).empty());
+    for (const float zoom : {1.0f, 2.0f}) {
+        scene.SetZoom(zoom);
+        timeline.viewport = {-100, -80, 100, 80};
+        Repaint();
+        Drag(Pixel({99, 79, 0}), {20, 10});
+        const ViewportRect expected{-100, -80, 100 + static_cast<int>(20 / zoom), 80 + static_cast<int>(10 / zoom)};
+        EXPECT_EQ(timeline.viewport, expected) << zoom;
+    }
+    // Back to where it was, it is the same viewport again.
+    scene.SetZoom(1);
+    timeline.viewport = {-100, -80, 100, 80};
+    Repaint();
+    Drag(Pixel({-100, -80, 0}), {-15, 5});
+    Drag(Pixel({-115, -75, 0}), {15, -5});
+    EXPECT_EQ(timeline.viewport, (ViewportRect{-100, -80, 100, 80}));
+}
+
+TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
+{
+    CPropertyMask& mask = text.AddMask();
+    const auto keyed = [&](int frame, int corners, float radius) {
+        auto key = std::make_unique<CKeyMaskShape>();
+        key->SetFrame(frame);
+        CContour& contour = key->form.contours.emplace_back();
+        contour.closed = true;
+        for (int i = 0; i < corners; ++i) {
+            const float a = static_cast<float>(i) * TWO_PI / static_cast<float>(corners);
+            contour.points.emplace_back().position = {radius * std::cos(a), radius * std::sin(a)};
+        }
+        mask.shape.AddKey(std::move(key));
+    };
+    keyed(0, 4, 40);
+    keyed(10, 6, 45);
+
+    const auto maskForm = [this]() -> CForm& {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (editor.GetForm(i).IsMaskForm())
+                return editor.GetForm(i);
+        throw std::logic_error("no mask form");
+    };
+    // As the timeline plays, frame by frame.
+    for (const auto& [frame, points] : {std::pair{0, 4}, std::pair{5, 6}, std::pair{10, 6}}) {
+        timeline.SetFrame(frame);
+        Repaint();
+        EXPECT_EQ(maskForm().GetPointCount(), points) << frame;
+    }
+
+    timeline.SetFrame(5);
+    Repaint();
+    ASSERT_EQ(scene.GetForms().GetBatch().GetFills().size(), 1u) << "the area that the mask lets through";
+    const QPointF centre = scene.GetView().centre;
+    const VECTOR2 point = maskForm().GetPointPosition(1);
+    const QPoint at(static_cast<int>(std::lround(point.x + centre.x())),
+                    static_cast<int>(std::lround(point.y + centre.y())));
+    Drag(at, {12, -9});
+    ASSERT_EQ(mask.shape.GetKeyCount(), 3) << "a key where the edit was made";
+    const CKeyMaskShape& made = mask.shape.GetKey(1);
+    EXPECT_EQ(made.frame, 5);
+    ASSERT_EQ(made.form.contours.front().points.size(), 6u);
+    const VECTOR2 moved = maskForm().GetPointPosition(1);
+    EXPECT_NEAR(moved.x - point.x, 12, 1);
+    EXPECT_NEAR(moved.y - point.y, -9, 1);
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,95 @@
+#include "editor/sceneview/drawing/track_gizmos.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Zuverida {
+namespace {
+
+std::vector<VECTOR3> PointsOf(const LineList& lines, Gpu::Argb colour)
+{
+    std::vector<VECTOR3> points;
+    for (const Gpu::Vertex& vertex : lines.GetVertices())
+        if (vertex.colour == colour)
+            points.push_back(vertex.position);
+    return points;
+}
+
+float Reach(const std::vector<VECTOR3>& points, const VECTOR3& from, const VECTOR3& direction)
+{
+    float reach = -1e9f;
+    for (const VECTOR3& point : points)
+        reach = std::max(reach, Dot(point - from, direction));
+    return reach;
+}
+
+class TrackGizmosTest : public ::testing::Test {
+protected:
+    void SetUp() override { timeline.SetFrame(0); }
+
+    CTimeline timeline;
+};
+
+TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
+{
+    CTrackWind wind(timeline);
+    wind.Set3d(true);
+    timeline.AddTrack(wind);
+    wind.GetTransform().position.value = {10, 20, 30};
+    wind.GetTransform().scale.value = {300, 100, 100};
+    LineList lines;
+    AddTrackGizmos(lines, timeline);
+    std::vector<VECTOR3> points = PointsOf(lines, kGizmoColour);
+    ASSERT_EQ(points.size(), 2u * 14) << "two closed arrows of seven points";
+    const VECTOR3 at{10, 20, 30};
+    EXPECT_NEAR(Reach(points, at, {0, 1, 0}), 150, 1e-3) << "the tip, half the scale along y";
+    EXPECT_NEAR(Reach(points, at, {0, -1, 0}), 150, 1e-3);
+    EXPECT_NEAR(Reach(points, at, {1, 0, 0}), 50, 1e-3) << "as wide as two thirds of its length";
+    EXPECT_NEAR(Reach(points, at, {0, 0, 1}), 50, 1e-3) << "and the same across, in the other plane";
+
+    // A quarter turn about z lays it along x.
+    wind.GetTransform().rotation.SetQuaternion(QuaternionFromAxisAngle({0, 0, 1}, 90));
+    LineList turned;
+    AddTrackGizmos(turned, timeline);
+    points = PointsOf(turned, kGizmoColour);
+    EXPECT_NEAR(std::max(Reach(points, at, {1, 0, 0}), Reach(points, at, {-1, 0, 0})), 150, 1e-2);
+    EXPECT_NEAR(Reach(points, at, {0, 1, 0}), 50, 1e-2);
+}
+
+TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
+{
+    CTrackObstacle obstacle(timeline);
+    obstacle.Set3d(true);
+    timeline.AddTrack(obstacle);
+    obstacle.GetTransform().scale.value = {80, 40, 20};
+    CTrackCamera camera(timeline);
+    timeline.AddTrack(camera);
+    camera.GetTransform().position.value = {-200, 0, 0};
+
+    LineList lines;
+    AddTrackGizmos(lines, timeline);
+    // Without a shape of its own the obstacle is a box of its scale, with lines across its faces.
+    const std::vector<VECTOR3> box = PointsOf(lines, kGizmoColour);
+    ASSERT_FALSE(box.empty());
+    EXPECT_NEAR(Reach(box, {}, {1, 0, 0}), 40, 1e-3);
+    EXPECT_NEAR(Reach(box, {}, {0, -1, 0}), 20, 1e-3);
+    EXPECT_NEAR(Reach(box, {}, {0, 0, 1}), 10, 1e-3);
+    const std::vector<VECTOR3> body = PointsOf(lines, kCameraBodyColour);
+    ASSERT_FALSE(body.empty());
+    EXPECT_NEAR(Reach(body, {-200, 0, 0}, {1, 0, 0}), 20, 1e-3) << "a body 40 wide where the camera is";
+    EXPECT_FALSE(PointsOf(lines, kCameraLensColour).empty());
+    EXPECT_FALSE(PointsOf(lines, kCameraSightColour).empty());
+    EXPECT_EQ(PointsOf(lines, kAnchorMarkColour).size(), 2u * 5) << "five lines through the anchor";
+
+    obstacle.enabled = false;
+    camera.enabled = false;
+    LineList none;
+    AddTrackGizmos(none, timeline);
+    EXPECT_TRUE(none.GetVertices().empty());
+}
+
+}  // namespace
+}  // namespace Zuverida

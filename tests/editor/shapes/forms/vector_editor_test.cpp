@@ -1,0 +1,204 @@
+#include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/vector_editor.h"
+#include "form_support.h"
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+using namespace FormTesting;
+
+/// An editor with an injected clock, whose forms are laid out as the drawing would lay them.
+class VectorEditorTest : public testing::Test {
+protected:
+    VectorEditorTest() : editor([this] { return now; }) {}
+
+    CForm& Add(CForm form, bool transformed = false)
+    {
+        FormRecord record;
+        form.StoreRecord(record);
+        record.transformed = transformed;
+        auto made = std::make_unique<CForm>();
+        made->LoadRecord(record);
+        return editor.InsertForm(std::move(made));
+    }
+
+    void Layout()
+    {
+        FormBatch batch(editor);
+        for (int i = 0; i < editor.GetFormCount(); ++i) {
+            editor.GetForm(i).Draw(0, 0);
+            batch.AddForm({}, editor.GetForm(i), 0xFFFFFFFF);
+        }
+    }
+
+    void Drag(VECTOR2 from, VECTOR2 to, int keys = 0)
+    {
+        Layout();
+        editor.OnLButtonDown(kLeftButton | keys, from.x, from.y);
+        now += 300;
+        editor.OnMouseMove(kLeftButton | keys, (from.x + to.x) / 2, (from.y + to.y) / 2);
+        editor.OnMouseMove(kLeftButton | keys, to.x, to.y);
+        editor.OnLButtonUp(keys, to.x, to.y);
+        Layout();
+    }
+
+    std::int64_t now = 1000;
+    CVectorEditor editor;
+};
+
+TEST_F(VectorEditorTest, APressOnAFormIgnoresMovesForAQuarterSecond)
+{
+    CForm& form = Add(MakeRectangle(0, 0, 100, 100));
+    Layout();
+    editor.OnLButtonDown(kLeftButton, 50, 50);
+    now += 100;
+    editor.OnMouseMove(kLeftButton, 80, 50);
+    EXPECT_EQ(form.GetPoint(0)->position, (VECTOR2{0, 0}));
+    now += 200;
+    editor.OnMouseMove(kLeftButton, 80, 50);
+    editor.OnLButtonUp(0, 80, 50);
+    EXPECT_EQ(form.GetPoint(0)->position, (VECTOR2{30, 0}));
+    EXPECT_TRUE(form.IsSelected()) << "the drag first selected it";
+}
+
+TEST_F(VectorEditorTest, PointsStayUnderThePointerAtEveryZoomWithOrWithoutTheGrid)
+{
+    for (const float zoom : {0.5f, 1.0f, 4.0f})
+        for (const bool grid : {false, true}) {
+            editor.RemoveAllForms();
+            editor.SetScale(zoom);
+            editor.SetSnapToGrid(grid);
+            CForm& form = Add(MakeRectangle(0, 0, 100, 100));
+            form.SetSelected(true);
+            const VECTOR2 from = form.GetPointPosition(2);
+            const VECTOR2 to = from + VECTOR2{37, -23};
+            Drag(from, to);
+            VECTOR2 expected = to;
+            if (grid) {
+                // The grid's cells are 25 model units, anchored at the frame's corner, here the view centre.
+                const float cell = 25 * zoom;
+                expected = {std::round(to.x / cell) * cell, std::round(to.y / cell) * cell};
+            }
+            const VECTOR2 at = form.GetPointPosition(2);
+            EXPECT_NEAR(at.x, expected.x, 1e-3) << zoom << grid;
+            EXPECT_NEAR(at.y, expected.y, 1e-3) << zoom << grid;
+        }
+}
+
+TEST_F(VectorEditorTest, CtrlSnapsADragTo45DegreesEitherSideOfTheHorizontal)
+{
+    for (const float dy : {8.0f, -8.0f}) {
+        editor.RemoveAllForms();
+        CForm& form = Add(MakeRectangle(0, 0, 100, 100));
+        // With Ctrl the press toggles the point's selection on.
+        form.SetSelectedFlag(true);
+        Layout();
+        const VECTOR2 from = form.GetPointPosition(2);
+        editor.SetView({}, {}, 0, 0, true, false);
+        Drag(from, from + VECTOR2{60, dy}, kCtrlKey);
+        editor.SetView({}, {}, 0, 0, false, false);
+        const VECTOR2 at = form.GetPointPosition(2);
+        EXPECT_NEAR(at.y, from.y, 1e-3) << "snapped onto the horizontal";
+        EXPECT_NEAR(at.x - from.x, std::hypot(60.0f, dy), 1e-3) << "at the distance dragged";
+    }
+}
+
+TEST_F(VectorEditorTest, ARubberBandSelectsThePointsWhollyInsideIt)
+{
+    CForm& form = Add(MakeRectangle(0, 0, 100, 100));
+    form.SetSelected(true);
+    Layout();
+    editor.OnLButtonDown(kLeftButton, 150, 150);
+    editor.OnMouseMove(kLeftButton, 151, 151);
+    EXPECT_FALSE(editor.IsRubberBandActive()) << "less than 2 pixels";
+    editor.OnMouseMove(kLeftButton, 95, 95);
+    ASSERT_TRUE(editor.IsRubberBandActive());
+    editor.OnLButtonUp(0, 95, 95);
+    // The corner at (100, 100) has its 8 x 8 box inside; the others are outside.
+    EXPECT_TRUE(form.GetPoint(2)->selected);
+    EXPECT_FALSE(form.GetPoint(0)->selected);
+    EXPECT_FALSE(form.GetPoint(1)->selected);
+
+    editor.OnLButtonDown(kLeftButton, 300, 300);
+    editor.OnLButtonUp(0, 300, 300);
+    EXPECT_FALSE(form.IsSelected()) << "a click on nothing deselects";
+}
+
+TEST_F(VectorEditorTest, CtrlOnASegmentInsertsAPointThatKeepsTheCurve)
+{
+    CForm shape;
+    shape.InsertPoint(MakePoint(0, 0, {}, {40, -40}));
+    shape.InsertPoint(MakePoint(100, 0, {-40, -40}, {}));
+    CForm& form = Add(shape);
+    form.SetSelected(true);
+    Layout();
+    const CPset& start = *form.GetPoint(0);
+    const VECTOR2 middle = start.position + start.Bezier2DPoint(0.5f, *form.GetPoint(1));
+    const double before = Area(form);
+    editor.OnLButtonDown(kLeftButton | kCtrlKey, middle.x, middle.y);
+    editor.OnLButtonUp(kCtrlKey, middle.x, middle.y);
+    ASSERT_EQ(form.GetPointCount(), 3);
+    EXPECT_NEAR(form.GetPoint(1)->position.x, middle.x, 0.5);
+    EXPECT_NEAR(form.GetPoint(1)->position.y, middle.y, 0.5);
+    form.GetContour(0).closed = true;
+    form.UpdateContours();
+    CForm closedBefore = shape;
+    closedBefore.GetContour(0).closed = true;
+    closedBefore.UpdateContours();
+    EXPECT_NEAR(Area(form), Area(closedBefore), Area(closedBefore) * 0.01) << before;
+}
+
+TEST_F(VectorEditorTest, ARightClickDuringADragLeavesACopyAndPutsTheFormBack)
+{
+    CForm& form = Add(MakeRectangle(0, 0, 100, 100));
+    Layout();
+    editor.OnLButtonDown(kLeftButton, 50, 50);
+    now += 300;
+    editor.OnMouseMove(kLeftButton, 90, 50);
+    editor.OnRButtonDown(kLeftButton | kRightButton, 90, 50);
+    editor.OnLButtonUp(0, 90, 50);
+    ASSERT_EQ(editor.GetFormCount(), 2);
+    EXPECT_EQ(editor.GetForm(0).GetPoint(0)->position, (VECTOR2{0, 0}));
+    EXPECT_EQ(editor.GetForm(1).GetPoint(0)->position, (VECTOR2{40, 0}));
+    EXPECT_EQ(&editor.GetForm(0), &form);
+}
+
+TEST_F(VectorEditorTest, DraggingThePivotLeavesTheOutlineWhereItIsAtAnyZoom)
+{
+    for (const float zoom : {1.0f, 2.0f, 4.0f}) {
+        editor.RemoveAllForms();
+        editor.SetScale(zoom);
+        CForm& form = Add(MakeRectangle(0, 0, 100, 100), true);
+        form.Rotate(30);
+        form.SetSelected(true);
+        Layout();
+        const VECTOR2 corner = form.GetPointPosition(0);
+        const VECTOR2 pivot{form.GetPivot().x * zoom, form.GetPivot().y * zoom};
+        Drag(pivot, pivot + VECTOR2{24, 16});
+        const VECTOR2 after = form.GetPointPosition(0);
+        EXPECT_NEAR(after.x, corner.x, 0.05) << zoom;
+        EXPECT_NEAR(after.y, corner.y, 0.05) << zoom;
+        EXPECT_NEAR(form.GetPivot().x * zoom, pivot.x + 24, 0.05) << zoom;
+    }
+}
+
+TEST_F(VectorEditorTest, ZoomingDuringADragKeepsTheGrip)
+{
+    CForm& form = Add(MakeRectangle(0, 0, 100, 100));
+    form.SetSelected(true);
+    Layout();
+    const VECTOR2 from = form.GetPointPosition(2);
+    editor.OnLButtonDown(kLeftButton, from.x + 2, from.y + 1);
+    editor.SetScale(2);
+    Layout();
+    const VECTOR2 scaled = form.GetPointPosition(2);
+    editor.OnMouseMove(kLeftButton, scaled.x + 4 + 10, scaled.y + 2);
+    editor.OnLButtonUp(0, scaled.x + 14, scaled.y + 2);
+    EXPECT_NEAR(form.GetPoint(2)->position.x, 105, 1e-3);
+    EXPECT_NEAR(form.GetPoint(2)->position.y, 100, 1e-3);
+}
+
+}  // namespace
+}  // namespace Zuverida
