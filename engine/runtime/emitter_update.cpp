@@ -27,6 +27,11 @@ bool CDoruvEmitter::Update(double milliseconds)
     const bool restarting = IsRestartPending();
     if (CItem2* item = GetItem(); item && !ownTrack)
         FillTimeRecord(*this, item->timeline, *item);
+    // The members of a group move along their own items' tracks, whose keys are frames at their items' own rates.
+    for (CDoruvEmitter* part : parts) {
+        if (CItem2* item = part->GetItem(); part != this && item && !part->ownTrack)
+            item->timeline.SetFrameRateFromSettings(item->timelineRate);
+    }
 
     if (IsGroup())
         AdvanceGroup(milliseconds, restarting);

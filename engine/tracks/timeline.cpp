@@ -102,6 +102,12 @@ void CTimeline::SetDefaultsFromSettings(int& framesPerSecond, double& duration, 
     rangeStart = currentTime = 0;
 }
 
+void CTimeline::SetFrameRateFromSettings(int framesPerSecond)
+{
+    properties.framesPerSecond = std::clamp(framesPerSecond == 0 ? kItemFramesPerSecond : framesPerSecond, 1,
+                                            TIMELINE_PROPERTIES::kMaxFramesPerSecond);
+}
+
 int CTimeline::GetFrame(const CKeyArray*)
 {
     const int frame = TimeToFrame(currentTime);

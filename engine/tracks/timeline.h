@@ -97,6 +97,8 @@ public:
     void SetDuration(double seconds) { properties.endTime = rangeEnd = seconds; }
     /// Sets the timeline up for a scene item, at time 0. A rate or duration of 0 is replaced, for the caller too.
     void SetDefaultsFromSettings(int& framesPerSecond, double& duration, double videoOffset);
+    /// Takes a scene item's frame rate, 0 meaning the items' default, and leaves the rest as it is.
+    void SetFrameRateFromSettings(int framesPerSecond);
 
     virtual double GetTime(const CKeyArray* /*context*/ = nullptr) const { return currentTime; }
     void SetTime(double seconds) { currentTime = seconds; }

@@ -81,6 +81,25 @@ TEST(EmitterPlacement, MembersFollowTheirTracksWithinTheGroups)
     EXPECT_DOUBLE_EQ(group.GetTime(), 600);
 }
 
+TEST(EmitterPlacement, MembersReadTheirKeysAtTheirOwnFrameRates)
+{
+    // Half a second is frame 30 at 60 frames per second, and frame 15 at the default rate.
+    for (const auto& [rate, x] : {std::pair{60, 300.0f}, {0, 150.0f}}) {
+        CFolder folder;
+        folder.timelineRate = 25;
+        const auto member = MakeDot(0);
+        member->timelineRate = rate;
+        AddPositionKey(member->GetTrack(false).GetTransform().position, 0, {0, 0, 0});
+        AddPositionKey(member->GetTrack(false).GetTransform().position, 60, {600, 0, 0});
+        folder.InsertChild(member);
+
+        RunningEffect group(folder);
+        group.Step(5);
+        EXPECT_THAT(group.GetEmitter(0).placement.position, IsAt(x, 0)) << rate;
+        EXPECT_EQ(member->timelineRate, rate) << "the stored rate stays as it is";
+    }
+}
+
 TEST(EmitterPlacement, TurningA3dGroupPutsMembersWhereTheirTracksThenHaveThem)
 {
     CFolder folder;
