@@ -77,6 +77,7 @@ enum class Command {
     AutoVariablesFolder = 33040,
     AutoVariablesEmitter = 33041,
     AutoVariablesType = 33042,
+    MaximalBox = 33072,
 
     About = 57664,
 };

@@ -3,8 +3,8 @@
 #include "engine/base/colour.h"
 #include "engine/model/items/tree_node.h"
 #include "engine/model/items/tree_operations.h"
+#include "engine/runtime/rehearsal.h"
 #include "engine/runtime/render/largest_box.h"
-#include "samples/builder/rehearsal.h"
 
 namespace Zuverida {
 namespace {

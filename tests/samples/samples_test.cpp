@@ -1,5 +1,5 @@
 #include "engine/model/file/effect_file.h"
-#include "samples/builder/rehearsal.h"
+#include "engine/runtime/rehearsal.h"
 #include "tests/host_support/game_host.h"
 #include "tests/support/running_effect.h"
 #include "tests/support/test_files.h"
