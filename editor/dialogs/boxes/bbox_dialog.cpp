@@ -161,7 +161,7 @@ void CDialogBBox::ShowProgress()
         return;
     }
     progress->setText(Text("Time BBox") + ' ' + QString::number(run->GetElapsed() / 1000, 'f', 2) + "  " +
-                      Text("Count BBox") + ' ' + QString::number(run->GetPass() + 1));
+                      Text("Count BBox") + ' ' + QString::number(std::min(run->GetPass() + 1, run->GetPassCount())));
 }
 
 void RunBBoxDialog(CParticlesDoc& document, QWidget* parent)
