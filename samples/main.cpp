@@ -29,6 +29,7 @@ CDoruvFileEditor MakeSamples()
                            AddComet, AddGalaxy, AddPortal, AddGems})
         add(file.Root());
     PrepareForEditing(file.Root());
+    StoreLargestBoxes(file.Root());
     AddEffectIcons(file, kLoopStart);
     return file;
 }

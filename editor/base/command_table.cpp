@@ -93,6 +93,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {AutoVariablesFolder, "MAutoVariablesFolder", "", "", kStartsGroup},
              {AutoVariablesEmitter, "MAutoVariablesEmitter"},
              {AutoVariablesType, "MAutoVariablesType"},
+             {MaximalBox, "MBBox", "", "", kStartsGroup},
          }},
         {"MHelp",
          {

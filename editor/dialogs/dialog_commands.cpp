@@ -1,9 +1,11 @@
 #include "editor/dialogs/dialog_commands.h"
 
 #include "editor/base/commands.h"
+#include "editor/dialogs/boxes/bbox_dialog.h"
 #include "editor/dialogs/events/event_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
 #include "editor/document/document.h"
+#include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
 
 namespace Zuverida {
@@ -23,6 +25,13 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
                                                           {Command::AutoVariablesType, VariableOwner::Particles}};
     for (const auto& [command, owner] : defaults)
         commands.Bind(command, {[&document, &parent, owner] { RunDefaultVariablesDialog(document, owner, &parent); }});
+    commands.Bind(Command::MaximalBox,
+                  {[&document, &parent] { RunBBoxDialog(document, &parent); },
+                   [&document] {
+                       const CItem2* item = document.GetSelectedObject();
+                       return item && (item->IsParticleSystem() ||
+                                       (item->IsFolder() && static_cast<const CFolder*>(item)->GetChildCount() > 0));
+                   }});
 }
 
 }  // namespace Zuverida

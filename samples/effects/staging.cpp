@@ -3,6 +3,8 @@
 #include "engine/base/colour.h"
 #include "engine/model/items/tree_node.h"
 #include "engine/model/items/tree_operations.h"
+#include "engine/runtime/rehearsal.h"
+#include "engine/runtime/render/largest_box.h"
 
 namespace Zuverida {
 namespace {
@@ -98,6 +100,25 @@ void PrepareForEditing(const CFolder& root)
                     FindTreePath(root, *path);
             }
         }
+    }
+}
+
+/// Everything keyed repeats within the first loop, and the emitters are full from its start.
+constexpr int kMeasuredSeconds = 2 * kLoopStart;
+
+void StoreLargestBoxes(const CFolder& root)
+{
+    for (const auto& child : root.Children()) {
+        if (!child->IsFolder() && !child->IsParticleSystem())
+            continue;
+        BBOX_SETTINGS& box = child->boundingBox;
+        box.loop = BBOX_SETTINGS::Loop::ToStart;
+        box.duration = kMeasuredSeconds;
+        // A host's run draws other random numbers than the editor's.
+        box.randomness = true;
+        box.repeats = 3;
+        Rehearsal run(*child);
+        CalculateLargestBox(run, box, kMeasuredSeconds * 1000.0);
     }
 }
 

@@ -30,5 +30,8 @@ TypeBuilder AddScenery(CFolder& folder, const std::string& name, const Filer& pi
 
 /// Leaves room above and below the values in every graph, and gives events the names of their targets.
 void PrepareForEditing(const CFolder& root);
+/// Plays every folder and emitter in `root` once and keeps the largest box that its particles fill, as the editor's
+/// bounding-box dialog does, so that a host can cull with it.
+void StoreLargestBoxes(const CFolder& root);
 
 }  // namespace Zuverida

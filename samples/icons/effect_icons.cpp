@@ -5,8 +5,8 @@
 #include "engine/model/file/effect_file.h"
 #include "engine/pictures/codecs/bmp.h"
 #include "engine/runtime/contexts/emitter_table.h"
+#include "engine/runtime/rehearsal.h"
 #include "engine/runtime/render/particle_sorter.h"
-#include "samples/builder/rehearsal.h"
 #include "samples/icons/canvas.h"
 
 #include <cstring>

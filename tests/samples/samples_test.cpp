@@ -1,5 +1,5 @@
 #include "engine/model/file/effect_file.h"
-#include "samples/builder/rehearsal.h"
+#include "engine/runtime/rehearsal.h"
 #include "tests/host_support/game_host.h"
 #include "tests/support/running_effect.h"
 #include "tests/support/test_files.h"
@@ -74,6 +74,31 @@ TEST(Samples, StoreTheirIconsAsPlainBitmapsOfTheBlocksDepth)
     ASSERT_FALSE(icons.images.empty());
     for (const SharedBytes& image : icons.images)
         EXPECT_EQ(CheckTreeIcon(ViewOf(image), icons.width, icons.height, icons.bitsPerPixel), "");
+}
+
+// A host culls with the box that the file keeps: it is not empty, and the middle of what the particles
+// fill while they play lies inside it.
+TEST_P(Sample, KeepsABoxThatHoldsWhatItDraws)
+{
+    const HostedFile file(SamplePath("samples.ptc"));
+    const int handle = file.Load(GetParam());
+    HostedEmitter emitter(handle);
+    DORUV_BOX largest;
+    ASSERT_EQ(Doruv_GetBBoxMax(handle, &largest), DORUV_SUCCESS);
+    EXPECT_LT(largest.x1, largest.x2);
+    EXPECT_LT(largest.y1, largest.y2);
+
+    Doruv_SetBBoxPeriod(handle, 1);
+    for (int frame = emitter.CountFramesIn(8000); frame > 0; --frame) {
+        emitter.Update();
+        DORUV_BOX drawn;
+        if (Doruv_GetBBox(handle, &drawn) != DORUV_SUCCESS)
+            continue;
+        const VECTOR3 centre{(drawn.x1 + drawn.x2) / 2, (drawn.y1 + drawn.y2) / 2, (drawn.z1 + drawn.z2) / 2};
+        ASSERT_TRUE(largest.x1 <= centre.x && centre.x <= largest.x2 && largest.y1 <= centre.y &&
+                    centre.y <= largest.y2 && largest.z1 <= centre.z && centre.z <= largest.z2)
+            << frame;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Sample, testing::ValuesIn(HostedFile(SamplePath("samples.ptc")).ListEffects()));

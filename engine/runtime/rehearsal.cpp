@@ -1,4 +1,4 @@
-#include "samples/builder/rehearsal.h"
+#include "engine/runtime/rehearsal.h"
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"

@@ -1,0 +1,185 @@
+#include "editor/dialogs/boxes/bbox_dialog.h"
+
+#include "editor/base/language.h"
+#include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/document/document.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/runtime/rehearsal.h"
+#include "engine/runtime/render/largest_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kLoop = 1581, kDuration = 1012, kRandomness = 1043, kSymmetry = 1230, kRepeats = 1439;
+constexpr int kRenderStep = 1592, kGrowth = 1590, kCalculate = 1362;
+constexpr std::array kRenderSteps = {1, 5, 10, 20, 50, 100, 200, 500, 1000};
+/// Shown for a step from a file that the list lacks, until the user picks one.
+constexpr int kUsualStep = 4;
+
+ValueBinding Bind(auto& field)
+{
+    return BindField([&field]() -> auto& { return field; });
+}
+
+}  // namespace
+
+CDialogBBox::CDialogBBox(CItem2& item, const BBOX_SETTINGS& original, QWidget* parent)
+    : CDialogValuer(Text("MBBox"), parent), item(item), settings(original)
+{
+    QFormLayout& form = GetForm();
+    form.addRow(Text("BBox Loop"),
+                controls.AddComboBox(kLoop, Texts({"Loop emitter No", "Loop emitter Loop", "Loop emitter Forever"}),
+                                     Bind(settings.loop)));
+    CValuer* duration = controls.AddValuer(kDuration, {ValueKind::TimeHundredths, 1, 10800}, Bind(settings.duration));
+    form.addRow(Text("BBox Duration"), duration);
+    controls.EnableWhen(duration, [this] { return settings.loop != BBOX_SETTINGS::Loop::None; });
+
+    auto* random = new QHBoxLayout;
+    random->addWidget(controls.AddCheckBox(kRandomness, Text("BBox Randomness"), Bind(settings.randomness)));
+    QCheckBox* symmetry = controls.AddCheckBox(kSymmetry, Text("BBox Symmetry"), Bind(settings.symmetry));
+    random->addWidget(symmetry);
+    controls.EnableWhen(symmetry, [this] { return settings.randomness; });
+    form.addRow(random);
+    CValuer* repeats = controls.AddValuer(kRepeats, {ValueKind::Integer, 1, 9999}, Bind(settings.repeats));
+    form.addRow(Text("BBox Count"), repeats);
+    controls.EnableWhen(repeats, [this] { return settings.randomness; });
+
+    QStringList steps;
+    for (const int step : kRenderSteps)
+        steps << QString::number(step);
+    const ValueBinding stepBinding{
+        [this] {
+            const auto* found = std::ranges::find(kRenderSteps, settings.renderStep);
+            return found == kRenderSteps.end() ? double{kUsualStep} : double(found - kRenderSteps.begin());
+        },
+        [this](double index) { settings.renderStep = kRenderSteps.at(static_cast<std::size_t>(index)); }};
+    auto* render = new QHBoxLayout;
+    render->addWidget(controls.AddComboBox(kRenderStep, steps, stepBinding));
+    render->addWidget(new QLabel(Text("BBox Render2")));
+    render->addStretch();
+    form.addRow(Text("BBox Render1"), render);
+
+    const ValuerRange side{ValueKind::OneDecimal, -99999, 99999};
+    const std::pair<float*, float*> axes[] = {
+        {&settings.x1, &settings.x2}, {&settings.y1, &settings.y2}, {&settings.z1, &settings.z2}};
+    const int ids[][2] = {{1585, 1586}, {1323, 1333}, {1587, 1588}};
+    const char* names[][2] = {{"x1:", "x2:"}, {"y1:", "y2:"}, {"z1:", "z2:"}};
+    for (int axis = 0; axis < 3; ++axis) {
+        auto* row = new QHBoxLayout;
+        for (int end = 0; end < 2; ++end) {
+            row->addWidget(new QLabel(names[axis][end]));
+            CValuer* valuer =
+                controls.AddValuer(ids[axis][end], side, Bind(end == 0 ? *axes[axis].first : *axes[axis].second));
+            valuer->setMinimumWidth(80);
+            row->addWidget(valuer);
+        }
+        row->addStretch();
+        if (axis == 2 && !item.IsItem3d()) {
+            for (int index = 0; index < row->count(); ++index) {
+                if (QWidget* widget = row->itemAt(index)->widget())
+                    widget->setEnabled(false);
+            }
+        }
+        form.addRow(row);
+    }
+    form.addRow(Text("BBox Increase"),
+                controls.AddValuer(kGrowth, {ValueKind::OneDecimal, -9999, 9999, 1}, Bind(settings.growth)));
+
+    calculate = new QPushButton(Text("BBox Calculation"));
+    calculate->setObjectName(QString::number(kCalculate));
+    calculate->setAutoDefault(false);
+    connect(calculate, &QPushButton::clicked, this, [this] { ToggleCalculation(); });
+    progress = new QLabel;
+    progress->setMinimumWidth(220);
+    auto* action = new QHBoxLayout;
+    action->addWidget(calculate);
+    action->addWidget(progress);
+    form.addRow(action);
+
+    ticks.setInterval(15);
+    connect(&ticks, &QTimer::timeout, this, [this] { Advance(); });
+}
+
+CDialogBBox::~CDialogBBox()
+{
+    StopCalculation();
+}
+
+void CDialogBBox::ToggleCalculation()
+{
+    if (run) {
+        StopCalculation();
+        return;
+    }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(child == calculate || child == progress);
+    emitter = std::make_unique<Rehearsal>(item);
+    run = std::make_unique<LargestBoxRun>(*emitter, settings);
+    calculate->setText(Text("BBox Interrupt"));
+    ShowProgress();
+    ticks.start();
+}
+
+void CDialogBBox::Advance()
+{
+    if (!run)
+        return;
+    const bool finished = run->Advance(std::max(settings.renderStep, 1));
+    controls.Refresh();
+    ShowProgress();
+    if (finished)
+        StopCalculation();
+}
+
+void CDialogBBox::StopCalculation()
+{
+    ticks.stop();
+    if (!run)
+        return;
+    run.reset();
+    emitter.reset();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(true);
+    calculate->setText(Text("BBox Calculation"));
+    controls.Refresh();
+}
+
+void CDialogBBox::ShowProgress()
+{
+    if (!run) {
+        progress->clear();
+        return;
+    }
+    progress->setText(Text("Time BBox") + ' ' + QString::number(run->GetElapsed() / 1000, 'f', 2) + "  " +
+                      Text("Count BBox") + ' ' + QString::number(std::min(run->GetPass() + 1, run->GetPassCount())));
+}
+
+void RunBBoxDialog(CParticlesDoc& document, QWidget* parent)
+{
+    CItem2* item = document.GetSelectedObject();
+    if (!item || (!item->IsFolder() && !item->IsParticleSystem()))
+        return;
+    std::optional<BBOX_SETTINGS> chosen;
+    {
+        const DialogScope scope(document);
+        CDialogBBox dialog(*item, item->boundingBox, parent);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.GetSettings();
+    }
+    if (chosen && *chosen != item->boundingBox) {
+        const UndoScope step(document);
+        item->boundingBox = *chosen;
+    }
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "editor/widgets/dialog_ext.h"
+#include "engine/model/items/item_settings.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace Zuverida {
+
+class CItem2;
+class LargestBoxRun;
+class Rehearsal;
+
+/// Finds the largest box that the particles of an item fill while it plays, in passes that the record describes, and
+/// lets the user type the box and a margin. It edits a copy; the opener keeps it or drops it.
+class CDialogBBox : public CDialogValuer {
+public:
+    CDialogBBox(CItem2& item, const BBOX_SETTINGS& settings, QWidget* parent = nullptr);
+    ~CDialogBBox() override;
+
+    const BBOX_SETTINGS& GetSettings() const { return settings; }
+    bool IsCalculating() const { return run != nullptr; }
+    /// Starts a calculation, or stops the one that runs.
+    void ToggleCalculation();
+
+private:
+    void Advance();
+    void StopCalculation();
+    void ShowProgress();
+
+    CItem2& item;
+    BBOX_SETTINGS settings;
+    std::unique_ptr<Rehearsal> emitter;
+    std::unique_ptr<LargestBoxRun> run;
+    QTimer ticks;
+    QPushButton* calculate;
+    QLabel* progress;
+};
+
+/// The Maximal BBox command: one undo step when OK changed the selected item's record, and none otherwise.
+void RunBBoxDialog(CParticlesDoc& document, QWidget* parent);
+
+}  // namespace Zuverida

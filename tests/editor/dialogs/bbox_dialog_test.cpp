@@ -1,0 +1,98 @@
+#include "editor/dialogs/boxes/bbox_dialog.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/runtime/rehearsal.h"
+#include "tests/editor/dialogs/dialog_fixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <doruv/doruv.h>
+
+namespace Zuverida {
+namespace {
+
+/// An emitter whose box is found in passes of one second, each in one tick.
+class BBoxDialog : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        SelectEmitter();
+        Box().loop = BBOX_SETTINGS::Loop::ToStart;
+        Box().duration = 1;
+        Box().renderStep = 1000;
+    }
+
+    BBOX_SETTINGS& Box() const { return document.GetSelectedObject()->boundingBox; }
+
+    void InBox(const std::function<void(CDialogBBox&)>& work)
+    {
+        Answering([&](QDialog& dialog) { work(static_cast<CDialogBBox&>(dialog)); },
+                  [&] { frame.GetCommands().Run(Command::MaximalBox); });
+    }
+
+    static void Calculate(CDialogBBox& dialog)
+    {
+        ClickButton(dialog, 1362);
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.IsCalculating() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(dialog.IsCalculating());
+    }
+};
+
+TEST_F(BBoxDialog, ACalculatedSymmetricBoxIsOneStepAndReachesTheLibrary)
+{
+    document.GetSelectedEmitter()->name = "Emitter";
+    const int steps = CountSteps();
+    BBOX_SETTINGS found;
+    InBox([&](CDialogBBox& dialog) {
+        auto* symmetry = dialog.findChild<QCheckBox*>("1230");
+        EXPECT_FALSE(symmetry->isEnabled());
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("1043"), Qt::LeftButton);
+        ASSERT_TRUE(symmetry->isEnabled());
+        QTest::mouseClick(symmetry, Qt::LeftButton);
+        Calculate(dialog);
+        found = dialog.GetSettings();
+        Capture(dialog, "bbox");
+        ClickButton(dialog, 1);
+    });
+    ASSERT_GT(found.x2, 0);
+    ASSERT_GT(found.y2, 0);
+    EXPECT_EQ(found.x1, -found.x2);
+    EXPECT_EQ(found.y1, -found.y2);
+    EXPECT_EQ(Box(), found);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int emitter = Doruv_LoadEmitter(Doruv_OpenFile(folder.Path("game.ptc").c_str()), "Emitter");
+    ASSERT_GT(emitter, 0);
+    DORUV_BOX box;
+    ASSERT_EQ(Doruv_GetBBoxMax(emitter, &box), DORUV_SUCCESS);
+    EXPECT_FLOAT_EQ(box.x2 - box.x1, 2 * found.x2);
+    EXPECT_FLOAT_EQ(box.y2 - box.y1, 2 * found.y2);
+    Doruv_DestroyAll();
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Box().x2, 0);
+}
+
+TEST_F(BBoxDialog, CancelAfterACalculationKeepsTheBytes)
+{
+    // The first step that an emitter plays completes its definition, as the scene's preview does in the program.
+    Rehearsal(*document.GetSelectedObject()).Update(0);
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    InBox([&](CDialogBBox& dialog) {
+        Calculate(dialog);
+        EXPECT_GT(dialog.GetSettings().x2, 0);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+    EXPECT_FALSE(document.IsModified());
+}
+
+}  // namespace
+}  // namespace Zuverida
