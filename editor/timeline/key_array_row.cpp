@@ -9,17 +9,32 @@
 #include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/text_drawing.h"
+#include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/tracks/timeline.h"
 
 #include <QPainter>
+
+#include <optional>
 
 namespace Zuverida {
 namespace {
 
 constexpr int kEditorGap = 10;
 constexpr int kIndent = 12;
+constexpr int kIconSide = 14;
+/// The second switch of an emitter's scale stands this far left of the first.
+constexpr int kSecondIconStep = 18;
 const QColor kSelectionFill(188, 195, 223);
+const QColor kLoopFill(230, 235, 240);
+const QColor kShade(96, 96, 96, 128);
+const QColor kTimeLine(0, 0, 255);
+
+GridRect CentredSquare(int left, const GridRect& cell)
+{
+    const int top = cell.top + (cell.Height() - kIconSide) / 2 + 1;
+    return {left, top, left + kIconSide, top + kIconSide};
+}
 
 bool HasModifier(int keyFlags, int flag)
 {
@@ -39,14 +54,19 @@ void KeyArrayRow::CreateEditors()
 {
     GRID_COLUMN* column = window.FindColumnById(kColumnParent);
     CElementValuer* previous = nullptr;
-    for (auto& valuer : MakeKeyValuers(window, track, keys)) {
+    auto valuers = MakeKeyValuers(window, track, keys);
+    if (auto* scale = dynamic_cast<CKeyArrayScale*>(&keys))
+        scale->componentCount = static_cast<int>(valuers.size());
+    // Room for the proportion lock in front of the first.
+    const int first = 2 + (HasProportionLock() ? kIconSide + 5 : 0);
+    for (auto& valuer : valuers) {
         auto cell = std::make_unique<CElementValuer>(std::move(valuer));
         cell->SetCell(column, this);
         cell->modelBound = true;
         cell->textColour = QColor(0, 0, 160);
         const int height = QFontMetrics(window.font()).height();
         // Each follows the one before it, whose text may grow.
-        cell->SetPosition(previous ? kEditorGap : 2, (window.GetRowHeight() - height) / 2);
+        cell->SetPosition(previous ? kEditorGap : first, (window.GetRowHeight() - height) / 2);
         cell->anchor = previous;
         previous = static_cast<CElementValuer*>(&window.InsertElement(std::move(cell)));
         editors.push_back(previous);
@@ -69,6 +89,55 @@ GridRect KeyArrayRow::GetToggleRect(const GridRect& cell)
     const int left = cell.left + (cell.Width() - 14) / 2;
     const int top = cell.top + (cell.Height() - 14) / 2;
     return {left, top, left + 14, top + 14};
+}
+
+bool KeyArrayRow::HasProportionLock() const
+{
+    return keys.GetKind() == KeyKind::Scale && static_cast<const CKeyArrayScale&>(keys).componentCount > 1;
+}
+
+bool KeyArrayRow::HasEmitterSwitches() const
+{
+    return keys.GetKind() == KeyKind::Scale && track.GetType() == TrackType::Emitter;
+}
+
+bool KeyArrayRow::HasPathButton() const
+{
+    return keys.GetKind() == KeyKind::Position && window.ShowsKeyRowButtons();
+}
+
+GridRect KeyArrayRow::GetIconRect(const GridRect& cell) const
+{
+    // Every row's pictures stand where they stand in a position row, after its caption.
+    const int caption = QFontMetrics(window.font()).horizontalAdvance(Text("KPosition"));
+    return CentredSquare(cell.left + kIndent + caption + kIconSide, cell);
+}
+
+GridRect KeyArrayRow::GetSecondIconRect(const GridRect& cell) const
+{
+    return GetIconRect(cell).Moved(-kSecondIconStep, 0);
+}
+
+GridRect KeyArrayRow::GetLockRect(const GridRect& cell)
+{
+    return CentredSquare(cell.left + 2, cell);
+}
+
+int KeyArrayRow::GetDrawState() const
+{
+    switch (keys.GetMode()) {
+    case KeyMode::Keys:
+        return keys.loop != KeyLoop::None && track.GetTimeline().GetTime() > keys.loopPeriod ? 1 : 0;
+    case KeyMode::Speed:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+int KeyArrayRow::GetLoopEndX(const GridRect& row) const
+{
+    return row.left + window.TimeToPixel(keys.loopPeriod);
 }
 
 // Painting.
@@ -96,11 +165,24 @@ void KeyArrayRow::Draw(QPainter& painter, int columnId, const GridRect& cell)
             CGridPattern::FillRect(painter, {cell.left, cell.top + 2, cell.right, cell.bottom - 1}, kSelectionFill);
         const std::string_view caption = GetKeyRowCaption(track, keys);
         const QString text = GetLanguageManager().HasText(caption) ? Text(caption) : ToQt(caption);
-        painter.setPen(property.IsLocked() ? QColor(160, 160, 160) : QColor(Qt::black));
+        // Grey while the keys do not give the value.
+        painter.setPen(property.IsLocked() || GetDrawState() == 1 ? QColor(160, 160, 160) : QColor(Qt::black));
         painter.setFont(window.font());
         DrawTextFitted(painter, text, cell.ToQRect().adjusted(4 + kIndent, 0, 0, 0));
+        if (HasPathButton())
+            DrawPathKindGlyph(painter, GetIconRect(cell), static_cast<const CKeyArrayPosition&>(keys).curved);
+        if (HasEmitterSwitches()) {
+            const auto& scale = static_cast<const CKeyArrayScale&>(keys);
+            DrawEmitterScaleGlyph(painter, GetIconRect(cell), true, scale.emitterFlagA);
+            DrawEmitterScaleGlyph(painter, GetSecondIconRect(cell), false, scale.emitterFlagB);
+        }
         break;
     }
+    case kColumnParent:
+        if (HasProportionLock())
+            DrawProportionGlyph(painter, GetLockRect(cell),
+                                static_cast<const CKeyArrayScale&>(keys).IsProportionLocked());
+        break;
     default:
         break;
     }
@@ -120,25 +202,48 @@ GridRect KeyArrayRow::KeyBox(int x, const GridRect& row) const
 
 void KeyArrayRow::DrawKeyIcons(QPainter& painter, const GridRect& row)
 {
+    const bool loops = keys.loop != KeyLoop::None;
+    const bool keyed = keys.GetMode() == KeyMode::Keys;
+    const int loopEnd = GetLoopEndX(row);
+    // A loop of the owner's life is marked from its end on.
+    if (loops && keyed && keys.IsLoopScaled())
+        CGridPattern::FillRect(painter, {std::max(loopEnd, row.left), row.top + 1, row.right, row.bottom}, kLoopFill);
     for (int i = 0; i < keys.GetKeyCount(); ++i) {
         const CKey& key = keys.GetKey(i);
         DrawKeyMark(painter, KeyBox(KeyX(key, row), row), key.selected);
     }
+    // What the keys do not give is dimmed: all of it in another mode, and what lies past the loop.
+    if (loops && !keyed)
+        CGridPattern::FillRect(painter, row, kShade);
+    else if (loops && loopEnd < row.right)
+        CGridPattern::FillRect(painter, {std::max(loopEnd, row.left), row.top, row.right, row.bottom}, kShade);
 }
 
 void KeyArrayRow::DrawStripOverlay(QPainter& painter, const GridRect& row)
 {
-    if (keys.HasKeys() || keys.GetMode() != KeyMode::Keys)
+    if (keys.GetMode() != KeyMode::Keys)
         return;
     const int x = window.TimeToPixel(track.GetTimeline().GetTime(&keys)) + row.left;
-    if (x < row.left || x >= row.right)
+    const bool visible = x >= row.left && x < row.right;
+    if (!keys.HasKeys() && visible) {
+        const GridRect box = KeyBox(x, row).Inflated(-1, 0);
+        if (keys.selected)
+            CGridPattern::FillRect(painter, box, kSelectionFill);
+        painter.setPen(QPen(QColor(96, 96, 96), 0));
+        CGridPattern::DrawPixelLine(painter, box.left, box.top, box.left, box.bottom - 1);
+        CGridPattern::DrawPixelLine(painter, box.right - 1, box.top, box.right - 1, box.bottom - 1);
+    }
+    if (keys.loop == KeyLoop::None)
         return;
-    const GridRect box = KeyBox(x, row).Inflated(-1, 0);
-    if (keys.selected)
-        CGridPattern::FillRect(painter, box, kSelectionFill);
-    painter.setPen(QPen(QColor(96, 96, 96), 0));
-    CGridPattern::DrawPixelLine(painter, box.left, box.top, box.left, box.bottom - 1);
-    CGridPattern::DrawPixelLine(painter, box.right - 1, box.top, box.right - 1, box.bottom - 1);
+    // The end of the loop, and the time within it.
+    const int loopEnd = GetLoopEndX(row);
+    painter.setPen(QPen(Qt::black, 0));
+    if (loopEnd >= row.left && loopEnd < row.right)
+        CGridPattern::DrawPixelLine(painter, loopEnd, row.top, loopEnd, row.bottom - 1);
+    if (visible) {
+        painter.setPen(QPen(kTimeLine, 0));
+        CGridPattern::DrawPixelLine(painter, x, row.top, x, row.bottom - 1);
+    }
 }
 
 CKey* KeyArrayRow::HitTestKey(const GridRect* given, bool test, bool firstOnly, const GridRect& row)
@@ -166,7 +271,8 @@ CKey* KeyArrayRow::HitTestKey(const GridRect* given, bool test, bool firstOnly, 
     } else {
         keys.selected = false;
         if (test && keys.GetMode() == KeyMode::Keys) {
-            const int x = window.TimeToPixel(track.GetTimeline().GetTime(&keys)) + row.left;
+            const double now = track.GetTimeline().GetTime(&keys);
+            const int x = window.TimeToPixel(keys.loop != KeyLoop::None ? keys.FoldTime(now) : now) + row.left;
             keys.selected = meets(KeyBox(x, row).Inflated(-1, 0));
             any = keys.selected;
         }
@@ -208,11 +314,82 @@ bool KeyArrayRow::ToggleKeys()
 
 bool KeyArrayRow::OnMouse(int x, int y, int columnId, const GridRect& cell, int keyFlags, bool& handled, bool& noDrag)
 {
+    // Undo and Redo wait until a press on an opacity row is handled.
+    std::optional<UndoScope> scope;
+    if (keys.GetKind() == KeyKind::Opacity)
+        scope.emplace(window.GetDocument());
+    return OnPress(x, y, columnId, cell, keyFlags, handled, noDrag);
+}
+
+template <typename Change>
+void KeyArrayRow::ChangeSelected(bool spread, bool selectedArraysOnly, Change change)
+{
+    const UndoScope step(window.GetDocument());
+    change(track, keys);
+    if (!spread)
+        return;
+    for (CTrack* each : track.GetTimeline().GetTracks()) {
+        if (each == &track || !each->selected)
+            continue;
+        for (CKeyArray* other : each->GetPropertyTree().GetKeyArrays())
+            if (other->GetKind() == keys.GetKind() && (!selectedArraysOnly || other->HasSelection()))
+                change(*each, *other);
+    }
+}
+
+bool KeyArrayRow::PressIcon(int px, int py, int columnId, const GridRect& cell)
+{
+    if (columnId == kColumnName && HasPathButton() && GetIconRect(cell).Contains(px, py)) {
+        const bool curved = !static_cast<CKeyArrayPosition&>(keys).curved;
+        ChangeSelected(keys.HasSelection(), true, [curved](CTrack&, CKeyArray& each) {
+            if (auto* positions = dynamic_cast<CKeyArrayPosition*>(&each))
+                positions->curved = curved;
+        });
+        return true;
+    }
+    if (columnId == kColumnName && HasEmitterSwitches()) {
+        const bool first = GetIconRect(cell).Contains(px, py);
+        if (!first && !GetSecondIconRect(cell).Contains(px, py))
+            return false;
+        auto& scale = static_cast<CKeyArrayScale&>(keys);
+        const bool on = !(first ? scale.emitterFlagA : scale.emitterFlagB);
+        ChangeSelected(keys.HasSelection(), true, [&](CTrack& owner, CKeyArray& each) {
+            auto* other = dynamic_cast<CKeyArrayScale*>(&each);
+            if (other && owner.GetType() == TrackType::Emitter)
+                (first ? other->emitterFlagA : other->emitterFlagB) = on;
+        });
+        return true;
+    }
+    if (columnId == kColumnParent && HasProportionLock() && GetLockRect(cell).Contains(px, py)) {
+        auto& scale = static_cast<CKeyArrayScale&>(keys);
+        const bool lock = !scale.IsProportionLocked();
+        ChangeSelected(track.selected, false, [lock](CTrack& owner, CKeyArray& each) {
+            auto* other = dynamic_cast<CKeyArrayScale*>(&each);
+            if (!other)
+                return;
+            if (lock)
+                other->UpdateKeyRatio({GetKeyComponent(owner, *other, 0), GetKeyComponent(owner, *other, 1),
+                                       GetKeyComponent(owner, *other, 2)});
+            else
+                other->UnlockProportion();
+        });
+        return true;
+    }
+    return false;
+}
+
+bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int keyFlags, bool& handled, bool& noDrag)
+{
     handled = false;
     noDrag = false;
     CTimeline& timeline = track.GetTimeline();
     const int frame = timeline.GetFrame(&keys);
     const int px = cell.left + x, py = cell.top + y;
+    if (PressIcon(px, py, columnId, cell)) {
+        handled = true;
+        noDrag = true;
+        return true;
+    }
     switch (columnId) {
     case kColumnAV: {
         if (!keys.HasKeys())

@@ -33,6 +33,21 @@ public:
     void GetNavigationRects(const GridRect& cell, GridRect rects[3]) const;
     /// The key toggle in the number column.
     static GridRect GetToggleRect(const GridRect& cell);
+    /// In the name column: the path button of a position row, and the first switch of an emitter's scale row.
+    GridRect GetIconRect(const GridRect& cell) const;
+    /// The second switch of an emitter's scale row, left of the first.
+    GridRect GetSecondIconRect(const GridRect& cell) const;
+    /// The proportion lock in front of a scale's editors.
+    static GridRect GetLockRect(const GridRect& cell);
+    bool HasProportionLock() const;
+    bool HasEmitterSwitches() const;
+    bool HasPathButton() const;
+
+    /// How the row looks: 0 its keys give the value, 1 they do not now (a neutral mode, or a time past the loop),
+    /// 2 the array's own value is a speed. Found anew at every drawing of the strip.
+    int GetDrawState() const;
+    /// The x of the end of the loop in the strip of `row`.
+    int GetLoopEndX(const GridRect& row) const;
 
     void Draw(QPainter& painter, int columnId, const GridRect& cell);
     /// The keys, in the row's band of the time column.
@@ -47,6 +62,13 @@ public:
     bool OnMouse(int x, int y, int columnId, const GridRect& cell, int keyFlags, bool& handled, bool& noDrag);
 
 private:
+    bool OnPress(int x, int y, int columnId, const GridRect& cell, int keyFlags, bool& handled, bool& noDrag);
+    /// A press on the row's own pictures of the name and value columns; false when it hit none.
+    bool PressIcon(int px, int py, int columnId, const GridRect& cell);
+    /// One step: gives a change to this array and, with `spread`, to the array of its kind of every other selected
+    /// track, or only to those that have a selection.
+    template <typename Change>
+    void ChangeSelected(bool spread, bool selectedArraysOnly, Change change);
     int KeyX(const CKey& key, const GridRect& row) const;
     GridRect KeyBox(int x, const GridRect& row) const;
     bool ToggleKeys();

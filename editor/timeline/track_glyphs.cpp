@@ -89,6 +89,58 @@ void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha)
     painter.drawRect(QRectF(r.left(), r.center().y(), r.width(), r.height() / 2));
 }
 
+void DrawPathKindGlyph(QPainter& painter, const GridRect& box, bool curved)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 2);
+    painter.setPen(QPen(QColor(30, 30, 30), 1.2));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath path(r.bottomLeft());
+    if (curved) {
+        path.cubicTo(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom()), r.topRight());
+    } else {
+        path.lineTo(QPointF(r.center().x(), r.top() + r.height() * 0.3));
+        path.lineTo(r.topRight());
+    }
+    painter.drawPath(path);
+    painter.setBrush(QColor(255, 200, 40));
+    for (const QPointF& end : {r.bottomLeft(), r.topRight()})
+        painter.drawEllipse(end, 1.6, 1.6);
+}
+
+void DrawProportionGlyph(QPainter& painter, const GridRect& box, bool locked)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 2);
+    painter.setPen(QPen(locked ? QColor(30, 30, 30) : QColor(150, 150, 150), 1.2));
+    painter.setBrush(Qt::NoBrush);
+    const double h = r.height() * 0.42;
+    const double gap = locked ? 0 : r.height() * 0.16;
+    const QRectF upper(r.left() + r.width() * 0.25, r.top(), r.width() * 0.5, h + 1);
+    const QRectF lower(upper.left(), r.bottom() - h - 1, upper.width(), h + 1);
+    painter.drawRoundedRect(upper.translated(0, -gap / 2), 2, 2);
+    painter.drawRoundedRect(lower.translated(0, gap / 2), 2, 2);
+    if (locked)
+        painter.drawLine(QPointF(r.center().x(), upper.bottom() - 2), QPointF(r.center().x(), lower.top() + 2));
+}
+
+void DrawEmitterScaleGlyph(QPainter& painter, const GridRect& box, bool particles, bool on)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 2);
+    painter.setPen(QPen(on ? QColor(30, 30, 30) : QColor(150, 150, 150), 1));
+    painter.setBrush(on ? QBrush(QColor(255, 170, 60)) : QBrush(Qt::NoBrush));
+    if (particles) {
+        for (const QPointF& at : {QPointF(0.3, 0.3), QPointF(0.72, 0.42), QPointF(0.42, 0.75)})
+            painter.drawEllipse(QPointF(r.left() + r.width() * at.x(), r.top() + r.height() * at.y()), r.width() * 0.16,
+                                r.width() * 0.16);
+    } else {
+        painter.drawRect(r.adjusted(1, 1, -1, -1));
+        painter.drawLine(r.topLeft(), QPointF(r.left() + 3, r.top() + 3));
+        painter.drawLine(r.bottomRight(), QPointF(r.right() - 3, r.bottom() - 3));
+    }
+}
+
 void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type)
 {
     const Smooth smooth(painter);

@@ -16,6 +16,13 @@ void DrawNavigationGlyph(QPainter& painter, const GridRect& box, NavigationGlyph
 /// The switch of an array's keys: a stopwatch, filled while the array has keys.
 void DrawKeyToggle(QPainter& painter, const GridRect& box, bool keyed);
 void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha = 255);
+/// The way a position's path runs between its keys: a curve, or straight lines.
+void DrawPathKindGlyph(QPainter& painter, const GridRect& box, bool curved);
+/// The link of a scale's components: closed while their proportions are kept.
+void DrawProportionGlyph(QPainter& painter, const GridRect& box, bool locked);
+/// One of the two switches of an emitter track's scale: the first scales the particles, the second the emitter's
+/// shape; filled while on.
+void DrawEmitterScaleGlyph(QPainter& painter, const GridRect& box, bool particles, bool on);
 /// The picture of a track's kind, in front of its name.
 void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type);
 

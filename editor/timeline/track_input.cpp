@@ -401,6 +401,14 @@ void CTrackWnd::OnRepeatTimer()
             SetCurrentTime(now + viewStart - before);
         return;
     }
+    if (capturedHeader == kWorkStart || capturedHeader == kWorkEnd || capturedHeader == kWorkBar) {
+        // Beyond the band the view scrolls, and the part goes with it.
+        const GridRect work = g.workBand.Inflated(kMargin, 0);
+        const int step = cursor.x() < work.left ? -kAutoScrollStep : cursor.x() >= work.right ? kAutoScrollStep : 0;
+        if (step != 0 && ScrollHorz(step))
+            MoveWorkArea(capturedHeader, step * GetWorkDragScale());
+        return;
+    }
     if (draggedKey || barDragMode != -1) {
         bool scrolled = false;
         if (cursor.x() < band.left)
@@ -433,6 +441,11 @@ void CTrackWnd::PressHeader(int x, int y)
         if (IsPlaying())
             SetPlaying(false);
         frameValuer->BeginDrag(headerGrab.x(), GetEventTime());
+        break;
+    case kWorkStart:
+    case kWorkEnd:
+    case kWorkBar:
+        StartRepeatTimer(true, 50);
         break;
     default:
         break;
@@ -538,9 +551,60 @@ void CTrackWnd::DragHeader(int x, int y)
                             GetEventTime());
         update();
         break;
+    case kWorkStart:
+    case kWorkEnd:
+    case kWorkBar:
+        MoveWorkArea(headerHit, d * GetWorkDragScale());
+        break;
     default:
         break;
     }
+}
+
+double CTrackWnd::GetWorkDragScale() const
+{
+    const TIMELINE_PROPERTIES& properties = timeline->GetProperties();
+    const int span = TimeToPixel(properties.endTime) - TimeToPixel(properties.startTime);
+    return span > 0 ? GetViewSpan() / span : 0;
+}
+
+void CTrackWnd::MoveWorkArea(int part, double dt)
+{
+    const double duration = GetViewSpan();
+    double start = timeline->rangeStart, end = timeline->rangeEnd;
+    switch (part) {
+    case kWorkStart:
+        start = std::max(0.0, start + dt);
+        if (start >= end)
+            return;
+        break;
+    case kWorkEnd:
+        end = std::min(duration, end + dt);
+        if (end <= start)
+            return;
+        break;
+    case kWorkBar: {
+        const double length = end - start;
+        start += dt;
+        end += dt;
+        if (start < 0) {
+            start = 0;
+            end = length;
+        } else if (end > duration) {
+            end = duration;
+            start = duration - length;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    if (start == timeline->rangeStart && end == timeline->rangeEnd)
+        return;
+    document.BeginUndo();
+    timeline->rangeStart = start;
+    timeline->rangeEnd = end;
+    update();
 }
 
 void CTrackWnd::ReleaseHeader()
@@ -548,6 +612,8 @@ void CTrackWnd::ReleaseHeader()
     const int kind = std::exchange(capturedHeader, kHeaderNone);
     releaseMouse();
     StopRepeatTimer();
+    if (kind == kWorkStart || kind == kWorkEnd || kind == kWorkBar)
+        document.CommitUndo();
     if (kind != kFrameValuer)
         return;
     const bool click = frameValuer->IsClick();

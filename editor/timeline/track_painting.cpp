@@ -25,6 +25,7 @@ const QColor kRulerFill(153, 204, 255);
 const QColor kKnobFill(204, 204, 204);
 const QColor kKnobOutline(48, 48, 48);
 const QColor kFrameText(0, 0, 160);
+const QColor kWorkBandFill(176, 176, 176);
 
 /// The ruler's steps, from one frame to half an hour.
 struct RulerStep {
@@ -259,7 +260,30 @@ void CTrackWnd::PaintTimeHeader(QPainter& painter, const TimeGeometry& g)
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(thumb.left + 0.5, thumb.top + 0.5, thumb.Width() - 1, thumb.Height() - 1));
+    if (ShowsWorkArea() && HasHeader()) {
+        // The band under the overview that holds the work area.
+        const GridRect& header = GetLayout().header;
+        FillRect(painter, {g.keyArea.left, header.top, g.keyArea.right, header.bottom}, kWorkBandFill);
+        PaintWorkBar(painter, g);
+    }
     PaintRuler(painter, g);
+}
+
+void CTrackWnd::PaintWorkBar(QPainter& painter, const TimeGeometry& g)
+{
+    if (g.workBand.IsEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(g.keyArea.left, g.workBand.top, g.keyArea.Width(), g.workBand.Height());
+    DrawCutCornerBox(painter, {g.workLeftHandle.left, g.workBar.top, g.workLeftHandle.right + 6, g.workBar.bottom},
+                     kEdgeFill, Qt::black);
+    DrawCutCornerBox(painter, {g.workRightHandle.left - 6, g.workBar.top, g.workRightHandle.right, g.workBar.bottom},
+                     kEdgeFill, Qt::black);
+    FillRect(painter, g.workBar, kThumbFill);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(g.workBar.left + 0.5, g.workBar.top + 0.5, g.workBar.Width() - 1, g.workBar.Height() - 1));
+    painter.restore();
 }
 
 void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
@@ -383,8 +407,8 @@ void CTrackWnd::PaintRowLayer(QPainter& painter)
             }
             if (row->kind == kKeyArrayRow) {
                 auto& keyRow = static_cast<KeyArrayRow&>(*row);
-                keyRow.DrawStripOverlay(painter, band);
                 keyRow.DrawKeyIcons(painter, band);
+                keyRow.DrawStripOverlay(painter, band);
             }
         });
     }

@@ -285,6 +285,19 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         const int ids[] = {kValuerScaleX, kValuerScaleY, kValuerScaleZ};
         for (int i = 0; i < count; ++i)
             valuers.push_back(MakePart(window, track, keys, ids[i], i, percent));
+        // While the proportions are kept, x takes the others along.
+        auto& scale = static_cast<CKeyArrayScale&>(keys);
+        valuers[0] = std::make_unique<CValuerTrackWnd>(
+            window, &track, kValuerScaleX, percent,
+            ValueBinding{[&track, &keys] { return GetKeyComponent(track, keys, 0); },
+                         [&track, &scale, count](double value) {
+                             SetKeyComponent(track, scale, 0, value);
+                             if (count < 2 || !scale.IsProportionLocked())
+                                 return;
+                             SetKeyComponent(track, scale, 1, value / scale.ratioXY);
+                             if (count > 2 && scale.ratioXZ != 0)
+                                 SetKeyComponent(track, scale, 2, value / scale.ratioXZ);
+                         }});
         break;
     }
     case KeyKind::Rotation: {

@@ -124,12 +124,24 @@ void CTrackWnd::CreateColumns()
     AddBitmap(label, {});
     label.items[1].x = 20;
     GetColumn(kColumnTime).fill = true;
+    // Its header, where a header band is drawn, holds the work area.
+    GetColumn(kColumnTime).movable = false;
 }
 
 void CTrackWnd::CreateToolbar()
 {
     InsertElement(std::make_unique<CButtonZoom>(*this, false));
     InsertElement(std::make_unique<CButtonZoom>(*this, true));
+}
+
+void CTrackWnd::showEvent(QShowEvent* event)
+{
+    CGridPatternWnd::showEvent(event);
+    constexpr int kHeaderGridStyle = kColumnGaps | kGripsInHeaderOnly | kHeaderBand | kVertScrollBar;
+    if (UsesHeaderGrid() && (GetStyle() & kHeaderGridStyle) != kHeaderGridStyle) {
+        SetStyle(GetStyle() | kHeaderGridStyle);
+        RecalcLayout();
+    }
 }
 
 void CTrackWnd::resizeEvent(QResizeEvent* event)
@@ -619,6 +631,14 @@ CTrackWnd::TimeGeometry CTrackWnd::GetTimeGeometry() const
     g.timeMarker = {marker - 4, 21, marker + 4, client.bottom - 18};
     const QSize size = frameValuer->sizeHint();
     g.frameValuer = {50, 20 - size.height() / 2 + 2, 50 + size.width(), 20 + size.height() / 2 + 2};
+    const GridRect& header = GetLayout().header;
+    if (HasHeader() && !header.IsEmpty()) {
+        g.workBand = {g.overview.left, header.top + 1, g.overview.right, header.top + 1 + header.Height() - 6};
+        g.workBar = {g.workBand.left + TimeToPixel(timeline->rangeStart), g.workBand.top,
+                     g.workBand.left + TimeToPixel(timeline->rangeEnd), g.workBand.bottom};
+        g.workLeftHandle = {g.workBar.left - 6, g.workBar.top, g.workBar.left, g.workBar.bottom};
+        g.workRightHandle = {g.workBar.right, g.workBar.top, g.workBar.right + 6, g.workBar.bottom};
+    }
     return g;
 }
 
@@ -662,6 +682,15 @@ int CTrackWnd::HitTestHeader(int x, int y)
         case kRuler:
             found = &widenedRuler;
             break;
+        case kWorkStart:
+            found = &g.workLeftHandle;
+            break;
+        case kWorkEnd:
+            found = &g.workRightHandle;
+            break;
+        case kWorkBar:
+            found = &g.workBar;
+            break;
         default:
             found = &none;
             break;
@@ -674,9 +703,13 @@ int CTrackWnd::HitTestHeader(int x, int y)
         test(kOverviewThumb, g.overviewRange);
         test(kOverviewLeftEdge, g.overviewLeftEdge);
         test(kOverviewRightEdge, g.overviewRightEdge);
-    } else {
-        test(kFrameValuer, g.frameValuer);
+    } else if (ShowsWorkArea() && g.workBand.Inflated(kMargin, 0).Contains(x, y)) {
+        test(kWorkBar, g.workBar);
+        test(kWorkStart, g.workLeftHandle);
+        test(kWorkEnd, g.workRightHandle);
     }
+    if (!found)
+        test(kFrameValuer, g.frameValuer);
     if (found && headerHit != kHeaderNone) {
         const GridRect& rect =
             headerHit == kRuler && capturedHeader == kHeaderNone ? g.ruler.Inflated(kMargin, 0) : *found;

@@ -141,6 +141,8 @@ public:
         GridRect keyArea, bottomStrip, topBand, zoomArea, zoomOut, zoomIn, zoomTrack, zoomKnob;
         GridRect overview, overviewRange, overviewLeftEdge, overviewRightEdge, overviewWork, overviewTime;
         GridRect ruler, timeMarker, frameValuer;
+        /// In the grid's own header band; empty without one.
+        GridRect workBand, workBar, workLeftHandle, workRightHandle;
     };
     TimeGeometry GetTimeGeometry() const;
     int HitTestHeader(int x, int y);
@@ -177,6 +179,8 @@ public:
     virtual bool AllowsBarDrag() const { return true; }
     virtual bool UsesHeaderGrid() const { return false; }
     virtual bool OffersLabelColourMenu() const { return true; }
+    /// Whether position rows show and take the button that chooses between a curved and a straight path.
+    virtual bool ShowsKeyRowButtons() const { return true; }
 
     // Keys.
 
@@ -256,6 +260,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// A window whose grid draws its own header band takes its style when it first shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateColumns();
@@ -278,6 +284,11 @@ private:
     void PaintRuler(QPainter& painter, const TimeGeometry& g);
     void PaintZoomSlider(QPainter& painter, const TimeGeometry& g);
     void PaintTimeMarker(QPainter& painter, const TimeGeometry& g);
+    void PaintWorkBar(QPainter& painter, const TimeGeometry& g);
+    /// Moves the work area's start, end or both by a time, within the timeline and never turned round.
+    void MoveWorkArea(int part, double dt);
+    /// Seconds per pixel of the time column.
+    double GetWorkDragScale() const;
     void ShadeOutsideWorkArea(QPainter& painter, const GridRect& area);
     void PaintTrackLayer(QPainter& painter);
     void PaintRowLayer(QPainter& painter);

@@ -90,6 +90,34 @@ TEST_F(TrackRows, TheItemsTrackShowsItsKeyRowsAloneAndDoesNotScroll)
     EXPECT_TRUE(window.GetStyle() & kVertScrollBar);
 }
 
+// The path button of the position row and the key toggle of the opacity row are one step each.
+TEST_F(TrackRows, ThePathButtonAndTheOpacityToggleAreOneStepEach)
+{
+    Show(AddSquare(root, 0xFFFF0000));
+    const KeyArrayRow& positions = Row(KeyKind::Position);
+    ASSERT_TRUE(positions.HasPathButton());
+    const bool curved = static_cast<CKeyArrayPosition&>(positions.GetKeys()).curved;
+    const GridRect name = window.GetCellRect(window.FindColumnIndexById(kColumnName), positions);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, positions.GetIconRect(name).ToQRect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(static_cast<CKeyArrayPosition&>(Row(KeyKind::Position).GetKeys()).curved, !curved);
+
+    const KeyArrayRow& opacity = Row(KeyKind::Opacity);
+    const GridRect number = window.GetCellRect(window.FindColumnIndexById(kColumnNumber), opacity);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, KeyArrayRow::GetToggleRect(number).ToQRect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Row(KeyKind::Opacity).GetKeys().GetKeyCount(), 1);
+
+    document.Undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Row(KeyKind::Opacity).GetKeys().GetKeyCount(), 0);
+    EXPECT_EQ(static_cast<CKeyArrayPosition&>(Row(KeyKind::Position).GetKeys()).curved, !curved);
+    document.Undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(static_cast<CKeyArrayPosition&>(Row(KeyKind::Position).GetKeys()).curved, curved);
+    EXPECT_FALSE(document.CanUndo());
+}
+
 TEST_F(TrackRows, ACameraShowsItsClipPlanesAndViewportWhoseSizeTypesAsOneStep)
 {
     CParticleSystemLib& emitter = AddSquare(root, 0xFFFF0000);

@@ -1,0 +1,164 @@
+#include "editor/document/document.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_window.h"
+#include "engine/curves/keys/key_array_kinds.h"
+#include "engine/tracks/track_kinds.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+/// A track window on a timeline of 4 s at 25 frames a second with an emitter and a picture track.
+class KeyRows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        timeline.GetProperties().framesPerSecond = 25;
+        timeline.SetDuration(4);
+        for (const TrackType type : {TrackType::Emitter, TrackType::Images, TrackType::Images}) {
+            tracks.push_back(timeline.CreateTrack(type));
+            timeline.AddTrack(*tracks.back());
+        }
+        window.resize(900, 520);
+        window.SetTimeline(&timeline);
+        for (int i = 0; i < window.GetRowCount(); ++i)
+            if (!timeline.GetTrack(i).expanded)
+                window.ToggleExpanded(i);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    KeyArrayRow& Row(int track, KeyKind kind) const
+    {
+        GRID_ROW* top = window.GetTopRow(track);
+        for (GRID_ROW* row = top; row; row = GRID_ROW::Next(row, top, false))
+            if (row->kind == kKeyArrayRow && static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == kind)
+                return *static_cast<KeyArrayRow*>(row);
+        throw std::logic_error("no such row");
+    }
+
+    GridRect Cell(int columnId, const GRID_ROW& row) const
+    {
+        return window.GetCellRect(window.FindColumnIndexById(columnId), row);
+    }
+
+    void Click(const GridRect& rect, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(&window, Qt::LeftButton, modifiers, rect.ToQRect().center());
+        QCoreApplication::processEvents();
+    }
+
+    QImage Render()
+    {
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        window.render(&image);
+        return image;
+    }
+
+    CParticlesDoc document;
+    CTimeline timeline;
+    std::vector<std::unique_ptr<CTrack>> tracks;
+    CTrackWnd window{document};
+};
+
+TEST_F(KeyRows, TheEmitterSwitchesOfAScaleRowToggleOneEach)
+{
+    KeyArrayRow& row = Row(0, KeyKind::Scale);
+    ASSERT_TRUE(row.HasEmitterSwitches());
+    EXPECT_FALSE(Row(1, KeyKind::Scale).HasEmitterSwitches()) << "only on emitter tracks";
+    auto& scale = static_cast<CKeyArrayScale&>(row.GetKeys());
+    const GridRect name = Cell(kColumnName, row);
+    const GridRect first = row.GetIconRect(name), second = row.GetSecondIconRect(name);
+    EXPECT_FALSE(first.Intersects(second));
+    EXPECT_LE(first.right, name.right) << "inside the name column";
+
+    const bool a = scale.emitterFlagA, b = scale.emitterFlagB;
+    Click(first);
+    EXPECT_EQ(scale.emitterFlagA, !a);
+    EXPECT_EQ(scale.emitterFlagB, b);
+    Click(second);
+    EXPECT_EQ(scale.emitterFlagB, !b);
+    EXPECT_EQ(scale.emitterFlagA, !a) << "each switch alone";
+}
+
+TEST_F(KeyRows, TheProportionLockKeepsTheOtherComponentsInStep)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Scale);
+    ASSERT_TRUE(row.HasProportionLock());
+    auto& scale = static_cast<CKeyArrayScale&>(row.GetKeys());
+    const GridRect lock = KeyArrayRow::GetLockRect(Cell(kColumnParent, row));
+    EXPECT_LT(lock.right, row.GetEditors().at(0)->GetRect().left) << "the editors stand after the lock";
+
+    // Unlocked, then locked at 100 x 50.
+    if (scale.IsProportionLocked())
+        Click(lock);
+    ASSERT_FALSE(scale.IsProportionLocked());
+    scale.value.x = 100;
+    scale.value.y = 50;
+    Click(lock);
+    ASSERT_TRUE(scale.IsProportionLocked());
+    EXPECT_DOUBLE_EQ(scale.ratioXY, 2);
+
+    // Typing x carries y along; typing y alone leaves x.
+    CValuer& x = row.GetEditors().at(0)->GetValuer();
+    x.SetText("60");
+    EXPECT_DOUBLE_EQ(scale.value.x, 60);
+    EXPECT_DOUBLE_EQ(scale.value.y, 30);
+    row.GetEditors().at(1)->GetValuer().SetText("10");
+    EXPECT_DOUBLE_EQ(scale.value.x, 60);
+    EXPECT_DOUBLE_EQ(scale.value.y, 10);
+
+    // A selected track takes the others that are selected along; a zero becomes a tiny value.
+    auto& other = static_cast<CKeyArrayScale&>(Row(2, KeyKind::Scale).GetKeys());
+    other.value = {5, 0, 0};
+    other.UnlockProportion();
+    Click(lock);
+    ASSERT_FALSE(scale.IsProportionLocked());
+    timeline.GetTrack(1).selected = timeline.GetTrack(2).selected = true;
+    Click(lock);
+    EXPECT_TRUE(scale.IsProportionLocked());
+    ASSERT_TRUE(other.IsProportionLocked());
+    EXPECT_DOUBLE_EQ(other.ratioXY, 5 / 1e-8);
+}
+
+TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Opacity);
+    CKeyArray& keys = row.GetKeys();
+    timeline.SetFrame(10);
+    tracks[1]->AddKeyAtCurrentTime(keys);
+    timeline.SetFrame(0);
+    keys.loop = KeyLoop::Seconds;
+    keys.loopPeriod = 1;
+    const GridRect band{window.GetTimeOrigin(), row.y, window.GetTimeRight(), row.y + window.GetRowHeight()};
+    const int end = row.GetLoopEndX(band);
+    ASSERT_GT(end, band.left + 20);
+    ASSERT_LT(end, band.right - 20);
+
+    const QImage image = Render();
+    const int y = row.y + 3;
+    const QColor inside = image.pixelColor(band.left + (end - band.left) / 2 + 3, y);
+    const QColor beyond = image.pixelColor(end + 20, y);
+    EXPECT_LT(beyond.lightness(), inside.lightness() - 40) << "past the loop's end the strip is shaded";
+    EXPECT_EQ(image.pixelColor(end, y + 6), QColor(Qt::black)) << "a line at the end";
+
+    EXPECT_EQ(row.GetDrawState(), 0);
+    timeline.SetTime(2);
+    EXPECT_EQ(row.GetDrawState(), 1) << "past the loop";
+    keys.modeEnabled = true;
+    keys.mode = KeyMode::Speed;
+    EXPECT_EQ(row.GetDrawState(), 2);
+    keys.mode = KeyMode::Neutral;
+    EXPECT_EQ(row.GetDrawState(), 1);
+    // In another mode the whole strip is shaded.
+    const QImage neutral = Render();
+    EXPECT_LT(neutral.pixelColor(band.left + 10, y).lightness(), inside.lightness() - 40);
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,114 @@
+#include "editor/document/document.h"
+#include "editor/timeline/track_window.h"
+#include "engine/tracks/track_kinds.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Zuverida {
+namespace {
+
+/// A track window whose grid draws its own header band, as a composition's window does.
+class CHeaderTrackWnd : public CTrackWnd {
+public:
+    using CTrackWnd::CTrackWnd;
+    bool UsesHeaderGrid() const override { return true; }
+};
+
+/// Both windows on a timeline of 8 s at 25 frames a second with one track, whose work area is 2 s to 6 s.
+class WorkArea : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        timeline.GetProperties().framesPerSecond = 25;
+        timeline.SetDuration(8);
+        timeline.rangeStart = 2;
+        timeline.rangeEnd = 6;
+        track = timeline.CreateTrack(TrackType::Images);
+        timeline.AddTrack(*track);
+        for (CTrackWnd* window : {static_cast<CTrackWnd*>(&banded), &plain}) {
+            window->resize(900, 300);
+            window->SetTimeline(&timeline);
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+    }
+
+    int X(double seconds) const { return banded.GetTimeOrigin() + banded.TimeToPixel(seconds); }
+
+    void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(&banded, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&banded, (from + to) / 2);
+        QTest::mouseMove(&banded, to);
+        QTest::mouseRelease(&banded, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+
+    CParticlesDoc document;
+    CTimeline timeline;
+    std::unique_ptr<CTrack> track;
+    CHeaderTrackWnd banded{document};
+    CTrackWnd plain{document};
+};
+
+TEST_F(WorkArea, ItsHandlesAndBarDragInTheHeaderBandWithinTheTimeline)
+{
+    ASSERT_TRUE(banded.HasHeader());
+    const CTrackWnd::TimeGeometry g = banded.GetTimeGeometry();
+    ASSERT_FALSE(g.workBand.IsEmpty());
+    EXPECT_GE(g.workBand.top, banded.GetLayout().header.top);
+    EXPECT_LE(g.workBand.bottom, banded.GetLayout().header.bottom);
+    const int y = g.workBand.top + g.workBand.Height() / 2;
+    EXPECT_EQ(banded.HitTestHeader(g.workBar.left + 10, y), kWorkBar);
+    EXPECT_EQ(banded.HitTestHeader(g.workLeftHandle.left + 2, y), kWorkStart);
+    EXPECT_EQ(banded.HitTestHeader(g.workRightHandle.left + 2, y), kWorkEnd);
+    const double perPixel = 8.0 / (banded.TimeToPixel(8) - banded.TimeToPixel(0));
+
+    // The start moves with the pointer, and never onto the end or before 0.
+    Drag({g.workLeftHandle.left + 3, y}, {g.workLeftHandle.left + 53, y});
+    EXPECT_NEAR(timeline.rangeStart, 2 + 50 * perPixel, 2 * perPixel);
+    EXPECT_EQ(timeline.rangeEnd, 6);
+    // A step past the end is refused whole.
+    const double before = timeline.rangeStart;
+    Drag({banded.GetTimeGeometry().workLeftHandle.left + 3, y}, {X(7), y});
+    EXPECT_LT(timeline.rangeStart, 6);
+    EXPECT_GT(timeline.rangeStart, before);
+    Drag({banded.GetTimeGeometry().workLeftHandle.left + 3, y}, {0, y});
+    EXPECT_EQ(timeline.rangeStart, 0);
+
+    // The bar keeps its length against either end.
+    const double length = timeline.rangeEnd - timeline.rangeStart;
+    const GridRect bar = banded.GetTimeGeometry().workBar;
+    Drag({bar.left + 5, y}, {bar.left + 5 + 2000, y});
+    EXPECT_DOUBLE_EQ(timeline.rangeEnd, 8);
+    EXPECT_NEAR(timeline.rangeEnd - timeline.rangeStart, length, 1e-9);
+
+    // The end stops at the duration.
+    timeline.rangeEnd = 7;
+    banded.repaint();
+    Drag({banded.GetTimeGeometry().workRightHandle.left + 3, y}, {banded.width() + 300, y});
+    EXPECT_DOUBLE_EQ(timeline.rangeEnd, 8);
+}
+
+TEST_F(WorkArea, IsDrawnInTheBandAndNotDraggedWithoutOne)
+{
+    QImage image(banded.size(), QImage::Format_ARGB32_Premultiplied);
+    banded.render(&image);
+    const CTrackWnd::TimeGeometry g = banded.GetTimeGeometry();
+    const QColor inside = image.pixelColor(g.workBar.left + g.workBar.Width() / 2, g.workBar.top + 3);
+    EXPECT_EQ(inside, QColor(132, 165, 199)) << "the bar's fill";
+
+    // Without the band no press reaches the work area: the shading of the rows shows it only.
+    ASSERT_FALSE(plain.HasHeader());
+    EXPECT_TRUE(plain.GetTimeGeometry().workBand.IsEmpty());
+    for (int y = 0; y < plain.height(); y += 3)
+        for (const double t : {2.0, 4.0, 6.0}) {
+            const int kind = plain.HitTestHeader(plain.GetTimeOrigin() + plain.TimeToPixel(t), y);
+            EXPECT_TRUE(kind != kWorkStart && kind != kWorkEnd && kind != kWorkBar) << y;
+        }
+}
+
+}  // namespace
+}  // namespace Zuverida
