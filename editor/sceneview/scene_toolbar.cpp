@@ -95,6 +95,7 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* pare
     AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
     AddSortList(strip);
     AddClipList(strip);
+    AddLayersSwitch(strip);
     horizontal = new QScrollBar(Qt::Horizontal, strip);
     horizontal->setMinimumWidth(0);
     stripLayout->addWidget(horizontal, 1);
@@ -281,6 +282,37 @@ void CSceneToolbar::ChooseClipping(bool shown, bool used)
     }
     Follow();
     scene.update();
+}
+
+void CSceneToolbar::AddLayersSwitch(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName("1516");
+    button->setIcon(GetIcon("draw_layers"));
+    button->setToolTip(Text("Draw by DIPs"));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    parent->layout()->addWidget(button);
+    CParticlesDoc& document = scene.GetPreview().GetDocument();
+    connect(button, &QToolButton::clicked, this, [this, &document] {
+        CItem2* item = document.GetSelectedObject();
+        if (!item)
+            return;
+        {
+            const UndoScope step(document);
+            item->drawByDips = !item->drawByDips;
+        }
+        // The scene reads the flag as it binds its emitters.
+        document.UpdateViews();
+        Follow();
+        scene.update();
+    });
+    followers.emplace_back([button, &document] {
+        const CItem2* item = document.GetSelectedObject();
+        button->setEnabled(item != nullptr);
+        button->setChecked(item && item->drawByDips);
+    });
 }
 
 CItem2* CSceneToolbar::GetSortedItem() const

@@ -50,6 +50,8 @@ private:
     /// The emitter in view when it is 2D, the only kind that keeps its particles in the clip area.
     CParticleSystemLib* GetClippedEmitter() const;
     void ChooseClipping(bool shown, bool used);
+    /// Whether the selected item draws its emitter layer by layer.
+    void AddLayersSwitch(QWidget* parent);
     QToolButton* AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
                                   bool CParticleSystemLib::*flag);
     void ChooseZoom(int index);

@@ -253,5 +253,32 @@ TEST_F(SceneToolbarTest, TheClipAreaListShowsAndUsesTheClipArea)
     GetEditorOptions().showClipArea = false;
 }
 
+TEST_F(SceneToolbarTest, TheLayersSwitchIsTheSelectedItemsFlagAsOneStep)
+{
+    Show();
+    QToolButton& button = Button("1516");
+    EXPECT_EQ(button.toolTip(), Text("Draw by DIPs"));
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_FALSE(button.isChecked());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(document.GetSelectedObject()->drawByDips);
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button.isChecked());
+    EXPECT_TRUE(scene.GetEmitter().drawByLayers) << "the scene draws by layers at once";
+    document.Undo();
+    EXPECT_FALSE(document.GetSelectedObject()->drawByDips);
+    EXPECT_FALSE(document.CanUndo());
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button.isChecked());
+
+    document.Select({});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button.isEnabled());
+}
+
 }  // namespace
 }  // namespace Zuverida
