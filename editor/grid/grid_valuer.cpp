@@ -122,8 +122,10 @@ void CElementValuer::OnClick(int, int)
         valuer->EndDrag();
     if (!owner)
         return;
-    if (!click) {
+    if (!click || valuer->onClick) {
         owner->SetEditedValuer(nullptr);
+        if (click)
+            valuer->onClick();
         return;
     }
     owner->SetEditedValuer(valuer.get());

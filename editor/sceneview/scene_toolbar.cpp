@@ -3,6 +3,7 @@
 #include "editor/base/commands.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/sceneview/scene_window.h"
@@ -44,6 +45,18 @@ constexpr struct {
                  {SortingMode::MixedInverse, "Mix_", "sort_mix_inverse"},
                  {SortingMode::CameraNear, "Sorting", "sort_camera"}};
 
+/// The clip-area list: whether the scene shows the background rectangle, and whether a 2D emitter keeps its particles
+/// inside it.
+constexpr struct ClipChoice {
+    const char* key;
+    const char* icon;
+    bool shown;
+    bool used;
+} kClipChoices[] = {{"Show clipper_", "clip_hidden", false, false},
+                    {"Show clipper", "clip_shown", true, false},
+                    {"Use clipper_", "clip_used_hidden", false, true},
+                    {"Use clipper", "clip_used", true, true}};
+
 QString FormatZoom(double percent)
 {
     return ToQt(FormatValue(percent, ValueKind::Percent));
@@ -81,6 +94,8 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* pare
                      &CParticleSystemLib::particleMode);
     AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
     AddSortList(strip);
+    AddClipList(strip);
+    AddLayersSwitch(strip);
     horizontal = new QScrollBar(Qt::Horizontal, strip);
     horizontal->setMinimumWidth(0);
     stripLayout->addWidget(horizontal, 1);
@@ -221,6 +236,83 @@ void CSceneToolbar::AddSortList(QWidget* parent)
             if (sorting.mode == shown)
                 break;
         }
+    });
+}
+
+CParticleSystemLib* CSceneToolbar::GetClippedEmitter() const
+{
+    CParticleSystemLib* definition = scene.GetZoomOwner() ? scene.GetCurrentSystem() : nullptr;
+    return definition && !definition->Is3d(false) ? definition : nullptr;
+}
+
+void CSceneToolbar::AddClipList(QWidget* parent)
+{
+    clipList = new QToolButton(parent);
+    clipList->setObjectName("clip area");
+    clipList->setAutoRaise(true);
+    clipList->setFixedSize(kButtonSize, kButtonSize);
+    clipList->setPopupMode(QToolButton::InstantPopup);
+    clipList->setStyleSheet("QToolButton::menu-indicator { image: none; }");
+    auto* menu = new QMenu(clipList);
+    for (const ClipChoice& choice : kClipChoices) {
+        QAction* action = menu->addAction(GetIcon(choice.icon), Text(choice.key));
+        connect(action, &QAction::triggered, this, [this, &choice] { ChooseClipping(choice.shown, choice.used); });
+    }
+    clipList->setMenu(menu);
+    parent->layout()->addWidget(clipList);
+    followers.emplace_back([this] {
+        const CParticleSystemLib* definition = GetClippedEmitter();
+        const bool used = definition && definition->placeMode;
+        const ClipChoice& shown = kClipChoices[(used ? 2 : 0) + (GetEditorOptions().showClipArea ? 1 : 0)];
+        clipList->setIcon(GetIcon(shown.icon));
+        clipList->setToolTip(Text(shown.key));
+    });
+}
+
+void CSceneToolbar::ChooseClipping(bool shown, bool used)
+{
+    GetEditorOptions().showClipArea = shown;
+    CParticleSystemLib* definition = GetClippedEmitter();
+    if (definition && definition->placeMode != used) {
+        CParticlesDoc& document = scene.GetPreview().GetDocument();
+        {
+            const UndoScope step(document);
+            definition->placeMode = used;
+        }
+        document.UpdateViews();
+    }
+    Follow();
+    scene.update();
+}
+
+void CSceneToolbar::AddLayersSwitch(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName("1516");
+    button->setIcon(GetIcon("draw_layers"));
+    button->setToolTip(Text("Draw by DIPs"));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    parent->layout()->addWidget(button);
+    CParticlesDoc& document = scene.GetPreview().GetDocument();
+    connect(button, &QToolButton::clicked, this, [this, &document] {
+        CItem2* item = document.GetSelectedObject();
+        if (!item)
+            return;
+        {
+            const UndoScope step(document);
+            item->drawByDips = !item->drawByDips;
+        }
+        // The scene reads the flag as it binds its emitters.
+        document.UpdateViews();
+        Follow();
+        scene.update();
+    });
+    followers.emplace_back([button, &document] {
+        const CItem2* item = document.GetSelectedObject();
+        button->setEnabled(item != nullptr);
+        button->setChecked(item && item->drawByDips);
     });
 }
 

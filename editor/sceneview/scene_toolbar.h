@@ -17,8 +17,9 @@ class Commands;
 enum class Command;
 
 /// The frame of the scene pane: the scene window, with the scroll bars that pan it, a strip of scene tools beside the
-/// horizontal bar (the zoom list, the particle mode and interpolation switches of the shown emitter) and a column of
-/// display switches above the vertical bar. Each follows what is shown whenever the scene window has drawn a frame.
+/// horizontal bar (the zoom list, the particle mode, clip-area and interpolation switches of the shown emitter) and a
+/// column of display switches above the vertical bar. Each follows what is shown whenever the scene window has drawn a
+/// frame.
 class CSceneToolbar : public QWidget {
     Q_OBJECT
 
@@ -44,6 +45,13 @@ private:
     /// The object whose mode the list shows: the item in view, or for a folder its first child.
     CItem2* GetSortedItem() const;
     void ChooseSorting(int mode);
+    /// The clip-area list, in the form of a button with a menu.
+    void AddClipList(QWidget* parent);
+    /// The emitter in view when it is 2D, the only kind that keeps its particles in the clip area.
+    CParticleSystemLib* GetClippedEmitter() const;
+    void ChooseClipping(bool shown, bool used);
+    /// Whether the selected item draws its emitter layer by layer.
+    void AddLayersSwitch(QWidget* parent);
     QToolButton* AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
                                   bool CParticleSystemLib::*flag);
     void ChooseZoom(int index);
@@ -52,6 +60,7 @@ private:
     CTV& scene;
     QComboBox* zoomList = nullptr;
     QToolButton* sortList = nullptr;
+    QToolButton* clipList = nullptr;
     QScrollBar* horizontal = nullptr;
     QScrollBar* vertical = nullptr;
     std::vector<std::function<void()>> followers;

@@ -23,7 +23,13 @@ ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidg
     side3d->setObjectName("3d");
     viewportBackground = new QCheckBox(Text("ViewportBackground"), this);
     viewportBackground->setObjectName("viewport background");
-    for (QWidget* control : std::initializer_list<QWidget*>{shape, side3d, viewportBackground})
+    camera = new QComboBox(this);
+    camera->setObjectName("camera");
+    camera->setToolTip(Text("ToolTip Camera"));
+    camera->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    customCamera = new QCheckBox(Text("CustomCamera"), this);
+    customCamera->setObjectName("custom camera");
+    for (QWidget* control : std::initializer_list<QWidget*>{customCamera, camera, shape, side3d, viewportBackground})
         row->addWidget(control);
     row->addStretch();
 
@@ -40,6 +46,12 @@ ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidg
     });
     connect(viewportBackground, &QCheckBox::clicked, this,
             [this](bool on) { Edit([on](CItem2& item) { static_cast<CCamera&>(item).sizeFromBackground = on; }); });
+    connect(camera, &QComboBox::activated, this, [this](int index) {
+        const int id = camera->itemData(index).toInt();
+        Edit([id](CItem2& item) { item.cameraId = id; });
+    });
+    connect(customCamera, &QCheckBox::clicked, this,
+            [this](bool on) { Edit([on](CItem2& item) { item.useCamera = on; }); });
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &ObjectControls::Refresh);
     connect(&document, &CParticlesDoc::StateChanged, this, &ObjectControls::Refresh);
     Refresh();
@@ -85,7 +97,27 @@ void ObjectControls::Refresh()
     viewportBackground->setVisible(cameraItem);
     viewportBackground->setChecked(cameraItem && cameraItem->sizeFromBackground);
 
-    setVisible(obstacle || wind || cameraItem);
+    // Any other item may be seen through one of the document's cameras.
+    std::vector<const CItem2*> cameras;
+    if (item && !obstacle && !wind && !cameraItem)
+        for (const CItem2* candidate : document.GetRootFolder().Items())
+            if (candidate->IsCamera())
+                cameras.push_back(candidate);
+    const bool choosesCamera = !cameras.empty();
+    camera->setVisible(choosesCamera);
+    customCamera->setVisible(choosesCamera);
+    if (choosesCamera) {
+        camera->clear();
+        camera->addItem(Text("Camera_None"), kNoCamera);
+        for (const CItem2* candidate : cameras) {
+            camera->addItem(ToQt(candidate->name), candidate->GetId());
+            if (candidate->GetId() == item->cameraId)
+                camera->setCurrentIndex(camera->count() - 1);
+        }
+        customCamera->setChecked(item->useCamera);
+    }
+
+    setVisible(obstacle || wind || cameraItem || choosesCamera);
     refreshing = false;
 }
 

@@ -11,8 +11,8 @@ class CItem2;
 class CParticlesDoc;
 
 /// The controls above the track window that edit the selected item itself: an obstacle's shape and its 3D side, a
-/// wind's 3D side and a camera's viewport taken from the background. Only those that fit the selection are shown, and
-/// none for other items; each change is one undo step.
+/// wind's 3D side, a camera's viewport taken from the background, and the camera through which any other item is seen.
+/// Only those that fit the selection are shown, and none for other items; each change is one undo step.
 class ObjectControls : public QWidget {
 public:
     explicit ObjectControls(CParticlesDoc& document, QWidget* parent = nullptr);
@@ -29,6 +29,9 @@ private:
     QComboBox* shape = nullptr;
     QCheckBox* side3d = nullptr;
     QCheckBox* viewportBackground = nullptr;
+    /// The camera through which an effect is seen, and whether it is.
+    QComboBox* camera = nullptr;
+    QCheckBox* customCamera = nullptr;
     bool refreshing = false;
 };
 

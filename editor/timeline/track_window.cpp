@@ -7,6 +7,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/header_valuers.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_tree.h"
 
@@ -205,6 +206,8 @@ TrackRow* CTrackWnd::AddTrackRow(CTrack& track, int index, bool insert)
     row.out = addValuer(kColumnOut, MakeOutValuer(*this, track));
     row.duration = addValuer(kColumnDuration, MakeDurationValuer(*this, track));
     row.stretch = addValuer(kColumnStretch, MakeStretchValuer(*this, track));
+    CValuerElement& stretch = row.stretch->GetValuer();
+    stretch.onClick = [this, &track, &stretch] { OpenStretchDialog(track, stretch); };
 
     CPossibilityList& tree = track.GetPropertyTree();
     for (int i = 0; i < tree.GetChildCount(); ++i)
@@ -212,6 +215,19 @@ TrackRow* CTrackWnd::AddTrackRow(CTrack& track, int index, bool insert)
             AddGroupRows(*group, &row, -1);
     InitTrackRow(row, track);
     return &row;
+}
+
+void CTrackWnd::OpenStretchDialog(CTrack& track, CValuer& stretch)
+{
+    if (track.locked)
+        return;
+    CDialogTimeStretch dialog(track, GetFrameRateOf(), static_cast<CDialogTimeStretch::HoldMode>(holdMode), true, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    holdMode = dialog.GetHoldMode();
+    if (dialog.GetStretch() != stretch.GetValue())
+        stretch.SetValue(dialog.GetStretch());
+    update();
 }
 
 void CTrackWnd::AddGroupRows(CPossibility& group, GRID_ROW* parent, int index)

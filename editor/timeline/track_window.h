@@ -18,6 +18,7 @@ class CParticlesDoc;
 class CPossibility;
 class CProperty;
 class CTV;
+class CValuer;
 class CValuerElement;
 class KeyArrayRow;
 
@@ -163,6 +164,8 @@ public:
     bool DeleteSelectedKeysAsStep();
     int GetHoldMode() const { return holdMode; }
     void SetHoldMode(int mode) { holdMode = mode; }
+    /// For a click on a track's Stretch value: the stretch dialog, whose OK sets the value and keeps the hold mode.
+    void OpenStretchDialog(CTrack& track, CValuer& stretch);
     bool UsesCompactRows() const { return compactMode; }
     /// Compact rows hold the grid one row down, so that the first track's own row stays above the rows and the rows
     /// below it show; nothing stands left of the time column in a track's row, and the rows do not scroll.

@@ -198,5 +198,87 @@ TEST_F(SceneToolbarTest, TheSortListOffersWhatTheEmitterCanUseAsOneStep)
     EXPECT_FALSE(document.CanUndo());
 }
 
+// Each entry sets both whether the clip area is shown and whether the 2D emitter keeps to it; only the second is a
+// step.
+constexpr const char* kClipKeys[] = {"Show clipper_", "Show clipper", "Use clipper_", "Use clipper"};
+
+TEST_F(SceneToolbarTest, TheClipAreaListShowsAndUsesTheClipArea)
+{
+    Show();
+    GetEditorOptions().showClipArea = false;
+    scene.repaint();
+    QCoreApplication::processEvents();
+    QToolButton& list = Button("clip area");
+    EXPECT_EQ(list.toolTip(), Text("Show clipper_"));
+
+    const auto choose = [&](int entry) {
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menu->actions().size() != 4)
+                return;
+            user.stop();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[entry]).center());
+        });
+        user.start(20);
+        QTest::mouseClick(&list, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        scene.repaint();
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        int entry;
+        bool shown, used;
+    } cases[] = {{1, true, false}, {3, true, true}, {2, false, true}, {0, false, false}};
+    bool usedBefore = false;
+    for (const auto& step : cases) {
+        const bool couldUndo = document.CanUndo();
+        choose(step.entry);
+        EXPECT_EQ(GetEditorOptions().showClipArea, step.shown) << step.entry;
+        EXPECT_EQ(document.GetSelectedEmitter()->placeMode, step.used) << step.entry;
+        EXPECT_EQ(list.toolTip(), Text(kClipKeys[step.entry])) << step.entry;
+        if (step.used != usedBefore) {
+            // The emitter's flag is one step; the option is no part of the document.
+            ASSERT_TRUE(document.CanUndo());
+            document.Undo();
+            EXPECT_EQ(document.GetSelectedEmitter()->placeMode, usedBefore) << step.entry;
+            EXPECT_EQ(GetEditorOptions().showClipArea, step.shown);
+            document.Redo();
+            EXPECT_EQ(document.GetSelectedEmitter()->placeMode, step.used) << step.entry;
+        } else {
+            EXPECT_EQ(document.CanUndo(), couldUndo) << "no step for the option alone";
+        }
+        usedBefore = step.used;
+    }
+    GetEditorOptions().showClipArea = false;
+}
+
+TEST_F(SceneToolbarTest, TheLayersSwitchIsTheSelectedItemsFlagAsOneStep)
+{
+    Show();
+    QToolButton& button = Button("1516");
+    EXPECT_EQ(button.toolTip(), Text("Draw by DIPs"));
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_FALSE(button.isChecked());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(document.GetSelectedObject()->drawByDips);
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button.isChecked());
+    EXPECT_TRUE(scene.GetEmitter().drawByLayers) << "the scene draws by layers at once";
+    document.Undo();
+    EXPECT_FALSE(document.GetSelectedObject()->drawByDips);
+    EXPECT_FALSE(document.CanUndo());
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button.isChecked());
+
+    document.Select({});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button.isEnabled());
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -98,12 +98,52 @@ TEST_F(ObjectControlsTest, WindsAndCameras)
     Click("viewport background");
     EXPECT_TRUE(Selected<CCamera>().sizeFromBackground);
 
-    // An effect has none of them.
+    // An effect has none of them; with a camera in the document it has the camera list alone.
     const auto emitter = MakeEmitter("Seen");
     document.GetRootFolder().InsertChild(emitter);
     document.Select({emitter.get()});
     QCoreApplication::processEvents();
-    EXPECT_FALSE(frame.findChild<QWidget*>("ObjectControls")->isVisible());
+    for (const char* name : {"obstacle shape", "3d", "viewport background"})
+        EXPECT_FALSE(Control<QWidget>(name).isVisible()) << name;
+    EXPECT_TRUE(Control<QWidget>("camera").isVisible());
+}
+
+// An effect is seen through a camera chosen from the document's cameras, each choice one undo step.
+TEST_F(ObjectControlsTest, AnEffectChoosesTheCameraItIsSeenThrough)
+{
+    const auto emitter = MakeEmitter("Seen");
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.findChild<QWidget*>("ObjectControls")->isVisible()) << "no camera to choose";
+
+    for (const auto& [id, name] : {std::pair{77, "Side view"}, std::pair{78, "Top view"}}) {
+        auto camera = std::make_shared<CCamera>();
+        camera->SetId(id);
+        camera->SetName(name);
+        document.GetRootFolder().InsertChild(camera);
+    }
+    document.UpdateViews();
+    QCoreApplication::processEvents();
+    auto& list = Control<QComboBox>("camera");
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemText(0), "No camera");
+    EXPECT_EQ(list.itemText(2), "Top view");
+    EXPECT_EQ(list.currentIndex(), 0);
+
+    Choose("camera", 2);
+    EXPECT_EQ(Selected<CItem2>().cameraId, 78);
+    EXPECT_TRUE(Control<QCheckBox>("custom camera").isChecked());
+    Click("custom camera");
+    EXPECT_FALSE(Selected<CItem2>().useCamera);
+
+    document.Undo();
+    EXPECT_TRUE(Selected<CItem2>().useCamera);
+    EXPECT_EQ(Control<QComboBox>("camera").currentIndex(), 2) << "the list shows the choice again";
+    document.Undo();
+    EXPECT_EQ(Selected<CItem2>().cameraId, kNoCamera);
+    EXPECT_EQ(Control<QComboBox>("camera").currentIndex(), 0);
 }
 
 TEST(KeyRowCaptions, SayWhatTheArraysOfObstaclesWindsAndCamerasMean)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -282,6 +283,49 @@ TEST_F(TrackWindowTest, AStretchDragRescalesFromItsStart)
 
     stretch.SetValue(50);
     EXPECT_EQ(keys.GetKey(2).frame, 25) << "a typed value is one change";
+}
+
+// A click on a Stretch value opens the stretch dialog; its OK sets the stretch as one change and keeps the hold mode.
+TEST_F(TrackWindowTest, AClickOnAStretchValueOpensTheStretchDialog)
+{
+    window.FindColumnById(kColumnStretch)->visible = true;
+    window.resize(1100, 420);
+    QTest::qWait(20);
+    window.repaint();
+    const CElementValuer& cell = *window.GetRow(0)->stretch;
+    const QPoint centre = cell.GetPaintedRect().ToQRect().center();
+    ASSERT_FALSE(cell.GetPaintedRect().ToQRect().isEmpty());
+    const CKeyArrayPosition& keys = timeline.GetTrack(0).GetTransform().position;
+    int changes = 0;
+    QObject::connect(&cell.GetValuer(), &CValuer::ChangeEnded, [&changes] { ++changes; });
+
+    // Answers the dialog while it runs: types a stretch and picks a hold, then OK or Cancel.
+    const auto answer = [](const QString& stretch, const char* hold, const char* button) {
+        QTimer::singleShot(0, [=] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            auto* field = dialog->findChild<QLineEdit*>("1294");
+            ASSERT_TRUE(field);
+            field->selectAll();
+            QTest::keyClicks(field, stretch);
+            QTest::mouseClick(dialog->findChild<QRadioButton*>(hold), Qt::LeftButton, {}, {6, 6});
+            QTest::mouseClick(dialog->findChild<QWidget*>(button), Qt::LeftButton);
+        });
+    };
+
+    answer("300", "1299", "2");
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+    EXPECT_DOUBLE_EQ(timeline.GetTrack(0).stretch, 100) << "Cancel";
+    EXPECT_EQ(window.GetHoldMode(), 0);
+    EXPECT_EQ(changes, 0);
+
+    answer("200", "1300", "1");
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+    EXPECT_DOUBLE_EQ(timeline.GetTrack(0).stretch, 200);
+    EXPECT_EQ(keys.GetKey(1).frame, 50) << "the keys follow the stretch";
+    EXPECT_EQ(window.GetHoldMode(), 2);
+    EXPECT_EQ(changes, 1) << "one change";
+    EXPECT_FALSE(window.IsEditing()) << "no typing field opens";
 }
 
 TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
