@@ -227,7 +227,13 @@ std::string CheckGlsl(const std::string& glsl, ShaderStage stage, bool& ok)
     shader.setEnvClient(glslang::EShClientNone, glslang::EShTargetClientVersion(0));
     shader.setEnvTarget(glslang::EShTargetNone, glslang::EShTargetLanguageVersion(0));
     ok = shader.parse(GetDefaultResources(), 330, ECoreProfile, false, false, EShMsgDefault);
-    return shader.getInfoLog();
+    if (!ok)
+        return shader.getInfoLog();
+    // Linking finds what one stage alone does not show, such as a missing main.
+    glslang::TProgram program;
+    program.addShader(&shader);
+    ok = program.link(EShMsgDefault);
+    return std::string(shader.getInfoLog()) + program.getInfoLog();
 }
 
 TranslatedShader TranslateGlsl(std::string_view source, ShaderStage stage)
