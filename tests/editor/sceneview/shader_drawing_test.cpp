@@ -80,12 +80,14 @@ TEST_P(ShaderDrawingTest, TechniquesDrawWithTheirComposedPrograms)
 
 TEST_P(ShaderDrawingTest, AProgramThatDoesNotCompileIsReportedAndLeftOut)
 {
+    Show(AddShadedSquare(GetParam().pixel));
     CParticleSystemLib& emitter = AddShadedSquare("undefinedName = 1;");
     const QImage frame = Show(emitter);
     EXPECT_EQ(Setup().status, SetupStatus::FinalShaderFailed);
     EXPECT_NE(Setup().message.find("Final pixel shader was not built."), std::string::npos) << Setup().message;
     EXPECT_NE(Setup().message.find("undefinedName"), std::string::npos) << Setup().message;
     EXPECT_TRUE(HasColour(frame, kCentre, kRed));
+    EXPECT_TRUE(HasColour(frame, kCentre + QPoint(60, -60), 0)) << "the square keeps its shape";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl));
