@@ -1,6 +1,5 @@
 #include "editor/base/options.h"
 #include "editor/content/graphics_content.h"
-#include "editor/document/document_files.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/graphics.h"
