@@ -84,7 +84,7 @@ bool SourceComposer::Compose(SHADER_MASTERING& mastering, const TechniqueGroup& 
         return false;
 
     const auto addProgram = [&](ShaderStage stage) {
-        return programs.AddProgram(WriteProgram(group, *plan, stage), group.techniques, stage);
+        return programs.AddProgram(WriteProgram(group, *plan, stage), group.techniques, stage, group.language);
     };
     const int vertexProgram = addProgram(ShaderStage::Vertex);
     const int pixelProgram = addProgram(ShaderStage::Pixel);

@@ -1,5 +1,6 @@
 #include "platform/render/render_device.h"
 
+#include "platform/render/shader_program.h"
 #include "platform/render/stage_program.h"
 #include "platform/render/texture.h"
 #include "platform/render/transforms.h"
@@ -259,7 +260,60 @@ void RenderDevice::ApplyState()
     const QRect viewport = GetRealViewport();
     gl.glViewport(viewport.x(), viewport.y(), viewport.width(), viewport.height());
     ApplyScissor(state.scissor);
-    ApplyStages();
+    if (state.program)
+        ApplyProgram();
+    else
+        ApplyStages();
+}
+
+void RenderDevice::ApplyProgram()
+{
+    Resources& gl = *resources;
+    state.program->program->bind();
+    if (state.uniforms) {
+        for (const UniformValue& uniform : *state.uniforms) {
+            if (uniform.location < 0)
+                continue;
+            const auto count = static_cast<GLsizei>(uniform.rows);
+            switch (uniform.kind) {
+            case UniformValue::Kind::Float:
+                if (uniform.floats.size() < static_cast<std::size_t>(uniform.rows * uniform.columns))
+                    break;
+                // A matrix for row vectors, row by row, is OpenGL's for column vectors, column by column.
+                if (uniform.rows == 4 && uniform.columns == 4)
+                    gl.glUniformMatrix4fv(uniform.location, 1, GL_FALSE, uniform.floats.data());
+                else if (uniform.rows == 3 && uniform.columns == 3)
+                    gl.glUniformMatrix3fv(uniform.location, 1, GL_FALSE, uniform.floats.data());
+                else if (uniform.columns == 1)
+                    gl.glUniform1fv(uniform.location, count, uniform.floats.data());
+                else if (uniform.columns == 2)
+                    gl.glUniform2fv(uniform.location, count, uniform.floats.data());
+                else if (uniform.columns == 3)
+                    gl.glUniform3fv(uniform.location, count, uniform.floats.data());
+                else
+                    gl.glUniform4fv(uniform.location, count, uniform.floats.data());
+                break;
+            case UniformValue::Kind::Int:
+            case UniformValue::Kind::Bool:
+                if (uniform.ints.empty())
+                    break;
+                if (uniform.columns == 2 && uniform.ints.size() >= 2)
+                    gl.glUniform2iv(uniform.location, 1, uniform.ints.data());
+                else
+                    gl.glUniform1i(uniform.location, uniform.ints.front());
+                break;
+            case UniformValue::Kind::Sampler:
+                if (!uniform.ints.empty())
+                    gl.glUniform1i(uniform.location, uniform.ints.front());
+                break;
+            }
+        }
+    }
+    for (int n = 0; n < kStageCount; ++n) {
+        const TextureStage& stage = state.stages[n];
+        if (stage.texture)
+            BindStageTexture(n, stage);
+    }
 }
 
 void RenderDevice::ApplyStages()
@@ -275,21 +329,25 @@ void RenderDevice::ApplyStages()
     gl.glUniformMatrix4fv(program->uniformLocation("toClip"), 1, GL_FALSE, &toClip.m[0][0]);
 
     for (int n = 0; n < std::ssize(key.stages); ++n) {
-        const TextureStage& stage = state.stages[n];
-        if (!stage.texture)
-            continue;
-        gl.glActiveTexture(GL_TEXTURE0 + n);
-        stage.texture->Bind(gl, state.mipMaps);
-        const GLuint sampler = gl.samplers[n];
-        gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, ToGl(stage.addressU));
-        gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, ToGl(stage.addressV));
-        gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinificationFilter(state));
-        gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, state.filter == Filter::Point ? GL_NEAREST : GL_LINEAR);
-        if (gl.hasAnisotropy)
-            gl.glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                   state.filter == Filter::Anisotropic ? kAnisotropy : 1);
-        gl.glBindSampler(n, sampler);
+        if (state.stages[n].texture)
+            BindStageTexture(n, state.stages[n]);
     }
+}
+
+void RenderDevice::BindStageTexture(int n, const TextureStage& stage)
+{
+    Resources& gl = *resources;
+    gl.glActiveTexture(GL_TEXTURE0 + n);
+    stage.texture->Bind(gl, state.mipMaps);
+    const GLuint sampler = gl.samplers[n];
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, ToGl(stage.addressU));
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, ToGl(stage.addressV));
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinificationFilter(state));
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, state.filter == Filter::Point ? GL_NEAREST : GL_LINEAR);
+    if (gl.hasAnisotropy)
+        gl.glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                               state.filter == Filter::Anisotropic ? kAnisotropy : 1);
+    gl.glBindSampler(n, sampler);
 }
 
 void RenderDevice::ApplyScissor(const std::optional<QRect>& rect)

@@ -59,6 +59,8 @@ private:
 
     void ApplyState();
     void ApplyStages();
+    void ApplyProgram();
+    void BindStageTexture(int n, const TextureStage& stage);
     void ApplyScissor(const std::optional<QRect>& rect);
     MATRIX4 GetClipTransform() const;
     QRect GetRealViewport() const;

@@ -7,10 +7,13 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Zuverida::Gpu {
 
+class ShaderProgram;
 class Texture;
+struct UniformValue;
 
 inline constexpr int kStageCount = 8;
 
@@ -63,6 +66,11 @@ struct RenderState {
     /// Where the projection lands; none is the whole frame. Vertices given in pixels are only clipped by it.
     std::optional<QRect> viewport;
     std::optional<QRect> scissor;
+
+    /// Draws with this program instead of the texture stages, which then only give their textures and addressing,
+    /// stage n on texture unit n. The uniforms are set before each draw.
+    std::shared_ptr<const ShaderProgram> program;
+    std::shared_ptr<const std::vector<UniformValue>> uniforms;
 };
 
 }  // namespace Zuverida::Gpu

@@ -2,10 +2,15 @@
 
 #include "editor/base/options.h"
 #include "editor/sceneview/drawing/render_cache.h"
+#include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/scene_view.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/render/states/render_changes.h"
 #include "platform/render/render_device.h"
+#include "platform/render/shader_program.h"
+
+#include <chrono>
 
 namespace Zuverida {
 namespace {
@@ -73,9 +78,26 @@ void ApplyStageChange(Gpu::TextureStage& stage, const STATE_CHANGE& change, cons
     }
 }
 
+std::uint32_t GetTickCount()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 bool IsStage(int number)
 {
     return number >= 0 && number < Gpu::kStageCount;
+}
+
+/// The compiler's messages instead of the composer's general complaint.
+void ReportShaderFailure(const CDoruvEmitter& emitter, TechniqueSetup& setup)
+{
+    if (setup.status != SetupStatus::CannotUnite)
+        return;
+    if (std::string failure = GetCheckedComposer().GetFailure(&emitter); !failure.empty()) {
+        setup.status = SetupStatus::FinalShaderFailed;
+        setup.message = std::move(failure);
+    }
 }
 
 }  // namespace
@@ -128,15 +150,35 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
     cost.textureArea += sorter.GetAreas().texture;
     cost.particles += frame.particles;
 
+    const CShaderManager* shaders = emitter.GetEnvironment().shaders.get();
+    CRenderChanges& changes = sorter.GetRenderChanges(pass.list);
+    ReportShaderFailure(emitter, changes.setup);
+    AutomaticValues automatic{state.world,           state.view,    state.projection, device.GetFrameSize(),
+                              device.GetFrameSize(), GetTickCount()};
+
     while (const std::optional<RenderDraw> draw = sorter.NextRenderState()) {
-        for (const STATE_CHANGE& change : draw->changes)
-            ApplyStateChange(state, change, cache);
+        for (const STATE_CHANGE& change : draw->changes) {
+            if (change.kind == StateChangeKind::ShadersOn && shaders) {
+                // A pair that did not compile draws with the texture stages instead.
+                ShaderPrograms::Bound bound =
+                    programs.Bind(*shaders, change.value, change.stage, changes.constants, automatic);
+                state.program = std::move(bound.program);
+                state.uniforms = std::move(bound.uniforms);
+            } else if (change.kind == StateChangeKind::ShadersOff) {
+                state.program = nullptr;
+                state.uniforms = nullptr;
+            } else {
+                ApplyStateChange(state, change, cache);
+            }
+        }
         if (pass.forceAdditive)
             state.blending = Gpu::Blending::Additive;
         state.depthTest = state.depthTest && pass.useDepth;
         device.DrawIndexed(Gpu::Primitive::Triangles, draw->firstIndex, draw->indexCount);
         ++cost.drawCalls;
     }
+    state.program = nullptr;
+    state.uniforms = nullptr;
     view.Apply(state);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/sceneview/drawing/shader_programs.h"
 #include "editor/sceneview/preview/statistics.h"
 #include "engine/runtime/render/render_arrays.h"
 
@@ -36,6 +37,7 @@ private:
     bool Upload(Gpu::RenderDevice& device, CParticleSorter& sorter, const RenderSummary& frame, const SceneView& view,
                 bool is3d);
 
+    ShaderPrograms programs;
     std::vector<std::uint8_t> vertices;
     std::vector<std::uint32_t> indices;
 };

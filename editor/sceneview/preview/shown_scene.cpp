@@ -1,7 +1,9 @@
 #include "editor/sceneview/preview/shown_scene.h"
 
 #include "editor/content/graphics_content.h"
+#include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/preview/preview_host.h"
+#include "engine/graphics/shaders/shader_manager.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
@@ -56,6 +58,9 @@ bool IsBelow(const CItem& item, const CItem& folder)
 ShownScene::ShownScene() : environment(std::make_shared<RuntimeEnvironment>())
 {
     environment->host = std::make_shared<PreviewHost>(*this);
+    // The scene draws shader techniques as the game does, with the programs that the shared library composes.
+    environment->shaders = std::make_shared<CShaderManager>(&GetCheckedComposer());
+    environment->renderSettings->filter.programs = true;
     active = layers.emplace_back(std::make_unique<CDoruvEmitter>(environment)).emitter.get();
 }
 

@@ -127,6 +127,11 @@ void STATE_CHANGE_LIST::Diff(const PASS_STATE& source, const PASS_STATE& target,
     if (target.blending && GetHostBlending(source) != GetHostBlending(target))
         writer.Add(Kind::Blending, *GetHostBlending(target));
     WriteStageCount(writer, source, target, fromStage);
+    if (filter.programs && target.HasPrograms() &&
+        (source.vertexProgram != target.vertexProgram || source.pixelProgram != target.pixelProgram))
+        writer.Add(Kind::ShadersOn, target.vertexProgram, target.pixelProgram);
+    else if (filter.programs && source.HasPrograms() && !target.HasPrograms())
+        writer.Add(Kind::ShadersOff, 0);
 
     const int count = target.GetStageCount();
     const int notToppedUp = fromStage > 0 ? std::min(fromStage, count) : count;

@@ -23,7 +23,7 @@ enum class StateChangeKind : std::int32_t {
     DepthWrite,
     AlphaTestSetup,  ///< No value: the reference and the comparison are the host's.
     AlphaTest,
-    ShadersOn,
+    ShadersOn,  ///< The vertex program's number in the value, the pixel program's in the stage.
     ShadersOff,
 };
 
@@ -44,6 +44,8 @@ struct STATE_CHANGE {
 struct StateChangeFilter {
     std::bitset<kStateChangeKindCount> suppressed;  ///< By kind.
     bool depth = true;                              ///< Whether the host has a depth buffer.
+    /// Whether the host is told which composed programs to draw with (ShadersOn, ShadersOff).
+    bool programs = false;
 
     bool Allows(StateChangeKind kind) const { return !suppressed[static_cast<std::size_t>(kind)]; }
 };

@@ -23,7 +23,7 @@ bool CShaderManager::Compose(SHADER_MASTERING& mastering, const TechniqueGroup& 
 }
 
 int CShaderManager::AddProgram(std::string source, std::span<const SHADER_MASTERING_TECHNIQUE> techniques,
-                               ShaderStage stage)
+                               ShaderStage stage, ShaderLanguage language)
 {
     const auto known = std::ranges::find(programs, source, &SHADER_ENTRY::source);
     if (known != programs.end())
@@ -32,6 +32,7 @@ int CShaderManager::AddProgram(std::string source, std::span<const SHADER_MASTER
     SHADER_ENTRY& program = programs.emplace_back();
     program.source = std::move(source);
     program.stage = stage;
+    program.language = language;
     int line = 0;
     for (const SHADER_MASTERING_TECHNIQUE& technique : techniques) {
         ++line;

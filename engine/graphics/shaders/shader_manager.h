@@ -13,6 +13,7 @@ struct SHADER_ENTRY {
     std::string shaderNames;  ///< One numbered line for each shader that went into it.
     std::string shaderNotes;  ///< Likewise.
     ShaderStage stage = ShaderStage::Vertex;
+    ShaderLanguage language = ShaderLanguage::Hlsl;
 };
 
 /// Keeps each distinct composed program once, numbered in the order of creation, and tells the host of the new ones.
@@ -25,7 +26,8 @@ public:
     bool Compose(SHADER_MASTERING& mastering, const TechniqueGroup& group);
 
     /// The number of the program with this text, which is added when it is new.
-    int AddProgram(std::string source, std::span<const SHADER_MASTERING_TECHNIQUE> techniques, ShaderStage stage);
+    int AddProgram(std::string source, std::span<const SHADER_MASTERING_TECHNIQUE> techniques, ShaderStage stage,
+                   ShaderLanguage language = ShaderLanguage::Hlsl);
     /// The number of the oldest program that the host has not yet been told of.
     std::optional<int> TakeNext();
     /// Null for a number that no program has. Valid until a program is added.

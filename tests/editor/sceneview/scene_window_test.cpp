@@ -8,6 +8,7 @@
 #include "platform/render/render_device.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/library/shadergen/shader_fixture.h"
 
 #include <QFile>
 #include <QPainter>
@@ -315,6 +316,48 @@ TEST_F(SceneWindowTest, TheWindowFollowsWhatAViewOverrides)
     }
     EXPECT_TRUE(repeated);
     EXPECT_FALSE(preview.GetEndOfPlayHold());
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+class SceneWindowShaderTest : public EditorWindowTest {
+protected:
+    CTV& scene = *frame.findChild<CTV*>();
+};
+
+// A pixel shader that stops compiling after an edit leaves the texture stages, and with them the plain square, also
+// where the layer would have taken its coordinates from a rectangle.
+TEST_F(SceneWindowShaderTest, APixelShaderThatDoesNotCompileDrawsThePlainTexture)
+{
+    CParticleSystemLib& emitter = AddSquare(document.GetRootFolder(), 0xFFFF0000, false);
+    const auto library = std::make_shared<MaterialLibrary>();
+    library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
+    TestTechnique technique(library, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+                            "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).r;");
+    technique.vertex.valueLinks = {2};
+    technique.technique.layerCount = 1;
+    for (CShader* shader : {&technique.vertex, &technique.pixel})
+        shader->currentProfile = kDefaultShaderProfile;
+    technique.ApplyTo(*emitter.GetParticlesType(0));
+    document.Select({&emitter});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+    scene.GetPreview().SetPlaying(false);
+    {
+        const UndoScope step(document);
+        technique.pixel.SetCode("undefinedName = 1;");
+    }
+    document.UpdateViews();
+    QTest::qWait(300);
+
+    const QImage frame = scene.grabFramebuffer();
+    const QPoint centre = scene.GetView().ownerPoint->toPoint();
+    EXPECT_TRUE(HasColour(frame, centre, 0xFFFF0000));
+    for (const QPoint corner : {QPoint(60, -60), QPoint(-60, 60), QPoint(60, 60), QPoint(-60, -60)})
+        EXPECT_FALSE(HasColour(frame, centre + corner, 0xFFFF0000)) << "the square keeps its shape";
 }
 
 }  // namespace

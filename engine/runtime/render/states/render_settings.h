@@ -13,7 +13,7 @@ struct RenderStateSettings {
     bool operator==(const RenderStateSettings& other) const
     {
         return filter.suppressed == other.filter.suppressed && filter.depth == other.filter.depth &&
-               deltaMode == other.deltaMode;
+               filter.programs == other.filter.programs && deltaMode == other.deltaMode;
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 
 namespace Zuverida {
@@ -116,6 +117,34 @@ TEST_F(StateChanges, ATopUpSetsTheExtraStageOnceAndLeavesItOff)
                                       {Texture, 0, 1}}));
     EXPECT_EQ(Between(one, two, 1).changes, (Changes{{StageCount, 2}, {ColourOperation, 1, 1}}));
     EXPECT_EQ(Between(two, one, 1).changes, (Changes{{StageCount, 1}}));
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST(ProgramChanges, TellTheHostsThatAskWhichProgramsToDrawWith)
+{
+    const auto diff = [](const PASS_STATE& source, const PASS_STATE& target, bool programs) {
+        STATE_CHANGE_LIST list;
+        list.Diff(source, target, 0, {.programs = programs});
+        std::vector<STATE_CHANGE> found;
+        std::ranges::copy_if(list.changes, std::back_inserter(found), [](const STATE_CHANGE& change) {
+            return change.kind == StateChangeKind::ShadersOn || change.kind == StateChangeKind::ShadersOff;
+        });
+        return found;
+    };
+    const PASS_STATE plain, first{.vertexProgram = 0, .pixelProgram = 1}, second{.vertexProgram = 2, .pixelProgram = 3};
+    using Changes = std::vector<STATE_CHANGE>;
+    EXPECT_EQ(diff(plain, first, true), (Changes{{StateChangeKind::ShadersOn, 0, 1}}));
+    EXPECT_EQ(diff(first, second, true), (Changes{{StateChangeKind::ShadersOn, 2, 3}}));
+    EXPECT_EQ(diff(first, first, true), Changes{});
+    EXPECT_EQ(diff(first, plain, true), (Changes{{StateChangeKind::ShadersOff, 0}}));
+    // The shared library's hosts are told nothing of them.
+    EXPECT_EQ(diff(plain, first, false), Changes{});
+    EXPECT_EQ(diff(first, plain, false), Changes{});
 }
 
 }  // namespace

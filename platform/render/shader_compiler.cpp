@@ -1,0 +1,271 @@
+#include "platform/render/shader_compiler.h"
+
+#include <glslang/Public/ResourceLimits.h>
+#include <glslang/Public/ShaderLang.h>
+#include <glslang/SPIRV/GlslangToSpv.h>
+#include <spirv_cross/spirv_glsl.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <regex>
+
+namespace Zuverida::Gpu {
+namespace {
+
+// The programs come from the scene's Direct3D conventions: clip depth from 0 to 1, and y up. The device wants y down
+// and depth from -1 to 1.
+constexpr const char* kClipFix = "gl_Position = vec4(zv_Clip.x, -zv_Clip.y, 2.0 * zv_Clip.z - zv_Clip.w, zv_Clip.w);";
+
+void InitialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { glslang::InitializeProcess(); });
+}
+
+std::string Upper(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+/// "TEXCOORD3" gives ("TEXCOORD", 3), "COLOR" ("COLOR", 0).
+std::pair<std::string, int> SplitSemantic(const std::string& semantic)
+{
+    std::string name = Upper(semantic);
+    std::size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+        --digits;
+    const int number = digits < name.size() ? std::stoi(name.substr(digits)) : 0;
+    name.resize(digits);
+    if (name.starts_with("SV_"))
+        name = name.substr(3);
+    if (name == "TARGET")
+        name = "COLOR";
+    return {name, number};
+}
+
+/// The attribute location that the device feeds with this meaning, or -1.
+int AttributeLocation(const std::string& name, int number)
+{
+    if (name == "POSITION")
+        return 0;
+    if (name == "COLOR")
+        return number == 0 ? 1 : -1;
+    if (name == "TEXCOORD")
+        return 2 + number;
+    return -1;
+}
+
+void InsertAtEndOfMain(std::string& glsl, const std::string& line)
+{
+    const std::size_t main = glsl.find("void main()");
+    if (main == std::string::npos)
+        return;
+    // The body of main is the last function, so its end is the last brace.
+    const std::size_t end = glsl.rfind('}');
+    if (end != std::string::npos && end > main)
+        glsl.insert(end, "    " + line + "\n");
+}
+
+TranslatedShader TranslateHlsl(std::string_view source, ShaderStage stage)
+{
+    InitialiseOnce();
+    const EShLanguage language = stage == ShaderStage::Pixel ? EShLangFragment : EShLangVertex;
+    glslang::TShader shader(language);
+    const char* text = source.data();
+    const int length = static_cast<int>(source.size());
+    shader.setStringsWithLengths(&text, &length, 1);
+    shader.setEntryPoint("Main");
+    shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
+    shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+    shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+    shader.setEnvTargetHlslFunctionality1();
+    shader.setAutoMapBindings(true);
+    shader.setAutoMapLocations(true);
+    const auto messages =
+        static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgHlslLegalization);
+    TranslatedShader result;
+    if (!shader.parse(GetDefaultResources(), 100, false, messages)) {
+        result.log = shader.getInfoLog();
+        return result;
+    }
+    glslang::TProgram program;
+    program.addShader(&shader);
+    if (!program.link(messages)) {
+        result.log = std::string(shader.getInfoLog()) + program.getInfoLog();
+        return result;
+    }
+    result.log = shader.getInfoLog();
+
+    std::vector<unsigned> spirv;
+    glslang::GlslangToSpv(*program.getIntermediate(language), spirv);
+    try {
+        spirv_cross::CompilerGLSL compiler(std::move(spirv));
+        spirv_cross::CompilerGLSL::Options options;
+        options.version = 330;
+        options.es = false;
+        options.enable_420pack_extension = false;
+        options.emit_uniform_buffer_as_plain_uniforms = true;
+        compiler.set_common_options(options);
+
+        const spirv_cross::ShaderResources resources = compiler.get_shader_resources();
+        bool hasClip = false;
+        const auto semanticOf = [&](spirv_cross::ID id) {
+            return SplitSemantic(compiler.get_decoration_string(id, spv::DecorationHlslSemanticGOOGLE));
+        };
+        for (const spirv_cross::Resource& input : resources.stage_inputs) {
+            const auto [name, number] = semanticOf(input.id);
+            if (stage == ShaderStage::Vertex) {
+                const int location = AttributeLocation(name, number);
+                compiler.set_decoration(input.id, spv::DecorationLocation, location >= 0 ? location : 15);
+                compiler.set_name(input.id, "zv_in_" + name + std::to_string(number));
+            } else {
+                compiler.unset_decoration(input.id, spv::DecorationLocation);
+                compiler.set_name(input.id, "zv_" + name + std::to_string(number));
+            }
+        }
+        for (const spirv_cross::Resource& output : resources.stage_outputs) {
+            const auto [name, number] = semanticOf(output.id);
+            if (stage == ShaderStage::Pixel) {
+                compiler.set_name(output.id, "zv_out_" + name + std::to_string(number));
+            } else if (name == "POSITION" && !hasClip) {
+                compiler.unset_decoration(output.id, spv::DecorationLocation);
+                compiler.set_name(output.id, "zv_Clip");
+                hasClip = true;
+            } else {
+                compiler.unset_decoration(output.id, spv::DecorationLocation);
+                compiler.set_name(output.id, "zv_" + name + std::to_string(number));
+            }
+        }
+        // Each stage has a block of its own, which the other must not meet when they are linked.
+        const std::string blockName = GetGlobalsBlockName(stage);
+        for (const spirv_cross::Resource& block : resources.uniform_buffers) {
+            compiler.set_name(block.id, blockName);
+            compiler.set_name(block.base_type_id, blockName + "_Type");
+        }
+
+        compiler.build_combined_image_samplers();
+        for (const spirv_cross::CombinedImageSampler& combined : compiler.get_combined_image_samplers())
+            compiler.set_name(combined.combined_id, compiler.get_name(combined.image_id));
+
+        result.glsl = compiler.compile();
+        if (hasClip) {
+            // A varying of that name would be read by no pixel program; the position goes to OpenGL.
+            const std::regex declaration(R"(out vec4 zv_Clip;)");
+            result.glsl = std::regex_replace(result.glsl, declaration, "vec4 zv_Clip;");
+            InsertAtEndOfMain(result.glsl, kClipFix);
+        }
+        result.ok = true;
+    } catch (const spirv_cross::CompilerError& error) {
+        result.log += error.what();
+    }
+    return result;
+}
+
+// What the fixed-function style of GLSL takes from the pipeline, as the core profile declares it.
+constexpr const char* kGlslVertexPrelude = R"(#version 330 core
+layout(location = 0) in vec4 zv_Position;
+layout(location = 1) in vec4 zv_Colour;
+layout(location = 2) in vec4 zv_TexCoord0;
+layout(location = 3) in vec4 zv_TexCoord1;
+layout(location = 4) in vec4 zv_TexCoord2;
+layout(location = 5) in vec4 zv_TexCoord3;
+layout(location = 6) in vec4 zv_TexCoord4;
+layout(location = 7) in vec4 zv_TexCoord5;
+layout(location = 8) in vec4 zv_TexCoord6;
+layout(location = 9) in vec4 zv_TexCoord7;
+out vec4 zv_COLOR0;
+out vec4 zv_TEXCOORD[8];
+vec4 zv_Clip;
+#define gl_Vertex zv_Position
+#define gl_Color zv_Colour
+#define gl_Normal vec3(0.0, 0.0, 1.0)
+#define gl_MultiTexCoord0 zv_TexCoord0
+#define gl_MultiTexCoord1 zv_TexCoord1
+#define gl_MultiTexCoord2 zv_TexCoord2
+#define gl_MultiTexCoord3 zv_TexCoord3
+#define gl_MultiTexCoord4 zv_TexCoord4
+#define gl_MultiTexCoord5 zv_TexCoord5
+#define gl_MultiTexCoord6 zv_TexCoord6
+#define gl_MultiTexCoord7 zv_TexCoord7
+#define gl_FrontColor zv_COLOR0
+#define gl_TexCoord zv_TEXCOORD
+#define attribute in
+#define varying out
+#define texture2D texture
+)";
+
+constexpr const char* kGlslPixelPrelude = R"(#version 330 core
+in vec4 zv_COLOR0;
+in vec4 zv_TEXCOORD[8];
+out vec4 zv_out_COLOR0;
+#define gl_Color zv_COLOR0
+#define gl_TexCoord zv_TEXCOORD
+#define gl_FragColor zv_out_COLOR0
+#define varying in
+#define texture2D texture
+)";
+
+/// The first line that is not a comment, a blank or a version line; the prelude takes the version's place.
+std::string WithoutVersion(std::string_view source)
+{
+    std::string text(source);
+    const std::regex version(R"((^|\n)[ \t]*#[ \t]*version[^\n]*)");
+    return std::regex_replace(text, version, "$1");
+}
+
+/// Checks and links the rewritten source through the same front end, so that errors read as those of HLSL do.
+std::string CheckGlsl(const std::string& glsl, ShaderStage stage, bool& ok)
+{
+    InitialiseOnce();
+    const EShLanguage language = stage == ShaderStage::Pixel ? EShLangFragment : EShLangVertex;
+    glslang::TShader shader(language);
+    const char* text = glsl.c_str();
+    shader.setStrings(&text, 1);
+    shader.setEnvInput(glslang::EShSourceGlsl, language, glslang::EShClientNone, 0);
+    shader.setEnvClient(glslang::EShClientNone, glslang::EShTargetClientVersion(0));
+    shader.setEnvTarget(glslang::EShTargetNone, glslang::EShTargetLanguageVersion(0));
+    ok = shader.parse(GetDefaultResources(), 330, ECoreProfile, false, false, EShMsgDefault);
+    if (!ok)
+        return shader.getInfoLog();
+    // Linking finds what one stage alone does not show, such as a missing main.
+    glslang::TProgram program;
+    program.addShader(&shader);
+    ok = program.link(EShMsgDefault);
+    return std::string(shader.getInfoLog()) + program.getInfoLog();
+}
+
+TranslatedShader TranslateGlsl(std::string_view source, ShaderStage stage)
+{
+    TranslatedShader result;
+    std::string body = WithoutVersion(source);
+    std::string prelude = stage == ShaderStage::Pixel ? kGlslPixelPrelude : kGlslVertexPrelude;
+    if (stage == ShaderStage::Vertex) {
+        // The program writes gl_Position in the scene's conventions.
+        const std::regex position(R"(\bgl_Position\b)");
+        body = std::regex_replace(body, position, "zv_Clip");
+    }
+    // The prelude's lines are not the author's: the messages count from the source's first line.
+    result.glsl = prelude + "#line 1\n" + body;
+    if (stage == ShaderStage::Vertex)
+        InsertAtEndOfMain(result.glsl, kClipFix);
+    result.log = CheckGlsl(result.glsl, stage, result.ok);
+    if (!result.ok)
+        result.glsl.clear();
+    return result;
+}
+
+}  // namespace
+
+std::string GetGlobalsBlockName(ShaderStage stage)
+{
+    return stage == ShaderStage::Pixel ? "zv_PixelGlobals" : "zv_VertexGlobals";
+}
+
+TranslatedShader TranslateShader(std::string_view source, ShaderStage stage, ShaderLanguage language)
+{
+    return language == ShaderLanguage::Glsl ? TranslateGlsl(source, stage) : TranslateHlsl(source, stage);
+}
+
+}  // namespace Zuverida::Gpu

@@ -1,0 +1,132 @@
+#include "editor/base/options.h"
+#include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/render/states/render_changes.h"
+#include "platform/render/offscreen_device.h"
+#include "platform/render/shader_program.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+#include "tests/library/shadergen/shader_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace Zuverida {
+namespace {
+
+constexpr QSize kSize(400, 300);
+constexpr QPoint kCentre(200, 150);
+constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
+
+struct Program {
+    std::int32_t profile;
+    const char* vertex;
+    const char* pixel;
+};
+
+constexpr Program kHlsl{kDefaultShaderProfile, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+                        "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).r;"};
+
+class ShaderDrawingTest : public testing::TestWithParam<Program> {
+protected:
+    ShaderDrawingTest() { GetEditorOptions() = {}; }
+
+    /// A red square whose technique turns red into green.
+    CParticleSystemLib& AddShadedSquare(const char* pixelCode)
+    {
+        CParticleSystemLib& emitter = AddSquare(root, kRed, true);
+        const auto library = std::make_shared<MaterialLibrary>();
+        library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
+        TestTechnique technique(library, "", "");
+        technique.vertex.valueLinks = {2};
+        for (CShader* shader : {&technique.vertex, &technique.pixel})
+            shader->currentProfile = GetParam().profile;
+        technique.vertex.SetCode(GetParam().vertex);
+        technique.pixel.SetCode(pixelCode);
+        technique.ApplyTo(*emitter.GetParticlesType(0));
+        return emitter;
+    }
+
+    QImage Show(CParticleSystemLib& emitter)
+    {
+        scene.emplace(TreeNode{&emitter}, root);
+        renderer.cache.ClearRenderCache();
+        for (int step = 0; step < 6; ++step)
+            scene->Step(1000.0 / 30);
+        return device.Render(kSize, [&](Gpu::RenderDevice& target) {
+            renderer.Render(target, *scene, {*scene, kSize}, {.aids = false});
+        });
+    }
+
+    const TechniqueSetup& Setup() const
+    {
+        return GetParticleSorter(scene->GetActiveEmitter()).GetRenderChanges(LayerTableKind::Scene).setup;
+    }
+
+    CFolder root;
+    std::optional<ShownScene> scene;
+    SceneRenderer renderer;
+    Gpu::OffscreenDevice device;
+};
+
+TEST_P(ShaderDrawingTest, TechniquesDrawWithTheirComposedPrograms)
+{
+    CParticleSystemLib& emitter = AddShadedSquare(GetParam().pixel);
+    const QImage frame = Show(emitter);
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    ASSERT_GE(scene->GetEnvironment().shaders->GetProgramCount(), 2);
+    EXPECT_TRUE(HasColour(frame, kCentre, kGreen)) << scene->GetEnvironment().shaders->GetShaderInfo(0)->source
+                                                   << scene->GetEnvironment().shaders->GetShaderInfo(1)->source;
+}
+
+TEST_P(ShaderDrawingTest, AProgramThatDoesNotCompileIsReportedAndLeftOut)
+{
+    Show(AddShadedSquare(GetParam().pixel));
+    CParticleSystemLib& emitter = AddShadedSquare("undefinedName = 1;");
+    const QImage frame = Show(emitter);
+    EXPECT_EQ(Setup().status, SetupStatus::FinalShaderFailed);
+    EXPECT_NE(Setup().message.find("Final pixel shader was not built."), std::string::npos) << Setup().message;
+    EXPECT_NE(Setup().message.find("undefinedName"), std::string::npos) << Setup().message;
+    EXPECT_TRUE(HasColour(frame, kCentre, kRed));
+    EXPECT_TRUE(HasColour(frame, kCentre + QPoint(60, -60), 0)) << "the square keeps its shape";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl));
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST(AutomaticValues, AreWhatTheDrawingGives)
+{
+    AutomaticValues values;
+    values.view.m[3][0] = 7;  // the camera stands at x = -7
+    values.sceneSize = {640, 480};
+    values.backbufferSize = {1280, 960};
+    const PROGRAM_CONSTANT own{};
+    struct Case {
+        AutomaticSupplier supplier;
+        std::vector<float> floats;
+        std::vector<int> ints;
+    } cases[] = {
+        {AutomaticSupplier::SceneSize, {}, {640, 480}},       {AutomaticSupplier::SceneSizePow2, {}, {676, 484}},
+        {AutomaticSupplier::BackbufferSize, {}, {1280, 960}}, {AutomaticSupplier::CameraPosition, {-7, 0, 0}, {}},
+        {AutomaticSupplier::ViewVector, {0, 0, 1}, {}},
+    };
+    for (const Case& test : cases) {
+        const Gpu::UniformValue value = GetAutomaticValue(test.supplier, own, values);
+        EXPECT_THAT(value.floats, testing::Pointwise(testing::FloatNear(1e-5f), test.floats))
+            << static_cast<int>(test.supplier);
+        EXPECT_EQ(value.ints, test.ints) << static_cast<int>(test.supplier);
+    }
+    static constexpr float kOwn[] = {1.5f, 2.5f};
+    const PROGRAM_CONSTANT kept{0, "custom", "float2", VariableKind::Float, 2, 8, kOwn};
+    EXPECT_EQ(GetAutomaticValue(AutomaticSupplier::EmitterValue, kept, values).floats, (std::vector{1.5f, 2.5f}));
+
+    EXPECT_EQ(ReduceTickCount(2147483647u), 2147483647);
+    EXPECT_EQ(ReduceTickCount(2147483648u), 1);
+}
+
+}  // namespace
+}  // namespace Zuverida

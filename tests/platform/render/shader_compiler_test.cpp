@@ -1,0 +1,124 @@
+#include "platform/render/offscreen_device.h"
+#include "platform/render/shader_compiler.h"
+#include "platform/render/shader_program.h"
+#include "platform/render/transforms.h"
+
+#include <gtest/gtest.h>
+
+namespace Zuverida::Gpu {
+namespace {
+
+constexpr Argb kBlack = 0xFF000000, kRed = 0xFFFF0000;
+
+// The scene's conventions: row vectors, y up in clip space, depth from 0 to 1.
+constexpr const char* kHlslVertex = R"(float4x4 WVP;
+float lift;
+struct VS_INPUT { float4 pos : POSITION; float4 color : COLOR0; float2 uv0 : TEXCOORD0; };
+struct VS_OUTPUT { float4 pos : POSITION; float2 uv0 : TEXCOORD0; float4 color : COLOR0; };
+VS_OUTPUT Main(VS_INPUT IN)
+{
+    VS_OUTPUT OUT;
+    OUT.pos = mul(IN.pos, WVP);
+    OUT.pos.y += lift;
+    OUT.color = IN.color;
+    OUT.uv0 = IN.uv0;
+    return OUT;
+}
+)";
+
+constexpr const char* kHlslPixel = R"(float4 tint;
+struct PS_INPUT { float4 color : COLOR0; float2 uv0 : TEXCOORD0; };
+struct PS_OUTPUT { float4 color : COLOR; };
+PS_OUTPUT Main(PS_INPUT IN)
+{
+    PS_OUTPUT OUT;
+    OUT.color = IN.color * tint;
+    return OUT;
+}
+)";
+
+constexpr const char* kGlslVertex = "uniform mat4 WVP;\r\nuniform float lift;\r\nvoid main()\r\n{\r\n"
+                                    "    gl_Position = WVP * gl_Vertex;\r\n    gl_Position.y += lift;\r\n"
+                                    "    gl_FrontColor = gl_Color;\r\n    gl_TexCoord[0] = gl_MultiTexCoord0;\r\n}\r\n";
+constexpr const char* kGlslPixel =
+    "uniform vec4 tint;\r\nvoid main()\r\n{\r\n    gl_FragColor = gl_Color * tint;\r\n}\r\n";
+
+struct Case {
+    ShaderLanguage language;
+    const char* vertex;
+    const char* pixel;
+};
+
+class ShaderCompilerTest : public testing::TestWithParam<Case> {
+protected:
+    /// Draws a quad from -1 to 1 with the program; the matrix halves it to the top left quarter of clip space.
+    QImage Draw(const std::string& vertex, const std::string& pixel, float lift, std::string& log)
+    {
+        return offscreen.Render({8, 8}, [&](RenderDevice& device) {
+            device.Clear(kBlack);
+            std::shared_ptr<ShaderProgram> program = ShaderProgram::Link(vertex, pixel, log);
+            if (!program)
+                return;
+            const MATRIX4 toQuarter = Scaling({0.5f, 0.5f, 1}) * Translation({-0.5f, 0.5f, 0.5f});
+            auto uniforms = std::make_shared<std::vector<UniformValue>>();
+            UniformValue matrix{program->FindUniform("WVP", ShaderStage::Vertex), UniformValue::Kind::Float, 4, 4};
+            matrix.floats.assign(&toQuarter.m[0][0], &toQuarter.m[0][0] + 16);
+            uniforms->push_back(matrix);
+            uniforms->push_back(
+                {program->FindUniform("lift", ShaderStage::Vertex), UniformValue::Kind::Float, 1, 1, {lift}});
+            uniforms->push_back(
+                {program->FindUniform("tint", ShaderStage::Pixel), UniformValue::Kind::Float, 1, 4, {1, 0, 0, 1}});
+            for (const UniformValue& uniform : *uniforms)
+                EXPECT_GE(uniform.location, 0);
+            device.state.program = program;
+            device.state.uniforms = uniforms;
+            std::vector<Vertex> quad;
+            for (const auto& [x, y] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}})
+                quad.push_back({VECTOR3(static_cast<float>(x), static_cast<float>(y), 0), 0xFFFFFFFF});
+            device.Draw(Primitive::Triangles, Space::Scene, quad);
+        });
+    }
+
+    OffscreenDevice offscreen;
+};
+
+TEST_P(ShaderCompilerTest, TranslatedProgramsDrawWithTheirUniforms)
+{
+    const Case& test = GetParam();
+    const TranslatedShader vertex = TranslateShader(test.vertex, ShaderStage::Vertex, test.language);
+    const TranslatedShader pixel = TranslateShader(test.pixel, ShaderStage::Pixel, test.language);
+    ASSERT_TRUE(vertex.ok) << vertex.log;
+    ASSERT_TRUE(pixel.ok) << pixel.log;
+
+    std::string log;
+    const QImage frame = Draw(vertex.glsl, pixel.glsl, 0, log);
+    ASSERT_FALSE(frame.isNull()) << log;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(frame.pixel(x, y), x < 4 && y < 4 ? kRed : kBlack) << vertex.glsl << x << ", " << y;
+
+    // Lifting by half of clip space leaves the top quarter red and nothing else.
+    const QImage lifted = Draw(vertex.glsl, pixel.glsl, 0.5f, log);
+    EXPECT_EQ(lifted.pixel(1, 1), kRed);
+    EXPECT_EQ(lifted.pixel(1, 3), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShaderCompilerTest,
+                         testing::Values(Case{ShaderLanguage::Hlsl, kHlslVertex, kHlslPixel},
+                                         Case{ShaderLanguage::Glsl, kGlslVertex, kGlslPixel}));
+
+TEST(ShaderCompiler, ErrorsComeBackAsTheCompilersMessages)
+{
+    for (const ShaderLanguage language : {ShaderLanguage::Hlsl, ShaderLanguage::Glsl}) {
+        const char* broken = language == ShaderLanguage::Hlsl
+                                 ? "float4 Main() : COLOR { return undefinedName; }"
+                                 : "void main()\n{\n    gl_FragColor = undefinedName;\n}\n";
+        const TranslatedShader result = TranslateShader(broken, ShaderStage::Pixel, language);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.glsl.empty());
+        EXPECT_NE(result.log.find("undefinedName"), std::string::npos) << result.log;
+    }
+}
+
+}  // namespace
+}  // namespace Zuverida::Gpu
