@@ -186,23 +186,27 @@ bool FrameRecorder::WriteTile(const QImage& frame)
 
 bool FrameRecorder::WritePicture(const QImage& picture, int frame)
 {
-    // Each picture is encoded while the next frame is drawn; one waits at most.
-    if (!CollectWrite())
+    // Pictures are encoded while the next frames are drawn, a few at once, since encoding costs more than drawing.
+    constexpr std::size_t kWritesAtOnce = 4;
+    if (!CollectWrite(kWritesAtOnce - 1))
         return false;
     const QString path = MakeNumberedFileName(settings, frame);
     if (!written.contains(path))
         written << path;
-    pendingWrite = std::async(std::launch::async, [picture, path] {
+    pendingWrites.push_back(std::async(std::launch::async, [picture, path] {
         return ImageFileFormatOf(ToUtf8(path)) == ImageFileFormat::Png
                    ? SaveQuickPng(picture, path)
                    : SaveImageFile(ToPicture(picture), ToUtf8(path));
-    });
+    }));
     return true;
 }
 
-bool FrameRecorder::CollectWrite()
+bool FrameRecorder::CollectWrite(std::size_t keep)
 {
-    return !pendingWrite.valid() || pendingWrite.get();
+    bool ok = true;
+    for (; pendingWrites.size() > keep; pendingWrites.pop_front())
+        ok = pendingWrites.front().get() && ok;
+    return ok;
 }
 
 QString MakeNumberedFileName(const RecorderSettings& settings, int frame)

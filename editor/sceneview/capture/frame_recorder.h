@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <deque>
 #include <future>
 
 namespace Zuverida {
@@ -58,8 +59,8 @@ private:
     bool WriteVideoFrame(const QImage& frame);
     bool WriteTile(const QImage& frame);
     bool WritePicture(const QImage& picture, int frame);
-    /// Waits for the picture that is being written; false when that failed.
-    bool CollectWrite();
+    /// Waits until no more than `keep` pictures are being written; false when one of those it waited for failed.
+    bool CollectWrite(std::size_t keep = 0);
     void RemoveWritten();
 
     const RecorderSettings settings;
@@ -75,7 +76,8 @@ private:
     bool finished = false;
     /// The pictures written so far.
     QStringList written;
-    std::future<bool> pendingWrite;
+    /// Pictures being encoded, oldest first.
+    std::deque<std::future<bool>> pendingWrites;
 
     /// While a last frame is given, this emitter's second interval is lifted so that it does not cut the effect short.
     std::shared_ptr<CParticleSystemLib> prolonged;
