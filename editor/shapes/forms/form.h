@@ -205,6 +205,8 @@ public:
     void SetClosed(bool closed, int at);
     void SetRectangle(const FRECT& r);
     void SetEllipse(const FRECT& r);
+    /// One closed contour of four straight corners; those of a form that has one move there.
+    void PlaceCorners(const std::array<VECTOR2, 4>& corners);
 
     void SetCurveFlag(bool on);
     void SetSmoothFlag(bool on);
@@ -268,6 +270,9 @@ protected:
     VECTOR3 sourceOrigin;
 
 private:
+    /// The reference form, fitted into `p`, which become the bounds.
+    void FitReferenceTo(const FRECT& p);
+
     float ZoomX() const;
     float ZoomY() const;
     float MarkerScaleX() const;

@@ -289,11 +289,6 @@ void CForm::FitToRect(const FRECT& r)
 
 namespace {
 
-struct ResizeFrame {
-    FRECT p;
-    float w, h, cx, cy;
-};
-
 void PlaceEdge(float& low, float& high, float delta, bool highMoves, bool symmetric, float refLow, float refHigh,
                float centre)
 {
@@ -310,6 +305,25 @@ int WholeMultiple(float extent, float unit)
 {
     const int n = RoundToInt(std::abs(extent) / unit);
     return n == 0 ? 1 : n;
+}
+
+/// Gives `p` the size `width` x `height`, about the centre or from the edges that stay.
+void SetResizedSize(FRECT& p, float width, float height, bool rightMoves, bool bottomMoves, bool symmetric, float cx,
+                    float cy)
+{
+    const float fullW = width * (p.right < p.left ? -1 : 1), fullH = height * (p.bottom < p.top ? -1 : 1);
+    if (symmetric) {
+        p = {cx - fullW / 2, cy - fullH / 2, cx + fullW / 2, cy + fullH / 2};
+        return;
+    }
+    if (rightMoves)
+        p.right = p.left + fullW;
+    else
+        p.left = p.right - fullW;
+    if (bottomMoves)
+        p.bottom = p.top + fullH;
+    else
+        p.top = p.bottom - fullH;
 }
 
 }  // namespace
@@ -330,26 +344,9 @@ void CForm::ResizeBySide(int side, float dx, bool rightMoves, float dy, bool bot
             ny = 1;
         else
             nx = 1;
-        const float fullW = w * nx * (p.right < p.left ? -1 : 1), fullH = h * ny * (p.bottom < p.top ? -1 : 1);
-        if (symmetric) {
-            p = {cx - fullW / 2, cy - fullH / 2, cx + fullW / 2, cy + fullH / 2};
-        } else {
-            if (rightMoves)
-                p.right = p.left + fullW;
-            else
-                p.left = p.right - fullW;
-            if (bottomMoves)
-                p.bottom = p.top + fullH;
-            else
-                p.top = p.bottom - fullH;
-        }
+        SetResizedSize(p, w * nx, h * ny, rightMoves, bottomMoves, symmetric, cx, cy);
     }
-    std::unique_ptr<CForm> kept = std::move(reference);
-    CopyFrom(*kept);
-    reference = std::move(kept);
-    FitToRect(p);
-    bounds = p;
-    boundsDirty = false;
+    FitReferenceTo(p);
 }
 
 void CForm::ResizeByCorner(float dx, bool rightMoves, float dy, bool bottomMoves, bool symmetric, bool whole,
@@ -380,26 +377,37 @@ void CForm::ResizeByCorner(float dx, bool rightMoves, float dy, bool bottomMoves
     PlaceEdge(p.top, p.bottom, dy, bottomMoves, symmetric, q.top, q.bottom, cy);
     if (whole) {
         const int n = std::max(WholeMultiple(p.right - p.left, w), WholeMultiple(p.bottom - p.top, h));
-        const float fullW = w * n * (p.right < p.left ? -1 : 1), fullH = h * n * (p.bottom < p.top ? -1 : 1);
-        if (symmetric) {
-            p = {cx - fullW / 2, cy - fullH / 2, cx + fullW / 2, cy + fullH / 2};
-        } else {
-            if (rightMoves)
-                p.right = p.left + fullW;
-            else
-                p.left = p.right - fullW;
-            if (bottomMoves)
-                p.bottom = p.top + fullH;
-            else
-                p.top = p.bottom - fullH;
-        }
+        SetResizedSize(p, w * n, h * n, rightMoves, bottomMoves, symmetric, cx, cy);
     }
+    FitReferenceTo(p);
+}
+
+void CForm::FitReferenceTo(const FRECT& p)
+{
     std::unique_ptr<CForm> kept = std::move(reference);
     CopyFrom(*kept);
     reference = std::move(kept);
     FitToRect(p);
     bounds = p;
     boundsDirty = false;
+}
+
+void CForm::PlaceCorners(const std::array<VECTOR2, 4>& corners)
+{
+    if (GetContourCount() != 1 || GetPointCount() != 4) {
+        Contours().clear();
+        CContour& contour = AddContour();
+        contour.closed = true;
+        for (const VECTOR2& corner : corners) {
+            CPset point(false);
+            point.position = corner;
+            contour.points.push_back(point);
+        }
+    } else {
+        for (int i = 0; i < 4; ++i)
+            GetPoint(i)->position = corners[i];
+    }
+    UpdateContours();
 }
 
 void CForm::Offset(float dx, float dy)

@@ -49,21 +49,7 @@ void CFormRectangleTrack::Rebuild()
     const TRACK_STATE& state = track.Evaluate(timeline.GetFrame(&track.GetTransform().position));
     const VECTOR2 size = GetSize();
     const float w = size.x / 2, h = size.y / 2;
-    const VECTOR2 corners[] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
-    if (GetContourCount() != 1 || GetPointCount() != 4) {
-        Contours().clear();
-        CContour& contour = AddContour();
-        contour.closed = true;
-        for (const VECTOR2& corner : corners) {
-            CPset point(false);
-            point.position = corner;
-            contour.points.push_back(point);
-        }
-    } else {
-        for (int i = 0; i < 4; ++i)
-            GetPoint(i)->position = corners[i];
-    }
-    UpdateContours();
+    PlaceCorners({{{-w, -h}, {w, -h}, {w, h}, {-w, h}}});
     data.pivot = {static_cast<float>(state.position.x), static_cast<float>(state.position.y)};
     data.pivotOffset = {-static_cast<float>(state.anchor.x), -static_cast<float>(state.anchor.y)};
     data.angle = state.angle;

@@ -22,21 +22,7 @@ void CFormInterest::Rebuild()
     const ViewportRect rect = timeline.GetViewportRect();
     const auto x0 = static_cast<float>(rect.left), y0 = static_cast<float>(rect.top);
     const auto x1 = static_cast<float>(rect.right - 1), y1 = static_cast<float>(rect.bottom - 1);
-    const VECTOR2 corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    if (GetContourCount() != 1 || GetPointCount() != 4) {
-        Contours().clear();
-        CContour& contour = AddContour();
-        contour.closed = true;
-        for (const VECTOR2& corner : corners) {
-            CPset point(false);
-            point.position = corner;
-            contour.points.push_back(point);
-        }
-    } else {
-        for (int i = 0; i < 4; ++i)
-            GetPoint(i)->position = corners[i];
-    }
-    UpdateContours();
+    PlaceCorners({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}});
 }
 
 void CFormInterest::Draw(int dx, int dy)
