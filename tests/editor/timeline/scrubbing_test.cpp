@@ -27,12 +27,17 @@ protected:
         ASSERT_FALSE(scene.GetPreview().IsPlaying());
     }
 
-    /// Presses the ruler where `frameNumber` is, and waits until the scene shows the frame that that gave.
-    int ScrubTo(int frameNumber)
+    QPoint OnRuler(int frameNumber)
     {
         const CTrackWnd::TimeGeometry g = track.GetTimeGeometry();
         const int x = track.GetTimeOrigin() + track.TimeToPixel(track.GetTimeline().FrameToTime(frameNumber));
-        const QPoint point(x, (g.ruler.top + g.ruler.bottom) / 2);
+        return {x, (g.ruler.top + g.ruler.bottom) / 2};
+    }
+
+    /// Presses the ruler where `frameNumber` is, and waits until the scene shows the frame that that gave.
+    int ScrubTo(int frameNumber)
+    {
+        const QPoint point = OnRuler(frameNumber);
         QTest::mousePress(&track, Qt::LeftButton, {}, point);
         QTest::mouseRelease(&track, Qt::LeftButton, {}, point);
         const int reached = track.GetTimeline().GetFrame();
@@ -71,6 +76,43 @@ TEST_F(Scrubbing, BackAndForthOnTheRulerShowsWhatPlayingThereShows)
     EXPECT_EQ(Shown(), Played(near));
     EXPECT_EQ(ScrubTo(100), far);
     EXPECT_EQ(Shown(), atFar);
+}
+
+TEST_F(Scrubbing, OnItsWayToAFarFrameTheSceneDrawsNoParticles)
+{
+    ScrubTo(10);
+    scene.grabFramebuffer();
+    ASSERT_GT(scene.GetPreview().statistics.current.particles, 0);
+
+    const QPoint far = OnRuler(400);
+    QTest::mousePress(&track, Qt::LeftButton, {}, far);
+    QTest::mouseRelease(&track, Qt::LeftButton, {}, far);
+    const int reached = track.GetTimeline().GetFrame();
+    ASSERT_NE(scene.GetPlaybackCache().GetShownFrame(), reached);
+    scene.grabFramebuffer();
+    EXPECT_EQ(scene.GetPreview().statistics.current.particles, 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.GetPlaybackCache().GetShownFrame() == reached; }, 60000));
+    scene.grabFramebuffer();
+    EXPECT_GT(scene.GetPreview().statistics.current.particles, 0);
+    EXPECT_EQ(Shown(), Played(reached));
+}
+
+TEST_F(Scrubbing, APressHeldOutsideTheRulerHoldsTheCacheBack)
+{
+    const int at = ScrubTo(20);
+    const CTrackWnd::TimeGeometry g = track.GetTimeGeometry();
+    // On the rows, below the band, where a press may begin an edit.
+    const QPoint onRows(OnRuler(60).x(), g.ruler.bottom + 30);
+    QTest::mousePress(&track, Qt::LeftButton, {}, onRows);
+    frame.GetCommands().Run(Command::NextFrame);
+    ASSERT_EQ(track.GetTimeline().GetFrame(), at + 1);
+    QTest::qWait(400);
+    EXPECT_EQ(scene.GetPlaybackCache().GetShownFrame(), at);
+
+    QTest::mouseRelease(&track, Qt::LeftButton, {}, onRows);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.GetPlaybackCache().GetShownFrame() == at + 1; }));
+    EXPECT_EQ(Shown(), Played(at + 1));
 }
 
 TEST_F(Scrubbing, AFullDiskIsToldOnceAndSeekingGoesOn)
