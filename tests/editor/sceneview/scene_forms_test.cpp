@@ -332,6 +332,36 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
     Repaint();
 }
 
+TEST_F(SceneLayerTest, ALockedLayerKeepsItsFrameButNeitherMovesNorShowsItsMasksAndPath)
+{
+    CKeyArrayPosition path;
+    for (int i = 0; i < 2; ++i) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(i * 10);
+        key->value = KeyVector::From(VECTOR3{-300.f + 600 * i, 150, 0});
+        path.AddKey(std::move(key));
+    }
+    text.AddPathProperty(path);
+    text.locked = true;
+    scene.SetZoom(2);
+    Repaint();
+    // The layer's frame, after the shown item's path, is left, and it is locked.
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    ASSERT_GT(editor.GetFormCount(), 0);
+    EXPECT_TRUE(editor.GetForm(editor.GetFormCount() - 1).IsLocked());
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    SlowDrag(Centre() + QPoint(30, 20), {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
+
+    text.locked = false;
+    Repaint();
+    EXPECT_FALSE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    SlowDrag(Centre() + QPoint(30, 20), {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 15, 0}));
+    text.RemoveExtraProperties();
+    Repaint();
+}
+
 TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedForTheTrackWindow)
 {
     CKeyArrayPosition& position = text.GetTransform().position;
