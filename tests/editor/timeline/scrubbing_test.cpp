@@ -20,6 +20,7 @@ protected:
         emitter->duration = 20000;
         emitter->timelineRate = 25;
         TypeBuilder(*emitter).Size(6, 16).Life(0.5f, 1.5f).Number(50).Velocity(30, 140).Spin(90);
+        Shape(*emitter);
         document.GetRootFolder().InsertChild(emitter);
         document.Select({emitter.get()});
         ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
@@ -50,12 +51,16 @@ protected:
         return DrawnFrame(scene.GetPreview().GetScene().GetActiveEmitter()).memory;
     }
 
-    /// As playing from the start shows the frame.
+    virtual void Shape(CParticleSystemLib& /*emitter*/) {}
+
+    /// As playing from the start shows the frame: after the way to the first interval, at the rate.
     std::vector<std::vector<std::byte>> Played(int frameNumber)
     {
         ShownScene played(document.GetSelection(), document.GetRootFolder(), &document);
         played.Restart();
-        for (int step = 0; step < frameNumber; ++step)
+        while (played.IsIdleSteppingActive())
+            played.ContinueIdleStepping();
+        while (played.GetActiveEmitter().GetTime() + 1e-6 < frameNumber * 1000.0 / 25)
             played.Step(1000.0 / 25);
         return DrawnFrame(played.GetActiveEmitter()).memory;
     }
@@ -140,6 +145,30 @@ TEST_F(Scrubbing, AnEditWhileStoppedShowsItsFrameAnew)
         [&] { return cache.GetChangeCount() == document.GetChangeCount() && cache.GetShownFrame() == at; }));
     EXPECT_NE(Shown(), before);
     EXPECT_EQ(Shown(), Played(at));
+}
+
+/// An emitter whose first interval begins 1.025 s into its life, between two frames.
+class ScrubbingLate : public Scrubbing {
+protected:
+    void Shape(CParticleSystemLib& emitter) override
+    {
+        emitter.duration = 4100;
+        emitter.interval1 = 25;
+    }
+};
+
+TEST_F(ScrubbingLate, TheSceneShowsWhatPlayingShowsAfterTheWayToTheFirstInterval)
+{
+    const int far = ScrubTo(60);
+    EXPECT_EQ(scene.GetPlaybackCache().GetStartFrame(), 25);
+    const auto atFar = Played(far);
+    EXPECT_EQ(Shown(), atFar);
+    // Playing shows nothing before its start, so an earlier frame shows the start.
+    const int early = ScrubTo(10);
+    EXPECT_EQ(Shown(), Played(early));
+    EXPECT_EQ(Shown(), Played(25));
+    EXPECT_EQ(ScrubTo(60), far);
+    EXPECT_EQ(Shown(), atFar);
 }
 
 }  // namespace
