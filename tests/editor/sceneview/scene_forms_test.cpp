@@ -96,6 +96,18 @@ TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
     }
 }
 
+TEST_F(SceneFormsTest, ThePathOfALockedTrackDoesNotMove)
+{
+    Show(false);
+    Emitter().GetTrack(false).locked = true;
+    Repaint();
+    const VECTOR3 before = KeyAt(1);
+    Drag(Pixel(before), {30, -20});
+    EXPECT_EQ(KeyAt(1), before);
+    EXPECT_FALSE(document.CanUndo());
+    Emitter().GetTrack(false).locked = false;
+}
+
 TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
 {
     Show(false);
