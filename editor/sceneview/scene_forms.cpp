@@ -63,8 +63,9 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     // Layers are framed in flat views only.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)
         for (CTrack* layer : timeline->GetTracks()) {
-            // A mask's points lie over its layer's frame, so they are hit first.
-            if (layer->enabled)
+            // A mask's points lie over its layer's frame, so they are hit first. A locked track keeps its frame alone,
+            // which does not move.
+            if (layer->enabled && !layer->locked)
                 for (int mask = 0; mask < layer->GetKeyPropertyCount(); ++mask)
                     wanted.push_back({.track = layer, .mask = mask});
             if (ShowsFrame(*layer))
@@ -73,7 +74,7 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
         for (CTrack* track : timeline->GetTracks())
             if (CKeyArrayPosition* path = track->GetPathKeys();
-                track->enabled && path && path->GetKeyCount() >= 2 &&
+                track->enabled && !track->locked && path && path->GetKeyCount() >= 2 &&
                 std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
                 wanted.push_back({.keys = path, .track = track, .motionPath = true});
     // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
@@ -135,8 +136,14 @@ void SceneForms::Sync(const SceneView& view)
     editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
 
     const VECTOR3 position = preview.GetScene().GetPosition();
+    CItem2* owner = preview.GetScene().GetOwner();
     batch.Clear();
     for (int i = 0; i < editor.GetFormCount(); ++i) {
+        // What a locked track owns is shown, but the editor neither picks nor drags it.
+        const CTrack* keeper = shown[i].track                                     ? shown[i].track
+                               : shown[i].keys && !shown[i].particlePath && owner ? &owner->GetTrack(view.is3d)
+                                                                                  : nullptr;
+        editor.GetForm(i).SetLocked(keeper && keeper->locked);
         if (shown[i].viewport) {
             CForm& viewport = editor.GetForm(i);
             viewport.Draw(0, 0);

@@ -30,6 +30,8 @@ constexpr double kLongestStep = 100;
 constexpr float kWheelUnitsPerZoom = 1600;
 /// Milliseconds between looks at the timeline's current time.
 constexpr int kTimelineWatchPeriod = 200;
+/// Milliseconds between looks at the mouse buttons while a press holds the playback cache back.
+constexpr int kButtonWaitPeriod = 50;
 
 /// The current frame of the timeline of what is shown; -1 without one.
 int GetTimelineFrame(const ShownScene& scene)
@@ -59,11 +61,11 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         StopRecording();
         catchUp.stop();
         playbackCache.Clear();
+        reaching = false;
         seenTimelineFrame = -1;
     });
 
     // While the animation stands still, the scene shows the frame at the timeline's current time.
-    catchUp.setInterval(0);
     connect(&catchUp, &QTimer::timeout, this, &CTV::CatchUpWithTimeline);
     timelineWatch.setInterval(kTimelineWatchPeriod);
     connect(&timelineWatch, &QTimer::timeout, this, [this] {
@@ -88,20 +90,35 @@ void CTV::FollowTimeline()
         CatchUpWithTimeline();
 }
 
+bool CTV::IsCacheHeldBack() const
+{
+    // A press on a track row or elsewhere may be the start of an edit, which would make the work in vain; the cache
+    // goes on while the press moves the time itself.
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    return (buttons & Qt::RightButton) ||
+           ((buttons & Qt::LeftButton) && !(trackWindow && trackWindow->IsDraggingTime()));
+}
+
 void CTV::CatchUpWithTimeline()
 {
     if (!IsStopped() || recorder) {
         catchUp.stop();
+        reaching = false;
+        return;
+    }
+    if (IsCacheHeldBack()) {
+        catchUp.start(kButtonWaitPeriod);
         return;
     }
     const bool wasFull = playbackCache.IsOutOfRoom();
     const bool more = playbackCache.GoToFrame(preview.GetScene(), preview.GetDocument().GetChangeCount());
     if (more)
-        catchUp.start();
+        catchUp.start(0);
     else
         catchUp.stop();
-    if (!more)
+    if (more != reaching || !more)
         update();
+    reaching = more;
     // Seeking goes on without storing, only more slowly; the user is told once.
     if (playbackCache.IsOutOfRoom() && !wasFull)
         GetPrompts().ShowError(Text("Disc space1") + " " + GetCacheFolder().GetPath() + Text("Disc space2"));
@@ -156,7 +173,8 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .useDepth = UsesDepthBuffer(),
                                .chequerZoom = GetEffectiveZoom(),
                                .emitterForm = ShowsEmitterForm(),
-                               .groundMark = !showsGroundMark || showsGroundMark()};
+                               .groundMark = !showsGroundMark || showsGroundMark(),
+                               .particles = !IsStopped() || recorder || !reaching};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
     view.Apply(target.state);
     DrawTimelineLayer(target, view);

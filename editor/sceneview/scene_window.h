@@ -145,6 +145,8 @@ private:
     void FrameTick();
     bool IsForegroundChain() const;
     void CatchUpWithTimeline();
+    /// Whether a mouse button that is down holds the playback cache back for now.
+    bool IsCacheHeldBack() const;
 
     ScenePreview& preview;
     CTrackWnd* trackWindow = nullptr;
@@ -163,6 +165,9 @@ private:
     /// Gives the playback cache its next portion of work.
     QTimer catchUp;
     int seenTimelineFrame = -1;
+    /// The playback cache is on its way to the timeline's frame, and the particles that the scene holds are not yet
+    /// those of that frame: a stopped scene draws none meanwhile.
+    bool reaching = false;
     QElapsedTimer sinceTick;
     int frameRate = 0;
     bool suspended = false;

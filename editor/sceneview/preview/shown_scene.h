@@ -70,7 +70,7 @@ public:
 
     void Restart();
     /// Whether the effect is still on the way to its first interval.
-    bool IsIdleSteppingActive() const { return searching; }
+    bool IsIdleSteppingActive() const { return search.active; }
     /// Takes one step of that way.
     void ContinueIdleStepping();
     /// False once the effect has ended.
@@ -81,13 +81,22 @@ public:
     /// While it lives, the runtime may work on the scene's items; it then puts back what that has left in them.
     class [[nodiscard]] ItemGuard;
 
+    /// The way of an emitter that has just restarted to its first interval, as a scene takes it before it shows
+    /// anything; `StartSearch` and `ContinueSearch` take it for any emitter as for the scene's own.
+    struct Search {
+        bool active = false;
+        double searched = 0;
+    };
+    static Search StartSearch(const CDoruvEmitter& emitter);
+    /// One step of the way. @return whether there is more of it.
+    static bool ContinueSearch(CDoruvEmitter& emitter, Search& search);
+
 private:
     void Bind(const CFolder& root);
     void BindCompanions(const CFolder& root);
     void BindEventTargets(const CFolder& root);
     std::unique_ptr<CDoruvEmitter> MakeGraphicsEmitter(CGraphics& item);
     void CollectItems();
-    bool StepMembersToInterval1();
 
     const CParticlesDoc* document = nullptr;
     std::shared_ptr<CItem2> owner;
@@ -102,8 +111,7 @@ private:
     CDoruvEmitter* active = nullptr;
 
     double playTime = 0;
-    bool searching = false;
-    double searchedTime = 0;
+    Search search;
 };
 
 class ShownScene::ItemGuard {

@@ -96,6 +96,18 @@ TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
     }
 }
 
+TEST_F(SceneFormsTest, ThePathOfALockedTrackDoesNotMove)
+{
+    Show(false);
+    Emitter().GetTrack(false).locked = true;
+    Repaint();
+    const VECTOR3 before = KeyAt(1);
+    Drag(Pixel(before), {30, -20});
+    EXPECT_EQ(KeyAt(1), before);
+    EXPECT_FALSE(document.CanUndo());
+    Emitter().GetTrack(false).locked = false;
+}
+
 TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
 {
     Show(false);
@@ -328,6 +340,36 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
     Drag(Pixel(places[1]), {20, 10});
     EXPECT_EQ(path.GetKey(1).value.ToVector3(), (VECTOR3{20, 210, 0}));
     EXPECT_EQ(path.GetKey(0).value.ToVector3(), places[0]);
+    text.RemoveExtraProperties();
+    Repaint();
+}
+
+TEST_F(SceneLayerTest, ALockedLayerKeepsItsFrameButNeitherMovesNorShowsItsMasksAndPath)
+{
+    CKeyArrayPosition path;
+    for (int i = 0; i < 2; ++i) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(i * 10);
+        key->value = KeyVector::From(VECTOR3{-300.f + 600 * i, 150, 0});
+        path.AddKey(std::move(key));
+    }
+    text.AddPathProperty(path);
+    text.locked = true;
+    scene.SetZoom(2);
+    Repaint();
+    // The layer's frame, after the shown item's path, is left, and it is locked.
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    ASSERT_GT(editor.GetFormCount(), 0);
+    EXPECT_TRUE(editor.GetForm(editor.GetFormCount() - 1).IsLocked());
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    SlowDrag(Centre() + QPoint(30, 20), {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
+
+    text.locked = false;
+    Repaint();
+    EXPECT_FALSE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    SlowDrag(Centre() + QPoint(30, 20), {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 15, 0}));
     text.RemoveExtraProperties();
     Repaint();
 }
