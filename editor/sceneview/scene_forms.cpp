@@ -5,6 +5,7 @@
 #include "editor/sceneview/drawing/track_gizmos.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
+#include "editor/shapes/forms/beam_form.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
@@ -83,8 +84,12 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
     if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
         type->pathKeys->GetKeyCount() >= 2 &&
-        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); }))
+        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); })) {
+        // A beam's points lie on its path, which is drawn over them and keeps the pointer.
+        if (type->kind == ParticleKind::Beam)
+            wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true, .beam = true});
         wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
+    }
     return wanted;
 }
 
@@ -93,7 +98,7 @@ void SceneForms::Sync(const SceneView& view)
     const std::vector<Shown> wanted = Wanted(view);
     const auto same = [](const Shown& a, const Shown& b) {
         return a.keys == b.keys && a.track == b.track && a.mask == b.mask && a.particlePath == b.particlePath &&
-               a.motionPath == b.motionPath && a.viewport == b.viewport;
+               a.beam == b.beam && a.motionPath == b.motionPath && a.viewport == b.viewport;
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
@@ -104,6 +109,8 @@ void SceneForms::Sync(const SceneView& view)
         for (const Shown& item : shown) {
             if (item.viewport)
                 editor.InsertForm(std::make_unique<CFormInterest>(*item.viewport));
+            else if (item.beam)
+                editor.InsertForm(std::make_unique<CFormBeam>(*item.keys, BeamSetupOf(view)));
             else if (item.motionPath)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
@@ -152,6 +159,14 @@ void SceneForms::Sync(const SceneView& view)
             batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
             continue;
         }
+        if (shown[i].beam) {
+            auto& beam = static_cast<CFormBeam&>(editor.GetForm(i));
+            beam.SetSetup(BeamSetupOf(view));
+            beam.SetOrigin(position);
+            beam.Draw(0, 0);
+            batch.AddForm(centre, beam, kBeamColour);
+            continue;
+        }
         auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
         const bool particlePath = shown[i].particlePath;
         form.SetOrigin(particlePath ? position : VECTOR3{});
@@ -162,6 +177,21 @@ void SceneForms::Sync(const SceneView& view)
                                             : kTrackPathColour);
         batch.AddLinerLines(centre, form.GetManipulator());
     }
+}
+
+BeamSetup SceneForms::BeamSetupOf(const SceneView& view) const
+{
+    const CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
+    const CItem2* owner = preview.GetScene().GetOwner();
+    BeamSetup setup;
+    if (type)
+        setup.config = type->beamConfig;
+    setup.is3d = view.is3d;
+    if (owner) {
+        setup.handleScale = owner->GetTrack(view.is3d).handleScale;
+        setup.framesPerSecond = static_cast<float>(owner->timeline.GetProperties().framesPerSecond);
+    }
+    return setup;
 }
 
 void SceneForms::AddMaskedArea(int first)

@@ -6,6 +6,7 @@
 
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/vector_editor.h"
+#include "engine/runtime/strips/beam_geometry.h"
 
 #include <QPoint>
 #include <QSize>
@@ -35,6 +36,7 @@ public:
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
     static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
+    static constexpr std::uint32_t kBeamColour = 0xFFFF0000;
 
     explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
 
@@ -68,6 +70,8 @@ private:
         /// With a track: which of its masks, or -1 for the layer's frame.
         int mask = -1;
         bool particlePath = false;
+        /// With `particlePath`: the points that the type's beams run through, over its path.
+        bool beam = false;
         /// With a track: the path that it follows.
         bool motionPath = false;
         /// The viewport of this timeline.
@@ -77,6 +81,8 @@ private:
     };
 
     std::vector<Shown> Wanted(const SceneView& view) const;
+    /// How the selected type lays its beams along its path.
+    BeamSetup BeamSetupOf(const SceneView& view) const;
     VECTOR2 ToViewUnits(QPoint point) const;
     /// The area that the masks of a layer let through, from the first of its mask forms.
     void AddMaskedArea(int first);
