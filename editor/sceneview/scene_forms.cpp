@@ -29,7 +29,7 @@ bool ShowsFrame(const CTrack& track)
 {
     const TrackType type = track.GetType();
     return track.enabled && (type == TrackType::Images || type == TrackType::Video || type == TrackType::Text ||
-                             type == TrackType::Emitter);
+                             type == TrackType::Solid || type == TrackType::Emitter);
 }
 
 bool FollowsPath(const CParticlesLib& type)
@@ -48,6 +48,7 @@ void SceneForms::Forget()
 {
     editor.RemoveAllForms();
     shown.clear();
+    previews.Forget();
     dragging = false;
 }
 
@@ -143,6 +144,14 @@ void SceneForms::Sync(const SceneView& view)
 
     const VECTOR3 position = preview.GetScene().GetPosition();
     batch.Clear();
+    // The layers' pictures lie under everything else, their masks' areas included.
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath) {
+            std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
+            CForm& frame = editor.GetForm(i);
+            frame.Draw(0, 0);
+            batch.AddPicture(centre, frame, std::move(picture));
+        }
     for (int i = 0; i < editor.GetFormCount(); ++i) {
         if (shown[i].viewport) {
             CForm& viewport = editor.GetForm(i);

@@ -4,6 +4,7 @@
 // the position keys of the shown item's track, and the path of the selected particle type when it follows one.
 // A drag is one undo step of the document.
 
+#include "editor/sceneview/drawing/track_previews.h"
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/vector_editor.h"
 #include "engine/runtime/strips/beam_geometry.h"
@@ -62,6 +63,7 @@ public:
 
     CVectorEditor& GetEditor() { return editor; }
     const FormBatch& GetBatch() const { return batch; }
+    TrackPreviews& GetPreviews() { return previews; }
 
 private:
     struct Shown {
@@ -92,6 +94,7 @@ private:
     std::function<CTimeline*()> timelineSource;
     CVectorEditor editor;
     FormBatch batch{editor};
+    TrackPreviews previews;
     std::vector<Shown> shown;
     VECTOR2 centre;
     bool dragging = false;
