@@ -13,6 +13,7 @@
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/support/test_media.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -531,6 +532,47 @@ TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrame
     for (int x = -text.measuredSize.width / 2; x < text.measuredSize.width / 2; ++x)
         white += (shown.pixelColor(middle + QPoint(x, 0)).rgb() & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
     EXPECT_GT(white, 4) << "the strokes of the letters";
+}
+
+TEST_F(SceneLayerTest, AVideoLayerShowsTheFrameOfTheCurrentTime)
+{
+    const std::string path = folder.Path("clip.avi");
+    {
+        const auto writer = VideoWriter::Create(path, {8, 4, 25});
+        ASSERT_TRUE(writer);
+        DORUV_IMAGE frame(8, 4, PixelFormat::Bgr);
+        for (const std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+            frame.Fill(colour);
+            ASSERT_TRUE(writer->WriteFrame(frame));
+        }
+        ASSERT_TRUE(writer->Finish());
+    }
+    CStore store;
+    timeline.store = &store;
+    auto clip = std::make_unique<CResourceVideo>();
+    clip->frameSize = {80, 40};
+    clip->frameCount = 3;
+    clip->repeatCount = 1;
+    clip->file = {"clip.avi", ShareBytes(*ReadFile(path))};
+    CTrackVideo video(timeline, store.AddResource(std::move(clip)).id);
+    video.GetTransform().position.value = KeyVector::From(VECTOR3{-150, 0, 0});
+    timeline.AddTrack(video);
+    scene.GetForms().Forget();
+
+    const auto colourAt = [&](int frame) {
+        timeline.SetFrame(frame);
+        scene.update();
+        QTest::qWait(30);
+        return scene.grabFramebuffer().pixelColor(Pixel({-150, 0, 0}));
+    };
+    const auto near = [](const QColor& seen, int red, int green, int blue) {
+        return std::abs(seen.red() - red) < 24 && std::abs(seen.green() - green) < 24 &&
+               std::abs(seen.blue() - blue) < 24;
+    };
+    EXPECT_TRUE(near(colourAt(0), 255, 0, 0)) << colourAt(0).name().toStdString();
+    EXPECT_TRUE(near(colourAt(2), 0, 0, 255)) << colourAt(2).name().toStdString();
+    EXPECT_TRUE(near(colourAt(1), 0, 255, 0)) << "back to an earlier frame";
+    EXPECT_TRUE(near(colourAt(3), 0, 0, 0)) << "none once the video is over";
 }
 
 TEST_F(SceneLayerTest, AResourcesFrameOrderRemakesThePictureOfTheSameFrame)
