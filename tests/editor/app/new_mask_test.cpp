@@ -53,6 +53,15 @@ protected:
         return count;
     }
 
+    CForm& MaskForm(int index)
+    {
+        CVectorEditor& editor = Scene().GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (editor.GetForm(i).IsMaskForm() && index-- == 0)
+                return editor.GetForm(i);
+        throw std::logic_error("no such mask form");
+    }
+
     /// Whether some row of the track window stands for the mask group of a track.
     bool ShowsMaskGroup() const
     {
@@ -90,20 +99,40 @@ TEST_F(NewMask, TheSceneMenuGivesTheShownTrackAMaskThatTheRowsAndTheSceneShowAsO
     EXPECT_EQ(track.GetKeyProperty(0)->shape.GetKeyCount(), 0) << "it starts without keys";
     EXPECT_TRUE(ShowsMaskGroup());
     EXPECT_EQ(CountMaskForms(), 1);
+    EXPECT_TRUE(MaskForm(0).IsSelected()) << "its points show, ready to be dragged";
+
+    // Its corner drags in the scene, as one more step.
+    Scene().GetPreview().SetPlaying(false);
+    CountMaskForms();
+    const QPointF centre = Scene().GetView().centre;
+    const VECTOR2 corner = MaskForm(0).GetPointPosition(0);
+    const QPoint from(static_cast<int>(std::lround(corner.x + centre.x())),
+                      static_cast<int>(std::lround(corner.y + centre.y())));
+    QTest::mousePress(&Scene(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&Scene(), from + QPoint(-10, -5));
+    QTest::mouseMove(&Scene(), from + QPoint(-20, -10));
+    QTest::mouseRelease(&Scene(), Qt::LeftButton, {}, from + QPoint(-20, -10));
+    QCoreApplication::processEvents();
+    const CPset& dragged = track.GetKeyProperty(0)->shape.defaultForm.contours.front().points.front();
+    EXPECT_NEAR(dragged.position.x, -50 - 20 / Scene().GetView().zoom, 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    // Undo replaces the objects, so the track is asked for again.
+    const auto shownTrack = [this]() -> CTrack& { return document.GetSelectedObject()->GetTrack(false); };
+    ASSERT_EQ(shownTrack().GetKeyPropertyCount(), 1) << "the drag alone is undone";
+    EXPECT_EQ(shownTrack().GetKeyProperty(0)->shape.defaultForm.contours.front().points.front().position.x, -50);
 
     ASSERT_TRUE(ClickNewMask());
-    ASSERT_EQ(track.GetKeyPropertyCount(), 2);
-    EXPECT_EQ(track.GetKeyProperty(1)->name, "Mask 2");
-    EXPECT_FALSE(track.GetKeyProperty(0)->selected) << "the new one is chosen";
+    ASSERT_EQ(shownTrack().GetKeyPropertyCount(), 2);
+    EXPECT_EQ(shownTrack().GetKeyProperty(1)->name, "Mask 2");
+    EXPECT_FALSE(shownTrack().GetKeyProperty(0)->selected) << "the new one is chosen";
     EXPECT_EQ(CountMaskForms(), 2);
 
-    // Each was one step; undo replaces the objects, so the track is asked for again.
+    // Each was one step.
     Press(Qt::Key_Z, Qt::ControlModifier);
-    CTrack& undone = document.GetSelectedObject()->GetTrack(false);
-    EXPECT_EQ(undone.GetKeyPropertyCount(), 1);
+    EXPECT_EQ(shownTrack().GetKeyPropertyCount(), 1);
     EXPECT_EQ(CountMaskForms(), 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(document.GetSelectedObject()->GetTrack(false).GetKeyPropertyCount(), 0);
+    EXPECT_EQ(shownTrack().GetKeyPropertyCount(), 0);
     EXPECT_FALSE(ShowsMaskGroup());
     EXPECT_EQ(CountMaskForms(), 0);
 }
