@@ -85,6 +85,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {SelectBackground, "MSelectBackground", "Ctrl+B", "", kStartsGroup},
              {ExportKeys, "MExportKeys", "", "", kStartsGroup},
              {ImportPath, "MPasteAE"},
+             {NewMask, "MNewMask", "", "", kStartsGroup},
          }},
         {"MProperties",
          {

@@ -76,6 +76,7 @@ enum class Command {
     SnapToGrid = 57716,
     ImportPath = 33120,
     ExportKeys = 33121,
+    NewMask = 33122,
 
     Events = 33046,
     CustomVariables = 33035,

@@ -5,6 +5,7 @@
 #include "editor/sceneview/drawing/track_gizmos.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
+#include "editor/shapes/forms/beam_form.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
@@ -28,7 +29,7 @@ bool ShowsFrame(const CTrack& track)
 {
     const TrackType type = track.GetType();
     return track.enabled && (type == TrackType::Images || type == TrackType::Video || type == TrackType::Text ||
-                             type == TrackType::Emitter);
+                             type == TrackType::Solid || type == TrackType::Emitter);
 }
 
 bool FollowsPath(const CParticlesLib& type)
@@ -47,6 +48,7 @@ void SceneForms::Forget()
 {
     editor.RemoveAllForms();
     shown.clear();
+    previews.Forget();
     dragging = false;
 }
 
@@ -84,8 +86,12 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
     if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
         type->pathKeys->GetKeyCount() >= 2 &&
-        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); }))
+        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); })) {
+        // A beam's points lie on its path, which is drawn over them and keeps the pointer.
+        if (type->kind == ParticleKind::Beam)
+            wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true, .beam = true});
         wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
+    }
     return wanted;
 }
 
@@ -94,7 +100,7 @@ void SceneForms::Sync(const SceneView& view)
     const std::vector<Shown> wanted = Wanted(view);
     const auto same = [](const Shown& a, const Shown& b) {
         return a.keys == b.keys && a.track == b.track && a.mask == b.mask && a.particlePath == b.particlePath &&
-               a.motionPath == b.motionPath && a.viewport == b.viewport;
+               a.beam == b.beam && a.motionPath == b.motionPath && a.viewport == b.viewport;
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
@@ -105,6 +111,8 @@ void SceneForms::Sync(const SceneView& view)
         for (const Shown& item : shown) {
             if (item.viewport)
                 editor.InsertForm(std::make_unique<CFormInterest>(*item.viewport));
+            else if (item.beam)
+                editor.InsertForm(std::make_unique<CFormBeam>(*item.keys, BeamSetupOf(view)));
             else if (item.motionPath)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
@@ -138,6 +146,14 @@ void SceneForms::Sync(const SceneView& view)
     const VECTOR3 position = preview.GetScene().GetPosition();
     CItem2* owner = preview.GetScene().GetOwner();
     batch.Clear();
+    // The layers' pictures lie under everything else, their masks' areas included.
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath) {
+            std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
+            CForm& frame = editor.GetForm(i);
+            frame.Draw(0, 0);
+            batch.AddPicture(centre, frame, std::move(picture));
+        }
     for (int i = 0; i < editor.GetFormCount(); ++i) {
         // What a locked track owns is shown, but the editor neither picks nor drags it.
         const CTrack* keeper = shown[i].track                                     ? shown[i].track
@@ -159,6 +175,14 @@ void SceneForms::Sync(const SceneView& view)
             batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
             continue;
         }
+        if (shown[i].beam) {
+            auto& beam = static_cast<CFormBeam&>(editor.GetForm(i));
+            beam.SetSetup(BeamSetupOf(view));
+            beam.SetOrigin(position);
+            beam.Draw(0, 0);
+            batch.AddForm(centre, beam, kBeamColour);
+            continue;
+        }
         auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
         const bool particlePath = shown[i].particlePath;
         form.SetOrigin(particlePath ? position : VECTOR3{});
@@ -169,6 +193,21 @@ void SceneForms::Sync(const SceneView& view)
                                             : kTrackPathColour);
         batch.AddLinerLines(centre, form.GetManipulator());
     }
+}
+
+BeamSetup SceneForms::BeamSetupOf(const SceneView& view) const
+{
+    const CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
+    const CItem2* owner = preview.GetScene().GetOwner();
+    BeamSetup setup;
+    if (type)
+        setup.config = type->beamConfig;
+    setup.is3d = view.is3d;
+    if (owner) {
+        setup.handleScale = owner->GetTrack(view.is3d).handleScale;
+        setup.framesPerSecond = static_cast<float>(owner->timeline.GetProperties().framesPerSecond);
+    }
+    return setup;
 }
 
 void SceneForms::AddMaskedArea(int first)

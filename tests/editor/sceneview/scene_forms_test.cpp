@@ -1,14 +1,19 @@
 #include "editor/base/command_table.h"
 #include "editor/base/options.h"
+#include "editor/sceneview/drawing/track_previews.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/timeline/label_colours.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/mask.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/pictures/image_file.h"
+#include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/support/test_media.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -508,6 +513,140 @@ TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
     const VECTOR2 moved = maskForm().GetPointPosition(1);
     EXPECT_NEAR(moved.x - point.x, 12, 1);
     EXPECT_NEAR(moved.y - point.y, -9, 1);
+}
+
+/// A PNG of one colour.
+ResourceFile PictureFile(int width, int height, std::uint32_t colour)
+{
+    DORUV_IMAGE picture(width, height, PixelFormat::Bgra);
+    picture.Fill(colour);
+    return {"frame.png", ShareBytes(*EncodeImage(picture, ImageFileFormat::Png))};
+}
+
+TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrames)
+{
+    CStore store;
+    timeline.store = &store;
+    auto sequence = std::make_unique<CResourceImages>();
+    sequence->frameSize = {60, 40};
+    sequence->repeatCount = 1;
+    sequence->pictures = {PictureFile(6, 4, 0xFFFF0000), PictureFile(6, 4, 0xFF0000FF)};
+    const int id = store.AddResource(std::move(sequence)).id;
+    CTrackImages pictures(timeline, id);
+    pictures.GetTransform().position.value = KeyVector::From(VECTOR3{-150, 0, 0});
+    CTrackSolid solid(timeline);
+    solid.size = {50, 50};
+    solid.labelColour = 3;
+    solid.GetTransform().position.value = KeyVector::From(VECTOR3{150, 0, 0});
+    text.text = "Mmmm";
+    text.font.height = 40;
+    text.GetTransform().position.value = KeyVector::From(VECTOR3{0, 100, 0});
+    timeline.AddTrack(pictures);
+    timeline.AddTrack(solid);
+    scene.GetForms().Forget();
+
+    const auto colourAt = [&](const VECTOR3& place) {
+        scene.update();
+        QTest::qWait(30);
+        return scene.grabFramebuffer().pixelColor(Pixel(place)).rgb() & 0xFFFFFF;
+    };
+    // Each frame of the sequence in turn, and nothing once its one run is over.
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u);
+    EXPECT_EQ(colourAt({-170, 15, 0}), 0xFF0000u) << "stretched over the frame";
+    timeline.SetFrame(1);
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0x0000FFu);
+    timeline.SetFrame(2);
+    const QRgb background = colourAt({-150, 0, 0});
+    EXPECT_NE(background, 0x0000FFu);
+    EXPECT_NE(background, 0xFF0000u);
+    timeline.SetFrame(0);
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u) << "and again when it plays from the start";
+
+    EXPECT_EQ(colourAt({150, 0, 0}), CColorFixed::GetInstance().GetColor(3).rgb() & 0xFFFFFF);
+
+    // The text is measured, and its frame takes that size; it is drawn white.
+    colourAt({0, 100, 0});
+    EXPECT_GT(text.measuredSize.width, 60);
+    EXPECT_GT(text.measuredSize.height, 30);
+    const QImage shown = scene.grabFramebuffer();
+    const QPoint middle = Pixel({0, 100, 0});
+    int white = 0;
+    for (int x = -text.measuredSize.width / 2; x < text.measuredSize.width / 2; ++x)
+        white += (shown.pixelColor(middle + QPoint(x, 0)).rgb() & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(white, 4) << "the strokes of the letters";
+}
+
+TEST_F(SceneLayerTest, AVideoLayerShowsTheFrameOfTheCurrentTime)
+{
+    const std::string path = folder.Path("clip.avi");
+    {
+        const auto writer = VideoWriter::Create(path, {8, 4, 25});
+        ASSERT_TRUE(writer);
+        DORUV_IMAGE frame(8, 4, PixelFormat::Bgr);
+        for (const std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+            frame.Fill(colour);
+            ASSERT_TRUE(writer->WriteFrame(frame));
+        }
+        ASSERT_TRUE(writer->Finish());
+    }
+    CStore store;
+    timeline.store = &store;
+    auto clip = std::make_unique<CResourceVideo>();
+    clip->frameSize = {80, 40};
+    clip->frameCount = 3;
+    clip->repeatCount = 1;
+    clip->file = {"clip.avi", ShareBytes(*ReadFile(path))};
+    CTrackVideo video(timeline, store.AddResource(std::move(clip)).id);
+    video.GetTransform().position.value = KeyVector::From(VECTOR3{-150, 0, 0});
+    timeline.AddTrack(video);
+    scene.GetForms().Forget();
+
+    const auto colourAt = [&](int frame) {
+        timeline.SetFrame(frame);
+        scene.update();
+        QTest::qWait(30);
+        return scene.grabFramebuffer().pixelColor(Pixel({-150, 0, 0}));
+    };
+    const auto near = [](const QColor& seen, int red, int green, int blue) {
+        return std::abs(seen.red() - red) < 24 && std::abs(seen.green() - green) < 24 &&
+               std::abs(seen.blue() - blue) < 24;
+    };
+    EXPECT_TRUE(near(colourAt(0), 255, 0, 0)) << colourAt(0).name().toStdString();
+    EXPECT_TRUE(near(colourAt(2), 0, 0, 255)) << colourAt(2).name().toStdString();
+    EXPECT_TRUE(near(colourAt(1), 0, 255, 0)) << "back to an earlier frame";
+    EXPECT_TRUE(near(colourAt(3), 0, 0, 0)) << "none once the video is over";
+}
+
+TEST_F(SceneLayerTest, AResourcesFrameOrderRemakesThePictureOfTheSameFrame)
+{
+    CStore store;
+    timeline.store = &store;
+    auto sequence = std::make_unique<CResourceImages>();
+    sequence->pictures = {PictureFile(4, 4, 0xFF00FF00)};
+    CResourceImages& resource = static_cast<CResourceImages&>(store.AddResource(std::move(sequence)));
+    CTrackImages pictures(timeline, resource.id);
+    TrackPreviews& previews = scene.GetForms().GetPreviews();
+    const std::shared_ptr<Gpu::Texture> first = previews.GetTexture(pictures);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(previews.GetTexture(pictures), first) << "kept while nothing changes";
+    resource.frameOrder = 2;
+    EXPECT_NE(previews.GetTexture(pictures), first);
+
+    // Line by line, as interlaced sources want them.
+    QImage lines(1, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        lines.setPixel(0, y, 0xFF000000u | static_cast<unsigned>(y));
+    const auto order = [&](int frameOrder) {
+        QImage picture = lines.copy();
+        TrackPreviews::ApplyFrameOrder(picture, frameOrder);
+        std::vector<unsigned> rows;
+        for (int y = 0; y < 4; ++y)
+            rows.push_back(picture.pixel(0, y) & 0xFF);
+        return rows;
+    };
+    EXPECT_EQ(order(0), (std::vector<unsigned>{0, 1, 2, 3}));
+    EXPECT_EQ(order(1), (std::vector<unsigned>{1, 0, 3, 2}));
+    EXPECT_EQ(order(2), (std::vector<unsigned>{0, 0, 2, 2}));
 }
 
 }  // namespace

@@ -339,6 +339,19 @@ TEST(Form, FrameResizeInWholeMultiplesAndProportions)
     symmetric.MakeReferenceCopy();
     symmetric.ResizeBySide(2, 10, true, 0, true, true, false);
     EXPECT_NEAR(symmetric.GetBounds().left, -10, 1e-3);
+
+    // A flat form has a reference side of 0, which counts as 0.0001 instead of dividing by zero.
+    for (const bool corner : {false, true}) {
+        CForm flat = MakeRectangle(0, 0, 200, 0);
+        flat.MakeReferenceCopy();
+        if (corner)
+            flat.ResizeByCorner(10, true, 10, true, false, true);
+        else
+            flat.ResizeBySide(3, 0, true, 10, true, false, true);
+        // So many whole multiples of 0.0001 that the side follows the drag.
+        EXPECT_NEAR(flat.GetBounds().bottom, 10, 0.01) << corner;
+        EXPECT_TRUE(std::isfinite(flat.GetPoint(2)->position.y)) << corner;
+    }
 }
 
 }  // namespace
