@@ -56,6 +56,7 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
         forms.Forget();
         input.Cancel();
+        manipulator.Cancel();
         StopRecording();
         catchUp.stop();
         playbackCache.Clear();
@@ -161,6 +162,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
     forms.Draw(target, view);
+    manipulator.Draw(target, view);
 }
 
 void CTV::SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark)
@@ -354,6 +356,10 @@ void CTV::mousePressEvent(QMouseEvent* event)
     // The press may have deselected the forms.
     if (trackWindow)
         trackWindow->update();
+    if (manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        return;
+    }
     input.Press(event->button(), event->modifiers(), event->pos(), size());
 }
 
@@ -372,6 +378,11 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
         update();
     if (editing)
         return;
+    if (manipulator.IsDragging()) {
+        if (manipulator.Move(event->pos(), size()))
+            update();
+        return;
+    }
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
         setCursor(input.GetCursor(event->pos(), size()));
@@ -387,6 +398,8 @@ void CTV::mouseReleaseEvent(QMouseEvent* event)
         // What a click selected in the scene is selected in the track window too.
         if (trackWindow)
             trackWindow->update();
+    } else if (manipulator.Release(event->button())) {
+        update();
     } else
         input.Release(event->button());
 }
