@@ -126,6 +126,8 @@ public:
     /// answers the code for `OnEdited`, or nothing when it changed nothing.
     virtual void BeginManipulatorDrag(int) {}
     virtual std::optional<int> DragManipulator(int, VECTOR2) { return std::nullopt; }
+    /// The release of a press on the manipulator.
+    virtual void EndManipulatorDrag() {}
 
     // Ownership and copies.
     FormOwner* GetOwner() const { return owner; }

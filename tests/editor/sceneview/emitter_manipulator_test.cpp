@@ -1,6 +1,8 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
-#include "engine/tracks/track.h"
+#include "editor/shapes/forms/emitter_form.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
@@ -12,10 +14,10 @@ namespace {
 /// An emitter with two position keys, shown with its position marker, and so with its manipulator.
 class EmitterManipulatorTest : public EditorWindowTest {
 protected:
-    void Show(bool is3d)
+    void Show(bool is3d, bool withMarker = true)
     {
         shown3d = is3d;
-        GetEditorOptions().showPosition = true;
+        GetEditorOptions().showPosition = withMarker;
         CParticleSystemLib& emitter = AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d);
         CKeyArrayPosition& keys = emitter.GetTrack(is3d).GetTransform().position;
         keys.DeleteKeys();
@@ -136,6 +138,104 @@ TEST_F(EmitterManipulatorTest, TheRingsTurnTheEmitterAboutItsOwnAxes)
     EXPECT_NEAR(2 * std::acos(std::abs(turned.w)) * 180 / PI_D, 37.5, 2);
     ExpectOneUndoStep();
     EXPECT_FALSE(HasRotation(Transform().rotation.orientation));
+}
+
+/// An emitter and an obstacle track on a timeline of their own, whose forms lie over the scene.
+class EmitterTrackFormTest : public EmitterManipulatorTest {
+protected:
+    void Show(bool is3d)
+    {
+        emitter.Set3d(is3d);
+        obstacle.Set3d(is3d);
+        emitter.GetTransform().position.value = {50, 0, 0};
+        obstacle.GetTransform().position.value = {-80, 0, 0};
+        obstacle.GetTransform().scale.value = {40, 80, 20};
+        timeline.AddTrack(emitter);
+        timeline.AddTrack(obstacle);
+        timeline.SetFrame(0);
+        scene.GetForms().SetTimelineSource([this] { return &timeline; });
+        EmitterManipulatorTest::Show(is3d, false);
+    }
+    void TearDown() override { scene.GetForms().SetTimelineSource({}); }
+
+    QPoint Pixel(const VECTOR3& p) const { return scene.GetView().ProjectPoint(p)->toPoint(); }
+    static VECTOR3 Value(const CKeyArray& keys) { return keys.value.ToVector3(); }
+
+    const CFormEmitter& FormOf(const CTrack& track)
+    {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (const auto* form = dynamic_cast<const CFormEmitter*>(&editor.GetForm(i));
+                form && &form->GetTrack() == &track)
+                return *form;
+        throw std::logic_error("no form");
+    }
+    /// The window pixels of the items with this id of a track's manipulator, as last drawn, `along` the way from
+    /// their start to their end; for a hittable id only where a press takes hold of that item, not of one that
+    /// crosses it.
+    std::vector<QPoint> ItemsOf(const CTrack& track, int id, float along = 0.5f)
+    {
+        const VECTOR2 centre{static_cast<float>(scene.GetView().centre.x()),
+                             static_cast<float>(scene.GetView().centre.y())};
+        std::vector<QPoint> points;
+        for (const LINE_ITEM& item : FormOf(track).GetManipulator().GetItems()) {
+            const QPoint at = At(item.p0 + (item.p1 - item.p0) * along + centre);
+            const VECTOR2 view = VECTOR2{static_cast<float>(at.x()), static_cast<float>(at.y())} - centre;
+            if (item.id == id && (id == 0 || scene.GetForms().GetEditor().HitAt(view.x, view.y).manipulatorId == id))
+                points.push_back(at);
+        }
+        return points;
+    }
+
+    CTimeline timeline;
+    CTrackEmitter emitter{timeline};
+    CTrackObstacle obstacle{timeline};
+};
+
+TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestSideTakesTheWidth)
+{
+    Show(false);
+    // The emitter's square is 100 wide, its circle 8 units about its position.
+    const QRectF square = [&] {
+        CForm copy = FormOf(emitter);
+        const FRECT b = copy.GetBounds();
+        return QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    }();
+    EXPECT_EQ(square, QRectF(-50, -50, 100, 100));
+    EXPECT_EQ(ItemsOf(emitter, 0).size(), 16U) << "the circle";
+
+    // The obstacle's square is as wide as its largest side, its height of 80.
+    const QPoint centre = Pixel({-80, 0, 0});
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    // The bottom-right corner mark stands 10 pixels off the square.
+    DragThrough({centre + QPoint(50, 50), centre + QPoint(60, 60), centre + QPoint(70, 70)});
+    const CKeyArrayScale& scale = obstacle.GetTransform().scale;
+    ASSERT_EQ(scale.GetKeyCount(), 1) << "a key at the current frame";
+    EXPECT_EQ(scale.GetKey(0).value.x, 40);
+    EXPECT_NEAR(scale.GetKey(0).value.y, 100, 0.5);
+}
+
+TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
+{
+    Show(true);
+    // Near its tip, beyond the rings.
+    const std::vector<QPoint> axis = ItemsOf(emitter, kAxisX, 0.9f);
+    ASSERT_EQ(axis.size(), 1U);
+    DragThrough({axis[0], axis[0] + QPoint(20, 0), axis[0] + QPoint(40, 0)});
+    const VECTOR3 moved = Value(emitter.GetTransform().position);
+    EXPECT_GT(moved.x, 55);
+    EXPECT_EQ(moved.y, 0);
+    EXPECT_EQ(moved.z, 0);
+
+    // Six segments in a row, each taken where no other ring crosses it.
+    const std::vector<QPoint> ring = ItemsOf(emitter, kRingZ);
+    ASSERT_GE(ring.size(), 6U);
+    DragThrough({ring.begin(), ring.begin() + 6});
+    const QUATERNION turned = emitter.GetTransform().rotation.orientation;
+    ASSERT_TRUE(HasRotation(turned));
+    const VECTOR3 axisZ = MatrixFromQuaternion3(turned).TransformVector({0, 0, 1});
+    EXPECT_NEAR(axisZ.z, 1, 1e-3) << "about z only";
 }
 
 }  // namespace

@@ -240,6 +240,24 @@ TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
     ExpectOneUndoStep();
 }
 
+TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
+{
+    Show(false);
+    const VECTOR3 before = KeyAt(1);
+    const QPoint from = Pixel(before);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&scene, from + QPoint(15, 10));
+    QTest::mouseMove(&scene, from + QPoint(30, 20));
+    ASSERT_NE(KeyAt(1), before);
+    QTest::mousePress(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
+    Repaint();
+    QTest::mouseRelease(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
+    Repaint();
+    EXPECT_EQ(KeyAt(1), before);
+    EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 1) << "a path leaves no loose copy behind";
+}
+
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
 class SceneLayerTest : public SceneFormsTest {
 protected:
