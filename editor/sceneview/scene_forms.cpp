@@ -62,10 +62,10 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     std::vector<Shown> wanted;
     const ShownScene& scene = preview.GetScene();
     CItem2* owner = scene.GetOwner();
-    if (!owner || !scene.IsPlayable() || view.throughCamera)
+    if (!owner || view.throughCamera)
         return wanted;
     CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
-    if (track.GetKeyCount() >= 2)
+    if (scene.IsPlayable() && track.GetKeyCount() >= 2)
         wanted.push_back({.keys = &track});
     // Layers are framed in flat views only.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)

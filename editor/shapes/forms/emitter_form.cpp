@@ -20,6 +20,8 @@ bool IsAxis(int id)
 
 CFormEmitter::CFormEmitter(CTrack& shownTrack, bool is3d) : CFormRectangleTrack(shownTrack, is3d)
 {
+    // A side would make it oblong.
+    data.noSideMarkers = true;
     Rebuild();
 }
 

@@ -110,6 +110,8 @@ public:
     virtual float GetScaleX() const { return data.scale; }
     virtual float GetScaleY() const { return data.scale; }
     virtual bool IsInside(float x, float y);
+    /// A square about its centre, such as an emitter's, keeps its shape and its centre when a corner resizes it.
+    virtual bool ResizesAboutPivot() const { return false; }
     virtual void BeginResize() {}
     virtual void EndResize() {}
     virtual void OnSelected() {}

@@ -213,7 +213,9 @@ TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestS
     const CKeyArrayScale& scale = obstacle.GetTransform().scale;
     ASSERT_EQ(scale.GetKeyCount(), 1) << "a key at the current frame";
     EXPECT_EQ(scale.GetKey(0).value.x, 40);
-    EXPECT_NEAR(scale.GetKey(0).value.y, 100, 0.5);
+    // The square keeps its centre, so its width grows by twice the drag.
+    EXPECT_NEAR(scale.GetKey(0).value.y, 120, 0.5);
+    EXPECT_EQ(Value(obstacle.GetTransform().position), (VECTOR3{-80, 0, 0}));
 }
 
 TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
