@@ -324,6 +324,15 @@ TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
     EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
 }
 
+TEST_F(SceneLayerTest, DraggingThePivotCrossMovesTheAnchorAndLeavesThePicture)
+{
+    const QPoint centre = Centre();
+    Click(centre + QPoint(50, 20));
+    Drag(centre, {20, 10});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 10, 0}));
+    EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{20, 10, 0})) << "the anchor's point now lies there";
+}
+
 TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
 {
     CKeyArrayPosition path;
