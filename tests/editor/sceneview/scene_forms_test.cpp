@@ -240,6 +240,32 @@ TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
     ExpectOneUndoStep();
 }
 
+TEST_F(SceneFormsTest, AHandlesAxisIn3DShapesTheCurveAlongThatAxisOnly)
+{
+    Show(true);
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, Pixel(KeyAt(1)));
+    Repaint();
+    const auto& form = static_cast<const CFormBezierKeyPosition&>(scene.GetForms().GetEditor().GetForm(0));
+    const int id = EncodePathItem(1, 2, kAxisX);
+    const LINE_ITEM* axis = nullptr;
+    for (const LINE_ITEM& item : form.GetManipulator().GetItems())
+        if (item.id == id)
+            axis = &item;
+    ASSERT_NE(axis, nullptr) << "the out-handle of the selected point has axes";
+    const QPointF centre = scene.GetView().centre;
+    const VECTOR2 tip = axis->p0 + (axis->p1 - axis->p0) * 0.9f;
+    const QPoint grip(static_cast<int>(std::lround(tip.x + centre.x())),
+                      static_cast<int>(std::lround(tip.y + centre.y())));
+    const CKeyPosition before = Keys().GetKey(1);
+    Drag(grip, {30, 0});
+    const CKeyPosition& after = Keys().GetKey(1);
+    EXPECT_GT(std::abs(after.outHandle.x - before.outHandle.x), 1);
+    EXPECT_EQ(after.outHandle.y, before.outHandle.y);
+    EXPECT_EQ(after.outHandle.z, before.outHandle.z);
+    EXPECT_EQ(after.value, before.value) << "the key stays";
+    ExpectOneUndoStep();
+}
+
 TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
 {
     Show(false);
