@@ -266,6 +266,29 @@ TEST_F(SceneFormsTest, AHandlesAxisIn3DShapesTheCurveAlongThatAxisOnly)
     ExpectOneUndoStep();
 }
 
+TEST_F(SceneFormsTest, ASecondSceneWindowKeepsItsOwnDrags)
+{
+    Show(false);
+    // As a dialog's scene shows the same preview beside the main one.
+    CTV second(scene.GetPreview());
+    second.resize(500, 400);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    second.update();
+    QTest::qWait(30);
+    second.grabFramebuffer();
+    const QPoint from = second.GetView().ProjectPoint(KeyAt(1))->toPoint();
+    QTest::mousePress(&second, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&second, from + QPoint(10, 10));
+    EXPECT_TRUE(second.GetForms().IsDragging());
+    EXPECT_FALSE(scene.GetForms().IsDragging()) << "the main scene window has no part in it";
+    QTest::mouseMove(&second, from + QPoint(20, 20));
+    QTest::mouseRelease(&second, Qt::LeftButton, {}, from + QPoint(20, 20));
+    EXPECT_FALSE(second.GetForms().IsDragging());
+    EXPECT_NEAR(KeyAt(1).x, 120, 1);
+    EXPECT_NEAR(KeyAt(1).y, 20, 1);
+}
+
 TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
 {
     Show(false);
