@@ -385,7 +385,9 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
     }
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
-        setCursor(input.GetCursor(event->pos(), size()));
+        // An axis or a ring of the manipulator can be taken hold of.
+        setCursor(manipulator.HitAt(event->pos(), size()) ? Qt::PointingHandCursor
+                                                          : input.GetCursor(event->pos(), size()));
     } else if (input.Move(event->pos(), size())) {
         update();
     }
