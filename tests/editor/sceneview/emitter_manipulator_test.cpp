@@ -131,6 +131,7 @@ TEST_F(EmitterManipulatorTest, TheRingsTurnTheEmitterAboutItsOwnAxes)
     DragThrough(way);
     const QUATERNION turned = Transform().rotation.orientation;
     ASSERT_TRUE(HasRotation(turned));
+    EXPECT_TRUE(HasRotation(scene.GetPreview().GetScene().GetOrientation())) << "the running emitter turns";
     // About y only: the y axis stays.
     const VECTOR3 up = MatrixFromQuaternion3(turned).TransformVector({0, 1, 0});
     EXPECT_NEAR(up.y, 1, 1e-3);
