@@ -402,6 +402,9 @@ void CTV::mouseReleaseEvent(QMouseEvent* event)
             trackWindow->update();
     } else if (manipulator.Release(event->button())) {
         update();
+        // The keys that it moved or turned show there.
+        if (trackWindow)
+            trackWindow->update();
     } else
         input.Release(event->button());
 }
