@@ -35,6 +35,8 @@ void CFormEmitter::Rebuild()
         const float depth = GetTrack().GetType() == TrackType::Obstacle ? static_cast<float>(state.scale.z) : 0;
         const float h = std::max({size.x, size.y, depth}) / 2;
         PlaceCorners({{{-h, -h}, {h, -h}, {h, h}, {-h, h}}});
+        // Emitters and obstacles turn the other way round on the screen than a form does.
+        data.angle = -state.angle;
         return;
     }
     const TRACK_STATE& state = Evaluate();
@@ -129,7 +131,10 @@ void CFormEmitter::EndManipulatorDrag()
 void CFormEmitter::OnEdited(int code)
 {
     if (!Is3d()) {
-        CFormRectangleTrack::OnEdited(code);
+        if (code == 2)
+            SetValueAtCurrentFrame(GetTrack(), GetTrack().GetTransform().rotation, {-data.angle, 0, 0});
+        else
+            CFormRectangleTrack::OnEdited(code);
         return;
     }
     CTrack& track = GetTrack();

@@ -219,6 +219,24 @@ TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestS
     EXPECT_EQ(Value(obstacle.GetTransform().position), (VECTOR3{-80, 0, 0}));
 }
 
+TEST_F(EmitterTrackFormTest, AFlatObstacleTurnsTheWayItsSquareIsTurned)
+{
+    Show(false);
+    const QPoint centre = Pixel({-80, 0, 0});
+    // A second click on the selected square lets its corner marks turn it.
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    // Clockwise on the screen, which for emitters and obstacles is a negative angle.
+    DragThrough({centre + QPoint(50, 50), centre + QPoint(40, 58), centre + QPoint(25, 66)});
+    const double angle = obstacle.GetTransform().rotation.value.x;
+    EXPECT_LT(angle, -10);
+    // The square is drawn as the obstacle now stands.
+    Repaint();
+    EXPECT_NEAR(FormOf(obstacle).GetAngle(), -angle, 1e-3);
+}
+
 TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
 {
     Show(true);
