@@ -6,6 +6,7 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/shapes/forms/beam_form.h"
+#include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
@@ -25,11 +26,17 @@ namespace {
 /// Where a point behind the eye is drawn: out of reach of any pointer.
 constexpr float kFar = 1e6f;
 
+/// An emitter's or an obstacle's square, which in space is its manipulator.
+bool HasEmitterForm(const CTrack& track)
+{
+    return track.GetType() == TrackType::Emitter || track.GetType() == TrackType::Obstacle;
+}
+
 bool ShowsFrame(const CTrack& track)
 {
     const TrackType type = track.GetType();
     return track.enabled && (type == TrackType::Images || type == TrackType::Video || type == TrackType::Text ||
-                             type == TrackType::Solid || type == TrackType::Emitter);
+                             type == TrackType::Solid || HasEmitterForm(track));
 }
 
 bool FollowsPath(const CParticlesLib& type)
@@ -57,10 +64,10 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     std::vector<Shown> wanted;
     const ShownScene& scene = preview.GetScene();
     CItem2* owner = scene.GetOwner();
-    if (!owner || !scene.IsPlayable() || view.throughCamera)
+    if (!owner || view.throughCamera)
         return wanted;
     CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
-    if (track.GetKeyCount() >= 2)
+    if (scene.IsPlayable() && track.GetKeyCount() >= 2)
         wanted.push_back({.keys = &track});
     // Layers are framed in flat views only.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)
@@ -73,6 +80,11 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
             if (ShowsFrame(*layer))
                 wanted.push_back({.track = layer});
         }
+    // In space emitters and obstacles are moved and turned by their manipulators.
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && view.is3d)
+        for (CTrack* layer : timeline->GetTracks())
+            if (layer->enabled && HasEmitterForm(*layer))
+                wanted.push_back({.track = layer});
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
         for (CTrack* track : timeline->GetTracks())
             if (CKeyArrayPosition* path = track->GetPathKeys();
@@ -117,6 +129,8 @@ void SceneForms::Sync(const SceneView& view)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
+            else if (item.track && HasEmitterForm(*item.track))
+                editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
             else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
             else
@@ -173,6 +187,8 @@ void SceneForms::Sync(const SceneView& view)
             if (shown[i].mask == 0)
                 AddMaskedArea(i);
             batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
+            if (const auto* emitter = dynamic_cast<const CFormEmitter*>(&frame))
+                batch.AddLinerLines(centre, emitter->GetManipulator());
             continue;
         }
         if (shown[i].beam) {

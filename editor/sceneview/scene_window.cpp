@@ -58,6 +58,7 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
         forms.Forget();
         input.Cancel();
+        manipulator.Cancel();
         StopRecording();
         catchUp.stop();
         playbackCache.Clear();
@@ -179,6 +180,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
     forms.Draw(target, view);
+    manipulator.Draw(target, view);
 }
 
 void CTV::SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark)
@@ -372,6 +374,10 @@ void CTV::mousePressEvent(QMouseEvent* event)
     // The press may have deselected the forms.
     if (trackWindow)
         trackWindow->update();
+    if (manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        return;
+    }
     input.Press(event->button(), event->modifiers(), event->pos(), size());
 }
 
@@ -390,9 +396,16 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
         update();
     if (editing)
         return;
+    if (manipulator.IsDragging()) {
+        if (manipulator.Move(event->pos(), size()))
+            update();
+        return;
+    }
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
-        setCursor(input.GetCursor(event->pos(), size()));
+        // An axis or a ring of the manipulator can be taken hold of.
+        setCursor(manipulator.HitAt(event->pos(), size()) ? Qt::PointingHandCursor
+                                                          : input.GetCursor(event->pos(), size()));
     } else if (input.Move(event->pos(), size())) {
         update();
     }
@@ -403,6 +416,11 @@ void CTV::mouseReleaseEvent(QMouseEvent* event)
     if (forms.Release(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         // What a click selected in the scene is selected in the track window too.
+        if (trackWindow)
+            trackWindow->update();
+    } else if (manipulator.Release(event->button())) {
+        update();
+        // The keys that it moved or turned show there.
         if (trackWindow)
             trackWindow->update();
     } else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/emitter_manipulator.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
@@ -39,6 +40,8 @@ public:
     SceneRenderer& GetRenderer() const { return *renderer; }
     /// The paths over the scene, and their editor.
     SceneForms& GetForms() { return forms; }
+    /// The axes and rings that move and turn the shown item.
+    CLinerEmitter& GetManipulator() { return manipulator; }
 
     // What is shown
     virtual CDoruvEmitter& GetEmitter() const { return preview.GetScene().GetActiveEmitter(); }
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<FrameRecorder> recorder;
     SceneInput input{preview};
     SceneForms forms{preview};
+    CLinerEmitter manipulator{preview};
 
     QTimer frameTimer;
     PlaybackCache playbackCache;

@@ -192,6 +192,20 @@ VECTOR3 ShownScene::GetPosition() const
     return owner->GetTrack(Is3d()).Evaluate(owner->timeline.TimeToFrame(GetSceneTime())).position.ToVector3();
 }
 
+float ShownScene::GetAngle() const
+{
+    if (IsPlayable() || !owner)
+        return active->placement.angle;
+    return owner->angle;
+}
+
+QUATERNION ShownScene::GetOrientation() const
+{
+    if (IsPlayable() || !owner)
+        return active->placement.orientation;
+    return owner->orientation;
+}
+
 double ShownScene::GetSceneTime() const
 {
     return (IsPlayable() ? active->GetTime() : playTime) / 1000;

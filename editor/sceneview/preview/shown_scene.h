@@ -54,6 +54,9 @@ public:
     bool IsParticlesTypeShown(const CDoruvEmitter& part, int typeIndex) const;
     /// The owner's position in the scene now.
     VECTOR3 GetPosition() const;
+    /// The owner's direction in a flat scene, in degrees, and its orientation in space, now.
+    float GetAngle() const;
+    QUATERNION GetOrientation() const;
     /// Milliseconds since the visible part began.
     double GetPlayTime() const { return playTime; }
     const CParticlesDoc* GetDocument() const { return document; }

@@ -257,6 +257,73 @@ TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
     ExpectOneUndoStep();
 }
 
+TEST_F(SceneFormsTest, AHandlesAxisIn3DShapesTheCurveAlongThatAxisOnly)
+{
+    Show(true);
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, Pixel(KeyAt(1)));
+    Repaint();
+    const auto& form = static_cast<const CFormBezierKeyPosition&>(scene.GetForms().GetEditor().GetForm(0));
+    const int id = EncodePathItem(1, 2, kAxisX);
+    const LINE_ITEM* axis = nullptr;
+    for (const LINE_ITEM& item : form.GetManipulator().GetItems())
+        if (item.id == id)
+            axis = &item;
+    ASSERT_NE(axis, nullptr) << "the out-handle of the selected point has axes";
+    const QPointF centre = scene.GetView().centre;
+    const VECTOR2 tip = axis->p0 + (axis->p1 - axis->p0) * 0.9f;
+    const QPoint grip(static_cast<int>(std::lround(tip.x + centre.x())),
+                      static_cast<int>(std::lround(tip.y + centre.y())));
+    const CKeyPosition before = Keys().GetKey(1);
+    Drag(grip, {30, 0});
+    const CKeyPosition& after = Keys().GetKey(1);
+    EXPECT_GT(std::abs(after.outHandle.x - before.outHandle.x), 1);
+    EXPECT_EQ(after.outHandle.y, before.outHandle.y);
+    EXPECT_EQ(after.outHandle.z, before.outHandle.z);
+    EXPECT_EQ(after.value, before.value) << "the key stays";
+    ExpectOneUndoStep();
+}
+
+TEST_F(SceneFormsTest, ASecondSceneWindowKeepsItsOwnDrags)
+{
+    Show(false);
+    // As a dialog's scene shows the same preview beside the main one.
+    CTV second(scene.GetPreview());
+    second.resize(500, 400);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    second.update();
+    QTest::qWait(30);
+    second.grabFramebuffer();
+    const QPoint from = second.GetView().ProjectPoint(KeyAt(1))->toPoint();
+    QTest::mousePress(&second, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&second, from + QPoint(10, 10));
+    EXPECT_TRUE(second.GetForms().IsDragging());
+    EXPECT_FALSE(scene.GetForms().IsDragging()) << "the main scene window has no part in it";
+    QTest::mouseMove(&second, from + QPoint(20, 20));
+    QTest::mouseRelease(&second, Qt::LeftButton, {}, from + QPoint(20, 20));
+    EXPECT_FALSE(second.GetForms().IsDragging());
+    EXPECT_NEAR(KeyAt(1).x, 120, 1);
+    EXPECT_NEAR(KeyAt(1).y, 20, 1);
+}
+
+TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
+{
+    Show(false);
+    const VECTOR3 before = KeyAt(1);
+    const QPoint from = Pixel(before);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&scene, from + QPoint(15, 10));
+    QTest::mouseMove(&scene, from + QPoint(30, 20));
+    ASSERT_NE(KeyAt(1), before);
+    QTest::mousePress(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
+    Repaint();
+    QTest::mouseRelease(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
+    Repaint();
+    EXPECT_EQ(KeyAt(1), before);
+    EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 1) << "a path leaves no loose copy behind";
+}
+
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
 class SceneLayerTest : public SceneFormsTest {
 protected:
@@ -321,6 +388,15 @@ TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
     const QPoint corner = Centre() + QPoint(120, 65);
     Drag(corner, {-60, 60});
     EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
+}
+
+TEST_F(SceneLayerTest, DraggingThePivotCrossMovesTheAnchorAndLeavesThePicture)
+{
+    const QPoint centre = Centre();
+    Click(centre + QPoint(50, 20));
+    Drag(centre, {20, 10});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 10, 0}));
+    EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{20, 10, 0})) << "the anchor's point now lies there";
 }
 
 TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)

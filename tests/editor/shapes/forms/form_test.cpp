@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Zuverida {
 namespace {
 
@@ -333,6 +335,22 @@ TEST(Form, FrameResizeInWholeMultiplesAndProportions)
         EXPECT_NEAR(b.right, c.expected.right, 1e-3) << c.name;
         EXPECT_NEAR(b.bottom, c.expected.bottom, 1e-3) << c.name;
         EXPECT_NEAR(form.GetPoint(2)->position.x, c.expected.right, 1e-2) << c.name;
+    }
+
+    // A form without width or height still resizes in whole multiples, of 0.0001 then.
+    for (const bool corner : {false, true}) {
+        CForm line;
+        line.SetCurveFlag(false);
+        line.InsertPoint(MakePoint(5, 0));
+        line.InsertPoint(MakePoint(5, 10));
+        line.MakeReferenceCopy();
+        if (corner)
+            line.ResizeByCorner(30, true, 0, true, false, true);
+        else
+            line.ResizeBySide(2, 30, true, 0, true, false, true);
+        const FRECT b = line.GetBounds();
+        ASSERT_TRUE(std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.bottom)) << corner;
+        EXPECT_NEAR(b.right, 35, 0.01) << corner;
     }
 
     CForm symmetric = MakeRectangle(0, 0, 200, 100);
