@@ -64,7 +64,7 @@ public:
         if (held)
             return FollowParent(index) && Keep(index);
 
-        const int sample = traits.SampleAt(particle.GetLifePercent());
+        const int sample = traits.SampleAt((pool.details[index].life = LifeMemo::Of(particle)).percent);
         VECTOR3 displacement = ComputeDisplacement(index, sample);
         if (hasContacts && !MeetContacts(dimension, index, displacement))
             return false;
@@ -222,7 +222,8 @@ template <bool kPlanar>
             if (!IsPlain(particle, allDetails[block[count]], step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
-            samples[count] = traits.SampleAt(particle.GetLifePercent());
+            const LifeMemo memo = allDetails[block[count]].life = LifeMemo::Of(particle);
+            samples[count] = traits.SampleAt(memo.percent);
         }
         allPlain = count == block.size();
 
