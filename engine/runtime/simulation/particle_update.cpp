@@ -218,12 +218,14 @@ template <bool kPlanar>
         std::array<int, kBlock> samples;
         std::size_t count = 0;
         for (; count < block.size(); ++count) {
-            PARTICLE_RECORD& particle = records[block[count]];
-            if (!IsPlain(particle, allDetails[block[count]], step)) [[unlikely]]
+            const int index = block[count];
+            PARTICLE_RECORD& particle = records[index];
+            ParticleDetails& details = allDetails[index];
+            if (!IsPlain(particle, details, step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
-            const LifeMemo memo = allDetails[block[count]].life = LifeMemo::Of(particle);
-            samples[count] = traits.SampleAt(memo.percent);
+            details.life = LifeMemo::Of(particle);
+            samples[count] = traits.SampleAt(details.life.percent);
         }
         allPlain = count == block.size();
 
