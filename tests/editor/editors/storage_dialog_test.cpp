@@ -1,0 +1,278 @@
+#include "editor/editors/storage/storage_dialog.h"
+#include "editor/widgets/valuer.h"
+#include "engine/graphics/materials/material.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/file/effect_file.h"
+#include "engine/pictures/image_file.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+
+namespace Zuverida {
+namespace {
+
+/// Two emitters whose types show the stored pictures "a.png" (40 x 40) and "b.png" (8 x 8), and an unused third,
+/// "c.png".
+class StorageDialog : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        for (const auto& [name, side, colour] : {std::tuple{"a.png", 40, 0xFF0000FFU}, {"b.png", 8, 0xFF00FF00U}}) {
+            const auto emitter = MakeEmitter(std::string("Emitter ") + name);
+            CParticlesLib& type = TypeBuilder(*emitter).Picture(MakeSolidImage(side, side, colour), name);
+            type.textureSize = {20, 30};
+            CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
+            pictures.LinkToShared(Store(), pictures);
+            document.GetRootFolder().InsertChild(emitter);
+            types.push_back(&type);
+            emitters.push_back(emitter.get());
+        }
+        CPictureListLib unused;
+        Filer file;
+        file.name = "c.png";
+        file.SetData(*EncodeImage(MakeSolidImage(4, 4, 0xFFFF0000), ImageFileFormat::Png));
+        file.DecodePicture();
+        unused.InsertFiler(std::make_unique<Filer>(file));
+        Store().AddList(unused);
+        document.Select({emitters[0], types[0]});
+        document.UpdateViews();
+        ASSERT_EQ(Store().GetListCount(), 3);
+    }
+
+    CManager& Store() const { return *document.File().Resources().pictures; }
+    /// Found again each time, since undo and Cancel replace every object.
+    CParticlesLib& Type(int index) const
+    {
+        std::vector<CParticlesLib*> found;
+        for (const TreeNode& node : ListNodes(document.GetRootFolder()))
+            if (node.type)
+                found.push_back(node.type);
+        return *found.at(index);
+    }
+    CPictureListLib& PicturesOf(int type) const { return Type(type).materialLink.Resolve()->GetLayerPicture(0); }
+
+    /// The names of the managed lists and the width of their first pictures.
+    std::string Describe() const
+    {
+        std::string text;
+        for (const auto& list : Store().Lists())
+            text += list->GetFiler(0)->name + ":" + std::to_string(list->GetFiler(0)->LoadPicture()->Width()) + " ";
+        for (int type = 0; type < 2; ++type)
+            text += PicturesOf(type).GetFiler(0)->name + " ";
+        return text + std::to_string(Type(0).textureSize.x) + "," + std::to_string(Type(0).textureSize.y);
+    }
+
+    void Run(const std::function<void(CDialogManager&)>& work)
+    {
+        Answering([&](QDialog& dialog) { work(dynamic_cast<CDialogManager&>(dialog)); },
+                  [&] { Press(Qt::Key_H, Qt::ControlModifier); });
+    }
+
+    static QWidget& Viewport(CDialogManager& dialog) { return *dialog.GetPanel().viewport(); }
+    static QPoint CellCentre(CDialogManager& dialog, int cell)
+    {
+        return dialog.GetPanel().GetCurrentSection()->GetCellRect(cell).center();
+    }
+
+    static void ClickCell(CDialogManager& dialog, int cell, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(&Viewport(dialog), Qt::LeftButton, modifiers, CellCentre(dialog, cell));
+    }
+
+    /// Presses on a cell that is selected, and lets go over another.
+    static void DragCell(CDialogManager& dialog, int from, int to, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget& view = Viewport(dialog);
+        const QPoint start = CellCentre(dialog, from);
+        const QPoint end = CellCentre(dialog, to);
+        QTest::mousePress(&view, Qt::LeftButton, modifiers, start);
+        QTest::mouseMove(&view, start + QPoint(10, 0));
+        QTest::mouseMove(&view, end);
+        QTest::mouseRelease(&view, Qt::LeftButton, modifiers, end);
+    }
+
+    static void Click(CDialogManager& dialog, int id)
+    {
+        auto* control = dialog.findChild<QWidget*>(QString::number(id));
+        ASSERT_TRUE(control && control->isEnabled()) << id;
+        QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
+    }
+
+    /// Typed into the scale, which the dialog applies on its tick.
+    static void Scale(CDialogManager& dialog, const char* percent)
+    {
+        auto* valuer = dialog.findChild<CValuer*>("scale");
+        ASSERT_TRUE(valuer->isEnabled());
+        QTest::mouseClick(valuer, Qt::LeftButton);
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field);
+        field->selectAll();
+        QTest::keyClicks(field, percent);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(valuer->GetValue(), std::atof(percent));
+        QTest::qWait(CDialogManager::kTickMs * 2);
+    }
+
+    /// Merges b onto a, deletes b, then halves a.
+    void MergeDeleteAndScale(CDialogManager& dialog)
+    {
+        ClickCell(dialog, 1);
+        DragCell(dialog, 1, 0);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(0)));
+        ClickCell(dialog, 1);
+        Click(dialog, 1122);
+        EXPECT_EQ(Store().GetListCount(), 2);
+        ClickCell(dialog, 0);
+        Scale(dialog, "50");
+        EXPECT_EQ(Describe(), "a.png:20 c.png:4 a.png a.png 10,15");
+    }
+
+    std::vector<CParticlesLib*> types;
+    std::vector<CItem2*> emitters;
+};
+
+TEST_F(StorageDialog, CancelRestoresAMergeADeletionAndAScale)
+{
+    const std::string before = Describe();
+    EXPECT_EQ(before, "a.png:40 b.png:8 c.png:4 a.png b.png 20,30");
+    Run([&](CDialogManager& dialog) {
+        MergeDeleteAndScale(dialog);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Describe(), before);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(StorageDialog, OkMakesAllOfItOneStep)
+{
+    const std::string before = Describe();
+    Run([&](CDialogManager& dialog) {
+        MergeDeleteAndScale(dialog);
+        Click(dialog, 1140);
+    });
+    const std::string after = Describe();
+    EXPECT_EQ(after, "a.png:20 c.png:4 a.png a.png 10,15");
+    document.Undo();
+    EXPECT_EQ(Describe(), before);
+    EXPECT_FALSE(document.CanUndo());
+    document.Redo();
+    EXPECT_EQ(Describe(), after);
+}
+
+TEST_F(StorageDialog, ScalingBackToFullSizeRestoresTheStoredBytes)
+{
+    const SharedBytes stored = Store().GetList(0)->GetFiler(0)->data;
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 0);
+        Scale(dialog, "50");
+        Scale(dialog, "1");
+        EXPECT_EQ(Store().GetList(0)->GetFiler(0)->LoadPicture()->Width(), 20) << "1 % of 40 pixels is no picture";
+        Scale(dialog, "100");
+        EXPECT_EQ(Store().GetList(0)->GetFiler(0)->data, stored);
+        EXPECT_EQ(Type(0).textureSize, (PicturePivot{20, 30}));
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, DeletedEntriesAreInertAndUsedOnesStay)
+{
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 0);
+        ClickCell(dialog, 2, Qt::ControlModifier);
+        Click(dialog, 1122);
+        // a is used: only c went.
+        EXPECT_EQ(Store().GetListCount(), 2);
+        EXPECT_FALSE(dialog.GetPanel().GetCurrentGroup()->GetAt(2)->IsValid());
+        // Dropped on the deleted cell, or the deleted cell dropped on another: nothing happens.
+        ClickCell(dialog, 1);
+        DragCell(dialog, 1, 2);
+        ClickCell(dialog, 2);
+        DragCell(dialog, 2, 0);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(1)));
+        // Its right button lists nobody, and deleting it again only labels it.
+        QTest::mouseClick(&Viewport(dialog), Qt::RightButton, {}, CellCentre(dialog, 2));
+        EXPECT_FALSE(QApplication::activePopupWidget());
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1122")->isEnabled());
+        EXPECT_EQ(Store().GetListCount(), 2);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Store().GetListCount(), 3);
+}
+
+TEST_F(StorageDialog, ACtrlDropGivesEachDraggedEntryACopy)
+{
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 1);
+        DragCell(dialog, 1, 2, Qt::ControlModifier);
+        ASSERT_EQ(Store().GetListCount(), 4);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(3)));
+        EXPECT_EQ(Store().GetList(3)->GetFiler(0)->name, "c.png");
+        EXPECT_EQ(dialog.GetPanel().GetCurrentSection()->GetCount(), 4);
+        Click(dialog, 1140);
+    });
+    EXPECT_EQ(Store().GetListCount(), 4);
+}
+
+TEST_F(StorageDialog, LoadingAddsAnEntryOrReplacesTheSelectedOnesFrames)
+{
+    EXPECT_TRUE(SaveImageFile(MakeSolidImage(16, 16, 0xFFFFFFFF), folder.Path("new.png")));
+    Run([&](CDialogManager& dialog) {
+        user.paths = {Path("new.png")};
+        Click(dialog, 1120);
+        ASSERT_EQ(Store().GetListCount(), 4);
+        EXPECT_EQ(Store().GetList(3)->GetFiler(0)->name, "new.png");
+        ClickCell(dialog, 1);
+        const int id = Store().GetList(1)->linkId;
+        user.paths = {Path("new.png")};
+        Click(dialog, 1120);
+        EXPECT_EQ(Store().GetList(1)->linkId, id);
+        EXPECT_EQ(PicturesOf(1).GetFiler(0)->name, "new.png");
+        // Nothing chosen changes nothing.
+        user.paths = {};
+        Click(dialog, 1120);
+        EXPECT_EQ(Store().GetListCount(), 4);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Describe(), "a.png:40 b.png:8 c.png:4 a.png b.png 20,30");
+}
+
+TEST_F(StorageDialog, TheRightButtonListsTheUsersAndChoosingOneSelectsIt)
+{
+    bool chose = false;
+    Run([&](CDialogManager& dialog) {
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_EQ(ToUtf8(menu->actions().front()->text()), "Emitter b.png->Particles");
+            chose = true;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+        });
+        QTest::mouseClick(&Viewport(dialog), Qt::RightButton, {}, CellCentre(dialog, 1));
+        Click(dialog, 2);
+    });
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(document.GetSelectedParticles(), &Type(1));
+}
+
+TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
+{
+    std::optional<int> chosen;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& manager = dynamic_cast<CDialogManager&>(dialog);
+            EXPECT_EQ(manager.GetPanel().GetCurrentCell(), 1);
+            EXPECT_FALSE(manager.findChild<QTabBar*>());
+            ClickCell(manager, 2);
+            Click(manager, 1140);
+        },
+        [&] { chosen = ChooseStoredList(document, StoreKind::Textures, &PicturesOf(1), &frame); });
+    EXPECT_EQ(chosen, Store().GetList(2)->linkId);
+}
+
+}  // namespace
+}  // namespace Zuverida
