@@ -166,8 +166,9 @@ CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> k
       optimization(new QCheckBox(Text("Optimization_rem")))
 {
     setWindowTitle(Text("Shape library"));
-    if (document.IsUndoSuspended()) {
-        // Under another dialog: only the store can change, and Cancel puts back copies of it.
+    if (document.IsUndoSuspended() || document.HasPendingUndo()) {
+        // Under another dialog, whose step this one must not end: only the store can change, and Cancel puts back
+        // copies of it.
         this->mode &= ~(kDrag | kScale);
         for (CManager* manager : document.File().Resources().Managers())
             savedStores.push_back(MakeManagerLike(*manager));

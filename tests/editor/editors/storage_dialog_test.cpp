@@ -1,3 +1,4 @@
+#include "editor/base/folders.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/valuer.h"
 #include "engine/graphics/materials/material.h"
@@ -7,9 +8,11 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
+#include <QTabWidget>
 
 namespace Zuverida {
 namespace {
@@ -272,6 +275,114 @@ TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
         },
         [&] { chosen = ChooseStoredList(document, StoreKind::Textures, &PicturesOf(1), &frame); });
     EXPECT_EQ(chosen, Store().GetList(2)->linkId);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+/// Works the modal dialogs that open one inside the other, each with the next of `answers`.
+void AnsweringInTurn(std::vector<std::function<void(QDialog&)>> answers, const std::function<void()>& action)
+{
+    std::size_t next = 0;
+    std::vector<QDialog*> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && next < answers.size() && std::ranges::find(seen, dialog) == seen.end()) {
+            seen.push_back(dialog);
+            answers[next++](*dialog);
+        }
+    });
+    watch.start(0);
+    action();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next, answers.size());
+}
+
+void ClickControl(QWidget& parent, int id)
+{
+    auto* control = parent.findChild<QWidget*>(QString::number(id));
+    ASSERT_TRUE(control && control->isEnabled()) << id;
+    QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
+}
+
+void ChooseCell(QDialog& dialog, int cell)
+{
+    auto& storage = dynamic_cast<CDialogManager&>(dialog);
+    QTest::mouseClick(storage.GetPanel().viewport(), Qt::LeftButton, {},
+                      storage.GetPanel().GetCurrentSection()->GetCellRect(cell).center());
+    ClickControl(dialog, 1140);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, ThePicturesPageTakesAStoredPictureAsOneStep)
+{
+    auto* tabs = frame.findChild<QTabWidget*>();
+    tabs->setCurrentIndex(0);
+    QWidget* page = tabs->currentWidget();
+    AnsweringInTurn({[](QDialog& source) {
+                         QTest::mouseClick(source.findChild<QWidget*>("1146"), Qt::LeftButton, {}, {6, 6});
+                         source.accept();
+                     },
+                     [](QDialog& storage) { ChooseCell(storage, 2); }},
+                    [&] { ClickControl(*page, 1118); });
+    Activate();
+    EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(2)));
+    document.Undo();
+    EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(0)));
+}
+
+TEST_F(StorageDialog, TheBackgroundDialogTakesAStoredBackgroundWithoutWritingIt)
+{
+    CBackgroundList sky;
+    Filer file;
+    file.name = "../apisave.cfg";
+    file.SetData(*EncodeImage(MakeSolidImage(6, 4, 0xFF0000FF), ImageFileFormat::Png));
+    file.DecodePicture();
+    sky.InsertFiler(std::make_unique<Filer>(file));
+    CManager& backgrounds = document.File().Resources().backgrounds;
+    backgrounds.AddList(sky);
+    CBackgroundList unused;
+    file.name = "ground.png";
+    unused.InsertFiler(std::make_unique<Filer>(file));
+    backgrounds.AddList(unused);
+    document.Select({emitters[0]});
+    const QStringList workBefore = QDir(GetWorkFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList aboveBefore = QDir(GetWorkFolder() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    AnsweringInTurn({[&](QDialog& background) {
+                        // A storage whose Cancel takes back what it did, and leaves the dialog behind it alone.
+                        AnsweringInTurn({[&](QDialog& storage) {
+                                            ClickCell(dynamic_cast<CDialogManager&>(storage), 1);
+                                            Click(dynamic_cast<CDialogManager&>(storage), 1122);
+                                            EXPECT_EQ(backgrounds.GetListCount(), 1);
+                                            storage.reject();
+                                        }},
+                                        [&] { ClickControl(background, 1362); });
+                        EXPECT_EQ(backgrounds.GetListCount(), 2);
+                        AnsweringInTurn({[](QDialog& storage) { ChooseCell(storage, 0); }},
+                                        [&] { ClickControl(background, 1362); });
+                        EXPECT_TRUE(emitters[0]->backgroundPictures.LinksTo(*backgrounds.GetList(0)));
+                        background.accept();
+                    }},
+                    [&] { Press(Qt::Key_B, Qt::ControlModifier); });
+    Activate();
+    CItem2& emitter = *ListNodes(document.GetRootFolder()).front().item;
+    EXPECT_TRUE(emitter.backgroundPictures.LinksTo(*backgrounds.GetList(0)));
+    EXPECT_EQ(emitter.backgroundRect.width, 6);
+    // Nothing was written under the stored name, in the work folder or beside it.
+    EXPECT_EQ(QDir(GetWorkFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), workBefore);
+    EXPECT_EQ(QDir(GetWorkFolder() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aboveBefore);
+    document.Undo();
+    EXPECT_EQ(ListNodes(document.GetRootFolder()).front().item->backgroundPictures.GetFrameCount(), 0);
 }
 
 }  // namespace
