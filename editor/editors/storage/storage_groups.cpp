@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/bitmaps.h"
 #include "editor/content/file_helpers.h"
 #include "editor/content/list_usage.h"
 #include "editor/content/model_files.h"
@@ -173,10 +174,15 @@ ABitmap GroupObjectTexture::RenderPreview(int frame, QSize size, qreal pixelRati
         height = view.GetPictureSize().height();
     }
     if (!drawn.isNull()) {
+        // As large as at 100 %, and as sharp as the screen's pixels allow.
+        const QSize shown = FitRectCentered(QRect(QPoint(), size), view.GetPictureSize()).size() * pixelRatio;
+        const QSize target = drawn.size().expandedTo(shown).boundedTo(picture.image.size());
         QPainter painter(&picture.image);
         painter.scale(1 / pixelRatio, 1 / pixelRatio);
-        const QPoint corner((picture.image.width() - drawn.width()) / 2, (picture.image.height() - drawn.height()) / 2);
-        painter.drawImage(corner, drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPoint corner((picture.image.width() - target.width()) / 2,
+                            (picture.image.height() - target.height()) / 2);
+        painter.drawImage(QRect(corner, target), drawn);
     }
     name = ToQt(file->textureName.empty() ? file->name : file->textureName);
     UpdateCaption(picture);
