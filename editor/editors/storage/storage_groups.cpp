@@ -16,6 +16,7 @@
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/model_reference.h"
+#include "engine/pictures/picture_list.h"
 
 #include <QPainter>
 
@@ -200,6 +201,25 @@ void GroupObjectTexture::UpdateCaption(ABitmap& picture)
     LabelUnused(picture);
 }
 
+GroupObjectFrame::GroupObjectFrame(const Group& group, CListLib* list, int frame)
+    : GroupObjectTexture(group, QString::number(frame + 1), list), frameIndex(frame)
+{
+}
+
+const Filer* GroupObjectFrame::GetFrame() const
+{
+    return list ? list->GetFiler(frameIndex) : nullptr;
+}
+
+ABitmap GroupObjectFrame::RenderPreview(int, QSize size, qreal pixelRatio)
+{
+    ABitmap picture = GroupObjectTexture::RenderPreview(frameIndex, size, pixelRatio);
+    // The number tells frames apart; nobody uses a frame by itself.
+    picture.decoration.labels.clear();
+    picture.decoration.AddLabel({.text = QString::number(frameIndex + 1), .y = 1, .colour = Qt::white});
+    return picture;
+}
+
 ABitmap GroupObjectMesh::RenderPreview(int frame, QSize size, qreal pixelRatio)
 {
     ABitmap picture = GroupObject::RenderPreview(frame, size, pixelRatio);
@@ -274,6 +294,15 @@ void Group::Fill()
         Add(CreateEntry(GetEntryName(*list), list.get()));
 }
 
+std::unique_ptr<GroupObject> Group::RemoveAt(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    std::unique_ptr<GroupObject> entry = std::move(entries[index]);
+    entries.erase(entries.begin() + index);
+    return entry;
+}
+
 void Group::Add(std::unique_ptr<GroupObject> entry, int index)
 {
     if (index < 0 || index > GetCount())
@@ -292,6 +321,34 @@ GroupObject* Group::FindByList(const CListLib& list) const
         if (entry->GetList() == &list)
             return entry.get();
     return nullptr;
+}
+
+GroupFrame::GroupFrame(CDoruvFileEditor& file, CPictureListLib& pictures, bool sequence)
+    : Group(file, StoreKind::Textures), pictures(pictures), sequence(sequence)
+{
+}
+
+std::unique_ptr<GroupObjectFrame> GroupFrame::CreateFrameEntry(int frame) const
+{
+    return std::make_unique<GroupObjectFrame>(*this, &pictures.Resolve(), frame);
+}
+
+void GroupFrame::Fill()
+{
+    const auto& filers = pictures.GetFilers();
+    if (!sequence) {
+        for (int frame = 0; frame < std::ssize(filers); ++frame)
+            Add(CreateFrameEntry(frame));
+        return;
+    }
+    if (!pictures.sequence)
+        return;
+    // An element whose frame is gone is left out, and so leaves the sequence on OK.
+    for (const FRAME_COUNTS& element : pictures.sequence->records) {
+        const auto found = std::ranges::find(filers, element, &Filer::signature);
+        if (found != filers.end())
+            Add(CreateFrameEntry(static_cast<int>(found - filers.begin())));
+    }
 }
 
 bool Group::SaveToFile(const CListLib& list) const

@@ -15,6 +15,8 @@ class CDoruvFileEditor;
 class CItem2;
 class CListLib;
 class CManager;
+class CPictureListLib;
+class Filer;
 struct TreeNode;
 
 /// What a user of the store holds: a picture of a particle type's material, a type's models, an item's background
@@ -85,6 +87,19 @@ protected:
     int optimization = 2;
 };
 
+/// One frame of a list, whatever frame it is asked for.
+class GroupObjectFrame : public GroupObjectTexture {
+public:
+    GroupObjectFrame(const Group& group, CListLib* list, int frame);
+
+    ABitmap RenderPreview(int frame, QSize size, qreal pixelRatio) override;
+    int GetFrameIndex() const { return frameIndex; }
+    const Filer* GetFrame() const;
+
+private:
+    int frameIndex;
+};
+
 class GroupObjectMesh : public GroupObject {
 public:
     using GroupObject::GroupObject;
@@ -109,7 +124,7 @@ public:
     /// The list of this kind that a node uses; null when it uses none.
     CListLib* GetItemList(const TreeNode& node) const;
     /// One entry for each list of the manager, in its order.
-    void Fill();
+    virtual void Fill();
     std::unique_ptr<GroupObject> CreateEntry(const QString& name, CListLib* list) const;
 
     bool CanScale() const { return kind == StoreKind::Textures; }
@@ -127,6 +142,8 @@ public:
     /// -1 appends.
     void Add(std::unique_ptr<GroupObject> entry, int index = -1);
     GroupObject* GetAt(int index) const;
+    /// Detaches the entry; null for a bad index.
+    std::unique_ptr<GroupObject> RemoveAt(int index);
     int GetCount() const { return static_cast<int>(entries.size()); }
     /// Null when no entry shows that list.
     GroupObject* FindByList(const CListLib& list) const;
@@ -136,6 +153,21 @@ private:
     StoreKind kind;
     QString title;
     std::vector<std::unique_ptr<GroupObject>> entries;
+};
+
+/// The frames of one picture list, each an entry of its own; or, for a sequence, the frames in its order, each as often
+/// as the sequence names it. Elements of the sequence whose frame is gone are left out.
+class GroupFrame : public Group {
+public:
+    GroupFrame(CDoruvFileEditor& file, CPictureListLib& pictures, bool sequence);
+
+    void Fill() override;
+    CPictureListLib& GetPictures() const { return pictures; }
+    std::unique_ptr<GroupObjectFrame> CreateFrameEntry(int frame) const;
+
+private:
+    CPictureListLib& pictures;
+    bool sequence;
 };
 
 /// What an entry is called: the name of its first stored file.

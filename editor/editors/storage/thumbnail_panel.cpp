@@ -15,8 +15,6 @@ constexpr QColor kSelectedColour{64, 192, 64};
 constexpr int kAutoScrollStep = 24;
 constexpr int kDragDistance = 2;
 
-enum DragState { kOverNothing = 0, kOutside = 1, kOverCell = 2, kCopyOverCell = 3 };
-
 }  // namespace
 
 // Sections
@@ -45,6 +43,28 @@ std::vector<int> ABlankSection::CellsInRect(const QRect& area) const
         if (GetCellRect(index).intersects(area))
             touched.push_back(index);
     return touched;
+}
+
+int ABlankSection::FindInsertPosition(QPoint point) const
+{
+    int nearest = -1;
+    double best = 1e9;
+    for (int index = 0; index < GetCount(); ++index) {
+        const QRect cell = GetCellRect(index);
+        const QPoint centre = cell.topLeft() + QPoint(cell.width() / 2, cell.height() / 2);
+        const double dx = centre.x() - point.x();
+        const double dy = centre.y() - point.y();
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = index;
+        }
+    }
+    if (nearest < 0)
+        return -1;
+    const QRect cell = GetCellRect(nearest);
+    if (cell.left() + cell.width() / 2 < point.x())
+        ++nearest;
+    return nearest == GetCount() ? -1 : nearest;
 }
 
 int ABlankSection::GetSelectedCount() const
@@ -189,6 +209,16 @@ void ATreeBlank::SetLabel(int index, const QString& text)
     }
 }
 
+void ATreeBlank::RemoveCell(int index)
+{
+    ABlankSection* section = GetCurrentSection();
+    if (!section || !section->GetAt(index))
+        return;
+    section->cells.erase(section->cells.begin() + index);
+    Layout();
+    viewport()->update();
+}
+
 void ATreeBlank::SetSelected(int index, bool on)
 {
     ABlankSection* section = GetCurrentSection();
@@ -297,7 +327,7 @@ void ATreeBlank::DrawDragImage(QPainter& painter) const
         painter.drawLine(arrow.bottomRight() - QPoint(3, 3), arrow.bottomRight() - QPoint(3, 6));
         painter.drawLine(arrow.bottomRight() - QPoint(3, 3), arrow.bottomRight() - QPoint(6, 3));
     }
-    if (state == kCopyOverCell) {
+    if (state == kCopyOverCell || state == kCopyThere) {
         const QRect plus = box(15);
         painter.drawLine(plus.center() - QPoint(3, 0), plus.center() + QPoint(3, 0));
         painter.drawLine(plus.center() - QPoint(0, 3), plus.center() + QPoint(0, 3));
@@ -357,6 +387,11 @@ void ATreeBlank::mouseMoveEvent(QMouseEvent* event)
     if (dragging) {
         dragPoint = point;
         dragCopies = event->modifiers() & Qt::ControlModifier;
+        const int state = GetDragState(point, dragCopies);
+        viewport()->setCursor(state == kOutside     ? Qt::ForbiddenCursor
+                              : state == kCopyThere ? Qt::DragCopyCursor
+                              : state == kMoveThere ? Qt::DragMoveCursor
+                                                    : Qt::ArrowCursor);
         viewport()->update();
         return;
     }
@@ -394,7 +429,7 @@ void ATreeBlank::mouseReleaseEvent(QMouseEvent* event)
     buttonDown = false;
     const QPoint point = event->position().toPoint();
     if (dragging) {
-        EndDrag(point, event->modifiers() & Qt::ControlModifier);
+        OnDragEnd(point, event->modifiers() & Qt::ControlModifier);
         return;
     }
     const QPoint pressInView = pressPoint - QPoint(0, section->scrollY);
@@ -406,12 +441,18 @@ void ATreeBlank::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT SelectionChanged();
 }
 
-void ATreeBlank::EndDrag(QPoint point, bool copy)
+int ATreeBlank::FinishDrag()
 {
     dragging = false;
     pressedOnSelected = false;
-    const int source = std::exchange(dragSource, -1);
+    viewport()->unsetCursor();
     viewport()->update();
+    return std::exchange(dragSource, -1);
+}
+
+void ATreeBlank::OnDragEnd(QPoint point, bool copy)
+{
+    const int source = FinishDrag();
     const int target = viewport()->rect().contains(point) ? GetCurrentSection()->HitTest(point) : -1;
     if (target != source) {
         const QPointer<ATreeBlank> alive(this);

@@ -32,6 +32,9 @@ public:
     /// -1 over no cell.
     int HitTest(QPoint point) const;
     std::vector<int> CellsInRect(const QRect& area) const;
+    /// The cell before which a drop at `point` goes: that of the nearest cell, or the next when the point lies right
+    /// of its middle; -1 for the end.
+    int FindInsertPosition(QPoint point) const;
     int GetSelectedCount() const;
     /// The index of the k-th selected cell, -1 when there is none.
     int GetSelected(int k) const;
@@ -87,6 +90,8 @@ public:
     bool RefreshCell(int index, int frame, bool onlySelected = false);
     /// Replaces the labels of a cell.
     void SetLabel(int index, const QString& text);
+    /// Takes the cell away; its entry is the caller's.
+    void RemoveCell(int index);
     void SetSelected(int index, bool on);
     void SelectAll(bool on);
 
@@ -100,6 +105,12 @@ protected:
     /// The selected cells were dropped on `target`; -1 over no cell.
     virtual void OnDropOnCell(int target, bool copy);
     virtual bool CanDrag() const { return true; }
+    /// The drag ended at `point` of the viewport: by default a drop on the cell there.
+    virtual void OnDragEnd(QPoint point, bool copy);
+    enum DragState { kOverNothing = 0, kOutside = 1, kOverCell = 2, kCopyOverCell = 3, kMoveThere = 4, kCopyThere = 5 };
+    virtual int GetDragState(QPoint point, bool copy) const;
+    /// Ends the drag's state, and answers the cell that it started from.
+    int FinishDrag();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -115,8 +126,6 @@ private:
     void Layout();
     void UpdateCaption(QPoint point);
     void SelectTouched(const QRect& area, Qt::KeyboardModifiers modifiers);
-    void EndDrag(QPoint point, bool copy);
-    int GetDragState(QPoint point, bool copy) const;
     void DrawDragImage(QPainter& painter) const;
 
     std::vector<std::unique_ptr<ABlankSection>> sections;
