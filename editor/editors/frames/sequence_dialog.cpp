@@ -5,6 +5,7 @@
 #include "editor/base/options.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "editor/editors/storage/storage_groups.h"
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/widgets/small_controls.h"
@@ -228,6 +229,8 @@ void CDialogSequence::DeleteSelected()
 
 void CDialogSequence::keyPressEvent(QKeyEvent* event)
 {
+    if (ForwardPlaybackKey(*this, *event))
+        return;
     if (event->key() == Qt::Key_Delete) {
         DeleteSelected();
         return;

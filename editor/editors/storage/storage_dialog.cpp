@@ -1,5 +1,6 @@
 #include "editor/editors/storage/storage_dialog.h"
 
+#include "editor/base/command_table.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
@@ -10,6 +11,7 @@
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/file/effect_file.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -544,8 +546,32 @@ void CDialogManager::SelectInTree(const TreeNode& node)
     document.Select(node);
 }
 
+bool ForwardPlaybackKey(const QWidget& dialog, const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    static const std::map<int, Command> keys = {
+        {Qt::Key_Space, Command::Play},           {Qt::Key_End, Command::LastFrame},
+        {Qt::Key_Home, Command::FirstFrame},      {Qt::Key_R, Command::Loop},
+        {Qt::Key_J, Command::PreviousKey},        {Qt::Key_K, Command::NextKey},
+        {Qt::Key_Semicolon, Command::MaxMinZoom},
+    };
+    const auto found = keys.find(event.key());
+    const QWidget* window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    QAction* action = found != keys.end() && window
+                          ? window->findChild<QAction*>(QString::number(static_cast<int>(found->second)))
+                          : nullptr;
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
 void CDialogManager::keyPressEvent(QKeyEvent* event)
 {
+    // A typed scale is the valuer's own.
+    if (!qobject_cast<QLineEdit*>(focusWidget()) && ForwardPlaybackKey(*this, *event))
+        return;
     if (event->matches(QKeySequence::SelectAll)) {
         panel->SelectAll(true);
         return;

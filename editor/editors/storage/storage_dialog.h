@@ -136,6 +136,10 @@ private:
     QTimer timer;
 };
 
+/// Space, Home, End, R, J, K and the semicolon play and step the effect behind a dialog as they do in the main window:
+/// they trigger its commands. False for another key.
+bool ForwardPlaybackKey(const QWidget& dialog, const QKeyEvent& event);
+
 /// The storage of the whole document, from the menu.
 void RunStorageDialog(CParticlesDoc& document, QWidget* parent);
 

@@ -1,3 +1,4 @@
+#include "editor/base/command_table.h"
 #include "editor/base/folders.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/valuer.h"
@@ -383,6 +384,24 @@ TEST_F(StorageDialog, TheBackgroundDialogTakesAStoredBackgroundWithoutWritingIt)
     EXPECT_EQ(QDir(GetWorkFolder() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aboveBefore);
     document.Undo();
     EXPECT_EQ(ListNodes(document.GetRootFolder()).front().item->backgroundPictures.GetFrameCount(), 0);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, SpacePlaysTheEffectBehindTheStorage)
+{
+    auto* play = frame.findChild<QAction*>(QString::number(static_cast<int>(Command::Play)));
+    ASSERT_TRUE(play && play->isCheckable());
+    const bool playing = play->isChecked();
+    Run([&](CDialogManager& dialog) {
+        QTest::keyClick(dialog.GetPanel().viewport(), Qt::Key_Space);
+        EXPECT_NE(play->isChecked(), playing);
+        Click(dialog, 2);
+    });
 }
 
 }  // namespace
