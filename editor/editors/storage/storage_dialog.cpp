@@ -185,7 +185,7 @@ CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> k
     caption->setReadOnly(true);
     panel->SetCaptionWindow(caption);
     panel->setMinimumSize(5 * (kThumbnailSize.width() + 9) + 2 * ATreeBlank::kMargin + 20,
-                          3 * (kThumbnailSize.height() + 9) + 2 * ATreeBlank::kMargin);
+                          2 * (kThumbnailSize.height() + 9) + 2 * ATreeBlank::kMargin);
     panel->SetSelectOnPress(!chooses);
     panel->viewport()->setAcceptDrops(!chooses);
 
