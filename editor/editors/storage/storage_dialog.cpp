@@ -464,10 +464,12 @@ void CDialogManager::SetOptimization(bool on)
             Filer& file = *list->GetFiler(frame);
             if (file.trimState == TrimState::Trimmed && !on) {
                 StartChange();
+                // Whole again, with its size known.
                 if (file.RestoreFullPicture())
-                    file.trimState = TrimState::Whole;
+                    file.DecodePicture(Filer::kKeepAll);
             } else if (file.trimState == TrimState::Whole && on) {
                 StartChange();
+                // Borders that are wholly transparent go.
                 const int format = file.GetPictureFormat();
                 file.DecodePicture(format < Filer::kKeepAll ? format : 0);
             }

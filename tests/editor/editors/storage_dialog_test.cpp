@@ -9,6 +9,7 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -402,6 +403,50 @@ TEST_F(StorageDialog, SpacePlaysTheEffectBehindTheStorage)
         EXPECT_NE(play->isChecked(), playing);
         Click(dialog, 2);
     });
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, OptimizationTrimsAndRestoresThePicturesOfTheSelectedEntry)
+{
+    // An opaque middle in a transparent border.
+    DORUV_IMAGE framed = MakeSolidImage(20, 20, 0x00000000);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            framed.SetPixel(x, y, 0xFFFFFFFF);
+    CPictureListLib list;
+    Filer file;
+    file.name = "framed.png";
+    file.SetData(*EncodeImage(framed, ImageFileFormat::Png));
+    file.DecodePicture();
+    list.InsertFiler(std::make_unique<Filer>(file));
+    Store().AddList(list);
+    const Filer& stored = *Store().GetList(3)->GetFiler(0);
+    ASSERT_EQ(stored.trimState, TrimState::Whole);
+
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 3);
+        auto* box = dialog.findChild<QCheckBox*>("1230");
+        ASSERT_TRUE(box->isEnabled());
+        EXPECT_FALSE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_EQ(stored.trimState, TrimState::Trimmed);
+        EXPECT_EQ(stored.LoadPicture()->Width(), 10);
+        EXPECT_EQ(stored.LoadFullPicture()->Width(), 20);
+        EXPECT_TRUE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_EQ(stored.trimState, TrimState::Whole);
+        EXPECT_EQ(stored.LoadPicture()->Width(), 20);
+        EXPECT_EQ(stored.fullWidth, 20);
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Store().GetList(3)->GetFiler(0)->trimState, TrimState::Whole);
+    EXPECT_EQ(Store().GetList(3)->GetFiler(0)->data, file.data);
 }
 
 }  // namespace
