@@ -8,6 +8,7 @@
 #include "engine/pictures/image_file.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/support/test_media.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -447,6 +448,45 @@ TEST_F(StorageDialog, OptimizationTrimsAndRestoresThePicturesOfTheSelectedEntry)
     });
     EXPECT_EQ(Store().GetList(3)->GetFiler(0)->trimState, TrimState::Whole);
     EXPECT_EQ(Store().GetList(3)->GetFiler(0)->data, file.data);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, ModelsAreLoadedShownAndDeletedOnTheirTab)
+{
+    WriteTextFile(folder.Path("triangle.obj"), kTriangleObj);
+    CManager& models = document.File().Resources().models;
+    Run([&](CDialogManager& dialog) {
+        auto* tabs = dialog.findChild<QTabBar*>("436");
+        ASSERT_EQ(tabs->count(), 5);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_EQ(dialog.GetPanel().GetCurrentGroup()->GetKind(), StoreKind::Models);
+        user.paths = {Path("triangle.obj")};
+        Click(dialog, 1120);
+        ASSERT_EQ(models.GetListCount(), 1);
+        const ABlankSection& cells = *dialog.GetPanel().GetCurrentSection();
+        ASSERT_EQ(cells.GetCount(), 1);
+        // The triangle is drawn on black.
+        const QImage& thumbnail = const_cast<ABlankSection&>(cells).GetAt(0)->picture.image;
+        bool drawn = false;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x)
+                drawn |= (thumbnail.pixel(x, y) & 0xFFFFFF) != 0;
+        EXPECT_TRUE(drawn);
+        ClickCell(dialog, 0);
+        EXPECT_EQ(ToUtf8(dialog.findChild<QLineEdit*>("1139")->text()), "triangle.obj  Frames=1  References=0/0");
+        Click(dialog, 1122);
+        EXPECT_EQ(models.GetListCount(), 0);
+        // Back on the pictures, whose entries are as they were.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        EXPECT_EQ(dialog.GetPanel().GetCurrentSection()->GetCount(), 3);
+        Click(dialog, 1140);
+    });
+    EXPECT_EQ(models.GetListCount(), 0);
 }
 
 }  // namespace
