@@ -122,6 +122,8 @@ void CManagerBlank::ShowUses(int cell, QPoint globalPoint)
     for (const TreeNode& node : usage.nodes) {
         QAction* line = menu.addAction(DescribeNode(node));
         line->setEnabled(!owner.Chooses());
+        line->setCheckable(true);
+        line->setChecked(owner.IsSelectedInTree(node));
         lines.emplace_back(line, node);
     }
     if (!usage.materials.isEmpty() && !menu.isEmpty())
@@ -541,6 +543,11 @@ void CDialogManager::Tick()
         }
     }
     panel->OnTick();
+}
+
+bool CDialogManager::IsSelectedInTree(const TreeNode& node) const
+{
+    return document.GetSelection() == node;
 }
 
 void CDialogManager::SelectInTree(const TreeNode& node)

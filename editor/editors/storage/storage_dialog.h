@@ -92,6 +92,7 @@ public:
     void Tick();
     /// From the list of uses: shows the node in the project tree.
     void SelectInTree(const TreeNode& node);
+    bool IsSelectedInTree(const TreeNode& node) const;
 
     void accept() override;
     void reject() override;

@@ -255,6 +255,7 @@ TEST_F(StorageDialog, TheRightButtonListsTheUsersAndChoosingOneSelectsIt)
             ASSERT_TRUE(menu);
             ASSERT_EQ(menu->actions().size(), 1);
             EXPECT_EQ(ToUtf8(menu->actions().front()->text()), "Emitter b.png->Particles");
+            EXPECT_FALSE(menu->actions().front()->isChecked()) << "the tree shows the other type";
             chose = true;
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
         });
