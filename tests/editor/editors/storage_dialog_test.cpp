@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -488,6 +489,38 @@ TEST_F(StorageDialog, ModelsAreLoadedShownAndDeletedOnTheirTab)
         Click(dialog, 1140);
     });
     EXPECT_EQ(models.GetListCount(), 0);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, FilesDroppedOnACellReplaceItsFramesAndElsewhereMakeAnEntry)
+{
+    EXPECT_TRUE(SaveImageFile(MakeSolidImage(16, 16, 0xFFFFFFFF), folder.Path("dropped.png")));
+    Run([&](CDialogManager& dialog) {
+        const auto drop = [&](QPoint point) {
+            QMimeData files;
+            files.setUrls({QUrl::fromLocalFile(Path("dropped.png"))});
+            QWidget& view = Viewport(dialog);
+            QDragEnterEvent enter(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QDropEvent dropped(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&view, &enter);
+            ASSERT_TRUE(enter.isAccepted());
+            QCoreApplication::sendEvent(&view, &dropped);
+        };
+        drop(CellCentre(dialog, 2));
+        EXPECT_EQ(Store().GetListCount(), 3);
+        EXPECT_EQ(Store().GetList(2)->GetFiler(0)->name, "dropped.png");
+        drop(Viewport(dialog).rect().bottomRight() - QPoint(4, 4));
+        ASSERT_EQ(Store().GetListCount(), 4);
+        EXPECT_EQ(dialog.GetPanel().GetCurrentSection()->GetCount(), 4);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Store().GetListCount(), 3);
+    EXPECT_EQ(Store().GetList(2)->GetFiler(0)->name, "c.png");
 }
 
 }  // namespace
