@@ -84,6 +84,7 @@ enum class Command {
     AutoVariablesEmitter = 33041,
     AutoVariablesType = 33042,
     SelectBackground = 33105,
+    Storage = 32829,
     MaximalBox = 33072,
 
     About = 57664,
