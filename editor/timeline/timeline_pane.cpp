@@ -31,8 +31,10 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     layout->setContentsMargins({});
     layout->setSpacing(0);
     // Above the rows, the controls of an obstacle, a wind or a camera.
-    layout->addWidget(new ObjectControls(document, this));
-    layout->addWidget(window);
+    objectControls = new ObjectControls(document, this);
+    objectControls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(objectControls);
+    layout->addWidget(window, 1);
     window->SetSceneWindow(&scene);
     AddTrackToolbar(*window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); });
 
@@ -142,6 +144,35 @@ void TimelinePane::BindCommands(Commands& commands)
                               {[this] { window->SelectAll(QApplication::keyboardModifiers() & Qt::ShiftModifier); }});
 }
 
+QSize TimelinePane::sizeHint() const
+{
+    return QSize(640, 150).expandedTo(minimumSizeHint());
+}
+
+QSize TimelinePane::minimumSizeHint() const
+{
+    int rows = 7;
+    const CTimeline& timeline = window->GetTimeline();
+    if (timeline.GetTrackCount() == 1) {
+        const CTrack& track = timeline.GetTrack(0);
+        const TrackType type = track.GetType();
+        if (type == TrackType::Obstacle || type == TrackType::Wind)
+            rows = 6;
+        else if (type == TrackType::Camera || track.GetPathKeys())
+            rows = 8;
+    }
+    // Three of the rows stand for the band, the ruler and the strip below, which here may be taller.
+    const CGridPattern::Layout& layout = window->GetLayout();
+    const int rowHeight = window->GetRowHeight();
+    const int frame = layout.dataArea.bottom > layout.dataArea.top
+                          ? layout.dataArea.top + layout.client.bottom - layout.dataArea.bottom
+                          : CTrackWnd::kHeaderBandHeight + 2 * rowHeight;
+    const int controls = objectControls->isVisibleTo(this) ? objectControls->sizeHint().height() : 0;
+    // And no fewer than are shown.
+    const int shownRows = std::max((rows - 3) * rowHeight, window->GetContentHeight() - window->GetScrollY());
+    return {QWidget::minimumSizeHint().width(), controls + std::max(3 * rowHeight, frame) + shownRows + 7};
+}
+
 CItem2* TimelinePane::GetShownItem() const
 {
     return document.GetSelectedObject();
@@ -198,6 +229,7 @@ void TimelinePane::ShowSelection()
         key += std::to_string(index) + '.';
     const bool changed = key != shownKey || &window->GetTimeline() != &timeline;
     window->SetTimeline(&timeline);
+    updateGeometry();
     if (changed) {
         shownKey = key;
         RestoreViewState(key);

@@ -25,7 +25,10 @@ public:
     ~TimelinePane() override;
 
     CTrackWnd& GetTrackWindow() const { return *window; }
-    QSize sizeHint() const override { return {640, 150}; }
+    QSize sizeHint() const override;
+    /// Room for the rows of what is shown, as many as a camera or a path needs and fewer for an obstacle or a wind,
+    /// and for the controls above them.
+    QSize minimumSizeHint() const override;
 
 private:
     /// What the window showed of an item, restored when the item is shown again.
@@ -50,6 +53,7 @@ private:
     /// The scene may go first when the main window closes.
     QPointer<CTV> sceneAlive;
     CTrackWnd* window = nullptr;
+    QWidget* objectControls = nullptr;
     /// By the name and the place of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
     std::string shownKey;

@@ -253,7 +253,11 @@ void CTrackWnd::AddPropertyRows(CProperty& property, CPossibility&, GRID_ROW* pa
     propertyRow->kind = kPropertyRow;
     propertyRow->data = &property;
     CTrack& track = *property.GetTrack();
-    for (CKeyArray* keys : property.GetKeyArrays()) {
+    std::vector<CKeyArray*> arrays = property.GetKeyArrays();
+    // A camera's angle of view follows its turn, after its target and position.
+    if (track.GetType() == TrackType::Camera && &property == &track.GetTransform() && arrays.size() >= 4)
+        std::swap(arrays[2], arrays[3]);
+    for (CKeyArray* keys : arrays) {
         auto row = std::make_unique<KeyArrayRow>(*this, track, property, *keys);
         auto* added = static_cast<KeyArrayRow*>(propertyRow->InsertChild(-1, std::move(row)));
         added->CreateEditors();
@@ -279,11 +283,13 @@ void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
         child->SetExpanded(true);
         child->shown = false;
         child->followsParent = false;
-        if (transform && child->GetChildCount() > 0) {
+        // A camera's anchor is the point it looks at, and shows.
+        const bool showsAnchor = track.GetType() == TrackType::Camera;
+        if (transform && !showsAnchor && child->GetChildCount() > 0) {
             child->GetChild(0)->shown = false;
             child->GetChild(0)->followsParent = false;
         }
-        for (int k = transform ? 1 : 0; k < child->GetChildCount(); ++k)
+        for (int k = transform && !showsAnchor ? 1 : 0; k < child->GetChildCount(); ++k)
             child->GetChild(k)->shown = row.expanded;
     }
     SetScrollY(compactMode ? GetRowHeight() : 0);

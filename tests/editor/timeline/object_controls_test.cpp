@@ -146,6 +146,33 @@ TEST_F(ObjectControlsTest, AnEffectChoosesTheCameraItIsSeenThrough)
     EXPECT_EQ(Control<QComboBox>("camera").currentIndex(), 0);
 }
 
+TEST_F(ObjectControlsTest, ACameraChoosesTheEmitterItIsMeantForAsOneStep)
+{
+    for (const auto& [id, name] : {std::pair{31, "Smoke"}, std::pair{32, "Sparks"}}) {
+        auto emitter = MakeEmitter(name);
+        emitter->SetId(id);
+        document.GetRootFolder().InsertChild(emitter);
+    }
+    Add<CCamera>();
+    auto& list = Control<QComboBox>("camera emitter");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemText(0), "For any emitter");
+    EXPECT_EQ(list.itemText(2), "Sparks");
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_FALSE(Control<QWidget>("camera").isVisible()) << "a camera is seen through no camera";
+
+    Choose("camera emitter", 2);
+    EXPECT_EQ(Selected<CCamera>().setting, 32);
+    document.Undo();
+    EXPECT_EQ(Selected<CCamera>().setting, -1);
+    EXPECT_EQ(Control<QComboBox>("camera emitter").currentIndex(), 0);
+    EXPECT_FALSE(document.CanUndo());
+
+    document.Select({document.GetRootFolder().Children()[0].get()});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Control<QWidget>("camera emitter").isVisible()) << "an emitter has no such list";
+}
+
 TEST(KeyRowCaptions, SayWhatTheArraysOfObstaclesWindsAndCamerasMean)
 {
     CObstacle obstacle;
