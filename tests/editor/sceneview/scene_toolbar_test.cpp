@@ -360,5 +360,20 @@ TEST_F(SceneToolbarTest, TheOrientationListAndTheAxisValuersTurnTheParticlesAsOn
     EXPECT_EQ(document.GetSelectedParticles()->orientation, ParticleOrientation::FacingAxis);
 }
 
+// Where the composition is exactly as large as the window there is nothing to pan: the view stays centred.
+TEST_F(SceneToolbarTest, AZoomThatFillsTheWindowExactlyLeavesThePanCentred)
+{
+    Show();
+    CItem2& owner = *scene.GetZoomOwner();
+    for (const float zoom : {1.0f, 2.0f}) {
+        owner.view.scrollX = owner.view.scrollY = 0.3f;
+        const int side = static_cast<int>(5000 * zoom);
+        SetZoom(scene.GetPreview().GetScene(), QSize(side, side), zoom);
+        EXPECT_EQ(owner.view.zoom, zoom);
+        EXPECT_EQ(owner.view.scrollX, 0.5f) << zoom;
+        EXPECT_EQ(owner.view.scrollY, 0.5f) << zoom;
+    }
+}
+
 }  // namespace
 }  // namespace Zuverida
