@@ -125,6 +125,30 @@ TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)
     EXPECT_FALSE(Near(sharp, QPointF(lineX + 0.75, y), {128, 128, 128}, 2, 10));
 }
 
+// The box of the current time stands behind the ruler's label that it meets: the label keeps all its text.
+TEST_F(TrackWindowTest, TheCurrentTimeBoxLeavesTheRulerLabelsReadable)
+{
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const int x = g.ruler.left + window.TimeToPixel(0);
+    const QRect label(x + 1, g.ruler.top, QFontMetrics(window.font()).horizontalAdvance("0:00s") + 3, g.ruler.Height());
+    const auto textPixels = [&] {
+        const QImage image = Render(1);
+        int dark = 0;
+        for (int px = label.left(); px <= label.right(); ++px)
+            for (int py = label.top(); py <= label.bottom(); ++py)
+                dark += qRed(image.pixel(px, py)) < 20 && qGreen(image.pixel(px, py)) < 20 &&
+                        qBlue(image.pixel(px, py)) < 20;
+        return dark;
+    };
+    timeline.SetTime(2);
+    const int alone = textPixels();
+    ASSERT_GT(alone, 10);
+    for (const double now : {0.0, 0.04, 0.08}) {
+        timeline.SetTime(now);
+        EXPECT_GE(textPixels(), alone) << now;
+    }
+}
+
 TEST_F(TrackWindowTest, ZoomsByTwoAboutTheCurrentTimeWithinItsLimits)
 {
     timeline.SetTime(1);
