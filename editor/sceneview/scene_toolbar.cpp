@@ -371,6 +371,36 @@ void CSceneToolbar::AddLayersSwitch(QWidget* parent)
 void CSceneToolbar::AddOrientationControls(QWidget* parent)
 {
     CParticlesDoc& document = scene.GetPreview().GetDocument();
+    // Whether a 3D emitter's particles keep their orientation as the emitter turns.
+    auto* onEmitter = new QToolButton(parent);
+    onEmitter->setObjectName("orientation on quaternion");
+    onEmitter->setIcon(GetIcon("orientation_quaternion"));
+    onEmitter->setToolTip(GetTip("OrientationOnQuaternion"));
+    onEmitter->setCheckable(true);
+    onEmitter->setAutoRaise(true);
+    onEmitter->setFixedSize(kButtonSize, kButtonSize);
+    parent->layout()->addWidget(onEmitter);
+    const auto turnedType = [&document]() -> CParticlesLib* {
+        CParticlesLib* type = document.GetSelectedParticles();
+        return type && type->GetOwner().Is3d(true) ? type : nullptr;
+    };
+    connect(onEmitter, &QToolButton::clicked, this, [this, &document, turnedType] {
+        CParticlesLib* type = turnedType();
+        if (!type)
+            return;
+        {
+            const UndoScope step(document);
+            type->orientationOnQuaternion = !type->orientationOnQuaternion;
+        }
+        Follow();
+        scene.update();
+    });
+    followers.emplace_back([onEmitter, turnedType] {
+        const CParticlesLib* type = turnedType();
+        onEmitter->setEnabled(type != nullptr);
+        onEmitter->setChecked(type && type->orientationOnQuaternion);
+    });
+
     orientationList = new QComboBox(parent);
     orientationList->setObjectName("orientation");
     orientationList->setToolTip(Text("ToolTip Orientation Ziridiriv"));

@@ -375,5 +375,35 @@ TEST_F(SceneToolbarTest, AZoomThatFillsTheWindowExactlyLeavesThePanCentred)
     }
 }
 
+// Each tool says what it does and shows a picture or a text; the switch of a 3D type's turn with its emitter is a
+// step of its own.
+TEST_F(SceneToolbarTest, EveryToolHasItsTipAndLookAndTheTurnSwitchIsOneStep)
+{
+    for (QWidget* tool : toolbar.findChildren<QWidget*>()) {
+        if (!qobject_cast<QToolButton*>(tool) && !qobject_cast<QComboBox*>(tool) && !dynamic_cast<CValuer*>(tool))
+            continue;
+        EXPECT_FALSE(tool->toolTip().isEmpty()) << tool->objectName().toStdString();
+        if (auto* button = qobject_cast<QToolButton*>(tool)) {
+            EXPECT_FALSE(button->icon().isNull()) << tool->objectName().toStdString();
+        }
+    }
+
+    CParticleSystemLib& deep = AddSquare(document.GetRootFolder(), 0xFF00FF00, true);
+    document.Select({&deep, deep.GetParticlesType(0)});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    QToolButton& turns = Button("orientation on quaternion");
+    ASSERT_TRUE(turns.isEnabled());
+    const bool before = document.GetSelectedParticles()->orientationOnQuaternion;
+    EXPECT_EQ(turns.isChecked(), before);
+    QTest::mouseClick(&turns, Qt::LeftButton);
+    EXPECT_EQ(document.GetSelectedParticles()->orientationOnQuaternion, !before);
+    EXPECT_EQ(turns.isChecked(), !before);
+    document.Undo();
+    EXPECT_EQ(document.GetSelectedParticles()->orientationOnQuaternion, before);
+    EXPECT_FALSE(document.CanUndo());
+}
+
 }  // namespace
 }  // namespace Zuverida
