@@ -291,6 +291,16 @@ void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
         }
         for (int k = transform && !showsAnchor ? 1 : 0; k < child->GetChildCount(); ++k)
             child->GetChild(k)->shown = row.expanded;
+        // Obstacles and winds are not drawn, and have no opacity.
+        const bool physics = track.GetType() == TrackType::Obstacle || track.GetType() == TrackType::Wind;
+        for (int k = 0; transform && physics && k < child->GetChildCount(); ++k) {
+            GRID_ROW* keys = child->GetChild(k);
+            if (keys->kind == kKeyArrayRow &&
+                static_cast<KeyArrayRow*>(keys)->GetKeys().GetKind() == KeyKind::Opacity) {
+                keys->shown = false;
+                keys->followsParent = false;
+            }
+        }
     }
     SetScrollY(compactMode ? GetRowHeight() : 0);
 }

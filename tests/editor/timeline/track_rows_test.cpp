@@ -26,6 +26,18 @@ protected:
         window.repaint();
     }
 
+    /// The captions of the key rows shown, from the top.
+    std::vector<std::string> ShownCaptions(CItem2& item) const
+    {
+        std::vector<std::string> captions;
+        GRID_ROW* top = window.GetTopRow(0);
+        for (GRID_ROW* row = GRID_ROW::NextVisible(top, top); row; row = GRID_ROW::NextVisible(row, top))
+            if (row->kind == kKeyArrayRow)
+                captions.emplace_back(
+                    GetKeyRowCaption(item.GetTrack(false), static_cast<KeyArrayRow*>(row)->GetKeys()));
+        return captions;
+    }
+
     KeyArrayRow& Row(KeyKind kind) const
     {
         GRID_ROW* top = window.GetTopRow(0);
@@ -163,12 +175,8 @@ TEST_F(TrackRows, ACameraShowsItsTargetAndItsKeysInTheirOrder)
 {
     auto& camera = static_cast<CCamera&>(root.InsertChild(std::make_shared<CCamera>()));
     Show(camera);
-    std::vector<std::string> captions;
-    GRID_ROW* top = window.GetTopRow(0);
-    for (GRID_ROW* row = GRID_ROW::NextVisible(top, top); row; row = GRID_ROW::NextVisible(row, top))
-        if (row->kind == kKeyArrayRow)
-            captions.emplace_back(GetKeyRowCaption(camera.GetTrack(false), static_cast<KeyArrayRow*>(row)->GetKeys()));
-    EXPECT_EQ(captions, (std::vector<std::string>{"KTarget", "KPosition", "KRotation", "KFOV", "KAspectRatio"}));
+    EXPECT_EQ(ShownCaptions(camera),
+              (std::vector<std::string>{"KTarget", "KPosition", "KRotation", "KFOV", "KAspectRatio"}));
     EXPECT_LT(Row(KeyKind::Anchor).y, Row(KeyKind::Position).y);
     EXPECT_LT(Row(KeyKind::Rotation).y, Row(KeyKind::Scale).y);
     EXPECT_GE(Row(KeyKind::Anchor).y, window.GetLayout().dataArea.top) << "not scrolled away";
@@ -185,6 +193,10 @@ TEST_F(TrackRows, AnObstacleOrAWindShowsNoRangeOrBackgroundAndA3dObstacleItsGrid
         for (const CElementValuer* cell : cells.all)
             EXPECT_FALSE(cell->IsVisible()) << "2D";
     }
+    // Neither is drawn, so neither has an opacity.
+    EXPECT_EQ(ShownCaptions(wind), (std::vector<std::string>{"KPosition", "KStrength", "KDirection"}));
+    Show(obstacle);
+    EXPECT_EQ(ShownCaptions(obstacle), (std::vector<std::string>{"KPosition", "KSize", "KRotation"}));
     obstacle.is3d = true;
     Show(obstacle);
     ASSERT_TRUE(cells.meshStep->IsVisibleAndEnabled());
