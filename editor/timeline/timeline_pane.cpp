@@ -78,6 +78,11 @@ TimelinePane::~TimelinePane()
 void TimelinePane::BindCommands(Commands& commands)
 {
     const auto hasTracks = [this] { return window->GetTimeline().GetTrackCount() > 0; };
+    // The scene starts again from its beginning; a stopped timeline goes there with it.
+    connect(commands.GetAction(Command::FirstFrame), &QAction::triggered, this, [this] {
+        if (!window->IsPlaying())
+            window->GoToFirstFrame();
+    });
     commands.Bind(Command::LastFrame, {[this] { window->GoToLastFrame(); }, hasTracks});
     commands.Bind(Command::PreviousFrame, {[this] { window->GoToPreviousFrame(); }, hasTracks});
     commands.Bind(Command::NextFrame, {[this] { window->GoToNextFrame(); }, hasTracks});

@@ -1,4 +1,5 @@
 #include "editor/timeline/timeline_window.h"
+#include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
@@ -102,6 +103,18 @@ TEST_F(TimelineCommands, SelectedKeysExportFromTheSceneMenu)
         << text.data();
     EXPECT_TRUE(text.endsWith("\"\r\n\t}\r\n\r\n}"));
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(TimelineCommands, TheFirstFrameTakesAStoppedTimelineBackToItsStart)
+{
+    auto& track = *frame.findChild<CTrackWnd*>();
+    track.SetPlaying(false);
+    track.GetTimeline().SetFrame(40);
+    ChooseFromMenuBar(Command::FirstFrame);
+    EXPECT_EQ(track.GetTimeline().GetFrame(), 0);
+    track.GetTimeline().SetFrame(30);
+    Press(Qt::Key_Home);
+    EXPECT_EQ(track.GetTimeline().GetFrame(), 0);
 }
 
 TEST_F(TimelineCommands, TheSceneMenuShowsAndHidesTheTimelinePane)
