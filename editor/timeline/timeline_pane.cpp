@@ -51,7 +51,9 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
 
     // The scene's preview follows the selection first, so that the track it plays is known here.
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &TimelinePane::ShowSelection);
-    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { shownKey.clear(); });
+    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { replacedKey = std::exchange(shownKey, {}); });
+    // The view is kept as it is drawn, so that the view of the moment before an undo comes back after it.
+    window->installEventFilter(this);
     connect(&document, &CParticlesDoc::StateChanged, this, [this] {
         window->update();
         if (!sceneAlive)
@@ -187,14 +189,24 @@ void TimelinePane::KeepViewState()
 {
     if (shownKey.empty() || window->ShowsOwnTimeline())
         return;
-    viewStates[shownKey] = {window->GetZoom(), window->GetViewStart(), window->GetScrollY()};
+    viewStates[shownKey] = {window->GetZoom(), window->GetViewStart(), window->GetScrollY(),
+                            window->GetTimeline().GetTime()};
 }
 
-void TimelinePane::RestoreViewState(const std::string& key)
+bool TimelinePane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window && event->type() == QEvent::Paint)
+        KeepViewState();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TimelinePane::RestoreViewState(const std::string& key, bool withTime)
 {
     const auto found = viewStates.find(key);
     if (found == viewStates.end())
         return;
+    if (withTime)
+        window->SetCurrentTime(found->second.time);
     window->SetView(found->second.zoom, found->second.viewStart);
     window->ScrollVert(found->second.scrollY - window->GetScrollY());
 }
@@ -210,6 +222,7 @@ void TimelinePane::ShowSelection()
     CItem2* item = GetShownItem();
     if (!item) {
         shownKey.clear();
+        replacedKey.clear();
         window->SetTimeline(nullptr);
         return;
     }
@@ -237,8 +250,9 @@ void TimelinePane::ShowSelection()
     updateGeometry();
     if (changed) {
         shownKey = key;
-        RestoreViewState(key);
+        RestoreViewState(key, key == replacedKey);
     }
+    replacedKey.clear();
 }
 
 void TimelinePane::FollowPlayback()

@@ -36,12 +36,15 @@ private:
         double zoom = 1;
         double viewStart = 0;
         int scrollY = 0;
+        double time = 0;
     };
 
     void BindCommands(Commands& commands);
     void ShowSelection();
     void KeepViewState();
-    void RestoreViewState(const std::string& key);
+    /// With `withTime`, for the same item after an undo or a redo, also its time.
+    void RestoreViewState(const std::string& key, bool withTime);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FollowPlayback();
     void OnTimeChanged(double seconds);
     /// The dialog of the key's kind; nothing for other kinds.
@@ -57,6 +60,8 @@ private:
     /// By the name and the place of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
     std::string shownKey;
+    /// What was shown when the model was last replaced.
+    std::string replacedKey;
 };
 
 }  // namespace Zuverida
