@@ -371,7 +371,8 @@ void CSceneToolbar::AddLayersSwitch(QWidget* parent)
 void CSceneToolbar::AddOrientationControls(QWidget* parent)
 {
     CParticlesDoc& document = scene.GetPreview().GetDocument();
-    // Whether a 3D emitter's particles keep their orientation as the emitter turns.
+    // Whether the plane of the particles turns with the emitter: that of a 3D type whose particles it turns, or that
+    // of a picture standing in the 3D scene while it faces along a fixed or its own axis.
     auto* onEmitter = new QToolButton(parent);
     onEmitter->setObjectName("orientation on quaternion");
     onEmitter->setIcon(GetIcon("orientation_quaternion"));
@@ -380,25 +381,33 @@ void CSceneToolbar::AddOrientationControls(QWidget* parent)
     onEmitter->setAutoRaise(true);
     onEmitter->setFixedSize(kButtonSize, kButtonSize);
     parent->layout()->addWidget(onEmitter);
-    const auto turnedType = [&document]() -> CParticlesLib* {
-        CParticlesLib* type = document.GetSelectedParticles();
-        return type && type->GetOwner().Is3d(true) ? type : nullptr;
+    const auto turnedFlag = [&document]() -> bool* {
+        if (CParticlesLib* type = document.GetSelectedParticles())
+            return type->GetOwner().Is3d(true) && type->AllowsTrail() ? &type->orientationOnQuaternion : nullptr;
+        const OrientationSource source = GetOrientationSource(document);
+        auto* graphics = static_cast<CGraphics*>(document.GetSelectedObject());
+        return source.picture && *source.mode < ParticleOrientation::FacingCamera ? &graphics->orientationOnQuaternion
+                                                                                  : nullptr;
     };
-    connect(onEmitter, &QToolButton::clicked, this, [this, &document, turnedType] {
-        CParticlesLib* type = turnedType();
-        if (!type)
+    connect(onEmitter, &QToolButton::clicked, this, [this, &document, turnedFlag] {
+        bool* flag = turnedFlag();
+        if (!flag)
             return;
+        const bool picture = !document.GetSelectedParticles();
         {
             const UndoScope step(document);
-            type->orientationOnQuaternion = !type->orientationOnQuaternion;
+            *flag = !*flag;
         }
+        // A picture plays as the particle of its own emitter, which takes the flag when the views follow.
+        if (picture)
+            document.UpdateViews();
         Follow();
         scene.update();
     });
-    followers.emplace_back([onEmitter, turnedType] {
-        const CParticlesLib* type = turnedType();
-        onEmitter->setEnabled(type != nullptr);
-        onEmitter->setChecked(type && type->orientationOnQuaternion);
+    followers.emplace_back([onEmitter, turnedFlag] {
+        const bool* flag = turnedFlag();
+        onEmitter->setEnabled(flag != nullptr);
+        onEmitter->setChecked(flag && *flag);
     });
 
     orientationList = new QComboBox(parent);

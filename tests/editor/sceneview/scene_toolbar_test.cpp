@@ -394,6 +394,10 @@ TEST_F(SceneToolbarTest, EveryToolHasItsTipAndLookAndTheTurnSwitchIsOneStep)
     scene.repaint();
     QCoreApplication::processEvents();
     QToolButton& turns = Button("orientation on quaternion");
+    EXPECT_FALSE(turns.isEnabled()) << "particles that face the camera have no plane to turn";
+    document.GetSelectedParticles()->orientation = ParticleOrientation::FacingZ;
+    scene.repaint();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(turns.isEnabled());
     const bool before = document.GetSelectedParticles()->orientationOnQuaternion;
     EXPECT_EQ(turns.isChecked(), before);
