@@ -11,7 +11,9 @@
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_tree.h"
 
+#include <QHelpEvent>
 #include <QResizeEvent>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -316,6 +318,24 @@ void CTrackWnd::SetCompactMode(bool on)
         InitTrackRow(*GetRow(i), GetTrack(i));
     RecalcLayout();
     update();
+}
+
+bool CTrackWnd::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return CGridPatternWnd::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const GRID_HIT hit = HitTest(help->pos().x(), help->pos().y());
+    if (hit.row && hit.row->kind == kKeyArrayRow && hit.column >= 0) {
+        const GridRect cell = GetCellRect(hit.column, *hit.row);
+        const auto& row = static_cast<const KeyArrayRow&>(*hit.row);
+        if (const char* key = row.GetTipKey(help->pos().x(), help->pos().y(), GetColumn(hit.column).id, cell)) {
+            QToolTip::showText(help->globalPos(), Text(key), this, cell.ToQRect());
+            return true;
+        }
+    }
+    // Elements show their own hints as the mouse moves over them.
+    return CGridPatternWnd::event(event);
 }
 
 void CTrackWnd::HideHeaderElements()

@@ -290,6 +290,8 @@ private:
     void PaintRuler(QPainter& painter, const TimeGeometry& g);
     void PaintZoomSlider(QPainter& painter, const TimeGeometry& g);
     void PaintTimeMarker(QPainter& painter, const TimeGeometry& g);
+    /// Tells what the small buttons of the key rows do.
+    bool event(QEvent* event) override;
     /// Where the box of the current time is drawn on the ruler; top -1 when it is not.
     GridRect GetTimeMarkerBox(const TimeGeometry& g) const;
     /// The ruler's labels that the current-time box meets, drawn after it.

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,26 @@ TEST_F(TrackWindowTest, TheCurrentTimeBoxLeavesTheRulerLabelsReadable)
         timeline.SetTime(now);
         EXPECT_GE(textPixels(), alone) << now;
     }
+}
+
+// The small buttons of a key row say what they do when the mouse rests on them.
+TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
+{
+    const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
+    const GRID_COLUMN& number = window.GetColumn(kColumnNumber);
+    const GridRect toggle = KeyArrayRow::GetToggleRect(
+        {number.x, positions.y, number.x + number.width, positions.y + window.GetRowHeight()});
+    const auto tipAt = [this](QPoint at) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        QHelpEvent help(QEvent::ToolTip, at, window.mapToGlobal(at));
+        QApplication::sendEvent(&window, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(tipAt(toggle.ToQRect().center()).startsWith("Keying on or off"));
+    const GRID_COLUMN& names = window.GetColumn(kColumnName);
+    EXPECT_TRUE(tipAt({names.x + names.width / 2, Middle(positions)}).isEmpty()) << "the caption has none";
+    QToolTip::hideText();
 }
 
 TEST_F(TrackWindowTest, ZoomsByTwoAboutTheCurrentTimeWithinItsLimits)
