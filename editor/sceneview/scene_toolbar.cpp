@@ -385,9 +385,9 @@ void CSceneToolbar::AddOrientationControls(QWidget* parent)
         if (CParticlesLib* type = document.GetSelectedParticles())
             return type->GetOwner().Is3d(true) && type->AllowsTrail() ? &type->orientationOnQuaternion : nullptr;
         const OrientationSource source = GetOrientationSource(document);
-        auto* graphics = static_cast<CGraphics*>(document.GetSelectedObject());
-        return source.picture && *source.mode < ParticleOrientation::FacingCamera ? &graphics->orientationOnQuaternion
-                                                                                  : nullptr;
+        if (!source.picture || *source.mode >= ParticleOrientation::FacingCamera)
+            return nullptr;
+        return &dynamic_cast<CGraphics&>(*document.GetSelectedObject()).orientationOnQuaternion;
     };
     connect(onEmitter, &QToolButton::clicked, this, [this, &document, turnedFlag] {
         bool* flag = turnedFlag();

@@ -7,6 +7,8 @@
 #include "engine/base/math.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/graphics.h"
 #include "engine/runtime/emitter.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
@@ -406,6 +408,46 @@ TEST_F(SceneToolbarTest, EveryToolHasItsTipAndLookAndTheTurnSwitchIsOneStep)
     EXPECT_EQ(turns.isChecked(), !before);
     document.Undo();
     EXPECT_EQ(document.GetSelectedParticles()->orientationOnQuaternion, before);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+// A picture that stands in the 3D scene is turned by the same tools; a flat one is not.
+TEST_F(SceneToolbarTest, APictureStandingInTheSceneTakesItsOrientationFromTheToolBar)
+{
+    auto& list = *toolbar.findChild<QComboBox*>("orientation");
+    QToolButton& turns = Button("orientation on quaternion");
+    auto& picture =
+        static_cast<CGraphicsImage&>(document.GetRootFolder().InsertChild(std::make_shared<CGraphicsImage>()));
+    const auto show = [this] {
+        document.Select({document.GetRootFolder().Children().back().get()});
+        QCoreApplication::processEvents();
+        scene.repaint();
+        QCoreApplication::processEvents();
+    };
+    show();
+    EXPECT_FALSE(list.isEnabled()) << "a flat picture faces the screen";
+    EXPECT_FALSE(turns.isEnabled());
+
+    picture.flag3d = true;
+    show();
+    ASSERT_TRUE(list.isEnabled());
+    EXPECT_EQ(list.currentText(), "-");
+    EXPECT_FALSE(turns.isEnabled()) << "facing the camera";
+    QTest::mouseClick(&list, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.view()->window()));
+    QTest::keyClick(list.view(), Qt::Key_Up);
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto& chosen = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    EXPECT_EQ(chosen.orientationMode, ParticleOrientation::FacingAxis);
+    ASSERT_TRUE(turns.isEnabled());
+    const bool before = chosen.orientationOnQuaternion;
+    QTest::mouseClick(&turns, Qt::LeftButton);
+    EXPECT_EQ(static_cast<CGraphicsImage&>(*document.GetSelectedObject()).orientationOnQuaternion, !before);
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(static_cast<CGraphicsImage&>(*document.GetSelectedObject()).orientationMode,
+              ParticleOrientation::FacingCamera);
     EXPECT_FALSE(document.CanUndo());
 }
 
