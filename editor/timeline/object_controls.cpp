@@ -19,6 +19,8 @@ ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidg
     row->setContentsMargins(6, 2, 6, 2);
     shape = new QComboBox(this);
     shape->setObjectName("obstacle shape");
+    // The 3D names are longer than the 2D ones.
+    shape->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     side3d = new QCheckBox(this);
     side3d->setObjectName("3d");
     viewportBackground = new QCheckBox(Text("ViewportBackground"), this);

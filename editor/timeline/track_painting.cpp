@@ -78,6 +78,7 @@ QString FormatRulerLabel(double t, int fps, const RulerStep& step)
 
 void CTrackWnd::Paint(QPainter& painter)
 {
+    FitValueColumn();
     const TimeGeometry g = GetTimeGeometry();
     // The zoom buttons stand at the ends of the zoom control.
     for (int i = 0; i < GetElementCount(); ++i)

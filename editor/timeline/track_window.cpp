@@ -13,6 +13,7 @@
 
 #include <QHelpEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -374,6 +375,25 @@ void CTrackWnd::ForEachKeyRow(Visit visit)
             if (row->kind == kKeyArrayRow)
                 visit(i, static_cast<KeyArrayRow&>(*row));
     }
+}
+
+void CTrackWnd::FitValueColumn()
+{
+    GRID_COLUMN* column = FindColumnById(kColumnParent);
+    if (!column || !column->visible || column->width >= column->maxWidth)
+        return;
+    int needed = 0;
+    ForEachKeyRow([&](int, KeyArrayRow& row) {
+        if (!row.shown)
+            return;
+        for (const CElementValuer* editor : row.GetEditors())
+            if (editor->IsVisible())
+                needed = std::max(needed, editor->GetRect().right - column->x + 8);
+    });
+    if (needed <= column->width)
+        return;
+    column->width = std::min(needed, column->maxWidth);
+    RecalcLayout();
 }
 
 // The time axis.

@@ -290,6 +290,9 @@ private:
     void PaintRuler(QPainter& painter, const TimeGeometry& g);
     void PaintZoomSlider(QPainter& painter, const TimeGeometry& g);
     void PaintTimeMarker(QPainter& painter, const TimeGeometry& g);
+    /// Widens the value column where the value cells of a shown row reach past it (three components of a 3D item,
+    /// long numbers), so that none runs into the time column.
+    void FitValueColumn();
     /// Tells what the small buttons of the key rows do.
     bool event(QEvent* event) override;
     /// Where the box of the current time is drawn on the ruler; top -1 when it is not.

@@ -74,6 +74,10 @@ TEST_F(ObjectControlsTest, AnObstacleChangesShapeAndSideInOneStepEach)
     EXPECT_TRUE(Selected<CObstacle>().is3d);
     EXPECT_EQ(Control<QComboBox>("obstacle shape").itemText(1), "Plane");
     EXPECT_EQ(Control<QComboBox>("obstacle shape").currentIndex(), 1);
+    // Every name fits.
+    QCoreApplication::processEvents();
+    auto& shapes = Control<QComboBox>("obstacle shape");
+    EXPECT_GE(shapes.width(), shapes.fontMetrics().horizontalAdvance("Parallelepiped") + 16);
 
     document.Undo();
     EXPECT_FALSE(Selected<CObstacle>().is3d);

@@ -198,11 +198,18 @@ TEST_F(TrackRows, AnObstacleOrAWindShowsNoRangeOrBackgroundAndA3dObstacleItsGrid
     Show(obstacle);
     EXPECT_EQ(ShownCaptions(obstacle), (std::vector<std::string>{"KPosition", "KSize", "KRotation"}));
     obstacle.is3d = true;
+    document.UpdateViews();
     Show(obstacle);
     ASSERT_TRUE(cells.meshStep->IsVisibleAndEnabled());
     for (const CElementValuer* cell : cells.all)
         EXPECT_EQ(cell->IsVisible(), cell == cells.meshStep);
     EXPECT_LE(cells.meshStep->GetRect().right, window.GetColumn(kColumnTime).x);
+    // Its three components stay left of the time column.
+    QTest::qWait(20);
+    window.repaint();
+    ASSERT_EQ(Row(KeyKind::Scale).GetEditors().size(), 3u);
+    for (const CElementValuer* editor : Row(KeyKind::Scale).GetEditors())
+        EXPECT_LT(editor->GetRect().right, window.GetColumn(kColumnTime).x) << editor->GetRect().left;
     Type(*cells.meshStep, "12");
     EXPECT_EQ(static_cast<CObstacle&>(*document.GetSelectedObject()).setting, 12);
     document.Undo();
