@@ -451,5 +451,27 @@ TEST_F(SceneToolbarTest, APictureStandingInTheSceneTakesItsOrientationFromTheToo
     EXPECT_FALSE(document.CanUndo());
 }
 
+// Each item keeps the zoom and the pan it was seen with.
+TEST_F(SceneToolbarTest, ZoomAndPanReturnWithTheirItem)
+{
+    Show();
+    CItem2* first = document.GetSelectedObject();
+    ChooseZoom("400.0%");
+    QScrollBar& across = toolbar.GetHorizontalBar();
+    QTest::mouseClick(&across, Qt::LeftButton, {}, {across.width() - 30, across.height() / 2});
+    QCoreApplication::processEvents();
+    const int panned = across.value();
+    ASSERT_NE(panned, CSceneToolbar::kScrollSteps / 2);
+
+    Show();
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "100.0%") << "another item is seen as it was";
+    document.Select({first});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "400.0%");
+    EXPECT_EQ(across.value(), panned);
+}
+
 }  // namespace
 }  // namespace Zuverida
