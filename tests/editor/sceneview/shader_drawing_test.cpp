@@ -1,5 +1,6 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/render/states/render_changes.h"
@@ -26,12 +27,18 @@ struct Program {
 constexpr Program kHlsl{kDefaultShaderProfile, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
                         "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).r;"};
 
+/// The GLSL profile; its programs read the position as `pos` and the matrices as GLSL multiplies.
+constexpr Program kGlsl{2, "gl_Position=WorldViewProjection*pos;\ngl_TexCoord[0]=gl_MultiTexCoord0;",
+                        "gl_FragColor=vec4(0,1,0,1)*texture2D(tex0, gl_TexCoord[0].xy).r;"};
+
 class ShaderDrawingTest : public testing::TestWithParam<Program> {
 protected:
     ShaderDrawingTest() { GetEditorOptions() = {}; }
 
     /// A red square whose technique turns red into green.
-    CParticleSystemLib& AddShadedSquare(const char* pixelCode)
+    CParticleSystemLib& AddShadedSquare(const char* pixelCode) { return AddShadedSquare(GetParam(), pixelCode); }
+
+    CParticleSystemLib& AddShadedSquare(const Program& program, const char* pixelCode)
     {
         CParticleSystemLib& emitter = AddSquare(root, kRed, true);
         const auto library = std::make_shared<MaterialLibrary>();
@@ -39,8 +46,8 @@ protected:
         TestTechnique technique(library, "", "");
         technique.vertex.valueLinks = {2};
         for (CShader* shader : {&technique.vertex, &technique.pixel})
-            shader->currentProfile = GetParam().profile;
-        technique.vertex.SetCode(GetParam().vertex);
+            shader->currentProfile = program.profile;
+        technique.vertex.SetCode(program.vertex);
         technique.pixel.SetCode(pixelCode);
         technique.ApplyTo(*emitter.GetParticlesType(0));
         return emitter;
@@ -90,7 +97,42 @@ TEST_P(ShaderDrawingTest, AProgramThatDoesNotCompileIsReportedAndLeftOut)
     EXPECT_TRUE(HasColour(frame, kCentre + QPoint(60, -60), 0)) << "the square keeps its shape";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl));
+TEST_P(ShaderDrawingTest, AMendedShaderDrawsWithoutTheOldMessage)
+{
+    CParticleSystemLib& broken = AddShadedSquare("undefinedName = 1;");
+    Show(broken);
+    ASSERT_EQ(Setup().status, SetupStatus::FinalShaderFailed);
+    EXPECT_EQ(GetCheckedComposer().TakeFailure(&scene->GetActiveEmitter()), "") << "the setup holds it now";
+
+    root.DeleteChildren();
+    const QImage frame = Show(AddShadedSquare(GetParam().pixel));
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    EXPECT_EQ(Setup().message, "");
+    EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
+}
+
+TEST_P(ShaderDrawingTest, BothLanguagesPlaceTheSquareAlike)
+{
+    const auto countGreen = [](const QImage& frame) {
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                count += frame.pixel(x, y) == kGreen;
+        return count;
+    };
+    const int shaded = countGreen(Show(AddShadedSquare(GetParam().pixel)));
+    const CShaderManager& shaders = *scene->GetEnvironment().shaders;
+    const ShaderLanguage language = GetParam().profile == kGlsl.profile ? ShaderLanguage::Glsl : ShaderLanguage::Hlsl;
+    for (int number = 0; number < shaders.GetProgramCount(); ++number)
+        EXPECT_EQ(shaders.GetShaderInfo(number)->language, language);
+
+    // The same square without a technique: the matrices apply the same way round as the fixed stages'.
+    CParticleSystemLib& plain = AddSquare(root, kGreen, true);
+    EXPECT_EQ(shaded, countGreen(Show(plain)));
+    EXPECT_GT(shaded, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl, kGlsl));
 
 }  // namespace
 }  // namespace Zuverida
