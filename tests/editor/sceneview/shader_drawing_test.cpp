@@ -4,6 +4,7 @@
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/render/states/render_changes.h"
+#include "library/shadergen/source_composer.h"
 #include "platform/render/offscreen_device.h"
 #include "platform/render/shader_program.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -53,9 +54,12 @@ protected:
         return emitter;
     }
 
-    QImage Show(CParticleSystemLib& emitter)
+    /// With `composer`, the scene composes with it instead of the editor's own.
+    QImage Show(CParticleSystemLib& emitter, const ShaderComposer* composer = nullptr)
     {
         scene.emplace(TreeNode{&emitter}, root);
+        if (composer)
+            scene->GetEnvironment().shaders = std::make_shared<CShaderManager>(composer);
         renderer.cache.ClearRenderCache();
         for (int step = 0; step < 6; ++step)
             scene->Step(1000.0 / 30);
@@ -109,6 +113,33 @@ TEST_P(ShaderDrawingTest, AMendedShaderDrawsWithoutTheOldMessage)
     EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
     EXPECT_EQ(Setup().message, "");
     EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
+}
+
+TEST_P(ShaderDrawingTest, TheSharedLibraryComposesTheSamePrograms)
+{
+    const auto sources = [this] {
+        std::vector<std::string> texts;
+        const CShaderManager& shaders = *scene->GetEnvironment().shaders;
+        for (int number = 0; number < shaders.GetProgramCount(); ++number)
+            texts.push_back(shaders.GetShaderInfo(number)->source);
+        return texts;
+    };
+    CParticleSystemLib& emitter = AddShadedSquare(GetParam().pixel);
+    Show(emitter);
+    const std::vector<std::string> editor = sources();
+    const SourceComposer library;
+    Show(emitter, &library);
+    ASSERT_EQ(editor.size(), 2u);
+    ASSERT_EQ(sources().size(), 2u);
+    if (GetParam().profile != kGlsl.profile) {
+        EXPECT_EQ(editor, sources());
+        return;
+    }
+    // The library writes its HLSL around the GLSL code, which the scene completes in GLSL instead.
+    for (int stage = 0; stage < 2; ++stage) {
+        EXPECT_NE(editor[stage].find("void main()"), std::string::npos) << editor[stage];
+        EXPECT_NE(sources()[stage].find("void Main(in "), std::string::npos) << sources()[stage];
+    }
 }
 
 TEST_P(ShaderDrawingTest, BothLanguagesPlaceTheSquareAlike)
