@@ -208,6 +208,39 @@ void CParticlesDoc::Redo()
         Restore(history.Redo());
 }
 
+bool CParticlesDoc::IsModified() const
+{
+    // An inner history starts from the state of the outer one.
+    if (innerStart)
+        return outerHistory.GetStateId() != savedStateId || history.CanUndo();
+    return history.GetStateId() != savedStateId;
+}
+
+void CParticlesDoc::BeginInnerHistory()
+{
+    CommitUndo();
+    outerHistory = std::exchange(history, CTRLZ_Command());
+    innerStart = TakeSnapshot();
+    Q_EMIT StateChanged();
+}
+
+void CParticlesDoc::EndInnerHistory(bool keep)
+{
+    if (!innerStart)
+        return;
+    CommitUndo();
+    const DocumentSnapshot start = *std::exchange(innerStart, std::nullopt);
+    history = std::exchange(outerHistory, CTRLZ_Command());
+    DocumentSnapshot now = TakeSnapshot();
+    if (!now.HasSameContent(start)) {
+        if (keep)
+            history.Push({start, std::move(now)});
+        else
+            Restore(start);
+    }
+    Q_EMIT StateChanged();
+}
+
 DocumentSnapshot CParticlesDoc::TakeSnapshot()
 {
     EffectSnapshot snapshot = file.TakeSnapshot();
