@@ -127,7 +127,7 @@ void CTrackMaterialWnd::InitTrackRow(TrackRow& row, CTrack& track)
                 AddKeyCells(*keys, layer, *static_cast<CKeyArray*>(keys->data));
         }
     }
-    row.SetExpanded(false);
+    row.SetExpanded(track.expanded);
     AddLayerCells(row, layer);
 }
 
@@ -235,7 +235,7 @@ void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyAr
     auto cell = std::make_unique<CElementValuer>(std::move(period));
     cell->SetCell(FindColumnById(kColumnParent), &row);
     cell->modelBound = true;
-    cell->SetPosition(2, 3);
+    cell->SetPosition(281, 3);
     cell->cx = 90;
     InsertElement(std::move(cell));
 }
