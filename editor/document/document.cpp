@@ -208,11 +208,18 @@ void CParticlesDoc::Redo()
         Restore(history.Redo());
 }
 
+namespace {
+
+/// That of a new history.
+constexpr int kInnerStartState = 0;
+
+}  // namespace
+
 bool CParticlesDoc::IsModified() const
 {
     // An inner history starts from the state of the outer one.
     if (innerStart)
-        return outerHistory.GetStateId() != savedStateId || history.CanUndo();
+        return outerHistory.GetStateId() != savedStateId || history.GetStateId() != kInnerStartState;
     return history.GetStateId() != savedStateId;
 }
 
@@ -230,9 +237,11 @@ void CParticlesDoc::EndInnerHistory(bool keep)
         return;
     CommitUndo();
     const DocumentSnapshot start = *std::exchange(innerStart, std::nullopt);
+    // Undo back to the start leaves the same model, which need not write the same bytes again.
+    const bool atStart = history.GetStateId() == kInnerStartState;
     history = std::exchange(outerHistory, CTRLZ_Command());
     DocumentSnapshot now = TakeSnapshot();
-    if (!now.HasSameContent(start)) {
+    if (!atStart && !now.HasSameContent(start)) {
         if (keep)
             history.Push({start, std::move(now)});
         else

@@ -6,6 +6,7 @@
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/model/file/effect_file.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -181,6 +182,41 @@ TEST_F(MaterialEditor, ButtonsFollowTheMaterialAndItsUse)
         EXPECT_EQ(Materials().GetCount(), 0);
         EXPECT_TRUE(Type().materialLink.HasOwnMaterial());
         EXPECT_EQ(NamesIn(Material().GetLayerPicture(0)), "picture.png") << "the own material comes back";
+    });
+}
+
+TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
+{
+    // A picture whose left half differs from its right, so that a move shows.
+    DORUV_IMAGE halves = MakeSolidImage(16, 16, 0xFF0000FF);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            halves.SetPixel(x, y, 0xFFFFFF00);
+    ASSERT_TRUE(SaveImageFile(halves, folder.Path("halves.png")));
+    picture = Path("halves.png");
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(1);
+        layer.selected = true;
+        // The texture slides along x by a quarter of the picture each second.
+        CKeyArray& position = layer.GetTransform().position;
+        position.mode = KeyMode::Speed;
+        position.modeEnabled = true;
+        position.value = {25, 0, 0};
+        layer.MarkStepsForRebuild();
+
+        CTVMaterial& preview = editor.GetPreview();
+        QTest::keyClick(&editor, Qt::Key_Home);
+        const QImage start = preview.grab().toImage();
+        QTest::keyClick(&editor, Qt::Key_End);
+        EXPECT_GT(editor.GetTrackWindow().GetTimeline().GetTime(), 1);
+        const QImage end = preview.grab().toImage();
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        EXPECT_NE(start.pixel(centre - QPoint(2, 0)), end.pixel(centre - QPoint(2, 0)))
+            << "the frame shows another part of the picture";
+        QTest::keyClick(&editor, Qt::Key_Home);
+        EXPECT_EQ(preview.grab().toImage(), start);
     });
 }
 
