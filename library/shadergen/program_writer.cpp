@@ -4,6 +4,7 @@
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_folder.h"
 #include "engine/graphics/shaders/shader_value.h"
+#include "engine/graphics/shaders/variable_types.h"
 #include "library/shadergen/declarations.h"
 #include "library/shadergen/packed_slots.h"
 #include "library/shadergen/technique_body.h"
@@ -46,8 +47,8 @@ public:
         for (int slot = 0; !IsVertex() && slot < plan.mastering.layerTextureCount; ++slot)
             uniforms += "uniform sampler2D " + GetGeneratedName("tex", slot) + ";\r\n";
         for (const SHADER_VALUE_REF& uniform : plan.mastering.Of(stage).uniforms)
-            uniforms += std::string("uniform ") + uniform.value->GetType().glslName + ' ' +
-                        uniform.value->variableName + ";\r\n";
+            uniforms +=
+                "uniform " + GetGlslTypeName(uniform.value->GetType()) + ' ' + uniform.value->variableName + ";\r\n";
 
         // The packed slots are texture coordinate sets on both sides, as in HLSL.
         std::string slots;
@@ -106,6 +107,14 @@ public:
 private:
     bool IsVertex() const { return stage == ShaderStage::Vertex; }
     static int GetSlotCount(int scalarCount) { return (scalarCount + kSlotSize - 1) / kSlotSize; }
+
+    /// The type table names integer vectors as HLSL does, which a GLSL compiler does not take.
+    static std::string GetGlslTypeName(const VARIABLE_TYPE& type)
+    {
+        if (type.kind == VariableKind::Int && type.componentCount > 1)
+            return "ivec" + std::to_string(type.componentCount);
+        return type.glslName;
+    }
 
     /// The statics of HLSL are the globals of GLSL.
     static std::string ToGlsl(std::string lines)

@@ -23,14 +23,20 @@ struct Program {
     std::int32_t profile;
     const char* vertex;
     const char* pixel;
+    /// Green only while the scene size and the timer come through.
+    const char* automaticPixel;
 };
 
-constexpr Program kHlsl{kDefaultShaderProfile, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
-                        "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).r;"};
+constexpr Program kHlsl{
+    kDefaultShaderProfile, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+    "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).r;",
+    "OUT.color=SceneSize.x==400 && SceneSize.y==300 && Timer>0 ? float4(0,1,0,1) : float4(0,0,1,1);"};
 
 /// The GLSL profile; its programs read the position as `pos` and the matrices as GLSL multiplies.
-constexpr Program kGlsl{2, "gl_Position=WorldViewProjection*pos;\ngl_TexCoord[0]=gl_MultiTexCoord0;",
-                        "gl_FragColor=vec4(0,1,0,1)*texture2D(tex0, gl_TexCoord[0].xy).r;"};
+constexpr Program kGlsl{
+    2, "gl_Position=WorldViewProjection*pos;\ngl_TexCoord[0]=gl_MultiTexCoord0;",
+    "gl_FragColor=vec4(0,1,0,1)*texture2D(tex0, gl_TexCoord[0].xy).r;",
+    "gl_FragColor=SceneSize.x==400 && SceneSize.y==300 && Timer>0 ? vec4(0,1,0,1) : vec4(0,0,1,1);"};
 
 class ShaderDrawingTest : public testing::TestWithParam<Program> {
 protected:
@@ -39,13 +45,15 @@ protected:
     /// A red square whose technique turns red into green.
     CParticleSystemLib& AddShadedSquare(const char* pixelCode) { return AddShadedSquare(GetParam(), pixelCode); }
 
-    CParticleSystemLib& AddShadedSquare(const Program& program, const char* pixelCode)
+    CParticleSystemLib& AddShadedSquare(const Program& program, const char* pixelCode,
+                                        std::vector<std::int32_t> pixelValues = {})
     {
         CParticleSystemLib& emitter = AddSquare(root, kRed, true);
         const auto library = std::make_shared<MaterialLibrary>();
         library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
         TestTechnique technique(library, "", "");
         technique.vertex.valueLinks = {2};
+        technique.pixel.valueLinks = std::move(pixelValues);
         for (CShader* shader : {&technique.vertex, &technique.pixel})
             shader->currentProfile = program.profile;
         technique.vertex.SetCode(program.vertex);
@@ -87,6 +95,13 @@ TEST_P(ShaderDrawingTest, TechniquesDrawWithTheirComposedPrograms)
     ASSERT_GE(scene->GetEnvironment().shaders->GetProgramCount(), 2);
     EXPECT_TRUE(HasColour(frame, kCentre, kGreen)) << scene->GetEnvironment().shaders->GetShaderInfo(0)->source
                                                    << scene->GetEnvironment().shaders->GetShaderInfo(1)->source;
+}
+
+TEST_P(ShaderDrawingTest, TheAutomaticSizesAndTimeReachTheProgram)
+{
+    const QImage frame = Show(AddShadedSquare(GetParam(), GetParam().automaticPixel, {kSceneSizeVariable, 1}));
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
 }
 
 TEST_P(ShaderDrawingTest, AProgramThatDoesNotCompileIsReportedAndLeftOut)
