@@ -59,7 +59,8 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
       addTextureButton(MakeToolButton(this, "AddTexture", "layer_add", "ToolTip Add Texture")),
       deleteTextureButton(MakeToolButton(this, "DeleteTexture", "layer_delete", "ToolTip Delete Texture")),
       optimiseCheck(new QCheckBox(Text("Optimize Textures"), this)),
-      percentCheck(new QCheckBox(Text("UV Percent"), this)), widthBox(new QDoubleSpinBox(this)),
+      percentCheck(new QCheckBox(Text("UV Percent"), this)),
+      playButton(MakeToolButton(this, "Play", "play", "ToolTip Play")), widthBox(new QDoubleSpinBox(this)),
       heightBox(new QDoubleSpinBox(this)), shadowBox(new QSpinBox(this))
 {
     setWindowTitle(Text("Material Editor"));
@@ -86,6 +87,9 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     addValue("Particle width", widthBox, "ParticleWidth");
     addValue("Particle height", heightBox, "ParticleHeight");
     addValue("Material shadow", shadowBox, "Shadow");
+    playButton->setCheckable(true);
+    toolbar->addSpacing(12);
+    toolbar->addWidget(playButton);
     toolbar->addStretch();
 
     // The header of the layers: the material list with its buttons, the two switches, the layer buttons.
@@ -186,7 +190,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     // The layers play while the track window plays.
     auto* ticker = new QTimer(this);
     connect(ticker, &QTimer::timeout, this, [this] {
-        if (!trackWindow->IsPlaying())
+        if (!playButton->isChecked())
             return;
         const double next = trackWindow->GetTimeline().GetTime() + kFrameMs / 1000.0;
         trackWindow->SetCurrentTime(next >= trackWindow->GetViewSpan() ? 0 : next);
@@ -572,6 +576,10 @@ void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
         Redo();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        playButton->toggle();
         return;
     }
     if (event->key() == Qt::Key_Home) {

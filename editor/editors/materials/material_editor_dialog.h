@@ -99,6 +99,8 @@ private:
     QToolButton* deleteTextureButton;
     QCheckBox* optimiseCheck;
     QCheckBox* percentCheck;
+    /// Plays the layers in the preview.
+    QToolButton* playButton;
     QDoubleSpinBox* widthBox;
     QDoubleSpinBox* heightBox;
     QSpinBox* shadowBox;

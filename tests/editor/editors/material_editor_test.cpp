@@ -217,6 +217,16 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
             << "the frame shows another part of the picture";
         QTest::keyClick(&editor, Qt::Key_Home);
         EXPECT_EQ(preview.grab().toImage(), start);
+
+        // Space plays the layers, and stops them again.
+        QTest::keyClick(&editor, Qt::Key_Space);
+        QTest::qWait(300);
+        QTest::keyClick(&editor, Qt::Key_Space);
+        const double stopped = editor.GetTrackWindow().GetTimeline().GetTime();
+        EXPECT_GT(stopped, 0.1);
+        QTest::qWait(100);
+        EXPECT_EQ(editor.GetTrackWindow().GetTimeline().GetTime(), stopped);
+        EXPECT_NE(preview.grab().toImage(), start);
     });
 }
 
