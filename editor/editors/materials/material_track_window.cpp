@@ -213,9 +213,9 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
 void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys)
 {
     // The value type of the transform's quantity, and the period over which its keys repeat.
-    keys.modeEnabled = true;
     auto type = std::make_unique<CElementMaterialList>(
-        kValueTypeTag, layer, 201, 3, 75, 13, GetValueTypeEntries(), [&keys] { return static_cast<int>(keys.mode); },
+        kValueTypeTag, layer, 201, 3, 75, 13, GetValueTypeEntries(),
+        [&keys] { return static_cast<int>(keys.GetMode()); },
         [&layer, &keys](int value) {
             keys.mode = static_cast<KeyMode>(value);
             layer.MarkStepsForRebuild();
@@ -327,6 +327,14 @@ void CTrackMaterialWnd::OnCellRightClick(int, int topRow, GRID_ROW*, int, int lo
     const int chosen = PopUpMenu(entries, at.x(), at.y());
     if (chosen >= 0)
         RunMenuItem(kItems[static_cast<std::size_t>(chosen)].first);
+}
+
+int CTrackMaterialWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY,
+                                   int keyFlags)
+{
+    if (GetColumn(column).id == kColumnComment)
+        return 0;
+    return CTrackWnd::OnCellPress(column, topRow, row, item, localX, localY, keyFlags);
 }
 
 void CTrackMaterialWnd::OnDropFiles(const GRID_HIT& hit, const QStringList& files)

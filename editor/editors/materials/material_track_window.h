@@ -51,6 +51,8 @@ protected:
     void OnCellRightClick(int column, int topRow, GRID_ROW* row, int item, int localX, int localY,
                           int keyFlags) override;
     void ShowColumnMenu(int, int, int) override {}
+    /// The blending column holds the layer's cells, not the track's note.
+    int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
     void OnDropFiles(const GRID_HIT& hit, const QStringList& files) override;
     bool AllowsRowDrag() const override { return true; }
     void OnDrop(CGridPatternWnd& source, int insertionRow) override;
