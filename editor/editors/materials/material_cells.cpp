@@ -4,6 +4,10 @@
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/graphics/materials/render_state_names.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
 #include <array>
 
 namespace Zuverida {
@@ -73,6 +77,14 @@ void CElementMaterialList::Paint(QPainter& painter, const GridRect& rect)
     // Another cell may have changed what this one shows, as a base layer's arguments do.
     ShowValue();
     CElementList::Paint(painter, rect);
+    if (caption.isEmpty())
+        return;
+    painter.save();
+    painter.setPen(IsEnabled() ? QColor(Qt::black)
+                               : QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+    painter.setFont(owner ? owner->GetGridFont() : QGuiApplication::font());
+    painter.drawText(QRect(rect.left - captionGap, rect.top, captionGap, rect.Height()), Qt::AlignVCenter, caption);
+    painter.restore();
 }
 
 std::vector<CElementMaterialList::Entry> GetBlendingEntries()

@@ -30,6 +30,9 @@ public:
     std::function<bool()> isShown;
     /// Whether it takes choices besides the lock.
     std::function<bool()> isUsable;
+    /// Drawn left of the cell, ending `captionGap` pixels before it.
+    QString caption;
+    int captionGap = 0;
 
     /// Shows the entry of the layer's value, and stores nothing.
     void ShowValue();

@@ -29,7 +29,7 @@ enum CellTag {
 };
 
 constexpr int kTextureColumnWidth = 410;
-constexpr int kBlendingColumnWidth = 440;
+constexpr int kBlendingColumnWidth = 470;
 
 /// Short names in the cell; the menu adds what they mean.
 constexpr std::array<const char*, 7> kOperationMarks{"S1", "S2", "+", "-", "x", "x2", "x4"};
@@ -176,7 +176,7 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
 
     // Colour, then alpha: first argument, operation, second argument. A base layer has no stage before it, so its
     // Current means its texture.
-    int x = 114;
+    int x = 140;
     for (StageCombiner* combiner : {&data.colour, &data.alpha}) {
         const bool alpha = combiner == &data.alpha;
         const auto argument = [&layer](StageArgument& stored) {
@@ -205,8 +205,10 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
             cell->isShown = [&layer] { return !HeadUsesShaders(layer); };
         }
         first->isUsable = [combiner] { return combiner->operation != StageOperation::Argument2; };
+        first->caption = alpha ? "A:" : "RGB:";
+        first->captionGap = alpha ? 16 : 30;
         second->isUsable = [combiner] { return combiner->operation != StageOperation::Argument1; };
-        x += 162;
+        x += 168;
     }
 }
 
