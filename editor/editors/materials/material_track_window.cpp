@@ -57,6 +57,13 @@ bool HeadUsesShaders(const CTrackMaterial& layer)
     return layer.GetChainHead(LayerGrouping::Multitexture).pictureData.technique != 0;
 }
 
+/// What a period in seconds is multiplied by to be shown.
+double GetPeriodScale(const CTrackMaterial& layer)
+{
+    const double duration = layer.GetDuration();
+    return layer.IsLifeBased() && duration > 0 ? 100 / duration : 1;
+}
+
 }  // namespace
 
 QColor GetUnionColour(int unionNumber)
@@ -225,15 +232,18 @@ void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyAr
     type->SetCell(FindColumnById(kColumnParent), &row);
     InsertElement(std::move(type));
 
-    auto period = std::make_unique<CValuerElement>(ValuerRange{ValueKind::TwoDecimals, 0.1, 100000, 0.01},
-                                                   ValueBinding{[&keys] { return keys.loopPeriod; },
-                                                                [this, &layer, &keys](double value) {
-                                                                    if (value == keys.loopPeriod)
-                                                                        return;
-                                                                    keys.loopPeriod = value;
-                                                                    layer.MarkStepsForRebuild();
-                                                                    update();
-                                                                }});
+    auto period = std::make_unique<CValuerElement>(
+        ValuerRange{ValueKind::TwoDecimals, 0.1, 100000, 0.01},
+        ValueBinding{[&layer, &keys] { return keys.loopPeriod * GetPeriodScale(layer); },
+                     [this, &layer, &keys](double shown) {
+                         // Over a particle's life the period reads as per cent of the layer's duration.
+                         const double value = shown / GetPeriodScale(layer);
+                         if (value == keys.loopPeriod)
+                             return;
+                         keys.loopPeriod = value;
+                         layer.MarkStepsForRebuild();
+                         update();
+                     }});
     auto cell = std::make_unique<CElementValuer>(std::move(period));
     cell->SetCell(FindColumnById(kColumnParent), &row);
     cell->modelBound = true;

@@ -2,6 +2,8 @@
 #include "editor/editors/materials/material_preview.h"
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/editors/materials/rename_material_dialog.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/model/file/effect_file.h"
@@ -227,6 +229,30 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
         QTest::qWait(100);
         EXPECT_EQ(editor.GetTrackWindow().GetTimeline().GetTime(), stopped);
         EXPECT_NE(preview.grab().toImage(), start);
+    });
+}
+
+TEST_F(MaterialEditor, PeriodsReadAsPerCentOfTheLayerOverAParticlesLife)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        const auto periods = [&] {
+            std::vector<double> shown;
+            for (int i = 0; i < window.GetElementCount(); ++i) {
+                auto* cell = dynamic_cast<CElementValuer*>(window.GetElement(i));
+                if (cell && cell->row && cell->row->kind == kKeyArrayRow && cell->column &&
+                    cell->column->id == kColumnParent && cell->x == 281)
+                    shown.push_back(cell->GetValuer().GetValue());
+            }
+            return shown;
+        };
+        const double period = layer.GetTransform().position.loopPeriod;
+        ASSERT_EQ(periods().size(), 4u);
+        EXPECT_DOUBLE_EQ(periods()[1], period);
+        layer.SetLifeBased(true);
+        EXPECT_DOUBLE_EQ(periods()[1], layer.GetTransform().position.loopPeriod * 100 / layer.GetDuration());
     });
 }
 
