@@ -3,6 +3,7 @@
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/file_helpers.h"
@@ -124,7 +125,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     topLayout->addLayout(toolbar);
     topLayout->addWidget(preview, 1);
 
-    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName("Splitter");
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(top);
@@ -197,6 +198,11 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
         preview->update();
     });
     ticker->start(kFrameMs);
+
+    // Where the user left the window last time, as far as the screen allows.
+    const Settings settings;
+    restoreGeometry(settings.value("MaterialEditor/Geometry").toByteArray());
+    splitter->restoreState(settings.value("MaterialEditor/Splitter").toByteArray());
 
     if (CParticlesLib* type = GetType(); type && type->materialLink.HasOwnMaterial())
         ownBackup = std::make_unique<CMaterial>(*type->materialLink.Resolve());
@@ -565,6 +571,14 @@ void CDialogMaterialEditor::Undo()
 void CDialogMaterialEditor::Redo()
 {
     run.GetDocument().Redo();
+}
+
+void CDialogMaterialEditor::done(int result)
+{
+    Settings settings;
+    settings.setValue("MaterialEditor/Geometry", saveGeometry());
+    settings.setValue("MaterialEditor/Splitter", splitter->saveState());
+    QDialog::done(result);
 }
 
 void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QSpinBox;
+class QSplitter;
 class QToolButton;
 
 namespace Zuverida {
@@ -66,6 +67,9 @@ public:
     /// A name "`base`n" that no material has, n counting from `first`.
     static QString ProposeName(const CMaterialManager& materials, const QString& base, int first);
 
+    /// Keeps the window's place and the split between the preview and the layers for the next time.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -88,6 +92,7 @@ private:
     std::optional<std::string> AskName(const QString& proposed);
 
     MaterialEditorRun& run;
+    QSplitter* splitter = nullptr;
     CTVMaterial* preview;
     CTrackMaterialWnd* trackWindow;
     QComboBox* materialList;

@@ -256,6 +256,12 @@ TEST_F(MaterialEditor, PeriodsReadAsPerCentOfTheLayerOverAParticlesLife)
     });
 }
 
+TEST_F(MaterialEditor, OpensWhereItWasLeft)
+{
+    RunEditor(false, [](CDialogMaterialEditor& editor) { editor.resize(700, 520); });
+    RunEditor(true, [](CDialogMaterialEditor& editor) { EXPECT_EQ(editor.size(), QSize(700, 520)); });
+}
+
 TEST(MaterialNames, ProposalsTakeTheFirstFreeNumber)
 {
     CMaterialManager materials;
