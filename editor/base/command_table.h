@@ -77,7 +77,7 @@ enum class Command {
     SnapToGrid = 57716,
     ImportPath = 33120,
     ExportKeys = 33121,
-    NewMask = 33122,
+    NewMask = 33123,
 
     Events = 33046,
     CustomVariables = 33035,
