@@ -94,6 +94,8 @@ const std::vector<MenuRow>& GetCommandTable()
              {AutoVariablesEmitter, "MAutoVariablesEmitter"},
              {AutoVariablesType, "MAutoVariablesType"},
              {MaximalBox, "MBBox", "", "", kStartsGroup},
+             {PhysicSize, "MPhysicRadius"},
+             {TailSettings, "MTail"},
          }},
         {"MHelp",
          {

@@ -84,6 +84,8 @@ enum class Command {
     AutoVariablesType = 33042,
     SelectBackground = 33105,
     MaximalBox = 33072,
+    PhysicSize = 33043,
+    TailSettings = 33044,
 
     About = 57664,
 };

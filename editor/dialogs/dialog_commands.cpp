@@ -3,6 +3,8 @@
 #include "editor/base/commands.h"
 #include "editor/dialogs/boxes/bbox_dialog.h"
 #include "editor/dialogs/events/event_dialog.h"
+#include "editor/dialogs/physics/physic_size_dialog.h"
+#include "editor/dialogs/tails/tail_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
 #include "editor/document/document.h"
 #include "engine/model/items/folder.h"
@@ -32,6 +34,9 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
                        return item && (item->IsParticleSystem() ||
                                        (item->IsFolder() && static_cast<const CFolder*>(item)->GetChildCount() > 0));
                    }});
+    commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
+                                        [&document] { return document.GetSelectedParticles() != nullptr; }});
+    commands.Bind(Command::TailSettings, {[&document, &parent] { RunTailDialog(document, &parent); }});
 }
 
 }  // namespace Zuverida
