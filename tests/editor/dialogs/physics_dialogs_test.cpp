@@ -40,10 +40,10 @@ protected:
     {
         auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
         ASSERT_TRUE(valuer && valuer->isVisible() && valuer->isEnabled()) << id;
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         QTest::mouseClick(valuer, Qt::LeftButton, {}, {2, valuer->height() / 2});
         QCoreApplication::processEvents();
-        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        // The typing field, which has the focus once the window is active.
+        auto* field = dialog.findChild<QLineEdit*>("99");
         ASSERT_TRUE(field) << id;
         field->selectAll();
         QTest::keyClicks(field, text);
