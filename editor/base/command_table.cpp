@@ -96,6 +96,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {MaximalBox, "MBBox", "", "", kStartsGroup},
              {PhysicSize, "MPhysicRadius"},
              {TailSettings, "MTail"},
+             {LevelsOfDetail, "MLOD"},
          }},
         {"MHelp",
          {

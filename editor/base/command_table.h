@@ -86,6 +86,7 @@ enum class Command {
     MaximalBox = 33072,
     PhysicSize = 33043,
     TailSettings = 33044,
+    LevelsOfDetail = 33083,
 
     About = 57664,
 };

@@ -3,6 +3,7 @@
 #include "editor/base/commands.h"
 #include "editor/dialogs/boxes/bbox_dialog.h"
 #include "editor/dialogs/events/event_dialog.h"
+#include "editor/dialogs/levels/lod_dialog.h"
 #include "editor/dialogs/physics/physic_size_dialog.h"
 #include "editor/dialogs/tails/tail_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
@@ -37,6 +38,11 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
     commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
                                         [&document] { return document.GetSelectedParticles() != nullptr; }});
     commands.Bind(Command::TailSettings, {[&document, &parent] { RunTailDialog(document, &parent); }});
+    commands.Bind(Command::LevelsOfDetail, {[&document, &parent] { RunLodDialog(document, &parent); },
+                                            [&document] {
+                                                const CItem2* item = document.GetSelectedObject();
+                                                return item && (item->IsParticleSystem() || item->IsFolder());
+                                            }});
 }
 
 }  // namespace Zuverida
