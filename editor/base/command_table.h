@@ -87,6 +87,9 @@ enum class Command {
     SelectBackground = 33105,
     Storage = 32829,
     MaximalBox = 33072,
+    PhysicSize = 33043,
+    TailSettings = 33044,
+    LevelsOfDetail = 33083,
 
     About = 57664,
 };
