@@ -95,5 +95,22 @@ TEST(FormMorph, LargeOrDistantOutlinesStillFindTheirMatch)
     ExpectSamePositions(end, b);
 }
 
+TEST(FormMorph, FewPointsIntoManyTakeTheNearestOfEveryChoice)
+{
+    // A triangle on three of seven points, none of them the first: those three stay where they are all the way.
+    const std::vector<VECTOR2> seven = {{0, -100}, {78, -62}, {97, 22}, {43, 90}, {-43, 90}, {-97, 22}, {-78, -62}};
+    const CForm many = MakePolygon({seven[0], seven[1], seven[2], seven[3], seven[4], seven[5], seven[6]});
+    const CForm triangle = MakePolygon({seven[2], seven[4], seven[6]});
+    CForm half;
+    half.Morph(triangle, many, 0.5f);
+    ASSERT_EQ(half.GetPointCount(), 7);
+    for (const int corner : {2, 4, 6}) {
+        bool found = false;
+        for (int i = 0; i < 7; ++i)
+            found = found || (half.GetPoint(i)->position - seven[corner]).Length() < 0.01f;
+        EXPECT_TRUE(found) << "corner " << corner << " moved";
+    }
+}
+
 }  // namespace
 }  // namespace Zuverida
