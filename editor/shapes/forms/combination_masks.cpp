@@ -16,7 +16,7 @@ void CVariant::Enumerate(int len, int n)
     if (n >= 1 && 2 * n >= len)
         EnumerateByPasses(len, n);
     else
-        EnumerateAll(len, n);
+        EnumerateEvery(len, n);
 }
 
 void CVariant::EnumerateByPasses(int len, int n)
@@ -55,8 +55,11 @@ void CVariant::EnumerateByPasses(int len, int n)
     }
 }
 
-void CVariant::EnumerateAll(int len, int n)
+void CVariant::EnumerateEvery(int len, int n)
 {
+    masks.clear();
+    if (len < 0 || n < 0 || n > len)
+        return;
     std::vector<int> chosen(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         chosen[i] = i;

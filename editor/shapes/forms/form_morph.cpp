@@ -86,10 +86,10 @@ void MorphContour(CContour& out, const CContour& first, const CContour& second, 
             distances[i][j] = (a->points[i].position - b->points[j].position).Length();
 
     Match best;
-    // Where b has more than twice a's points the shared list holds every choice; otherwise only the choices that
-    // its passes make.
+    // Every choice, not the passes' shorter list, which can miss the match that keeps the shape (a rectangle keyed
+    // into itself with two points added would twist on the way).
     CVariant& variants = CVariant::GetInstance();
-    variants.Enumerate(m, n);
+    variants.EnumerateEvery(m, n);
     std::vector<int> chosen;
     for (int v = 0; v < variants.GetCount(); ++v) {
         const std::uint8_t* mask = variants.GetAt(v);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 namespace Zuverida {
 namespace {
 
-std::vector<std::string> Masks(int len, int n)
+std::vector<std::string> Masks(int len, int n, bool every = false)
 {
     CVariant& variants = CVariant::GetInstance();
-    variants.Enumerate(len, n);
+    if (every)
+        variants.EnumerateEvery(len, n);
+    else
+        variants.Enumerate(len, n);
     std::vector<std::string> masks;
     for (int i = 0; i < variants.GetCount(); ++i) {
         std::string mask;
@@ -66,6 +70,13 @@ TEST(CombinationMasks, EveryMaskChoosesExactlyNWithoutRepeats)
                 EXPECT_EQ(static_cast<long long>(masks.size()), Binomial(len, n)) << len << " choose " << n;
             else
                 EXPECT_LE(static_cast<long long>(masks.size()), Binomial(len, n)) << len << " choose " << n;
+
+            const std::vector<std::string> every = Masks(len, n, true);
+            EXPECT_EQ(static_cast<long long>(std::set<std::string>(every.begin(), every.end()).size()),
+                      Binomial(len, n))
+                << "every choice of " << n << " of " << len;
+            for (const std::string& mask : every)
+                ASSERT_EQ(std::count(mask.begin(), mask.end(), '1'), n) << len << " choose " << n << ": " << mask;
         }
 }
 

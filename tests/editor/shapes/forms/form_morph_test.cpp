@@ -112,5 +112,15 @@ TEST(FormMorph, FewPointsIntoManyTakeTheNearestOfEveryChoice)
     }
 }
 
+TEST(FormMorph, ARectangleWithTwoPointsAddedKeepsItsCorners)
+{
+    // The corners are points 0, 2, 3 and 5 of the six: a choice that moving zeros forward never makes.
+    const CForm rectangle = MakePolygon({{-50, -50}, {50, -50}, {50, 50}, {-50, 50}});
+    const CForm six = MakePolygon({{-50, -50}, {0, -80}, {50, -50}, {50, 50}, {0, 80}, {-50, 50}});
+    CForm half;
+    half.Morph(rectangle, six, 0.5f);
+    ExpectSamePositions(half, MakePolygon({{-50, -50}, {0, -65}, {50, -50}, {50, 50}, {0, 65}, {-50, 50}}));
+}
+
 }  // namespace
 }  // namespace Zuverida
