@@ -4,6 +4,7 @@
 #include "engine/tracks/track.h"
 #include "engine/tracks/track_kinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -34,11 +35,23 @@ void AddBox(LineList& lines, const Placement& place, const VECTOR3& centre, cons
 {
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        if (across == 0) {
+            // The four edges along `axis`.
+            for (const VECTOR2& corner : {VECTOR2{-1, -1}, VECTOR2{1, -1}, VECTOR2{1, 1}, VECTOR2{-1, 1}}) {
+                VECTOR3 a = centre;
+                a[u] += corner.x * half[u];
+                a[v] += corner.y * half[v];
+                VECTOR3 b = a;
+                a[axis] -= half[axis];
+                b[axis] += half[axis];
+                lines.Add(place(a), place(b), colour);
+            }
+            continue;
+        }
         // Lines along `axis` at the corners of the other two, and (with `across`) spread over the faces.
-        const int steps = across > 0 ? across : 1;
         for (int side = 0; side < 2; ++side)
-            for (int step = 0; step <= steps; ++step) {
-                const float at = -1 + 2.0f * static_cast<float>(step) / static_cast<float>(steps);
+            for (int step = 0; step <= across; ++step) {
+                const float at = -1 + 2.0f * static_cast<float>(step) / static_cast<float>(across);
                 for (int other = 0; other < 2; ++other) {
                     VECTOR3 a = centre, b = centre;
                     a[axis] -= half[axis];
@@ -71,24 +84,27 @@ void AddObstacle(LineList& lines, const CTrackObstacle& track, const Placement& 
     const VECTOR3 half{static_cast<float>(state.scale.x / 2), static_cast<float>(state.scale.y / 2),
                        static_cast<float>(state.scale.z / 2)};
     const int code = track.shape ? track.shape->GetShapeCode() : 2;
+    // Only in space do lines across its surfaces show how it lies.
+    const int across = track.Is3d() ? kFaceLines : 0;
     if (code == 0) {
         const float r = half.x;
         AddCircle(lines, place, {r, 0, 0}, {0, r, 0}, kGizmoColour);
         AddCircle(lines, place, {r, 0, 0}, {0, 0, r}, kGizmoColour);
         AddCircle(lines, place, {0, r, 0}, {0, 0, r}, kGizmoColour);
     } else if (code == 2) {
-        AddBox(lines, place, {}, half, kGizmoColour, kFaceLines);
+        AddBox(lines, place, {}, half, kGizmoColour, across);
     } else {
-        // A flat shape: its width and height, crossed by lines.
-        for (int step = 0; step <= kFaceLines; ++step) {
-            const float at = -1 + 2.0f * static_cast<float>(step) / kFaceLines;
+        // A flat shape: its width and height, crossed by lines in space.
+        const int steps = std::max(across, 1);
+        for (int step = 0; step <= steps; ++step) {
+            const float at = -1 + 2.0f * static_cast<float>(step) / static_cast<float>(steps);
             lines.Add(place({at * half.x, -half.y, 0}), place({at * half.x, half.y, 0}), kGizmoColour);
             lines.Add(place({-half.x, at * half.y, 0}), place({half.x, at * half.y, 0}), kGizmoColour);
         }
     }
 }
 
-/// Two arrows of seven points along y, one flat in x and one in z; its length is the scale's x.
+/// An arrow of seven points along y, flat in x; in space a second one in z. Its length is the scale's x.
 void AddWind(LineList& lines, const CTrack& track, const Placement& place)
 {
     const float l = static_cast<float>(track.state.scale.x / 2), w = 2 * l / 3;
@@ -100,7 +116,8 @@ void AddWind(LineList& lines, const CTrack& track, const Placement& place)
         upright.push_back({0, p.x, p.y});
     }
     AddLoop(lines, place, flat, kGizmoColour);
-    AddLoop(lines, place, upright, kGizmoColour);
+    if (track.Is3d())
+        AddLoop(lines, place, upright, kGizmoColour);
 }
 
 /// A body of 40 x 30 x 20 with a lens in front of it and the line of sight along z.

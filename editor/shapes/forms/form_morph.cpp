@@ -1,31 +1,13 @@
 #include "editor/shapes/forms/form.h"
 
+#include "editor/shapes/forms/combination_masks.h"
+
 #include "engine/curves/keys/bezier_split.h"
 
 #include <limits>
 
 namespace Zuverida {
 namespace {
-
-/// Every way to choose `n` of `m` positions, in increasing order of the chosen indices.
-template <typename Visit>
-void ForEachCombination(int m, int n, Visit&& visit)
-{
-    std::vector<int> chosen(n);
-    for (int i = 0; i < n; ++i)
-        chosen[i] = i;
-    while (true) {
-        visit(chosen);
-        int i = n - 1;
-        while (i >= 0 && chosen[i] == m - n + i)
-            --i;
-        if (i < 0)
-            return;
-        ++chosen[i];
-        for (int j = i + 1; j < n; ++j)
-            chosen[j] = chosen[j - 1] + 1;
-    }
-}
 
 struct Match {
     double cost = std::numeric_limits<double>::infinity();
@@ -104,10 +86,20 @@ void MorphContour(CContour& out, const CContour& first, const CContour& second, 
             distances[i][j] = (a->points[i].position - b->points[j].position).Length();
 
     Match best;
-    ForEachCombination(m, n, [&](const std::vector<int>& chosen) {
+    // Every choice, not the passes' shorter list, which can miss the match that keeps the shape (a rectangle keyed
+    // into itself with two points added would twist on the way).
+    CVariant& variants = CVariant::GetInstance();
+    variants.EnumerateEvery(m, n);
+    std::vector<int> chosen;
+    for (int v = 0; v < variants.GetCount(); ++v) {
+        const std::uint8_t* mask = variants.GetAt(v);
+        chosen.clear();
+        for (int j = 0; j < m; ++j)
+            if (mask[j] != 0)
+                chosen.push_back(j);
         MatchCost(n, chosen, distances, false, best);
         MatchCost(n, chosen, distances, true, best);
-    });
+    }
 
     // a's points in the order of travel, so that chosen position i takes work[(start + i) % n].
     std::vector<CPset> work;

@@ -1,6 +1,7 @@
 #include "editor/base/commands.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/form.h"
+#include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/mask.h"
 #include "engine/model/items/scene_item.h"
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeView>
+
+#include <set>
 
 namespace Zuverida {
 namespace {
@@ -155,6 +158,92 @@ TEST_F(NewMask, AMaskIsSavedWithItsTrack)
     EXPECT_EQ(mask->name, "Mask 1");
     ASSERT_EQ(mask->shape.defaultForm.contours.size(), 1u);
     EXPECT_EQ(mask->shape.defaultForm.contours.front().points.size(), 4u) << "the track's rectangle";
+}
+
+TEST_F(NewMask, KeysOfFourAndSixPointsMadeInTheRowsMorphWhileTheTimelinePlays)
+{
+    QTest::mouseClick(frame.findChild<QTreeView*>(), Qt::LeftButton);
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(ClickNewMask());
+    Scene().GetPreview().SetPlaying(false);
+    CTrackWnd& window = *frame.findChild<CTrackWnd*>();
+    const auto shapeRow = [&]() -> KeyArrayRow& {
+        for (int i = 0; i < window.GetRowCount(); ++i)
+            for (GRID_ROW* row = window.GetTopRow(i); row; row = GRID_ROW::Next(row, window.GetTopRow(i), false))
+                if (row->kind == kKeyArrayRow &&
+                    static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == KeyKind::MaskShape)
+                    return *static_cast<KeyArrayRow*>(row);
+        throw std::logic_error("no mask shape row");
+    };
+    for (GRID_ROW* shown = shapeRow().parent; shown; shown = shown->parent)
+        shown->SetExpanded(true);
+    window.resize(window.width(), window.height() + 300);
+    QCoreApplication::processEvents();
+    const auto cell = [&](int column) { return window.GetCellRect(window.FindColumnIndexById(column), shapeRow()); };
+    const auto shape = [this]() -> CKeyArrayMaskShape& {
+        return document.GetSelectedObject()->GetTrack(false).GetKeyProperty(0)->shape;
+    };
+    const auto goTo = [&](int frameNumber) {
+        window.SetCurrentTime(document.GetSelectedObject()->GetTrack(false).GetTimeline().FrameToTime(frameNumber));
+        QCoreApplication::processEvents();
+    };
+
+    // The row's watch starts keying: the mask's rectangle becomes the key at the first frame.
+    goTo(0);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, KeyArrayRow::GetToggleRect(cell(kColumnNumber)).ToQRect().center());
+    ASSERT_EQ(shape().GetKeyCount(), 1);
+    EXPECT_EQ(shape().GetKey(0).frame, 0);
+    // The key button of a later frame makes a second key there, and two points added on it in the scene make it six.
+    goTo(20);
+    GridRect buttons[3];
+    shapeRow().GetNavigationRects(cell(kColumnAV), buttons);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, buttons[1].ToQRect().center());
+    ASSERT_EQ(shape().GetKeyCount(), 2);
+    EXPECT_EQ(shape().GetKey(1).frame, 20);
+    CountMaskForms();
+    const QPointF centre = Scene().GetView().centre;
+    const auto pixel = [&](VECTOR2 point) {
+        return QPoint(static_cast<int>(std::lround(point.x + centre.x())),
+                      static_cast<int>(std::lround(point.y + centre.y())));
+    };
+    ASSERT_EQ(MaskForm(0).GetPointCount(), 4);
+    std::vector<VECTOR2> corners;
+    for (int i = 0; i < 4; ++i)
+        corners.push_back(MaskForm(0).GetPointPosition(i));
+    const VECTOR2 topLeft = corners[0], bottomRight = corners[2];
+    for (const VECTOR2 on : {VECTOR2{(topLeft.x + bottomRight.x) / 2, topLeft.y},
+                             VECTOR2{(topLeft.x + bottomRight.x) / 2, bottomRight.y}}) {
+        QTest::mouseClick(&Scene(), Qt::LeftButton, Qt::ControlModifier, pixel(on));
+        QTest::mouseClick(&Scene(), Qt::LeftButton, {}, pixel({bottomRight.x + 60, bottomRight.y + 60}));
+        CountMaskForms();
+    }
+    ASSERT_EQ(shape().GetKey(1).form.contours.front().points.size(), 6u);
+    ASSERT_EQ(shape().GetKey(0).form.contours.front().points.size(), 4u);
+
+    // Played from the start, the outline keeps its corners and grows its two new points out of its sides.
+    goTo(0);
+    Scene().setFocus();
+    Press(Qt::Key_Space);
+    CTimeline& timeline = document.GetSelectedObject()->GetTrack(false).GetTimeline();
+    std::set<int> between;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int at = timeline.GetFrame(&shape());
+            if (CountMaskForms() == 1 && at > 0 && at < 20) {
+                EXPECT_EQ(MaskForm(0).GetPointCount(), 6) << at;
+                for (const VECTOR2 corner : corners) {
+                    bool kept = false;
+                    for (int i = 0; i < MaskForm(0).GetPointCount(); ++i)
+                        kept = kept || (MaskForm(0).GetPointPosition(i) - corner).Length() < 0.5f;
+                    EXPECT_TRUE(kept) << "a corner moved at frame " << at;
+                }
+                between.insert(at);
+            }
+            return at >= 20;
+        },
+        10000));
+    EXPECT_GE(between.size(), 3u) << "it was seen on its way";
+    Scene().GetPreview().SetPlaying(false);
 }
 
 }  // namespace

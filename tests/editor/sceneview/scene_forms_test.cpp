@@ -124,7 +124,8 @@ TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
     // The grid's cells are 25 units at any zoom, from the middle of the view, where the path's first key lies.
     for (const auto& [zoom, offset, moved] :
          {std::tuple{1.0f, QPoint(30, -20), VECTOR3{25, -25, 0}}, std::tuple{2.0f, QPoint(30, -20), VECTOR3{25, 0, 0}},
-          std::tuple{0.5f, QPoint(-10, 8), VECTOR3{-25, 25, 0}}}) {
+          std::tuple{0.5f, QPoint(-10, 8), VECTOR3{-25, 25, 0}},
+          std::tuple{4.0f, QPoint(60, -60), VECTOR3{25, -25, 0}}}) {
         scene.SetZoom(zoom);
         Repaint();
         const VECTOR3 before = KeyAt(1);
@@ -589,6 +590,34 @@ TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
     const VECTOR2 moved = maskForm().GetPointPosition(1);
     EXPECT_NEAR(moved.x - point.x, 12, 1);
     EXPECT_NEAR(moved.y - point.y, -9, 1);
+}
+
+TEST_F(SceneLayerTest, AMaskPointStaysUnderThePointerAtAnyZoom)
+{
+    CPropertyMask& mask = text.AddMask();
+    const auto maskForm = [this]() -> CForm& {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (editor.GetForm(i).IsMaskForm())
+                return editor.GetForm(i);
+        throw std::logic_error("no mask form");
+    };
+    for (const float zoom : {0.5f, 1.0f, 4.0f}) {
+        scene.SetZoom(zoom);
+        Repaint();
+        const QPointF centre = scene.GetView().centre;
+        const VECTOR2 point = maskForm().GetPointPosition(1);
+        const VECTOR2 stored = mask.shape.defaultForm.contours.front().points[1].position;
+        const QPoint at(static_cast<int>(std::lround(point.x + centre.x())),
+                        static_cast<int>(std::lround(point.y + centre.y())));
+        Drag(at, {24, -16});
+        const VECTOR2 moved = maskForm().GetPointPosition(1);
+        EXPECT_NEAR(moved.x - point.x, 24, 1) << zoom;
+        EXPECT_NEAR(moved.y - point.y, -16, 1) << zoom;
+        const VECTOR2 now = mask.shape.defaultForm.contours.front().points[1].position;
+        EXPECT_NEAR(now.x - stored.x, 24 / zoom, 1 / zoom) << zoom;
+        EXPECT_NEAR(now.y - stored.y, -16 / zoom, 1 / zoom) << zoom;
+    }
 }
 
 /// A PNG of one colour.

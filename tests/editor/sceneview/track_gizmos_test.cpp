@@ -57,6 +57,16 @@ TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
     points = PointsOf(turned, kGizmoColour);
     EXPECT_NEAR(std::max(Reach(points, at, {1, 0, 0}), Reach(points, at, {-1, 0, 0})), 150, 1e-2);
     EXPECT_NEAR(Reach(points, at, {0, 1, 0}), 50, 1e-2);
+
+    // A flat wind has the one arrow, turned by its angle.
+    wind.Set3d(false);
+    wind.GetTransform().rotation.value = {90, 0, 0};
+    LineList flat;
+    AddTrackGizmos(flat, timeline);
+    points = PointsOf(flat, kGizmoColour);
+    ASSERT_EQ(points.size(), 14u) << "one closed arrow";
+    EXPECT_NEAR(std::max(Reach(points, at, {1, 0, 0}), Reach(points, at, {-1, 0, 0})), 150, 1e-2);
+    EXPECT_NEAR(Reach(points, at, {0, 0, 1}), 0, 1e-2) << "it lies in the screen's plane";
 }
 
 TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
@@ -83,6 +93,15 @@ TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
     EXPECT_FALSE(PointsOf(lines, kCameraLensColour).empty());
     EXPECT_FALSE(PointsOf(lines, kCameraSightColour).empty());
     EXPECT_EQ(PointsOf(lines, kAnchorMarkColour).size(), 2u * 5) << "five lines through the anchor";
+
+    // A flat obstacle keeps its outline without the lines across it.
+    obstacle.Set3d(false);
+    LineList flat;
+    AddTrackGizmos(flat, timeline);
+    const std::vector<VECTOR3> outline = PointsOf(flat, kGizmoColour);
+    EXPECT_LT(outline.size(), box.size());
+    EXPECT_EQ(outline.size(), 2u * 12) << "the twelve edges of its box";
+    EXPECT_NEAR(Reach(outline, {}, {1, 0, 0}), 40, 1e-3);
 
     obstacle.enabled = false;
     camera.enabled = false;

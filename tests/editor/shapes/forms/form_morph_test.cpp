@@ -95,5 +95,32 @@ TEST(FormMorph, LargeOrDistantOutlinesStillFindTheirMatch)
     ExpectSamePositions(end, b);
 }
 
+TEST(FormMorph, FewPointsIntoManyTakeTheNearestOfEveryChoice)
+{
+    // A triangle on three of seven points, none of them the first: those three stay where they are all the way.
+    const std::vector<VECTOR2> seven = {{0, -100}, {78, -62}, {97, 22}, {43, 90}, {-43, 90}, {-97, 22}, {-78, -62}};
+    const CForm many = MakePolygon({seven[0], seven[1], seven[2], seven[3], seven[4], seven[5], seven[6]});
+    const CForm triangle = MakePolygon({seven[2], seven[4], seven[6]});
+    CForm half;
+    half.Morph(triangle, many, 0.5f);
+    ASSERT_EQ(half.GetPointCount(), 7);
+    for (const int corner : {2, 4, 6}) {
+        bool found = false;
+        for (int i = 0; i < 7; ++i)
+            found = found || (half.GetPoint(i)->position - seven[corner]).Length() < 0.01f;
+        EXPECT_TRUE(found) << "corner " << corner << " moved";
+    }
+}
+
+TEST(FormMorph, ARectangleWithTwoPointsAddedKeepsItsCorners)
+{
+    // The corners are points 0, 2, 3 and 5 of the six: a choice that moving zeros forward never makes.
+    const CForm rectangle = MakePolygon({{-50, -50}, {50, -50}, {50, 50}, {-50, 50}});
+    const CForm six = MakePolygon({{-50, -50}, {0, -80}, {50, -50}, {50, 50}, {0, 80}, {-50, 50}});
+    CForm half;
+    half.Morph(rectangle, six, 0.5f);
+    ExpectSamePositions(half, MakePolygon({{-50, -50}, {0, -65}, {50, -50}, {50, 50}, {0, 65}, {-50, 50}}));
+}
+
 }  // namespace
 }  // namespace Zuverida

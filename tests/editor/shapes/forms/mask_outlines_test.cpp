@@ -3,6 +3,7 @@
 #include "editor/shapes/forms/mask_outlines.h"
 #include "engine/base/file_io.h"
 #include "form_support.h"
+#include "library/core/open_file.h"
 #include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/mask_effect.h"
 #include "tests/support/test_files.h"
@@ -115,6 +116,38 @@ TEST(MaskOutlines, TheEditorOpensTheSavedMaskAsItWasAndMorphsIt)
     EXPECT_EQ(MaskPoints(item), expected);
     const CPropertyMask& mask = *item.GetTrack(false).GetKeyProperty(0);
     EXPECT_EQ(GetMaskOutlineAt(mask.shape, 5).contours.front().points.size(), 6u);
+}
+
+TEST(MaskOutlines, TheLibraryReadsTheMaskThatTheEditorSaved)
+{
+    CDoruvFileEditor effect = MakeMaskedEffect();
+    TemporaryFolder folder;
+    ASSERT_FALSE(WriteFileSafely(folder.Path("masked.ptc"), effect.SaveToMemory()));
+    ScriptedPrompts user;
+    CParticlesDoc document;
+    ASSERT_TRUE(document.Open(ToQt(folder.Path("masked.ptc"))));
+    // An edit between the keys makes a third key of six points, blended from the two.
+    CItem2& item = *document.GetRootFolder().Children().front();
+    CTrack& track = item.GetTrack(false);
+    CPropertyMask& mask = *track.GetKeyProperty(0);
+    FormRecord between = GetMaskOutlineAt(mask.shape, 5);
+    between.contours.front().points[1].position += {7, -3};
+    SetMaskOutlineAt(mask.shape, 5, track.GetKeySpace(), between);
+    const auto expected = MaskPoints(item);
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(expected[1].size(), 6u);
+    ASSERT_TRUE(document.Save(ToQt(folder.Path("edited.ptc"))));
+
+    const std::optional<Bytes> bytes = ReadFile(folder.Path("edited.ptc"));
+    ASSERT_TRUE(bytes);
+    CDoruvStreamMemory stream(*bytes);
+    CDoruvFile file;
+    ASSERT_TRUE(file.Load(stream, {}));
+    const EmitterAT* entry = file.Index().FindEmitter("Masked");
+    ASSERT_TRUE(entry);
+    const std::shared_ptr<CItem2> read = file.ReadItem(*entry);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(MaskPoints(*read), expected);
 }
 
 }  // namespace
