@@ -21,6 +21,7 @@
 #include "editor/screensaver/screensaver_dialog.h"
 #include "editor/shapes/drawing/shape_overlay.h"
 #include "editor/timeline/timeline_pane.h"
+#include "editor/timeline/timeline_window.h"
 #include "editor/timeline/track_window.h"
 #include "editor/tree/view_tree.h"
 
@@ -113,6 +114,7 @@ void CMainFrame::CreatePanes()
     auto* tree =
         new CViewTree(document, commands, [scene](QSize size) { return scene->GetSceneView().RenderIcon(size); });
     panes->insertWidget(0, new DiagramSwitch(document, commands, tree, *properties));
+    AddTimelinePane(*this, commands);
     tree->setFocus();
 }
 

@@ -75,6 +75,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {PreviousKey, "Previous Key", "J"},
              {NextKey, "Next Key", "K"},
              {MaxMinZoom, "MaxMin Zoom", ";"},
+             {TimelineWindow, "MTimelineWindow"},
              {ResetScene, "Reset scene", "", "reset_scene", kStartsGroup | kOnToolBar},
              {ShowGrid, "Show grid", "", "show_grid", kStartsGroup | kOnToolBar},
              {SnapToGrid, "Snap to grid", "", "snap_grid"},

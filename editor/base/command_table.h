@@ -66,6 +66,7 @@ enum class Command {
     PreviousKey = 33102,
     NextKey = 33103,
     MaxMinZoom = 33104,
+    TimelineWindow = 33122,
     ResetScene = 32852,
     ShowGrid = 57710,
     ShowXYZ = 57711,
