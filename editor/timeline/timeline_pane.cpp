@@ -118,7 +118,7 @@ void TimelinePane::BindCommands(Commands& commands)
                        KeepViewState();
                        window->SetTimeline(nullptr);
                        window->SetTimeline(&timeline);
-                       RestoreViewState(shownKey);
+                       RestoreViewState(shownKey, true);
                        scene.update();
                    },
                    [this] { return !window->ShowsOwnTimeline() && GetMaskTarget(window->GetTimeline()); }});
