@@ -166,6 +166,16 @@ QByteArray CopyTracks(CTimeline& timeline, bool cut)
 
 namespace {
 
+/// A resource's record with its sources.
+Bytes RecordOf(CResource& resource)
+{
+    CDoruvStreamMemory stream;
+    Archive archive(stream);
+    resource.Serialize(archive);
+    resource.SerializeData(archive);
+    return stream.TakeBytes();
+}
+
 /// Every track is listed at `position` on, selected, and the tracks that were there lose their selection.
 void InsertSelected(CComposition& composition, std::vector<std::unique_ptr<CTrack>> tracks, int position)
 {
@@ -260,7 +270,7 @@ bool PasteResources(CComposition& composition, const QByteArray& payload, int po
         // One that the store holds already, as one copied from this document, is played from there.
         const int held = store->FindResource(resource->id);
         const bool same = held >= 0 && store->GetResource(held).GetKind() == resource->GetKind() &&
-                          store->GetResource(held).name == resource->name;
+                          RecordOf(store->GetResource(held)) == RecordOf(*resource);
         CResource& played = same ? store->GetResource(held) : store->AddResource(std::move(resource));
         if (std::unique_ptr<CTrack> track = CreateTrackFromResource(played, composition))
             tracks.push_back(std::move(track));

@@ -42,7 +42,7 @@ bool PasteTracks(CComposition& composition, const QByteArray& payload, int posit
 /// The resources with their sources, as the project tree copies them.
 QByteArray CopyResources(const std::vector<CResource*>& resources);
 /// A track for each copied resource, inserted as `PasteTracks` does. A resource joins the composition's store unless
-/// the store holds it already (same identifier, kind and name). @return false, and no change, without a store or for
+/// the store holds it already (the same identifier and record). @return false, and no change, without a store or for
 /// data that is no copy of resources.
 bool PasteResources(CComposition& composition, const QByteArray& payload, int position);
 

@@ -123,15 +123,16 @@ TEST(TrackPayloads, ResourcesBecomeTracksThatFindTheirResourceWithItsSources)
     EXPECT_EQ(clip->frameCount, 12);
     EXPECT_EQ(ViewOf(clip->file.bytes).size(), 4u);
 
-    // The same resources again are played from the store; another under a taken identifier joins it anew.
+    // The same resources again are played from the store; another under a taken identifier and name joins it anew.
     ASSERT_TRUE(PasteResources(target, payload, 0));
     EXPECT_EQ(store.GetResourceCount(), 2);
     EXPECT_EQ(target.GetTrack(0).GetResource(), images);
-    std::unique_ptr<CResource> other = MakePictures("Sparks");
+    std::unique_ptr<CResource> other = MakePictures("Flames");
+    static_cast<CResourceImages&>(*other).pictures.pop_back();
     other->id = images->id;
     ASSERT_TRUE(PasteResources(target, CopyResources({other.get()}), -1));
     EXPECT_EQ(store.GetResourceCount(), 3);
-    EXPECT_EQ(target.GetTrack(target.GetTrackCount() - 1).GetResource()->name, "Sparks");
+    EXPECT_EQ(target.GetTrack(target.GetTrackCount() - 1).GetResource()->GetFrameCount(), 1);
     EXPECT_NE(target.GetTrack(target.GetTrackCount() - 1).resourceId, images->id);
 
     // A wrong flag, and an emitter that the store cannot read, are refused whole.
