@@ -1,6 +1,7 @@
 #include "editor/base/qt_text.h"
 #include "editor/content/graphics_content.h"
 #include "editor/timeline/track_clipboard.h"
+#include "editor/timeline/track_window.h"
 #include "editor/tree/item_resources.h"
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
@@ -93,6 +94,44 @@ TEST_F(ItemResources, PicturesAndVideosCopiedInTheTreeBecomeLayersWithTheirFrame
     EXPECT_EQ(clip->frameCount, 20);
     EXPECT_EQ(ViewOf(clip->file.bytes).size(), std::filesystem::file_size(folder.Path("smoke.avi")));
     EXPECT_EQ(clip->file.name, "smoke.avi");
+}
+
+// In a track window whose timeline owns its tracks, the keyboard's paste makes a row of each copied picture, and its
+// copy and cut take whole tracks.
+TEST_F(ItemResources, ATimelineThatOwnsItsTracksTakesThemFromTheClipboard)
+{
+    auto& pictures = Add<CGraphicsImage>("Flames");
+    ASSERT_TRUE(SetFiles(document, pictures, {WritePicture("f1.png", 0xFFFF0000)}));
+    const QByteArray payload = CopyInTree(pictures);
+    document.Select({});
+    QCoreApplication::processEvents();
+
+    CComposition timeline;
+    CStore store;
+    timeline.store = &store;
+    auto& window = *frame.findChild<CTrackWnd*>();
+    window.SetCompactMode(false);
+    window.SetTimeline(&timeline);
+    window.setFocus();
+    Press(Qt::Key_V, Qt::ControlModifier);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(timeline.GetTrackCount(), 2);
+    EXPECT_EQ(timeline.GetTrack(0).name, "Flames");
+    EXPECT_TRUE(timeline.GetTrack(0).selected);
+    EXPECT_FALSE(timeline.GetTrack(1).selected);
+    const int rows = window.GetRowCount();
+    EXPECT_GT(rows, 0);
+
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(timeline.GetTrackCount(), 1);
+    EXPECT_LT(window.GetRowCount(), rows);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data && data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_TRACKS));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(timeline.GetTrackCount(), 2);
+    EXPECT_EQ(window.GetRowCount(), rows);
+    EXPECT_EQ(timeline.GetTrack(1).GetResource(), timeline.GetTrack(0).GetResource());
+    window.SetTimeline(nullptr);
 }
 
 }  // namespace
