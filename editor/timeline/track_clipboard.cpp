@@ -219,8 +219,13 @@ bool PasteTracks(CComposition& composition, const QByteArray& payload, int posit
     return true;
 }
 
-QByteArray CopyResources(const std::vector<CResource*>& resources)
+QByteArray CopyResources(std::vector<CResource*> resources)
 {
+    // An emitter without its definition has an empty record, which no reader could tell from what follows.
+    std::erase_if(resources, [](const CResource* resource) {
+        const auto* emitter = dynamic_cast<const CResourceEmitter*>(resource);
+        return emitter && !emitter->definition;
+    });
     CDoruvStreamMemory stream;
     Archive archive(stream);
     archive.Write(kResourcesKind);

@@ -39,8 +39,8 @@ QByteArray CopyTracks(CTimeline& timeline, bool cut);
 /// @return false, and no change, for data that is no copy of tracks or holds a track the composition does not take.
 bool PasteTracks(CComposition& composition, const QByteArray& payload, int position);
 
-/// The resources with their sources, as the project tree copies them.
-QByteArray CopyResources(const std::vector<CResource*>& resources);
+/// The resources with their sources, as the project tree copies them. An emitter without a definition is left out.
+QByteArray CopyResources(std::vector<CResource*> resources);
 /// A track for each copied resource, inserted as `PasteTracks` does. A resource joins the composition's store unless
 /// the store holds it already (the same identifier and record). @return false, and no change, without a store or for
 /// data that is no copy of resources.

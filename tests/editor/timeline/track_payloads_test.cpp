@@ -1,4 +1,5 @@
 #include "editor/timeline/track_clipboard.h"
+#include "engine/base/archive.h"
 #include "engine/tracks/composition.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"
@@ -93,6 +94,11 @@ std::unique_ptr<CResource> MakePictures(const std::string& name)
     return pictures;
 }
 
+struct Definition final : ResourceEmitterDefinition {
+    void Serialize(Archive& archive) override { archive.Transfer(value); }
+    int value = 5;
+};
+
 TEST(TrackPayloads, ResourcesBecomeTracksThatFindTheirResourceWithItsSources)
 {
     std::unique_ptr<CResource> pictures = MakePictures("Flames");
@@ -139,13 +145,20 @@ TEST(TrackPayloads, ResourcesBecomeTracksThatFindTheirResourceWithItsSources)
     QByteArray flagged = payload;
     flagged[4] = 1;
     auto emitter = std::make_unique<CResourceEmitter>();
+    emitter->definition = std::make_unique<Definition>();
     const QByteArray emitters = CopyResources({pictures.get(), emitter.get()});
+    emitter->definition.reset();
+    EXPECT_EQ(CopyResources({pictures.get(), emitter.get()}), CopyResources({pictures.get()}));
     const int tracks = target.GetTrackCount();
     for (const QByteArray& refused : {flagged, emitters, payload.left(payload.size() - 2)}) {
         EXPECT_FALSE(PasteResources(target, refused, 0));
         EXPECT_EQ(target.GetTrackCount(), tracks);
         EXPECT_EQ(store.GetResourceCount(), 3);
     }
+    // A store that reads emitters takes them.
+    store.createEmitterDefinition = [] { return std::make_unique<Definition>(); };
+    ASSERT_TRUE(PasteResources(target, emitters, -1));
+    EXPECT_EQ(target.GetTrack(target.GetTrackCount() - 1).GetType(), TrackType::Emitter);
 }
 
 }  // namespace
