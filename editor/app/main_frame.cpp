@@ -10,6 +10,7 @@
 #include "editor/curves/time_marker.h"
 #include "editor/dialogs/dialog_commands.h"
 #include "editor/document/document_files.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "editor/export/export_dialog.h"
 #include "editor/export/save_for_library.h"
 #include "editor/online/internet_public.h"
@@ -20,6 +21,7 @@
 #include "editor/screensaver/screensaver_dialog.h"
 #include "editor/shapes/drawing/shape_overlay.h"
 #include "editor/timeline/timeline_pane.h"
+#include "editor/timeline/timeline_window.h"
 #include "editor/timeline/track_window.h"
 #include "editor/tree/view_tree.h"
 
@@ -112,6 +114,7 @@ void CMainFrame::CreatePanes()
     auto* tree =
         new CViewTree(document, commands, [scene](QSize size) { return scene->GetSceneView().RenderIcon(size); });
     panes->insertWidget(0, new DiagramSwitch(document, commands, tree, *properties));
+    AddTimelinePane(*this, commands);
     tree->setFocus();
 }
 
@@ -131,6 +134,7 @@ void CMainFrame::BindCommands()
                                                   const CItem2* item = document.GetSelectedObject();
                                                   return item && (item->IsFolder() || item->IsParticleSystem());
                                               }});
+    commands.Bind(Command::Storage, {[this] { RunStorageDialog(document, this); }});
     commands.Bind(Command::Exit, {[this] { close(); }});
     commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});

@@ -66,6 +66,7 @@ enum class Command {
     PreviousKey = 33102,
     NextKey = 33103,
     MaxMinZoom = 33104,
+    TimelineWindow = 33122,
     ResetScene = 32852,
     ShowGrid = 57710,
     ShowXYZ = 57711,
@@ -76,7 +77,7 @@ enum class Command {
     SnapToGrid = 57716,
     ImportPath = 33120,
     ExportKeys = 33121,
-    NewMask = 33122,
+    NewMask = 33123,
 
     Events = 33046,
     CustomVariables = 33035,
@@ -84,7 +85,11 @@ enum class Command {
     AutoVariablesEmitter = 33041,
     AutoVariablesType = 33042,
     SelectBackground = 33105,
+    Storage = 32829,
     MaximalBox = 33072,
+    PhysicSize = 33043,
+    TailSettings = 33044,
+    LevelsOfDetail = 33083,
 
     About = 57664,
 };

@@ -52,6 +52,10 @@ private:
     void ChooseClipping(bool shown, bool used);
     /// Whether the selected item draws its emitter layer by layer.
     void AddLayersSwitch(QWidget* parent);
+    /// How the particles of the selected type, or a picture standing in the 3D scene, are turned, and the turn of
+    /// their own axis, in degrees about X, Y and Z.
+    void AddOrientationControls(QWidget* parent);
+    void ChooseOrientation(int mode);
     QToolButton* AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
                                   bool CParticleSystemLib::*flag);
     void ChooseZoom(int index);
@@ -61,6 +65,7 @@ private:
     QComboBox* zoomList = nullptr;
     QToolButton* sortList = nullptr;
     QToolButton* clipList = nullptr;
+    QComboBox* orientationList = nullptr;
     QScrollBar* horizontal = nullptr;
     QScrollBar* vertical = nullptr;
     std::vector<std::function<void()>> followers;

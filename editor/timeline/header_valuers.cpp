@@ -91,6 +91,11 @@ HeaderCells AddHeaderValuers(CTrackWnd& window)
                (item->backgroundPictures.GetFrameCount() > 0 || !item->backgroundVideo.IsEmpty() || item->model);
     };
     const auto always = [] { return true; };
+    // An obstacle and a wind have no range or background: their own controls take the band.
+    const auto plainItem = [camera, object] {
+        const CItem2* item = object();
+        return !camera() && !(item && (item->Kind() == ItemKind::Obstacle || item->Kind() == ItemKind::Wind));
+    };
     std::vector<CElementValuer*> cells;
 
     // The visibility range of an emitter, in per cent of its life; the end follows the start.
@@ -101,7 +106,7 @@ HeaderCells AddHeaderValuers(CTrackWnd& window)
                          if (CParticleSystemLib* e = emitter())
                              e->interval1 = static_cast<float>(std::min<double>(value, e->interval2));
                      }},
-        [camera] { return !camera(); }, [emitter] { return emitter() != nullptr; });
+        plainItem, [emitter] { return emitter() != nullptr; });
     CElementValuer* first = AddCell(window, std::move(start), kLabelX, 0, "Repeate");
     cells.push_back(first);
     auto end = std::make_unique<CValuerHeader>(
@@ -111,7 +116,7 @@ HeaderCells AddHeaderValuers(CTrackWnd& window)
                          if (CParticleSystemLib* e = emitter())
                              e->interval2 = static_cast<float>(std::max<double>(value, e->interval1));
                      }},
-        [camera] { return !camera(); }, [emitter] { return emitter() != nullptr; });
+        plainItem, [emitter] { return emitter() != nullptr; });
     cells.push_back(AddCell(window, std::move(end), 6, 0, nullptr, first));
 
     // The clip planes of a camera, in the place of the range.
@@ -137,14 +142,14 @@ HeaderCells AddHeaderValuers(CTrackWnd& window)
     cells.push_back(AddCell(window, std::move(farPlane), 8, 0, nullptr, nearCell));
 
     // The background of the selected item.
-    auto scale = std::make_unique<CValuerHeader>(
-        window, ValuerRange{ValueKind::OneDecimal, 0, 50, 0.05},
-        ValueBinding{[object] { return object() ? object()->backgroundScale : 0.0; },
-                     [object](double value) {
-                         if (CItem2* item = object())
-                             item->backgroundScale = static_cast<float>(value);
-                     }},
-        [camera] { return !camera(); }, hasBackground);
+    auto scale =
+        std::make_unique<CValuerHeader>(window, ValuerRange{ValueKind::OneDecimal, 0, 50, 0.05},
+                                        ValueBinding{[object] { return object() ? object()->backgroundScale : 0.0; },
+                                                     [object](double value) {
+                                                         if (CItem2* item = object())
+                                                             item->backgroundScale = static_cast<float>(value);
+                                                     }},
+                                        plainItem, hasBackground);
     scale->typedKind = ValueKind::TwoDecimals;
     cells.push_back(AddCell(window, std::move(scale), kLabelX, 1, "Scale background"));
 
@@ -155,7 +160,7 @@ HeaderCells AddHeaderValuers(CTrackWnd& window)
                          if (CItem2* item = object())
                              item->videoOffset = value;
                      }},
-        [camera] { return !camera(); }, [object] { return object() && !object()->backgroundVideo.IsEmpty(); });
+        plainItem, [object] { return object() && !object()->backgroundVideo.IsEmpty(); });
     video->getFps = [&window] { return window.GetFrameRateOf(); };
     cells.push_back(AddCell(window, std::move(video), kLabelX, 2, "Offset video"));
 
@@ -192,11 +197,9 @@ HeaderCells AddHeaderValuers(CTrackWnd& window)
                          if (CObstacle* o = obstacle())
                              o->setting = TruncateToInt(value);
                      }},
-        [obstacle] { return obstacle() != nullptr; }, [obstacle] { return obstacle() != nullptr; });
-    CElementValuer* stepCell = AddCell(window, std::move(step), 0, 0, "MeshStep");
-    stepCell->textColour = Qt::black;
-    stepCell->shown = false;
-    stepCell->enabled = false;
+        [obstacle] { return obstacle() && obstacle()->is3d; }, [obstacle] { return obstacle() != nullptr; });
+    // Only a 3D obstacle is drawn as a grid.
+    CElementValuer* stepCell = AddCell(window, std::move(step), kLabelX, 0, "MeshStep");
     cells.push_back(stepCell);
     for (CElementValuer* cell : cells)
         cell->modelBound = true;

@@ -380,6 +380,31 @@ void KeyArrayRow::ChangeSelected(bool spread, bool selectedArraysOnly, Change ch
     }
 }
 
+const char* KeyArrayRow::GetTipKey(int px, int py, int columnId, const GridRect& cell) const
+{
+    switch (columnId) {
+    case kColumnAV: {
+        if (!keys.HasKeys())
+            return nullptr;
+        GridRect rects[3];
+        GetNavigationRects(cell, rects);
+        const char* tips[] = {"ToolTip PreviousKey", "ToolTip KeyAtFrame", "ToolTip NextKey"};
+        for (int i = 0; i < 3; ++i)
+            if (rects[i].Contains(px, py))
+                return tips[i];
+        return nullptr;
+    }
+    case kColumnNumber:
+        return keys.keyable && GetToggleRect(cell).Contains(px, py) ? "ToolTip KeyToggle" : nullptr;
+    case kColumnName:
+        return HasPathButton() && GetIconRect(cell).Contains(px, py) ? "ToolTip PathKind" : nullptr;
+    case kColumnParent:
+        return HasProportionLock() && GetLockRect(cell).Contains(px, py) ? "ToolTip ProportionLock" : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 bool KeyArrayRow::PressIcon(int px, int py, int columnId, const GridRect& cell)
 {
     if (columnId == kColumnName && HasPathButton() && GetIconRect(cell).Contains(px, py)) {

@@ -31,6 +31,8 @@ public:
 
     /// The previous, at-frame and next buttons of the first column.
     void GetNavigationRects(const GridRect& cell, GridRect rects[3]) const;
+    /// The language key of what a press at the point does, for its tooltip; null where a press does nothing special.
+    const char* GetTipKey(int px, int py, int columnId, const GridRect& cell) const;
     /// The key toggle in the number column.
     static GridRect GetToggleRect(const GridRect& cell);
     /// In the name column: the path button of a position row, and the first switch of an emitter's scale row.
@@ -65,6 +67,7 @@ private:
     bool OnPress(int x, int y, int columnId, const GridRect& cell, int keyFlags, bool& handled, bool& noDrag);
     /// A press on the row's own pictures of the name and value columns; false when it hit none.
     bool PressIcon(int px, int py, int columnId, const GridRect& cell);
+
     /// One step: gives a change to this array and, with `spread`, to the array of its kind of every other selected
     /// track, or only to those that have a selection.
     template <typename Change>

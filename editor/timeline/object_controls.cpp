@@ -19,17 +19,24 @@ ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidg
     row->setContentsMargins(6, 2, 6, 2);
     shape = new QComboBox(this);
     shape->setObjectName("obstacle shape");
+    // The 3D names are longer than the 2D ones.
+    shape->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     side3d = new QCheckBox(this);
     side3d->setObjectName("3d");
     viewportBackground = new QCheckBox(Text("ViewportBackground"), this);
     viewportBackground->setObjectName("viewport background");
+    cameraEmitter = new QComboBox(this);
+    cameraEmitter->setObjectName("camera emitter");
+    cameraEmitter->setToolTip(Text("ToolTip CameraEmitter"));
+    cameraEmitter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     camera = new QComboBox(this);
     camera->setObjectName("camera");
     camera->setToolTip(Text("ToolTip Camera"));
     camera->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     customCamera = new QCheckBox(Text("CustomCamera"), this);
     customCamera->setObjectName("custom camera");
-    for (QWidget* control : std::initializer_list<QWidget*>{customCamera, camera, shape, side3d, viewportBackground})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{customCamera, camera, shape, side3d, viewportBackground, cameraEmitter})
         row->addWidget(control);
     row->addStretch();
 
@@ -46,6 +53,10 @@ ObjectControls::ObjectControls(CParticlesDoc& document, QWidget* parent) : QWidg
     });
     connect(viewportBackground, &QCheckBox::clicked, this,
             [this](bool on) { Edit([on](CItem2& item) { static_cast<CCamera&>(item).sizeFromBackground = on; }); });
+    connect(cameraEmitter, &QComboBox::activated, this, [this](int index) {
+        const int id = cameraEmitter->itemData(index).toInt();
+        Edit([id](CItem2& item) { static_cast<CCamera&>(item).setting = id; });
+    });
     connect(camera, &QComboBox::activated, this, [this](int index) {
         const int id = camera->itemData(index).toInt();
         Edit([id](CItem2& item) { item.cameraId = id; });
@@ -96,6 +107,18 @@ void ObjectControls::Refresh()
     side3d->setChecked(obstacle ? obstacle->is3d : wind && wind->is3d);
     viewportBackground->setVisible(cameraItem);
     viewportBackground->setChecked(cameraItem && cameraItem->sizeFromBackground);
+    cameraEmitter->setVisible(cameraItem);
+    if (cameraItem) {
+        cameraEmitter->clear();
+        cameraEmitter->addItem(Text("CameraEmitter_None"), kNoCamera);
+        for (const CItem2* candidate : document.GetRootFolder().Items()) {
+            if (!candidate->IsParticleSystem())
+                continue;
+            cameraEmitter->addItem(ToQt(candidate->name), candidate->GetId());
+            if (candidate->GetId() == cameraItem->setting)
+                cameraEmitter->setCurrentIndex(cameraEmitter->count() - 1);
+        }
+    }
 
     // Any other item may be seen through one of the document's cameras.
     std::vector<const CItem2*> cameras;

@@ -11,7 +11,8 @@ class CItem2;
 class CParticlesDoc;
 
 /// The controls above the track window that edit the selected item itself: an obstacle's shape and its 3D side, a
-/// wind's 3D side, a camera's viewport taken from the background, and the camera through which any other item is seen.
+/// wind's 3D side, a camera's viewport taken from the background and the emitter it is meant for, and the camera
+/// through which any other item is seen.
 /// Only those that fit the selection are shown, and none for other items; each change is one undo step.
 class ObjectControls : public QWidget {
 public:
@@ -29,6 +30,8 @@ private:
     QComboBox* shape = nullptr;
     QCheckBox* side3d = nullptr;
     QCheckBox* viewportBackground = nullptr;
+    /// The emitter that a camera is meant for.
+    QComboBox* cameraEmitter = nullptr;
     /// The camera through which an effect is seen, and whether it is.
     QComboBox* camera = nullptr;
     QCheckBox* customCamera = nullptr;

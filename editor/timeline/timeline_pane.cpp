@@ -33,8 +33,10 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     layout->setContentsMargins({});
     layout->setSpacing(0);
     // Above the rows, the controls of an obstacle, a wind or a camera.
-    layout->addWidget(new ObjectControls(document, this));
-    layout->addWidget(window);
+    objectControls = new ObjectControls(document, this);
+    objectControls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(objectControls);
+    layout->addWidget(window, 1);
     window->SetSceneWindow(&scene);
     AddTrackToolbar(*window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); });
 
@@ -51,7 +53,9 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
 
     // The scene's preview follows the selection first, so that the track it plays is known here.
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &TimelinePane::ShowSelection);
-    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { shownKey.clear(); });
+    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { replacedKey = std::exchange(shownKey, {}); });
+    // The view is kept as it is drawn, so that the view of the moment before an undo comes back after it.
+    window->installEventFilter(this);
     connect(&document, &CParticlesDoc::StateChanged, this, [this] {
         window->update();
         if (!sceneAlive)
@@ -78,6 +82,11 @@ TimelinePane::~TimelinePane()
 void TimelinePane::BindCommands(Commands& commands)
 {
     const auto hasTracks = [this] { return window->GetTimeline().GetTrackCount() > 0; };
+    // The scene starts again from its beginning; a stopped timeline goes there with it.
+    connect(commands.GetAction(Command::FirstFrame), &QAction::triggered, this, [this] {
+        if (!window->IsPlaying())
+            window->GoToFirstFrame();
+    });
     commands.Bind(Command::LastFrame, {[this] { window->GoToLastFrame(); }, hasTracks});
     commands.Bind(Command::PreviousFrame, {[this] { window->GoToPreviousFrame(); }, hasTracks});
     commands.Bind(Command::NextFrame, {[this] { window->GoToNextFrame(); }, hasTracks});
@@ -110,7 +119,7 @@ void TimelinePane::BindCommands(Commands& commands)
                        KeepViewState();
                        window->SetTimeline(nullptr);
                        window->SetTimeline(&timeline);
-                       RestoreViewState(shownKey);
+                       RestoreViewState(shownKey, true);
                        scene.update();
                    },
                    [this] { return !window->ShowsOwnTimeline() && GetMaskTarget(window->GetTimeline()); }});
@@ -193,6 +202,35 @@ void TimelinePane::BindCommands(Commands& commands)
                               {[this] { window->SelectAll(QApplication::keyboardModifiers() & Qt::ShiftModifier); }});
 }
 
+QSize TimelinePane::sizeHint() const
+{
+    return QSize(640, 150).expandedTo(minimumSizeHint());
+}
+
+QSize TimelinePane::minimumSizeHint() const
+{
+    int rows = 7;
+    const CTimeline& timeline = window->GetTimeline();
+    if (timeline.GetTrackCount() == 1) {
+        const CTrack& track = timeline.GetTrack(0);
+        const TrackType type = track.GetType();
+        if (type == TrackType::Obstacle || type == TrackType::Wind)
+            rows = 6;
+        else if (type == TrackType::Camera || track.GetPathKeys())
+            rows = 8;
+    }
+    // Three of the rows stand for the band, the ruler and the strip below, which here may be taller.
+    const CGridPattern::Layout& layout = window->GetLayout();
+    const int rowHeight = window->GetRowHeight();
+    const int frame = layout.dataArea.bottom > layout.dataArea.top
+                          ? layout.dataArea.top + layout.client.bottom - layout.dataArea.bottom
+                          : CTrackWnd::kHeaderBandHeight + 2 * rowHeight;
+    const int controls = objectControls->isVisibleTo(this) ? objectControls->sizeHint().height() : 0;
+    // And no fewer than are shown.
+    const int shownRows = std::max((rows - 3) * rowHeight, window->GetContentHeight() - window->GetScrollY());
+    return {QWidget::minimumSizeHint().width(), controls + std::max(3 * rowHeight, frame) + shownRows + 7};
+}
+
 CItem2* TimelinePane::GetShownItem() const
 {
     return document.GetSelectedObject();
@@ -202,14 +240,24 @@ void TimelinePane::KeepViewState()
 {
     if (shownKey.empty() || window->ShowsOwnTimeline())
         return;
-    viewStates[shownKey] = {window->GetZoom(), window->GetViewStart(), window->GetScrollY()};
+    viewStates[shownKey] = {window->GetZoom(), window->GetViewStart(), window->GetScrollY(),
+                            window->GetTimeline().GetTime()};
 }
 
-void TimelinePane::RestoreViewState(const std::string& key)
+bool TimelinePane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window && event->type() == QEvent::Paint)
+        KeepViewState();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TimelinePane::RestoreViewState(const std::string& key, bool withTime)
 {
     const auto found = viewStates.find(key);
     if (found == viewStates.end())
         return;
+    if (withTime)
+        window->SetCurrentTime(found->second.time);
     window->SetView(found->second.zoom, found->second.viewStart);
     window->ScrollVert(found->second.scrollY - window->GetScrollY());
 }
@@ -225,6 +273,7 @@ void TimelinePane::ShowSelection()
     CItem2* item = GetShownItem();
     if (!item) {
         shownKey.clear();
+        replacedKey.clear();
         window->SetTimeline(nullptr);
         return;
     }
@@ -249,10 +298,12 @@ void TimelinePane::ShowSelection()
         key += std::to_string(index) + '.';
     const bool changed = key != shownKey || &window->GetTimeline() != &timeline;
     window->SetTimeline(&timeline);
+    updateGeometry();
     if (changed) {
         shownKey = key;
-        RestoreViewState(key);
+        RestoreViewState(key, key == replacedKey);
     }
+    replacedKey.clear();
 }
 
 void TimelinePane::FollowPlayback()

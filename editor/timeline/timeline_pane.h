@@ -25,7 +25,10 @@ public:
     ~TimelinePane() override;
 
     CTrackWnd& GetTrackWindow() const { return *window; }
-    QSize sizeHint() const override { return {640, 150}; }
+    QSize sizeHint() const override;
+    /// Room for the rows of what is shown, as many as a camera or a path needs and fewer for an obstacle or a wind,
+    /// and for the controls above them.
+    QSize minimumSizeHint() const override;
 
 private:
     /// What the window showed of an item, restored when the item is shown again.
@@ -33,12 +36,15 @@ private:
         double zoom = 1;
         double viewStart = 0;
         int scrollY = 0;
+        double time = 0;
     };
 
     void BindCommands(Commands& commands);
     void ShowSelection();
     void KeepViewState();
-    void RestoreViewState(const std::string& key);
+    /// With `withTime`, for the same item after an undo or a redo, also its time.
+    void RestoreViewState(const std::string& key, bool withTime);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FollowPlayback();
     void OnTimeChanged(double seconds);
     /// The dialog of the key's kind; nothing for other kinds.
@@ -50,9 +56,12 @@ private:
     /// The scene may go first when the main window closes.
     QPointer<CTV> sceneAlive;
     CTrackWnd* window = nullptr;
+    QWidget* objectControls = nullptr;
     /// By the name and the place of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
     std::string shownKey;
+    /// What was shown when the model was last replaced.
+    std::string replacedKey;
 };
 
 }  // namespace Zuverida

@@ -1,6 +1,10 @@
 #include "editor/timeline/timeline_window.h"
 
+#include "editor/base/commands.h"
 #include "editor/base/language.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
 
 namespace Zuverida {
 namespace {
@@ -51,5 +55,24 @@ CTimelineWnd::CTimelineWnd(QWidget* parent) : CGridPatternWnd(parent)
 }
 
 void CTimelineWnd::SelectRowInRect(int, GRID_ROW&) {}
+
+QSize CTimelineWnd::sizeHint() const
+{
+    return {480, (kTimelineRowCount + 1) * (GetRowHeight() + 2) + 8};
+}
+
+QDockWidget* AddTimelinePane(QMainWindow& frame, Commands& commands)
+{
+    auto* pane = new QDockWidget(Text("Timeline"), &frame);
+    pane->setObjectName("TimelineWindowPane");
+    pane->setWidget(new CTimelineWnd(pane));
+    frame.addDockWidget(Qt::BottomDockWidgetArea, pane);
+    pane->hide();
+    // Closing it by its own button leaves the menu's check right.
+    QObject::connect(pane, &QDockWidget::visibilityChanged, &frame, [&commands] { commands.Refresh(); });
+    commands.Bind(Command::TimelineWindow,
+                  {[pane] { pane->setVisible(!pane->isVisible()); }, {}, [pane] { return pane->isVisible(); }});
+    return pane;
+}
 
 }  // namespace Zuverida

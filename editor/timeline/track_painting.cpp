@@ -78,6 +78,7 @@ QString FormatRulerLabel(double t, int fps, const RulerStep& step)
 
 void CTrackWnd::Paint(QPainter& painter)
 {
+    FitValueColumn();
     const TimeGeometry g = GetTimeGeometry();
     // The zoom buttons stand at the ends of the zoom control.
     for (int i = 0; i < GetElementCount(); ++i)
@@ -294,6 +295,9 @@ void CTrackWnd::PaintWorkBar(QPainter& painter, const TimeGeometry& g)
 void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
 {
     FillRect(painter, g.ruler, kRulerFill);
+    rulerLabels.clear();
+    // The box is drawn only over an enabled window.
+    const QRect markerBox = isEnabled() ? GetTimeMarkerBox(g).ToQRect() : QRect();
     const int fps = GetFrameRateOf();
     const double span = GetViewSpan() / zoom;
     const RulerStep* chosen = &kRulerSteps[std::size(kRulerSteps) - 1];
@@ -322,8 +326,13 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
         painter.setPen(QPen(QColor(40, 40, 40), 0));
         DrawPixelLine(painter, x, g.ruler.top, x, g.ruler.bottom - 1);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(x + 2, g.ruler.top, metrics.horizontalAdvance("000:00m") + 4, g.ruler.Height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FormatRulerLabel(t, fps, *chosen));
+        const QRect place(x + 2, g.ruler.top, metrics.horizontalAdvance("000:00m") + 4, g.ruler.Height());
+        const QString text = FormatRulerLabel(t, fps, *chosen);
+        // A label under the current-time box is drawn after the box, over it.
+        if (place.intersects(markerBox))
+            rulerLabels.push_back({place, text});
+        else
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     painter.restore();
 }
@@ -341,6 +350,16 @@ void CTrackWnd::PaintZoomSlider(QPainter& painter, const TimeGeometry& g)
     painter.restore();
 }
 
+GridRect CTrackWnd::GetTimeMarkerBox(const TimeGeometry& g) const
+{
+    const double now = timeline->GetTime();
+    const int bottom = GetClientRect().top - 4;
+    if (now < viewStart || now > viewEnd || bottom - 12 < 0)
+        return {-1, -1, -1, -1};
+    const int x = g.ruler.left + TimeToPixel(now);
+    return {x - 4, bottom - 12, x + 5, bottom};
+}
+
 void CTrackWnd::PaintTimeMarker(QPainter& painter, const TimeGeometry& g)
 {
     if (GetRowCount() == 0 && !UsesHeaderGrid())
@@ -353,10 +372,22 @@ void CTrackWnd::PaintTimeMarker(QPainter& painter, const TimeGeometry& g)
         DrawPixelLine(painter, x, g.timeMarker.top, x,
                       UsesCompactRows() ? g.timeMarker.bottom - 1 : g.timeMarker.top + 16);
         const int bottom = GetClientRect().top - 4;
-        if (bottom - 12 >= 0)
-            DrawCutCornerBox(painter, {x - 4, bottom - 12, x + 5, bottom}, kKnobFill, kKnobOutline);
-        painter.setPen(QPen(kTimeLine, 0));
-        DrawPixelLine(painter, x, bottom - 11, x, bottom - 2);
+        if (const GridRect box = GetTimeMarkerBox(g); box.top >= 0) {
+            DrawCutCornerBox(painter, box, kKnobFill, kKnobOutline);
+            painter.setPen(QPen(kTimeLine, 0));
+            DrawPixelLine(painter, x, bottom - 11, x, bottom - 2);
+            // The box stands behind the label that it meets, which stays readable.
+            painter.save();
+            painter.setClipRect(g.ruler.Inflated(kMargin, 0).ToQRect());
+            painter.setPen(Qt::black);
+            for (const RulerLabel& label : rulerLabels)
+                if (label.rect.intersects(box.ToQRect()))
+                    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label.text);
+            painter.restore();
+        } else {
+            painter.setPen(QPen(kTimeLine, 0));
+            DrawPixelLine(painter, x, bottom - 11, x, bottom - 2);
+        }
     }
     const int centre = g.overviewTime.left + g.overviewTime.Width() / 2;
     DrawArrowGlyph(painter, centre, g.overview.bottom - 4, 0, kTimeLine, kTimeLine);

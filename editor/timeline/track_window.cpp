@@ -11,7 +11,10 @@
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_tree.h"
 
+#include <QHelpEvent>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -253,7 +256,11 @@ void CTrackWnd::AddPropertyRows(CProperty& property, CPossibility&, GRID_ROW* pa
     propertyRow->kind = kPropertyRow;
     propertyRow->data = &property;
     CTrack& track = *property.GetTrack();
-    for (CKeyArray* keys : property.GetKeyArrays()) {
+    std::vector<CKeyArray*> arrays = property.GetKeyArrays();
+    // A camera's angle of view follows its turn, after its target and position.
+    if (track.GetType() == TrackType::Camera && &property == &track.GetTransform() && arrays.size() >= 4)
+        std::swap(arrays[2], arrays[3]);
+    for (CKeyArray* keys : arrays) {
         auto row = std::make_unique<KeyArrayRow>(*this, track, property, *keys);
         auto* added = static_cast<KeyArrayRow*>(propertyRow->InsertChild(-1, std::move(row)));
         added->CreateEditors();
@@ -279,12 +286,24 @@ void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
         child->SetExpanded(true);
         child->shown = false;
         child->followsParent = false;
-        if (transform && child->GetChildCount() > 0) {
+        // A camera's anchor is the point it looks at, and shows.
+        const bool showsAnchor = track.GetType() == TrackType::Camera;
+        if (transform && !showsAnchor && child->GetChildCount() > 0) {
             child->GetChild(0)->shown = false;
             child->GetChild(0)->followsParent = false;
         }
-        for (int k = transform ? 1 : 0; k < child->GetChildCount(); ++k)
+        for (int k = transform && !showsAnchor ? 1 : 0; k < child->GetChildCount(); ++k)
             child->GetChild(k)->shown = row.expanded;
+        // Obstacles and winds are not drawn, and have no opacity.
+        const bool physics = track.GetType() == TrackType::Obstacle || track.GetType() == TrackType::Wind;
+        for (int k = 0; transform && physics && k < child->GetChildCount(); ++k) {
+            GRID_ROW* keys = child->GetChild(k);
+            if (keys->kind == kKeyArrayRow &&
+                static_cast<KeyArrayRow*>(keys)->GetKeys().GetKind() == KeyKind::Opacity) {
+                keys->shown = false;
+                keys->followsParent = false;
+            }
+        }
     }
     SetScrollY(compactMode ? GetRowHeight() : 0);
 }
@@ -300,6 +319,24 @@ void CTrackWnd::SetCompactMode(bool on)
         InitTrackRow(*GetRow(i), GetTrack(i));
     RecalcLayout();
     update();
+}
+
+bool CTrackWnd::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return CGridPatternWnd::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const GRID_HIT hit = HitTest(help->pos().x(), help->pos().y());
+    if (hit.row && hit.row->kind == kKeyArrayRow && hit.column >= 0) {
+        const GridRect cell = GetCellRect(hit.column, *hit.row);
+        const auto& row = static_cast<const KeyArrayRow&>(*hit.row);
+        if (const char* key = row.GetTipKey(help->pos().x(), help->pos().y(), GetColumn(hit.column).id, cell)) {
+            QToolTip::showText(help->globalPos(), Text(key), this, cell.ToQRect());
+            return true;
+        }
+    }
+    // Elements show their own hints as the mouse moves over them.
+    return CGridPatternWnd::event(event);
 }
 
 void CTrackWnd::HideHeaderElements()
@@ -338,6 +375,25 @@ void CTrackWnd::ForEachKeyRow(Visit visit)
             if (row->kind == kKeyArrayRow)
                 visit(i, static_cast<KeyArrayRow&>(*row));
     }
+}
+
+void CTrackWnd::FitValueColumn()
+{
+    GRID_COLUMN* column = FindColumnById(kColumnParent);
+    if (!column || !column->visible || column->width >= column->maxWidth)
+        return;
+    int needed = 0;
+    ForEachKeyRow([&](int, KeyArrayRow& row) {
+        if (!row.shown)
+            return;
+        for (const CElementValuer* editor : row.GetEditors())
+            if (editor->IsVisible())
+                needed = std::max(needed, editor->GetRect().right - column->x + 8);
+    });
+    if (needed <= column->width)
+        return;
+    column->width = std::min(needed, column->maxWidth);
+    RecalcLayout();
 }
 
 // The time axis.

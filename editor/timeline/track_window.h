@@ -295,6 +295,19 @@ private:
     void PaintRuler(QPainter& painter, const TimeGeometry& g);
     void PaintZoomSlider(QPainter& painter, const TimeGeometry& g);
     void PaintTimeMarker(QPainter& painter, const TimeGeometry& g);
+    /// Widens the value column where the value cells of a shown row reach past it (three components of a 3D item,
+    /// long numbers), so that none runs into the time column.
+    void FitValueColumn();
+    /// Tells what the small buttons of the key rows do.
+    bool event(QEvent* event) override;
+    /// Where the box of the current time is drawn on the ruler; top -1 when it is not.
+    GridRect GetTimeMarkerBox(const TimeGeometry& g) const;
+    /// The ruler's labels that the current-time box meets, drawn after it.
+    struct RulerLabel {
+        QRect rect;
+        QString text;
+    };
+    std::vector<RulerLabel> rulerLabels;
     void PaintWorkBar(QPainter& painter, const TimeGeometry& g);
     /// Moves the work area's start, end or both by a time, within the timeline and never turned round.
     void MoveWorkArea(int part, double dt);

@@ -3,13 +3,19 @@
 #include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/widgets/valuer.h"
+#include "engine/base/math.h"
 #include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/graphics.h"
 #include "engine/runtime/emitter.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
@@ -278,6 +284,193 @@ TEST_F(SceneToolbarTest, TheLayersSwitchIsTheSelectedItemsFlagAsOneStep)
     scene.repaint();
     QCoreApplication::processEvents();
     EXPECT_FALSE(button.isEnabled());
+}
+
+// A 3D emitter's particle type is turned by the orientation list, and along its own axis by the three valuers.
+TEST_F(SceneToolbarTest, TheOrientationListAndTheAxisValuersTurnTheParticlesAsOneStepEach)
+{
+    auto& list = *toolbar.findChild<QComboBox*>("orientation");
+    CValuer& x = *toolbar.findChild<CValuer*>("axis X");
+    CValuer& y = *toolbar.findChild<CValuer*>("axis Y");
+    EXPECT_FALSE(list.toolTip().isEmpty());
+    EXPECT_FALSE(x.toolTip().isEmpty());
+
+    CParticleSystemLib& flat = AddSquare(document.GetRootFolder(), 0xFFFF0000);
+    document.Select({&flat, flat.GetParticlesType(0)});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list.isEnabled()) << "a 2D emitter's particles face the screen";
+    EXPECT_FALSE(x.isEnabled());
+
+    CParticleSystemLib& deep = AddSquare(document.GetRootFolder(), 0xFF00FF00, true);
+    CParticlesLib* type = deep.GetParticlesType(0);
+    document.Select({&deep, type});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list.isEnabled());
+    EXPECT_EQ(list.currentText(), "-");
+    EXPECT_FALSE(x.isEnabled()) << "facing the camera has no axis to turn";
+
+    // "X" shows its fixed axis.
+    QTest::mouseClick(&list, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.view()->window()));
+    for (int at = list.currentIndex(); at > 0; --at)
+        QTest::keyClick(list.view(), Qt::Key_Up);
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    type = document.GetSelectedParticles();
+    EXPECT_EQ(type->orientation, ParticleOrientation::FacingX);
+    EXPECT_FALSE(x.isEnabled());
+    EXPECT_EQ(x.GetValue(), 0);
+    EXPECT_EQ(y.GetValue(), 90);
+    document.Undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.GetSelectedParticles()->orientation, ParticleOrientation::FacingCamera);
+    EXPECT_FALSE(document.CanUndo());
+
+    // "A:" turns the type's own axis; 370 degrees are a turn of 10.
+    QTest::mouseClick(&list, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.view()->window()));
+    QTest::keyClick(list.view(), Qt::Key_Up);
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(document.GetSelectedParticles()->orientation, ParticleOrientation::FacingAxis);
+    ASSERT_TRUE(x.isEnabled());
+    const QUATERNION axis = document.GetSelectedParticles()->orientationRotation;
+    const VECTOR3 before = QuaternionToEuler(axis);
+    EXPECT_NEAR(x.GetValue(), before.x, 0.01);
+    EXPECT_NEAR(y.GetValue(), before.y, 0.01);
+    ASSERT_NEAR(before.x, 0, 0.01);
+    QTest::mouseClick(&x, Qt::LeftButton);
+    auto* typing = frame.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(typing && typing->hasFocus());
+    typing->selectAll();
+    QTest::keyClicks(typing, "370");
+    QTest::keyClick(typing, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QUATERNION turned = document.GetSelectedParticles()->orientationRotation;
+    const QUATERNION expected = RotateAroundAxis(axis, 10, Axis::X);
+    EXPECT_NEAR(turned.x, expected.x, 1e-5);
+    EXPECT_NEAR(turned.w, expected.w, 1e-5);
+    EXPECT_NEAR(QuaternionToEuler(turned).x, 10, 0.01);
+    EXPECT_NEAR(x.GetValue(), 10, 0.01);
+    document.Undo();
+    const QUATERNION undone = document.GetSelectedParticles()->orientationRotation;
+    EXPECT_TRUE(undone.x == axis.x && undone.y == axis.y && undone.z == axis.z && undone.w == axis.w) << "one step";
+    EXPECT_EQ(document.GetSelectedParticles()->orientation, ParticleOrientation::FacingAxis);
+}
+
+// Where the composition is exactly as large as the window there is nothing to pan: the view stays centred.
+TEST_F(SceneToolbarTest, AZoomThatFillsTheWindowExactlyLeavesThePanCentred)
+{
+    Show();
+    CItem2& owner = *scene.GetZoomOwner();
+    for (const float zoom : {1.0f, 2.0f}) {
+        owner.view.scrollX = owner.view.scrollY = 0.3f;
+        const int side = static_cast<int>(5000 * zoom);
+        SetZoom(scene.GetPreview().GetScene(), QSize(side, side), zoom);
+        EXPECT_EQ(owner.view.zoom, zoom);
+        EXPECT_EQ(owner.view.scrollX, 0.5f) << zoom;
+        EXPECT_EQ(owner.view.scrollY, 0.5f) << zoom;
+    }
+}
+
+// Each tool says what it does and shows a picture or a text; the switch of a 3D type's turn with its emitter is a
+// step of its own.
+TEST_F(SceneToolbarTest, EveryToolHasItsTipAndLookAndTheTurnSwitchIsOneStep)
+{
+    for (QWidget* tool : toolbar.findChildren<QWidget*>()) {
+        if (!qobject_cast<QToolButton*>(tool) && !qobject_cast<QComboBox*>(tool) && !dynamic_cast<CValuer*>(tool))
+            continue;
+        EXPECT_FALSE(tool->toolTip().isEmpty()) << tool->objectName().toStdString();
+        if (auto* button = qobject_cast<QToolButton*>(tool)) {
+            EXPECT_FALSE(button->icon().isNull()) << tool->objectName().toStdString();
+        }
+    }
+
+    CParticleSystemLib& deep = AddSquare(document.GetRootFolder(), 0xFF00FF00, true);
+    document.Select({&deep, deep.GetParticlesType(0)});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    QToolButton& turns = Button("orientation on quaternion");
+    EXPECT_FALSE(turns.isEnabled()) << "particles that face the camera have no plane to turn";
+    document.GetSelectedParticles()->orientation = ParticleOrientation::FacingZ;
+    scene.repaint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(turns.isEnabled());
+    const bool before = document.GetSelectedParticles()->orientationOnQuaternion;
+    EXPECT_EQ(turns.isChecked(), before);
+    QTest::mouseClick(&turns, Qt::LeftButton);
+    EXPECT_EQ(document.GetSelectedParticles()->orientationOnQuaternion, !before);
+    EXPECT_EQ(turns.isChecked(), !before);
+    document.Undo();
+    EXPECT_EQ(document.GetSelectedParticles()->orientationOnQuaternion, before);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+// A picture that stands in the 3D scene is turned by the same tools; a flat one is not.
+TEST_F(SceneToolbarTest, APictureStandingInTheSceneTakesItsOrientationFromTheToolBar)
+{
+    auto& list = *toolbar.findChild<QComboBox*>("orientation");
+    QToolButton& turns = Button("orientation on quaternion");
+    auto& picture =
+        static_cast<CGraphicsImage&>(document.GetRootFolder().InsertChild(std::make_shared<CGraphicsImage>()));
+    const auto show = [this] {
+        document.Select({document.GetRootFolder().Children().back().get()});
+        QCoreApplication::processEvents();
+        scene.repaint();
+        QCoreApplication::processEvents();
+    };
+    show();
+    EXPECT_FALSE(list.isEnabled()) << "a flat picture faces the screen";
+    EXPECT_FALSE(turns.isEnabled());
+
+    picture.flag3d = true;
+    show();
+    ASSERT_TRUE(list.isEnabled());
+    EXPECT_EQ(list.currentText(), "-");
+    EXPECT_FALSE(turns.isEnabled()) << "facing the camera";
+    QTest::mouseClick(&list, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.view()->window()));
+    QTest::keyClick(list.view(), Qt::Key_Up);
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto& chosen = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    EXPECT_EQ(chosen.orientationMode, ParticleOrientation::FacingAxis);
+    ASSERT_TRUE(turns.isEnabled());
+    const bool before = chosen.orientationOnQuaternion;
+    QTest::mouseClick(&turns, Qt::LeftButton);
+    EXPECT_EQ(static_cast<CGraphicsImage&>(*document.GetSelectedObject()).orientationOnQuaternion, !before);
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(static_cast<CGraphicsImage&>(*document.GetSelectedObject()).orientationMode,
+              ParticleOrientation::FacingCamera);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+// Each item keeps the zoom and the pan it was seen with.
+TEST_F(SceneToolbarTest, ZoomAndPanReturnWithTheirItem)
+{
+    Show();
+    CItem2* first = document.GetSelectedObject();
+    ChooseZoom("400.0%");
+    QScrollBar& across = toolbar.GetHorizontalBar();
+    QTest::mouseClick(&across, Qt::LeftButton, {}, {across.width() - 30, across.height() / 2});
+    QCoreApplication::processEvents();
+    const int panned = across.value();
+    ASSERT_NE(panned, CSceneToolbar::kScrollSteps / 2);
+
+    Show();
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "100.0%") << "another item is seen as it was";
+    document.Select({first});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "400.0%");
+    EXPECT_EQ(across.value(), panned);
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ TEST_F(ObjectControlsTest, AnObstacleChangesShapeAndSideInOneStepEach)
     EXPECT_TRUE(Selected<CObstacle>().is3d);
     EXPECT_EQ(Control<QComboBox>("obstacle shape").itemText(1), "Plane");
     EXPECT_EQ(Control<QComboBox>("obstacle shape").currentIndex(), 1);
+    // Every name fits.
+    QCoreApplication::processEvents();
+    auto& shapes = Control<QComboBox>("obstacle shape");
+    EXPECT_GE(shapes.width(), shapes.fontMetrics().horizontalAdvance("Parallelepiped") + 16);
 
     document.Undo();
     EXPECT_FALSE(Selected<CObstacle>().is3d);
@@ -144,6 +148,33 @@ TEST_F(ObjectControlsTest, AnEffectChoosesTheCameraItIsSeenThrough)
     document.Undo();
     EXPECT_EQ(Selected<CItem2>().cameraId, kNoCamera);
     EXPECT_EQ(Control<QComboBox>("camera").currentIndex(), 0);
+}
+
+TEST_F(ObjectControlsTest, ACameraChoosesTheEmitterItIsMeantForAsOneStep)
+{
+    for (const auto& [id, name] : {std::pair{31, "Smoke"}, std::pair{32, "Sparks"}}) {
+        auto emitter = MakeEmitter(name);
+        emitter->SetId(id);
+        document.GetRootFolder().InsertChild(emitter);
+    }
+    Add<CCamera>();
+    auto& list = Control<QComboBox>("camera emitter");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemText(0), "For any emitter");
+    EXPECT_EQ(list.itemText(2), "Sparks");
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_FALSE(Control<QWidget>("camera").isVisible()) << "a camera is seen through no camera";
+
+    Choose("camera emitter", 2);
+    EXPECT_EQ(Selected<CCamera>().setting, 32);
+    document.Undo();
+    EXPECT_EQ(Selected<CCamera>().setting, -1);
+    EXPECT_EQ(Control<QComboBox>("camera emitter").currentIndex(), 0);
+    EXPECT_FALSE(document.CanUndo());
+
+    document.Select({document.GetRootFolder().Children()[0].get()});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Control<QWidget>("camera emitter").isVisible()) << "an emitter has no such list";
 }
 
 TEST(KeyRowCaptions, SayWhatTheArraysOfObstaclesWindsAndCamerasMean)

@@ -1,9 +1,12 @@
+#include "editor/timeline/timeline_window.h"
+#include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 #include "tests/support/keys.h"
 
+#include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
 
@@ -100,6 +103,41 @@ TEST_F(TimelineCommands, SelectedKeysExportFromTheSceneMenu)
         << text.data();
     EXPECT_TRUE(text.endsWith("\"\r\n\t}\r\n\r\n}"));
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(TimelineCommands, TheFirstFrameTakesAStoppedTimelineBackToItsStart)
+{
+    auto& track = *frame.findChild<CTrackWnd*>();
+    track.SetPlaying(false);
+    track.GetTimeline().SetFrame(40);
+    ChooseFromMenuBar(Command::FirstFrame);
+    EXPECT_EQ(track.GetTimeline().GetFrame(), 0);
+    track.GetTimeline().SetFrame(30);
+    Press(Qt::Key_Home);
+    EXPECT_EQ(track.GetTimeline().GetFrame(), 0);
+}
+
+TEST_F(TimelineCommands, TheSceneMenuShowsAndHidesTheTimelinePane)
+{
+    auto* pane = frame.findChild<QDockWidget*>("TimelineWindowPane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->isVisible()) << "hidden at first";
+    EXPECT_NE(dynamic_cast<CTimelineWnd*>(pane->widget()), nullptr);
+    QAction* action = frame.GetCommands().GetAction(Command::TimelineWindow);
+    EXPECT_TRUE(action->isCheckable());
+    EXPECT_FALSE(action->isChecked());
+
+    ChooseFromMenuBar(Command::TimelineWindow);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(action->isChecked());
+    QTest::qWait(50);
+    auto* grid = static_cast<CTimelineWnd*>(pane->widget());
+    EXPECT_GE(grid->height(), grid->GetLayout().content.top + 3 * grid->GetRowHeight()) << "its three rows show";
+    EXPECT_EQ(pane->windowTitle(), "Timeline");
+
+    ChooseFromMenuBar(Command::TimelineWindow);
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(action->isChecked());
 }
 
 }  // namespace

@@ -74,5 +74,39 @@ TEST_F(TrackWindowClipboard, CopiedKeysPasteAtTheCurrentFrameAsOneUndoStep)
     EXPECT_FALSE(document.CanUndo());
 }
 
+// A keyboard cut is a step of its own, which marks the document and is not merged with the paste after it.
+TEST_F(TrackWindowClipboard, ACutIsOneCommittedStep)
+{
+    const auto emitter = MakeEmitter("Keys");
+    emitter->timelineRate = 25;
+    document.GetRootFolder().InsertChild(emitter);
+    CKeyArrayPosition& keys = emitter->GetTrack(false).GetTransform().position;
+    PutKey(keys, 0, {0, 0, 0});
+    PutKey(keys, 5, {10, 0, 0}).selected = true;
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    frame.GetCommands().Run(Command::Play);
+    auto& track = *frame.findChild<CTrackWnd*>();
+    emitter->GetTrack(false).selected = true;
+    track.setFocus();
+    ASSERT_FALSE(document.IsModified());
+
+    Press(Qt::Key_X, Qt::ControlModifier);
+    const auto shown = [this] {
+        return FramesOf(document.GetSelectedObject()->GetTrack(false).GetTransform().position);
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{0}));
+    EXPECT_FALSE(document.HasPendingUndo());
+    EXPECT_TRUE(document.IsModified());
+    track.GetTimeline().SetFrame(20);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(), (std::vector<int>{0, 20}));
+
+    document.Undo();
+    EXPECT_EQ(shown(), (std::vector<int>{0})) << "the paste alone";
+    document.Undo();
+    EXPECT_EQ(shown(), (std::vector<int>{0, 5}));
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -177,6 +177,34 @@ TEST_F(TrackRoad, ZoomAndScrollReturnWithTheirItem)
     EXPECT_DOUBLE_EQ(window.GetViewStart(), start);
 }
 
+// An undo or a redo replaces the model under the window; the view and the time of the moment stay.
+TEST_F(TrackRoad, AnUndoKeepsTheViewAndTheTime)
+{
+    window.ZoomIn();
+    window.SetCurrentTime(1.2);
+    window.EnsureTimeVisible();
+    {
+        const UndoScope step(document);
+        document.GetSelectedEmitter()->interval1 = 10;
+    }
+    document.UpdateViews();
+    QCoreApplication::processEvents();
+    window.ZoomIn();
+    window.repaint();
+    const double zoom = window.GetZoom(), start = window.GetViewStart();
+    ASSERT_GT(zoom, 2);
+
+    document.Undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.GetSelectedEmitter()->interval1, 0);
+    EXPECT_DOUBLE_EQ(window.GetZoom(), zoom);
+    EXPECT_DOUBLE_EQ(window.GetViewStart(), start);
+    EXPECT_DOUBLE_EQ(window.GetTimeline().GetTime(), 1.2);
+    document.Redo();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(window.GetTimeline().GetTime(), 1.2);
+}
+
 // The bar keeps its length however far it is dragged, and one undo puts the content back where it was.
 TEST_F(TrackRoad, DraggingABarMovesItWholeAsOneStep)
 {

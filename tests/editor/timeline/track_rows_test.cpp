@@ -1,9 +1,11 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/key_captions.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/items/camera_item.h"
+#include "engine/model/items/physics_items.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
@@ -22,6 +24,18 @@ protected:
         QCoreApplication::processEvents();
         scene.GetPreview().SetPlaying(false);
         window.repaint();
+    }
+
+    /// The captions of the key rows shown, from the top.
+    std::vector<std::string> ShownCaptions(CItem2& item) const
+    {
+        std::vector<std::string> captions;
+        GRID_ROW* top = window.GetTopRow(0);
+        for (GRID_ROW* row = GRID_ROW::NextVisible(top, top); row; row = GRID_ROW::NextVisible(row, top))
+            if (row->kind == kKeyArrayRow)
+                captions.emplace_back(
+                    GetKeyRowCaption(item.GetTrack(false), static_cast<KeyArrayRow*>(row)->GetKeys()));
+        return captions;
     }
 
     KeyArrayRow& Row(KeyKind kind) const
@@ -134,7 +148,7 @@ TEST_F(TrackRows, ACameraShowsItsClipPlanesAndViewportWhoseSizeTypesAsOneStep)
         EXPECT_TRUE(cell->IsVisibleAndEnabled());
     for (const CElementValuer* cell : {cells.intervalStart, cells.backgroundScale, cells.videoStart})
         EXPECT_FALSE(cell->IsVisible());
-    EXPECT_FALSE(cells.meshStep->IsVisible()) << "the object controls show it for 3D obstacles";
+    EXPECT_FALSE(cells.meshStep->IsVisible()) << "only 3D obstacles have it";
     // Side by side, apart, inside the band and left of the time column.
     const GridRect width = cells.viewportWidth->GetRect(), height = cells.viewportHeight->GetRect();
     EXPECT_GT(height.left, width.right);
@@ -154,6 +168,52 @@ TEST_F(TrackRows, ACameraShowsItsClipPlanesAndViewportWhoseSizeTypesAsOneStep)
     auto& restored = static_cast<CCamera&>(*document.GetSelectedObject());
     EXPECT_EQ(restored.viewportWidth, 1024);
     EXPECT_EQ(restored.viewportHeight, 768);
+}
+
+// A camera's rows say what its keys mean, with the point it looks at first and its angle of view after its turn.
+TEST_F(TrackRows, ACameraShowsItsTargetAndItsKeysInTheirOrder)
+{
+    auto& camera = static_cast<CCamera&>(root.InsertChild(std::make_shared<CCamera>()));
+    Show(camera);
+    EXPECT_EQ(ShownCaptions(camera),
+              (std::vector<std::string>{"KTarget", "KPosition", "KRotation", "KFOV", "KAspectRatio"}));
+    EXPECT_LT(Row(KeyKind::Anchor).y, Row(KeyKind::Position).y);
+    EXPECT_LT(Row(KeyKind::Rotation).y, Row(KeyKind::Scale).y);
+    EXPECT_GE(Row(KeyKind::Anchor).y, window.GetLayout().dataArea.top) << "not scrolled away";
+}
+
+// An obstacle and a wind leave the band to their own controls; a 3D obstacle has its grid step there.
+TEST_F(TrackRows, AnObstacleOrAWindShowsNoRangeOrBackgroundAndA3dObstacleItsGridStep)
+{
+    auto& obstacle = static_cast<CObstacle&>(root.InsertChild(std::make_shared<CObstacle>()));
+    auto& wind = static_cast<CWind&>(root.InsertChild(std::make_shared<CWind>()));
+    const HeaderCells& cells = window.GetHeaderCells();
+    for (CItem2* item : std::initializer_list<CItem2*>{&obstacle, &wind}) {
+        Show(*item);
+        for (const CElementValuer* cell : cells.all)
+            EXPECT_FALSE(cell->IsVisible()) << "2D";
+    }
+    // Neither is drawn, so neither has an opacity.
+    EXPECT_EQ(ShownCaptions(wind), (std::vector<std::string>{"KPosition", "KStrength", "KDirection"}));
+    Show(obstacle);
+    EXPECT_EQ(ShownCaptions(obstacle), (std::vector<std::string>{"KPosition", "KSize", "KRotation"}));
+    obstacle.is3d = true;
+    document.UpdateViews();
+    Show(obstacle);
+    ASSERT_TRUE(cells.meshStep->IsVisibleAndEnabled());
+    for (const CElementValuer* cell : cells.all)
+        EXPECT_EQ(cell->IsVisible(), cell == cells.meshStep);
+    EXPECT_LE(cells.meshStep->GetRect().right, window.GetColumn(kColumnTime).x);
+    // Its three components stay left of the time column.
+    QTest::qWait(20);
+    window.repaint();
+    ASSERT_EQ(Row(KeyKind::Scale).GetEditors().size(), 3u);
+    for (const CElementValuer* editor : Row(KeyKind::Scale).GetEditors())
+        EXPECT_LT(editor->GetRect().right, window.GetColumn(kColumnTime).x) << editor->GetRect().left;
+    Type(*cells.meshStep, "12");
+    EXPECT_EQ(static_cast<CObstacle&>(*document.GetSelectedObject()).setting, 12);
+    document.Undo();
+    EXPECT_EQ(static_cast<CObstacle&>(*document.GetSelectedObject()).setting, 7);
 }
 
 // A group follows its track, and its members follow it, also when a value is typed while the scene is stopped.

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,50 @@ TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)
     const int y = window.GetRow(0)->y + 40;
     EXPECT_TRUE(Near(sharp, QPointF(lineX + 0.25, y), {128, 128, 128}, 2, 10));
     EXPECT_FALSE(Near(sharp, QPointF(lineX + 0.75, y), {128, 128, 128}, 2, 10));
+}
+
+// The box of the current time stands behind the ruler's label that it meets: the label keeps all its text.
+TEST_F(TrackWindowTest, TheCurrentTimeBoxLeavesTheRulerLabelsReadable)
+{
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const int x = g.ruler.left + window.TimeToPixel(0);
+    const QRect label(x + 1, g.ruler.top, QFontMetrics(window.font()).horizontalAdvance("0:00s") + 3, g.ruler.Height());
+    const auto textPixels = [&] {
+        const QImage image = Render(1);
+        int dark = 0;
+        for (int px = label.left(); px <= label.right(); ++px)
+            for (int py = label.top(); py <= label.bottom(); ++py)
+                dark += qRed(image.pixel(px, py)) < 20 && qGreen(image.pixel(px, py)) < 20 &&
+                        qBlue(image.pixel(px, py)) < 20;
+        return dark;
+    };
+    timeline.SetTime(2);
+    const int alone = textPixels();
+    ASSERT_GT(alone, 10);
+    for (const double now : {0.0, 0.04, 0.08}) {
+        timeline.SetTime(now);
+        EXPECT_GE(textPixels(), alone) << now;
+    }
+}
+
+// The small buttons of a key row say what they do when the mouse rests on them.
+TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
+{
+    const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
+    const GRID_COLUMN& number = window.GetColumn(kColumnNumber);
+    const GridRect toggle = KeyArrayRow::GetToggleRect(
+        {number.x, positions.y, number.x + number.width, positions.y + window.GetRowHeight()});
+    const auto tipAt = [this](QPoint at) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        QHelpEvent help(QEvent::ToolTip, at, window.mapToGlobal(at));
+        QApplication::sendEvent(&window, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(tipAt(toggle.ToQRect().center()).startsWith("Keying on or off"));
+    const GRID_COLUMN& names = window.GetColumn(kColumnName);
+    EXPECT_TRUE(tipAt({names.x + names.width / 2, Middle(positions)}).isEmpty()) << "the caption has none";
+    QToolTip::hideText();
 }
 
 TEST_F(TrackWindowTest, ZoomsByTwoAboutTheCurrentTimeWithinItsLimits)
