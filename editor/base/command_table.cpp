@@ -97,6 +97,9 @@ const std::vector<MenuRow>& GetCommandTable()
              {AutoVariablesEmitter, "MAutoVariablesEmitter"},
              {AutoVariablesType, "MAutoVariablesType"},
              {MaximalBox, "MBBox", "", "", kStartsGroup},
+             {PhysicSize, "MPhysicRadius"},
+             {TailSettings, "MTail"},
+             {LevelsOfDetail, "MLOD"},
          }},
         {"MHelp",
          {

@@ -77,7 +77,7 @@ enum class Command {
     SnapToGrid = 57716,
     ImportPath = 33120,
     ExportKeys = 33121,
-    NewMask = 33122,
+    NewMask = 33123,
 
     Events = 33046,
     CustomVariables = 33035,
@@ -87,6 +87,9 @@ enum class Command {
     SelectBackground = 33105,
     Storage = 32829,
     MaximalBox = 33072,
+    PhysicSize = 33043,
+    TailSettings = 33044,
+    LevelsOfDetail = 33083,
 
     About = 57664,
 };

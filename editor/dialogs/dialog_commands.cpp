@@ -3,6 +3,9 @@
 #include "editor/base/commands.h"
 #include "editor/dialogs/boxes/bbox_dialog.h"
 #include "editor/dialogs/events/event_dialog.h"
+#include "editor/dialogs/levels/lod_dialog.h"
+#include "editor/dialogs/physics/physic_size_dialog.h"
+#include "editor/dialogs/tails/tail_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
 #include "editor/document/document.h"
 #include "engine/model/items/folder.h"
@@ -32,6 +35,14 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
                        return item && (item->IsParticleSystem() ||
                                        (item->IsFolder() && static_cast<const CFolder*>(item)->GetChildCount() > 0));
                    }});
+    commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
+                                        [&document] { return document.GetSelectedParticles() != nullptr; }});
+    commands.Bind(Command::TailSettings, {[&document, &parent] { RunTailDialog(document, &parent); }});
+    commands.Bind(Command::LevelsOfDetail, {[&document, &parent] { RunLodDialog(document, &parent); },
+                                            [&document] {
+                                                const CItem2* item = document.GetSelectedObject();
+                                                return item && (item->IsParticleSystem() || item->IsFolder());
+                                            }});
 }
 
 }  // namespace Zuverida

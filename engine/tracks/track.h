@@ -100,6 +100,10 @@ struct TrackSettings : TrackTimes {
     /// The result of the last evaluation, and its frame.
     TRACK_STATE state;
     int currentFrame = -1;
+    /// What the record that was read last held in their place, and what is written again: evaluating keeps the
+    /// saved bytes as they were.
+    TRACK_STATE storedState;
+    int storedFrame = -1;
 };
 
 /// One keyed layer of a timeline: its timing, its tree of key arrays and the state that they evaluate to.

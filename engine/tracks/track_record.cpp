@@ -27,10 +27,11 @@ void CTrack::Serialize(Archive& archive)
     const int version = archive.Version(kTrackVersion);
     SerializeSettings(archive);
     SerializeTree(archive);
-    archive.Transfer(state);
+    archive.Transfer(archive.IsStoring() ? storedState : state);
     if (archive.IsLoading()) {
         if (version == 0)
             state = {};
+        storedState = state;
         storedHandleScale = handleScale;
         SetHandleScale(archive.context.handleScale);
     }
@@ -42,7 +43,10 @@ void CTrack::SerializeSettings(Archive& archive)
     archive.Transfer(id, resourceId);
     archive.Exchange(-1);  // a hint at the resource's place in the store
     archive.Transfer(parentId, expanded, enabled, solo, locked, dimmed, labelColour, name, note, inPoint, outPoint);
-    archive.Transfer(selected, is3d, currentFrame, handleScale, offset, keyShift, sourceLength, stretch);
+    archive.Transfer(selected, is3d, archive.IsStoring() ? storedFrame : currentFrame, handleScale, offset, keyShift,
+                     sourceLength, stretch);
+    if (archive.IsLoading())
+        storedFrame = currentFrame;
     archive.Require(std::isnormal(handleScale) && handleScale > 0, "bad handle scale");
 }
 

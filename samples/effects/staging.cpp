@@ -105,6 +105,8 @@ void PrepareForEditing(const CFolder& root)
 
 /// Everything keyed repeats within the first loop, and the emitters are full from its start.
 constexpr int kMeasuredSeconds = 2 * kLoopStart;
+/// Of the box's size on each axis.
+constexpr float kBoxMargin = 0.1f;
 
 void StoreLargestBoxes(const CFolder& root)
 {
@@ -119,6 +121,14 @@ void StoreLargestBoxes(const CFolder& root)
         box.repeats = 3;
         Rehearsal run(*child);
         CalculateLargestBox(run, box, kMeasuredSeconds * 1000.0);
+        // Three passes see less than a game's long run does, which reaches up to a tenth of the box further out
+        // (40 passes of each sample were tried): each side moves out by that much.
+        const std::pair<float*, float*> axes[] = {{&box.x1, &box.x2}, {&box.y1, &box.y2}, {&box.z1, &box.z2}};
+        for (const auto& [low, high] : axes) {
+            const float margin = (*high - *low) * kBoxMargin;
+            *low -= margin;
+            *high += margin;
+        }
     }
 }
 

@@ -65,6 +65,23 @@ TEST_P(Sample, GivesBirthToAllItsTypes)
     }
 }
 
+// What is saved after playing is what was opened: the runs' evaluations of the tracks are not part of the record.
+TEST_P(Sample, SavesTheSameBytesAfterPlaying)
+{
+    CDoruvFileEditor file;
+    ASSERT_TRUE(file.Open(SamplePath("samples.ptc")));
+    const Bytes opened = file.TakeSnapshot().bytes;
+    const auto& items = file.Root().Children();
+    {
+        Rehearsal effect(**std::ranges::find(items, GetParam().substr(2), [](const auto& item) { return item->name; }));
+        effect.Play(2000);
+    }
+    const Bytes played = file.TakeSnapshot().bytes;
+    ASSERT_EQ(opened.size(), played.size());
+    const auto mismatch = std::ranges::mismatch(opened, played);
+    EXPECT_EQ(mismatch.in1, opened.end()) << "first change at byte " << (mismatch.in1 - opened.begin());
+}
+
 TEST(Samples, StoreTheirIconsAsPlainBitmapsOfTheBlocksDepth)
 {
     CDoruvFileEditor file;

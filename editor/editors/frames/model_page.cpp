@@ -6,6 +6,7 @@
 #include "editor/content/previews/preview_meshes.h"
 #include "editor/content/source_files.h"
 #include "editor/dialogs/colour_sets/colour_sets_dialog.h"
+#include "editor/dialogs/pivots/pivot3d_dialog.h"
 #include "editor/widgets/small_controls.h"
 #include "engine/model/emitter/emitter_definition.h"
 
@@ -55,6 +56,12 @@ void CDialogMesh::AddColourSetsButton(QGridLayout& grid)
     connect(button, &QPushButton::clicked, this,
             [this] { RunColourSetsDialog(document, GetType().colourSets, GetType().models, this); });
     controls.EnableWhen(button, [this] { return IsEditable() && GetType().models.GetModelCount() > 0; });
+
+    auto* pivot = new QPushButton(Text("Ref.point"), this);
+    pivot->setObjectName("1137");
+    grid.addWidget(pivot, grid.rowCount() - 1, 1, Qt::AlignLeft);
+    connect(pivot, &QPushButton::clicked, this, [this] { RunPivot3dDialog(document, this); });
+    controls.EnableWhen(pivot, [this] { return IsEditable() && GetType().models.GetModelCount() > 0; });
 }
 
 void CDialogMesh::AddListRow(QGridLayout& grid, const char* labelKey, QWidget* list)

@@ -1,0 +1,191 @@
+#include "editor/dialogs/physics/physic_size_dialog.h"
+
+#include "editor/base/language.h"
+#include "editor/content/previews/texture_view.h"
+#include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/document/document.h"
+#include "editor/editors/frames/particle_frames.h"
+#include "engine/graphics/materials/material_layer.h"
+#include "engine/graphics/meshes/mesh_list.h"
+#include "engine/graphics/meshes/mesh_model.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kRadius = 1550, kCircle = 1556, kRectangle = 1351;
+constexpr QSize kPreviewSize{350, 322};
+
+ValueBinding Bind(PhysicSizeMode& field)
+{
+    return BindField([&field]() -> auto& { return field; });
+}
+
+/// A row of labelled controls.
+QHBoxLayout* Row(std::initializer_list<std::pair<QString, QWidget*>> controls)
+{
+    auto* row = new QHBoxLayout;
+    for (const auto& [label, control] : controls)
+        row->addWidget(label.isEmpty() ? control : Labelled(label, control));
+    row->addStretch();
+    return row;
+}
+
+}  // namespace
+
+float GetPhysicReferenceSize(CParticlesLib& type, bool is3d)
+{
+    float size = 0;
+    if (is3d && type.models.GetModelCount() > 0) {
+        if (const MESH_MODEL* model = type.models.GetFrameModel(); model && !model->groups.empty()) {
+            const MESH_BOUNDS& bounds = model->groups.back().bounds;
+            for (int axis = 0; axis < 3; ++axis)
+                size = std::max(size, std::trunc(bounds.max[axis] - bounds.min[axis]));
+        }
+    } else if (const CTrackMaterial* layer = GetCurrentLayer(type)) {
+        if (const Filer* picture = layer->pictures.GetFiler(); picture && picture->IsPicture())
+            size = static_cast<float>(picture->fullWidth);
+    }
+    // A factor on nothing would be infinite.
+    return size >= 1 ? size : 100;
+}
+
+CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, CParticlesLib& type, bool is3d, QWidget* parent)
+    : CDialogValuer(Text("DPS_Title"), parent), document(document), type(type), record(type.physicSize),
+      referenceSize(GetPhysicReferenceSize(type, is3d))
+{
+    const auto stored = [this](auto& field) {
+        return ValueBinding{[&field] { return static_cast<double>(field); },
+                            [this, &field](double value) {
+                                using Field = std::remove_reference_t<decltype(field)>;
+                                const Field next = static_cast<Field>(value);
+                                if (next == field)
+                                    return;
+                                field = next;
+                                this->document.RestartAnimation();
+                            }};
+    };
+
+    QFormLayout& form = GetForm();
+    if (!is3d) {
+        preview = new TextureViewWithRadius;
+        preview->setObjectName("9");
+        preview->setFixedSize(kPreviewSize);
+        preview->setEnabled(false);
+        if (const CTrackMaterial* layer = GetCurrentLayer(type))
+            preview->SetPicture(layer->pictures.GetFiler());
+        preview->SetPivot(QPoint(type.textureSize.x, type.textureSize.y));
+        form.addRow(preview);
+    }
+
+    const ValueBinding radius{[this] { return double{record.radius} * referenceSize; },
+                              [this](double value) {
+                                  record.radius = static_cast<float>(value / referenceSize);
+                                  ShowRadius();
+                                  this->document.RestartAnimation();
+                              }};
+    form.addRow(Text("DPS_Radius"), controls.AddValuer(kRadius, {ValueKind::TwoDecimals, 1, 2048, 0.5}, radius));
+
+    const ValuerRange position{ValueKind::OneDecimal, -2048, 2048, 1};
+    auto* place = Row({{"x:", controls.AddValuer(1382, position, stored(record.position.x))},
+                       {"y:", controls.AddValuer(1383, position, stored(record.position.y))}});
+    if (is3d)
+        place->insertWidget(2, Labelled("z:", controls.AddValuer(1384, position, stored(record.position.z))));
+    form.addRow(Text("DPS_Position"), place);
+
+    // A 2D emitter has no boxes to try in a 3D scene.
+    const CParticleSystemLib* emitter = document.GetSelectedEmitter();
+    const bool flatInDepth = is3d && emitter && !emitter->Is3d(false);
+    if (flatInDepth)
+        record.rectangle = false;
+    auto* shape = new QGroupBox(Text("DPS_ShapeObstacle"));
+    shape->setObjectName("1555");
+    auto* shapeRows = new QFormLayout(shape);
+    const ValueBinding shapeKind{[this] { return record.rectangle ? 1.0 : 0.0; },
+                                 [this](double value) {
+                                     record.rectangle = value != 0;
+                                     this->document.RestartAnimation();
+                                 }};
+    const ValuerRange side{ValueKind::Integer, 10, 2048, 1};
+    QRadioButton* circle = controls.AddRadioButton(kCircle, Text("DPS_Circle"), shapeKind, 0);
+    CValuer* circleRadius = controls.AddValuer(1, side, stored(record.obstacleRadius));
+    shapeRows->addRow(circle, circleRadius);
+    controls.EnableWhen(circleRadius, [this] { return !record.rectangle; });
+    QRadioButton* rectangle = controls.AddRadioButton(kRectangle, Text("DPS_Rectangle"), shapeKind, 1);
+    rectangle->setEnabled(!flatInDepth);
+    CValuer* width = controls.AddValuer(3, side, stored(record.obstacleHalfWidth));
+    CValuer* height = controls.AddValuer(4, side, stored(record.obstacleHalfHeight));
+    CValuer* angle = controls.AddValuer(2, {ValueKind::OneDecimal, -3600, 3600, 1}, stored(record.obstacleAngle));
+    shapeRows->addRow(rectangle,
+                      Row({{Text("DPS_Width"), width}, {Text("DPS_Height"), height}, {Text("DPS_Angle"), angle}}));
+    for (CValuer* valuer : {width, height, angle})
+        controls.EnableWhen(valuer, [this] { return record.rectangle; });
+    if (is3d)
+        shapeRows->addRow(Text("DPS_Grid"),
+                          controls.AddValuer(8, {ValueKind::Integer, 2, 24, 0.25}, stored(record.grid)));
+    form.addRow(shape);
+
+    auto* sizes = new QGroupBox(Text("DPS_Sizes"));
+    sizes->setObjectName("1552");
+    auto* sizeRow = new QHBoxLayout(sizes);
+    const ValueBinding mode = Bind(record.sizeMode);
+    const std::pair<int, const char*> modes[] = {{1409, "DPS_Minimal"}, {1553, "DPS_Maximal"}, {1554, "DPS_Middle"}};
+    for (int index = 0; index < 3; ++index)
+        sizeRow->addWidget(controls.AddRadioButton(modes[index].first, Text(modes[index].second), mode, index));
+    sizeRow->addStretch();
+    form.addRow(sizes);
+    controls.onEdited = [this] { ShowRadius(); };
+    ShowRadius();
+}
+
+void CDialogPhysicSize::ShowRadius()
+{
+    if (preview)
+        preview->SetRadius(static_cast<float>(record.radius * referenceSize * preview->GetScale()));
+}
+
+void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
+{
+    CParticlesLib* type = document.GetSelectedParticles();
+    CParticleSystemLib* shown = document.GetSelectedEmitter();
+    if (!type || !shown)
+        return;
+    CParticleSystemLib& emitter = *shown;
+    const PARTICLE_PHYSIC_SIZE saved = type->physicSize;
+    // No event fires while the collisions are tried.
+    std::vector<CEventList> events;
+    for (const auto& each : emitter.GetParticlesTypes())
+        events.push_back(std::exchange(each->events, {}));
+    const auto restoreEvents = [&] {
+        for (std::size_t index = 0; index < events.size(); ++index)
+            emitter.GetParticlesTypes()[index]->events = std::move(events[index]);
+    };
+
+    std::optional<PARTICLE_PHYSIC_SIZE> chosen;
+    {
+        const DialogScope scope(document);
+        document.RestartAnimation();
+        CDialogPhysicSize dialog(document, *type, emitter.IsItem3d(), parent);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = type->physicSize;
+        type->physicSize = saved;
+        // Before the step begins, so that undoing it keeps them.
+        restoreEvents();
+    }
+    if (chosen && *chosen != saved) {
+        const UndoScope step(document);
+        type->physicSize = *chosen;
+    }
+    document.RestartAnimation();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,175 @@
+#include "editor/dialogs/tails/tail_dialog.h"
+
+#include "editor/base/language.h"
+#include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/document/document.h"
+#include "editor/tree/model/nodes.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/file/effect_file.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole;
+constexpr int kMode = 1456, kRand = 1230, kSingleSource = 1441, kDirection = 1442, kEmitterEnd = 1448;
+
+bool IsActive(const DORUV_TAIL& tail)
+{
+    return tail.factor != 0 || tail.count != 0;
+}
+
+}  // namespace
+
+QTreeWidgetItem* CTreeTail::Copy(CParticlesDoc& document, const CParticlesLib* opened,
+                                 std::map<CParticlesLib*, DORUV_TAIL>& saved)
+{
+    tree.clear();
+    nodes.clear();
+    // A selected type stands for its emitter; with nothing selected the whole project is shown.
+    std::optional<TreeNode> top = document.GetSelection();
+    while (top && top->type)
+        top = top->Parent();
+    if (top && !top->item)
+        top.reset();
+    return CopyChildren(document, top.value_or(TreeNode{}), *tree.invisibleRootItem(), opened, saved);
+}
+
+QTreeWidgetItem* CTreeTail::CopyChildren(CParticlesDoc& document, const TreeNode& node, QTreeWidgetItem& under,
+                                         const CParticlesLib* opened, std::map<CParticlesLib*, DORUV_TAIL>& saved)
+{
+    QTreeWidgetItem* found = nullptr;
+    for (const TreeNode& child : ChildrenOf(document.GetRootFolder(), node)) {
+        auto* row = new QTreeWidgetItem(&under, {QString::fromStdString(child.Name())});
+        row->setData(0, kNodeRole, static_cast<int>(nodes.size()));
+        row->setIcon(0, images.GetIcon(document.File().icons, child, false));
+        nodes.push_back(child);
+        if (child.type) {
+            saved.emplace(child.type, child.type->tail);
+            if (child.type == opened)
+                found = row;
+        }
+        if (QTreeWidgetItem* below = CopyChildren(document, child, *row, opened, saved))
+            found = below;
+    }
+    return found;
+}
+
+CParticlesLib* CTreeTail::GetParticles(const QTreeWidgetItem* row) const
+{
+    return row ? nodes[static_cast<std::size_t>(row->data(0, kNodeRole).toInt())].type : nullptr;
+}
+
+CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
+    : CDialogValuer(Text("MTail"), parent), tree(new QTreeWidget), tails(*tree)
+{
+    tree->setObjectName("1395");
+    tree->setHeaderHidden(true);
+    tree->setMinimumSize(220, 320);
+    QTreeWidgetItem* opened = tails.Copy(document, document.GetSelectedParticles(), saved);
+    tree->expandAll();
+
+    const auto field = [this](auto member) {
+        return BindField([ this, member ]() -> auto& { return Tail().*member; });
+    };
+    auto* settings = new QGroupBox(Text("Tail_settings"));
+    settings->setObjectName("1449");
+    auto* rows = new QFormLayout(settings);
+    QComboBox* mode =
+        controls.AddComboBox(kMode,
+                             {"DORUV_TAIL_EXISTING_PARTICLES_TAIL", "DORUV_TAIL_EXISTING_PARTICLES_DESTROY",
+                              "DORUV_TAIL_EXISTING_PARTICLES_MOVE", "DORUV_TAIL_EXISTING_PARTICLES_NOMOVE",
+                              "DORUV_TAIL_EXISTING_PARTICLES_MOVE_DEFAULT"},
+                             field(&DORUV_TAIL::existing_particles));
+    rows->addRow("existing_particles:", mode);
+    const auto valuer = [&](int id, const char* label, ValuerRange range, ValueBinding binding) {
+        CValuer* made = controls.AddValuer(id, range, std::move(binding));
+        made->setMinimumWidth(70);
+        rows->addRow(label, made);
+        return made;
+    };
+    CValuer* factor = valuer(1438, "factor:", {ValueKind::TwoDecimals, 0, 100, 0.25}, field(&DORUV_TAIL::factor));
+    CValuer* count = valuer(1439, "count:", {ValueKind::Integer, 0, 10000, 1}, field(&DORUV_TAIL::count));
+    std::vector<QWidget*> activeOnly{
+        valuer(1440, "distance:", {ValueKind::OneDecimal, 0, 10000, 10}, field(&DORUV_TAIL::distance)),
+        valuer(1424, "step:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::step))};
+    const std::pair<int, const char*> flags[] = {
+        {kRand, "rand"}, {kSingleSource, "single_source"}, {kDirection, "direction"}};
+    const std::array members{&DORUV_TAIL::rand, &DORUV_TAIL::single_source, &DORUV_TAIL::direction};
+    auto* checks = new QHBoxLayout;
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        QCheckBox* check = controls.AddCheckBox(flags[index].first, flags[index].second, field(members[index]));
+        checks->addWidget(check);
+        activeOnly.push_back(check);
+    }
+    checks->addStretch();
+    rows->addRow(checks);
+    activeOnly.push_back(valuer(1443, "animation_position:", {ValueKind::Percent, 0, 100, 0.25},
+                                field(&DORUV_TAIL::animation_position)));
+    activeOnly.push_back(
+        valuer(1444, "over_life1:", {ValueKind::Percent, 0, 1000, 0.25}, field(&DORUV_TAIL::over_life1)));
+    activeOnly.push_back(
+        valuer(1445, "over_life2:", {ValueKind::Percent, 0, 1000, 0.25}, field(&DORUV_TAIL::over_life2)));
+    activeOnly.push_back(valuer(1446, "size1:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::size1)));
+    activeOnly.push_back(valuer(1447, "size2:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::size2)));
+    QCheckBox* end = controls.AddCheckBox(kEmitterEnd, "emitter_end", field(&DORUV_TAIL::emitter_end));
+    rows->addRow(end);
+    activeOnly.push_back(end);
+
+    for (QWidget* control : {static_cast<QWidget*>(mode), static_cast<QWidget*>(factor), static_cast<QWidget*>(count)})
+        controls.EnableWhen(control, [this] { return shown != nullptr; });
+    for (QWidget* control : activeOnly)
+        controls.EnableWhen(control, [this] { return shown && IsActive(shown->tail); });
+
+    auto* side = new QHBoxLayout;
+    side->addWidget(tree, 1);
+    side->addWidget(settings);
+    GetForm().addRow(side);
+
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
+    tree->setCurrentItem(opened);
+    Refresh();
+}
+
+DORUV_TAIL& CDialogTail::Tail()
+{
+    return shown ? shown->tail : spare;
+}
+
+void CDialogTail::Refresh()
+{
+    shown = tails.GetParticles(tree->currentItem());
+    controls.Refresh();
+}
+
+void RunTailDialog(CParticlesDoc& document, QWidget* parent)
+{
+    std::map<CParticlesLib*, DORUV_TAIL> saved, chosen;
+    bool accepted = false;
+    {
+        const DialogScope scope(document);
+        CDialogTail dialog(document, parent);
+        accepted = dialog.exec() == QDialog::Accepted;
+        saved = dialog.GetSaved();
+        // The records as they were, also for the step to begin with.
+        for (auto& [type, tail] : saved)
+            chosen.emplace(type, std::exchange(type->tail, tail));
+    }
+    const bool changed =
+        std::ranges::any_of(chosen, [&](const auto& entry) { return entry.second != saved[entry.first]; });
+    if (accepted && changed) {
+        const UndoScope step(document);
+        for (const auto& [type, tail] : chosen)
+            type->tail = tail;
+    }
+    document.RestartAnimation();
+}
+
+}  // namespace Zuverida

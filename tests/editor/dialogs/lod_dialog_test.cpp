@@ -1,0 +1,163 @@
+#include "editor/dialogs/levels/lod_dialog.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/items/folder.h"
+#include "tests/editor/dialogs/dialog_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace Zuverida {
+namespace {
+
+/// A group "Fire" of two emitters, and a 3D emitter "Far" that can stand in for a level. The group is selected.
+class LodDialog : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        auto group = std::make_shared<CFolder>();
+        group->name = "Fire";
+        for (const char* name : {"Flames", "Smoke"}) {
+            const auto emitter = MakeEmitter(name);
+            TypeBuilder(*emitter, "Puff").Life(1);
+            group->InsertChild(emitter);
+        }
+        document.GetRootFolder().InsertChild(group);
+        const auto far = MakeEmitter("Far");
+        SetShape(*far, ShapeKind::Circle, 10, 10, true);
+        TypeBuilder(*far, "Dot").Life(1);
+        document.GetRootFolder().InsertChild(far);
+        document.UpdateViews();
+        Select({{1}});
+    }
+
+    CFolder& Group() const { return static_cast<CFolder&>(*document.GetRootFolder().Children()[1]); }
+    CLODs& ListOf(int child) const { return Group().Children()[static_cast<std::size_t>(child)]->lods; }
+
+    void InLod(const std::function<void(QDialog&)>& work)
+    {
+        Answering(work, [&] { frame.GetCommands().Run(Command::LevelsOfDetail); });
+    }
+
+    static void Enter(QDialog& dialog, int id, const char* text)
+    {
+        auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
+        ASSERT_TRUE(valuer && valuer->isVisible() && valuer->isEnabled()) << id;
+        QTest::mouseClick(valuer, Qt::LeftButton, {}, {2, valuer->height() / 2});
+        QCoreApplication::processEvents();
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field) << id;
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(LodDialog, LevelsOfAGroupReachItsEmittersAsOneStep)
+{
+    const int steps = CountSteps();
+    InLod([&](QDialog& dialog) {
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1440")->isEnabled()) << "no level yet";
+        ClickButton(dialog, 1362);
+        Enter(dialog, 1440, "300");
+        ClickButton(dialog, 1362);
+        Enter(dialog, 1440, "120");
+        // The list is ordered by distance, and the new level stays selected.
+        auto* levels = dialog.findChild<QListWidget*>("1611");
+        ASSERT_EQ(levels->count(), 2);
+        EXPECT_EQ(levels->item(0)->text(), "120.00");
+        EXPECT_EQ(levels->currentRow(), 0);
+        ClickButton(dialog, 1617);
+        Enter(dialog, 1616, "2");
+        Capture(dialog, "lod");
+        ClickButton(dialog, 1);
+    });
+    const CLODs& group = Group().lods;
+    ASSERT_EQ(group.levels.size(), 2u);
+    EXPECT_EQ(group.levels[0].distance, 300);
+    ASSERT_EQ(group.levels[1].variants.size(), 1u);
+    EXPECT_EQ(group.levels[1].variants[0].changeTime, 2);
+    for (const int child : {0, 1}) {
+        ASSERT_EQ(ListOf(child).levels.size(), 2u) << child;
+        EXPECT_EQ(ListOf(child).levels[1].distance, 120) << child;
+        ASSERT_EQ(ListOf(child).levels[1].variants.size(), 1u) << child;
+        EXPECT_EQ(ListOf(child).levels[1].variants[0].changeTime, 2) << child;
+    }
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Group().lods.levels.empty());
+    EXPECT_TRUE(ListOf(1).levels.empty());
+}
+
+// A child that matches the group only in some levels has each of the others made like the group's, so that a variant
+// chosen for the group is one that the child has too.
+TEST_F(LodDialog, AChildThatMatchesInPartIsBroughtInLine)
+{
+    CLODs& group = Group().lods;
+    group.AddEntry();
+    group.AddEntry();
+    group.levels[1].distance = 500;
+    group.levels[1].AddVariant();
+    group.levels[1].AddVariant();
+    ListOf(0) = group;
+    ListOf(0).levels[1].variants.pop_back();
+    InLod([&](QDialog& dialog) {
+        // The second level of the group is current, with its second variant, which the first child lacked.
+        Enter(dialog, 1616, "3");
+        ClickButton(dialog, 1);
+    });
+    ASSERT_EQ(group.levels[1].variants.size(), 2u);
+    for (const int child : {0, 1}) {
+        ASSERT_EQ(ListOf(child).levels.size(), 2u) << child;
+        EXPECT_EQ(ListOf(child).levels[1].distance, 500) << child;
+        ASSERT_EQ(ListOf(child).levels[1].variants.size(), 2u) << child;
+        EXPECT_EQ(ListOf(child).levels[1].variants[1].changeTime, 3) << child;
+    }
+}
+
+TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
+{
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    const auto pickFar = [&](QDialog& dialog) {
+        ClickButton(dialog, 1362);
+        ClickButton(dialog, 1617);
+        auto* other = dialog.findChild<QCheckBox*>("1230");
+        QTest::mouseClick(other, Qt::LeftButton, {}, {6, other->height() / 2});
+        QCoreApplication::processEvents();
+        auto* tree = dialog.findChild<QTreeWidget*>("1395");
+        ASSERT_TRUE(tree->isVisible());
+        // Only 3D emitters are offered, and not the group's own.
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), "Far");
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        QCoreApplication::processEvents();
+    };
+    InLod([&](QDialog& dialog) {
+        pickFar(dialog);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+
+    InLod([&](QDialog& dialog) {
+        pickFar(dialog);
+        ClickButton(dialog, 1);
+    });
+    const CItem2& far = *document.GetRootFolder().Children()[2];
+    ASSERT_EQ(Group().lods.levels.size(), 1u);
+    const CLODVariant& variant = Group().lods.levels[0].variants.at(0);
+    EXPECT_TRUE(variant.NamesOtherItem());
+    EXPECT_EQ(variant.otherEmitter, far.identifier);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(SavedBytes(), before) << "the identifier that the stand-in was given goes with the step";
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,121 @@
+#include "editor/dialogs/tails/tail_dialog.h"
+#include "engine/model/emitter/particle_type.h"
+#include "tests/editor/dialogs/dialog_fixture.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <doruv/doruv.h>
+
+namespace Zuverida {
+namespace {
+
+/// An emitter "Sparks" with a type that emits another, the second selected, and a user who types into the dialog.
+class TailDialog : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        const auto emitter = MakeEmitter("Sparks");
+        CParticlesLib& spark = TypeBuilder(*emitter, "Spark").Life(1).Number(10);
+        TypeBuilder(spark, "Ember").Life(1);
+        document.GetRootFolder().InsertChild(emitter);
+        document.UpdateViews();
+        Select({{1}, 1});
+    }
+
+    CParticlesLib& TypeAt(int index) const { return *document.GetSelectedEmitter()->GetParticlesType(index); }
+
+    void InTail(const std::function<void(QDialog&, QTreeWidget&)>& work)
+    {
+        Answering([&](QDialog& dialog) { work(dialog, *dialog.findChild<QTreeWidget*>("1395")); },
+                  [&] { frame.GetCommands().Run(Command::TailSettings); });
+    }
+
+    static void Enter(QDialog& dialog, int id, const char* text)
+    {
+        auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
+        ASSERT_TRUE(valuer && valuer->isVisible() && valuer->isEnabled()) << id;
+        QTest::mouseClick(valuer, Qt::LeftButton, {}, {2, valuer->height() / 2});
+        QCoreApplication::processEvents();
+        // The typing field, which has the focus once the window is active.
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field) << id;
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    static void ClickRow(QTreeWidget& tree, QTreeWidgetItem* row)
+    {
+        ASSERT_TRUE(row);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(row).center());
+        QCoreApplication::processEvents();
+    }
+
+    static bool IsEnabled(const QDialog& dialog, int id)
+    {
+        return dialog.findChild<QWidget*>(QString::number(id))->isEnabled();
+    }
+};
+
+TEST_F(TailDialog, ACountOfOneTypeIsOneStepAndReachesTheLibrary)
+{
+    const int steps = CountSteps();
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        // The emitter's types, nested as they emit one another, the selected one shown.
+        ASSERT_EQ(tree.topLevelItemCount(), 1);
+        QTreeWidgetItem* spark = tree.topLevelItem(0);
+        ASSERT_EQ(spark->childCount(), 1);
+        EXPECT_EQ(tree.currentItem(), spark->child(0));
+        EXPECT_FALSE(IsEnabled(dialog, 1440)) << "no tail yet";
+        Enter(dialog, 1439, "20");
+        EXPECT_TRUE(IsEnabled(dialog, 1440));
+        Enter(dialog, 1440, "50");
+
+        ClickRow(tree, spark);
+        EXPECT_FALSE(IsEnabled(dialog, 1440));
+        EXPECT_EQ(TypeAt(0).tail.count, 0);
+        Capture(dialog, "tail");
+        ClickButton(dialog, 1);
+    });
+    EXPECT_EQ(TypeAt(1).tail.count, 20);
+    EXPECT_EQ(TypeAt(1).tail.distance, 50);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int emitter = Doruv_LoadEmitter(Doruv_OpenFile(folder.Path("game.ptc").c_str()), "Sparks");
+    ASSERT_EQ(Doruv_LockParticlesType(emitter, 1), DORUV_SUCCESS);
+    ::DORUV_TAIL tail;
+    ASSERT_EQ(Doruv_GetTailProperties(&tail), DORUV_SUCCESS);
+    EXPECT_EQ(tail.count, 20);
+    EXPECT_EQ(tail.distance, 50);
+    Doruv_UnlockParticlesType();
+    Doruv_DestroyAll();
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TypeAt(1).tail, DORUV_TAIL{});
+}
+
+TEST_F(TailDialog, CancelOrAnUnchangedOkLeavesTheSavedBytes)
+{
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    InTail([&](QDialog& dialog, QTreeWidget&) {
+        Enter(dialog, 1438, "2");
+        Enter(dialog, 1446, "30");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    InTail([&](QDialog& dialog, QTreeWidget&) {
+        Enter(dialog, 1439, "5");
+        Enter(dialog, 1439, "0");
+        ClickButton(dialog, 1);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+}
+
+}  // namespace
+}  // namespace Zuverida
