@@ -238,6 +238,7 @@ TEST_F(DiagramGroups, TheMenuChoosesTheCurveThatTheGroupShows)
         QTest::mouseMove(&menu, menu.actionGeometry(menu.actions()[velocity]).center());
         menu.repaint();
         shot = menu.grab().toImage();
+        shot.save(QDir::temp().filePath("diagram_menu.png"));
         checked = menu.actionGeometry(menu.actions()[0]);
         Choose(menu, velocity);
     });
