@@ -1,5 +1,4 @@
 #include "editor/timeline/track_window.h"
-#include "engine/tracks/track_kinds.h"
 
 #include "editor/base/language.h"
 #include "editor/base/options.h"
@@ -12,6 +11,7 @@
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_tree.h"
+#include "engine/tracks/track_kinds.h"
 
 #include <QHelpEvent>
 #include <QResizeEvent>
