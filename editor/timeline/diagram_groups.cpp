@@ -110,12 +110,9 @@ bool Mirrors(const CPossibility& group, const CParticleSystemLib& emitter, const
 
 int GetDiagramIndent(const GRID_ROW& row)
 {
-    constexpr int kStep = 12;
-    int indent = kStep;
-    for (const GRID_ROW* up = row.parent; up; up = up->parent)
-        if (up->kind == kGroupRow && dynamic_cast<CPossibilityDiagram*>(static_cast<CPossibility*>(up->data)))
-            indent += kStep;
-    return indent;
+    constexpr int kIndentStep = 20;
+    const auto* group = row.kind == kGroupRow ? static_cast<CPossibility*>(row.data) : nullptr;
+    return group ? kIndentStep * group->GetDepth() : 0;
 }
 
 void SetDiagramPane(DiagramPane* newPane)

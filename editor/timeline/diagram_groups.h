@@ -107,8 +107,8 @@ private:
     CParticlesLib& type;
 };
 
-/// How far a diagram group's row stands in from its cell: a step for each diagram group above it, and one for the
-/// special effects, so that the rows show how the types emit one another.
+/// How far a group's row stands in from its cell: a step for each level below the top, so that the diagram groups
+/// show how the types emit one another.
 int GetDiagramIndent(const GRID_ROW& row);
 
 CPossibilityDiagram* GetCurrentPossibility();

@@ -188,7 +188,11 @@ void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&
             painter.setPen(Qt::black);
             painter.setFont(font());
             const QString shown = GetLanguageManager().HasText(name) ? Text(name) : ToQt(name);
-            const QRect nameRect = DrawTextFitted(painter, shown, cell.ToQRect().adjusted(indent + 16, 0, 0, 0));
+            // A diagram group's name is never cut: the value column widens to take the row.
+            QRect nameArea = cell.ToQRect().adjusted(indent + 16, 0, 0, 0);
+            if (diagram)
+                nameArea.setRight(GetColumn(kColumnTime).x - 1);
+            const QRect nameRect = DrawTextFitted(painter, shown, nameArea);
             if (diagram)
                 diagram->Paint(painter, nameRect, shown, *this);
         }

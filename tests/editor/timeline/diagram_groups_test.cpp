@@ -1,3 +1,4 @@
+#include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/track_window.h"
@@ -269,17 +270,24 @@ TEST_F(DiagramGroups, TheMenuChoosesTheCurveThatTheGroupShows)
 // column, and a row's text stays within its row.
 TEST_F(DiagramGroups, RowsFitAtEitherScale)
 {
+    // A long name deep down, with the longest curve name chosen.
+    const std::string longName = "Spark of the second generation";
+    Type(1).name = longName;
+    Show();
+    Group("Flame").selectedDiagram = 18;
     Click(Centre(Group("Smoke").highlightRect));
     for (const double scale : {1.0, 2.0}) {
         const QImage image = Render(scale);
         image.save(QDir::temp().filePath(QString("diagram_groups_%1.png").arg(scale)));
-        for (const char* name : {"Fire", "Flame", "Spark", "Smoke"}) {
+        for (const std::string& name : {std::string("Fire"), std::string("Flame"), longName, std::string("Smoke")}) {
             const CPossibilityDiagram& group = Group(name);
             const GRID_ROW& row = Row(name);
             EXPECT_GE(group.selectorRect.left, group.highlightRect.right + 30) << name;
             EXPECT_LE(group.selectorRect.right, window.GetColumn(kColumnTime).x) << name;
             EXPECT_GE(group.selectorRect.top, row.y) << name;
             EXPECT_LE(group.selectorRect.bottom, row.y + window.GetRowHeight()) << name;
+            EXPECT_GE(group.highlightRect.Width(), QFontMetrics(window.font()).horizontalAdvance(ToQt(name)) + 6)
+                << name << " is shown whole";
         }
     }
 }
