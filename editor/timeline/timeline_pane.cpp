@@ -13,6 +13,7 @@
 #include "editor/timeline/track_toolbar.h"
 #include "editor/timeline/track_window.h"
 #include "engine/runtime/preview_playback.h"
+#include "engine/tracks/composition.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,45 +123,79 @@ void TimelinePane::BindCommands(Commands& commands)
                        scene.update();
                    },
                    [this] { return !window->ShowsOwnTimeline() && GetMaskTarget(window->GetTimeline()); }});
-    // Keys travel through the clipboard; a cut and a paste are one undo step each.
-    const auto canCopy = [this] {
+    // Keys, and the tracks of a timeline that owns them, travel through the clipboard; a cut and a paste are one
+    // undo step each.
+    const auto ownedTracks = [this] { return dynamic_cast<CComposition*>(&window->GetTimeline()); };
+    const auto canCopy = [this, ownedTracks] {
+        if (ownedTracks() && SelectsWholeTracks(window->GetTimeline()))
+            return true;
         for (const CTrack* track : window->GetTimeline().GetTracks())
             for (const CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
                 if (track->selected && keys->HasSelection())
                     return true;
         return false;
     };
-    const auto copy = [this](bool cut) {
+    const auto copy = [this, ownedTracks](bool cut) {
         std::optional<UndoScope> step;
         if (cut)
             step.emplace(document);
-        const QByteArray payload = CopyKeys(window->GetTimeline(), cut);
+        CTimeline& timeline = window->GetTimeline();
+        const bool tracks = ownedTracks() && SelectsWholeTracks(timeline);
+        const QByteArray payload = tracks ? CopyTracks(timeline, cut) : CopyKeys(timeline, cut);
         if (payload.isEmpty())
             return;
         auto* data = new QMimeData;
-        data->setData(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES, payload);
+        data->setData(tracks ? DORUV_PARTICLES_CLIPBOARD_FORMAT_TRACKS : DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES,
+                      payload);
         QGuiApplication::clipboard()->setMimeData(data);
+        // The rows of tracks that left are built anew.
+        if (tracks && cut) {
+            window->SetTimeline(nullptr);
+            window->SetTimeline(&timeline);
+        }
         window->update();
         scene.update();
     };
+    // Tracks and resources go only into a timeline that owns its tracks.
+    const auto pasteFormat = [ownedTracks]() -> const char* {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data)
+            return nullptr;
+        if (ownedTracks())
+            for (const char* format :
+                 {DORUV_PARTICLES_CLIPBOARD_FORMAT_TRACKS, DORUV_PARTICLES_CLIPBOARD_FORMAT_RESOURCES})
+                if (data->hasFormat(format))
+                    return format;
+        return data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES)
+                   ? DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES
+                   : nullptr;
+    };
     commands.BindWhileFocused(Command::Copy, *window, {[copy] { copy(false); }, canCopy});
     commands.BindWhileFocused(Command::Cut, *window, {[copy] { copy(true); }, canCopy});
-    commands.BindWhileFocused(
-        Command::Paste, *window,
-        {[this] {
-             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-             if (!data || !data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES))
-                 return;
-             const UndoScope step(document);
-             if (PasteKeys(window->GetTimeline(), data->data(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES))) {
-                 window->update();
-                 scene.update();
-             }
-         },
-         [] {
-             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-             return data && data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES);
-         }});
+    commands.BindWhileFocused(Command::Paste, *window,
+                              {[this, ownedTracks, pasteFormat] {
+                                   const char* format = pasteFormat();
+                                   if (!format)
+                                       return;
+                                   const QByteArray payload = QGuiApplication::clipboard()->mimeData()->data(format);
+                                   CTimeline& timeline = window->GetTimeline();
+                                   const UndoScope step(document);
+                                   const bool keys =
+                                       std::string_view(format) == DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES;
+                                   const int position = GetPastePosition(timeline);
+                                   const bool pasted =
+                                       keys ? PasteKeys(timeline, payload)
+                                       : std::string_view(format) == DORUV_PARTICLES_CLIPBOARD_FORMAT_TRACKS
+                                           ? PasteTracks(*ownedTracks(), payload, position)
+                                           : PasteResources(*ownedTracks(), payload, position);
+                                   if (!pasted)
+                                       return;
+                                   if (!keys)
+                                       window->SetTimeline(nullptr), window->SetTimeline(&timeline);
+                                   window->update();
+                                   scene.update();
+                               },
+                               [pasteFormat] { return pasteFormat() != nullptr; }});
     commands.BindWhileFocused(Command::Delete, *window,
                               {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
     commands.BindWhileFocused(Command::SelectAll, *window,

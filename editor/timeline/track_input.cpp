@@ -69,6 +69,16 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
         if (answer != 1)
             return answer;
     } else if (row->kind == kGroupRow || row->kind == kPropertyRow) {
+        // A diagram group takes presses on its name and its field, beside the expander.
+        auto* diagram = row->kind == kGroupRow
+                            ? dynamic_cast<CPossibilityDiagram*>(static_cast<CPossibility*>(row->data))
+                            : nullptr;
+        const GridRect cell = GetCellRect(column, *row);
+        const bool onExpander = columnId == kColumnName && (!diagram || localX < GetDiagramIndent(*row) + 16);
+        if (diagram && !onExpander && diagram->OnClick({cell.left + localX, cell.top + localY})) {
+            update();
+            return 0;
+        }
         // A press on the name of a group or a property opens or closes it.
         if (columnId == kColumnName && row->GetChildCount() > 0) {
             row->SetExpanded(!row->expanded);

@@ -174,13 +174,27 @@ void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&
     case kPropertyRow:
         if (columnId == kColumnName) {
             const std::string& name = static_cast<CNode*>(row.data)->name;
+            auto* diagram = row.kind == kGroupRow
+                                ? dynamic_cast<CPossibilityDiagram*>(static_cast<CPossibility*>(row.data))
+                                : nullptr;
+            // A diagram group's field reaches over the empty cells of its row up to the time column.
+            if (diagram)
+                painter.setClipRect(QRect(cell.left, cell.top, GetColumn(kColumnTime).x - cell.left, cell.Height())
+                                        .intersected(GetLayout().dataArea.ToQRect()));
+            const int indent = diagram ? GetDiagramIndent(row) : 0;
             if (row.GetChildCount() > 0)
-                PaintExpandMark(painter, {cell.left, cell.top, cell.left + 14, cell.bottom}, row.expanded,
-                                QColor(40, 40, 40));
+                PaintExpandMark(painter, {cell.left + indent, cell.top, cell.left + indent + 14, cell.bottom},
+                                row.expanded, QColor(40, 40, 40));
             painter.setPen(Qt::black);
             painter.setFont(font());
-            DrawTextFitted(painter, GetLanguageManager().HasText(name) ? Text(name) : ToQt(name),
-                           cell.ToQRect().adjusted(16, 0, 0, 0));
+            const QString shown = GetLanguageManager().HasText(name) ? Text(name) : ToQt(name);
+            // A diagram group's name is never cut: the value column widens to take the row.
+            QRect nameArea = cell.ToQRect().adjusted(indent + 16, 0, 0, 0);
+            if (diagram)
+                nameArea.setRight(GetColumn(kColumnTime).x - 1);
+            const QRect nameRect = DrawTextFitted(painter, shown, nameArea);
+            if (diagram)
+                diagram->Paint(painter, nameRect, shown, *this);
         }
         break;
     case kTrackRow:

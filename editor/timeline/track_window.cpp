@@ -2,6 +2,7 @@
 
 #include "editor/base/language.h"
 #include "editor/base/options.h"
+#include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
@@ -10,6 +11,7 @@
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_tree.h"
+#include "engine/tracks/track_kinds.h"
 
 #include <QHelpEvent>
 #include <QResizeEvent>
@@ -212,6 +214,8 @@ TrackRow* CTrackWnd::AddTrackRow(CTrack& track, int index, bool insert)
     CValuerElement& stretch = row.stretch->GetValuer();
     stretch.onClick = [this, &track, &stretch] { OpenStretchDialog(track, stretch); };
 
+    if (track.GetType() == TrackType::Emitter)
+        FillDiagramGroups(static_cast<CTrackEmitter&>(track), diagramSource);
     CPossibilityList& tree = track.GetPropertyTree();
     for (int i = 0; i < tree.GetChildCount(); ++i)
         if (auto* group = dynamic_cast<CPossibility*>(&tree.GetChild(i)))
@@ -390,6 +394,20 @@ void CTrackWnd::FitValueColumn()
             if (editor->IsVisible())
                 needed = std::max(needed, editor->GetRect().right - column->x + 8);
     });
+    // The field of a diagram group reaches into this column.
+    if (const GRID_COLUMN* names = FindColumnById(kColumnName); names && names->visible)
+        for (int i = 0; i < GetRowCount(); ++i)
+            ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+                if (row->kind != kGroupRow)
+                    return;
+                auto* diagram = dynamic_cast<CPossibilityDiagram*>(static_cast<CPossibility*>(row->data));
+                if (!diagram)
+                    return;
+                const QString shown =
+                    GetLanguageManager().HasText(diagram->name) ? Text(diagram->name) : ToQt(diagram->name);
+                const int right = names->x + GetDiagramIndent(*row) + 16 + diagram->GetPaintedWidth(shown, font());
+                needed = std::max(needed, right - column->x + 8);
+            });
     if (needed <= column->width)
         return;
     column->width = std::min(needed, column->maxWidth);

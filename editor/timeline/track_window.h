@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/grid/grid_window.h"
+#include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/header_valuers.h"
 #include "engine/tracks/timeline.h"
 
@@ -213,6 +214,8 @@ public:
     /// Adds or removes the keys of the key arrays whose toggle the rectangle touches.
     void SweepKeyToggles(const GridRect& rect, bool remove);
 
+    /// The emitter whose curves an emitter track's special effects list, read whenever the track's rows are built.
+    DiagramSource diagramSource = GetResourceEmitter;
     /// Runs for a double click on a key: the key's dialog opens here. Without it a double click only selects.
     std::function<void(CTrack& track, CKeyArray& keys, int keyIndex)> openKeyDialog;
     /// The rows left of the time column, by the row and its cell, for arrays of subclasses.

@@ -1,12 +1,17 @@
 #include "editor/tree/view_tree.h"
 
+#include "editor/timeline/track_clipboard.h"
 #include "editor/tree/find_dialog.h"
+#include "editor/tree/item_resources.h"
 #include "editor/tree/model/creation.h"
 #include "editor/tree/model/editing.h"
 #include "editor/tree/model/merge.h"
 #include "editor/tree/project_tree.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 namespace Zuverida {
@@ -81,6 +86,21 @@ void CViewTree::BindEditing()
     commands.Bind(Command::Rename, WhileEditable([this] { tree->OnRename(); }, hasSelection));
     commands.Bind(Command::Duplicate, WhileEditable(on(Duplicate), hasSelection));
     commands.BindWhileFocused(Command::Delete, *tree, WhileEditable(on(DeleteSelected), hasSelection));
+    // A picture or a video goes to the clipboard as a resource, from which a timeline makes a layer.
+    commands.BindWhileFocused(Command::Copy, *tree,
+                              {[this] {
+                                   const CItem2* item = document.GetSelectedObject();
+                                   const QByteArray payload = item ? CopyItemResource(*item) : QByteArray();
+                                   if (payload.isEmpty())
+                                       return;
+                                   auto* data = new QMimeData;
+                                   data->setData(DORUV_PARTICLES_CLIPBOARD_FORMAT_RESOURCES, payload);
+                                   QGuiApplication::clipboard()->setMimeData(data);
+                               },
+                               [this] {
+                                   const CItem2* item = document.GetSelectedObject();
+                                   return item && (item->IsImage() || item->IsVideo());
+                               }});
     commands.Bind(Command::MoveUp, WhileEditable(on(MoveUp), on(CanMoveUp)));
     commands.Bind(Command::MoveDown, WhileEditable(on(MoveDown), on(CanMoveDown)));
     commands.Bind(Command::GenerateIcon,
