@@ -54,7 +54,9 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     // The scene's preview follows the selection first, so that the track it plays is known here.
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &TimelinePane::ShowSelection);
     connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { replacedKey = std::exchange(shownKey, {}); });
-    // The view is kept as it is drawn, so that the view of the moment before an undo comes back after it.
+    // The view of the moment before an undo comes back after it: it is kept before the window drops the old model,
+    // and as it is drawn.
+    connect(window, &CTrackWnd::LeavingModel, this, &TimelinePane::KeepViewState);
     window->installEventFilter(this);
     connect(&document, &CParticlesDoc::StateChanged, this, [this] {
         window->update();

@@ -88,7 +88,10 @@ CTrackWnd::CTrackWnd(CParticlesDoc& document, QWidget* parent) : CGridPatternWnd
     UpdateViewEnd();
 
     // Undo and opening replace the model under the rows.
-    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { SetTimeline(nullptr); });
+    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] {
+        Q_EMIT LeavingModel();
+        SetTimeline(nullptr);
+    });
 }
 
 CTrackWnd::~CTrackWnd()

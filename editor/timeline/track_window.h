@@ -229,6 +229,8 @@ Q_SIGNALS:
     void TimeChanged(double seconds);
     /// The rows were built again for another timeline.
     void TimelineShown();
+    /// The document's model is being replaced: the timeline shown until now still lives, and is dropped next.
+    void LeavingModel();
 
 protected:
     /// The camera list, the list of emitters for the camera, the custom camera check and the viewport background
