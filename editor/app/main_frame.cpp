@@ -10,6 +10,7 @@
 #include "editor/curves/time_marker.h"
 #include "editor/dialogs/dialog_commands.h"
 #include "editor/document/document_files.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "editor/export/export_dialog.h"
 #include "editor/export/save_for_library.h"
 #include "editor/online/internet_public.h"
@@ -131,6 +132,7 @@ void CMainFrame::BindCommands()
                                                   const CItem2* item = document.GetSelectedObject();
                                                   return item && (item->IsFolder() || item->IsParticleSystem());
                                               }});
+    commands.Bind(Command::Storage, {[this] { RunStorageDialog(document, this); }});
     commands.Bind(Command::Exit, {[this] { close(); }});
     commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});

@@ -38,6 +38,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {Find, "MFind", "Ctrl+F", "find", kStartsGroup},
              {FindNext, "MFindNext", "F3"},
              {EmittersDiagrams, "MEmittersDiagrams", "F8", "diagrams", kStartsGroup | kOnToolBar},
+             {Storage, "MStorage", "Ctrl+H"},
              {Options, "MOptions", "", "", kStartsGroup},
          }},
         {"MCreate",
@@ -85,6 +86,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {SelectBackground, "MSelectBackground", "Ctrl+B", "", kStartsGroup},
              {ExportKeys, "MExportKeys", "", "", kStartsGroup},
              {ImportPath, "MPasteAE"},
+             {NewMask, "MNewMask", "", "", kStartsGroup},
          }},
         {"MProperties",
          {

@@ -76,6 +76,7 @@ enum class Command {
     SnapToGrid = 57716,
     ImportPath = 33120,
     ExportKeys = 33121,
+    NewMask = 33122,
 
     Events = 33046,
     CustomVariables = 33035,
@@ -83,6 +84,7 @@ enum class Command {
     AutoVariablesEmitter = 33041,
     AutoVariablesType = 33042,
     SelectBackground = 33105,
+    Storage = 32829,
     MaximalBox = 33072,
 
     About = 57664,

@@ -16,6 +16,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/ShowCoordinates", options.showCoordinates);
     visit("Options/LockIntervals", options.lockIntervals);
     visit("Options/AnimateSequence", options.animateSequence);
+    visit("Options/AnimateStorage", options.animateStorage);
     visit("Options/UniteDiagrams", options.uniteDiagrams);
     visit("Options/SaveAlways", options.saveAlways);
     visit("Options/PathSplitter", options.pathSplitter);

@@ -48,6 +48,7 @@ struct CEditorOptions {
     bool lockIntervals = false;
     /// The sequence editor plays its sequence.
     bool animateSequence = true;
+    bool animateStorage = true;
     /// A particle type's graph shares its window with its over-life twin.
     bool uniteDiagrams = true;
     /// Picture and text shapes always write their level data.

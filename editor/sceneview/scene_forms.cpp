@@ -5,6 +5,8 @@
 #include "editor/sceneview/drawing/track_gizmos.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
+#include "editor/shapes/forms/beam_form.h"
+#include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
@@ -24,11 +26,17 @@ namespace {
 /// Where a point behind the eye is drawn: out of reach of any pointer.
 constexpr float kFar = 1e6f;
 
+/// An emitter's or an obstacle's square, which in space is its manipulator.
+bool HasEmitterForm(const CTrack& track)
+{
+    return track.GetType() == TrackType::Emitter || track.GetType() == TrackType::Obstacle;
+}
+
 bool ShowsFrame(const CTrack& track)
 {
     const TrackType type = track.GetType();
     return track.enabled && (type == TrackType::Images || type == TrackType::Video || type == TrackType::Text ||
-                             type == TrackType::Emitter);
+                             type == TrackType::Solid || HasEmitterForm(track));
 }
 
 bool FollowsPath(const CParticlesLib& type)
@@ -47,6 +55,7 @@ void SceneForms::Forget()
 {
     editor.RemoveAllForms();
     shown.clear();
+    previews.Forget();
     dragging = false;
 }
 
@@ -55,25 +64,31 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     std::vector<Shown> wanted;
     const ShownScene& scene = preview.GetScene();
     CItem2* owner = scene.GetOwner();
-    if (!owner || !scene.IsPlayable() || view.throughCamera)
+    if (!owner || view.throughCamera)
         return wanted;
     CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
-    if (track.GetKeyCount() >= 2)
+    if (scene.IsPlayable() && track.GetKeyCount() >= 2)
         wanted.push_back({.keys = &track});
     // Layers are framed in flat views only.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)
         for (CTrack* layer : timeline->GetTracks()) {
-            // A mask's points lie over its layer's frame, so they are hit first.
-            if (layer->enabled)
+            // A mask's points lie over its layer's frame, so they are hit first. A locked track keeps its frame alone,
+            // which does not move.
+            if (layer->enabled && !layer->locked)
                 for (int mask = 0; mask < layer->GetKeyPropertyCount(); ++mask)
                     wanted.push_back({.track = layer, .mask = mask});
             if (ShowsFrame(*layer))
                 wanted.push_back({.track = layer});
         }
+    // In space emitters and obstacles are moved and turned by their manipulators.
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && view.is3d)
+        for (CTrack* layer : timeline->GetTracks())
+            if (layer->enabled && HasEmitterForm(*layer))
+                wanted.push_back({.track = layer});
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
         for (CTrack* track : timeline->GetTracks())
             if (CKeyArrayPosition* path = track->GetPathKeys();
-                track->enabled && path && path->GetKeyCount() >= 2 &&
+                track->enabled && !track->locked && path && path->GetKeyCount() >= 2 &&
                 std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
                 wanted.push_back({.keys = path, .track = track, .motionPath = true});
     // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
@@ -83,8 +98,12 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
     if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
         type->pathKeys->GetKeyCount() >= 2 &&
-        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); }))
+        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); })) {
+        // A beam's points lie on its path, which is drawn over them and keeps the pointer.
+        if (type->kind == ParticleKind::Beam)
+            wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true, .beam = true});
         wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
+    }
     return wanted;
 }
 
@@ -93,7 +112,7 @@ void SceneForms::Sync(const SceneView& view)
     const std::vector<Shown> wanted = Wanted(view);
     const auto same = [](const Shown& a, const Shown& b) {
         return a.keys == b.keys && a.track == b.track && a.mask == b.mask && a.particlePath == b.particlePath &&
-               a.motionPath == b.motionPath && a.viewport == b.viewport;
+               a.beam == b.beam && a.motionPath == b.motionPath && a.viewport == b.viewport;
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
@@ -104,10 +123,14 @@ void SceneForms::Sync(const SceneView& view)
         for (const Shown& item : shown) {
             if (item.viewport)
                 editor.InsertForm(std::make_unique<CFormInterest>(*item.viewport));
+            else if (item.beam)
+                editor.InsertForm(std::make_unique<CFormBeam>(*item.keys, BeamSetupOf(view)));
             else if (item.motionPath)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
+            else if (item.track && HasEmitterForm(*item.track))
+                editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
             else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
             else
@@ -135,8 +158,22 @@ void SceneForms::Sync(const SceneView& view)
     editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
 
     const VECTOR3 position = preview.GetScene().GetPosition();
+    CItem2* owner = preview.GetScene().GetOwner();
     batch.Clear();
+    // The layers' pictures lie under everything else, their masks' areas included.
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath) {
+            std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
+            CForm& frame = editor.GetForm(i);
+            frame.Draw(0, 0);
+            batch.AddPicture(centre, frame, std::move(picture));
+        }
     for (int i = 0; i < editor.GetFormCount(); ++i) {
+        // What a locked track owns is shown, but the editor neither picks nor drags it.
+        const CTrack* keeper = shown[i].track                                     ? shown[i].track
+                               : shown[i].keys && !shown[i].particlePath && owner ? &owner->GetTrack(view.is3d)
+                                                                                  : nullptr;
+        editor.GetForm(i).SetLocked(keeper && keeper->locked);
         if (shown[i].viewport) {
             CForm& viewport = editor.GetForm(i);
             viewport.Draw(0, 0);
@@ -150,6 +187,16 @@ void SceneForms::Sync(const SceneView& view)
             if (shown[i].mask == 0)
                 AddMaskedArea(i);
             batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
+            if (const auto* emitter = dynamic_cast<const CFormEmitter*>(&frame))
+                batch.AddLinerLines(centre, emitter->GetManipulator());
+            continue;
+        }
+        if (shown[i].beam) {
+            auto& beam = static_cast<CFormBeam&>(editor.GetForm(i));
+            beam.SetSetup(BeamSetupOf(view));
+            beam.SetOrigin(position);
+            beam.Draw(0, 0);
+            batch.AddForm(centre, beam, kBeamColour);
             continue;
         }
         auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
@@ -162,6 +209,21 @@ void SceneForms::Sync(const SceneView& view)
                                             : kTrackPathColour);
         batch.AddLinerLines(centre, form.GetManipulator());
     }
+}
+
+BeamSetup SceneForms::BeamSetupOf(const SceneView& view) const
+{
+    const CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
+    const CItem2* owner = preview.GetScene().GetOwner();
+    BeamSetup setup;
+    if (type)
+        setup.config = type->beamConfig;
+    setup.is3d = view.is3d;
+    if (owner) {
+        setup.handleScale = owner->GetTrack(view.is3d).handleScale;
+        setup.framesPerSecond = static_cast<float>(owner->timeline.GetProperties().framesPerSecond);
+    }
+    return setup;
 }
 
 void SceneForms::AddMaskedArea(int first)

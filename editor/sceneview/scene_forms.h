@@ -4,8 +4,10 @@
 // the position keys of the shown item's track, and the path of the selected particle type when it follows one.
 // A drag is one undo step of the document.
 
+#include "editor/sceneview/drawing/track_previews.h"
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/vector_editor.h"
+#include "engine/runtime/strips/beam_geometry.h"
 
 #include <QPoint>
 #include <QSize>
@@ -35,6 +37,7 @@ public:
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
     static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
+    static constexpr std::uint32_t kBeamColour = 0xFFFF0000;
 
     explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
 
@@ -60,6 +63,7 @@ public:
 
     CVectorEditor& GetEditor() { return editor; }
     const FormBatch& GetBatch() const { return batch; }
+    TrackPreviews& GetPreviews() { return previews; }
 
 private:
     struct Shown {
@@ -68,6 +72,8 @@ private:
         /// With a track: which of its masks, or -1 for the layer's frame.
         int mask = -1;
         bool particlePath = false;
+        /// With `particlePath`: the points that the type's beams run through, over its path.
+        bool beam = false;
         /// With a track: the path that it follows.
         bool motionPath = false;
         /// The viewport of this timeline.
@@ -77,6 +83,8 @@ private:
     };
 
     std::vector<Shown> Wanted(const SceneView& view) const;
+    /// How the selected type lays its beams along its path.
+    BeamSetup BeamSetupOf(const SceneView& view) const;
     VECTOR2 ToViewUnits(QPoint point) const;
     /// The area that the masks of a layer let through, from the first of its mask forms.
     void AddMaskedArea(int first);
@@ -86,6 +94,7 @@ private:
     std::function<CTimeline*()> timelineSource;
     CVectorEditor editor;
     FormBatch batch{editor};
+    TrackPreviews previews;
     std::vector<Shown> shown;
     VECTOR2 centre;
     bool dragging = false;

@@ -132,6 +132,9 @@ VECTOR3 SceneView::UnprojectOffset(const VECTOR3& point, QPointF pixels) const
     const auto x = static_cast<float>(pixels.x()), y = static_cast<float>(pixels.y());
     if (!is3d)
         return {x / zoom, y / zoom, 0};
+    // A window without room shows nothing to move by.
+    if (viewport.isEmpty())
+        return {};
 
     const VECTOR3 right{view.m[0][0], view.m[1][0], view.m[2][0]};
     const VECTOR3 up{view.m[0][1], view.m[1][1], view.m[2][1]};

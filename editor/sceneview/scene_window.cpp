@@ -30,6 +30,8 @@ constexpr double kLongestStep = 100;
 constexpr float kWheelUnitsPerZoom = 1600;
 /// Milliseconds between looks at the timeline's current time.
 constexpr int kTimelineWatchPeriod = 200;
+/// Milliseconds between looks at the mouse buttons while a press holds the playback cache back.
+constexpr int kButtonWaitPeriod = 50;
 
 /// The current frame of the timeline of what is shown; -1 without one.
 int GetTimelineFrame(const ShownScene& scene)
@@ -56,14 +58,15 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
         forms.Forget();
         input.Cancel();
+        manipulator.Cancel();
         StopRecording();
         catchUp.stop();
         playbackCache.Clear();
+        reaching = false;
         seenTimelineFrame = -1;
     });
 
     // While the animation stands still, the scene shows the frame at the timeline's current time.
-    catchUp.setInterval(0);
     connect(&catchUp, &QTimer::timeout, this, &CTV::CatchUpWithTimeline);
     timelineWatch.setInterval(kTimelineWatchPeriod);
     connect(&timelineWatch, &QTimer::timeout, this, [this] {
@@ -88,20 +91,35 @@ void CTV::FollowTimeline()
         CatchUpWithTimeline();
 }
 
+bool CTV::IsCacheHeldBack() const
+{
+    // A press on a track row or elsewhere may be the start of an edit, which would make the work in vain; the cache
+    // goes on while the press moves the time itself.
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    return (buttons & Qt::RightButton) ||
+           ((buttons & Qt::LeftButton) && !(trackWindow && trackWindow->IsDraggingTime()));
+}
+
 void CTV::CatchUpWithTimeline()
 {
     if (!IsStopped() || recorder) {
         catchUp.stop();
+        reaching = false;
+        return;
+    }
+    if (IsCacheHeldBack()) {
+        catchUp.start(kButtonWaitPeriod);
         return;
     }
     const bool wasFull = playbackCache.IsOutOfRoom();
     const bool more = playbackCache.GoToFrame(preview.GetScene(), preview.GetDocument().GetChangeCount());
     if (more)
-        catchUp.start();
+        catchUp.start(0);
     else
         catchUp.stop();
-    if (!more)
+    if (more != reaching || !more)
         update();
+    reaching = more;
     // Seeking goes on without storing, only more slowly; the user is told once.
     if (playbackCache.IsOutOfRoom() && !wasFull)
         GetPrompts().ShowError(Text("Disc space1") + " " + GetCacheFolder().GetPath() + Text("Disc space2"));
@@ -156,11 +174,13 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .useDepth = UsesDepthBuffer(),
                                .chequerZoom = GetEffectiveZoom(),
                                .emitterForm = ShowsEmitterForm(),
-                               .groundMark = !showsGroundMark || showsGroundMark()};
+                               .groundMark = !showsGroundMark || showsGroundMark(),
+                               .particles = !IsStopped() || recorder || !reaching};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
     forms.Draw(target, view);
+    manipulator.Draw(target, view);
 }
 
 void CTV::SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark)
@@ -354,6 +374,10 @@ void CTV::mousePressEvent(QMouseEvent* event)
     // The press may have deselected the forms.
     if (trackWindow)
         trackWindow->update();
+    if (manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        return;
+    }
     input.Press(event->button(), event->modifiers(), event->pos(), size());
 }
 
@@ -372,9 +396,16 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
         update();
     if (editing)
         return;
+    if (manipulator.IsDragging()) {
+        if (manipulator.Move(event->pos(), size()))
+            update();
+        return;
+    }
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
-        setCursor(input.GetCursor(event->pos(), size()));
+        // An axis or a ring of the manipulator can be taken hold of.
+        setCursor(manipulator.HitAt(event->pos(), size()) ? Qt::PointingHandCursor
+                                                          : input.GetCursor(event->pos(), size()));
     } else if (input.Move(event->pos(), size())) {
         update();
     }
@@ -385,6 +416,11 @@ void CTV::mouseReleaseEvent(QMouseEvent* event)
     if (forms.Release(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         // What a click selected in the scene is selected in the track window too.
+        if (trackWindow)
+            trackWindow->update();
+    } else if (manipulator.Release(event->button())) {
+        update();
+        // The keys that it moved or turned show there.
         if (trackWindow)
             trackWindow->update();
     } else

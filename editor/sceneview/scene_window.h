@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/emitter_manipulator.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
@@ -39,6 +40,8 @@ public:
     SceneRenderer& GetRenderer() const { return *renderer; }
     /// The paths over the scene, and their editor.
     SceneForms& GetForms() { return forms; }
+    /// The axes and rings that move and turn the shown item.
+    CLinerEmitter& GetManipulator() { return manipulator; }
 
     // What is shown
     virtual CDoruvEmitter& GetEmitter() const { return preview.GetScene().GetActiveEmitter(); }
@@ -145,6 +148,8 @@ private:
     void FrameTick();
     bool IsForegroundChain() const;
     void CatchUpWithTimeline();
+    /// Whether a mouse button that is down holds the playback cache back for now.
+    bool IsCacheHeldBack() const;
 
     ScenePreview& preview;
     CTrackWnd* trackWindow = nullptr;
@@ -155,6 +160,7 @@ private:
     std::unique_ptr<FrameRecorder> recorder;
     SceneInput input{preview};
     SceneForms forms{preview};
+    CLinerEmitter manipulator{preview};
 
     QTimer frameTimer;
     PlaybackCache playbackCache;
@@ -163,6 +169,9 @@ private:
     /// Gives the playback cache its next portion of work.
     QTimer catchUp;
     int seenTimelineFrame = -1;
+    /// The playback cache is on its way to the timeline's frame, and the particles that the scene holds are not yet
+    /// those of that frame: a stopped scene draws none meanwhile.
+    bool reaching = false;
     QElapsedTimer sinceTick;
     int frameRate = 0;
     bool suspended = false;

@@ -85,6 +85,9 @@ bool CEmitterCash::GoToFrame(int frame)
 bool CEmitterCash::Play(int frame)
 {
     lastFrame = -1;
+    // Before its track begins the emitter shows nothing, and waits.
+    if (frame < 0)
+        return false;
     if (frame == 0) {
         holdCount = 0;
         Restart();

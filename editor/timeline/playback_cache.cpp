@@ -8,6 +8,8 @@
 
 #include <QDeadlineTimer>
 
+#include <cmath>
+
 namespace Zuverida {
 namespace {
 
@@ -43,7 +45,9 @@ void PlaybackCache::Clear()
     source = nullptr;
     definitions.clear();
     changeCount = -1;
-    cachedFrame = shownFrame = -1;
+    search.reset();
+    startFrame = 0;
+    cachedStep = shownFrame = -1;
     outOfRoom = false;
 }
 
@@ -55,7 +59,10 @@ bool PlaybackCache::IsStale(const ShownScene& scene, int count) const
 
 void PlaybackCache::Rebuild(ShownScene& scene, int count)
 {
+    // A full disk, once told, stays told while the states are only renewed; an edit tries again.
+    const bool full = outOfRoom && count == changeCount;
     Clear();
+    outOfRoom = full;
     CDoruvEmitter& shown = scene.GetActiveEmitter();
     source = &shown;
     definitions = ListDefinitions(shown);
@@ -68,8 +75,31 @@ void PlaybackCache::Rebuild(ShownScene& scene, int count)
     BindEvents(*copy, {nullptr, nullptr, PhysicsItemUse::Shared});
     copy->ResetToStart();
     copy->Update(0);
-    cachedFrame = 0;
-    StoreSlot();
+    search = ShownScene::StartSearch(*copy);
+}
+
+bool PlaybackCache::PreRoll(const ShownScene& scene, double period)
+{
+    if (search && search->active) {
+        const ShownScene::ItemGuard guard(scene);
+        const QDeadlineTimer deadline(static_cast<qint64>(period / 2));
+        for (int step = 1;; ++step) {
+            const bool more = ShownScene::ContinueSearch(*copy, *search);
+            ++work.steps;
+            if (!more)
+                break;
+            if (step >= kStepsPerCall || deadline.hasExpired())
+                return true;
+        }
+    }
+    if (cachedStep < 0) {
+        // Where the way ends, at whatever time, is the first frame shown; the frames after it follow at the rate.
+        search.reset();
+        startFrame = static_cast<int>(std::floor(copy->GetTime() / period + kFrameTolerance));
+        cachedStep = 0;
+        StoreSlot();
+    }
+    return false;
 }
 
 void PlaybackCache::StoreSlot()
@@ -107,52 +137,56 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
         Clear();
         return false;
     }
-    const int target = std::max(0, timeline->GetFrame());
-    if (target == shownFrame && !IsStale(scene, count))
+    const int frame = std::max(0, timeline->GetFrame());
+    if (frame == shownFrame && !IsStale(scene, count))
         return false;
     if (IsStale(scene, count))
         Rebuild(scene, count);
 
     const double period = GetFramePeriod(*timeline);
+    if (PreRoll(scene, period))
+        return true;
+    // Playing shows nothing before the start frame, so up to it the scene shows the start.
+    const int target = std::max(0, frame - startFrame);
     const ShownScene::ItemGuard guard(scene);
     const int bestSlot = std::min(target / kSlotFrames, states.GetCount() - 1);
-    if (target - bestSlot * kSlotFrames < kSlotFrames) {
+    if (bestSlot >= 0 && target - bestSlot * kSlotFrames < kSlotFrames) {
         // Within what is stored, the shown emitter goes there by itself: one load, and at most four frames.
         CDoruvEmitter& shown = scene.GetActiveEmitter();
-        int frame = LoadSlot(bestSlot, shown);
-        if (frame < 0) {
+        int step = LoadSlot(bestSlot, shown);
+        if (step < 0) {
             Rebuild(scene, count);
             return true;
         }
-        for (; frame < target; ++frame, ++work.steps)
+        for (; step < target; ++step, ++work.steps)
             shown.Update(period);
-        shownFrame = target;
+        shownFrame = frame;
         return false;
     }
 
     // Beyond it, the copy goes on from the last stored frame, and stores as it goes.
-    if (cachedFrame > target || cachedFrame < bestSlot * kSlotFrames) {
-        cachedFrame = LoadSlot(bestSlot, *copy);
-        if (cachedFrame < 0) {
+    if (cachedStep > target || cachedStep < std::max(0, bestSlot) * kSlotFrames) {
+        cachedStep = LoadSlot(bestSlot, *copy);
+        if (cachedStep < 0) {
             Rebuild(scene, count);
             return true;
         }
     }
     // Half a frame period leaves the other half to painting and input.
     const QDeadlineTimer deadline(static_cast<qint64>(period / 2));
-    for (int step = 0; step < kStepsPerCall && cachedFrame < target; ++step) {
+    for (int step = 0; step < kStepsPerCall && cachedStep < target; ++step) {
         if (step > 0 && deadline.hasExpired())
             break;
         copy->Update(period);
-        ++cachedFrame;
+        ++cachedStep;
         ++work.steps;
-        if (cachedFrame % kSlotFrames == 0 && cachedFrame / kSlotFrames == states.GetCount())
+        if (cachedStep % kSlotFrames == 0 && cachedStep / kSlotFrames == states.GetCount())
             StoreSlot();
     }
-    if (cachedFrame < target)
+    if (cachedStep < target)
         return true;
     Deliver(scene);
-    shownFrame = target;
+    shownFrame = frame;
     return false;
 }
 

@@ -1,21 +1,26 @@
 #pragma once
 
+#include "editor/sceneview/preview/shown_scene.h"
 #include "editor/timeline/state_file.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Zuverida {
 
 class CDoruvEmitter;
 class CParticleSystemLib;
-class ShownScene;
 
 /// Shows the emitter of a scene at any frame of its timeline while the animation stands still, without simulating
 /// from the start each time. A private copy of the emitter is simulated frame by frame at the timeline's rate; its
 /// state at the first frame of every block of five is kept in a state file. To show a frame, the newest state at or
 /// before it is loaded into the shown emitter, which is simulated on to it. Beyond the stored frames the copy goes on,
 /// storing as it goes, and hands its state to the shown emitter when it has arrived.
+///
+/// An emitter whose life begins before its first interval is first taken there, as a scene that starts takes it, and
+/// the frame that it then stands at is the first that the cache serves: earlier ones show that frame too, since
+/// playing never shows anything before it. Frames count on from there at the timeline's rate.
 ///
 /// The work comes in portions that take at most five frames, and no longer than one frame period, so that the editor
 /// stays responsive however far it has to go; callers call again while `GoToFrame` asks for it. An edit of the
@@ -49,9 +54,11 @@ public:
     int GetChangeCount() const { return changeCount; }
     /// The frame that the shown emitter was last given; -1 for none.
     int GetShownFrame() const { return shownFrame; }
-    /// The frame that the copy stands at; -1 without one.
-    int GetCachedFrame() const { return cachedFrame; }
-    /// The blocks whose first frame is stored, from 0 on.
+    /// The frame that the copy stands at; -1 without one, or while it is still on its way to its first interval.
+    int GetCachedFrame() const { return cachedStep < 0 ? -1 : startFrame + cachedStep; }
+    /// The first frame served; 0 until known.
+    int GetStartFrame() const { return startFrame; }
+    /// The blocks whose first frame is stored, from the start frame on.
     int GetStoredSlotCount() const { return states.GetCount(); }
     const StateFile& GetStates() const { return states; }
     /// The disk was too full to store a state. Caching goes on, only more slowly, until `Clear`.
@@ -61,8 +68,11 @@ public:
 private:
     bool IsStale(const ShownScene& scene, int changeCount) const;
     void Rebuild(ShownScene& scene, int changeCount);
+    /// Takes the copy on towards its first interval for a while. @return whether it is still on its way.
+    bool PreRoll(const ShownScene& scene, double period);
     void StoreSlot();
-    /// Loads the newest readable state at or below the slot; answers its frame, or -1 when none is left.
+    /// Loads the newest readable state at or below the slot; answers its step from the start frame, or -1 when none
+    /// is left.
     int LoadSlot(int slot, CDoruvEmitter& emitter);
     void Deliver(ShownScene& scene);
 
@@ -73,7 +83,11 @@ private:
     std::vector<const CParticleSystemLib*> definitions;
     int changeCount = -1;
 
-    int cachedFrame = -1;
+    /// On the way to the first interval.
+    std::optional<ShownScene::Search> search;
+    int startFrame = 0;
+    /// Frames that the copy stands beyond the start frame; -1 without a copy or while it searches.
+    int cachedStep = -1;
     int shownFrame = -1;
     bool outOfRoom = false;
     Work work;

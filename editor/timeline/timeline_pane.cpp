@@ -6,6 +6,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_dialogs.h"
 #include "editor/timeline/key_files.h"
+#include "editor/timeline/new_mask.h"
 #include "editor/timeline/object_controls.h"
 #include "editor/timeline/timeline_layer.h"
 #include "editor/timeline/track_clipboard.h"
@@ -97,6 +98,21 @@ void TimelinePane::BindCommands(Commands& commands)
                        ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
                    },
                    [this, hasSelectedKeys = hasSelectedKeys] { return scene.GetZoomOwner() && hasSelectedKeys(); }});
+    // A new mask shows at once in the rows and in the scene.
+    commands.Bind(Command::NewMask,
+                  {[this] {
+                       CTimeline& timeline = window->GetTimeline();
+                       CTrack* track = GetMaskTarget(timeline);
+                       if (!track)
+                           return;
+                       AddMaskAsStep(document, *track);
+                       KeepViewState();
+                       window->SetTimeline(nullptr);
+                       window->SetTimeline(&timeline);
+                       RestoreViewState(shownKey);
+                       scene.update();
+                   },
+                   [this] { return !window->ShowsOwnTimeline() && GetMaskTarget(window->GetTimeline()); }});
     // Keys travel through the clipboard; a cut and a paste are one undo step each.
     const auto canCopy = [this] {
         for (const CTrack* track : window->GetTimeline().GetTracks())

@@ -195,6 +195,11 @@ public:
     void BeginBarDrag(int mode, int grabOffset, int row);
     void EndBarDrag();
     bool IsBarDragActive() const { return barDragMode != -1; }
+    /// Whether a press moves the current time: on the ruler, the overview's time mark or the frame value.
+    bool IsDraggingTime() const
+    {
+        return capturedHeader == kRuler || capturedHeader == kOverviewTime || capturedHeader == kFrameValuer;
+    }
     /// The key found by the last press, with its row; null when it hit none.
     CKey* GetLastPressedKey() const { return lastPressedKey; }
     void SetLastPressedKey(CKey* key, KeyArrayRow* row)

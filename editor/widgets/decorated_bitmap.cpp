@@ -42,7 +42,7 @@ void BitmapDecoration::AddLabel(ABITMAP_LABEL label)
 
 void ABitmap::Draw(QPainter& painter, QPoint position) const
 {
-    const QRect picture(position + QPoint(decoration.borderWidth, decoration.borderWidth), image.size());
+    const QRect picture(position + QPoint(decoration.borderWidth, decoration.borderWidth), GetSize());
     painter.save();
     painter.drawImage(picture, image);
 

@@ -43,7 +43,9 @@ struct ABitmap {
     BitmapDecoration decoration;
 
     /// How far the picture reaches from the position that it is drawn at.
-    QSize GetFullSize() const { return image.size() + QSize(decoration.borderWidth, decoration.borderWidth); }
+    QSize GetFullSize() const { return GetSize() + QSize(decoration.borderWidth, decoration.borderWidth); }
+    /// In the painter's pixels, whatever the picture's pixel ratio.
+    QSize GetSize() const { return image.deviceIndependentSize().toSize(); }
     /// `position` is the outer corner of the border.
     void Draw(QPainter& painter, QPoint position) const;
 };

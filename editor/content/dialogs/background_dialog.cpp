@@ -10,11 +10,13 @@
 #include "editor/content/picture_files.h"
 #include "editor/content/previews/preview_meshes.h"
 #include "editor/content/video.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/colour_picker.h"
 #include "editor/widgets/small_controls.h"
 #include "editor/widgets/valuer.h"
 #include "engine/base/colour.h"
 #include "engine/graphics/meshes/filer_mesh.h"
+#include "engine/model/file/effect_file.h"
 #include "engine/model/items/model_reference.h"
 
 #include <QBoxLayout>
@@ -90,11 +92,13 @@ QWidget* CDialogBackground::MakePictureGroup()
     preview->installEventFilter(this);
 
     QPushButton* load = MakeButton(1140, "Background load");
+    QPushButton* fromStore = MakeButton(1362, "Background storage");
     QPushButton* saveButton = MakeButton(1119, "Background save");
     QPushButton* deleteButton = MakeButton(1122, "Background delete");
     save = saveButton;
     remove = deleteButton;
     connect(load, &QPushButton::clicked, this, &CDialogBackground::OnLoad);
+    connect(fromStore, &QPushButton::clicked, this, &CDialogBackground::OnStorage);
     connect(saveButton, &QPushButton::clicked, this, &CDialogBackground::OnSave);
     connect(deleteButton, &QPushButton::clicked, this, &CDialogBackground::OnDelete);
 
@@ -106,6 +110,7 @@ QWidget* CDialogBackground::MakePictureGroup()
 
     auto* commands = new QVBoxLayout;
     commands->addWidget(load);
+    commands->addWidget(fromStore);
     commands->addWidget(saveButton);
     commands->addWidget(deleteButton);
     commands->addStretch();
@@ -273,6 +278,44 @@ void CDialogBackground::LoadBackgroundFiles(const QStringList& paths)
         if (findChild<QDialogButtonBox*>()->buttonRole(button) == QDialogButtonBox::AcceptRole)
             button->setFocus();
     }
+}
+
+void CDialogBackground::OnStorage()
+{
+    const CListLib* current = nullptr;
+    if (item.backgroundPictures.IsLink())
+        current = &item.backgroundPictures;
+    else if (item.model && item.model->meshes && item.model->meshes->IsLink())
+        current = item.model->meshes.get();
+    CDialogManager storage(document, {StoreKind::Backgrounds, StoreKind::BackgroundModels}, CDialogManager::kAll, true,
+                           current, this);
+    if (storage.exec() != QDialog::Accepted || !storage.GetChosenId())
+        return;
+    // The item takes the stored list itself: nothing is written anywhere.
+    const int id = *storage.GetChosenId();
+    EffectResources& resources = document.File().Resources();
+    if (storage.GetChosenKind() == StoreKind::Backgrounds) {
+        const CListLib* chosen = resources.backgrounds.FindById(id);
+        if (!chosen || (item.backgroundPictures.IsLink() && item.backgroundPictures.linkId == id))
+            return;
+        ClearBackground(item);
+        item.backgroundPictures.SetOwnerManager(&resources.backgrounds);
+        item.backgroundPictures.SetLinkId(id);
+        const Filer* first = chosen->GetFiler(0);
+        item.backgroundRect = {first ? first->fullWidth : 0, first ? first->fullHeight : 0};
+    } else {
+        if (!resources.modelBackgrounds.FindById(id) ||
+            (item.model && item.model->meshes && item.model->meshes->linkId == id))
+            return;
+        ClearBackground(item);
+        item.model = std::make_unique<CDoruvModel>();
+        CMeshListLib& meshes = item.model->ResetBackgroundList();
+        meshes.SetOwnerManager(&resources.modelBackgrounds);
+        meshes.SetLinkId(id);
+    }
+    document.UpdateViews();
+    UpdatePreview();
+    UpdatePositionValuers();
 }
 
 void CDialogBackground::OnSave()

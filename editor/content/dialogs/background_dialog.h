@@ -46,6 +46,8 @@ private:
     void ChooseColour(CInfoColorWnd& swatch);
 
     void OnLoad();
+    /// Takes a stored background picture or model in place of the present one.
+    void OnStorage();
     void OnSave();
     void OnDelete();
     void UpdatePreview();

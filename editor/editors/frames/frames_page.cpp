@@ -3,6 +3,7 @@
 #include "editor/base/dropped_files.h"
 #include "editor/base/language.h"
 #include "editor/content/dialogs/load_source_dialog.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/small_controls.h"
 #include "engine/pictures/manager.h"
 
@@ -212,9 +213,22 @@ void FramesPage::OnLoad()
         return;
     }
     CDialogFromLoad choice(true, this);
-    choice.OfferFilesOnly();
-    if (choice.exec() == QDialog::Accepted)
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    if (choice.IsFromStore())
+        LoadFromStore();
+    else
         LoadWithDialog(choice.AddsFrames() ? FrameLoading::Append : FrameLoading::Replace);
+}
+
+void FramesPage::LoadFromStore()
+{
+    const CListLib* frames = GetFrames();
+    const std::optional<int> id =
+        ChooseStoredList(document, GetStore().Kind() == ListKind::Model ? StoreKind::Models : StoreKind::Textures,
+                         frames && frames->IsLink() ? frames : nullptr, this);
+    if (id && document.GetSelectedParticles() && LinkToStore(*id))
+        document.UpdateViews();
 }
 
 void FramesPage::LoadWithDialog(FrameLoading loading)

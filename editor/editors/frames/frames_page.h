@@ -63,6 +63,8 @@ protected:
     virtual bool CanChangeStorage() const { return GetFrameCount() > 0; }
 
     virtual FileRequest GetLoadRequest() const = 0;
+    /// Makes the type use the stored list `id`; answers whether anything changed.
+    virtual bool LinkToStore(int id) = 0;
     /// Those of the dragged files that the page takes.
     virtual QStringList ChooseDroppedFiles(const QStringList& paths) const { return paths; }
     // These two answer whether anything may have changed.
@@ -101,6 +103,7 @@ private:
     void StepFrame(int steps);
     void SetInStore(bool inStore);
     void LoadWithDialog(FrameLoading loading);
+    void LoadFromStore();
     void LoadAndShow(const QStringList& paths, FrameLoading loading);
 
     QWidget* preview = nullptr;

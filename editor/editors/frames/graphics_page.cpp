@@ -5,6 +5,7 @@
 #include "editor/base/language.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/dialogs/load_source_dialog.h"
 #include "editor/content/file_helpers.h"
 #include "editor/content/graphics_content.h"
 #include "editor/content/model_files.h"
@@ -13,12 +14,14 @@
 #include "editor/dialogs/page_rows.h"
 #include "editor/editors/frames/found_textures.h"
 #include "editor/editors/frames/picture_dialogs.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/colour_picker.h"
 #include "editor/widgets/fonts.h"
 #include "editor/widgets/small_controls.h"
 #include "engine/base/colour.h"
 #include "engine/base/file_names.h"
 #include "engine/graphics/materials/material.h"
+#include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/model_reference.h"
 
@@ -403,6 +406,13 @@ void CDialogGraphics::OnOpen()
         if (!path.isEmpty())
             LoadFiles({path});
     } else if (item->UsesFrameList()) {
+        CDialogFromLoad choice(false, this);
+        if (choice.exec() != QDialog::Accepted)
+            return;
+        if (choice.IsFromStore()) {
+            LoadFromStore();
+            return;
+        }
         const bool isModel = item->IsModel();
         const FileRequest request{.slot = isModel ? FolderSlot::Models : FolderSlot::LoadBackgrounds,
                                   .filter = MakeFileFilter(isModel ? FileFilter::Models : FileFilter::Pictures)};
@@ -410,6 +420,39 @@ void CDialogGraphics::OnOpen()
         if (!paths.isEmpty())
             LoadFiles(paths);
     }
+}
+
+void CDialogGraphics::LoadFromStore()
+{
+    auto* item = static_cast<CGraphicsFrames*>(GetItem());
+    const bool isModel = item->IsModel();
+    const CListLib* current = item->GetFrameList();
+    const std::optional<int> id =
+        ChooseStoredList(document, isModel ? StoreKind::BackgroundModels : StoreKind::Backgrounds,
+                         current && current->IsLink() ? current : nullptr, this);
+    // The storage's Cancel may have put back another model.
+    item = static_cast<CGraphicsFrames*>(GetItem());
+    if (!id || !item)
+        return;
+    EffectResources& resources = document.File().Resources();
+    CManager& store = isModel ? static_cast<CManager&>(resources.modelBackgrounds) : resources.backgrounds;
+    const CListLib* chosen = store.FindById(*id);
+    CListLib* frames = item->GetFrameList();
+    if (!chosen || !frames || (frames->IsLink() && frames->linkId == *id))
+        return;
+    {
+        const UndoScope step(document);
+        if (isModel) {
+            frames->SetOwnerManager(&store);
+            frames->SetLinkId(*id);
+        } else {
+            static_cast<CGraphicsImage&>(*item).SetPictures(store, *chosen);
+        }
+        item->duration = item->GetDuration();
+        item->playLength = item->startTime + item->duration;
+    }
+    sceneDirty = true;
+    document.UpdateViews();
 }
 
 void CDialogGraphics::LoadFiles(const QStringList& paths)

@@ -61,6 +61,8 @@ private:
     ValueBinding BindText(Field CGraphicsText::*field);
 
     void OnOpen();
+    /// Lets the user choose stored pictures or models for the item's frames.
+    void LoadFromStore();
     void OnSave();
     void OnTextPicture();
     void OnSolidPicture();

@@ -120,4 +120,9 @@ void CDialogMesh::Save() const
     SaveModelFiles(GetType().models);
 }
 
+bool CDialogMesh::LinkToStore(int id)
+{
+    return LinkStoredModels(document, GetType(), id);
+}
+
 }  // namespace Zuverida

@@ -18,6 +18,7 @@ private:
     bool IsEditable() const override;
 
     FileRequest GetLoadRequest() const override;
+    bool LinkToStore(int id) override;
     bool Load(const QStringList& paths, FrameLoading loading) override;
     bool Reload() override;
     void Save() const override;

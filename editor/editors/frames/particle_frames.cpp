@@ -78,6 +78,33 @@ bool LoadPictureFiles(CParticlesDoc& document, CParticlesLib& type, const QStrin
     return true;
 }
 
+bool LinkStoredPictures(CParticlesDoc& document, CParticlesLib& type, int id)
+{
+    CManager& store = *document.File().Resources().pictures;
+    if (!store.FindById(id))
+        return false;
+    const CTrackMaterial* now = GetCurrentLayer(type);
+    if (now && now->pictures.IsLink() && now->pictures.linkId == id)
+        return false;
+    const UndoScope step(document);
+    CTrackMaterial& layer = GetOrAddCurrentLayer(type);
+    layer.pictures.SetOwnerManager(&store);
+    layer.pictures.SetLinkId(id);
+    layer.RefreshFrames();
+    layer.ForceOpacityBlending();
+    return true;
+}
+
+bool LinkStoredModels(CParticlesDoc& document, CParticlesLib& type, int id)
+{
+    CManager& store = document.File().Resources().models;
+    if (!store.FindById(id) || (type.models.IsLink() && type.models.linkId == id))
+        return false;
+    const UndoScope step(document);
+    type.models.SetOwnerManager(&store);
+    return type.models.SetLinkId(id);
+}
+
 bool LoadModelFiles(CParticlesDoc& document, CParticlesLib& type, const QStringList& paths, FrameLoading loading)
 {
     CMeshListLib models;

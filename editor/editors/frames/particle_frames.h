@@ -23,6 +23,12 @@ bool LoadPictureFiles(CParticlesDoc& document, CParticlesLib& type, const QStrin
 /// Offers the textures that lie beside the first file, unless the type has a look worth keeping.
 bool LoadModelFiles(CParticlesDoc& document, CParticlesLib& type, const QStringList& paths, FrameLoading loading);
 
+/// Makes the current layer show the stored pictures `id` of the document's picture store, in place of its own.
+/// False when it shows them already.
+bool LinkStoredPictures(CParticlesDoc& document, CParticlesLib& type, int id);
+/// The same for the type's models and the model store.
+bool LinkStoredModels(CParticlesDoc& document, CParticlesLib& type, int id);
+
 /// Puts an empty layer in the place of the current one, which must exist.
 void ResetCurrentLayer(CParticlesDoc& document, CParticlesLib& type);
 

@@ -233,4 +233,9 @@ void CDialogShape::DeleteAll()
         FramesPage::DeleteAll();
 }
 
+bool CDialogShape::LinkToStore(int id)
+{
+    return LinkStoredPictures(document, GetType(), id);
+}
+
 }  // namespace Zuverida

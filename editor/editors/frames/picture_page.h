@@ -25,6 +25,7 @@ private:
     bool CanChangeStorage() const override { return GetFrameCount() > (HasSharedMaterial() ? 1 : 0); }
 
     FileRequest GetLoadRequest() const override;
+    bool LinkToStore(int id) override;
     QStringList ChooseDroppedFiles(const QStringList& paths) const override;
     bool Load(const QStringList& paths, FrameLoading loading) override;
     bool Reload() override;

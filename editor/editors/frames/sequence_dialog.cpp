@@ -3,166 +3,87 @@
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
-#include "editor/content/bitmaps.h"
-#include "editor/content/picture_files.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
+#include "editor/editors/storage/storage_dialog.h"
+#include "editor/editors/storage/storage_groups.h"
+#include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/widgets/small_controls.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/file/effect_file.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QMimeData>
-#include <QPainter>
 
 namespace Zuverida {
 namespace {
 
 constexpr QSize kThumbnailSize{64, 64};
-constexpr int kFrameRole = Qt::UserRole;
-
-QListWidget& SetUpPanel(QListWidget& panel, const char* id)
-{
-    panel.setObjectName(id);
-    panel.setViewMode(QListView::IconMode);
-    panel.setIconSize(kThumbnailSize);
-    panel.setGridSize(kThumbnailSize + QSize(12, 24));
-    panel.setMovement(QListView::Static);
-    panel.setResizeMode(QListView::Adjust);
-    panel.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    panel.setFlow(QListView::LeftToRight);
-    panel.setWrapping(true);
-    panel.setUniformItemSizes(true);
-    // Pictures are mostly light and partly transparent.
-    QPalette palette = panel.palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, Qt::white);
-    panel.setPalette(palette);
-    panel.setMinimumSize(5 * panel.gridSize().width() + 8, panel.gridSize().height() + 8);
-    return panel;
-}
-
-/// What a drag says about the panel it comes from; the cells are that panel's selected ones.
-const QString kFramesFormat = "application/x-zuverida-sequence-frames";
-const QString kSequenceFormat = "application/x-zuverida-sequence-cells";
-
-QMimeData* MakeDragData(const QString& format)
-{
-    auto* data = new QMimeData;
-    data->setData(format, {});
-    return data;
-}
-
-class FramesPanel : public QListWidget {
-public:
-    FramesPanel()
-    {
-        SetUpPanel(*this, "1043");
-        setDragEnabled(true);
-        setDragDropMode(QAbstractItemView::DragOnly);
-    }
-
-protected:
-    QStringList mimeTypes() const override { return {kFramesFormat}; }
-    QMimeData* mimeData(const QList<QListWidgetItem*>&) const override { return MakeDragData(kFramesFormat); }
-};
 
 }  // namespace
 
-/// Takes frames from the frames panel, and moves its own cells; with Ctrl both copy. A drop onto a cell replaces it.
-class SequencePanel : public QListWidget {
+/// A panel of frames whose cells can always be dragged, and are dropped on the sequence panel.
+class CManagerFrame : public ATreeBlank {
 public:
-    static const QString& GetFramesFormat() { return kFramesFormat; }
-    static const QString& GetSequenceFormat() { return kSequenceFormat; }
-
-    explicit SequencePanel(QListWidget& frames) : frames(frames)
+    CManagerFrame(CDialogSequence& owner, const char* id) : owner(owner)
     {
-        SetUpPanel(*this, "1649");
-        setDragEnabled(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-        setDefaultDropAction(Qt::MoveAction);
-        viewport()->setAcceptDrops(true);
+        setObjectName(id);
+        SetAnimate(false);
     }
 
-    /// Inserts a cell that shows the frame of `from`, selected.
-    void InsertFrame(const QListWidgetItem& from, int row)
-    {
-        auto* cell = new QListWidgetItem(from.icon(), from.text());
-        cell->setData(kFrameRole, from.data(kFrameRole));
-        insertItem(row, cell);
-        cell->setSelected(true);
-    }
+    void SetDropTarget(ATreeBlank& panel) { target = &panel; }
 
 protected:
-    QStringList mimeTypes() const override { return {kFramesFormat, kSequenceFormat}; }
-    QMimeData* mimeData(const QList<QListWidgetItem*>&) const override { return MakeDragData(kSequenceFormat); }
+    bool CanDrag() const override { return true; }
 
-    void dragEnterEvent(QDragEnterEvent* event) override { event->setAccepted(FromUs(*event)); }
-    void dragMoveEvent(QDragMoveEvent* event) override
+    int GetDragState(QPoint point, bool copy) const override
     {
-        event->setDropAction(event->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
-        event->setAccepted(FromUs(*event));
+        if (!ReachesTarget(point))
+            return kOutside;
+        return copy ? kCopyThere : kMoveThere;
     }
 
-    void dropEvent(QDropEvent* event) override
+    void OnDragEnd(QPoint point, bool copy) override
     {
-        if (!FromUs(*event))
-            return;
-        const bool copies = event->modifiers() & Qt::ControlModifier;
-        const QListWidget* source = event->mimeData()->hasFormat(kFramesFormat) ? &frames : this;
-        QListWidgetItem* target = itemAt(event->position().toPoint());
-        int place = target ? QListWidget::row(target) : count();
-
-        std::vector<QListWidgetItem*> removed;
-        if (target && !copies)
-            removed.push_back(target);
-        if (source == this && !copies) {
-            for (QListWidgetItem* cell : selectedItems())
-                removed.push_back(cell);
-        }
-        std::vector<QListWidgetItem> dropped;
-        for (const QListWidgetItem* cell : source->selectedItems())
-            dropped.push_back(*cell);
-        clearSelection();
-        for (const QListWidgetItem& cell : dropped)
-            InsertFrame(cell, place++);
-        std::ranges::sort(removed);
-        const auto [first, last] = std::ranges::unique(removed);
-        removed.erase(first, last);
-        for (QListWidgetItem* cell : removed)
-            delete cell;
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Delete)
-            qDeleteAll(selectedItems());
-        else
-            QListWidget::keyPressEvent(event);
+        FinishDrag();
+        if (ReachesTarget(point))
+            owner.DropFrames(target->viewport()->mapFromGlobal(viewport()->mapToGlobal(point)), *this, copy);
     }
 
 private:
-    static bool FromUs(const QDropEvent& event)
+    bool ReachesTarget(QPoint point) const
     {
-        return event.mimeData()->hasFormat(kFramesFormat) || event.mimeData()->hasFormat(kSequenceFormat);
+        const QPoint there = target->viewport()->mapFromGlobal(viewport()->mapToGlobal(point));
+        return target->viewport()->rect().contains(there);
     }
 
-    QListWidget& frames;
+    CDialogSequence& owner;
+    ATreeBlank* target = nullptr;
 };
 
 CDialogSequence::CDialogSequence(CParticlesDoc& document, CParticlesLib& type, QWidget* parent)
-    : QDialog(parent), document(document), type(type), frames(new FramesPanel), sequence(new SequencePanel(*frames)),
-      preview(new QLabel), animate(new QCheckBox(Text("Sequence Editor Animation")))
+    : QDialog(parent), document(document), type(type), frames(new CManagerFrame(*this, "1043")),
+      sequence(new CManagerFrame(*this, "1649")), preview(new QLabel),
+      animate(new QCheckBox(Text("Sequence Editor Animation")))
 {
     setWindowTitle(Text("Sequence Editor Title"));
+    framesGroup = std::make_unique<GroupFrame>(document.File(), GetPictures(), false);
+    sequenceGroup = std::make_unique<GroupFrame>(document.File(), GetPictures(), true);
+    framesGroup->Fill();
+    sequenceGroup->Fill();
+    const QSize cell = kThumbnailSize + QSize(2, 2) * ATreeBlank::kPadding;
+    for (auto [panel, group] : {std::pair{frames, framesGroup.get()}, {sequence, sequenceGroup.get()}}) {
+        panel->AddSection(*group, cell);
+        panel->ShowSection(0);
+        panel->SetDropTarget(*sequence);
+        panel->setMinimumSize(6 * (cell.width() + ATreeBlank::kGap) + 2 * ATreeBlank::kMargin + 20,
+                              cell.height() + 2 * ATreeBlank::kMargin + 4);
+    }
+
     preview->setObjectName("1156");
     preview->setFixedSize(kThumbnailSize + QSize(4, 4));
     preview->setAlignment(Qt::AlignCenter);
@@ -170,34 +91,57 @@ CDialogSequence::CDialogSequence(CParticlesDoc& document, CParticlesLib& type, Q
     animate->setChecked(GetEditorOptions().animateSequence);
 
     auto* remove = new CRolOver(1122, "frame_delete", Text("Sequence Editor Delete"), this);
-    remove->setText(Text("Sequence Editor Delete"));
-    remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     remove->setEnabled(false);
+    auto* removeLabel = new QLabel(Text("Sequence Editor Delete"));
+    removeLabel->setObjectName("1128");
+    removeLabel->setEnabled(false);
     deleteButton = remove;
+    deleteLabel = removeLabel;
     connect(remove, &CRolOver::clicked, this, &CDialogSequence::DeleteSelected);
-    connect(sequence, &QListWidget::itemSelectionChanged, this,
-            [this] { deleteButton->setEnabled(!sequence->selectedItems().isEmpty()); });
+    connect(sequence, &ATreeBlank::SelectionChanged, this, [this] {
+        const bool any = sequence->GetCurrentSection()->GetSelectedCount() > 0;
+        deleteButton->setEnabled(any);
+        deleteLabel->setEnabled(any);
+    });
 
+    auto* removeRow = new QHBoxLayout;
+    removeRow->addWidget(remove);
+    removeRow->addWidget(removeLabel);
+    removeRow->addStretch();
     auto* below = new QHBoxLayout;
     below->addWidget(preview);
     auto* options = new QVBoxLayout;
     options->addWidget(animate);
-    options->addWidget(remove);
+    options->addLayout(removeRow);
     options->addStretch();
     below->addLayout(options, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text("Sequence Editor Textures")));
+    auto* framesLabel = new QLabel(Text("Sequence Editor Textures"));
+    framesLabel->setObjectName("1650");
+    auto* sequenceLabel = new QLabel(Text("Sequence Editor Sequence"));
+    sequenceLabel->setObjectName("1076");
+    layout->addWidget(framesLabel);
     layout->addWidget(frames, 1);
-    layout->addWidget(new QLabel(Text("Sequence Editor Sequence")));
+    layout->addWidget(sequenceLabel);
     layout->addWidget(sequence, 1);
     layout->addLayout(below);
     layout->addWidget(MakeOkCancel(*this));
 
-    FillFrames();
-    FillSequence();
     connect(&timer, &QTimer::timeout, this, &CDialogSequence::OnTick);
     timer.start(kAnimationMs);
     OnTick();
+}
+
+CDialogSequence::~CDialogSequence() = default;
+
+ATreeBlank& CDialogSequence::GetFramesPanel() const
+{
+    return *frames;
+}
+
+ATreeBlank& CDialogSequence::GetSequencePanel() const
+{
+    return *sequence;
 }
 
 CPictureListLib& CDialogSequence::GetPictures() const
@@ -205,62 +149,112 @@ CPictureListLib& CDialogSequence::GetPictures() const
     return GetCurrentLayer(type)->pictures;
 }
 
-void CDialogSequence::FillFrames()
-{
-    const CListLib& list = GetPictures().Resolve();
-    const auto& pictures = static_cast<const CPictureListLib&>(list);
-    for (int index = 0; index < list.GetFrameCount(); ++index) {
-        // Every cell is as large as the biggest, so that the panel's rows stay in line.
-        QImage thumbnail(kThumbnailSize, QImage::Format_ARGB32_Premultiplied);
-        thumbnail.fill(Qt::transparent);
-        const QImage shown = MakePreviewBitmap(pictures, kThumbnailSize, index).image;
-        QPainter(&thumbnail).drawImage(FitRectCentered(thumbnail.rect(), shown.size()), shown);
-        auto* cell = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), QString::number(index + 1));
-        cell->setData(kFrameRole, index);
-        frames->addItem(cell);
-    }
-}
-
-void CDialogSequence::FillSequence()
-{
-    const CPictureListLib& pictures = GetPictures();
-    if (!pictures.sequence)
-        return;
-    const auto& filers = pictures.Resolve().GetFilers();
-    for (const FRAME_COUNTS& wanted : pictures.sequence->records) {
-        const auto frame = std::ranges::find(filers, wanted, &Filer::signature);
-        if (frame != filers.end())
-            sequence->InsertFrame(*frames->item(static_cast<int>(frame - filers.begin())), sequence->count());
-    }
-    sequence->clearSelection();
-}
-
 void CDialogSequence::OnTick()
 {
     if (!animate->isChecked())
         return;
-    if (sequence->count() == 0) {
+    ABlankSection& cells = *sequence->GetCurrentSection();
+    if (cells.GetCount() == 0) {
         preview->clear();
         return;
     }
-    if (animationIndex >= sequence->count())
+    if (animationIndex >= cells.GetCount())
         animationIndex = 0;
-    preview->setPixmap(sequence->item(animationIndex)->icon().pixmap(kThumbnailSize));
-    animationIndex = (animationIndex + 1) % sequence->count();
+    const ABitmap& shown = cells.GetAt(animationIndex)->picture;
+    preview->setPixmap(QPixmap::fromImage(shown.image));
+    animationIndex = (animationIndex + 1) % cells.GetCount();
+}
+
+void CDialogSequence::DropFrames(QPoint point, ATreeBlank& source, bool copy)
+{
+    ABlankSection& cells = *sequence->GetCurrentSection();
+    std::vector<const GroupObject*> marked;
+    const int target = cells.HitTest(point);
+    int position = target >= 0 ? target : cells.FindInsertPosition(point);
+    if (target >= 0 && !copy)
+        marked.push_back(sequenceGroup->GetAt(target));
+    if (!copy && &source == sequence) {
+        for (int k = 0; k < cells.GetSelectedCount(); ++k)
+            marked.push_back(sequenceGroup->GetAt(cells.GetSelected(k)));
+    }
+    std::vector<FRAME_COUNTS> dropped;
+    const ABlankSection& from = *source.GetCurrentSection();
+    for (int k = 0; k < from.GetSelectedCount(); ++k) {
+        const auto* entry = static_cast<const GroupObjectFrame*>(from.GetGroup().GetAt(from.GetSelected(k)));
+        if (const Filer* frame = entry->GetFrame())
+            dropped.push_back(frame->signature);
+    }
+    sequence->SelectAll(false);
+
+    // Two equal frames are both taken, since the sequence knows frames by their content.
+    for (const FRAME_COUNTS& record : dropped) {
+        for (int frame = 0; frame < framesGroup->GetCount(); ++frame) {
+            const auto* entry = static_cast<const GroupObjectFrame*>(framesGroup->GetAt(frame));
+            if (!entry->GetFrame() || entry->GetFrame()->signature != record)
+                continue;
+            const int place = position < 0 ? sequenceGroup->GetCount() : position;
+            sequenceGroup->Add(sequenceGroup->CreateFrameEntry(entry->GetFrameIndex()), place);
+            sequence->AddCell(place);
+            sequence->SetSelected(place, true);
+            if (position >= 0)
+                ++position;
+        }
+    }
+    std::vector<int> removed;
+    for (int cell = 0; cell < sequenceGroup->GetCount(); ++cell)
+        if (std::ranges::find(marked, sequenceGroup->GetAt(cell)) != marked.end())
+            removed.push_back(cell);
+    RemoveCells(removed);
+}
+
+void CDialogSequence::RemoveCells(std::vector<int> cells)
+{
+    std::ranges::sort(cells, std::greater());
+    for (const int cell : cells) {
+        sequence->RemoveCell(cell);
+        sequenceGroup->RemoveAt(cell);
+    }
+    sequence->viewport()->update();
+    Q_EMIT sequence->SelectionChanged();
 }
 
 void CDialogSequence::DeleteSelected()
 {
-    qDeleteAll(sequence->selectedItems());
+    const ABlankSection& cells = *sequence->GetCurrentSection();
+    std::vector<int> selected;
+    for (int k = 0; k < cells.GetSelectedCount(); ++k)
+        selected.push_back(cells.GetSelected(k));
+    RemoveCells(selected);
+}
+
+void CDialogSequence::keyPressEvent(QKeyEvent* event)
+{
+    if (ForwardPlaybackKey(*this, *event))
+        return;
+    if (event->key() == Qt::Key_Delete) {
+        DeleteSelected();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        frames->SelectAll(true);
+        return;
+    }
+    if (event->key() == Qt::Key_A && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        frames->SelectAll(false);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CDialogSequence::accept()
 {
     GetEditorOptions().animateSequence = animate->isChecked();
-    const auto& filers = GetPictures().Resolve().GetFilers();
     CSequence order;
-    for (int row = 0; row < sequence->count(); ++row)
-        order.records.push_back(filers.at(sequence->item(row)->data(kFrameRole).toInt())->signature);
+    for (int cell = 0; cell < sequenceGroup->GetCount(); ++cell) {
+        const auto* entry = static_cast<const GroupObjectFrame*>(sequenceGroup->GetAt(cell));
+        if (const Filer* frame = entry->GetFrame())
+            order.records.push_back(frame->signature);
+    }
     const std::optional<CSequence> wanted = order.records.empty() ? std::nullopt : std::optional(order);
     if (GetPictures().sequence != wanted) {
         {

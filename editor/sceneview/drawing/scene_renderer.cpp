@@ -27,11 +27,13 @@ FrameCost SceneRenderer::Render(Gpu::RenderDevice& device, const ShownScene& sce
     if (options.aids && GetEditorOptions().showGrid)
         view.is3d ? DrawGrid3D(frame) : DrawGrid2D(frame);
 
-    cache.BuildRenderCache(scene);
-    SetGlobalView(scene.GetEnvironment().view, view.eye, view.direction,
-                  view.is3d ? ViewMode::Free : ViewMode::Parallel);
-    for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess})
-        RenderEmitters(frame, list, cost);
+    if (options.particles) {
+        cache.BuildRenderCache(scene);
+        SetGlobalView(scene.GetEnvironment().view, view.eye, view.direction,
+                      view.is3d ? ViewMode::Free : ViewMode::Parallel);
+        for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess})
+            RenderEmitters(frame, list, cost);
+    }
 
     if (options.aids)
         DrawAids(frame);

@@ -25,6 +25,8 @@ struct FrameOptions {
     bool emitterForm = false;
     /// Whether the 3D ground grid marks the position of what is shown.
     bool groundMark = true;
+    /// Whether the particles are drawn; not while a stopped scene is still on its way to the frame that it is to show.
+    bool particles = true;
 };
 
 /// All that a drawing step has to go by.

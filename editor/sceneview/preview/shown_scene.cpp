@@ -192,6 +192,20 @@ VECTOR3 ShownScene::GetPosition() const
     return owner->GetTrack(Is3d()).Evaluate(owner->timeline.TimeToFrame(GetSceneTime())).position.ToVector3();
 }
 
+float ShownScene::GetAngle() const
+{
+    if (IsPlayable() || !owner)
+        return active->placement.angle;
+    return owner->angle;
+}
+
+QUATERNION ShownScene::GetOrientation() const
+{
+    if (IsPlayable() || !owner)
+        return active->placement.orientation;
+    return owner->orientation;
+}
+
 double ShownScene::GetSceneTime() const
 {
     return (IsPlayable() ? active->GetTime() : playTime) / 1000;
@@ -206,36 +220,53 @@ void ShownScene::Restart()
         layer.emitter->ResetToStart();
         layer.emitter->Update(0);
     }
-    playTime = searchedTime = 0;
-    searching = std::ranges::any_of(active->Parts(), [](const auto* part) { return GetInterval1Time(*part) > 0; }) &&
-                (active->startAtInterval1 || GetEarliestInterval1Time(*active) > 0);
+    playTime = 0;
+    search = StartSearch(*active);
 }
 
-void ShownScene::ContinueIdleStepping()
+ShownScene::Search ShownScene::StartSearch(const CDoruvEmitter& emitter)
 {
-    if (!searching)
-        return;
-    const ItemGuard guard(*this);
-    const double step = GetUpdateTime(*active);
-    if (active->startAtInterval1) {
-        searching = StepMembersToInterval1();
-    } else {
-        const double remaining = GetEarliestInterval1Time(*active) - searchedTime;
-        searching = remaining > 0 && active->Update(std::min(step, remaining)) && remaining > step;
-    }
-    searchedTime += step;
-    searching = searching && step > 0 && searchedTime < kLongestSearch;
+    const bool any = std::ranges::any_of(emitter.Parts(), [](const auto* part) { return GetInterval1Time(*part) > 0; });
+    return {.active = any && (emitter.startAtInterval1 || GetEarliestInterval1Time(emitter) > 0)};
 }
+
+namespace {
 
 // Answers whether any of them has further to go.
-bool ShownScene::StepMembersToInterval1()
+bool StepMembersToInterval1(CDoruvEmitter& emitter)
 {
     bool unfinished = false;
-    for (CDoruvEmitter* part : active->Parts()) {
+    for (CDoruvEmitter* part : emitter.Parts()) {
         if (part->OwnsDefinition() && !part->clock.restartPending && part->clock.time < GetInterval1Time(*part))
             unfinished |= StepTowardsInterval1(*part);
     }
     return unfinished;
+}
+
+}  // namespace
+
+bool ShownScene::ContinueSearch(CDoruvEmitter& emitter, Search& search)
+{
+    if (!search.active)
+        return false;
+    const double step = GetUpdateTime(emitter);
+    if (emitter.startAtInterval1) {
+        search.active = StepMembersToInterval1(emitter);
+    } else {
+        const double remaining = GetEarliestInterval1Time(emitter) - search.searched;
+        search.active = remaining > 0 && emitter.Update(std::min(step, remaining)) && remaining > step;
+    }
+    search.searched += step;
+    search.active = search.active && step > 0 && search.searched < kLongestSearch;
+    return search.active;
+}
+
+void ShownScene::ContinueIdleStepping()
+{
+    if (!search.active)
+        return;
+    const ItemGuard guard(*this);
+    ContinueSearch(*active, search);
 }
 
 bool ShownScene::Step(double milliseconds)

@@ -54,6 +54,9 @@ public:
     bool IsParticlesTypeShown(const CDoruvEmitter& part, int typeIndex) const;
     /// The owner's position in the scene now.
     VECTOR3 GetPosition() const;
+    /// The owner's direction in a flat scene, in degrees, and its orientation in space, now.
+    float GetAngle() const;
+    QUATERNION GetOrientation() const;
     /// Milliseconds since the visible part began.
     double GetPlayTime() const { return playTime; }
     const CParticlesDoc* GetDocument() const { return document; }
@@ -70,7 +73,7 @@ public:
 
     void Restart();
     /// Whether the effect is still on the way to its first interval.
-    bool IsIdleSteppingActive() const { return searching; }
+    bool IsIdleSteppingActive() const { return search.active; }
     /// Takes one step of that way.
     void ContinueIdleStepping();
     /// False once the effect has ended.
@@ -81,13 +84,22 @@ public:
     /// While it lives, the runtime may work on the scene's items; it then puts back what that has left in them.
     class [[nodiscard]] ItemGuard;
 
+    /// The way of an emitter that has just restarted to its first interval, as a scene takes it before it shows
+    /// anything; `StartSearch` and `ContinueSearch` take it for any emitter as for the scene's own.
+    struct Search {
+        bool active = false;
+        double searched = 0;
+    };
+    static Search StartSearch(const CDoruvEmitter& emitter);
+    /// One step of the way. @return whether there is more of it.
+    static bool ContinueSearch(CDoruvEmitter& emitter, Search& search);
+
 private:
     void Bind(const CFolder& root);
     void BindCompanions(const CFolder& root);
     void BindEventTargets(const CFolder& root);
     std::unique_ptr<CDoruvEmitter> MakeGraphicsEmitter(CGraphics& item);
     void CollectItems();
-    bool StepMembersToInterval1();
 
     const CParticlesDoc* document = nullptr;
     std::shared_ptr<CItem2> owner;
@@ -102,8 +114,7 @@ private:
     CDoruvEmitter* active = nullptr;
 
     double playTime = 0;
-    bool searching = false;
-    double searchedTime = 0;
+    Search search;
 };
 
 class ShownScene::ItemGuard {

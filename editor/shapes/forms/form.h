@@ -110,6 +110,8 @@ public:
     virtual float GetScaleX() const { return data.scale; }
     virtual float GetScaleY() const { return data.scale; }
     virtual bool IsInside(float x, float y);
+    /// A square about its centre, such as an emitter's, keeps its shape and its centre when a corner resizes it.
+    virtual bool ResizesAboutPivot() const { return false; }
     virtual void BeginResize() {}
     virtual void EndResize() {}
     virtual void OnSelected() {}
@@ -126,6 +128,8 @@ public:
     /// answers the code for `OnEdited`, or nothing when it changed nothing.
     virtual void BeginManipulatorDrag(int) {}
     virtual std::optional<int> DragManipulator(int, VECTOR2) { return std::nullopt; }
+    /// The release of a press on the manipulator.
+    virtual void EndManipulatorDrag() {}
 
     // Ownership and copies.
     FormOwner* GetOwner() const { return owner; }

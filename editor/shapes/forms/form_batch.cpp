@@ -43,6 +43,19 @@ void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
     }
 }
 
+void FormBatch::AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture)
+{
+    if (!picture || form.GetPointCount() < 4)
+        return;
+    const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Fill& fill = fills.emplace_back();
+    fill.picture = std::move(picture);
+    for (int i = 0; i < 4; ++i) {
+        const VECTOR2 p = form.GetPointPosition(i) + offset;
+        fill.corners[i] = {{p.x, p.y, 0}, 0xFFFFFFFF, uv[i]};
+    }
+}
+
 void FormBatch::Close(Gpu::Primitive primitive, std::size_t first)
 {
     const std::size_t count = vertices.size() - first;

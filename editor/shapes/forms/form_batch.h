@@ -44,6 +44,8 @@ public:
     void AddLinerLines(VECTOR2 offset, const CLiner& liner);
     /// The area of a fillable form in one colour, as a picture with a cell a model unit; under everything else.
     void AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+    /// A picture laid over the four corners of a form's first contour, in their order from the top left.
+    void AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture);
     /// A whole form as the editor shows it: outline, markers and manipulator.
     void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour);
 

@@ -6,6 +6,7 @@ namespace Zuverida {
 namespace {
 
 constexpr float kAxisLength = 40;
+constexpr float kHandleAxisLength = 25;
 
 }  // namespace
 
@@ -77,11 +78,22 @@ void CFormBezierKeyPosition::Draw(int dx, int dy)
     if (!data.is3d)
         return;
     SetSourceSwitch(true);
-    for (int i = 0; i < GetPointCount(); ++i)
-        if (GetPoint(i)->selected)
-            liner.BuildAxes(
-                GetPoint(i)->Position3d() + origin, EncodePathItem(i, 0, kAxisX), kAxisLength,
-                [this](const VECTOR3& p) { return Project(p); }, activeItem);
+    const auto project = [this](const VECTOR3& p) { return Project(p); };
+    for (int i = 0; i < GetPointCount(); ++i) {
+        const CPset& point = *GetPoint(i);
+        if (!point.selected)
+            continue;
+        liner.BuildAxes(point.Position3d() + origin, EncodePathItem(i, 0, kAxisX), kAxisLength, project, activeItem);
+        // The handles of a curved path have axes of their own, toward the neighbours that they shape.
+        if (!data.curved || HandlesOff())
+            continue;
+        if (HasPreviousPoint(i))
+            liner.BuildAxes(point.Position3d() + point.InHandle3d() + origin, EncodePathItem(i, 1, kAxisX),
+                            kHandleAxisLength, project, activeItem);
+        if (HasNextPoint(i))
+            liner.BuildAxes(point.Position3d() + point.OutHandle3d() + origin, EncodePathItem(i, 2, kAxisX),
+                            kHandleAxisLength, project, activeItem);
+    }
     SetSourceSwitch(false);
 }
 
@@ -162,7 +174,9 @@ void CFormBezierKeyPosition::BeginManipulatorDrag(int id)
     const bool saved = IsSourceSwitch();
     SetSourceSwitch(true);
     if (const CPset* point = GetPoint(item.point))
-        dragStart = point->Position3d();
+        dragStart = point->Position3d() + (item.type == 1   ? point->InHandle3d()
+                                           : item.type == 2 ? point->OutHandle3d()
+                                                            : VECTOR3{});
     SetSourceSwitch(saved);
 }
 
@@ -172,10 +186,25 @@ std::optional<int> CFormBezierKeyPosition::DragManipulator(int id, VECTOR2 pixel
     const VECTOR3 moved =
         CLiner::DragAlongAxis(item.axis, pixels, dragStart + origin, [this](const VECTOR3& p) { return Project(p); });
     SetSourceSwitch(true);
-    const CPset* point = GetPoint(item.point);
-    if (!point || item.type != 0) {
+    CPset* point = GetPoint(item.point);
+    if (!point) {
         SetSourceSwitch(false);
         return std::nullopt;
+    }
+    if (item.type != 0) {
+        // The handle is placed so that its end lies where the axis took it; linked handles follow.
+        const bool out = item.type == 2;
+        const VECTOR3 handle = dragStart + moved - point->Position3d();
+        if (out)
+            point->SetOutHandle3d(handle);
+        else
+            point->SetInHandle3d(handle);
+        point->AlignHandles(out);
+        UpdatePoint(item.point);
+        if (HasPreviousPoint(item.point))
+            UpdatePoint(GetPreviousPointIndex(item.point));
+        SetSourceSwitch(false);
+        return -1;
     }
     const VECTOR3 step = dragStart + moved - point->Position3d();
     MoveSelectedPoints3D(step.x, step.y, step.z, item.point);

@@ -30,6 +30,7 @@ public:
     void OnPointInserted(int index, double t) override;
     void BeginManipulatorDrag(int id) override;
     std::optional<int> DragManipulator(int id, VECTOR2 pixels) override;
+    void EndManipulatorDrag() override { activeItem = 0; }
 
     /// The axes of the selected points of a 3D path, in view units, as last drawn.
     const CLiner& GetManipulator() const { return liner; }

@@ -2,10 +2,34 @@
 
 #include "editor/shapes/forms/form.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 namespace Zuverida {
+namespace {
+
+constexpr std::uint32_t kAxisColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+constexpr std::uint32_t kScreenRingColour = 0xFF80FFFF, kSweptColour = 0xFFFF0000, kPointerColour = 0xFF80FFFF;
+
+Axis AxisOfRing(int ring)
+{
+    return static_cast<Axis>(ring - kRingX);
+}
+
+/// Into (-180, 180].
+float ShortTurn(float degrees)
+{
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180)
+        degrees -= 360;
+    else if (degrees <= -180)
+        degrees += 360;
+    return degrees;
+}
+
+}  // namespace
 
 PATH_ITEM DecodePathItem(int id)
 {
@@ -13,6 +37,12 @@ PATH_ITEM DecodePathItem(int id)
     if (a < 0)
         return {};
     return {a / 9, (a % 9) / 3, a % 3 + kAxisX};
+}
+
+void CLiner::Reset()
+{
+    items.clear();
+    std::ranges::fill(ranges, Range{});
 }
 
 int CLiner::HitTest(float x, float y) const
@@ -37,7 +67,6 @@ int CLiner::HitTest(float x, float y) const
 
 void CLiner::BuildAxes(const VECTOR3& position, int idBase, float length, const Projector& project, int active)
 {
-    constexpr std::uint32_t kColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
     const VECTOR2 origin = project(position);
     for (int axis = 0; axis < 3; ++axis) {
         VECTOR3 unit;
@@ -47,11 +76,173 @@ void CLiner::BuildAxes(const VECTOR3& position, int idBase, float length, const 
         direction.Normalize();
         LINE_ITEM& item = AddItem();
         item.id = idBase + axis;
-        item.colour = item.id == active ? 0xFFFFFF00 : kColours[axis];
-        item.activeColour = 0xFFFFFF00;
+        item.colour = item.id == active ? kActiveItemColour : kAxisColours[axis];
+        item.activeColour = kActiveItemColour;
         item.p0 = origin;
         item.p1 = origin + direction * length;
     }
+}
+
+CLiner::Range* CLiner::RangeOf(int ring)
+{
+    return ring >= kScreenRing && ring <= kRingZ ? &ranges[ring - kScreenRing] : nullptr;
+}
+
+const CLiner::Range* CLiner::RangeOf(int ring) const
+{
+    return ring >= kScreenRing && ring <= kRingZ ? &ranges[ring - kScreenRing] : nullptr;
+}
+
+void CLiner::AddArc(int id, float from, float to, std::uint32_t colour, const std::function<VECTOR2(float)>& place)
+{
+    if (std::abs(to - from) > 360) {
+        from = 0;
+        to = 360;
+    }
+    if (to < from)
+        std::swap(from, to);
+    Range* range = id ? RangeOf(id) : nullptr;
+    if (range)
+        *range = {static_cast<int>(items.size()), 0};
+    VECTOR2 previous = place(from);
+    for (float a = from; a < to;) {
+        const float next = std::min(a + kRingStep, to);
+        const VECTOR2 point = place(next);
+        LINE_ITEM& item = AddItem();
+        item.id = id;
+        item.colour = colour;
+        item.activeColour = kActiveItemColour;
+        item.p0 = previous;
+        item.p1 = point;
+        previous = point;
+        a = next;
+        if (range)
+            ++range->count;
+    }
+}
+
+void CLiner::AddPointer(VECTOR2 centre, float length, float angle, std::uint32_t colour)
+{
+    const float radians = angle * DEG_TO_RAD;
+    const VECTOR2 along{std::cos(radians), -std::sin(radians)}, across{-along.y, along.x};
+    const VECTOR2 tip = centre + along * length;
+    const VECTOR2 back = tip - along * (length / 6);
+    const std::array<std::pair<VECTOR2, VECTOR2>, 3> lines = {
+        {{centre, tip}, {tip, back + across * (length / 12)}, {tip, back - across * (length / 12)}}};
+    for (const auto& [a, b] : lines) {
+        LINE_ITEM& item = AddItem();
+        item.colour = item.activeColour = colour;
+        item.p0 = a;
+        item.p1 = b;
+    }
+}
+
+VECTOR3 CLiner::RingPoint(int ring, float degrees)
+{
+    if (ring == kScreenRing) {
+        const float radians = degrees * DEG_TO_RAD;
+        return {std::cos(radians), -std::sin(radians), 0};
+    }
+    // A point off the ring's axis, turned about it by `degrees` as `TurnAboutRing` turns the object.
+    const int axis = ring - kRingX;
+    VECTOR3 start;
+    start[(axis + 1) % 3] = 1;
+    return MatrixFromQuaternion3(RotateAroundAxis({}, degrees, AxisOfRing(ring))).TransformVector(start);
+}
+
+QUATERNION CLiner::TurnAboutRing(const QUATERNION& orientation, int ring, float degrees)
+{
+    if (ring < kRingX || ring > kRingZ || degrees == 0)
+        return orientation;
+    // First the turn in the object's own frame, then the object's orientation.
+    const MATRIX4 turned =
+        MatrixFromQuaternion(RotateAroundAxis({}, degrees, AxisOfRing(ring))) * MatrixFromQuaternion(orientation);
+    return QuaternionNormalize(QuaternionFromMatrix(turned));
+}
+
+void CLiner::BuildScreenRing(VECTOR2 centre, float angle, bool active)
+{
+    const auto place = [centre](float degrees) {
+        const VECTOR3 p = RingPoint(kScreenRing, degrees);
+        return centre + VECTOR2{p.x, p.y} * kRingRadius;
+    };
+    AddArc(kScreenRing, 0, 360, active && activeRing == kScreenRing ? kActiveItemColour : kScreenRingColour, place);
+    AddPointer(centre, kRingRadius * 1.5f, angle, kPointerColour);
+    if (active && activeRing == kScreenRing && rotationValue != startValue)
+        AddArc(0, startValue, startValue + ShortTurn(rotationValue - startValue), kSweptColour,
+               [centre](float degrees) {
+                   const VECTOR3 p = RingPoint(kScreenRing, degrees);
+                   return centre + VECTOR2{p.x, p.y} * (kRingRadius * 0.8f);
+               });
+}
+
+void CLiner::BuildRotationRings(const VECTOR3& position, const QUATERNION& orientation, float radius,
+                                const Projector& project)
+{
+    const Matrix3 frame = MatrixFromQuaternion3(orientation);
+    for (int ring = kRingX; ring <= kRingZ; ++ring) {
+        const auto place = [&](float degrees) {
+            return project(position + frame.TransformVector(RingPoint(ring, degrees)) * radius);
+        };
+        const bool turning = activeRing == ring;
+        AddArc(ring, 0, 360, turning ? kActiveItemColour : kAxisColours[ring - kRingX], place);
+        if (turning && rotationValue != startValue) {
+            const float swept = rotationValue - startValue;
+            AddArc(0, ringAngle, ringAngle + swept, kSweptColour, [&](float degrees) {
+                return project(position + frame.TransformVector(RingPoint(ring, degrees)) * (radius * 0.8f));
+            });
+        }
+    }
+}
+
+float CLiner::AngleAt(int ring, float x, float y) const
+{
+    const Range* range = RangeOf(ring);
+    if (!range || range->count == 0)
+        return 0;
+    const VECTOR2 p{x, y};
+    int nearest = -1;
+    float best = std::numeric_limits<float>::max(), along = 0;
+    for (int i = 0; i < range->count; ++i) {
+        const LINE_ITEM& item = items[range->start + i];
+        const VECTOR2 d = item.p1 - item.p0;
+        const float length2 = d.x * d.x + d.y * d.y;
+        const float t =
+            length2 > 0 ? std::clamp(((p.x - item.p0.x) * d.x + (p.y - item.p0.y) * d.y) / length2, 0.0f, 1.0f) : 0.0f;
+        const float distance = (item.p0 + d * t - p).Length();
+        if (distance < best) {
+            best = distance;
+            nearest = i;
+            along = t;
+        }
+    }
+    return (static_cast<float>(nearest) + along) * kRingStep;
+}
+
+void CLiner::BeginRotation(int ring, float x, float y, float value)
+{
+    activeRing = ring;
+    startValue = rotationValue = value;
+    followed = 0;
+    ringAngle = previousRingAngle = AngleAt(ring, x, y);
+}
+
+float CLiner::DragRotation(float x, float y)
+{
+    if (!RangeOf(activeRing))
+        return 0;
+    const float at = AngleAt(activeRing, x, y);
+    followed += ShortTurn(at - previousRingAngle);
+    previousRingAngle = at;
+    // Within 3 degrees of a multiple of 45 the value keeps to it; the pointer's own turn is kept, so that it leaves
+    // the multiple again as soon as it is further away.
+    float value = startValue + followed;
+    const float multiple = std::round(value / 45) * 45;
+    if (std::abs(value - multiple) <= 3)
+        value = multiple;
+    const float change = value - rotationValue;
+    rotationValue = value;
+    return change;
 }
 
 VECTOR3 CLiner::DragAlongAxis(int axis, VECTOR2 pixels, const VECTOR3& start, const Projector& project)

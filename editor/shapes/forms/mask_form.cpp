@@ -22,7 +22,8 @@ void CFormMask::Rebuild()
     std::vector<bool> selection;
     for (int i = 0; i < GetPointCount(); ++i)
         selection.push_back(GetPoint(i)->selected);
-    const bool selected = IsSelected();
+    // A mask chosen elsewhere, in the track window or by New Mask, shows its points.
+    const bool selected = IsSelected() || mask.selected;
     FormRecord outline = GetMaskOutlineAt(mask.shape, GetFrame());
     outline.selected = selected;
     LoadRecord(outline);

@@ -1,5 +1,6 @@
 #include "editor/shapes/forms/track_form.h"
 
+#include "engine/graphics/materials/material_composition.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
@@ -26,7 +27,7 @@ void SetValueAtCurrentFrame(CTrack& track, CKeyArray& keys, const KeyVector& val
         angle->angle = value.x;
 }
 
-CFormRectangleTrack::CFormRectangleTrack(CTrack& shownTrack) : CForm(false), track(shownTrack)
+CFormRectangleTrack::CFormRectangleTrack(CTrack& shownTrack, bool is3d) : CForm(is3d), track(shownTrack)
 {
     data.curved = false;
     data.transformed = true;
@@ -43,15 +44,43 @@ VECTOR2 CFormRectangleTrack::GetSize() const
             static_cast<float>(size.height * state.scale.y / 100)};
 }
 
+const TRACK_STATE& CFormRectangleTrack::Evaluate() const
+{
+    return track.Evaluate(track.GetTimeline().GetFrame(&track.GetTransform().position));
+}
+
+std::optional<VECTOR2> CFormRectangleTrack::GetMaterialSize() const
+{
+    const CTimeline& timeline = track.GetTimeline();
+    if (!dynamic_cast<const CTimelineMaterial*>(&timeline))
+        return std::nullopt;
+    return VECTOR2{static_cast<float>(timeline.GetProperties().width),
+                   static_cast<float>(timeline.GetProperties().height)};
+}
+
+VECTOR2 CFormRectangleTrack::ToUnits(const KeyVector& value) const
+{
+    const VECTOR2 v{static_cast<float>(value.x), static_cast<float>(value.y)};
+    const std::optional<VECTOR2> size = GetMaterialSize();
+    return size ? VECTOR2{v.x * size->x * 0.01f, v.y * size->y * 0.01f} : v;
+}
+
+VECTOR2 CFormRectangleTrack::FromUnits(VECTOR2 units) const
+{
+    const std::optional<VECTOR2> size = GetMaterialSize();
+    if (!size)
+        return units;
+    return {size->x > 0 ? units.x * 100 / size->x : 0, size->y > 0 ? units.y * 100 / size->y : 0};
+}
+
 void CFormRectangleTrack::Rebuild()
 {
-    CTimeline& timeline = track.GetTimeline();
-    const TRACK_STATE& state = track.Evaluate(timeline.GetFrame(&track.GetTransform().position));
+    const TRACK_STATE& state = Evaluate();
     const VECTOR2 size = GetSize();
     const float w = size.x / 2, h = size.y / 2;
     PlaceCorners({{{-w, -h}, {w, -h}, {w, h}, {-w, h}}});
-    data.pivot = {static_cast<float>(state.position.x), static_cast<float>(state.position.y)};
-    data.pivotOffset = {-static_cast<float>(state.anchor.x), -static_cast<float>(state.anchor.y)};
+    data.pivot = ToUnits(state.position);
+    data.pivotOffset = -ToUnits(state.anchor);
     data.angle = state.angle;
     data.scale = 1;
 }
@@ -92,28 +121,49 @@ void CFormRectangleTrack::OnDeselected()
 void CFormRectangleTrack::OnEdited(int code)
 {
     CPropertyTransform& transform = track.GetTransform();
+    const auto writePosition = [&](VECTOR2 units) {
+        const VECTOR2 value = FromUnits(units);
+        SetValueAtCurrentFrame(track, transform.position, {value.x, value.y, track.state.position.z});
+    };
     switch (code) {
     case 0:
-    case 1:
-        SetValueAtCurrentFrame(track, transform.position, {data.pivot.x, data.pivot.y, track.state.position.z});
+        writePosition(data.pivot);
         break;
+    case 1: {
+        writePosition(data.pivot);
+        const VECTOR2 anchor = FromUnits(-data.pivotOffset);
+        if (anchor.x != track.state.anchor.x || anchor.y != track.state.anchor.y)
+            SetValueAtCurrentFrame(track, transform.anchor, {anchor.x, anchor.y, track.state.anchor.z});
+        break;
+    }
     case 2:
         SetValueAtCurrentFrame(track, transform.rotation, {data.angle, 0, 0});
         break;
     case 3: {
         const FRECT bounds = GetBounds();
         const TrackSize size = track.GetSize();
-        if (size.width > 0 && size.height > 0)
+        if (track.GetType() == TrackType::Obstacle) {
+            // An obstacle's square stands for its largest side, which takes the new width; the scale is its size.
+            KeyVector scale = track.state.scale;
+            double* largest = &scale.x;
+            for (double* side : {&scale.y, &scale.z})
+                if (*side > *largest)
+                    largest = side;
+            *largest = Width(bounds);
+            if (!transform.scale.HasKeys())
+                track.AddKeyAtCurrentTime(transform.scale);
+            SetValueAtCurrentFrame(track, transform.scale, scale);
+        } else if (size.width > 0 && size.height > 0) {
             SetValueAtCurrentFrame(
                 track, transform.scale,
                 {Width(bounds) * 100.0 / size.width, Height(bounds) * 100.0 / size.height, track.state.scale.z});
+        }
         // The frame resize keeps the rectangle's centre where it was drawn; so does the position.
         const VECTOR2 centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
         if (centre.x != 0 || centre.y != 0) {
             const VECTOR2 moved = ToView(centre) - ToView({0, 0});
             const float zx = GetOwner() ? GetOwner()->GetScaleX() : 1, zy = GetOwner() ? GetOwner()->GetScaleY() : 1;
-            SetValueAtCurrentFrame(track, transform.position,
-                                   {data.pivot.x + moved.x / zx, data.pivot.y + moved.y / zy, track.state.position.z});
+            writePosition({data.pivot.x + moved.x / zx, data.pivot.y + moved.y / zy});
         }
         break;
     }

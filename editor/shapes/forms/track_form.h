@@ -3,7 +3,8 @@
 // The rectangle of a picture, video, text or emitter track at the timeline's current frame. It is rebuilt from the
 // track's keys whenever it is drawn, unless a drag holds it; moving, scaling or turning it writes the position, scale
 // or rotation back into the key at the current frame (made when the keys have none there), or into the array's own
-// value when it has no keys.
+// value when it has no keys. Moving its pivot also writes the anchor. The layers of a material keep their position
+// and anchor in per cent of the material's size.
 
 #include "editor/shapes/forms/form.h"
 #include "engine/curves/keys/key_value.h"
@@ -12,11 +13,12 @@ namespace Zuverida {
 
 class CKeyArray;
 class CTrack;
+struct TRACK_STATE;
 
 class CFormRectangleTrack : public CForm {
 public:
     /// The track must outlive the form.
-    explicit CFormRectangleTrack(CTrack& track);
+    explicit CFormRectangleTrack(CTrack& track, bool is3d = false);
 
     CTrack& GetTrack() const { return track; }
 
@@ -31,9 +33,17 @@ public:
     std::uint32_t GetOutlineColor() const override { return 0xFFE0E0E0; }
 
     /// Builds the form from the track now; drawing does it too.
-    void Rebuild();
+    virtual void Rebuild();
     /// The size of the shown rectangle, in scene units.
     VECTOR2 GetSize() const;
+
+protected:
+    /// Evaluates the track at the timeline's current frame.
+    const TRACK_STATE& Evaluate() const;
+    /// While the track is a layer of a material, its position and anchor are per cent of the material's size.
+    std::optional<VECTOR2> GetMaterialSize() const;
+    VECTOR2 ToUnits(const KeyVector& value) const;
+    VECTOR2 FromUnits(VECTOR2 units) const;
 
 private:
     CTrack& track;

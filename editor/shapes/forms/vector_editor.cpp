@@ -1,5 +1,6 @@
 #include "editor/shapes/forms/vector_editor.h"
 
+#include "engine/base/archive.h"
 #include "engine/curves/keys/bezier_split.h"
 
 #include <algorithm>
@@ -582,7 +583,8 @@ void CVectorEditor::Drag(int flags, float x, float y)
                 form->MakeReferenceCopy();
                 form->BeginResize();
                 form->ResizeByCorner(d.x, pressed.corner == 1 || pressed.corner == 2, d.y,
-                                     pressed.corner == 2 || pressed.corner == 3, shift, ctrl, keepProportions,
+                                     pressed.corner == 2 || pressed.corner == 3, shift || form->ResizesAboutPivot(),
+                                     ctrl, keepProportions || form->ResizesAboutPivot(),
                                      form == &held ? &pressed : nullptr);
                 form->EndResize();
                 Edited(*form, 3);
@@ -638,11 +640,45 @@ void CVectorEditor::OnLButtonUp(int flags, float x, float y)
         clickPending = false;
         ApplyClickSelection(true, flags & kCtrlKey, flags & kShiftKey);
     }
+    if (pressed.kind == FormHitKind::Manipulator && pressed.form >= 0 && pressed.form < GetFormCount())
+        forms[pressed.form]->EndManipulatorDrag();
     ResetPress();
     if (IsRubberBandActive()) {
         SelectInRect(GetRubberBandRect(), flags & kCtrlKey, flags & kShiftKey);
         std::ranges::fill(band, kNoBand);
     }
+}
+
+void CVectorEditor::Serialize(Archive& archive)
+{
+    // A form's record takes more than its flags' few bytes; the count is checked against what follows.
+    constexpr std::size_t kLeastFormBytes = 16;
+    if (archive.IsStoring()) {
+        std::vector<const CForm*> saved;
+        for (const auto& form : forms)
+            if (form->IsSavedWithEditor())
+                saved.push_back(form.get());
+        archive.TransferCount(saved.size(), kLeastFormBytes);
+        FormRecord record;
+        for (const CForm* form : saved) {
+            form->StoreRecord(record);
+            record.Serialize(archive);
+        }
+        return;
+    }
+    const std::size_t count = archive.TransferCount(0, kLeastFormBytes);
+    std::vector<std::unique_ptr<CForm>> loaded;
+    loaded.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        FormRecord record;
+        record.Serialize(archive);
+        auto form = std::make_unique<CForm>(false);
+        form->LoadRecord(record);
+        loaded.push_back(std::move(form));
+    }
+    RemoveAllForms();
+    for (auto& form : loaded)
+        InsertForm(std::move(form));
 }
 
 void CVectorEditor::OnRButtonDown(int, float x, float y)
@@ -653,11 +689,12 @@ void CVectorEditor::OnRButtonDown(int, float x, float y)
         if (!forms[i]->GetReferenceCopy())
             continue;
         cancelDrag = true;
-        // A copy of what is dragged stays where it is now; the dragged form goes back on release.
-        auto copy = std::make_unique<CForm>(false);
-        copy->CopyFrom(*forms[i]);
-        copy->SetSelectedFlag(false);
-        if (copy->IsSavedWithEditor()) {
+        // A copy of what is dragged stays where it is now; the dragged form goes back on release. A form that
+        // stands for keys or a track is theirs alone, and a loose copy of it would mean nothing.
+        if (forms[i]->IsSavedWithEditor()) {
+            auto copy = std::make_unique<CForm>(false);
+            copy->CopyFrom(*forms[i]);
+            copy->SetSelectedFlag(false);
             InsertForm(std::move(copy), i + 1);
             ++i;
             if (pressed.form >= i)

@@ -15,6 +15,8 @@
 
 namespace Zuverida {
 
+class Archive;
+
 /// Mouse-message flags.
 enum MouseFlags : int { kLeftButton = 1, kRightButton = 2, kShiftKey = 4, kCtrlKey = 8 };
 
@@ -45,6 +47,10 @@ public:
     void SetAllSelected(bool on);
     /// Deselects every form and its points, telling each form what it lost.
     void DeselectAll();
+    /// The editor's own forms: storing writes those that answer `IsSavedWithEditor` (the others belong to keys or
+    /// tracks, which are saved by their owners); loading replaces the whole list with plain forms. A record that
+    /// cannot be read throws `ArchiveError` and leaves the list as it was.
+    void Serialize(Archive& archive);
 
     // The view.
     float GetZoom() const override { return zoom; }

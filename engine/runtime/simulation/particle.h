@@ -72,6 +72,28 @@ struct PARTICLE_RECORD : PARTICLE_VIEW {
     }
 };
 
+/// The life percent last worked out for a particle, with the two lives it came from. A step works it out for each
+/// particle and a frame draws them with it, so this spares the frame the division. It is right whenever both lives
+/// match, whatever happened to the slot in between.
+struct LifeMemo {
+    std::uint32_t remainingLife = 0;
+    std::uint32_t totalLife = 0;
+    float percent = 0;
+
+    static LifeMemo Of(const PARTICLE_RECORD& particle)
+    {
+        return {particle.remainingLife, particle.totalLife, particle.GetLifePercent()};
+    }
+
+    /// `particle.GetLifePercent()`, from the memo when it fits.
+    float PercentOf(const PARTICLE_RECORD& particle) const
+    {
+        if (remainingLife == particle.remainingLife && totalLife == particle.totalLife) [[likely]]
+            return percent;
+        return particle.GetLifePercent();
+    }
+};
+
 /// The swinging of a particle's direction that makes its motion random. Angles are degrees.
 struct WobbleState {
     float current = 0;
@@ -115,6 +137,7 @@ struct ParticleDetails {
     float colourOffset = 0;       ///< where it starts on the colour curve, percent
     std::uint32_t birthTint = 0;  ///< see `EmitterTint::birthTint`
     CachedHeading heading;        ///< derived, and never saved
+    LifeMemo life;                ///< derived, and never saved
 };
 
 /// Gives a particle the size that the tables over its life have at a place.

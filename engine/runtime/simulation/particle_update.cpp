@@ -64,7 +64,7 @@ public:
         if (held)
             return FollowParent(index) && Keep(index);
 
-        const int sample = traits.SampleAt(particle.GetLifePercent());
+        const int sample = traits.SampleAt((pool.details[index].life = LifeMemo::Of(particle)).percent);
         VECTOR3 displacement = ComputeDisplacement(index, sample);
         if (hasContacts && !MeetContacts(dimension, index, displacement))
             return false;
@@ -218,11 +218,14 @@ template <bool kPlanar>
         std::array<int, kBlock> samples;
         std::size_t count = 0;
         for (; count < block.size(); ++count) {
-            PARTICLE_RECORD& particle = records[block[count]];
-            if (!IsPlain(particle, allDetails[block[count]], step)) [[unlikely]]
+            const int index = block[count];
+            PARTICLE_RECORD& particle = records[index];
+            ParticleDetails& details = allDetails[index];
+            if (!IsPlain(particle, details, step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
-            samples[count] = traits.SampleAt(particle.GetLifePercent());
+            details.life = LifeMemo::Of(particle);
+            samples[count] = traits.SampleAt(details.life.percent);
         }
         allPlain = count == block.size();
 

@@ -41,7 +41,7 @@ public:
     std::uint32_t ComputeColour(int index) const
     {
         const ParticleDetails& details = pool.details[index];
-        const float life = pool.records[index].GetLifePercent();
+        const float life = details.life.PercentOf(pool.records[index]);
         const int sample = traits.SampleAt(life);
         const float percent = factorsAt[sample].visibility * details.visibility * transform.opacity * lodFade;
         const std::uint32_t alpha = ToAlpha(percent * 2.55f);

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 namespace Zuverida {
 namespace {
@@ -210,6 +211,41 @@ TEST(Previews, BitmapsAreGreyedBlendedAndCentred)
     EXPECT_EQ(framed.pixel(4, 4), qRgb(127, 0, 127));
     EXPECT_EQ(FitRectCentered({10, 10, 100, 100}, {400, 200}), QRect(10, 35, 100, 50));
     EXPECT_EQ(FitRectCentered({0, 0, 100, 100}, {20, 10}), QRect(40, 45, 20, 10));
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(ItemContentTest, AVideoMadeByFfmpegPlaysAsAnItemAndAsABackground)
+{
+    // One second of blue, then one of red, at 25 frames a second, in the codec that ffmpeg picks for AVI.
+    const QString path = Path("ffmpeg.avi");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=blue:s=32x32:r=25:d=1", "-f", "lavfi", "-i",
+                  "color=c=red:s=32x32:r=25:d=1", "-filter_complex", "concat=n=2:v=1", "-q:v", "2", path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0) << ToUtf8(ffmpeg.readAllStandardError());
+
+    CItem2& emitter = Add(MakeEmitter());
+    ASSERT_TRUE(ImportBackground(document, emitter, path));
+    CAVI* background = GetItemVideo(document, emitter);
+    ASSERT_TRUE(background && background->IsOpen());
+    EXPECT_EQ(background->GetReference().frameCount, 50);
+    EXPECT_EQ(background->GetFrameAtTime(1000), 25);
+    EXPECT_GT(DrawBlue(background->GetFrameTexture(200)), 200);
+    EXPECT_LT(DrawBlue(background->GetFrameTexture(1500)), 50);
+
+    CGraphicsVideo& item = Add<CGraphicsVideo>();
+    ASSERT_TRUE(SetFiles(document, item, {path}));
+    const auto player = MakeEmitter();
+    CParticlesLib& type = *player->InsertParticlesType();
+    item.ConfigureParticles(*player);
+    BindEditorPicture(item, type);
+    EXPECT_GT(DrawBlue(PrepareFrame(document, item, 0.2, type)), 200);
+    EXPECT_LT(DrawBlue(PrepareFrame(document, item, 1.5, type)), 50);
 }
 
 }  // namespace

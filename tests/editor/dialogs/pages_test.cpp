@@ -362,5 +362,62 @@ TEST_F(Pages, ATypeThatFollowsAPathIsGivenOneThatTheSceneShows)
     EXPECT_EQ(Type().pathKeys->GetKeyCount(), 0);
 }
 
+TEST_F(Pages, ABeamShowsThePointsThatItRunsThroughUnderItsPath)
+{
+    OpenPage("Additional type page");
+    ChooseNext(kKindList);
+    ChooseNext(kKindList);
+    ASSERT_EQ(Type().kind, ParticleKind::Beam);
+    auto* draw = page->findChild<QPushButton*>("Path draw");
+    ASSERT_TRUE(draw && draw->isVisible());
+    ClickAt(draw, draw->rect().center());
+    ASSERT_EQ(Type().pathKeys->GetKeyCount(), 3);
+
+    CTV& scene = *frame.findChild<CTV*>();
+    const auto lines = [&](std::uint32_t colour) {
+        scene.grabFramebuffer();
+        return scene.GetForms().GetBatch().LinesOf(colour);
+    };
+    const auto near = [](VECTOR2 a, VECTOR2 b) { return (a - b).Length() < 1.5f; };
+    // From the path's end back to its start, in as many straight pieces as the type has segments.
+    auto path = lines(SceneForms::kParticlePathColour);
+    auto beam = lines(SceneForms::kBeamColour);
+    ASSERT_EQ(beam.size(), 5u);
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(near(beam.front().first, path.back().second));
+    EXPECT_TRUE(near(beam.back().second, path.front().first));
+    const auto onPath = [&](VECTOR2 p) {
+        float nearest = 1e9f;
+        for (const auto& [a, b] : path) {
+            const VECTOR2 ab = b - a;
+            const float along = std::clamp(Dot(p - a, ab) / std::max(Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            nearest = std::min(nearest, (a + ab * along - p).Length());
+        }
+        return nearest;
+    };
+    for (const auto& piece : beam)
+        EXPECT_LT(onPath(piece.second), 2.5f) << "on the curve, which the path flattens a little otherwise";
+
+    Enter(1626, "3");
+    ASSERT_EQ(Type().beamConfig.pointCount, 3);
+    beam = lines(SceneForms::kBeamColour);
+    ASSERT_EQ(beam.size(), 3u);
+
+    // The path's last point lies over the beam's first, and a drag takes the path's.
+    const VECTOR2 end = beam.front().first;
+    const float endY = Type().pathKeys->GetKey(2).value.y;
+    const QPoint from(static_cast<int>(std::lround(end.x)), static_cast<int>(std::lround(end.y)));
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&scene, from + QPoint(0, 20));
+    QTest::mouseMove(&scene, from + QPoint(0, 40));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(0, 40));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(Type().pathKeys->GetKey(2).value.y - endY, 40 / scene.GetView().zoom, 1.5);
+    beam = lines(SceneForms::kBeamColour);
+    EXPECT_TRUE(near(beam.front().first, end + VECTOR2{0, 40})) << "the beam follows its path";
+    document.Undo();
+    EXPECT_FLOAT_EQ(Type().pathKeys->GetKey(2).value.y, endY);
+}
+
 }  // namespace
 }  // namespace Zuverida

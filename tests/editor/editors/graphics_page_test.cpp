@@ -1,6 +1,9 @@
 #include "editor/base/language.h"
+#include "editor/content/picture_files.h"
 #include "editor/editors/frames/picture_dialogs.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/valuer.h"
+#include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "tests/editor/editors/frames_fixture.h"
 
@@ -280,6 +283,42 @@ TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
     again.accept();
     EXPECT_EQ(again.GetFont().height, 20);
     EXPECT_TRUE(again.GetFont().bold);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(GraphicsPage, APictureItemTakesStoredPicturesAsOneStep)
+{
+    CBackgroundList stored;
+    ASSERT_TRUE(AddPictureFile(stored, WritePicture("f1.png", 0xFF0000FF)));
+    ASSERT_TRUE(AddPictureFile(stored, WritePicture("f2.png", 0xFF00FF00)));
+    CManager& backgrounds = Resources().backgrounds;
+    const int id = backgrounds.AddList(stored);
+    Show<CGraphicsImage>();
+    const std::function<void(QDialog&)> fromStore = [](QDialog& source) {
+        QTest::mouseClick(source.findChild<QWidget*>("1146"), Qt::LeftButton, {}, {6, 6});
+        source.accept();
+    };
+    Answering(fromStore, [&] {
+        QTimer::singleShot(200, [] {
+            auto* storage = dynamic_cast<CDialogManager*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(storage);
+            ATreeBlank& panel = storage->GetPanel();
+            QTest::mouseClick(panel.viewport(), Qt::LeftButton, {}, panel.GetCurrentSection()->GetCellRect(0).center());
+            QTest::mouseClick(storage->findChild<QWidget*>("1140"), Qt::LeftButton, {}, {6, 6});
+        });
+        Click(1118);
+    });
+    const auto* item = static_cast<const CGraphicsImage*>(document.GetSelectedObject());
+    ASSERT_TRUE(item->GetFrameList()->IsLink());
+    EXPECT_EQ(item->GetFrameList()->linkId, id);
+    EXPECT_EQ(Counter(), "1/2");
+    document.Undo();
+    EXPECT_EQ(static_cast<const CGraphicsImage*>(document.GetSelectedObject())->GetFrameCount(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
+#include "editor/editors/storage/storage_groups.h"
+#include "editor/editors/storage/thumbnail_panel.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/model/file/effect_file.h"
 #include "tests/editor/editors/frames_fixture.h"
-
-#include <QListWidget>
-#include <QMimeData>
 
 namespace Zuverida {
 namespace {
@@ -20,39 +19,44 @@ protected:
     }
 
     /// Selects the cells as clicks do, Ctrl adding to the first.
-    static void Select(QListWidget& panel, std::initializer_list<int> rows)
+    static void Select(ATreeBlank& panel, std::initializer_list<int> cells)
     {
         Qt::KeyboardModifiers modifiers;
-        for (const int row : rows) {
-            const QRect cell = panel.visualItemRect(panel.item(row));
-            QTest::mouseClick(panel.viewport(), Qt::LeftButton, modifiers, cell.center());
+        for (const int cell : cells) {
+            QTest::mouseClick(panel.viewport(), Qt::LeftButton, modifiers, CellCentre(panel, cell));
             modifiers = Qt::ControlModifier;
         }
     }
 
-    /// Drops what is selected in the panel that `format` names, onto the sequence at `row` or after its cells.
-    static void Drop(QListWidget& sequence, const char* format, int row = -1,
+    static QPoint CellCentre(const ATreeBlank& panel, int cell)
+    {
+        return panel.GetCurrentSection()->GetCellRect(cell).center();
+    }
+
+    /// Drags what is selected in `source`, from its first selected cell, onto the sequence at `cell` or after its
+    /// cells.
+    static void Drop(ATreeBlank& source, ATreeBlank& sequence, int cell = -1,
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMimeData data;
-        data.setData(format, {});
-        const QPoint point = row < 0 ? QPoint(sequence.viewport()->width() - 4, sequence.viewport()->height() - 4)
-                                     : sequence.visualItemRect(sequence.item(row)).center();
-        // Through the dialog's window, which finds the panel under the point.
-        QWidget& window = *sequence.window();
-        const QPoint inWindow = sequence.viewport()->mapTo(&window, point);
-        QDragEnterEvent enter(inWindow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
-        QDropEvent drop(inWindow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(window.windowHandle(), &enter);
-        QCoreApplication::sendEvent(window.windowHandle(), &drop);
+        const QPoint there = cell < 0 ? QPoint(sequence.viewport()->width() - 4, sequence.viewport()->height() - 4)
+                                      : CellCentre(sequence, cell);
+        // The source keeps the mouse while the button is down, so the points are its own.
+        QWidget& view = *source.viewport();
+        const QPoint start = CellCentre(source, source.GetCurrentCell());
+        const QPoint end = view.mapFromGlobal(sequence.viewport()->mapToGlobal(there));
+        QTest::mousePress(&view, Qt::LeftButton, modifiers, start);
+        QTest::mouseMove(&view, start + QPoint(8, 0));
+        QTest::mouseMove(&view, end);
+        QTest::mouseRelease(&view, Qt::LeftButton, modifiers, end);
         QCoreApplication::processEvents();
     }
 
-    static QString Cells(const QListWidget& panel)
+    static QString Cells(const ATreeBlank& panel)
     {
         QStringList texts;
-        for (int row = 0; row < panel.count(); ++row)
-            texts << panel.item(row)->text();
+        const Group& group = *panel.GetCurrentGroup();
+        for (int cell = 0; cell < group.GetCount(); ++cell)
+            texts << QString::number(static_cast<const GroupObjectFrame*>(group.GetAt(cell))->GetFrameIndex() + 1);
         return texts.join(' ');
     }
 
@@ -75,20 +79,21 @@ TEST_F(SequenceDialog, ASequenceOfThreeOneOneIsOneStepAndSurvivesSaving)
 {
     Answering(
         [&](QDialog& dialog) {
-            auto& frames = *dialog.findChild<QListWidget*>("1043");
-            auto& sequence = *dialog.findChild<QListWidget*>("1649");
+            auto& frames = *dialog.findChild<ATreeBlank*>("1043");
+            auto& sequence = *dialog.findChild<ATreeBlank*>("1649");
             EXPECT_EQ(Cells(frames), "1 2 3");
+            // Frames come in their own order; onto a cell with Ctrl they go before it, and without they replace it.
             Select(frames, {2, 0});
-            Drop(sequence, "application/x-zuverida-sequence-frames");
-            EXPECT_EQ(Cells(sequence), "3 1");
+            Drop(frames, sequence);
+            EXPECT_EQ(Cells(sequence), "1 3");
             Select(frames, {1});
-            Drop(sequence, "application/x-zuverida-sequence-frames", 0, Qt::ControlModifier);
-            EXPECT_EQ(Cells(sequence), "2 3 1");
-            Select(sequence, {1});
-            Drop(sequence, "application/x-zuverida-sequence-cells", 0);
+            Drop(frames, sequence, 0, Qt::ControlModifier);
+            EXPECT_EQ(Cells(sequence), "2 1 3");
+            Select(sequence, {2});
+            Drop(sequence, sequence, 0);
             EXPECT_EQ(Cells(sequence), "3 1");
-            Select(frames, {0});
-            Drop(sequence, "application/x-zuverida-sequence-frames");
+            Select(sequence, {1});
+            Drop(sequence, sequence, -1, Qt::ControlModifier);
             EXPECT_EQ(Cells(sequence), "3 1 1");
             dialog.accept();
         },
@@ -108,11 +113,11 @@ TEST_F(SequenceDialog, ASequenceOfThreeOneOneIsOneStepAndSurvivesSaving)
 
     Answering(
         [&](QDialog& dialog) {
-            auto& sequence = *dialog.findChild<QListWidget*>("1649");
+            auto& sequence = *dialog.findChild<ATreeBlank*>("1649");
             EXPECT_EQ(Cells(sequence), "3 1 1");
             Select(sequence, {0, 1, 2});
             QTest::keyClick(&sequence, Qt::Key_Delete);
-            EXPECT_EQ(sequence.count(), 0);
+            EXPECT_EQ(sequence.GetCurrentSection()->GetCount(), 0);
             dialog.reject();
         },
         [&] { Click(1606); });

@@ -4,10 +4,12 @@
 #include "editor/properties/view_properties.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/emitter_window.h"
+#include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/shape_panel.h"
 #include "editor/widgets/valuer.h"
 #include "engine/base/colour.h"
 #include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "tests/editor/export/library_host.h"
 #include "tests/editor/tree/tree_window.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -191,6 +194,70 @@ TEST_F(WholeRoad, FromABlankDocumentToAGame)
     EXPECT_TRUE(frames.atlasRecords.empty() || frames.atlasRecords[0] == ATLAS_PLACEMENT{} ||
                 frames.atlasRecords[0].left == frames.atlasRecords[0].right)
         << "no trace of the export";
+}
+
+/// How far `p` lies from the flattened curve of a path form.
+float DistanceToPath(const CForm& path, VECTOR2 p)
+{
+    float nearest = std::numeric_limits<float>::max();
+    const CContour& contour = path.Contours().front();
+    for (const CPset& point : contour.points)
+        for (std::size_t i = 0; i + 1 < point.vertices.size(); ++i) {
+            const VECTOR2 a = point.position + point.vertices[i], b = point.position + point.vertices[i + 1];
+            const VECTOR2 ab = b - a;
+            const float along = std::clamp(Dot(p - a, ab) / std::max(Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            nearest = std::min(nearest, (a + ab * along - p).Length());
+        }
+    return nearest;
+}
+
+TEST_F(WholeRoad, AParticleTypeFollowsThePathThatTheSceneShowsInTheEditorAndInTheGame)
+{
+    Press(Qt::Key_N, Qt::ControlModifier);
+    Press(Qt::Key_F6);
+    Press(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(document.GetSelectedParticles());
+    Scene().GetPreview().SetPlaying(false);
+    OpenTab("Additional type page");
+    auto* kinds = Find<QComboBox>(Properties(), 1462);
+    ASSERT_TRUE(kinds);
+    QTest::keyClick(kinds, Qt::Key_Down);
+    ASSERT_EQ(document.GetSelectedParticles()->kind, ParticleKind::Path);
+    auto* draw = Properties().findChild<QPushButton*>("Path draw");
+    ASSERT_TRUE(draw && draw->isVisible());
+    ClickOn(*draw, draw->rect().center());
+    CParticlesLib& type = *document.GetSelectedParticles();
+    ASSERT_TRUE(type.pathKeys);
+    ASSERT_EQ(type.pathKeys->GetKeyCount(), 3);
+
+    // The scene shows the path about the emitter, which stands at the origin.
+    Scene().grabFramebuffer();
+    ASSERT_FALSE(Scene().GetForms().GetBatch().LinesOf(SceneForms::kParticlePathColour).empty());
+    CFormBezierKeyPosition path(*type.pathKeys, {false, document.GetSelectedEmitter()->GetTrack(false).handleScale});
+    path.Draw(0, 0);
+
+    const std::vector<VECTOR3> shown = PlayInEditor();
+    ASSERT_GT(shown.size(), 10u);
+    float farthest = 0;
+    for (const VECTOR3& particle : shown) {
+        EXPECT_LT(DistanceToPath(path, {particle.x, particle.y}), 1.5f) << particle.x << " " << particle.y;
+        farthest = std::max(farthest, particle.x);
+    }
+    EXPECT_GT(farthest, 50) << "they travel along it";
+
+    user.paths = {Path("game.ptc")};
+    ChooseFromFileMenu(Command::SaveEasy,
+                       [&](QDialog& dialog) { QTest::mouseClick(dialog.findChild<QWidget*>("1"), Qt::LeftButton); });
+    ASSERT_TRUE(user.errors.isEmpty()) << ToUtf8(user.errors.join('\n'));
+    const HostRun run = RunLibraryHost(folder.Path("game.ptc"), "Emitter", kStep, kSteps + 1);
+    ASSERT_EQ(run.particles.size(), shown.size());
+    // The game draws its own random numbers, but its particles keep to the same path.
+    float farthestInGame = 0;
+    for (const HostRun::Particle& particle : run.particles) {
+        EXPECT_LT(DistanceToPath(path, {particle.x, particle.y}), 1.5f) << particle.x << " " << particle.y;
+        farthestInGame = std::max(farthestInGame, particle.x);
+    }
+    EXPECT_NEAR(farthestInGame, farthest, 5);
 }
 
 }  // namespace

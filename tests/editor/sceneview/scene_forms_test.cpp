@@ -1,14 +1,19 @@
 #include "editor/base/command_table.h"
 #include "editor/base/options.h"
+#include "editor/sceneview/drawing/track_previews.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/timeline/label_colours.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/mask.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/pictures/image_file.h"
+#include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/support/test_media.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -94,6 +99,18 @@ TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
         ExpectOneUndoStep();
         EXPECT_EQ(KeyAt(1), before);
     }
+}
+
+TEST_F(SceneFormsTest, ThePathOfALockedTrackDoesNotMove)
+{
+    Show(false);
+    Emitter().GetTrack(false).locked = true;
+    Repaint();
+    const VECTOR3 before = KeyAt(1);
+    Drag(Pixel(before), {30, -20});
+    EXPECT_EQ(KeyAt(1), before);
+    EXPECT_FALSE(document.CanUndo());
+    Emitter().GetTrack(false).locked = false;
 }
 
 TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
@@ -240,6 +257,73 @@ TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
     ExpectOneUndoStep();
 }
 
+TEST_F(SceneFormsTest, AHandlesAxisIn3DShapesTheCurveAlongThatAxisOnly)
+{
+    Show(true);
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, Pixel(KeyAt(1)));
+    Repaint();
+    const auto& form = static_cast<const CFormBezierKeyPosition&>(scene.GetForms().GetEditor().GetForm(0));
+    const int id = EncodePathItem(1, 2, kAxisX);
+    const LINE_ITEM* axis = nullptr;
+    for (const LINE_ITEM& item : form.GetManipulator().GetItems())
+        if (item.id == id)
+            axis = &item;
+    ASSERT_NE(axis, nullptr) << "the out-handle of the selected point has axes";
+    const QPointF centre = scene.GetView().centre;
+    const VECTOR2 tip = axis->p0 + (axis->p1 - axis->p0) * 0.9f;
+    const QPoint grip(static_cast<int>(std::lround(tip.x + centre.x())),
+                      static_cast<int>(std::lround(tip.y + centre.y())));
+    const CKeyPosition before = Keys().GetKey(1);
+    Drag(grip, {30, 0});
+    const CKeyPosition& after = Keys().GetKey(1);
+    EXPECT_GT(std::abs(after.outHandle.x - before.outHandle.x), 1);
+    EXPECT_EQ(after.outHandle.y, before.outHandle.y);
+    EXPECT_EQ(after.outHandle.z, before.outHandle.z);
+    EXPECT_EQ(after.value, before.value) << "the key stays";
+    ExpectOneUndoStep();
+}
+
+TEST_F(SceneFormsTest, ASecondSceneWindowKeepsItsOwnDrags)
+{
+    Show(false);
+    // As a dialog's scene shows the same preview beside the main one.
+    CTV second(scene.GetPreview());
+    second.resize(500, 400);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    second.update();
+    QTest::qWait(30);
+    second.grabFramebuffer();
+    const QPoint from = second.GetView().ProjectPoint(KeyAt(1))->toPoint();
+    QTest::mousePress(&second, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&second, from + QPoint(10, 10));
+    EXPECT_TRUE(second.GetForms().IsDragging());
+    EXPECT_FALSE(scene.GetForms().IsDragging()) << "the main scene window has no part in it";
+    QTest::mouseMove(&second, from + QPoint(20, 20));
+    QTest::mouseRelease(&second, Qt::LeftButton, {}, from + QPoint(20, 20));
+    EXPECT_FALSE(second.GetForms().IsDragging());
+    EXPECT_NEAR(KeyAt(1).x, 120, 1);
+    EXPECT_NEAR(KeyAt(1).y, 20, 1);
+}
+
+TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
+{
+    Show(false);
+    const VECTOR3 before = KeyAt(1);
+    const QPoint from = Pixel(before);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&scene, from + QPoint(15, 10));
+    QTest::mouseMove(&scene, from + QPoint(30, 20));
+    ASSERT_NE(KeyAt(1), before);
+    QTest::mousePress(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
+    Repaint();
+    QTest::mouseRelease(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
+    Repaint();
+    EXPECT_EQ(KeyAt(1), before);
+    EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 1) << "a path leaves no loose copy behind";
+}
+
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
 class SceneLayerTest : public SceneFormsTest {
 protected:
@@ -306,6 +390,15 @@ TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
     EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
 }
 
+TEST_F(SceneLayerTest, DraggingThePivotCrossMovesTheAnchorAndLeavesThePicture)
+{
+    const QPoint centre = Centre();
+    Click(centre + QPoint(50, 20));
+    Drag(centre, {20, 10});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 10, 0}));
+    EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{20, 10, 0})) << "the anchor's point now lies there";
+}
+
 TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
 {
     CKeyArrayPosition path;
@@ -328,6 +421,36 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
     Drag(Pixel(places[1]), {20, 10});
     EXPECT_EQ(path.GetKey(1).value.ToVector3(), (VECTOR3{20, 210, 0}));
     EXPECT_EQ(path.GetKey(0).value.ToVector3(), places[0]);
+    text.RemoveExtraProperties();
+    Repaint();
+}
+
+TEST_F(SceneLayerTest, ALockedLayerKeepsItsFrameButNeitherMovesNorShowsItsMasksAndPath)
+{
+    CKeyArrayPosition path;
+    for (int i = 0; i < 2; ++i) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(i * 10);
+        key->value = KeyVector::From(VECTOR3{-300.f + 600 * i, 150, 0});
+        path.AddKey(std::move(key));
+    }
+    text.AddPathProperty(path);
+    text.locked = true;
+    scene.SetZoom(2);
+    Repaint();
+    // The layer's frame, after the shown item's path, is left, and it is locked.
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    ASSERT_GT(editor.GetFormCount(), 0);
+    EXPECT_TRUE(editor.GetForm(editor.GetFormCount() - 1).IsLocked());
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    SlowDrag(Centre() + QPoint(30, 20), {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
+
+    text.locked = false;
+    Repaint();
+    EXPECT_FALSE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    SlowDrag(Centre() + QPoint(30, 20), {40, 30});
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{20, 15, 0}));
     text.RemoveExtraProperties();
     Repaint();
 }
@@ -466,6 +589,140 @@ TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
     const VECTOR2 moved = maskForm().GetPointPosition(1);
     EXPECT_NEAR(moved.x - point.x, 12, 1);
     EXPECT_NEAR(moved.y - point.y, -9, 1);
+}
+
+/// A PNG of one colour.
+ResourceFile PictureFile(int width, int height, std::uint32_t colour)
+{
+    DORUV_IMAGE picture(width, height, PixelFormat::Bgra);
+    picture.Fill(colour);
+    return {"frame.png", ShareBytes(*EncodeImage(picture, ImageFileFormat::Png))};
+}
+
+TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrames)
+{
+    CStore store;
+    timeline.store = &store;
+    auto sequence = std::make_unique<CResourceImages>();
+    sequence->frameSize = {60, 40};
+    sequence->repeatCount = 1;
+    sequence->pictures = {PictureFile(6, 4, 0xFFFF0000), PictureFile(6, 4, 0xFF0000FF)};
+    const int id = store.AddResource(std::move(sequence)).id;
+    CTrackImages pictures(timeline, id);
+    pictures.GetTransform().position.value = KeyVector::From(VECTOR3{-150, 0, 0});
+    CTrackSolid solid(timeline);
+    solid.size = {50, 50};
+    solid.labelColour = 3;
+    solid.GetTransform().position.value = KeyVector::From(VECTOR3{150, 0, 0});
+    text.text = "Mmmm";
+    text.font.height = 40;
+    text.GetTransform().position.value = KeyVector::From(VECTOR3{0, 100, 0});
+    timeline.AddTrack(pictures);
+    timeline.AddTrack(solid);
+    scene.GetForms().Forget();
+
+    const auto colourAt = [&](const VECTOR3& place) {
+        scene.update();
+        QTest::qWait(30);
+        return scene.grabFramebuffer().pixelColor(Pixel(place)).rgb() & 0xFFFFFF;
+    };
+    // Each frame of the sequence in turn, and nothing once its one run is over.
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u);
+    EXPECT_EQ(colourAt({-170, 15, 0}), 0xFF0000u) << "stretched over the frame";
+    timeline.SetFrame(1);
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0x0000FFu);
+    timeline.SetFrame(2);
+    const QRgb background = colourAt({-150, 0, 0});
+    EXPECT_NE(background, 0x0000FFu);
+    EXPECT_NE(background, 0xFF0000u);
+    timeline.SetFrame(0);
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u) << "and again when it plays from the start";
+
+    EXPECT_EQ(colourAt({150, 0, 0}), CColorFixed::GetInstance().GetColor(3).rgb() & 0xFFFFFF);
+
+    // The text is measured, and its frame takes that size; it is drawn white.
+    colourAt({0, 100, 0});
+    EXPECT_GT(text.measuredSize.width, 60);
+    EXPECT_GT(text.measuredSize.height, 30);
+    const QImage shown = scene.grabFramebuffer();
+    const QPoint middle = Pixel({0, 100, 0});
+    int white = 0;
+    for (int x = -text.measuredSize.width / 2; x < text.measuredSize.width / 2; ++x)
+        white += (shown.pixelColor(middle + QPoint(x, 0)).rgb() & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(white, 4) << "the strokes of the letters";
+}
+
+TEST_F(SceneLayerTest, AVideoLayerShowsTheFrameOfTheCurrentTime)
+{
+    const std::string path = folder.Path("clip.avi");
+    {
+        const auto writer = VideoWriter::Create(path, {8, 4, 25});
+        ASSERT_TRUE(writer);
+        DORUV_IMAGE frame(8, 4, PixelFormat::Bgr);
+        for (const std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+            frame.Fill(colour);
+            ASSERT_TRUE(writer->WriteFrame(frame));
+        }
+        ASSERT_TRUE(writer->Finish());
+    }
+    CStore store;
+    timeline.store = &store;
+    auto clip = std::make_unique<CResourceVideo>();
+    clip->frameSize = {80, 40};
+    clip->frameCount = 3;
+    clip->repeatCount = 1;
+    clip->file = {"clip.avi", ShareBytes(*ReadFile(path))};
+    CTrackVideo video(timeline, store.AddResource(std::move(clip)).id);
+    video.GetTransform().position.value = KeyVector::From(VECTOR3{-150, 0, 0});
+    timeline.AddTrack(video);
+    scene.GetForms().Forget();
+
+    const auto colourAt = [&](int frame) {
+        timeline.SetFrame(frame);
+        scene.update();
+        QTest::qWait(30);
+        return scene.grabFramebuffer().pixelColor(Pixel({-150, 0, 0}));
+    };
+    const auto near = [](const QColor& seen, int red, int green, int blue) {
+        return std::abs(seen.red() - red) < 24 && std::abs(seen.green() - green) < 24 &&
+               std::abs(seen.blue() - blue) < 24;
+    };
+    EXPECT_TRUE(near(colourAt(0), 255, 0, 0)) << colourAt(0).name().toStdString();
+    EXPECT_TRUE(near(colourAt(2), 0, 0, 255)) << colourAt(2).name().toStdString();
+    EXPECT_TRUE(near(colourAt(1), 0, 255, 0)) << "back to an earlier frame";
+    EXPECT_TRUE(near(colourAt(3), 0, 0, 0)) << "none once the video is over";
+}
+
+TEST_F(SceneLayerTest, AResourcesFrameOrderRemakesThePictureOfTheSameFrame)
+{
+    CStore store;
+    timeline.store = &store;
+    auto sequence = std::make_unique<CResourceImages>();
+    sequence->pictures = {PictureFile(4, 4, 0xFF00FF00)};
+    CResourceImages& resource = static_cast<CResourceImages&>(store.AddResource(std::move(sequence)));
+    CTrackImages pictures(timeline, resource.id);
+    TrackPreviews& previews = scene.GetForms().GetPreviews();
+    const std::shared_ptr<Gpu::Texture> first = previews.GetTexture(pictures);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(previews.GetTexture(pictures), first) << "kept while nothing changes";
+    resource.frameOrder = 2;
+    EXPECT_NE(previews.GetTexture(pictures), first);
+
+    // Line by line, as interlaced sources want them.
+    QImage lines(1, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        lines.setPixel(0, y, 0xFF000000u | static_cast<unsigned>(y));
+    const auto order = [&](int frameOrder) {
+        QImage picture = lines.copy();
+        TrackPreviews::ApplyFrameOrder(picture, frameOrder);
+        std::vector<unsigned> rows;
+        for (int y = 0; y < 4; ++y)
+            rows.push_back(picture.pixel(0, y) & 0xFF);
+        return rows;
+    };
+    EXPECT_EQ(order(0), (std::vector<unsigned>{0, 1, 2, 3}));
+    EXPECT_EQ(order(1), (std::vector<unsigned>{1, 0, 3, 2}));
+    EXPECT_EQ(order(2), (std::vector<unsigned>{0, 0, 2, 2}));
 }
 
 }  // namespace

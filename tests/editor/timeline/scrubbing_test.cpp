@@ -20,6 +20,7 @@ protected:
         emitter->duration = 20000;
         emitter->timelineRate = 25;
         TypeBuilder(*emitter).Size(6, 16).Life(0.5f, 1.5f).Number(50).Velocity(30, 140).Spin(90);
+        Shape(*emitter);
         document.GetRootFolder().InsertChild(emitter);
         document.Select({emitter.get()});
         ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
@@ -27,12 +28,17 @@ protected:
         ASSERT_FALSE(scene.GetPreview().IsPlaying());
     }
 
-    /// Presses the ruler where `frameNumber` is, and waits until the scene shows the frame that that gave.
-    int ScrubTo(int frameNumber)
+    QPoint OnRuler(int frameNumber)
     {
         const CTrackWnd::TimeGeometry g = track.GetTimeGeometry();
         const int x = track.GetTimeOrigin() + track.TimeToPixel(track.GetTimeline().FrameToTime(frameNumber));
-        const QPoint point(x, (g.ruler.top + g.ruler.bottom) / 2);
+        return {x, (g.ruler.top + g.ruler.bottom) / 2};
+    }
+
+    /// Presses the ruler where `frameNumber` is, and waits until the scene shows the frame that that gave.
+    int ScrubTo(int frameNumber)
+    {
+        const QPoint point = OnRuler(frameNumber);
         QTest::mousePress(&track, Qt::LeftButton, {}, point);
         QTest::mouseRelease(&track, Qt::LeftButton, {}, point);
         const int reached = track.GetTimeline().GetFrame();
@@ -45,12 +51,16 @@ protected:
         return DrawnFrame(scene.GetPreview().GetScene().GetActiveEmitter()).memory;
     }
 
-    /// As playing from the start shows the frame.
+    virtual void Shape(CParticleSystemLib& /*emitter*/) {}
+
+    /// As playing from the start shows the frame: after the way to the first interval, at the rate.
     std::vector<std::vector<std::byte>> Played(int frameNumber)
     {
         ShownScene played(document.GetSelection(), document.GetRootFolder(), &document);
         played.Restart();
-        for (int step = 0; step < frameNumber; ++step)
+        while (played.IsIdleSteppingActive())
+            played.ContinueIdleStepping();
+        while (played.GetActiveEmitter().GetTime() + 1e-6 < frameNumber * 1000.0 / 25)
             played.Step(1000.0 / 25);
         return DrawnFrame(played.GetActiveEmitter()).memory;
     }
@@ -71,6 +81,43 @@ TEST_F(Scrubbing, BackAndForthOnTheRulerShowsWhatPlayingThereShows)
     EXPECT_EQ(Shown(), Played(near));
     EXPECT_EQ(ScrubTo(100), far);
     EXPECT_EQ(Shown(), atFar);
+}
+
+TEST_F(Scrubbing, OnItsWayToAFarFrameTheSceneDrawsNoParticles)
+{
+    ScrubTo(10);
+    scene.grabFramebuffer();
+    ASSERT_GT(scene.GetPreview().statistics.current.particles, 0);
+
+    const QPoint far = OnRuler(400);
+    QTest::mousePress(&track, Qt::LeftButton, {}, far);
+    QTest::mouseRelease(&track, Qt::LeftButton, {}, far);
+    const int reached = track.GetTimeline().GetFrame();
+    ASSERT_NE(scene.GetPlaybackCache().GetShownFrame(), reached);
+    scene.grabFramebuffer();
+    EXPECT_EQ(scene.GetPreview().statistics.current.particles, 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.GetPlaybackCache().GetShownFrame() == reached; }, 60000));
+    scene.grabFramebuffer();
+    EXPECT_GT(scene.GetPreview().statistics.current.particles, 0);
+    EXPECT_EQ(Shown(), Played(reached));
+}
+
+TEST_F(Scrubbing, APressHeldOutsideTheRulerHoldsTheCacheBack)
+{
+    const int at = ScrubTo(20);
+    const CTrackWnd::TimeGeometry g = track.GetTimeGeometry();
+    // On the rows, below the band, where a press may begin an edit.
+    const QPoint onRows(OnRuler(60).x(), g.ruler.bottom + 30);
+    QTest::mousePress(&track, Qt::LeftButton, {}, onRows);
+    frame.GetCommands().Run(Command::NextFrame);
+    ASSERT_EQ(track.GetTimeline().GetFrame(), at + 1);
+    QTest::qWait(400);
+    EXPECT_EQ(scene.GetPlaybackCache().GetShownFrame(), at);
+
+    QTest::mouseRelease(&track, Qt::LeftButton, {}, onRows);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.GetPlaybackCache().GetShownFrame() == at + 1; }));
+    EXPECT_EQ(Shown(), Played(at + 1));
 }
 
 TEST_F(Scrubbing, AFullDiskIsToldOnceAndSeekingGoesOn)
@@ -98,6 +145,30 @@ TEST_F(Scrubbing, AnEditWhileStoppedShowsItsFrameAnew)
         [&] { return cache.GetChangeCount() == document.GetChangeCount() && cache.GetShownFrame() == at; }));
     EXPECT_NE(Shown(), before);
     EXPECT_EQ(Shown(), Played(at));
+}
+
+/// An emitter whose first interval begins 1.025 s into its life, between two frames.
+class ScrubbingLate : public Scrubbing {
+protected:
+    void Shape(CParticleSystemLib& emitter) override
+    {
+        emitter.duration = 4100;
+        emitter.interval1 = 25;
+    }
+};
+
+TEST_F(ScrubbingLate, TheSceneShowsWhatPlayingShowsAfterTheWayToTheFirstInterval)
+{
+    const int far = ScrubTo(60);
+    EXPECT_EQ(scene.GetPlaybackCache().GetStartFrame(), 25);
+    const auto atFar = Played(far);
+    EXPECT_EQ(Shown(), atFar);
+    // Playing shows nothing before its start, so an earlier frame shows the start.
+    const int early = ScrubTo(10);
+    EXPECT_EQ(Shown(), Played(early));
+    EXPECT_EQ(Shown(), Played(25));
+    EXPECT_EQ(ScrubTo(60), far);
+    EXPECT_EQ(Shown(), atFar);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/runtime/render/geometry/quad_builder.h"
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 
 namespace Zuverida {
@@ -15,6 +17,32 @@ public:
 
     const DrawnParticle& operator[](std::size_t lane) const { return first[std::min(lane, last)]; }
     bool IsRepeat(std::size_t lane) const { return lane > last; }
+
+    /// The positions and the sizes, lane by lane.
+    struct Bodies {
+        FourPoints position;
+        FourFloats size;
+    };
+
+    /// Reads each particle's position and size as one row of four and turns the rows into lanes, which takes fewer
+    /// instructions than putting each float into its lane.
+    Bodies GetBodies() const
+    {
+        static_assert(offsetof(ParticlePose, position) == 0 && offsetof(ParticlePose, size) == 3 * sizeof(float));
+        const auto row = [this](std::size_t lane) {
+            FourFloats values;
+            std::memcpy(&values, &static_cast<const ParticlePose&>((*this)[lane].view), sizeof values);
+            return values;
+        };
+        const FourFloats a = row(0), b = row(1), c = row(2), d = row(3);
+        const FourFloats xyLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+        const FourFloats xyHigh = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+        const FourFloats zsLow = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        const FourFloats zsHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+        return {{__builtin_shufflevector(xyLow, xyHigh, 0, 1, 4, 5), __builtin_shufflevector(xyLow, xyHigh, 2, 3, 6, 7),
+                 __builtin_shufflevector(zsLow, zsHigh, 0, 1, 4, 5)},
+                __builtin_shufflevector(zsLow, zsHigh, 2, 3, 6, 7)};
+    }
 
 private:
     const DrawnParticle* first;
@@ -39,7 +67,7 @@ FourPoints PointLanes(const Four& four, Function pointOf)
 
 FourPoints PositionsOf(const FourParticles& particles)
 {
-    return PointLanes(particles, [](const DrawnParticle& particle) { return particle.view.position; });
+    return particles.GetBodies().position;
 }
 
 /// In the planes of four quads, whose y points up.
@@ -62,7 +90,7 @@ public:
     /// The corners in the quads' planes. A picture's y points down.
     std::array<FourOffsets, 4> GetCorners(const FourParticles& particles, FourFloats sine, FourFloats cosine) const
     {
-        const FourFloats size = Lanes(particles, [](const DrawnParticle& particle) { return particle.view.size; });
+        const FourFloats size = particles.GetBodies().size;
         const FourFloats across = size / full.x;
         const FourFloats down =
             across * Lanes(particles, [](const DrawnParticle& particle) { return particle.view.heightFactor; });

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Zuverida {
 namespace {
 
@@ -335,10 +337,39 @@ TEST(Form, FrameResizeInWholeMultiplesAndProportions)
         EXPECT_NEAR(form.GetPoint(2)->position.x, c.expected.right, 1e-2) << c.name;
     }
 
+    // A form without width or height still resizes in whole multiples, of 0.0001 then.
+    for (const bool corner : {false, true}) {
+        CForm line;
+        line.SetCurveFlag(false);
+        line.InsertPoint(MakePoint(5, 0));
+        line.InsertPoint(MakePoint(5, 10));
+        line.MakeReferenceCopy();
+        if (corner)
+            line.ResizeByCorner(30, true, 0, true, false, true);
+        else
+            line.ResizeBySide(2, 30, true, 0, true, false, true);
+        const FRECT b = line.GetBounds();
+        ASSERT_TRUE(std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.bottom)) << corner;
+        EXPECT_NEAR(b.right, 35, 0.01) << corner;
+    }
+
     CForm symmetric = MakeRectangle(0, 0, 200, 100);
     symmetric.MakeReferenceCopy();
     symmetric.ResizeBySide(2, 10, true, 0, true, true, false);
     EXPECT_NEAR(symmetric.GetBounds().left, -10, 1e-3);
+
+    // A flat form has a reference side of 0, which counts as 0.0001 instead of dividing by zero.
+    for (const bool corner : {false, true}) {
+        CForm flat = MakeRectangle(0, 0, 200, 0);
+        flat.MakeReferenceCopy();
+        if (corner)
+            flat.ResizeByCorner(10, true, 10, true, false, true);
+        else
+            flat.ResizeBySide(3, 0, true, 10, true, false, true);
+        // So many whole multiples of 0.0001 that the side follows the drag.
+        EXPECT_NEAR(flat.GetBounds().bottom, 10, 0.01) << corner;
+        EXPECT_TRUE(std::isfinite(flat.GetPoint(2)->position.y)) << corner;
+    }
 }
 
 }  // namespace

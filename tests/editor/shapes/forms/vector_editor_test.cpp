@@ -1,5 +1,7 @@
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/vector_editor.h"
+#include "engine/base/archive.h"
+#include "engine/base/stream.h"
 #include "form_support.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +200,43 @@ TEST_F(VectorEditorTest, ZoomingDuringADragKeepsTheGrip)
     editor.OnLButtonUp(0, scaled.x + 14, scaled.y + 2);
     EXPECT_NEAR(form.GetPoint(2)->position.x, 105, 1e-3);
     EXPECT_NEAR(form.GetPoint(2)->position.y, 100, 1e-3);
+}
+
+/// A form that keys or a track own, which the editor leaves to them.
+class OwnedForm : public CForm {
+public:
+    bool IsSavedWithEditor() const override { return false; }
+};
+
+TEST_F(VectorEditorTest, SavingKeepsThePlainFormsAndLoadingReplacesTheList)
+{
+    Add(MakeRectangle(0, 0, 100, 50)).SetTag(7);
+    editor.InsertForm(std::make_unique<OwnedForm>());
+    Add(MakePolygon({{0, 0}, {30, 0}, {0, 40}}, true));
+    CDoruvStreamMemory out;
+    {
+        Archive archive(out);
+        editor.Serialize(archive);
+    }
+    const Bytes bytes = out.TakeBytes();
+
+    CVectorEditor other;
+    other.InsertForm(std::make_unique<CForm>());
+    CDoruvStreamMemory in(bytes);
+    Archive reading(in);
+    ASSERT_TRUE(reading.IsLoading());
+    other.Serialize(reading);
+    ASSERT_EQ(other.GetFormCount(), 2);
+    EXPECT_EQ(other.GetForm(0).GetTag(), 7);
+    EXPECT_EQ(other.GetForm(1).GetPointCount(), 3);
+    EXPECT_TRUE(other.GetForm(1).IsCurved());
+    EXPECT_EQ(other.GetForm(0).GetOwner(), &other);
+
+    // A cut record leaves the list as it was.
+    CDoruvStreamMemory cut(ByteView(bytes).first(bytes.size() - 9));
+    Archive cutReading(cut);
+    EXPECT_THROW(other.Serialize(cutReading), ArchiveError);
+    EXPECT_EQ(other.GetFormCount(), 2);
 }
 
 }  // namespace

@@ -199,6 +199,32 @@ TEST(ParticleView, TakesSizeColourAndOpacityFromItsAge)
     EXPECT_THAT(effect.Views(), SizeIs(0));
 }
 
+TEST(ParticleView, FollowsLivesThatChangeBetweenSteps)
+{
+    // A frame takes the age that the step worked out unless either life has changed since, as when a slot is
+    // reused or a state is loaded.
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition).Life(1).Points(ParticleParam::LifeVisibility, {{0, 100}, {100, 0}});
+    RunningEffect effect(definition);
+    effect.Step(5);
+    EXPECT_NEAR(effect.Only().colour >> 24, 127, 1);
+
+    const struct {
+        const char* what;
+        std::uint32_t remaining, total, alpha;
+    } cases[] = {
+        {"longer life", 500, 2000, 63},
+        {"born again", 2000, 2000, 255},
+        {"nearly gone", 100, 2000, 12},
+    };
+    for (const auto& c : cases) {
+        PARTICLE_RECORD& record = effect.Type().pool.records[0];
+        record.remainingLife = c.remaining;
+        record.totalLife = c.total;
+        EXPECT_NEAR(effect.Only().colour >> 24, c.alpha, 1) << c.what;
+    }
+}
+
 TEST(ParticleProperties, CountInTheCurveOverLife)
 {
     const auto definition = MakeSteadyEmitter();

@@ -1,0 +1,645 @@
+#include "editor/editors/storage/storage_dialog.h"
+
+#include "editor/base/command_table.h"
+#include "editor/base/language.h"
+#include "editor/base/options.h"
+#include "editor/base/qt_text.h"
+#include "editor/content/list_usage.h"
+#include "editor/document/document.h"
+#include "editor/widgets/small_controls.h"
+#include "editor/widgets/valuer.h"
+#include "engine/graphics/meshes/mesh_list.h"
+#include "engine/model/file/effect_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace Zuverida {
+namespace {
+
+/// Thumbnails as large as the picture preview of the properties pane, inside their border.
+constexpr QSize kThumbnailSize{96, 96};
+
+std::unique_ptr<CManager> MakeManagerLike(const CManager& manager)
+{
+    std::unique_ptr<CManager> copy;
+    switch (manager.Kind()) {
+    case ListKind::Picture:
+        copy = std::make_unique<CPictureManager>();
+        break;
+    case ListKind::Background:
+        copy = std::make_unique<CBackgroundManager>();
+        break;
+    case ListKind::ModelTexture:
+        copy = std::make_unique<CTexMeshManager>();
+        break;
+    case ListKind::Model:
+        copy = std::make_unique<CMeshManager>();
+        break;
+    case ListKind::ModelBackground:
+        copy = std::make_unique<CMeshBackgroundManager>();
+        break;
+    }
+    copy->CopyFrom(manager);
+    return copy;
+}
+
+QWidget* MakeCommand(QGridLayout& grid, int row, CRolOver* button, int labelId, const char* key)
+{
+    auto* label = new QLabel(Text(key));
+    label->setObjectName(QString::number(labelId));
+    label->setBuddy(button);
+    grid.addWidget(button, row, 0);
+    grid.addWidget(label, row, 1);
+    return button;
+}
+
+}  // namespace
+
+// The panel
+
+CManagerBlank::CManagerBlank(CDialogManager& owner) : owner(owner)
+{
+    setObjectName("1138");
+}
+
+GroupObject* CManagerBlank::GetCurrentEntry() const
+{
+    Group* group = GetCurrentGroup();
+    GroupObject* entry = group ? group->GetAt(GetCurrentCell()) : nullptr;
+    return entry && entry->IsValid() ? entry : nullptr;
+}
+
+bool CManagerBlank::CanDrag() const
+{
+    return owner.GetMode() & CDialogManager::kDrag;
+}
+
+void CManagerBlank::OnDropOnCell(int target, bool copy)
+{
+    owner.MergeOnto(target, copy);
+}
+
+void CManagerBlank::mousePressEvent(QMouseEvent* event)
+{
+    ATreeBlank::mousePressEvent(event);
+    if (event->button() == Qt::RightButton && GetCurrentSection()) {
+        const int cell = GetCurrentSection()->HitTest(event->position().toPoint());
+        if (cell >= 0)
+            ShowUses(cell, event->globalPosition().toPoint());
+    }
+}
+
+void CManagerBlank::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && GetCurrentEntry())
+        owner.accept();
+}
+
+void CManagerBlank::ShowUses(int cell, QPoint globalPoint)
+{
+    GroupObject* entry = GetCurrentGroup()->GetAt(cell);
+    if (!entry || !entry->IsValid())
+        return;
+    CDoruvFileEditor& file = GetCurrentGroup()->GetFile();
+    const ListUsage usage = GetUsage(file, *entry->GetList());
+    if (usage.IsEmpty())
+        return;
+    QMenu menu(this);
+    menu.setObjectName("uses");
+    std::vector<std::pair<QAction*, TreeNode>> lines;
+    for (const TreeNode& node : usage.nodes) {
+        QAction* line = menu.addAction(DescribeNode(node));
+        line->setEnabled(!owner.Chooses());
+        line->setCheckable(true);
+        line->setChecked(owner.IsSelectedInTree(node));
+        lines.emplace_back(line, node);
+    }
+    if (!usage.materials.isEmpty() && !menu.isEmpty())
+        menu.addSeparator();
+    for (const QString& material : usage.materials)
+        menu.addAction(Text("Storage material use") + material)->setEnabled(false);
+    if (!usage.variables.isEmpty() && !menu.isEmpty())
+        menu.addSeparator();
+    for (const QString& variable : usage.variables)
+        menu.addAction(Text("Storage variable use") + variable)->setEnabled(false);
+    const QAction* chosen = menu.exec(globalPoint);
+    for (const auto& [line, node] : lines)
+        if (line == chosen)
+            owner.SelectInTree(node);
+}
+
+void CManagerBlank::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->setAccepted(!owner.Chooses() && event->mimeData()->hasUrls());
+}
+
+void CManagerBlank::dropEvent(QDropEvent* event)
+{
+    if (owner.Chooses() || !event->mimeData()->hasUrls())
+        return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    const int cell = GetCurrentSection() ? GetCurrentSection()->HitTest(event->position().toPoint()) : -1;
+    if (std::unique_ptr<CListLib> loaded = GetCurrentGroup() ? GetCurrentGroup()->LoadFiles(paths) : nullptr)
+        owner.ApplyLoaded(*loaded, cell);
+    event->acceptProposedAction();
+}
+
+// The dialog
+
+CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> kinds, int mode, bool chooses,
+                               const CListLib* current, QWidget* parent)
+    : QDialog(parent), document(document), mode(mode <= 0 ? kAll : mode), chooses(chooses),
+      panel(new CManagerBlank(*this)), caption(new QLineEdit), select(new QPushButton),
+      animation(new QCheckBox(Text("Animation of texture"))), scaleLabel(new QLabel(Text("Scale_rem"))),
+      scaleValuer(new CValuerDialog({.kind = ValueKind::TwoDecimals, .min = 1, .max = 100, .step = 0.25}, 100)),
+      optimization(new QCheckBox(Text("Optimization_rem")))
+{
+    setWindowTitle(Text("Shape library"));
+    if (document.IsUndoSuspended() || document.HasPendingUndo()) {
+        // Under another dialog, whose step this one must not end: only the store can change, and Cancel puts back
+        // copies of it.
+        this->mode &= ~(kDrag | kScale);
+        for (CManager* manager : document.File().Resources().Managers())
+            savedStores.push_back(MakeManagerLike(*manager));
+    }
+    for (const StoreKind kind : kinds) {
+        groups.push_back(std::make_unique<Group>(document.File(), kind));
+        groups.back()->Fill();
+        panel->AddSection(*groups.back(), kThumbnailSize + QSize(2, 2) * ATreeBlank::kPadding);
+    }
+
+    caption->setObjectName("1139");
+    caption->setReadOnly(true);
+    panel->SetCaptionWindow(caption);
+    panel->setMinimumSize(5 * (kThumbnailSize.width() + 9) + 2 * ATreeBlank::kMargin + 20,
+                          2 * (kThumbnailSize.height() + 9) + 2 * ATreeBlank::kMargin);
+    panel->SetSelectOnPress(!chooses);
+    panel->viewport()->setAcceptDrops(!chooses);
+
+    select->setObjectName("1140");
+    select->setText(chooses ? Text("Load from library") : Text("OK"));
+    select->setDefault(true);
+    auto* cancel = new QPushButton(Text("Cancel"));
+    cancel->setObjectName("2");
+    connect(select, &QPushButton::clicked, this, &CDialogManager::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDialogManager::reject);
+
+    auto* saveButton = new CRolOver(1119, "save", Text("Save to file"));
+    auto* loadButton = new CRolOver(1120, "open", Text("Load to library"));
+    auto* deleteButton = new CRolOver(1122, "delete", Text("Delete from library"));
+    auto* commands = new QGridLayout;
+    save = MakeCommand(*commands, 0, saveButton, 1127, "Save to file");
+    remove = MakeCommand(*commands, 1, deleteButton, 1128, "Delete from library");
+    load = MakeCommand(*commands, 2, loadButton, 1129, "Load to library");
+    connect(saveButton, &CRolOver::clicked, this, &CDialogManager::SaveToFile);
+    connect(deleteButton, &CRolOver::clicked, this, &CDialogManager::DeleteUnused);
+    connect(loadButton, &CRolOver::clicked, this, &CDialogManager::LoadFromFile);
+
+    animation->setObjectName("1043");
+    animation->setChecked(GetEditorOptions().animateStorage);
+    connect(animation, &QCheckBox::toggled, this, &CDialogManager::OnAnimation);
+    scaleLabel->setObjectName("1170");
+    scaleValuer->setObjectName("scale");
+    optimization->setObjectName("1230");
+    connect(optimization, &QCheckBox::clicked, this, [this](bool on) { SetOptimization(on); });
+    auto* scaleRow = new QHBoxLayout;
+    scaleRow->addWidget(scaleLabel);
+    scaleRow->addWidget(scaleValuer);
+    scaleRow->addStretch();
+    auto* options = new QVBoxLayout;
+    options->addWidget(animation);
+    options->addLayout(scaleRow);
+    options->addWidget(optimization);
+    options->addStretch();
+    const bool scales = (this->mode & kScale) && groups.front()->CanScale();
+    scaleLabel->setVisible(scales);
+    scaleValuer->setVisible(scales);
+    optimization->setVisible(scales);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(select);
+    buttons->addWidget(cancel);
+    auto* below = new QHBoxLayout;
+    below->addLayout(commands);
+    below->addSpacing(16);
+    below->addLayout(options, 1);
+    below->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    if (groups.size() > 1) {
+        tabs = new QTabBar;
+        tabs->setObjectName("436");
+        for (const auto& group : groups)
+            tabs->addTab(group->GetTitle());
+        layout->addWidget(tabs);
+        connect(tabs, &QTabBar::currentChanged, this, &CDialogManager::ShowGroup);
+    }
+    layout->addWidget(panel, 1);
+    layout->addWidget(caption);
+    layout->addLayout(below);
+
+    ShowGroup(0);
+    if (current) {
+        for (int index = 0; index < static_cast<int>(groups.size()); ++index) {
+            const CListLib& managed = current->Resolve();
+            if (GroupObject* entry = groups[index]->FindByList(managed)) {
+                panel->ShowSection(index);
+                for (int cell = 0; cell < groups[index]->GetCount(); ++cell)
+                    panel->SetSelected(cell, groups[index]->GetAt(cell) == entry);
+                if (tabs)
+                    tabs->setCurrentIndex(index);
+                break;
+            }
+        }
+        ShowGroup(tabs ? tabs->currentIndex() : 0);
+    }
+    connect(panel, &ATreeBlank::SelectionChanged, this, &CDialogManager::UpdateControls);
+    connect(&timer, &QTimer::timeout, this, &CDialogManager::Tick);
+    timer.start(kTickMs);
+    UpdateControls();
+}
+
+CDialogManager::~CDialogManager() = default;
+
+ATreeBlank& CDialogManager::GetPanel() const
+{
+    return *panel;
+}
+
+void CDialogManager::ShowGroup(int index)
+{
+    panel->ShowSection(index);
+    UpdateScaleControls();
+    UpdateControls();
+}
+
+void CDialogManager::UpdateScaleControls()
+{
+    const Group* group = panel->GetCurrentGroup();
+    const bool scales = (mode & kScale) && group && group->CanScale();
+    scaleLabel->setEnabled(scales);
+    optimization->setEnabled(scales);
+    scaleValuer->setEnabled(scales);
+    animation->setEnabled(group && group->CanAnimate());
+    OnAnimation();
+}
+
+void CDialogManager::OnAnimation()
+{
+    const Group* group = panel->GetCurrentGroup();
+    panel->SetAnimate(animation->isChecked() && group && group->CanAnimate());
+    GetEditorOptions().animateStorage = animation->isChecked();
+}
+
+int CDialogManager::GetManagerIndex(int cell) const
+{
+    const Group* group = panel->GetCurrentGroup();
+    const GroupObject* entry = group && cell >= 0 ? group->GetAt(cell) : nullptr;
+    if (!entry || !entry->IsValid())
+        return -1;
+    const auto& lists = group->GetManager().Lists();
+    for (int index = 0; index < std::ssize(lists); ++index)
+        if (lists[index].get() == entry->GetList())
+            return index;
+    return -1;
+}
+
+void CDialogManager::UpdateControls()
+{
+    const ABlankSection* section = panel->GetCurrentSection();
+    const Group* group = panel->GetCurrentGroup();
+    GroupObject* entry = panel->GetCurrentEntry();
+    const int selected = section ? section->GetSelectedCount() : 0;
+    select->setEnabled(!chooses || entry);
+    save->setEnabled(entry && selected == 1);
+    load->setEnabled(entry ? (mode & kLoadOver) && selected == 1 : (mode & kLoadNew) != 0);
+    bool deletable = false;
+    for (int k = 0; entry && (mode & kDelete) && k < selected; ++k) {
+        GroupObject* other = group->GetAt(section->GetSelected(k));
+        deletable |= other->IsValid() && other->IsUnused();
+    }
+    remove->setEnabled(deletable);
+
+    const bool scales = entry && selected == 1 && (mode & kScale) && group->CanScale();
+    scaleValuer->setEnabled(scales);
+    scaleLabel->setEnabled(scales);
+    optimization->setEnabled(scales && entry->GetOptimization() != 2);
+    optimization->setChecked(scales && entry->GetOptimization() == 1);
+    {
+        const QSignalBlocker quiet(scaleValuer);
+        scaleValuer->SetStoredValue(scales ? GetTextureScale(GetManagerIndex(panel->GetCurrentCell())).GetScale()
+                                           : 100);
+    }
+    if (entry && selected == 1)
+        caption->setText(entry->GetCaption());
+}
+
+void CDialogManager::StartChange()
+{
+    if (savedStores.empty() && !step)
+        step = std::make_unique<UndoScope>(document);
+    changed = true;
+}
+
+CTextureScale& CDialogManager::GetTextureScale(int managerIndex)
+{
+    CListLib* list = panel->GetCurrentGroup()->GetManager().GetList(managerIndex);
+    std::unique_ptr<CTextureScale>& scale = scales[list];
+    if (!scale)
+        scale = std::make_unique<CTextureScale>(document.File(), *list);
+    return *scale;
+}
+
+void CDialogManager::AfterPicturesChanged()
+{
+    document.UpdateViews();
+}
+
+void CDialogManager::RefreshCaption(int cell)
+{
+    GroupObject* entry = panel->GetCurrentGroup()->GetAt(cell);
+    if (!entry)
+        return;
+    entry->ResetUses();
+    panel->RefreshCell(cell, 0);
+    if (!entry->IsValid())
+        return;
+    if (cell == panel->GetCurrentCell())
+        caption->setText(entry->GetCaption());
+}
+
+void CDialogManager::SaveToFile()
+{
+    if (const GroupObject* entry = panel->GetCurrentEntry())
+        panel->GetCurrentGroup()->SaveToFile(*entry->GetList());
+}
+
+void CDialogManager::DeleteUnused()
+{
+    ABlankSection* section = panel->GetCurrentSection();
+    Group* group = panel->GetCurrentGroup();
+    if (!section || !group || !(mode & kDelete))
+        return;
+    for (int k = 0; k < section->GetSelectedCount(); ++k) {
+        const int cell = section->GetSelected(k);
+        GroupObject* entry = group->GetAt(cell);
+        if (!entry->IsValid()) {
+            // Deleted before: its cell only says so again.
+            panel->SetLabel(cell, Text("Deleted"));
+            continue;
+        }
+        if (!entry->IsUnused())
+            continue;
+        StartChange();
+        CListLib* list = entry->GetList();
+        scales.erase(list);
+        group->GetManager().RemoveAt(GetManagerIndex(cell));
+        entry->MarkDeleted();
+        panel->SetLabel(cell, Text("Deleted"));
+    }
+    UpdateControls();
+}
+
+void CDialogManager::LoadFromFile()
+{
+    if (Group* group = panel->GetCurrentGroup()) {
+        const std::unique_ptr<CListLib> loaded = group->LoadFiles();
+        ApplyLoaded(*loaded, panel->GetCurrentEntry() ? panel->GetCurrentCell() : -1);
+    }
+}
+
+void CDialogManager::ApplyLoaded(CListLib& loaded, int cell)
+{
+    Group* group = panel->GetCurrentGroup();
+    if (!group || loaded.GetFrameCount() == 0)
+        return;
+    const int managerIndex = GetManagerIndex(cell);
+    if (managerIndex < 0 && !(mode & kLoadNew))
+        return;
+    StartChange();
+    CManager& manager = group->GetManager();
+    if (managerIndex < 0) {
+        CListLib* added = manager.FindById(manager.AddList(loaded));
+        group->Add(group->CreateEntry(GetEntryName(*added), added));
+        panel->AddCell();
+    } else {
+        CListLib& target = *manager.GetList(managerIndex);
+        const int id = target.linkId;
+        target.CopyFrom(loaded);
+        target.linkId = id;
+        scales.erase(&target);
+        RefreshCaption(cell);
+        AfterPicturesChanged();
+    }
+    UpdateControls();
+}
+
+void CDialogManager::SetOptimization(bool on)
+{
+    ABlankSection* section = panel->GetCurrentSection();
+    Group* group = panel->GetCurrentGroup();
+    if (!section || !group || !group->CanScale())
+        return;
+    for (int k = 0; k < section->GetSelectedCount(); ++k) {
+        const int cell = section->GetSelected(k);
+        const int managerIndex = GetManagerIndex(cell);
+        CListLib* list = managerIndex < 0 ? nullptr : group->GetManager().GetList(managerIndex);
+        if (!list)
+            continue;
+        for (int frame = 0; frame < list->GetFrameCount(); ++frame) {
+            Filer& file = *list->GetFiler(frame);
+            if (file.trimState == TrimState::Trimmed && !on) {
+                StartChange();
+                // Whole again, with its size known.
+                if (file.RestoreFullPicture())
+                    file.DecodePicture(Filer::kKeepAll);
+            } else if (file.trimState == TrimState::Whole && on) {
+                StartChange();
+                // Borders that are wholly transparent go.
+                const int format = file.GetPictureFormat();
+                file.DecodePicture(format < Filer::kKeepAll ? format : 0);
+            }
+        }
+        scales.erase(list);
+        RefreshCaption(cell);
+    }
+    AfterPicturesChanged();
+    UpdateControls();
+    optimization->setFocus();
+}
+
+void CDialogManager::MergeOnto(int target, bool copy)
+{
+    ABlankSection* section = panel->GetCurrentSection();
+    Group* group = panel->GetCurrentGroup();
+    GroupObject* destination = group ? group->GetAt(target) : nullptr;
+    // A deleted entry takes nothing.
+    if (!destination || !destination->IsValid() || !(mode & kDrag))
+        return;
+    CManager& manager = group->GetManager();
+    bool merged = false;
+    const int selected = section->GetSelectedCount();
+    for (int k = 0; k < selected; ++k) {
+        const int cell = section->GetSelected(k);
+        GroupObject* dragged = group->GetAt(cell);
+        if (cell == target || !dragged->IsValid() || dragged->GetItemUses() == 0)
+            continue;
+        StartChange();
+        int id = destination->GetList()->linkId;
+        if (copy) {
+            id = manager.AddList(*destination->GetList());
+            CListLib* added = manager.FindById(id);
+            group->Add(group->CreateEntry(GetEntryName(*added), added));
+            panel->AddCell();
+        }
+        ApplyToItems(document.File(), *dragged->GetList(), id);
+        RefreshCaption(cell);
+        if (copy)
+            RefreshCaption(group->GetCount() - 1);
+        merged = true;
+    }
+    if (merged) {
+        RefreshCaption(target);
+        AfterPicturesChanged();
+    }
+    UpdateControls();
+}
+
+void CDialogManager::Tick()
+{
+    // Only while the user works here, as the scale is typed in.
+    if (!isActiveWindow() && QApplication::activeModalWidget() != this)
+        return;
+    const Group* group = panel->GetCurrentGroup();
+    const ABlankSection* section = panel->GetCurrentSection();
+    if (group && group->CanScale() && (mode & kScale) && panel->GetCurrentEntry() && section->GetSelectedCount() == 1) {
+        const int cell = panel->GetCurrentCell();
+        if (const int managerIndex = GetManagerIndex(cell); managerIndex >= 0) {
+            CTextureScale& scale = GetTextureScale(managerIndex);
+            const auto percent = static_cast<float>(scaleValuer->GetValue());
+            if (percent != scale.GetScale()) {
+                StartChange();
+                if (scale.Apply(percent)) {
+                    RefreshCaption(cell);
+                    AfterPicturesChanged();
+                }
+            }
+        }
+    }
+    panel->OnTick();
+}
+
+bool CDialogManager::IsSelectedInTree(const TreeNode& node) const
+{
+    return document.GetSelection() == node;
+}
+
+void CDialogManager::SelectInTree(const TreeNode& node)
+{
+    document.Select(node);
+}
+
+bool ForwardPlaybackKey(const QWidget& dialog, const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    static const std::map<int, Command> keys = {
+        {Qt::Key_Space, Command::Play},           {Qt::Key_End, Command::LastFrame},
+        {Qt::Key_Home, Command::FirstFrame},      {Qt::Key_R, Command::Loop},
+        {Qt::Key_J, Command::PreviousKey},        {Qt::Key_K, Command::NextKey},
+        {Qt::Key_Semicolon, Command::MaxMinZoom},
+    };
+    const auto found = keys.find(event.key());
+    const QWidget* window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    QAction* action = found != keys.end() && window
+                          ? window->findChild<QAction*>(QString::number(static_cast<int>(found->second)))
+                          : nullptr;
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+void CDialogManager::keyPressEvent(QKeyEvent* event)
+{
+    // A typed scale is the valuer's own.
+    if (!qobject_cast<QLineEdit*>(focusWidget()) && ForwardPlaybackKey(*this, *event))
+        return;
+    if (event->matches(QKeySequence::SelectAll)) {
+        panel->SelectAll(true);
+        return;
+    }
+    if (event->key() == Qt::Key_A && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        panel->SelectAll(false);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDialogManager::accept()
+{
+    timer.stop();
+    if (chooses) {
+        const GroupObject* entry = panel->GetCurrentEntry();
+        if (!entry)
+            return;
+        chosenId = entry->GetList()->linkId;
+        chosenKind = panel->GetCurrentGroup()->GetKind();
+    }
+    // The step ends with the scope, and holds everything done here.
+    step.reset();
+    savedStores.clear();
+    QDialog::accept();
+}
+
+void CDialogManager::reject()
+{
+    timer.stop();
+    scales.clear();
+    if (step) {
+        document.CancelUndo();
+        step.reset();
+    } else if (changed) {
+        const auto managers = document.File().Resources().Managers();
+        for (std::size_t index = 0; index < savedStores.size(); ++index)
+            managers[index]->CopyFrom(*savedStores[index]);
+    }
+    changed = false;
+    QDialog::reject();
+}
+
+void RunStorageDialog(CParticlesDoc& document, QWidget* parent)
+{
+    CDialogManager dialog(document,
+                          {StoreKind::Textures, StoreKind::Models, StoreKind::Backgrounds, StoreKind::BackgroundModels,
+                           StoreKind::ModelTextures},
+                          CDialogManager::kAll, false, nullptr, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        document.UpdateViews();
+}
+
+std::optional<int> ChooseStoredList(CParticlesDoc& document, StoreKind kind, const CListLib* current, QWidget* parent)
+{
+    CDialogManager dialog(document, {kind}, CDialogManager::kAll, true, current, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetChosenId();
+}
+
+}  // namespace Zuverida

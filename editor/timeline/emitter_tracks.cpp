@@ -1,0 +1,107 @@
+#include "editor/timeline/emitter_tracks.h"
+
+#include "editor/timeline/emitter_cache.h"
+#include "engine/tracks/resource.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track_kinds.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Zuverida {
+namespace {
+
+/// The frame of a track's own time. Unlike the track's sequence frame, a time that all but reaches a frame, as the
+/// time of every frame computed back from its number may, counts as that frame.
+int GetTrackFrame(const CTrack& track, const CTimeline& timeline)
+{
+    return timeline.TimeToFrame(timeline.GetTime() - track.offset);
+}
+
+}  // namespace
+
+EmitterTrackPlayers::EmitterTrackPlayers(CacheFolder& folder, std::shared_ptr<RuntimeEnvironment> environment,
+                                         SourceOf source, std::function<bool()> playing)
+    : folder(folder), environment(std::move(environment)), sourceOf(std::move(source)), isPlaying(std::move(playing))
+{
+}
+
+EmitterTrackPlayers::~EmitterTrackPlayers() = default;
+
+void EmitterTrackPlayers::Clear()
+{
+    players.clear();
+}
+
+void EmitterTrackPlayers::Prune(const CTimeline& timeline)
+{
+    std::erase_if(players, [&timeline](const auto& entry) {
+        return std::ranges::find(timeline.GetTracks(), entry.first) == timeline.GetTracks().end();
+    });
+}
+
+EmitterTrackPlayers::Player* EmitterTrackPlayers::Prepare(CTrackEmitter& track)
+{
+    const CResource* resource = track.GetResource();
+    const CDoruvEmitter* source =
+        track.GetTimeline().TakesPart(track) && resource && sourceOf ? sourceOf(track) : nullptr;
+    if (!source) {
+        players.erase(&track);
+        return nullptr;
+    }
+    const int rate = resource->frameRate > 0 ? resource->frameRate : track.GetTimeline().properties.framesPerSecond;
+    const int pause = std::max(0, resource->pauseFrames);
+    Player& player = players[&track];
+    if (!player.cache || player.source != source || player.trackId != track.id || player.rate != rate ||
+        player.pause != pause) {
+        player = {std::make_unique<CEmitterCash>(folder, *source, environment, rate, pause, isPlaying), source,
+                  track.id, rate, pause};
+    }
+    return &player;
+}
+
+void EmitterTrackPlayers::Update(CTimeline& timeline)
+{
+    Prune(timeline);
+    for (CTrack* track : timeline.GetTracks()) {
+        if (track->GetType() != TrackType::Emitter)
+            continue;
+        Player* player = Prepare(static_cast<CTrackEmitter&>(*track));
+        if (!player)
+            continue;
+        const int frame = GetTrackFrame(*track, timeline);
+        if (frame == player->frame)
+            continue;
+        player->frame = frame;
+        player->shown = player->cache->GoToFrame(frame);
+    }
+}
+
+int EmitterTrackPlayers::Seek(CTimeline& timeline, int frame)
+{
+    timeline.SetFrame(frame);
+    Prune(timeline);
+    int fewest = std::numeric_limits<int>::max();
+    for (CTrack* track : timeline.GetTracks()) {
+        if (track->GetType() != TrackType::Emitter)
+            continue;
+        Player* player = Prepare(static_cast<CTrackEmitter&>(*track));
+        if (!player)
+            continue;
+        const int own = GetTrackFrame(*track, timeline);
+        // Where the stored states end, the simulation begins; a frame inside a pause needs none.
+        const int stored = player->cache->MapFrame(own);
+        fewest = std::min(fewest, std::max(0, stored - (player->cache->GetStoredCount() - 1)));
+        player->frame = own;
+        player->shown = player->cache->GoToFrame(own);
+    }
+    return fewest == std::numeric_limits<int>::max() ? 0 : fewest;
+}
+
+CDoruvEmitter* EmitterTrackPlayers::GetShown(const CTrack& track) const
+{
+    const auto found = players.find(&track);
+    return found != players.end() && found->second.shown ? &found->second.cache->GetEmitter() : nullptr;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,527 @@
+#include "editor/base/command_table.h"
+#include "editor/base/folders.h"
+#include "editor/editors/storage/storage_dialog.h"
+#include "editor/widgets/valuer.h"
+#include "engine/graphics/materials/material.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/file/effect_file.h"
+#include "engine/pictures/image_file.h"
+#include "samples/builder/effect_builder.h"
+#include "tests/gui_support/editor_window.h"
+#include "tests/support/test_media.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace Zuverida {
+namespace {
+
+/// Two emitters whose types show the stored pictures "a.png" (40 x 40) and "b.png" (8 x 8), and an unused third,
+/// "c.png".
+class StorageDialog : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        for (const auto& [name, side, colour] : {std::tuple{"a.png", 40, 0xFF0000FFU}, {"b.png", 8, 0xFF00FF00U}}) {
+            const auto emitter = MakeEmitter(std::string("Emitter ") + name);
+            CParticlesLib& type = TypeBuilder(*emitter).Picture(MakeSolidImage(side, side, colour), name);
+            type.textureSize = {20, 30};
+            CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
+            pictures.LinkToShared(Store(), pictures);
+            document.GetRootFolder().InsertChild(emitter);
+            types.push_back(&type);
+            emitters.push_back(emitter.get());
+        }
+        CPictureListLib unused;
+        Filer file;
+        file.name = "c.png";
+        file.SetData(*EncodeImage(MakeSolidImage(4, 4, 0xFFFF0000), ImageFileFormat::Png));
+        file.DecodePicture();
+        unused.InsertFiler(std::make_unique<Filer>(file));
+        Store().AddList(unused);
+        document.Select({emitters[0], types[0]});
+        document.UpdateViews();
+        ASSERT_EQ(Store().GetListCount(), 3);
+    }
+
+    CManager& Store() const { return *document.File().Resources().pictures; }
+    /// Found again each time, since undo and Cancel replace every object.
+    CParticlesLib& Type(int index) const
+    {
+        std::vector<CParticlesLib*> found;
+        for (const TreeNode& node : ListNodes(document.GetRootFolder()))
+            if (node.type)
+                found.push_back(node.type);
+        return *found.at(index);
+    }
+    CPictureListLib& PicturesOf(int type) const { return Type(type).materialLink.Resolve()->GetLayerPicture(0); }
+
+    /// The names of the managed lists and the width of their first pictures.
+    std::string Describe() const
+    {
+        std::string text;
+        for (const auto& list : Store().Lists())
+            text += list->GetFiler(0)->name + ":" + std::to_string(list->GetFiler(0)->LoadPicture()->Width()) + " ";
+        for (int type = 0; type < 2; ++type)
+            text += PicturesOf(type).GetFiler(0)->name + " ";
+        return text + std::to_string(Type(0).textureSize.x) + "," + std::to_string(Type(0).textureSize.y);
+    }
+
+    void Run(const std::function<void(CDialogManager&)>& work)
+    {
+        Answering([&](QDialog& dialog) { work(dynamic_cast<CDialogManager&>(dialog)); },
+                  [&] { Press(Qt::Key_H, Qt::ControlModifier); });
+    }
+
+    static QWidget& Viewport(CDialogManager& dialog) { return *dialog.GetPanel().viewport(); }
+    static QPoint CellCentre(CDialogManager& dialog, int cell)
+    {
+        return dialog.GetPanel().GetCurrentSection()->GetCellRect(cell).center();
+    }
+
+    static void ClickCell(CDialogManager& dialog, int cell, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(&Viewport(dialog), Qt::LeftButton, modifiers, CellCentre(dialog, cell));
+    }
+
+    /// Presses on a cell that is selected, and lets go over another.
+    static void DragCell(CDialogManager& dialog, int from, int to, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget& view = Viewport(dialog);
+        const QPoint start = CellCentre(dialog, from);
+        const QPoint end = CellCentre(dialog, to);
+        QTest::mousePress(&view, Qt::LeftButton, modifiers, start);
+        QTest::mouseMove(&view, start + QPoint(10, 0));
+        QTest::mouseMove(&view, end);
+        QTest::mouseRelease(&view, Qt::LeftButton, modifiers, end);
+    }
+
+    static void Click(CDialogManager& dialog, int id)
+    {
+        auto* control = dialog.findChild<QWidget*>(QString::number(id));
+        ASSERT_TRUE(control && control->isEnabled()) << id;
+        QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
+    }
+
+    /// Typed into the scale, which the dialog applies on its tick.
+    static void Scale(CDialogManager& dialog, const char* percent)
+    {
+        auto* valuer = dialog.findChild<CValuer*>("scale");
+        ASSERT_TRUE(valuer->isEnabled());
+        QTest::mouseClick(valuer, Qt::LeftButton);
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field);
+        field->selectAll();
+        QTest::keyClicks(field, percent);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(valuer->GetValue(), std::atof(percent));
+        QTest::qWait(CDialogManager::kTickMs * 2);
+    }
+
+    /// Merges b onto a, deletes b, then halves a.
+    void MergeDeleteAndScale(CDialogManager& dialog)
+    {
+        ClickCell(dialog, 1);
+        DragCell(dialog, 1, 0);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(0)));
+        ClickCell(dialog, 1);
+        Click(dialog, 1122);
+        EXPECT_EQ(Store().GetListCount(), 2);
+        ClickCell(dialog, 0);
+        Scale(dialog, "50");
+        EXPECT_EQ(Describe(), "a.png:20 c.png:4 a.png a.png 10,15");
+    }
+
+    std::vector<CParticlesLib*> types;
+    std::vector<CItem2*> emitters;
+};
+
+TEST_F(StorageDialog, CancelRestoresAMergeADeletionAndAScale)
+{
+    const std::string before = Describe();
+    EXPECT_EQ(before, "a.png:40 b.png:8 c.png:4 a.png b.png 20,30");
+    Run([&](CDialogManager& dialog) {
+        MergeDeleteAndScale(dialog);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Describe(), before);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(StorageDialog, OkMakesAllOfItOneStep)
+{
+    const std::string before = Describe();
+    Run([&](CDialogManager& dialog) {
+        MergeDeleteAndScale(dialog);
+        Click(dialog, 1140);
+    });
+    const std::string after = Describe();
+    EXPECT_EQ(after, "a.png:20 c.png:4 a.png a.png 10,15");
+    document.Undo();
+    EXPECT_EQ(Describe(), before);
+    EXPECT_FALSE(document.CanUndo());
+    document.Redo();
+    EXPECT_EQ(Describe(), after);
+}
+
+TEST_F(StorageDialog, ScalingBackToFullSizeRestoresTheStoredBytes)
+{
+    const SharedBytes stored = Store().GetList(0)->GetFiler(0)->data;
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 0);
+        Scale(dialog, "50");
+        Scale(dialog, "1");
+        EXPECT_EQ(Store().GetList(0)->GetFiler(0)->LoadPicture()->Width(), 20) << "1 % of 40 pixels is no picture";
+        Scale(dialog, "100");
+        EXPECT_EQ(Store().GetList(0)->GetFiler(0)->data, stored);
+        EXPECT_EQ(Type(0).textureSize, (PicturePivot{20, 30}));
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, DeletedEntriesAreInertAndUsedOnesStay)
+{
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 0);
+        ClickCell(dialog, 2, Qt::ControlModifier);
+        Click(dialog, 1122);
+        // a is used: only c went.
+        EXPECT_EQ(Store().GetListCount(), 2);
+        EXPECT_FALSE(dialog.GetPanel().GetCurrentGroup()->GetAt(2)->IsValid());
+        // Dropped on the deleted cell, or the deleted cell dropped on another: nothing happens.
+        ClickCell(dialog, 1);
+        DragCell(dialog, 1, 2);
+        ClickCell(dialog, 2);
+        DragCell(dialog, 2, 0);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(1)));
+        // Its right button lists nobody, and deleting it again only labels it.
+        QTest::mouseClick(&Viewport(dialog), Qt::RightButton, {}, CellCentre(dialog, 2));
+        EXPECT_FALSE(QApplication::activePopupWidget());
+        EXPECT_FALSE(dialog.findChild<QWidget*>("1122")->isEnabled());
+        EXPECT_EQ(Store().GetListCount(), 2);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Store().GetListCount(), 3);
+}
+
+TEST_F(StorageDialog, ACtrlDropGivesEachDraggedEntryACopy)
+{
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 1);
+        DragCell(dialog, 1, 2, Qt::ControlModifier);
+        ASSERT_EQ(Store().GetListCount(), 4);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(3)));
+        EXPECT_EQ(Store().GetList(3)->GetFiler(0)->name, "c.png");
+        EXPECT_EQ(dialog.GetPanel().GetCurrentSection()->GetCount(), 4);
+        Click(dialog, 1140);
+    });
+    EXPECT_EQ(Store().GetListCount(), 4);
+}
+
+TEST_F(StorageDialog, LoadingAddsAnEntryOrReplacesTheSelectedOnesFrames)
+{
+    EXPECT_TRUE(SaveImageFile(MakeSolidImage(16, 16, 0xFFFFFFFF), folder.Path("new.png")));
+    Run([&](CDialogManager& dialog) {
+        user.paths = {Path("new.png")};
+        Click(dialog, 1120);
+        ASSERT_EQ(Store().GetListCount(), 4);
+        EXPECT_EQ(Store().GetList(3)->GetFiler(0)->name, "new.png");
+        ClickCell(dialog, 1);
+        const int id = Store().GetList(1)->linkId;
+        user.paths = {Path("new.png")};
+        Click(dialog, 1120);
+        EXPECT_EQ(Store().GetList(1)->linkId, id);
+        EXPECT_EQ(PicturesOf(1).GetFiler(0)->name, "new.png");
+        // Nothing chosen changes nothing.
+        user.paths = {};
+        Click(dialog, 1120);
+        EXPECT_EQ(Store().GetListCount(), 4);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Describe(), "a.png:40 b.png:8 c.png:4 a.png b.png 20,30");
+}
+
+TEST_F(StorageDialog, TheRightButtonListsTheUsersAndChoosingOneSelectsIt)
+{
+    bool chose = false;
+    Run([&](CDialogManager& dialog) {
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_EQ(ToUtf8(menu->actions().front()->text()), "Emitter b.png->Particles");
+            EXPECT_FALSE(menu->actions().front()->isChecked()) << "the tree shows the other type";
+            chose = true;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+        });
+        QTest::mouseClick(&Viewport(dialog), Qt::RightButton, {}, CellCentre(dialog, 1));
+        Click(dialog, 2);
+    });
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(document.GetSelectedParticles(), &Type(1));
+}
+
+TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
+{
+    std::optional<int> chosen;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& manager = dynamic_cast<CDialogManager&>(dialog);
+            EXPECT_EQ(manager.GetPanel().GetCurrentCell(), 1);
+            EXPECT_FALSE(manager.findChild<QTabBar*>());
+            ClickCell(manager, 2);
+            Click(manager, 1140);
+        },
+        [&] { chosen = ChooseStoredList(document, StoreKind::Textures, &PicturesOf(1), &frame); });
+    EXPECT_EQ(chosen, Store().GetList(2)->linkId);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+/// Works the modal dialogs that open one inside the other, each with the next of `answers`.
+void AnsweringInTurn(std::vector<std::function<void(QDialog&)>> answers, const std::function<void()>& action)
+{
+    std::size_t next = 0;
+    std::vector<QDialog*> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && next < answers.size() && std::ranges::find(seen, dialog) == seen.end()) {
+            seen.push_back(dialog);
+            answers[next++](*dialog);
+        }
+    });
+    watch.start(0);
+    action();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next, answers.size());
+}
+
+void ClickControl(QWidget& parent, int id)
+{
+    auto* control = parent.findChild<QWidget*>(QString::number(id));
+    ASSERT_TRUE(control && control->isEnabled()) << id;
+    QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
+}
+
+void ChooseCell(QDialog& dialog, int cell)
+{
+    auto& storage = dynamic_cast<CDialogManager&>(dialog);
+    QTest::mouseClick(storage.GetPanel().viewport(), Qt::LeftButton, {},
+                      storage.GetPanel().GetCurrentSection()->GetCellRect(cell).center());
+    ClickControl(dialog, 1140);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, ThePicturesPageTakesAStoredPictureAsOneStep)
+{
+    auto* tabs = frame.findChild<QTabWidget*>();
+    tabs->setCurrentIndex(0);
+    QWidget* page = tabs->currentWidget();
+    AnsweringInTurn({[](QDialog& source) {
+                         QTest::mouseClick(source.findChild<QWidget*>("1146"), Qt::LeftButton, {}, {6, 6});
+                         source.accept();
+                     },
+                     [](QDialog& storage) { ChooseCell(storage, 2); }},
+                    [&] { ClickControl(*page, 1118); });
+    Activate();
+    EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(2)));
+    document.Undo();
+    EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(0)));
+}
+
+TEST_F(StorageDialog, TheBackgroundDialogTakesAStoredBackgroundWithoutWritingIt)
+{
+    CBackgroundList sky;
+    Filer file;
+    file.name = "../apisave.cfg";
+    file.SetData(*EncodeImage(MakeSolidImage(6, 4, 0xFF0000FF), ImageFileFormat::Png));
+    file.DecodePicture();
+    sky.InsertFiler(std::make_unique<Filer>(file));
+    CManager& backgrounds = document.File().Resources().backgrounds;
+    backgrounds.AddList(sky);
+    CBackgroundList unused;
+    file.name = "ground.png";
+    unused.InsertFiler(std::make_unique<Filer>(file));
+    backgrounds.AddList(unused);
+    document.Select({emitters[0]});
+    const QStringList workBefore = QDir(GetWorkFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList aboveBefore = QDir(GetWorkFolder() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    AnsweringInTurn({[&](QDialog& background) {
+                        // A storage whose Cancel takes back what it did, and leaves the dialog behind it alone.
+                        AnsweringInTurn({[&](QDialog& storage) {
+                                            ClickCell(dynamic_cast<CDialogManager&>(storage), 1);
+                                            Click(dynamic_cast<CDialogManager&>(storage), 1122);
+                                            EXPECT_EQ(backgrounds.GetListCount(), 1);
+                                            storage.reject();
+                                        }},
+                                        [&] { ClickControl(background, 1362); });
+                        EXPECT_EQ(backgrounds.GetListCount(), 2);
+                        AnsweringInTurn({[](QDialog& storage) { ChooseCell(storage, 0); }},
+                                        [&] { ClickControl(background, 1362); });
+                        EXPECT_TRUE(emitters[0]->backgroundPictures.LinksTo(*backgrounds.GetList(0)));
+                        background.accept();
+                    }},
+                    [&] { Press(Qt::Key_B, Qt::ControlModifier); });
+    Activate();
+    CItem2& emitter = *ListNodes(document.GetRootFolder()).front().item;
+    EXPECT_TRUE(emitter.backgroundPictures.LinksTo(*backgrounds.GetList(0)));
+    EXPECT_EQ(emitter.backgroundRect.width, 6);
+    // Nothing was written under the stored name, in the work folder or beside it.
+    EXPECT_EQ(QDir(GetWorkFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), workBefore);
+    EXPECT_EQ(QDir(GetWorkFolder() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aboveBefore);
+    document.Undo();
+    EXPECT_EQ(ListNodes(document.GetRootFolder()).front().item->backgroundPictures.GetFrameCount(), 0);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, SpacePlaysTheEffectBehindTheStorage)
+{
+    auto* play = frame.findChild<QAction*>(QString::number(static_cast<int>(Command::Play)));
+    ASSERT_TRUE(play && play->isCheckable());
+    const bool playing = play->isChecked();
+    Run([&](CDialogManager& dialog) {
+        QTest::keyClick(dialog.GetPanel().viewport(), Qt::Key_Space);
+        EXPECT_NE(play->isChecked(), playing);
+        Click(dialog, 2);
+    });
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, OptimizationTrimsAndRestoresThePicturesOfTheSelectedEntry)
+{
+    // An opaque middle in a transparent border.
+    DORUV_IMAGE framed = MakeSolidImage(20, 20, 0x00000000);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            framed.SetPixel(x, y, 0xFFFFFFFF);
+    CPictureListLib list;
+    Filer file;
+    file.name = "framed.png";
+    file.SetData(*EncodeImage(framed, ImageFileFormat::Png));
+    file.DecodePicture();
+    list.InsertFiler(std::make_unique<Filer>(file));
+    Store().AddList(list);
+    const Filer& stored = *Store().GetList(3)->GetFiler(0);
+    ASSERT_EQ(stored.trimState, TrimState::Whole);
+
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 3);
+        auto* box = dialog.findChild<QCheckBox*>("1230");
+        ASSERT_TRUE(box->isEnabled());
+        EXPECT_FALSE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_EQ(stored.trimState, TrimState::Trimmed);
+        EXPECT_EQ(stored.LoadPicture()->Width(), 10);
+        EXPECT_EQ(stored.LoadFullPicture()->Width(), 20);
+        EXPECT_TRUE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_EQ(stored.trimState, TrimState::Whole);
+        EXPECT_EQ(stored.LoadPicture()->Width(), 20);
+        EXPECT_EQ(stored.fullWidth, 20);
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Store().GetList(3)->GetFiler(0)->trimState, TrimState::Whole);
+    EXPECT_EQ(Store().GetList(3)->GetFiler(0)->data, file.data);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, ModelsAreLoadedShownAndDeletedOnTheirTab)
+{
+    WriteTextFile(folder.Path("triangle.obj"), kTriangleObj);
+    CManager& models = document.File().Resources().models;
+    Run([&](CDialogManager& dialog) {
+        auto* tabs = dialog.findChild<QTabBar*>("436");
+        ASSERT_EQ(tabs->count(), 5);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_EQ(dialog.GetPanel().GetCurrentGroup()->GetKind(), StoreKind::Models);
+        user.paths = {Path("triangle.obj")};
+        Click(dialog, 1120);
+        ASSERT_EQ(models.GetListCount(), 1);
+        const ABlankSection& cells = *dialog.GetPanel().GetCurrentSection();
+        ASSERT_EQ(cells.GetCount(), 1);
+        // The triangle is drawn on black.
+        const QImage& thumbnail = const_cast<ABlankSection&>(cells).GetAt(0)->picture.image;
+        bool drawn = false;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x)
+                drawn |= (thumbnail.pixel(x, y) & 0xFFFFFF) != 0;
+        EXPECT_TRUE(drawn);
+        ClickCell(dialog, 0);
+        EXPECT_EQ(ToUtf8(dialog.findChild<QLineEdit*>("1139")->text()), "triangle.obj  Frames=1  References=0/0");
+        Click(dialog, 1122);
+        EXPECT_EQ(models.GetListCount(), 0);
+        // Back on the pictures, whose entries are as they were.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        EXPECT_EQ(dialog.GetPanel().GetCurrentSection()->GetCount(), 3);
+        Click(dialog, 1140);
+    });
+    EXPECT_EQ(models.GetListCount(), 0);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, FilesDroppedOnACellReplaceItsFramesAndElsewhereMakeAnEntry)
+{
+    EXPECT_TRUE(SaveImageFile(MakeSolidImage(16, 16, 0xFFFFFFFF), folder.Path("dropped.png")));
+    Run([&](CDialogManager& dialog) {
+        const auto drop = [&](QPoint point) {
+            QMimeData files;
+            files.setUrls({QUrl::fromLocalFile(Path("dropped.png"))});
+            QWidget& view = Viewport(dialog);
+            QDragEnterEvent enter(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QDropEvent dropped(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&view, &enter);
+            ASSERT_TRUE(enter.isAccepted());
+            QCoreApplication::sendEvent(&view, &dropped);
+        };
+        drop(CellCentre(dialog, 2));
+        EXPECT_EQ(Store().GetListCount(), 3);
+        EXPECT_EQ(Store().GetList(2)->GetFiler(0)->name, "dropped.png");
+        drop(Viewport(dialog).rect().bottomRight() - QPoint(4, 4));
+        ASSERT_EQ(Store().GetListCount(), 4);
+        EXPECT_EQ(dialog.GetPanel().GetCurrentSection()->GetCount(), 4);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Store().GetListCount(), 3);
+    EXPECT_EQ(Store().GetList(2)->GetFiler(0)->name, "c.png");
+}
+
+}  // namespace
+}  // namespace Zuverida

@@ -1,0 +1,263 @@
+#include "editor/base/options.h"
+#include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/emitter_form.h"
+#include "engine/tracks/timeline.h"
+#include "engine/tracks/track_kinds.h"
+#include "tests/editor/sceneview/scene_fixture.h"
+#include "tests/gui_support/editor_window.h"
+
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+/// An emitter with two position keys, shown with its position marker, and so with its manipulator.
+class EmitterManipulatorTest : public EditorWindowTest {
+protected:
+    void Show(bool is3d, bool withMarker = true)
+    {
+        shown3d = is3d;
+        GetEditorOptions().showPosition = withMarker;
+        CParticleSystemLib& emitter = AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d);
+        CKeyArrayPosition& keys = emitter.GetTrack(is3d).GetTransform().position;
+        keys.DeleteKeys();
+        for (int i = 0; i < 2; ++i) {
+            auto key = std::make_unique<CKeyPosition>(emitter.GetTrack(is3d).handleScale);
+            key->SetFrame(i * 300);
+            key->value = KeyVector::From(VECTOR3{i * 1.0f, 0, 0});
+            keys.AddKey(std::move(key));
+        }
+        document.Select({&emitter});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+        scene.GetPreview().SetPlaying(false);
+        Repaint();
+    }
+
+    CParticleSystemLib& Emitter() const { return *document.GetSelectedEmitter(); }
+    CPropertyTransform& Transform() const { return Emitter().GetTrack(shown3d).GetTransform(); }
+
+    void Repaint()
+    {
+        scene.update();
+        QTest::qWait(30);
+        scene.grabFramebuffer();
+    }
+
+    QPoint Centre() const { return scene.GetView().ownerPoint->toPoint(); }
+
+    /// A drag through the points, with a move between each.
+    void DragThrough(const std::vector<QPoint>& points)
+    {
+        QTest::mousePress(&scene, Qt::LeftButton, {}, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i)
+            QTest::mouseMove(&scene, points[i]);
+        QTest::mouseRelease(&scene, Qt::LeftButton, {}, points.back());
+        Repaint();
+    }
+
+    static QPoint At(const VECTOR2& p)
+    {
+        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+    }
+
+    /// The middle of the first item with this id, as last laid out.
+    QPoint ItemMiddle(int id) const
+    {
+        for (const LINE_ITEM& item : scene.GetManipulator().GetLiner().GetItems())
+            if (item.id == id)
+                return At((item.p0 + item.p1) / 2);
+        ADD_FAILURE() << "no item " << id;
+        return {};
+    }
+
+    void ExpectOneUndoStep()
+    {
+        ASSERT_TRUE(document.CanUndo());
+        document.Undo();
+        EXPECT_FALSE(document.CanUndo());
+    }
+
+    CTV& scene = *frame.findChild<CTV*>();
+    bool shown3d = false;
+};
+
+TEST_F(EmitterManipulatorTest, TheRingTurnsAFlatEmitterAsOneStep)
+{
+    Show(false);
+    ASSERT_TRUE(scene.GetManipulator().GetLiner().HasItems());
+    const QPoint centre = Centre();
+    // A quarter turn along the ring, from its right to its top.
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(centre + QPoint(static_cast<int>(std::lround(45 * std::cos(radians))),
+                                      static_cast<int>(std::lround(-45 * std::sin(radians)))));
+    }
+    DragThrough(way);
+    EXPECT_NEAR(Transform().rotation.value.x, 90, 0.01) << "it keeps to the quarter turn";
+    EXPECT_NEAR(scene.GetPreview().GetScene().GetAngle(), 90, 0.01) << "the running emitter turns";
+    ExpectOneUndoStep();
+    EXPECT_EQ(Transform().rotation.value.x, 0);
+}
+
+TEST_F(EmitterManipulatorTest, AnAxisMovesTheEmitterAndItsKeysAlongItInSpace)
+{
+    Show(true);
+    const QPoint grip = ItemMiddle(kAxisX);
+    const VECTOR3 before = scene.GetPreview().GetScene().GetPosition();
+    DragThrough({grip, grip + QPoint(20, 0), grip + QPoint(40, 0)});
+    const VECTOR3 after = scene.GetPreview().GetScene().GetPosition();
+    EXPECT_GT(after.x - before.x, 5);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.z, before.z);
+    // The whole path moves: both keys keep their distance.
+    const CKeyArrayPosition& keys = Transform().position;
+    EXPECT_NEAR(keys.GetKey(1).value.x - keys.GetKey(0).value.x, 1, 1e-3);
+    EXPECT_NEAR(keys.GetKey(0).value.x, after.x - before.x, 0.5);
+    ExpectOneUndoStep();
+}
+
+TEST_F(EmitterManipulatorTest, TheRingsTurnTheEmitterAboutItsOwnAxes)
+{
+    Show(true);
+    // The ring about the y axis: its grabbed point follows the pointer along it.
+    const std::vector<LINE_ITEM>& items = scene.GetManipulator().GetLiner().GetItems();
+    std::vector<QPoint> way;
+    for (const LINE_ITEM& item : items)
+        if (item.id == kRingY && way.size() < 6)
+            way.push_back(At((item.p0 + item.p1) / 2));
+    ASSERT_EQ(way.size(), 6U);
+    ASSERT_GT((way.back() - way.front()).manhattanLength(), 5);
+    DragThrough(way);
+    const QUATERNION turned = Transform().rotation.orientation;
+    ASSERT_TRUE(HasRotation(turned));
+    EXPECT_TRUE(HasRotation(scene.GetPreview().GetScene().GetOrientation())) << "the running emitter turns";
+    // About y only: the y axis stays.
+    const VECTOR3 up = MatrixFromQuaternion3(turned).TransformVector({0, 1, 0});
+    EXPECT_NEAR(up.y, 1, 1e-3);
+    // Five segments of the ring, measured at whole pixels.
+    EXPECT_NEAR(2 * std::acos(std::abs(turned.w)) * 180 / PI_D, 37.5, 2);
+    ExpectOneUndoStep();
+    EXPECT_FALSE(HasRotation(Transform().rotation.orientation));
+}
+
+/// An emitter and an obstacle track on a timeline of their own, whose forms lie over the scene.
+class EmitterTrackFormTest : public EmitterManipulatorTest {
+protected:
+    void Show(bool is3d)
+    {
+        emitter.Set3d(is3d);
+        obstacle.Set3d(is3d);
+        emitter.GetTransform().position.value = {50, 0, 0};
+        obstacle.GetTransform().position.value = {-80, 0, 0};
+        obstacle.GetTransform().scale.value = {40, 80, 20};
+        timeline.AddTrack(emitter);
+        timeline.AddTrack(obstacle);
+        timeline.SetFrame(0);
+        scene.GetForms().SetTimelineSource([this] { return &timeline; });
+        EmitterManipulatorTest::Show(is3d, false);
+    }
+    void TearDown() override { scene.GetForms().SetTimelineSource({}); }
+
+    QPoint Pixel(const VECTOR3& p) const { return scene.GetView().ProjectPoint(p)->toPoint(); }
+    static VECTOR3 Value(const CKeyArray& keys) { return keys.value.ToVector3(); }
+
+    const CFormEmitter& FormOf(const CTrack& track)
+    {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (const auto* form = dynamic_cast<const CFormEmitter*>(&editor.GetForm(i));
+                form && &form->GetTrack() == &track)
+                return *form;
+        throw std::logic_error("no form");
+    }
+    /// The window pixels of the items with this id of a track's manipulator, as last drawn, `along` the way from
+    /// their start to their end; for a hittable id only where a press takes hold of that item, not of one that
+    /// crosses it.
+    std::vector<QPoint> ItemsOf(const CTrack& track, int id, float along = 0.5f)
+    {
+        const VECTOR2 centre{static_cast<float>(scene.GetView().centre.x()),
+                             static_cast<float>(scene.GetView().centre.y())};
+        std::vector<QPoint> points;
+        for (const LINE_ITEM& item : FormOf(track).GetManipulator().GetItems()) {
+            const QPoint at = At(item.p0 + (item.p1 - item.p0) * along + centre);
+            const VECTOR2 view = VECTOR2{static_cast<float>(at.x()), static_cast<float>(at.y())} - centre;
+            if (item.id == id && (id == 0 || scene.GetForms().GetEditor().HitAt(view.x, view.y).manipulatorId == id))
+                points.push_back(at);
+        }
+        return points;
+    }
+
+    CTimeline timeline;
+    CTrackEmitter emitter{timeline};
+    CTrackObstacle obstacle{timeline};
+};
+
+TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestSideTakesTheWidth)
+{
+    Show(false);
+    // The emitter's square is 100 wide, its circle 8 units about its position.
+    const QRectF square = [&] {
+        CForm copy = FormOf(emitter);
+        const FRECT b = copy.GetBounds();
+        return QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    }();
+    EXPECT_EQ(square, QRectF(-50, -50, 100, 100));
+    EXPECT_EQ(ItemsOf(emitter, 0).size(), 16U) << "the circle";
+
+    // The obstacle's square is as wide as its largest side, its height of 80.
+    const QPoint centre = Pixel({-80, 0, 0});
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    // The bottom-right corner mark stands 10 pixels off the square.
+    DragThrough({centre + QPoint(50, 50), centre + QPoint(60, 60), centre + QPoint(70, 70)});
+    const CKeyArrayScale& scale = obstacle.GetTransform().scale;
+    ASSERT_EQ(scale.GetKeyCount(), 1) << "a key at the current frame";
+    EXPECT_EQ(scale.GetKey(0).value.x, 40);
+    // The square keeps its centre, so its width grows by twice the drag.
+    EXPECT_NEAR(scale.GetKey(0).value.y, 120, 0.5);
+    EXPECT_EQ(Value(obstacle.GetTransform().position), (VECTOR3{-80, 0, 0}));
+}
+
+TEST_F(EmitterTrackFormTest, AFlatObstacleTurnsTheWayItsSquareIsTurned)
+{
+    Show(false);
+    const QPoint centre = Pixel({-80, 0, 0});
+    // A second click on the selected square lets its corner marks turn it.
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    // Clockwise on the screen, which for emitters and obstacles is a negative angle.
+    DragThrough({centre + QPoint(50, 50), centre + QPoint(40, 58), centre + QPoint(25, 66)});
+    const double angle = obstacle.GetTransform().rotation.value.x;
+    EXPECT_LT(angle, -10);
+    // The square is drawn as the obstacle now stands.
+    Repaint();
+    EXPECT_NEAR(FormOf(obstacle).GetAngle(), -angle, 1e-3);
+}
+
+TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
+{
+    Show(true);
+    // Near its tip, beyond the rings.
+    const std::vector<QPoint> axis = ItemsOf(emitter, kAxisX, 0.9f);
+    ASSERT_EQ(axis.size(), 1U);
+    DragThrough({axis[0], axis[0] + QPoint(20, 0), axis[0] + QPoint(40, 0)});
+    const VECTOR3 moved = Value(emitter.GetTransform().position);
+    EXPECT_GT(moved.x, 55);
+    EXPECT_EQ(moved.y, 0);
+    EXPECT_EQ(moved.z, 0);
+
+    // Six segments in a row, each taken where no other ring crosses it.
+    const std::vector<QPoint> ring = ItemsOf(emitter, kRingZ);
+    ASSERT_GE(ring.size(), 6U);
+    DragThrough({ring.begin(), ring.begin() + 6});
+    const QUATERNION turned = emitter.GetTransform().rotation.orientation;
+    ASSERT_TRUE(HasRotation(turned));
+    const VECTOR3 axisZ = MatrixFromQuaternion3(turned).TransformVector({0, 0, 1});
+    EXPECT_NEAR(axisZ.z, 1, 1e-3) << "about z only";
+}
+
+}  // namespace
+}  // namespace Zuverida
