@@ -2,6 +2,8 @@
 #include "editor/editors/materials/material_preview.h"
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/editors/materials/rename_material_dialog.h"
+#include "editor/editors/storage/storage_dialog.h"
+#include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
@@ -11,6 +13,7 @@
 #include "tests/support/test_pictures.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -49,6 +52,13 @@ protected:
         auto* button = editor.findChild<QToolButton*>(name);
         ASSERT_TRUE(button) << name;
         ASSERT_TRUE(button->isEnabled()) << name;
+        AnsweringOver(editor, answer, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    /// Has `answer` work the dialog that `action` opens over the editor, if any.
+    static void AnsweringOver(CDialogMaterialEditor& editor, const std::function<void(QDialog&)>& answer,
+                              const std::function<void()>& action)
+    {
         QTimer watch;
         bool answered = !answer;
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -57,9 +67,9 @@ protected:
                 answer(*dialog);
         });
         watch.start(0);
-        QTest::mouseClick(button, Qt::LeftButton);
+        action();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(answered) << name;
+        EXPECT_TRUE(answered);
     }
 
     /// Creates a shared material under the proposed name, which the edited type then uses.
@@ -69,10 +79,52 @@ protected:
                     [](QDialog& rename) { QTest::keyClick(rename.findChild<QLineEdit*>("1212"), Qt::Key_Return); });
     }
 
+    /// Adds a layer of `picture`, which the storage loads when it does not hold it yet, and which is chosen there.
     void AddLayer(CDialogMaterialEditor& editor)
     {
         user.paths = {picture};
-        ClickButton(editor, "AddTexture");
+        const std::string name = ToUtf8(QFileInfo(picture).fileName());
+        ClickButton(editor, "AddTexture", [&](QDialog& dialog) {
+            auto& storage = dynamic_cast<CDialogManager&>(dialog);
+            if (StoredCell(name) < 0)
+                ClickIn(storage, 1120);
+            ChooseStored(storage, name);
+        });
+    }
+
+    /// The storage's cell of the stored list of those pictures, or -1.
+    int StoredCell(const std::string& names) const
+    {
+        CManager& store = *Resources().pictures;
+        for (int index = 0; index < store.GetListCount(); ++index)
+            if (NamesIn(*store.GetList(index)) == names)
+                return index;
+        return -1;
+    }
+
+    /// Clicks that cell, and Select; Cancel when there is none.
+    void ChooseStored(CDialogManager& storage, const std::string& names) const
+    {
+        const int cell = StoredCell(names);
+        if (cell < 0) {
+            ADD_FAILURE() << names << " is not stored";
+            storage.reject();
+            return;
+        }
+        QTest::mouseClick(storage.GetPanel().viewport(), Qt::LeftButton, {},
+                          storage.GetPanel().GetCurrentSection()->GetCellRect(cell).center());
+        ClickIn(storage, 1140);
+        if (storage.isVisible()) {
+            ADD_FAILURE() << "Select did not close the storage";
+            storage.reject();
+        }
+    }
+
+    static void ClickIn(QWidget& parent, int id)
+    {
+        auto* control = parent.findChild<QWidget*>(QString::number(id));
+        ASSERT_TRUE(control && control->isEnabled()) << id;
+        QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
     }
 
     QString picture;
@@ -311,6 +363,48 @@ TEST_F(MaterialEditor, TheMenuGroupsSelectedLayersAsOneStep)
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         for (const CTrackMaterial* layer : editor.GetSelectedMaterial()->composition.GetLayers())
             EXPECT_EQ(layer->GetGroup(LayerGrouping::Multitexture), CTrackMaterial::kNoGroup);
+    });
+}
+
+TEST_F(MaterialEditor, LayersTakeTheirPicturesFromTheStorage)
+{
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        CMaterial* material = editor.GetSelectedMaterial();
+        // Undo replaces the store: it is looked up each time.
+        const auto lists = [&] { return Resources().pictures->GetListCount(); };
+        const int stored = lists();
+        ASSERT_TRUE(material->GetLayerPicture(1).LinksTo(*Resources().pictures->GetList(StoredCell("layer.png"))));
+
+        // Another picture for the first layer, from the menu: one step.
+        material->GetLayer(0).selected = true;
+        material->GetLayer(1).selected = false;
+        AnsweringOver(
+            editor,
+            [&](QDialog& storage) {
+                EXPECT_EQ(dynamic_cast<CDialogManager&>(storage).GetPanel().GetCurrentCell(), StoredCell("picture.png"))
+                    << "the layer's own pictures are chosen at first";
+                ChooseStored(dynamic_cast<CDialogManager&>(storage), "layer.png");
+            },
+            [&] { editor.GetTrackWindow().RunMenuItem(CTrackMaterialWnd::kTextureChangeFromStore); });
+        material = editor.GetSelectedMaterial();
+        EXPECT_EQ(NamesIn(material->GetLayerPicture(0)), "layer.png");
+        EXPECT_EQ(lists(), stored);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(NamesIn(editor.GetSelectedMaterial()->GetLayerPicture(0)), "picture.png");
+
+        // A picture loaded into the storage, then Cancel there: neither the store nor the layers change.
+        user.paths = {WritePicture("other.png", 0xFF804020)};
+        ClickButton(editor, "AddTexture", [&](QDialog& storage) {
+            ClickIn(storage, 1120);
+            EXPECT_EQ(lists(), stored + 1);
+            ClickIn(storage, 2);
+        });
+        EXPECT_EQ(lists(), stored);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 2);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 1) << "the Cancel left no step of its own";
     });
 }
 
