@@ -170,8 +170,18 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
                      [this, &layer](int value) {
                          const double duration = GetTimeline().GetDuration();
                          layer.SetLifeBased(value == 1);
-                         if (value == 1)
-                             layer.SetTimeScale(duration, layer.sourceLength > 0 ? layer.sourceLength : duration);
+                         if (value == 1) {
+                             // Keys made over another length of the material keep their place in a life: their
+                             // periods and times follow the length that the material has now.
+                             const double length = layer.sourceLength;
+                             if (length > 0 && duration > 0 && duration != length)
+                                 for (CKeyArray* keys : {static_cast<CKeyArray*>(&layer.GetTransform().anchor),
+                                                         static_cast<CKeyArray*>(&layer.GetTransform().position),
+                                                         static_cast<CKeyArray*>(&layer.GetTransform().scale),
+                                                         static_cast<CKeyArray*>(&layer.GetTransform().rotation)})
+                                     keys->loopPeriod /= duration / length;
+                             layer.SetTimeScale(duration, length > 0 ? length : duration);
+                         }
                          layer.MarkStepsForRebuild();
                      }));
 
@@ -305,9 +315,51 @@ void CTrackMaterialWnd::RunMenuItem(int item)
             break;
         }
         CompactGroups(material->composition);
+        if (coordinates)
+            CollapseUnionMembers();
         material->RefreshLayers();
     }
     Changed();
+}
+
+const CTrackMaterial* CTrackMaterialWnd::GetUnionHead(const CTrackMaterial& layer)
+{
+    if (layer.GetGroup(LayerGrouping::Coordinates) == CTrackMaterial::kNoGroup)
+        return nullptr;
+    return &layer.GetChainHead(LayerGrouping::Coordinates);
+}
+
+void CTrackMaterialWnd::CollapseUnionMembers()
+{
+    // A member moves its texture coordinates with the head's keys, so only the head's row opens.
+    for (int i = 0; i < GetRowCount(); ++i) {
+        auto& layer = static_cast<CTrackMaterial&>(GetTrack(i));
+        const CTrackMaterial* head = GetUnionHead(layer);
+        if (head && head != &layer && layer.expanded) {
+            layer.expanded = false;
+            GetRow(i)->SetExpanded(false);
+        }
+    }
+    RecalcLayout();
+}
+
+void CTrackMaterialWnd::ToggleExpanded(int index)
+{
+    const auto& layer = static_cast<const CTrackMaterial&>(GetTrack(index));
+    const CTrackMaterial* head = GetUnionHead(layer);
+    if (!head) {
+        CTrackWnd::ToggleExpanded(index);
+        return;
+    }
+    // A layer of a union opens and closes its head's row.
+    const int headRow = FindLayerRow(*head);
+    if (headRow < 0)
+        return;
+    CTrack& track = GetTrack(headRow);
+    track.expanded = !track.expanded;
+    GetRow(headRow)->SetExpanded(track.expanded);
+    RecalcLayout();
+    update();
 }
 
 void CTrackMaterialWnd::OnCellRightClick(int, int topRow, GRID_ROW*, int, int localX, int localY, int)

@@ -8,6 +8,7 @@
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
 #include "tests/editor/editors/frames_fixture.h"
 #include "tests/support/test_pictures.h"
@@ -406,6 +407,59 @@ TEST_F(MaterialEditor, LayersTakeTheirPicturesFromTheStorage)
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 1) << "the Cancel left no step of its own";
     });
+}
+
+TEST_F(MaterialEditor, AUnionOpensItsHeadsRowOnly)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        AddLayer(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        for (int row = 0; row < 3; ++row)
+            if (window.GetTrack(row).expanded != (row == 2))
+                window.ToggleExpanded(row);
+        ASSERT_TRUE(window.GetTrack(2).expanded);
+        CMaterial& material = *editor.GetSelectedMaterial();
+        material.GetLayer(1).selected = material.GetLayer(2).selected = true;
+        window.RunMenuItem(CTrackMaterialWnd::kTexturecoordCreate);
+        ASSERT_EQ(editor.GetSelectedMaterial()->GetLayer(2).GetGroup(LayerGrouping::Coordinates), 0);
+        EXPECT_FALSE(window.GetTrack(2).expanded) << "a member closes when it joins";
+        EXPECT_FALSE(window.GetRow(2)->expanded);
+
+        // Opening a member opens its head, and closing it closes the head.
+        for (const CTrack* track : window.GetTimeline().GetTracks())
+            const_cast<CTrack*>(track)->selected = false;
+        for (const bool open : {true, false}) {
+            window.ToggleExpanded(2);
+            EXPECT_EQ(window.GetTrack(1).expanded, open);
+            EXPECT_EQ(window.GetRow(1)->expanded, open);
+            EXPECT_FALSE(window.GetTrack(2).expanded);
+            EXPECT_FALSE(window.GetTrack(0).expanded);
+        }
+        // Outside a union a row opens itself.
+        window.ToggleExpanded(0);
+        EXPECT_TRUE(window.GetTrack(0).expanded);
+        EXPECT_FALSE(window.GetTrack(1).expanded);
+    });
+}
+
+TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
+{
+    Type().GetOwner().interval1 = 40;
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        EXPECT_EQ(Type().GetOwner().interval1, 0);
+        CreateShared(editor);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Type().GetOwner().interval1, 0) << "undo keeps it at 0";
+        CreateShared(editor);
+    });
+    EXPECT_EQ(Type().GetOwner().interval1, 40);
+    document.Undo();
+    EXPECT_EQ(Type().GetOwner().interval1, 40) << "the step holds the interval as it was";
+    EXPECT_FALSE(document.CanUndo());
+    RunEditor(false, [](CDialogMaterialEditor&) {});
+    EXPECT_EQ(Type().GetOwner().interval1, 40);
 }
 
 }  // namespace
