@@ -3,10 +3,15 @@
 #include "editor/base/language.h"
 #include "editor/document/document.h"
 #include "editor/editors/materials/material_cells.h"
+#include "editor/editors/materials/material_run.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/layer_groups.h"
 #include "engine/graphics/materials/material.h"
+#include "engine/graphics/meshes/mesh_list.h"
+#include "engine/graphics/meshes/mesh_material.h"
+#include "engine/graphics/meshes/mesh_model.h"
+#include "engine/model/emitter/particle_type.h"
 
 #include <QPainter>
 
@@ -21,6 +26,8 @@ enum CellTag {
     kAddressUTag = 1573673,
     kAddressVTag = 1573674,
     kTimeModeTag = 343389,
+    kTextureIndexTag = 343390,
+    kUvSetTag = 343391,
     kBlendingTag = 683416,
     kOperationTag = 452456,
     kArgumentTag = 674452,
@@ -29,7 +36,7 @@ enum CellTag {
 };
 
 constexpr int kTextureColumnWidth = 410;
-constexpr int kBlendingColumnWidth = 470;
+constexpr int kBlendingColumnWidth = 690;
 
 /// Short names in the cell; the menu adds what they mean.
 constexpr std::array<const char*, 7> kOperationMarks{"S1", "S2", "+", "-", "x", "x2", "x4"};
@@ -42,6 +49,63 @@ std::vector<CElementMaterialList::Entry> Marked(const std::array<const char*, N>
     for (std::size_t i = 0; i < entries.size() && i < N; ++i) {
         entries[i].description = entries[i].text;
         entries[i].text = marks[i];
+    }
+    return entries;
+}
+
+/// The mesh list of the edited particle type when its particles are 3D models, else null.
+const CMeshListLib* GetShownModels()
+{
+    const MaterialEditorRun* run = MaterialEditorRun::GetActive();
+    const CParticlesLib* type = run ? run->GetEditedType() : nullptr;
+    if (!type || type->IsStripMode() || type->GetPictureState() == 0)
+        return nullptr;
+    return &static_cast<const CMeshListLib&>(type->models.Resolve());
+}
+
+/// One entry for each material slot of the model, and for the layer's own index: the slot's name, else its number.
+/// A slot that no base layer covers is marked.
+std::vector<CElementMaterialList::Entry> GetTextureIndexEntries(const CTrackMaterial& layer,
+                                                                const CTimelineMaterial& composition)
+{
+    const CMeshListLib* models = GetShownModels();
+    const int slots = models ? models->GetMaterialCount() : 0;
+    const int count = std::max(slots, layer.pictureData.textureIndex + 1);
+    std::vector<CElementMaterialList::Entry> entries;
+    for (int i = 0; i < count; ++i) {
+        const MESH_MATERIAL* slot = i < slots ? models->GetMaterial(i) : nullptr;
+        QString text = slot && !slot->name.empty() ? QString::fromStdString(slot->name) : QString::number(i + 1);
+        bool used = false;
+        for (const CTrackMaterial* each : composition.GetLayers())
+            used = used || (each->IsChainHead(LayerGrouping::Multitexture) && each->pictureData.textureIndex == i);
+        entries.push_back({used ? text : ">" + text, i, {}});
+    }
+    return entries;
+}
+
+/// The model's UV sets that the layer's slot may read, by the names that its parts give them.
+std::vector<CElementMaterialList::Entry> GetUvSetEntries(const CTrackMaterial& layer)
+{
+    const CMeshListLib* models = GetShownModels();
+    int sets = models ? models->GetUvSetCount() : 0;
+    if (sets == 0)
+        sets = layer.pictureData.uvSet + 1;
+    std::vector<CElementMaterialList::Entry> entries;
+    if (sets <= 1 || !models)
+        return entries;
+    for (int i = 0; i < sets; ++i) {
+        QStringList names;
+        for (int number = 0; number < models->GetModelCount(); ++number)
+            for (const MESH_PART& part : models->GetModel(number)->parts) {
+                if (part.FindSubMesh(layer.pictureData.textureIndex) == MESH_PART::kNoSubMesh ||
+                    !IsIndexBelow(i, part.uvSets.size()))
+                    continue;
+                const QString name = QString::fromStdString(part.uvSets[static_cast<std::size_t>(i)].name);
+                if (!name.isEmpty() && !names.contains(name))
+                    names.push_back(name);
+            }
+        if (!names.isEmpty())
+            entries.push_back({names.join(' '), i, {}});
     }
     return entries;
 }
@@ -227,6 +291,31 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
         second->isUsable = [combiner] { return combiner->operation != StageOperation::Argument1; };
         x += 168;
     }
+
+    // Which material slot of a 3D model the layer covers, and which of the model's UV sets it reads.
+    CElementMaterialList* textureIndex =
+        add(blending, make(
+                          kTextureIndexTag, x - 14, 104, {}, [&data] { return data.textureIndex; },
+                          [&data](int value) { data.textureIndex = value; }));
+    textureIndex->entrySource = [this, &layer] {
+        return material ? GetTextureIndexEntries(layer, material->composition)
+                        : std::vector<CElementMaterialList::Entry>{};
+    };
+    textureIndex->isShown = [&layer] { return IsBaseLayer(layer); };
+    textureIndex->isUsable = [textureIndex] { return textureIndex->GetItemCount() > 1; };
+    textureIndex->Refill();
+    CElementMaterialList* uvSet = add(blending, make(
+                                                    kUvSetTag, x + 94, 104, {}, [&data] { return data.uvSet; },
+                                                    [&data](int value) { data.uvSet = value; }));
+    uvSet->entrySource = [&layer, &data] {
+        std::vector<CElementMaterialList::Entry> entries = GetUvSetEntries(layer);
+        // A set that the model does not offer is none: the layer reads the first.
+        if (data.uvSet >= static_cast<int>(entries.size()))
+            data.uvSet = 0;
+        return entries;
+    };
+    uvSet->isShown = [&layer, uvSet] { return IsBaseLayer(layer) && uvSet->GetItemCount() > 1; };
+    uvSet->Refill();
 }
 
 void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys)

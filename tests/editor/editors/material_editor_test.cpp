@@ -1,3 +1,4 @@
+#include "editor/editors/materials/material_cells.h"
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/materials/material_preview.h"
 #include "editor/editors/materials/material_track_window.h"
@@ -8,6 +9,8 @@
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
+#include "engine/graphics/meshes/mesh_builder.h"
+#include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
 #include "tests/editor/editors/frames_fixture.h"
@@ -16,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -460,6 +464,118 @@ TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
     EXPECT_FALSE(document.CanUndo());
     RunEditor(false, [](CDialogMaterialEditor&) {});
     EXPECT_EQ(Type().GetOwner().interval1, 40);
+}
+
+/// The editor on a type of 3D particles whose model has the material slots "bark" and "leaf", each part with the
+/// UV sets "base" and "detail".
+class ModelMaterialCells : public MaterialEditor {
+protected:
+    void SetUp() override
+    {
+        FramesTest::SetUp();
+        ShowPage(0, true);
+        picture = WritePicture("layer.png", 0xFF20C040);
+        MeshSource mesh{.name = "tree",
+                        .positions = {{0, 0, 0}, {0, 9, 0}, {9, 0, 0}, {9, 9, 0}},
+                        .indices = {0, 1, 2, 1, 3, 2},
+                        .uvSets = {{.values = {{0, 1}, {0, 0}, {1, 1}, {1, 0}}, .name = "base"},
+                                   {.values = {{0, 0}, {0, 0}, {1, 1}, {1, 1}}, .name = "detail"}},
+                        .materials = {MESH_MATERIAL{.name = "bark"}, MESH_MATERIAL{.name = "leaf"}},
+                        .triangleMaterials = {0, 1}};
+        mesh.materials[0].AddTexture(MeshChannel::DiffuseColor, "bark.png");
+        mesh.materials[1].AddTexture(MeshChannel::DiffuseColor, "leaf.png");
+        const std::optional<MESH_MODEL> model = BuildMeshModel(mesh);
+        ASSERT_TRUE(model);
+        Type().models.AddModel("tree", *model);
+        ASSERT_EQ(Type().models.GetMaterialCount(), 2);
+    }
+
+public:
+    /// The layer cell of a row at that place in the blending column.
+    static CElementMaterialList* FindCell(CTrackMaterialWnd& window, int row, int x)
+    {
+        for (int i = 0; i < window.GetElementCount(); ++i) {
+            auto* cell = dynamic_cast<CElementMaterialList*>(window.GetElement(i));
+            if (cell && cell->row == window.GetRow(row) && cell->column && cell->column->id == kColumnComment &&
+                cell->x == x)
+                return cell;
+        }
+        return nullptr;
+    }
+
+    /// Clicks the cell and the menu's entry of that text.
+    static void ChooseInCell(CTrackMaterialWnd& window, int row, const CElementMaterialList& cell, const QString& text)
+    {
+        const GridRect rect = window.GetCellRect(window.FindColumnIndexById(kColumnComment), *window.GetRow(row));
+        bool chose = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || std::exchange(chose, true))
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(text)) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+            menu->close();
+        });
+        watch.start(0);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, {rect.left + cell.x + 20, rect.top + cell.y + 6});
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(chose) << ToUtf8(text);
+    }
+};
+
+TEST_F(ModelMaterialCells, TheLayerChoosesItsModelSlotAndUvSetAsOneStepEach)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 700);
+        QCoreApplication::processEvents();
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        CElementMaterialList* index = FindCell(window, 0, 462);
+        CElementMaterialList* uvSet = FindCell(window, 0, 570);
+        ASSERT_TRUE(index && uvSet);
+        ASSERT_EQ(index->GetItemCount(), 2);
+        EXPECT_EQ(index->GetItem(0).text, "bark");
+        EXPECT_EQ(index->GetItem(1).text, ">leaf") << "no layer covers it";
+        EXPECT_TRUE(index->IsEnabled());
+        ASSERT_EQ(uvSet->GetItemCount(), 2);
+        EXPECT_EQ(uvSet->GetItem(1).text, "detail");
+        EXPECT_TRUE(uvSet->IsVisible());
+
+        ChooseInCell(window, 0, *index, ">leaf");
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        EXPECT_EQ(layer.pictureData.textureIndex, 1);
+        window.grab();
+        EXPECT_EQ(FindCell(window, 0, 462)->GetItem(0).text, ">bark") << "the marks follow";
+        EXPECT_EQ(FindCell(window, 0, 462)->GetItem(1).text, "leaf");
+        ChooseInCell(window, 0, *FindCell(window, 0, 570), "detail");
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.uvSet, 1);
+
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.uvSet, 0);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.textureIndex, 1);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.textureIndex, 0);
+    });
+}
+
+TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        CElementMaterialList* index = ModelMaterialCells::FindCell(window, 0, 462);
+        CElementMaterialList* uvSet = ModelMaterialCells::FindCell(window, 0, 570);
+        ASSERT_TRUE(index && uvSet);
+        ASSERT_EQ(index->GetItemCount(), 1);
+        EXPECT_EQ(index->GetItem(0).text, "1");
+        EXPECT_FALSE(index->IsEnabled());
+        EXPECT_EQ(uvSet->GetItemCount(), 0);
+        EXPECT_FALSE(uvSet->IsVisible());
+    });
 }
 
 }  // namespace
