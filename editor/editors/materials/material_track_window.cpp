@@ -36,7 +36,9 @@ enum CellTag {
 };
 
 constexpr int kTextureColumnWidth = 410;
-constexpr int kBlendingColumnWidth = 690;
+constexpr int kBlendingColumnWidth = 470;
+/// The texture-index and UV-set cells, which take room only while the particles are 3D models.
+constexpr int kModelCellsWidth = 216;
 
 /// Short names in the cell; the menu adds what they mean.
 constexpr std::array<const char*, 7> kOperationMarks{"S1", "S2", "+", "-", "x", "x2", "x4"};
@@ -158,6 +160,8 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
 void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
 {
     material = shown;
+    GRID_COLUMN& blending = GetColumn(kColumnComment);
+    blending.width = blending.minWidth = kBlendingColumnWidth + (HasModelCells() ? kModelCellsWidth : 0);
     SetTimeline(nullptr);
     if (material) {
         SetTimeline(&material->composition);
@@ -301,7 +305,7 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
         return material ? GetTextureIndexEntries(layer, material->composition)
                         : std::vector<CElementMaterialList::Entry>{};
     };
-    textureIndex->isShown = [&layer] { return IsBaseLayer(layer); };
+    textureIndex->isShown = [this, &layer] { return IsBaseLayer(layer) && HasModelCells(); };
     textureIndex->isUsable = [textureIndex] { return textureIndex->GetItemCount() > 1; };
     textureIndex->Refill();
     CElementMaterialList* uvSet = add(blending, make(
@@ -314,7 +318,9 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
             data.uvSet = 0;
         return entries;
     };
-    uvSet->isShown = [&layer, uvSet] { return IsBaseLayer(layer) && uvSet->GetItemCount() > 1; };
+    uvSet->isShown = [this, &layer, uvSet] {
+        return IsBaseLayer(layer) && HasModelCells() && uvSet->GetItemCount() > 1;
+    };
     uvSet->Refill();
 }
 
@@ -557,6 +563,18 @@ void CTrackMaterialWnd::PaintCell(QPainter& painter, int columnId, int topRow, G
     const int group = layer.GetChainHead(LayerGrouping::Coordinates).GetGroup(LayerGrouping::Coordinates);
     if (group != CTrackMaterial::kNoGroup)
         painter.fillRect(QRect(cell.left, cell.top, 4, cell.bottom - cell.top), GetUnionColour(group));
+}
+
+bool CTrackMaterialWnd::HasModelCells() const
+{
+    // Without a model there is one slot, and nothing to choose: the time area keeps the room.
+    if (GetShownModels())
+        return true;
+    if (material)
+        for (const CTrackMaterial* layer : material->composition.GetLayers())
+            if (layer->pictureData.textureIndex > 0)
+                return true;
+    return false;
 }
 
 void CTrackMaterialWnd::Changed()

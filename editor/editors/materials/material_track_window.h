@@ -66,6 +66,8 @@ private:
     void AddLayerCells(TrackRow& row, CTrackMaterial& layer);
     void AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys);
     void Changed();
+    /// Whether the layers show the cells of a model's slots and UV sets.
+    bool HasModelCells() const;
     /// The head of the layer's texture coordinate union; null when it is in none.
     static const CTrackMaterial* GetUnionHead(const CTrackMaterial& layer);
     /// Closes the rows of the union members that have a head.

@@ -573,6 +573,7 @@ TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
         ASSERT_EQ(index->GetItemCount(), 1);
         EXPECT_EQ(index->GetItem(0).text, "1");
         EXPECT_FALSE(index->IsEnabled());
+        EXPECT_FALSE(index->IsVisible()) << "nothing to choose, and the time area keeps the room";
         EXPECT_EQ(uvSet->GetItemCount(), 0);
         EXPECT_FALSE(uvSet->IsVisible());
     });
