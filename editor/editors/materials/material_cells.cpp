@@ -75,7 +75,7 @@ bool CElementMaterialList::IsEnabled() const
 void CElementMaterialList::Paint(QPainter& painter, const GridRect& rect)
 {
     // Another cell may have changed what this one shows, as a base layer's arguments do.
-    ShowValue();
+    Refill();
     CElementList::Paint(painter, rect);
     if (caption.isEmpty())
         return;
@@ -85,6 +85,23 @@ void CElementMaterialList::Paint(QPainter& painter, const GridRect& rect)
     painter.setFont(owner ? owner->GetGridFont() : QGuiApplication::font());
     painter.drawText(QRect(rect.left - captionGap, rect.top, captionGap, rect.Height()), Qt::AlignVCenter, caption);
     painter.restore();
+}
+
+void CElementMaterialList::OnClick(int localX, int localY)
+{
+    Refill();
+    CElementList::OnClick(localX, localY);
+}
+
+void CElementMaterialList::Refill()
+{
+    if (entrySource) {
+        while (GetItemCount() > 0)
+            DeleteItem(GetItemCount() - 1);
+        for (const Entry& entry : entrySource())
+            AddItem(entry.text, entry.value, entry.description);
+    }
+    ShowValue();
 }
 
 std::vector<CElementMaterialList::Entry> GetBlendingEntries()

@@ -30,6 +30,8 @@ public:
     std::function<bool()> isShown;
     /// Whether it takes choices besides the lock.
     std::function<bool()> isUsable;
+    /// When set, the entries are built again from it before each paint and each click: they follow the model.
+    std::function<std::vector<Entry>()> entrySource;
     /// Drawn left of the cell, ending `captionGap` pixels before it.
     QString caption;
     int captionGap = 0;
@@ -40,6 +42,9 @@ public:
     bool IsVisible() const override;
     bool IsEnabled() const override;
     void Paint(QPainter& painter, const GridRect& rect) override;
+    void OnClick(int localX, int localY) override;
+    /// Takes the entries of `entrySource`, if any, and shows the layer's value among them.
+    void Refill();
 
 private:
     std::function<int()> read;

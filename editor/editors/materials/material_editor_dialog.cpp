@@ -13,6 +13,7 @@
 #include "editor/editors/materials/material_run.h"
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/editors/materials/rename_material_dialog.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/model/emitter/particle_type.h"
@@ -466,11 +467,19 @@ std::optional<CPictureListLib> CDialogMaterialEditor::LoadPictures(const QString
     return pictures;
 }
 
-std::optional<CPictureListLib> CDialogMaterialEditor::AskForPictures()
+std::optional<int> CDialogMaterialEditor::ChooseStoredPictures(const CListLib* current)
 {
-    // Until the store has a panel of its own, the pictures come from files, and enter the store.
-    FileRequest request{.slot = FolderSlot::LoadParticlePictures, .filter = MakeFileFilter(FileFilter::Pictures)};
-    return LoadPictures(GetPrompts().AskOpenPaths(request));
+    // The storage works inside the step of the caller, which it leaves open; Cancel there puts its store back.
+    return ChooseStoredList(run.GetDocument(), IsModelMode() ? StoreKind::ModelTextures : StoreKind::Textures,
+                            current && current->IsLink() ? current : nullptr, this);
+}
+
+CPictureListLib CDialogMaterialEditor::MakeStoredLink(int id) const
+{
+    CPictureListLib link;
+    link.SetOwnerManager(&GetStore());
+    link.SetLinkId(id);
+    return link;
 }
 
 void CDialogMaterialEditor::AddTexture()
@@ -478,15 +487,17 @@ void CDialogMaterialEditor::AddTexture()
     CMaterial* material = GetSelectedMaterial();
     if (!material || !addTextureButton->isEnabled())
         return;
-    std::optional<CPictureListLib> pictures = AskForPictures();
-    if (!pictures)
-        return;
     {
+        // What is done in the storage and the new layer are one step; a layer without pictures is none.
         const UndoScope scope(run.GetDocument());
-        CManager& store = GetStore();
-        CPictureListLib link;
-        link.LinkToShared(store, *pictures);
-        CTrackMaterial& layer = material->AddLayer(link);
+        const std::optional<int> id = ChooseStoredPictures(nullptr);
+        if (!id || !GetStore().FindById(*id))
+            return;
+        material = GetSelectedMaterial();
+        if (!material)
+            return;
+        CTrackMaterial& layer = material->AddLayer(MakeStoredLink(*id));
+        layer.RefreshFrames();
         layer.ForceOpacityBlending();
         material->RefreshLayers();
     }
@@ -520,16 +531,25 @@ void CDialogMaterialEditor::ChangeTextures()
     CMaterial* material = GetSelectedMaterial();
     if (!material)
         return;
-    std::optional<CPictureListLib> pictures = AskForPictures();
-    if (!pictures)
+    const CTrackMaterial* first = nullptr;
+    for (const CTrackMaterial* layer : material->composition.GetLayers())
+        if (layer->selected && !first)
+            first = layer;
+    if (!first)
         return;
     {
         const UndoScope scope(run.GetDocument());
-        CManager& store = GetStore();
+        const std::optional<int> id = ChooseStoredPictures(&first->pictures);
+        if (!id || !GetStore().FindById(*id))
+            return;
+        material = GetSelectedMaterial();
+        if (!material)
+            return;
         for (CTrackMaterial* layer : material->composition.GetLayers()) {
             if (!layer->selected)
                 continue;
-            layer->pictures.LinkToShared(store, *pictures);
+            layer->pictures = MakeStoredLink(*id);
+            layer->RefreshFrames();
             layer->ForceOpacityBlending();
         }
         material->RefreshLayers();

@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace Zuverida {
 
+class CListLib;
 class CManager;
 class CMaterial;
 class CMaterialManager;
@@ -82,7 +83,10 @@ private:
     CManager& GetStore() const;
     /// The pictures of the files; nothing when none loads.
     std::optional<CPictureListLib> LoadPictures(const QStringList& files);
-    std::optional<CPictureListLib> AskForPictures();
+    /// The identifier of a stored list of pictures that the user chooses in the storage; nothing on Cancel.
+    std::optional<int> ChooseStoredPictures(const CListLib* current);
+    /// A layer's pictures that name the stored list `id`.
+    CPictureListLib MakeStoredLink(int id) const;
     /// Shows the model as it is now: after every edit, undo and replacement.
     void Rebind();
     void FillList();

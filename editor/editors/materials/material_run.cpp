@@ -1,8 +1,11 @@
 #include "editor/editors/materials/material_run.h"
 
 #include "editor/document/document.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
 
 #include <cassert>
+#include <utility>
 
 namespace Zuverida {
 
@@ -10,9 +13,11 @@ MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CParticlesLib& typ
     : document(document), place(document.GetPlace(document.GetSelection())), modelMaterials(modelMaterials)
 {
     assert(!active && document.GetSelectedParticles() == &type);
-    (void)type;
     active = this;
     document.BeginInnerHistory();
+    // The emitter starts at once while its material is edited, so that the scene shows the layers from the start.
+    // This is no edit: the steps of the run see it as it was, and it is put back before the run ends.
+    savedInterval = std::exchange(type.GetOwner().interval1, 0.0f);
 }
 
 MaterialEditorRun::~MaterialEditorRun()
@@ -35,6 +40,8 @@ void MaterialEditorRun::Finish(bool keep)
 {
     if (std::exchange(finished, true))
         return;
+    if (CParticlesLib* type = GetEditedType())
+        type->GetOwner().interval1 = savedInterval;
     document.EndInnerHistory(keep);
 }
 

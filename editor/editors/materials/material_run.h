@@ -40,6 +40,8 @@ private:
     NodePlace place;
     bool modelMaterials;
     bool finished = false;
+    /// The emitter's first interval, which is 0 while the run lives.
+    float savedInterval = 0;
     Autosave::Pause autosavePause;
     static inline MaterialEditorRun* active = nullptr;
 };

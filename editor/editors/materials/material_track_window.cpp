@@ -3,10 +3,15 @@
 #include "editor/base/language.h"
 #include "editor/document/document.h"
 #include "editor/editors/materials/material_cells.h"
+#include "editor/editors/materials/material_run.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/layer_groups.h"
 #include "engine/graphics/materials/material.h"
+#include "engine/graphics/meshes/mesh_list.h"
+#include "engine/graphics/meshes/mesh_material.h"
+#include "engine/graphics/meshes/mesh_model.h"
+#include "engine/model/emitter/particle_type.h"
 
 #include <QPainter>
 
@@ -21,6 +26,8 @@ enum CellTag {
     kAddressUTag = 1573673,
     kAddressVTag = 1573674,
     kTimeModeTag = 343389,
+    kTextureIndexTag = 343390,
+    kUvSetTag = 343391,
     kBlendingTag = 683416,
     kOperationTag = 452456,
     kArgumentTag = 674452,
@@ -30,6 +37,8 @@ enum CellTag {
 
 constexpr int kTextureColumnWidth = 410;
 constexpr int kBlendingColumnWidth = 470;
+/// The texture-index and UV-set cells, which take room only while the particles are 3D models.
+constexpr int kModelCellsWidth = 216;
 
 /// Short names in the cell; the menu adds what they mean.
 constexpr std::array<const char*, 7> kOperationMarks{"S1", "S2", "+", "-", "x", "x2", "x4"};
@@ -42,6 +51,63 @@ std::vector<CElementMaterialList::Entry> Marked(const std::array<const char*, N>
     for (std::size_t i = 0; i < entries.size() && i < N; ++i) {
         entries[i].description = entries[i].text;
         entries[i].text = marks[i];
+    }
+    return entries;
+}
+
+/// The mesh list of the edited particle type when its particles are 3D models, else null.
+const CMeshListLib* GetShownModels()
+{
+    const MaterialEditorRun* run = MaterialEditorRun::GetActive();
+    const CParticlesLib* type = run ? run->GetEditedType() : nullptr;
+    if (!type || type->IsStripMode() || type->GetPictureState() == 0)
+        return nullptr;
+    return &static_cast<const CMeshListLib&>(type->models.Resolve());
+}
+
+/// One entry for each material slot of the model, and for the layer's own index: the slot's name, else its number.
+/// A slot that no base layer covers is marked.
+std::vector<CElementMaterialList::Entry> GetTextureIndexEntries(const CTrackMaterial& layer,
+                                                                const CTimelineMaterial& composition)
+{
+    const CMeshListLib* models = GetShownModels();
+    const int slots = models ? models->GetMaterialCount() : 0;
+    const int count = std::max(slots, layer.pictureData.textureIndex + 1);
+    std::vector<CElementMaterialList::Entry> entries;
+    for (int i = 0; i < count; ++i) {
+        const MESH_MATERIAL* slot = i < slots ? models->GetMaterial(i) : nullptr;
+        QString text = slot && !slot->name.empty() ? QString::fromStdString(slot->name) : QString::number(i + 1);
+        bool used = false;
+        for (const CTrackMaterial* each : composition.GetLayers())
+            used = used || (each->IsChainHead(LayerGrouping::Multitexture) && each->pictureData.textureIndex == i);
+        entries.push_back({used ? text : ">" + text, i, {}});
+    }
+    return entries;
+}
+
+/// The model's UV sets that the layer's slot may read, by the names that its parts give them.
+std::vector<CElementMaterialList::Entry> GetUvSetEntries(const CTrackMaterial& layer)
+{
+    const CMeshListLib* models = GetShownModels();
+    int sets = models ? models->GetUvSetCount() : 0;
+    if (sets == 0)
+        sets = layer.pictureData.uvSet + 1;
+    std::vector<CElementMaterialList::Entry> entries;
+    if (sets <= 1 || !models)
+        return entries;
+    for (int i = 0; i < sets; ++i) {
+        QStringList names;
+        for (int number = 0; number < models->GetModelCount(); ++number)
+            for (const MESH_PART& part : models->GetModel(number)->parts) {
+                if (part.FindSubMesh(layer.pictureData.textureIndex) == MESH_PART::kNoSubMesh ||
+                    !IsIndexBelow(i, part.uvSets.size()))
+                    continue;
+                const QString name = QString::fromStdString(part.uvSets[static_cast<std::size_t>(i)].name);
+                if (!name.isEmpty() && !names.contains(name))
+                    names.push_back(name);
+            }
+        if (!names.isEmpty())
+            entries.push_back({names.join(' '), i, {}});
     }
     return entries;
 }
@@ -94,6 +160,8 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
 void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
 {
     material = shown;
+    GRID_COLUMN& blending = GetColumn(kColumnComment);
+    blending.width = blending.minWidth = kBlendingColumnWidth + (HasModelCells() ? kModelCellsWidth : 0);
     SetTimeline(nullptr);
     if (material) {
         SetTimeline(&material->composition);
@@ -170,8 +238,18 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
                      [this, &layer](int value) {
                          const double duration = GetTimeline().GetDuration();
                          layer.SetLifeBased(value == 1);
-                         if (value == 1)
-                             layer.SetTimeScale(duration, layer.sourceLength > 0 ? layer.sourceLength : duration);
+                         if (value == 1) {
+                             // Keys made over another length of the material keep their place in a life: their
+                             // periods and times follow the length that the material has now.
+                             const double length = layer.sourceLength;
+                             if (length > 0 && duration > 0 && duration != length)
+                                 for (CKeyArray* keys : {static_cast<CKeyArray*>(&layer.GetTransform().anchor),
+                                                         static_cast<CKeyArray*>(&layer.GetTransform().position),
+                                                         static_cast<CKeyArray*>(&layer.GetTransform().scale),
+                                                         static_cast<CKeyArray*>(&layer.GetTransform().rotation)})
+                                     keys->loopPeriod /= duration / length;
+                             layer.SetTimeScale(duration, length > 0 ? length : duration);
+                         }
                          layer.MarkStepsForRebuild();
                      }));
 
@@ -217,6 +295,33 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
         second->isUsable = [combiner] { return combiner->operation != StageOperation::Argument1; };
         x += 168;
     }
+
+    // Which material slot of a 3D model the layer covers, and which of the model's UV sets it reads.
+    CElementMaterialList* textureIndex =
+        add(blending, make(
+                          kTextureIndexTag, x - 14, 104, {}, [&data] { return data.textureIndex; },
+                          [&data](int value) { data.textureIndex = value; }));
+    textureIndex->entrySource = [this, &layer] {
+        return material ? GetTextureIndexEntries(layer, material->composition)
+                        : std::vector<CElementMaterialList::Entry>{};
+    };
+    textureIndex->isShown = [this, &layer] { return IsBaseLayer(layer) && HasModelCells(); };
+    textureIndex->isUsable = [textureIndex] { return textureIndex->GetItemCount() > 1; };
+    textureIndex->Refill();
+    CElementMaterialList* uvSet = add(blending, make(
+                                                    kUvSetTag, x + 94, 104, {}, [&data] { return data.uvSet; },
+                                                    [&data](int value) { data.uvSet = value; }));
+    uvSet->entrySource = [&layer, &data] {
+        std::vector<CElementMaterialList::Entry> entries = GetUvSetEntries(layer);
+        // A set that the model does not offer is none: the layer reads the first.
+        if (data.uvSet >= static_cast<int>(entries.size()))
+            data.uvSet = 0;
+        return entries;
+    };
+    uvSet->isShown = [this, &layer, uvSet] {
+        return IsBaseLayer(layer) && HasModelCells() && uvSet->GetItemCount() > 1;
+    };
+    uvSet->Refill();
 }
 
 void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys)
@@ -305,9 +410,51 @@ void CTrackMaterialWnd::RunMenuItem(int item)
             break;
         }
         CompactGroups(material->composition);
+        if (coordinates)
+            CollapseUnionMembers();
         material->RefreshLayers();
     }
     Changed();
+}
+
+const CTrackMaterial* CTrackMaterialWnd::GetUnionHead(const CTrackMaterial& layer)
+{
+    if (layer.GetGroup(LayerGrouping::Coordinates) == CTrackMaterial::kNoGroup)
+        return nullptr;
+    return &layer.GetChainHead(LayerGrouping::Coordinates);
+}
+
+void CTrackMaterialWnd::CollapseUnionMembers()
+{
+    // A member moves its texture coordinates with the head's keys, so only the head's row opens.
+    for (int i = 0; i < GetRowCount(); ++i) {
+        auto& layer = static_cast<CTrackMaterial&>(GetTrack(i));
+        const CTrackMaterial* head = GetUnionHead(layer);
+        if (head && head != &layer && layer.expanded) {
+            layer.expanded = false;
+            GetRow(i)->SetExpanded(false);
+        }
+    }
+    RecalcLayout();
+}
+
+void CTrackMaterialWnd::ToggleExpanded(int index)
+{
+    const auto& layer = static_cast<const CTrackMaterial&>(GetTrack(index));
+    const CTrackMaterial* head = GetUnionHead(layer);
+    if (!head) {
+        CTrackWnd::ToggleExpanded(index);
+        return;
+    }
+    // A layer of a union opens and closes its head's row.
+    const int headRow = FindLayerRow(*head);
+    if (headRow < 0)
+        return;
+    CTrack& track = GetTrack(headRow);
+    track.expanded = !track.expanded;
+    GetRow(headRow)->SetExpanded(track.expanded);
+    RecalcLayout();
+    update();
 }
 
 void CTrackMaterialWnd::OnCellRightClick(int, int topRow, GRID_ROW*, int, int localX, int localY, int)
@@ -416,6 +563,18 @@ void CTrackMaterialWnd::PaintCell(QPainter& painter, int columnId, int topRow, G
     const int group = layer.GetChainHead(LayerGrouping::Coordinates).GetGroup(LayerGrouping::Coordinates);
     if (group != CTrackMaterial::kNoGroup)
         painter.fillRect(QRect(cell.left, cell.top, 4, cell.bottom - cell.top), GetUnionColour(group));
+}
+
+bool CTrackMaterialWnd::HasModelCells() const
+{
+    // Without a model there is one slot, and nothing to choose: the time area keeps the room.
+    if (GetShownModels())
+        return true;
+    if (material)
+        for (const CTrackMaterial* layer : material->composition.GetLayers())
+            if (layer->pictureData.textureIndex > 0)
+                return true;
+    return false;
 }
 
 void CTrackMaterialWnd::Changed()

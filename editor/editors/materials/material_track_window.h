@@ -43,6 +43,9 @@ public:
     /// Runs after every change that the window made to the material.
     std::function<void()> onChanged;
 
+    /// A layer of a texture coordinate union opens and closes its head's row.
+    void ToggleExpanded(int row) override;
+
     /// The index of the layer that a row shows, or -1.
     int FindLayerRow(const CTrackMaterial& layer) const;
 
@@ -63,6 +66,12 @@ private:
     void AddLayerCells(TrackRow& row, CTrackMaterial& layer);
     void AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys);
     void Changed();
+    /// Whether the layers show the cells of a model's slots and UV sets.
+    bool HasModelCells() const;
+    /// The head of the layer's texture coordinate union; null when it is in none.
+    static const CTrackMaterial* GetUnionHead(const CTrackMaterial& layer);
+    /// Closes the rows of the union members that have a head.
+    void CollapseUnionMembers();
 
     CMaterial* material = nullptr;
 };

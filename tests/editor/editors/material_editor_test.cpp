@@ -1,17 +1,25 @@
+#include "editor/editors/materials/material_cells.h"
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/materials/material_preview.h"
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/editors/materials/rename_material_dialog.h"
+#include "editor/editors/storage/storage_dialog.h"
+#include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
+#include "engine/graphics/meshes/mesh_builder.h"
+#include "engine/graphics/meshes/mesh_list.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
 #include "tests/editor/editors/frames_fixture.h"
 #include "tests/support/test_pictures.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -49,6 +57,13 @@ protected:
         auto* button = editor.findChild<QToolButton*>(name);
         ASSERT_TRUE(button) << name;
         ASSERT_TRUE(button->isEnabled()) << name;
+        AnsweringOver(editor, answer, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    /// Has `answer` work the dialog that `action` opens over the editor, if any.
+    static void AnsweringOver(CDialogMaterialEditor& editor, const std::function<void(QDialog&)>& answer,
+                              const std::function<void()>& action)
+    {
         QTimer watch;
         bool answered = !answer;
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -57,9 +72,9 @@ protected:
                 answer(*dialog);
         });
         watch.start(0);
-        QTest::mouseClick(button, Qt::LeftButton);
+        action();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(answered) << name;
+        EXPECT_TRUE(answered);
     }
 
     /// Creates a shared material under the proposed name, which the edited type then uses.
@@ -69,10 +84,52 @@ protected:
                     [](QDialog& rename) { QTest::keyClick(rename.findChild<QLineEdit*>("1212"), Qt::Key_Return); });
     }
 
+    /// Adds a layer of `picture`, which the storage loads when it does not hold it yet, and which is chosen there.
     void AddLayer(CDialogMaterialEditor& editor)
     {
         user.paths = {picture};
-        ClickButton(editor, "AddTexture");
+        const std::string name = ToUtf8(QFileInfo(picture).fileName());
+        ClickButton(editor, "AddTexture", [&](QDialog& dialog) {
+            auto& storage = dynamic_cast<CDialogManager&>(dialog);
+            if (StoredCell(name) < 0)
+                ClickIn(storage, 1120);
+            ChooseStored(storage, name);
+        });
+    }
+
+    /// The storage's cell of the stored list of those pictures, or -1.
+    int StoredCell(const std::string& names) const
+    {
+        CManager& store = *Resources().pictures;
+        for (int index = 0; index < store.GetListCount(); ++index)
+            if (NamesIn(*store.GetList(index)) == names)
+                return index;
+        return -1;
+    }
+
+    /// Clicks that cell, and Select; Cancel when there is none.
+    void ChooseStored(CDialogManager& storage, const std::string& names) const
+    {
+        const int cell = StoredCell(names);
+        if (cell < 0) {
+            ADD_FAILURE() << names << " is not stored";
+            storage.reject();
+            return;
+        }
+        QTest::mouseClick(storage.GetPanel().viewport(), Qt::LeftButton, {},
+                          storage.GetPanel().GetCurrentSection()->GetCellRect(cell).center());
+        ClickIn(storage, 1140);
+        if (storage.isVisible()) {
+            ADD_FAILURE() << "Select did not close the storage";
+            storage.reject();
+        }
+    }
+
+    static void ClickIn(QWidget& parent, int id)
+    {
+        auto* control = parent.findChild<QWidget*>(QString::number(id));
+        ASSERT_TRUE(control && control->isEnabled()) << id;
+        QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
     }
 
     QString picture;
@@ -311,6 +368,214 @@ TEST_F(MaterialEditor, TheMenuGroupsSelectedLayersAsOneStep)
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         for (const CTrackMaterial* layer : editor.GetSelectedMaterial()->composition.GetLayers())
             EXPECT_EQ(layer->GetGroup(LayerGrouping::Multitexture), CTrackMaterial::kNoGroup);
+    });
+}
+
+TEST_F(MaterialEditor, LayersTakeTheirPicturesFromTheStorage)
+{
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        CMaterial* material = editor.GetSelectedMaterial();
+        // Undo replaces the store: it is looked up each time.
+        const auto lists = [&] { return Resources().pictures->GetListCount(); };
+        const int stored = lists();
+        ASSERT_TRUE(material->GetLayerPicture(1).LinksTo(*Resources().pictures->GetList(StoredCell("layer.png"))));
+
+        // Another picture for the first layer, from the menu: one step.
+        material->GetLayer(0).selected = true;
+        material->GetLayer(1).selected = false;
+        AnsweringOver(
+            editor,
+            [&](QDialog& storage) {
+                EXPECT_EQ(dynamic_cast<CDialogManager&>(storage).GetPanel().GetCurrentCell(), StoredCell("picture.png"))
+                    << "the layer's own pictures are chosen at first";
+                ChooseStored(dynamic_cast<CDialogManager&>(storage), "layer.png");
+            },
+            [&] { editor.GetTrackWindow().RunMenuItem(CTrackMaterialWnd::kTextureChangeFromStore); });
+        material = editor.GetSelectedMaterial();
+        EXPECT_EQ(NamesIn(material->GetLayerPicture(0)), "layer.png");
+        EXPECT_EQ(lists(), stored);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(NamesIn(editor.GetSelectedMaterial()->GetLayerPicture(0)), "picture.png");
+
+        // A picture loaded into the storage, then Cancel there: neither the store nor the layers change.
+        user.paths = {WritePicture("other.png", 0xFF804020)};
+        ClickButton(editor, "AddTexture", [&](QDialog& storage) {
+            ClickIn(storage, 1120);
+            EXPECT_EQ(lists(), stored + 1);
+            ClickIn(storage, 2);
+        });
+        EXPECT_EQ(lists(), stored);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 2);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 1) << "the Cancel left no step of its own";
+    });
+}
+
+TEST_F(MaterialEditor, AUnionOpensItsHeadsRowOnly)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        AddLayer(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        for (int row = 0; row < 3; ++row)
+            if (window.GetTrack(row).expanded != (row == 2))
+                window.ToggleExpanded(row);
+        ASSERT_TRUE(window.GetTrack(2).expanded);
+        CMaterial& material = *editor.GetSelectedMaterial();
+        material.GetLayer(1).selected = material.GetLayer(2).selected = true;
+        window.RunMenuItem(CTrackMaterialWnd::kTexturecoordCreate);
+        ASSERT_EQ(editor.GetSelectedMaterial()->GetLayer(2).GetGroup(LayerGrouping::Coordinates), 0);
+        EXPECT_FALSE(window.GetTrack(2).expanded) << "a member closes when it joins";
+        EXPECT_FALSE(window.GetRow(2)->expanded);
+
+        // Opening a member opens its head, and closing it closes the head.
+        for (const CTrack* track : window.GetTimeline().GetTracks())
+            const_cast<CTrack*>(track)->selected = false;
+        for (const bool open : {true, false}) {
+            window.ToggleExpanded(2);
+            EXPECT_EQ(window.GetTrack(1).expanded, open);
+            EXPECT_EQ(window.GetRow(1)->expanded, open);
+            EXPECT_FALSE(window.GetTrack(2).expanded);
+            EXPECT_FALSE(window.GetTrack(0).expanded);
+        }
+        // Outside a union a row opens itself.
+        window.ToggleExpanded(0);
+        EXPECT_TRUE(window.GetTrack(0).expanded);
+        EXPECT_FALSE(window.GetTrack(1).expanded);
+    });
+}
+
+TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
+{
+    Type().GetOwner().interval1 = 40;
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        EXPECT_EQ(Type().GetOwner().interval1, 0);
+        CreateShared(editor);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Type().GetOwner().interval1, 0) << "undo keeps it at 0";
+        CreateShared(editor);
+    });
+    EXPECT_EQ(Type().GetOwner().interval1, 40);
+    document.Undo();
+    EXPECT_EQ(Type().GetOwner().interval1, 40) << "the step holds the interval as it was";
+    EXPECT_FALSE(document.CanUndo());
+    RunEditor(false, [](CDialogMaterialEditor&) {});
+    EXPECT_EQ(Type().GetOwner().interval1, 40);
+}
+
+/// The editor on a type of 3D particles whose model has the material slots "bark" and "leaf", each part with the
+/// UV sets "base" and "detail".
+class ModelMaterialCells : public MaterialEditor {
+protected:
+    void SetUp() override
+    {
+        FramesTest::SetUp();
+        ShowPage(0, true);
+        picture = WritePicture("layer.png", 0xFF20C040);
+        MeshSource mesh{.name = "tree",
+                        .positions = {{0, 0, 0}, {0, 9, 0}, {9, 0, 0}, {9, 9, 0}},
+                        .indices = {0, 1, 2, 1, 3, 2},
+                        .uvSets = {{.values = {{0, 1}, {0, 0}, {1, 1}, {1, 0}}, .name = "base"},
+                                   {.values = {{0, 0}, {0, 0}, {1, 1}, {1, 1}}, .name = "detail"}},
+                        .materials = {MESH_MATERIAL{.name = "bark"}, MESH_MATERIAL{.name = "leaf"}},
+                        .triangleMaterials = {0, 1}};
+        mesh.materials[0].AddTexture(MeshChannel::DiffuseColor, "bark.png");
+        mesh.materials[1].AddTexture(MeshChannel::DiffuseColor, "leaf.png");
+        const std::optional<MESH_MODEL> model = BuildMeshModel(mesh);
+        ASSERT_TRUE(model);
+        Type().models.AddModel("tree", *model);
+        ASSERT_EQ(Type().models.GetMaterialCount(), 2);
+    }
+
+public:
+    /// The layer cell of a row at that place in the blending column.
+    static CElementMaterialList* FindCell(CTrackMaterialWnd& window, int row, int x)
+    {
+        for (int i = 0; i < window.GetElementCount(); ++i) {
+            auto* cell = dynamic_cast<CElementMaterialList*>(window.GetElement(i));
+            if (cell && cell->row == window.GetRow(row) && cell->column && cell->column->id == kColumnComment &&
+                cell->x == x)
+                return cell;
+        }
+        return nullptr;
+    }
+
+    /// Clicks the cell and the menu's entry of that text.
+    static void ChooseInCell(CTrackMaterialWnd& window, int row, const CElementMaterialList& cell, const QString& text)
+    {
+        const GridRect rect = window.GetCellRect(window.FindColumnIndexById(kColumnComment), *window.GetRow(row));
+        bool chose = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || std::exchange(chose, true))
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(text)) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+            menu->close();
+        });
+        watch.start(0);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, {rect.left + cell.x + 20, rect.top + cell.y + 6});
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(chose) << ToUtf8(text);
+    }
+};
+
+TEST_F(ModelMaterialCells, TheLayerChoosesItsModelSlotAndUvSetAsOneStepEach)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 700);
+        QCoreApplication::processEvents();
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        CElementMaterialList* index = FindCell(window, 0, 462);
+        CElementMaterialList* uvSet = FindCell(window, 0, 570);
+        ASSERT_TRUE(index && uvSet);
+        ASSERT_EQ(index->GetItemCount(), 2);
+        EXPECT_EQ(index->GetItem(0).text, "bark");
+        EXPECT_EQ(index->GetItem(1).text, ">leaf") << "no layer covers it";
+        EXPECT_TRUE(index->IsEnabled());
+        ASSERT_EQ(uvSet->GetItemCount(), 2);
+        EXPECT_EQ(uvSet->GetItem(1).text, "detail");
+        EXPECT_TRUE(uvSet->IsVisible());
+
+        ChooseInCell(window, 0, *index, ">leaf");
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        EXPECT_EQ(layer.pictureData.textureIndex, 1);
+        window.grab();
+        EXPECT_EQ(FindCell(window, 0, 462)->GetItem(0).text, ">bark") << "the marks follow";
+        EXPECT_EQ(FindCell(window, 0, 462)->GetItem(1).text, "leaf");
+        ChooseInCell(window, 0, *FindCell(window, 0, 570), "detail");
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.uvSet, 1);
+
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.uvSet, 0);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.textureIndex, 1);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.textureIndex, 0);
+    });
+}
+
+TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        CElementMaterialList* index = ModelMaterialCells::FindCell(window, 0, 462);
+        CElementMaterialList* uvSet = ModelMaterialCells::FindCell(window, 0, 570);
+        ASSERT_TRUE(index && uvSet);
+        ASSERT_EQ(index->GetItemCount(), 1);
+        EXPECT_EQ(index->GetItem(0).text, "1");
+        EXPECT_FALSE(index->IsEnabled());
+        EXPECT_FALSE(index->IsVisible()) << "nothing to choose, and the time area keeps the room";
+        EXPECT_EQ(uvSet->GetItemCount(), 0);
+        EXPECT_FALSE(uvSet->IsVisible());
     });
 }
 
