@@ -6,6 +6,12 @@
 #include "editor/dialogs/variables/variable_name_dialog.h"
 #include "editor/grid/grid_list.h"
 #include "editor/grid/grid_valuer.h"
+#include "engine/graphics/materials/material.h"
+#include "engine/graphics/materials/material_library.h"
+#include "engine/graphics/shaders/shader.h"
+#include "engine/graphics/shaders/shader_usage.h"
+#include "engine/graphics/shaders/technique.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 
@@ -24,6 +30,50 @@ constexpr const char* kStateFile = "var1.pto";
 constexpr int kEditorHeight = 128;
 constexpr int kCommitPeriod = 1000;
 constexpr QColor kUnusedDiagramColour(255, 0, 0);
+constexpr QColor kUsedColour(0, 0, 255);
+
+/// The shader items that the materials of these particle types draw with.
+std::vector<const CShaderBaseItem*> GatherShaderItems(const std::vector<const CParticlesLib*>& types)
+{
+    std::vector<const CShaderBaseItem*> found;
+    for (const CParticlesLib* type : types) {
+        const CMaterial* material = type->materialLink.Resolve();
+        const std::shared_ptr<MaterialLibrary>& library = type->materialLink.library;
+        if (!material || !library)
+            continue;
+        ShaderUsage usage(library->shaders);
+        material->CollectShaders(usage);
+        for (const CShaderBaseItem* item : library->shaders.Items())
+            if (usage.Uses(*item) && std::ranges::find(found, item) == found.end())
+                found.push_back(item);
+    }
+    return found;
+}
+
+/// Whether a shader reads the variable: an emitter's through a bound constant of a technique, a particle type's as
+/// an input of each particle. Only a diagram, or a float of an emitter, can be read so.
+bool IsReadByShaders(const CMeta& variable, VariableOwner owner, const std::vector<const CShaderBaseItem*>& items)
+{
+    const bool readable =
+        variable.type == MetaType::Diagram || (variable.type == MetaType::Float && owner == VariableOwner::Emitter);
+    if (!readable || owner == VariableOwner::Folder)
+        return false;
+    for (const CShaderBaseItem* item : items) {
+        if (owner == VariableOwner::Emitter) {
+            if (const auto* technique = item->As<CTechnique>()) {
+                for (const auto* table : {&technique->vertexConstants, &technique->pixelConstants})
+                    for (const TECHNIQUE_CONSTANT& constant : *table)
+                        if (constant.componentCount == 0 && constant.variableName == variable.name)
+                            return true;
+            }
+        } else if (const auto* shader = item->As<CShader>()) {
+            for (const SHADER_INPUT& input : shader->particleInputs)
+                if (input.input == ParticleInput::User && input.userName == variable.name)
+                    return true;
+        }
+    }
+    return false;
+}
 
 /// A cell of a variable's row, which finds the variable by the row's place.
 template <typename Base>
@@ -153,7 +203,9 @@ void CGridVariableWnd::PaintCell(QPainter& painter, int columnId, int topRow, GR
     if (columnId == kVariableNameColumn) {
         text = ' ' + QString::fromStdString(variable.name);
         // A diagram of a particle type's own list counts only where something uses it.
-        if (variable.type == MetaType::Diagram && isParticlesOwnList)
+        if (isUsed && isUsed(variable))
+            colour = kUsedColour;
+        else if (variable.type == MetaType::Diagram && isParticlesOwnList)
             colour = kUnusedDiagramColour;
     } else if (columnId == kVariableValueColumn && variable.type == MetaType::String) {
         text = ' ' + QString::fromStdString(variable.stringValue).simplified();
@@ -264,6 +316,18 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
             ShowEditorFor(row);
     };
     grid->BindButtons(*this, {rename, create, remove});
+
+    // The shaders that could read the variables are those of the selected emitter's or particle type's materials.
+    std::vector<const CParticlesLib*> types;
+    if (owner == VariableOwner::Particles && document.GetSelectedParticles()) {
+        types.push_back(document.GetSelectedParticles());
+    } else if (owner == VariableOwner::Emitter && document.GetSelectedEmitter()) {
+        for (const auto& type : document.GetSelectedEmitter()->GetParticlesTypes())
+            types.push_back(type.get());
+    }
+    grid->isUsed = [this, items = GatherShaderItems(types)](const CMeta& variable) {
+        return IsReadByShaders(variable, this->owner, items);
+    };
 
     RestoreDialogRect(*this, kStateFile);
     grid->RebuildRows();

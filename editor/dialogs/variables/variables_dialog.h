@@ -34,6 +34,8 @@ public:
     CMetaList& GetList() const { return list; }
     /// Whether the type list offers "diagram" for that variable.
     bool OffersDiagram(int row) const;
+    /// Whether a shader of the owner's materials reads the variable; its name is then drawn in blue.
+    std::function<bool(const CMeta&)> isUsed;
 
 protected:
     void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
