@@ -31,6 +31,9 @@ public:
 
     CParticlesDoc& GetDocument() const { return graph.GetDocument(); }
     const CurveGraph& GetGraph() const { return graph; }
+    /// Shows the curves that `source` finds by the numbers the window was made with, instead of the selection's, as
+    /// for the curves that a variable holds. Takes effect at the next `Refresh`.
+    void SetCurveSource(std::function<CParamLib*(int parameter)> source) { graph.SetCurveSource(std::move(source)); }
     /// The current curve; null while nothing is selected that has it.
     CParamLib* GetParam() const { return graph.GetParam(); }
     /// Empty for a control that the window does not show now.

@@ -18,7 +18,7 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
     commands.Bind(Command::Events, {[&document, &parent] { RunEventDialog(document, &parent); },
                                     [&document] { return document.GetSelectedParticles() != nullptr; }});
     commands.Bind(Command::CustomVariables,
-                  {[&document, &parent] { RunVariablesDialog(document, &parent); },
+                  {[&commands, &document, &parent] { RunVariablesDialog(document, commands, &parent); },
                    [&document] {
                        const TreeNode node = document.GetSelection();
                        return node.type || (node.item && (node.item->IsFolder() || node.item->IsParticleSystem()));
@@ -27,7 +27,9 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
                                                           {Command::AutoVariablesEmitter, VariableOwner::Emitter},
                                                           {Command::AutoVariablesType, VariableOwner::Particles}};
     for (const auto& [command, owner] : defaults)
-        commands.Bind(command, {[&document, &parent, owner] { RunDefaultVariablesDialog(document, owner, &parent); }});
+        commands.Bind(command, {[&commands, &document, &parent, owner] {
+                          RunDefaultVariablesDialog(document, commands, owner, &parent);
+                      }});
     commands.Bind(Command::MaximalBox,
                   {[&document, &parent] { RunBBoxDialog(document, &parent); },
                    [&document] {

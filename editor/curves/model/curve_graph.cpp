@@ -78,6 +78,17 @@ int CurveGraph::GetRowCount() const
     return IsStacked() ? std::max(static_cast<int>(shown), 1) : 1;
 }
 
+void CurveGraph::SetCurveSource(std::function<CParamLib*(int parameter)> newSource)
+{
+    source = std::move(newSource);
+    outdated = true;
+}
+
+CParamLib* CurveGraph::Find(int parameter) const
+{
+    return source ? source(parameter) : FindCurve(document, owner, parameter);
+}
+
 std::string CurveGraph::NameSelection() const
 {
     const CItem2* item = document.GetSelectedObject();
@@ -89,7 +100,7 @@ bool CurveGraph::FollowDocument()
 {
     bool changed = false;
     for (GRAPH_CURVE& entry : entries) {
-        const CParamLib* curve = FindCurve(document, owner, entry.parameter);
+        const CParamLib* curve = Find(entry.parameter);
         if (curve && (outdated || entry.descriptor != &curve->GetDescriptor())) {
             entry = {entry.parameter, *curve, &curve->GetDescriptor()};
             changed = true;
@@ -126,7 +137,7 @@ void CurveGraph::WriteViews()
                         view.shown, view.locked, view.modeValue1, view.modeValue2);
     };
     for (const GRAPH_CURVE& entry : entries) {
-        CParamLib* curve = FindCurve(document, owner, entry.parameter);
+        CParamLib* curve = Find(entry.parameter);
         if (curve && entry.descriptor == &curve->GetDescriptor())
             adjustable(*curve) = adjustable(entry.view);
     }

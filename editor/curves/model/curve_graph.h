@@ -37,12 +37,15 @@ public:
 
     CParticlesDoc& GetDocument() const { return document; }
     GraphOwner GetOwner() const { return owner; }
+    /// Where the curves are found by their numbers instead of the selection, as for curves that a variable holds.
+    /// Null restores the selection.
+    void SetCurveSource(std::function<CParamLib*(int parameter)> source);
 
     // ---- Curves
 
     int GetCurveCount() const { return static_cast<int>(entries.size()); }
     int GetParameter(int entry) const { return entries[entry].parameter; }
-    CParamLib* GetParam(int entry) const { return FindCurve(document, owner, GetParameter(entry)); }
+    CParamLib* GetParam(int entry) const { return Find(GetParameter(entry)); }
     CParamLib* GetParam() const { return GetParam(current); }
     /// The number of a curve's lines that are drawn.
     int GetLineCount(const CParamLib& curve) const;
@@ -100,6 +103,7 @@ public:
     void BringCurvesIntoView();
 
 private:
+    CParamLib* Find(int parameter) const;
     std::string NameSelection() const;
     void WriteViews();
     int GetSplitGap() const { return IsStacked() ? kGapStacked : kGapSideBySide; }
@@ -109,6 +113,7 @@ private:
 
     CParticlesDoc& document;
     GraphOwner owner;
+    std::function<CParamLib*(int parameter)> source;
     /// Names the emitter or particle type that the views are from.
     std::string viewedObject;
     bool outdated = true;

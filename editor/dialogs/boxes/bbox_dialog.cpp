@@ -1,6 +1,7 @@
 #include "editor/dialogs/boxes/bbox_dialog.h"
 
 #include "editor/base/language.h"
+#include "editor/dialogs/boxes/bbox_view.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
 #include "engine/model/items/scene_item.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -33,9 +35,22 @@ ValueBinding Bind(auto& field)
 
 }  // namespace
 
-CDialogBBox::CDialogBBox(CItem2& item, const BBOX_SETTINGS& original, QWidget* parent)
-    : CDialogValuer(Text("MBBox"), parent), item(item), settings(original)
+CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& item, const BBOX_SETTINGS& original,
+                         QWidget* parent)
+    : CDialogValuer(Text("MBBox"), parent), item(item), settings(original),
+      preview(std::make_unique<ScenePreview>(document))
 {
+    scope.UseTemporaryTrack(item, item.IsItem3d());
+    scope.UseSceneWindow(parent);
+    document.RestartAnimation();
+    sceneWindow = new CTVBBox(*preview, settings, item.IsItem3d());
+    sceneWindow->setObjectName("5");
+    sceneWindow->setMinimumSize(480, 320);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, sceneWindow, 1);
+    outlineTicks.setInterval(300);
+    connect(&outlineTicks, &QTimer::timeout, sceneWindow, [this] { sceneWindow->update(); });
+    outlineTicks.start();
+
     QFormLayout& form = GetForm();
     form.addRow(Text("BBox Loop"),
                 controls.AddComboBox(kLoop, Texts({"Loop emitter No", "Loop emitter Loop", "Loop emitter Forever"}),
@@ -113,6 +128,8 @@ CDialogBBox::CDialogBBox(CItem2& item, const BBOX_SETTINGS& original, QWidget* p
 CDialogBBox::~CDialogBBox()
 {
     StopCalculation();
+    // The window shows the preview, which must outlive it.
+    delete sceneWindow;
 }
 
 void CDialogBBox::ToggleCalculation()
@@ -122,7 +139,7 @@ void CDialogBBox::ToggleCalculation()
         return;
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        child->setEnabled(child == calculate || child == progress);
+        child->setEnabled(child == calculate || child == progress || child == sceneWindow);
     emitter = std::make_unique<Rehearsal>(item);
     run = std::make_unique<LargestBoxRun>(*emitter, settings);
     calculate->setText(Text("BBox Interrupt"));
@@ -171,8 +188,8 @@ void RunBBoxDialog(CParticlesDoc& document, QWidget* parent)
         return;
     std::optional<BBOX_SETTINGS> chosen;
     {
-        const DialogScope scope(document);
-        CDialogBBox dialog(*item, item->boundingBox, parent);
+        DialogScope scope(document);
+        CDialogBBox dialog(document, scope, *item, item->boundingBox, parent);
         if (dialog.exec() == QDialog::Accepted)
             chosen = dialog.GetSettings();
     }

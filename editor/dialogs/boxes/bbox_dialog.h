@@ -13,18 +13,26 @@ class QPushButton;
 namespace Zuverida {
 
 class CItem2;
+class CTVBBox;
+class DialogScope;
 class LargestBoxRun;
 class Rehearsal;
+class ScenePreview;
 
 /// Finds the largest box that the particles of an item fill while it plays, in passes that the record describes, and
 /// lets the user type the box and a margin. It edits a copy; the opener keeps it or drops it.
+///
+/// The item plays in a scene window of the dialog's own, with the outline of the box over it. There it plays at the
+/// origin, on a bare track that `scope` puts in place of its own while the dialog is open.
 class CDialogBBox : public CDialogValuer {
 public:
-    CDialogBBox(CItem2& item, const BBOX_SETTINGS& settings, QWidget* parent = nullptr);
+    CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& item, const BBOX_SETTINGS& settings,
+                QWidget* parent = nullptr);
     ~CDialogBBox() override;
 
     const BBOX_SETTINGS& GetSettings() const { return settings; }
     bool IsCalculating() const { return run != nullptr; }
+    CTVBBox& GetSceneWindow() const { return *sceneWindow; }
     /// Starts a calculation, or stops the one that runs.
     void ToggleCalculation();
 
@@ -38,6 +46,10 @@ private:
     std::unique_ptr<Rehearsal> emitter;
     std::unique_ptr<LargestBoxRun> run;
     QTimer ticks;
+    /// The outline follows typed values within this time.
+    QTimer outlineTicks;
+    std::unique_ptr<ScenePreview> preview;
+    CTVBBox* sceneWindow;
     QPushButton* calculate;
     QLabel* progress;
 };

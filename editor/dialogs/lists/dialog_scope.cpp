@@ -1,6 +1,9 @@
 #include "editor/dialogs/lists/dialog_scope.h"
 
 #include "editor/base/folders.h"
+#include "editor/sceneview/scene_window.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/tracks/track_kinds.h"
 
 #include <QFile>
 #include <QWidget>
@@ -9,6 +12,41 @@
 #include <array>
 
 namespace Zuverida {
+
+DialogScope::~DialogScope()
+{
+    RestoreTrack();
+    for (CTV* window : stoppedWindows)
+        window->StartAnimation();
+}
+
+void DialogScope::UseSceneWindow(QWidget* mainWindow)
+{
+    if (!mainWindow || !stoppedWindows.empty())
+        return;
+    const QList<CTV*> found = mainWindow->findChildren<CTV*>();
+    stoppedWindows.assign(found.begin(), found.end());
+    for (CTV* window : stoppedWindows)
+        window->StopAnimation();
+}
+
+void DialogScope::UseTemporaryTrack(CItem2& item, bool is3d)
+{
+    if (trackOwner)
+        return;
+    trackOwner = &item;
+    trackIs3d = is3d;
+    ownTrack = item.ShareTrack(is3d);
+    item.SetTrack(is3d, std::make_shared<CTrackEmpty>(item.timeline, is3d));
+}
+
+void DialogScope::RestoreTrack()
+{
+    if (!trackOwner)
+        return;
+    trackOwner->SetTrack(trackIs3d, std::move(ownTrack));
+    trackOwner = nullptr;
+}
 
 void RestoreDialogRect(QWidget& dialog, const char* fileName)
 {

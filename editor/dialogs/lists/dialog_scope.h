@@ -3,11 +3,17 @@
 #include "editor/document/autosave.h"
 #include "editor/document/document.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace Zuverida {
+
+class CItem2;
+class CTrack;
+class CTV;
 
 /// What every dialog that edits the model in place holds while it is open: nothing is recorded and no copy is saved
 /// automatically. The dialog puts back what it changed for a while before its opener records the outcome, so the
@@ -15,10 +21,28 @@ namespace Zuverida {
 class [[nodiscard]] DialogScope {
 public:
     explicit DialogScope(CParticlesDoc& document) : undo(document) {}
+    /// Puts back the item's own track and restarts the scene windows that it stopped.
+    ~DialogScope();
+    DialogScope(const DialogScope&) = delete;
+    DialogScope& operator=(const DialogScope&) = delete;
+
+    /// Makes the dialog's own scene window the current one: the clocks of the scene windows of `mainWindow` stand
+    /// still until the scope ends.
+    void UseSceneWindow(QWidget* mainWindow);
+    /// Puts a bare track of the same side in place of the item's transform track until the scope ends, so that the
+    /// item plays at the origin without keys.
+    void UseTemporaryTrack(CItem2& item, bool is3d);
+    /// Puts the item's own track back now.
+    void RestoreTrack();
+    bool HasTemporaryTrack() const { return trackOwner != nullptr; }
 
 private:
     UndoSuspension undo;
     Autosave::Pause autosave;
+    std::vector<CTV*> stoppedWindows;
+    CItem2* trackOwner = nullptr;
+    bool trackIs3d = false;
+    std::shared_ptr<CTrack> ownTrack;
 };
 
 /// The window rectangle that a dialog had when it last closed, kept in a file of 16 bytes in the work folder: left,

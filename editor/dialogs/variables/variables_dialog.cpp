@@ -2,12 +2,20 @@
 
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
+#include "editor/curves/parametr_wnd.h"
 #include "editor/dialogs/variables/variable_name_dialog.h"
 #include "editor/grid/grid_list.h"
 #include "editor/grid/grid_valuer.h"
+#include "engine/graphics/materials/material.h"
+#include "engine/graphics/materials/material_library.h"
+#include "engine/graphics/shaders/shader.h"
+#include "engine/graphics/shaders/shader_usage.h"
+#include "engine/graphics/shaders/technique.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -22,6 +30,50 @@ constexpr const char* kStateFile = "var1.pto";
 constexpr int kEditorHeight = 128;
 constexpr int kCommitPeriod = 1000;
 constexpr QColor kUnusedDiagramColour(255, 0, 0);
+constexpr QColor kUsedColour(0, 0, 255);
+
+/// The shader items that the materials of these particle types draw with.
+std::vector<const CShaderBaseItem*> GatherShaderItems(const std::vector<const CParticlesLib*>& types)
+{
+    std::vector<const CShaderBaseItem*> found;
+    for (const CParticlesLib* type : types) {
+        const CMaterial* material = type->materialLink.Resolve();
+        const std::shared_ptr<MaterialLibrary>& library = type->materialLink.library;
+        if (!material || !library)
+            continue;
+        ShaderUsage usage(library->shaders);
+        material->CollectShaders(usage);
+        for (const CShaderBaseItem* item : library->shaders.Items())
+            if (usage.Uses(*item) && std::ranges::find(found, item) == found.end())
+                found.push_back(item);
+    }
+    return found;
+}
+
+/// Whether a shader reads the variable: an emitter's through a bound constant of a technique, a particle type's as
+/// an input of each particle. Only a diagram, or a float of an emitter, can be read so.
+bool IsReadByShaders(const CMeta& variable, VariableOwner owner, const std::vector<const CShaderBaseItem*>& items)
+{
+    const bool readable =
+        variable.type == MetaType::Diagram || (variable.type == MetaType::Float && owner == VariableOwner::Emitter);
+    if (!readable || owner == VariableOwner::Folder)
+        return false;
+    for (const CShaderBaseItem* item : items) {
+        if (owner == VariableOwner::Emitter) {
+            if (const auto* technique = item->As<CTechnique>()) {
+                for (const auto* table : {&technique->vertexConstants, &technique->pixelConstants})
+                    for (const TECHNIQUE_CONSTANT& constant : *table)
+                        if (constant.componentCount == 0 && constant.variableName == variable.name)
+                            return true;
+            }
+        } else if (const auto* shader = item->As<CShader>()) {
+            for (const SHADER_INPUT& input : shader->particleInputs)
+                if (input.input == ParticleInput::User && input.userName == variable.name)
+                    return true;
+        }
+    }
+    return false;
+}
 
 /// A cell of a variable's row, which finds the variable by the row's place.
 template <typename Base>
@@ -42,7 +94,7 @@ protected:
 
 class CVariableTypeList final : public VariableCell<CElementList> {
 public:
-    CVariableTypeList(CGridVariableWnd& grid, int row) : VariableCell(grid, row, 0, 2, 2, 60, 15)
+    CVariableTypeList(CGridVariableWnd& grid, int row) : VariableCell(grid, row, 0, 2, 2, 76, 15)
     {
         const int count = grid.OffersDiagram(row) ? 5 : 4;
         for (int type = 0; type < count; ++type)
@@ -84,7 +136,7 @@ CGridVariableWnd::CGridVariableWnd(CMetaList& list, VariableOwner owner, bool is
     setObjectName("Meta");
     CreateGrid(nullptr, 3, 0, kHeaderBand | kFrame | kVertScrollBar | kColumnGaps);
     SetColumn(kVariableNameColumn, Text("Column_Name"), 200, 200);
-    SetColumn(kVariableTypeColumn, Text("Column_Type"), 64, 64);
+    SetColumn(kVariableTypeColumn, Text("Column_Type"), 80, 80);
     SetColumn(kVariableValueColumn, Text("Column_Value"), 200, 60);
     GetColumn(kVariableValueColumn).fill = true;
     GetColumn(kVariableValueColumn).movable = false;
@@ -151,7 +203,9 @@ void CGridVariableWnd::PaintCell(QPainter& painter, int columnId, int topRow, GR
     if (columnId == kVariableNameColumn) {
         text = ' ' + QString::fromStdString(variable.name);
         // A diagram of a particle type's own list counts only where something uses it.
-        if (variable.type == MetaType::Diagram && isParticlesOwnList)
+        if (isUsed && isUsed(variable))
+            colour = kUsedColour;
+        else if (variable.type == MetaType::Diagram && isParticlesOwnList)
             colour = kUnusedDiagramColour;
     } else if (columnId == kVariableValueColumn && variable.type == MetaType::String) {
         text = ' ' + QString::fromStdString(variable.stringValue).simplified();
@@ -180,17 +234,34 @@ void CGridVariableWnd::mouseDoubleClickEvent(QMouseEvent* event)
     ListGridWnd::mouseDoubleClickEvent(event);
 }
 
-CDialogMeta::CDialogMeta(CParticlesDoc& document, CMetaList& list, VariableOwner owner, bool isDefaultList,
-                         QWidget* parent)
+CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList& list, VariableOwner owner,
+                         bool isDefaultList, QWidget* parent)
     : QDialog(parent), scope(document), document(document), list(list), backup(list), owner(owner),
       isDefaultList(isDefaultList),
       grid(new CGridVariableWnd(list, owner, owner == VariableOwner::Particles && !isDefaultList)),
-      textBox(new QPlainTextEdit)
+      textBox(new QPlainTextEdit),
+      curveWindow(new CParametrWnd(
+          {document, commands, owner == VariableOwner::Particles ? GraphOwner::Particles : GraphOwner::Emitter},
+          owner == VariableOwner::Particles ? std::vector<int>{0, 1} : std::vector<int>{0}))
 {
     setWindowTitle(Text(isDefaultList ? "AutoMeta_Title" : "Meta_Title"));
     textBox->setObjectName("1543");
     textBox->setFixedHeight(kEditorHeight);
     textBox->hide();
+    curveWindow->setObjectName("Diagram");
+    curveWindow->hide();
+    // The window shows the curves of the variable in its editor: the curve over the emitter's life, or the particle's
+    // curve and its factor over life.
+    curveWindow->SetCurveSource([this](int number) -> CParamLib* {
+        if (!this->list.HasEntry(editorRow) || this->list.entries[editorRow].type != MetaType::Diagram)
+            return nullptr;
+        CMeta& variable = this->list.entries[editorRow];
+        if (this->owner != VariableOwner::Particles)
+            return variable.emitterCurve ? &*variable.emitterCurve : nullptr;
+        if (number == 0)
+            return variable.particleCurve ? &*variable.particleCurve : nullptr;
+        return variable.lifeCurve ? &*variable.lifeCurve : nullptr;
+    });
 
     const auto button = [](ListCommand command, const char* key) {
         auto* made = new QPushButton(Text(key));
@@ -209,6 +280,7 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, CMetaList& list, VariableOwner
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
     layout->addWidget(textBox);
+    layout->addWidget(curveWindow);
     layout->addLayout(bottom);
     resize(680, 400);
 
@@ -245,6 +317,18 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, CMetaList& list, VariableOwner
     };
     grid->BindButtons(*this, {rename, create, remove});
 
+    // The shaders that could read the variables are those of the selected emitter's or particle type's materials.
+    std::vector<const CParticlesLib*> types;
+    if (owner == VariableOwner::Particles && document.GetSelectedParticles()) {
+        types.push_back(document.GetSelectedParticles());
+    } else if (owner == VariableOwner::Emitter && document.GetSelectedEmitter()) {
+        for (const auto& type : document.GetSelectedEmitter()->GetParticlesTypes())
+            types.push_back(type.get());
+    }
+    grid->isUsed = [this, items = GatherShaderItems(types)](const CMeta& variable) {
+        return IsReadByShaders(variable, this->owner, items);
+    };
+
     RestoreDialogRect(*this, kStateFile);
     grid->RebuildRows();
     if (list.HasEntry(list.currentIndex))
@@ -255,8 +339,7 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, CMetaList& list, VariableOwner
 
 CDialogMeta::~CDialogMeta()
 {
-    const int shown = textBox->isVisible() ? kEditorHeight + layout()->spacing() : 0;
-    SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - shown);
+    SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetShownEditorHeight());
 }
 
 void CDialogMeta::BeforeListChange()
@@ -266,10 +349,27 @@ void CDialogMeta::BeforeListChange()
     ShowEditorFor(-1);
 }
 
+int CDialogMeta::GetShownEditorHeight() const
+{
+    const int spacing = layout()->spacing();
+    if (textBox->isVisible())
+        return kEditorHeight + spacing;
+    if (curveWindow->isVisible())
+        return curveWindow->height() + spacing;
+    return 0;
+}
+
+int CDialogMeta::GetStoredCurveHeight(const CMeta& variable) const
+{
+    const int stored = owner == VariableOwner::Particles ? variable.particleCurveValue : variable.emitterCurveValue;
+    return stored > 0 ? stored : kEditorHeight;
+}
+
 void CDialogMeta::ShowEditorFor(int row)
 {
     const bool isString = list.HasEntry(row) && list.entries[row].type == MetaType::String;
-    if (list.HasEntry(row) && list.entries[row].type == MetaType::Diagram) {
+    const bool isDiagram = list.HasEntry(row) && list.entries[row].type == MetaType::Diagram;
+    if (isDiagram) {
         // A diagram's curves are made with their defaults when it is first shown.
         CMeta& variable = list.entries[row];
         const auto make = [](auto& curve) {
@@ -285,20 +385,37 @@ void CDialogMeta::ShowEditorFor(int row)
             make(variable.emitterCurve);
         }
     }
+    const int before = GetShownEditorHeight();
     // The text is read again for every row, so that one string never takes another's text.
-    editorRow = isString ? row : -1;
+    editorRow = isString || isDiagram ? row : -1;
     if (isString)
         textBox->setPlainText(QString::fromStdString(list.entries[row].stringValue));
-    if (isString == textBox->isVisible())
-        return;
-    const int change = kEditorHeight + layout()->spacing();
     textBox->setVisible(isString);
-    resize(width(), height() + (isString ? change : -change));
+    if (isDiagram) {
+        curveWindow->DropModel();
+        curveWindow->setFixedHeight(GetStoredCurveHeight(list.entries[row]));
+        curveWindow->Refresh();
+    }
+    curveWindow->setVisible(isDiagram);
+    const int change = GetShownEditorHeight() - before;
+    if (change != 0)
+        resize(width(), height() + change);
 }
 
 void CDialogMeta::CommitEditor()
 {
-    if (!list.HasEntry(editorRow) || !textBox->isVisible())
+    if (!list.HasEntry(editorRow))
+        return;
+    if (curveWindow->isVisible()) {
+        // Only a height that differs from the one shown is kept, so that merely looking changes nothing.
+        CMeta& variable = list.entries[editorRow];
+        int& stored = owner == VariableOwner::Particles ? variable.particleCurveValue : variable.emitterCurveValue;
+        if (curveWindow->height() != GetStoredCurveHeight(variable))
+            stored = curveWindow->height();
+        grid->update();
+        return;
+    }
+    if (!textBox->isVisible())
         return;
     const std::string text = textBox->toPlainText().toStdString();
     if (list.entries[editorRow].stringValue == text)
@@ -313,10 +430,28 @@ void CDialogMeta::RestartPreview()
         document.RestartAnimation();
 }
 
+bool CDialogMeta::RunMainCommand(Command command) const
+{
+    const QString name = QString::number(static_cast<int>(command));
+    for (const QWidget* window = parentWidget(); window; window = window->parentWidget()) {
+        if (auto* action = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) {
+            if (action->isEnabled())
+                action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 void CDialogMeta::keyPressEvent(QKeyEvent* event)
 {
-    const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (moves && !textBox->hasFocus()) {
+    // The text box takes its own keys; these reach the dialog only from elsewhere.
+    const bool inCurves = curveWindow->isAncestorOf(focusWidget()) || focusWidget() == curveWindow;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (textBox->hasFocus() || inCurves)
+            break;
         if (list.GetCount() > 0) {
             const int current = grid->GetCurrentRow();
             const int next =
@@ -324,6 +459,25 @@ void CDialogMeta::keyPressEvent(QKeyEvent* event)
             grid->SetSelectedRow(next);
         }
         return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (textBox->hasFocus() || inCurves)
+            break;
+        if (list.HasEntry(grid->GetCurrentRow()))
+            grid->Run(ListCommand::Delete);
+        return;
+    case Qt::Key_Home:
+        if (textBox->hasFocus())
+            break;
+        RunMainCommand(Command::FirstFrame);
+        return;
+    case Qt::Key_Space:
+        if (textBox->hasFocus())
+            break;
+        RunMainCommand(Command::Play);
+        return;
+    default:
+        break;
     }
     QDialog::keyPressEvent(event);
 }
@@ -347,11 +501,12 @@ void CDialogMeta::reject()
 namespace {
 
 /// Runs the dialog and applies its outcome as one undo step.
-void RunOn(CParticlesDoc& document, CMetaList& list, VariableOwner owner, bool isDefaultList, QWidget* parent)
+void RunOn(CParticlesDoc& document, Commands& commands, CMetaList& list, VariableOwner owner, bool isDefaultList,
+           QWidget* parent)
 {
     std::optional<CMetaList> edited;
     {
-        CDialogMeta dialog(document, list, owner, isDefaultList, parent);
+        CDialogMeta dialog(document, commands, list, owner, isDefaultList, parent);
         if (dialog.exec() == QDialog::Accepted && list != dialog.GetBackup())
             edited = dialog.GetBackup();
     }
@@ -363,24 +518,24 @@ void RunOn(CParticlesDoc& document, CMetaList& list, VariableOwner owner, bool i
 
 }  // namespace
 
-void RunVariablesDialog(CParticlesDoc& document, QWidget* parent)
+void RunVariablesDialog(CParticlesDoc& document, Commands& commands, QWidget* parent)
 {
     const TreeNode node = document.GetSelection();
     if (node.type)
-        RunOn(document, node.type->metaList, VariableOwner::Particles, false, parent);
+        RunOn(document, commands, node.type->metaList, VariableOwner::Particles, false, parent);
     else if (node.item && node.item->IsFolder())
-        RunOn(document, node.item->meta, VariableOwner::Folder, false, parent);
+        RunOn(document, commands, node.item->meta, VariableOwner::Folder, false, parent);
     else if (node.item && node.item->IsParticleSystem())
-        RunOn(document, node.item->meta, VariableOwner::Emitter, false, parent);
+        RunOn(document, commands, node.item->meta, VariableOwner::Emitter, false, parent);
 }
 
-void RunDefaultVariablesDialog(CParticlesDoc& document, VariableOwner owner, QWidget* parent)
+void RunDefaultVariablesDialog(CParticlesDoc& document, Commands& commands, VariableOwner owner, QWidget* parent)
 {
     MetaTemplates& templates = document.File().metaTemplates;
     CMetaList& list = owner == VariableOwner::Folder    ? templates.folder
                       : owner == VariableOwner::Emitter ? templates.emitter
                                                         : templates.particlesType;
-    RunOn(document, list, owner, true, parent);
+    RunOn(document, commands, list, owner, true, parent);
 }
 
 }  // namespace Zuverida

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/base/commands.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/dialogs/lists/list_grid.h"
 #include "engine/curves/meta.h"
@@ -10,6 +11,8 @@
 class QPlainTextEdit;
 
 namespace Zuverida {
+
+class CParametrWnd;
 
 /// Whose variables a list holds.
 enum class VariableOwner { Folder = 0, Emitter = 1, Particles = 2 };
@@ -31,6 +34,8 @@ public:
     CMetaList& GetList() const { return list; }
     /// Whether the type list offers "diagram" for that variable.
     bool OffersDiagram(int row) const;
+    /// Whether a shader of the owner's materials reads the variable; its name is then drawn in blue.
+    std::function<bool(const CMeta&)> isUsed;
 
 protected:
     void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
@@ -43,13 +48,15 @@ private:
 };
 
 /// The custom variables of a folder, an emitter or a particle type, or the variables by default of new ones.
-/// Bool, int and float values are edited in the grid; a string in the text box below it, shown for a string's row.
+/// Bool, int and float values are edited in the grid; a string in the text box below it, shown for a string's row, and
+/// the curves of a diagram in the curve window there.
 ///
 /// Every edit goes straight into the list; the dialog keeps it as it was. OK exchanges the two, so that the opener can
 /// apply the edited list as one undo step; Cancel puts the old one back. The window's place is kept in "var1.pto".
 class CDialogMeta : public QDialog {
 public:
-    CDialogMeta(CParticlesDoc& document, CMetaList& list, VariableOwner owner, bool isDefaultList,
+    /// `commands` are the main window's: the curve window's Edit commands are bound there.
+    CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList& list, VariableOwner owner, bool isDefaultList,
                 QWidget* parent = nullptr);
     ~CDialogMeta() override;
 
@@ -57,8 +64,10 @@ public:
     const CMetaList& GetBackup() const { return backup; }
     CGridVariableWnd& GetGrid() const { return *grid; }
     QPlainTextEdit& GetTextBox() const { return *textBox; }
+    CParametrWnd& GetCurveWindow() const { return *curveWindow; }
 
-    /// Writes what the text box holds into the variable that it shows.
+    /// Writes what the text box holds into the variable that it shows, and the curve window's height into the diagram
+    /// that it shows.
     void CommitEditor();
 
     void accept() override;
@@ -69,6 +78,12 @@ protected:
 
 private:
     void ShowEditorFor(int row);
+    /// The height of the editor below the grid, with the gap above it; 0 when none is shown.
+    int GetShownEditorHeight() const;
+    /// The height that the diagram's curve window takes.
+    int GetStoredCurveHeight(const CMeta& variable) const;
+    /// Runs a command of the main window, as its menu would; false when there is none.
+    bool RunMainCommand(Command command) const;
     void RestartPreview();
     /// Every change of the list first takes what is typed, and forgets which variable was shown.
     void BeforeListChange();
@@ -81,14 +96,15 @@ private:
     bool isDefaultList;
     CGridVariableWnd* grid;
     QPlainTextEdit* textBox;
-    /// The variable whose string the text box shows; -1 while it is hidden.
+    CParametrWnd* curveWindow;
+    /// The variable whose string the text box or whose curves the curve window shows; -1 while both are hidden.
     int editorRow = -1;
     QTimer commitTimer;
 };
 
 /// The Custom Variables command: the dialog on the variables of the selected folder, emitter or particle type.
-void RunVariablesDialog(CParticlesDoc& document, QWidget* parent);
+void RunVariablesDialog(CParticlesDoc& document, Commands& commands, QWidget* parent);
 /// The Auto Custom Variables commands: the dialog on the variables that new items of that kind start with.
-void RunDefaultVariablesDialog(CParticlesDoc& document, VariableOwner owner, QWidget* parent);
+void RunDefaultVariablesDialog(CParticlesDoc& document, Commands& commands, VariableOwner owner, QWidget* parent);
 
 }  // namespace Zuverida

@@ -1,6 +1,8 @@
 #include "editor/dialogs/boxes/bbox_dialog.h"
+#include "editor/dialogs/boxes/bbox_view.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/rehearsal.h"
+#include "engine/tracks/track_kinds.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
@@ -49,9 +51,9 @@ TEST_F(BBoxDialog, ACalculatedSymmetricBoxIsOneStepAndReachesTheLibrary)
     InBox([&](CDialogBBox& dialog) {
         auto* symmetry = dialog.findChild<QCheckBox*>("1230");
         EXPECT_FALSE(symmetry->isEnabled());
-        QTest::mouseClick(dialog.findChild<QCheckBox*>("1043"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("1043"), Qt::LeftButton, {}, {6, 8});
         ASSERT_TRUE(symmetry->isEnabled());
-        QTest::mouseClick(symmetry, Qt::LeftButton);
+        QTest::mouseClick(symmetry, Qt::LeftButton, {}, {6, 8});
         Calculate(dialog);
         found = dialog.GetSettings();
         Capture(dialog, "bbox");
@@ -92,6 +94,48 @@ TEST_F(BBoxDialog, CancelAfterACalculationKeepsTheBytes)
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(BBoxDialog, TheItemPlaysOnABareTrackInTheDialogsWindowUntilItCloses)
+{
+    CItem2& item = *document.GetSelectedObject();
+    CTrack* own = &item.GetTrack(item.IsItem3d());
+    InBox([&](CDialogBBox& dialog) {
+        CTrack& shown = item.GetTrack(item.IsItem3d());
+        EXPECT_NE(&shown, own);
+        EXPECT_EQ(shown.GetType(), TrackType::Empty);
+        EXPECT_TRUE(dialog.GetSceneWindow().isVisible());
+        QTest::qWait(400);
+        Capture(dialog, "bbox_outline");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(&item.GetTrack(item.IsItem3d()), own);
+}
+
+TEST(BBoxOutline, SidesAreOrderedAndWidenedByTheMargin)
+{
+    BBOX_SETTINGS box;
+    box.x1 = 5;
+    box.x2 = -3;
+    box.y1 = -1;
+    box.y2 = 2;
+    box.z1 = -4;
+    box.z2 = 4;
+    box.growth = 1;
+    const auto flat = GetBoxOutline(box, false);
+    ASSERT_EQ(flat.size(), 4u);
+    EXPECT_EQ(flat[0].first.x, -4);
+    EXPECT_EQ(flat[0].second.x, 6);
+    EXPECT_EQ(flat[0].first.y, -2);
+    EXPECT_EQ(flat[2].first.y, 3);
+    EXPECT_EQ(flat[3].second.x, flat[0].first.x);
+    const auto solid = GetBoxOutline(box, true);
+    ASSERT_EQ(solid.size(), 12u);
+    for (const auto& [from, to] : solid) {
+        const int differing = int(from.x != to.x) + int(from.y != to.y) + int(from.z != to.z);
+        EXPECT_EQ(differing, 1);
+        EXPECT_TRUE(from.z == -5 || from.z == 5);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "editor/base/language.h"
+#include "editor/curves/parametr_wnd.h"
 #include "editor/dialogs/variables/variable_name_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
 #include "editor/grid/grid_valuer.h"
@@ -145,6 +146,79 @@ TEST_F(VariablesDialog, ADiagramIsOfferedWhereverOneStandsAndCancelKeepsTheBytes
     EXPECT_EQ(document.File().metaTemplates.folder.GetCount(), 2);
     EXPECT_EQ(CountSteps(), steps + 1);
     EXPECT_TRUE(document.IsModified());
+}
+
+TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditorsActOnTheGrid)
+{
+    SelectEmitter();
+    CMetaList& variables = EmitterVariables();
+    variables.AddEntry().name = "count";
+    CMeta& wave = variables.AddEntry();
+    wave.name = "wave";
+    wave.type = MetaType::Diagram;
+    const int steps = CountSteps();
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        const int height = dialog.height();
+        ClickRow(grid, kVariableNameColumn, 1);
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        EXPECT_EQ(graph->height(), 128);
+        EXPECT_GE(dialog.height(), height + 128);
+        ASSERT_TRUE(EmitterVariables().entries[1].emitterCurve);
+        EXPECT_EQ(graph->GetParam(), &*EmitterVariables().entries[1].emitterCurve);
+        Click(graph->GetGraph().GetStripRect(0).center(), Qt::ControlModifier);
+        EXPECT_EQ(EmitterVariables().entries[1].emitterCurve->GetPointCount(), 2);
+        Capture(dialog, "variables_curve");
+
+        // Up and Down move the selection; the curve window goes with the diagram's row.
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Up);
+        EXPECT_EQ(grid.GetCurrentRow(), 0);
+        EXPECT_FALSE(graph->isVisible());
+        EXPECT_LT(dialog.height(), height + 128);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        EXPECT_TRUE(graph->isVisible());
+
+        // Space plays the scene and Home goes to its first frame, unless the text box takes them.
+        const bool playing = Preview().IsPlaying();
+        QTest::keyClick(&grid, Qt::Key_Space);
+        EXPECT_NE(Preview().IsPlaying(), playing);
+        QTest::keyClick(&grid, Qt::Key_Space);
+        EXPECT_EQ(Preview().IsPlaying(), playing);
+
+        QTest::keyClick(&grid, Qt::Key_Up);
+        EXPECT_EQ(grid.GetCurrentRow(), 0);
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        ASSERT_EQ(EmitterVariables().GetCount(), 1);
+        EXPECT_EQ(EmitterVariables().entries[0].name, "wave");
+        EXPECT_TRUE(graph->isVisible());
+        ClickButton(dialog, 1);
+    });
+    ASSERT_EQ(EmitterVariables().GetCount(), 1);
+    EXPECT_EQ(EmitterVariables().entries[0].emitterCurve->GetPointCount(), 2);
+    // Looking at the curve stores no height of its own.
+    EXPECT_EQ(EmitterVariables().entries[0].emitterCurveValue, 0);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(EmitterVariables().GetCount(), 2);
+    EXPECT_FALSE(EmitterVariables().entries[1].emitterCurve);
+}
+
+TEST_F(VariablesDialog, ATypesDiagramShowsBothCurves)
+{
+    CMeta& wave = Type().metaList.AddEntry();
+    wave.name = "wave";
+    wave.type = MetaType::Diagram;
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        ClickRow(grid, kVariableNameColumn, 0);
+        CParametrWnd& curves = dialog.GetCurveWindow();
+        ASSERT_TRUE(curves.isVisible());
+        ASSERT_EQ(curves.GetGraph().GetCurveCount(), 2);
+        EXPECT_EQ(curves.GetGraph().GetParam(0), &*Type().metaList.entries[0].particleCurve);
+        EXPECT_EQ(curves.GetGraph().GetParam(1), &*Type().metaList.entries[0].lifeCurve);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_FALSE(Type().metaList.entries[0].particleCurve);
 }
 
 TEST_F(VariablesDialog, TheLibraryReadsEveryKindThatTheDialogMade)

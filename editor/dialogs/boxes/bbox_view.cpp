@@ -1,0 +1,58 @@
+#include "editor/dialogs/boxes/bbox_view.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace Zuverida {
+
+std::vector<std::pair<VECTOR3, VECTOR3>> GetBoxOutline(const BBOX_SETTINGS& settings, bool is3d)
+{
+    const auto side = [&](float first, float second) {
+        return std::pair{std::min(first, second) - settings.growth, std::max(first, second) + settings.growth};
+    };
+    const auto [x1, x2] = side(settings.x1, settings.x2);
+    const auto [y1, y2] = side(settings.y1, settings.y2);
+    if (!is3d) {
+        const std::array<VECTOR3, 4> corners = {VECTOR3{x1, y1, 0}, VECTOR3{x2, y1, 0}, VECTOR3{x2, y2, 0},
+                                                VECTOR3{x1, y2, 0}};
+        std::vector<std::pair<VECTOR3, VECTOR3>> edges;
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            edges.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
+        return edges;
+    }
+    const auto [z1, z2] = side(settings.z1, settings.z2);
+    std::vector<std::pair<VECTOR3, VECTOR3>> edges;
+    for (const float y : {y1, y2}) {
+        for (const float z : {z1, z2})
+            edges.emplace_back(VECTOR3{x1, y, z}, VECTOR3{x2, y, z});
+        for (const float x : {x1, x2})
+            edges.emplace_back(VECTOR3{x, y, z1}, VECTOR3{x, y, z2});
+    }
+    for (const float x : {x1, x2})
+        for (const float z : {z1, z2})
+            edges.emplace_back(VECTOR3{x, y1, z}, VECTOR3{x, y2, z});
+    return edges;
+}
+
+CTVBBox::CTVBBox(ScenePreview& preview, const BBOX_SETTINGS& settings, bool is3d, QWidget* parent)
+    : CTV(preview, parent), settings(settings), is3d(is3d)
+{
+}
+
+void CTVBBox::DrawStatistics(QPainter& painter, const SceneView& view)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(is3d ? QColor(255, 255, 255) : QColor(0, 255, 0, 160));
+    for (const auto& [from, to] : GetBoxOutline(settings, is3d)) {
+        const std::optional<QPointF> start = view.ProjectPoint(from);
+        const std::optional<QPointF> end = view.ProjectPoint(to);
+        if (start && end)
+            painter.drawLine(*start, *end);
+    }
+    painter.restore();
+}
+
+}  // namespace Zuverida
