@@ -94,7 +94,7 @@ protected:
 
 class CVariableTypeList final : public VariableCell<CElementList> {
 public:
-    CVariableTypeList(CGridVariableWnd& grid, int row) : VariableCell(grid, row, 0, 2, 2, 76, 15)
+    CVariableTypeList(CGridVariableWnd& grid, int row) : VariableCell(grid, row, 0, 2, 2, 86, 15)
     {
         const int count = grid.OffersDiagram(row) ? 5 : 4;
         for (int type = 0; type < count; ++type)
@@ -136,7 +136,7 @@ CGridVariableWnd::CGridVariableWnd(CMetaList& list, VariableOwner owner, bool is
     setObjectName("Meta");
     CreateGrid(nullptr, 3, 0, kHeaderBand | kFrame | kVertScrollBar | kColumnGaps);
     SetColumn(kVariableNameColumn, Text("Column_Name"), 200, 200);
-    SetColumn(kVariableTypeColumn, Text("Column_Type"), 80, 80);
+    SetColumn(kVariableTypeColumn, Text("Column_Type"), 90, 90);
     SetColumn(kVariableValueColumn, Text("Column_Value"), 200, 60);
     GetColumn(kVariableValueColumn).fill = true;
     GetColumn(kVariableValueColumn).movable = false;
