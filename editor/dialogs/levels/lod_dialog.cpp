@@ -22,6 +22,7 @@ namespace Zuverida {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
+constexpr const char* kStateFile = "lod1.pto";
 
 QPushButton* MakeButton(int id, const char* key)
 {
@@ -212,6 +213,12 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
 
     RefreshShowLevels();
     RefreshLevels();
+    RestoreDialogRect(*this, kStateFile);
+}
+
+CDialogLOD::~CDialogLOD()
+{
+    SaveDialogRect(*this, kStateFile);
 }
 
 CLOD* CDialogLOD::CurrentLevel() const

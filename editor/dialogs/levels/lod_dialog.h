@@ -13,11 +13,13 @@ namespace Zuverida {
 /// The levels of detail of an emitter or of a group: the levels, each switched in from a camera distance, and their
 /// variants, each of which another 3D emitter of the project may stand in for. A group's emitters keep levels of the
 /// same shape as the group's. It edits the items' lists in place; OK records what changed as one undo step, and Cancel
-/// puts every list back.
+/// puts every list back. The window's place is kept in "lod1.pto".
 class CDialogLOD : public CDialogValuer {
 public:
     /// `item` is an emitter or a folder.
     CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent = nullptr);
+    /// Keeps the window's place in "lod1.pto" in the work folder.
+    ~CDialogLOD() override;
 
     void accept() override;
     void reject() override;

@@ -1,12 +1,15 @@
+#include "editor/base/folders.h"
 #include "editor/dialogs/levels/lod_dialog.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QtEndian>
 
 namespace Zuverida {
 namespace {
@@ -157,6 +160,26 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
     EXPECT_EQ(CountSteps(), steps + 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(SavedBytes(), before) << "the identifier that the stand-in was given goes with the step";
+}
+
+TEST_F(LodDialog, ReopensWhereItWasClosed)
+{
+    QRect closedAt;
+    InLod([&](QDialog& dialog) {
+        dialog.move(dialog.pos() + QPoint(29, 13));
+        closedAt = dialog.geometry();
+        ClickButton(dialog, 2);
+    });
+    QFile file(GetWorkFolder() + "lod1.pto");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 16);
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData()), closedAt.left());
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 12), closedAt.bottom() + 1);
+    InLod([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.geometry(), closedAt);
+        ClickButton(dialog, 2);
+    });
 }
 
 }  // namespace
