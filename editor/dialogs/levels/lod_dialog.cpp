@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
 constexpr const char* kStateFile = "lod1.pto";
+constexpr int kScenePeriod = 300;
 
 QPushButton* MakeButton(int id, const char* key)
 {
@@ -214,6 +215,9 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
     RefreshShowLevels();
     RefreshLevels();
     RestoreDialogRect(*this, kStateFile);
+    shown = saved;
+    connect(&sceneTimer, &QTimer::timeout, this, [this] { FollowInScene(); });
+    sceneTimer.start(kScenePeriod);
 }
 
 CDialogLOD::~CDialogLOD()
@@ -384,6 +388,18 @@ void CDialogLOD::OnOtherEmitterChosen()
     variant->otherEmitter = node.Id();
 }
 
+void CDialogLOD::FollowInScene()
+{
+    bool same = true;
+    for (std::size_t index = 0; index < edited.size(); ++index)
+        same = same && edited[index]->lods == shown[index];
+    if (same)
+        return;
+    for (std::size_t index = 0; index < edited.size(); ++index)
+        shown[index] = edited[index]->lods;
+    document.UpdateViews();
+}
+
 void CDialogLOD::ForgetGivenIds()
 {
     for (std::size_t index = 0; index < givenIds.size(); ++index)
@@ -418,7 +434,7 @@ void RunLodDialog(CParticlesDoc& document, QWidget* parent)
         const DialogScope scope(document);
         CDialogLOD dialog(document, *item, parent);
         if (dialog.exec() != QDialog::Accepted)
-            return document.RestartAnimation();
+            return document.UpdateViews();
         result = dialog.TakeResult();
     }
     bool changed = !result.identifiers.empty();
@@ -431,7 +447,8 @@ void RunLodDialog(CParticlesDoc& document, QWidget* parent)
         for (std::size_t index = 0; index < result.items.size(); ++index)
             result.items[index]->lods = std::move(result.lists[index]);
     }
-    document.RestartAnimation();
+    // The scene loads the stand-ins and the levels anew.
+    document.UpdateViews();
 }
 
 }  // namespace Zuverida

@@ -4,6 +4,8 @@
 #include "editor/widgets/dialog_ext.h"
 #include "engine/model/items/lod.h"
 
+#include <QTimer>
+
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
@@ -48,6 +50,9 @@ private:
     void OnOtherEmitterChosen();
     /// Takes back the identifiers given while the dialog was open.
     void ForgetGivenIds();
+    /// Has the scene load the effect again when the lists differ from those it shows, so that it plays the levels
+    /// as they are now.
+    void FollowInScene();
 
     CParticlesDoc& document;
     CItem2& item;
@@ -63,6 +68,10 @@ private:
     std::vector<TreeNode> otherNodes;
     TreeImages images;
     bool refreshing = false;
+    /// The lists that the scene was last loaded with.
+    std::vector<CLODs> shown;
+    /// Gathers the edits of a drag, so that the scene is not loaded again on every pixel.
+    QTimer sceneTimer;
 };
 
 /// Levels of Detail: see `CDialogLOD`.

@@ -1,7 +1,10 @@
 #include "editor/base/folders.h"
 #include "editor/dialogs/levels/lod_dialog.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
+#include "engine/runtime/emitter.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
@@ -37,6 +40,10 @@ protected:
     }
 
     CFolder& Group() const { return static_cast<CFolder&>(*document.GetRootFolder().Children()[1]); }
+    int ShownParts() const
+    {
+        return frame.findChild<CTV*>()->GetPreview().GetScene().GetActiveEmitter().GetEmitterCount();
+    }
     CLODs& ListOf(int child) const { return Group().Children()[static_cast<std::size_t>(child)]->lods; }
 
     void InLod(const std::function<void(QDialog&)>& work)
@@ -125,6 +132,8 @@ TEST_F(LodDialog, AChildThatMatchesInPartIsBroughtInLine)
 
 TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
 {
+    Group().animated = true;  // the scene plays the group
+    document.UpdateViews();
     const QByteArray before = SavedBytes();
     const int steps = CountSteps();
     const auto pickFar = [&](QDialog& dialog) {
@@ -147,11 +156,16 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
     });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);
+    EXPECT_EQ(ShownParts(), 2) << "the scene plays the group's own emitters again";
 
     InLod([&](QDialog& dialog) {
         pickFar(dialog);
+        // The scene follows while the dialog is open: the stand-in is loaded after the group's own emitters.
+        QTest::qWait(400);
+        EXPECT_EQ(ShownParts(), 3);
         ClickButton(dialog, 1);
     });
+    EXPECT_EQ(ShownParts(), 3);
     const CItem2& far = *document.GetRootFolder().Children()[2];
     ASSERT_EQ(Group().lods.levels.size(), 1u);
     const CLODVariant& variant = Group().lods.levels[0].variants.at(0);
@@ -160,6 +174,7 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
     EXPECT_EQ(CountSteps(), steps + 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(SavedBytes(), before) << "the identifier that the stand-in was given goes with the step";
+    EXPECT_EQ(ShownParts(), 2);
 }
 
 TEST_F(LodDialog, ReopensWhereItWasClosed)
