@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/tree/model/identifiers.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -138,6 +139,12 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
     auto* showRow = new QHBoxLayout;
     showRow->addWidget(showAlways);
     showRow->addWidget(shownLevel);
+    showRow->addSpacing(24);
+    // Where the scene's camera stands, so that the level for that distance shows.
+    const ValueBinding camera{[this] { return GetCameraDistance(); },
+                              [this](double value) { SetCameraDistance(value); }};
+    CValuer* cameraValuer = controls.AddValuer(1620, {ValueKind::TwoDecimals, 0, 56000, 1}, camera);
+    showRow->addWidget(Labelled(Text("LOD Camera Distance"), cameraValuer));
     showRow->addStretch();
 
     auto* columns = new QHBoxLayout;
@@ -216,6 +223,10 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
     RefreshLevels();
     RestoreDialogRect(*this, kStateFile);
     shown = saved;
+    savedView = item.view;
+    savedCamera = item.camera;
+    shownCameraDistance = GetCameraDistance();
+    setProperty(kScenePreviewingDialog, true);
     connect(&sceneTimer, &QTimer::timeout, this, [this] { FollowInScene(); });
     sceneTimer.start(kScenePeriod);
 }
@@ -223,6 +234,28 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
 CDialogLOD::~CDialogLOD()
 {
     SaveDialogRect(*this, kStateFile);
+    item.view = savedView;
+    item.camera = savedCamera;
+}
+
+double CDialogLOD::GetCameraDistance() const
+{
+    return item.view.zoom > 0 ? std::abs(Camera::kDefaultDistance / item.view.zoom) : 0.0;
+}
+
+void CDialogLOD::SetCameraDistance(double distance)
+{
+    const float zoom = distance == 0 ? 0 : std::abs(Camera::kDefaultDistance / static_cast<float>(distance));
+    if (zoom == item.view.zoom)
+        return;
+    auto* scene = parentWidget() ? parentWidget()->findChild<CTV*>() : nullptr;
+    if (scene && scene->GetPreview().GetScene().GetOwner() == &item) {
+        scene->SetZoom(zoom, true);
+    } else {
+        item.view.zoom = zoom;
+        item.camera.SetDistanceFromScale(zoom);
+    }
+    shownCameraDistance = GetCameraDistance();
 }
 
 CLOD* CDialogLOD::CurrentLevel() const
@@ -390,6 +423,11 @@ void CDialogLOD::OnOtherEmitterChosen()
 
 void CDialogLOD::FollowInScene()
 {
+    // The wheel over the scene moves the camera too.
+    if (GetCameraDistance() != shownCameraDistance) {
+        shownCameraDistance = GetCameraDistance();
+        controls.Refresh();
+    }
     bool same = true;
     for (std::size_t index = 0; index < edited.size(); ++index)
         same = same && edited[index]->lods == shown[index];

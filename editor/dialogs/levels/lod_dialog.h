@@ -68,6 +68,14 @@ private:
     std::vector<TreeNode> otherNodes;
     TreeImages images;
     bool refreshing = false;
+    /// The camera distance that the scene's zoom of the item stands for.
+    double GetCameraDistance() const;
+    void SetCameraDistance(double distance);
+
+    /// How the scene showed the item when the dialog opened; it shows it so again when the dialog closes.
+    ViewFactors savedView;
+    Camera savedCamera;
+    double shownCameraDistance = 0;
     /// The lists that the scene was last loaded with.
     std::vector<CLODs> shown;
     /// Gathers the edits of a drag, so that the scene is not loaded again on every pixel.

@@ -197,5 +197,25 @@ TEST_F(LodDialog, ReopensWhereItWasClosed)
     });
 }
 
+// The camera distance moves the scene's camera while the dialog is open, so that the level for that distance shows;
+// closing puts the camera back.
+TEST_F(LodDialog, TheCameraDistanceZoomsTheSceneUntilTheDialogCloses)
+{
+    CFolder& group = Group();
+    group.animated = true;  // the scene plays the group
+    group.view.zoom = 0.5f;
+    document.UpdateViews();
+    InLod([&](QDialog& dialog) {
+        auto* valuer = dialog.findChild<CValuer*>("1620");
+        ASSERT_TRUE(valuer);
+        EXPECT_EQ(valuer->GetText(), "1680.00");
+        Enter(dialog, 1620, "3000");
+        EXPECT_FLOAT_EQ(group.view.zoom, 0.28f);
+        EXPECT_FLOAT_EQ(std::abs(group.camera.distance), 3000);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_FLOAT_EQ(group.view.zoom, 0.5f);
+}
+
 }  // namespace
 }  // namespace Zuverida
