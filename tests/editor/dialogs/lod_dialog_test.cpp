@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QtEndian>
+#include <doruv/doruv.h>
 
 namespace Zuverida {
 namespace {
@@ -215,6 +216,54 @@ TEST_F(LodDialog, TheCameraDistanceZoomsTheSceneUntilTheDialogCloses)
         ClickButton(dialog, 2);
     });
     EXPECT_FLOAT_EQ(group.view.zoom, 0.5f);
+}
+
+// A level made in the dialog reaches a game: the stand-in plays instead of the emitter once the camera is farther away
+// than the level's distance.
+TEST_F(LodDialog, ALevelReachesTheLibrary)
+{
+    const auto near = MakeEmitter("Near");
+    SetShape(*near, ShapeKind::Circle, 10, 10, true);
+    TypeBuilder(*near, "Dot").Life(1);
+    document.GetRootFolder().InsertChild(near);
+    document.UpdateViews();
+    Select({{3}});
+    InLod([&](QDialog& dialog) {
+        ClickButton(dialog, 1362);
+        Enter(dialog, 1440, "500");
+        ClickButton(dialog, 1617);
+        auto* other = dialog.findChild<QCheckBox*>("1230");
+        QTest::mouseClick(other, Qt::LeftButton, {}, {6, other->height() / 2});
+        QCoreApplication::processEvents();
+        auto* tree = dialog.findChild<QTreeWidget*>("1395");
+        const QList<QTreeWidgetItem*> far = tree->findItems("Far", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(far.size(), 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(far[0]).center());
+        QCoreApplication::processEvents();
+        ClickButton(dialog, 1);
+    });
+    EXPECT_TRUE(document.IsModified());
+
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int file = Doruv_OpenFile(folder.Path("game.ptc").c_str());
+    for (const auto& [distance, shown] : {std::pair{100.0f, 0}, {900.0f, 1}}) {
+        const DORUV_CAMERA camera{DORUV_CAMERA_FREE, {0, 0, -distance}, {0, 0, 1}};
+        Doruv_SetCamera(&camera);
+        const int emitter = Doruv_LoadEmitter(file, "Near");
+        ASSERT_EQ(Doruv_GetEmitterCount(emitter), 2) << "the stand-in comes with it";
+        for (int step = 0; step < 15; ++step)
+            Doruv_Update(emitter, 20);
+        for (const int member : {0, 1}) {
+            ASSERT_EQ(Doruv_LockParticlesType(Doruv_GetEmitter(emitter, member), 0), DORUV_SUCCESS);
+            DORUV_PARTICLE particle;
+            int count = 0;
+            while (Doruv_GetNextParticle(&particle) == DORUV_SUCCESS)
+                ++count;
+            Doruv_UnlockParticlesType();
+            EXPECT_EQ(count > 0, member == shown) << distance << " " << member;
+        }
+    }
+    Doruv_DestroyAll();
 }
 
 }  // namespace
