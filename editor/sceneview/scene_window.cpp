@@ -333,7 +333,10 @@ bool CTV::IsForegroundChain() const
     const QWidget* front = QApplication::activeModalWidget();
     if (!front)
         front = QApplication::activeWindow();
-    return !front || front == window();
+    // A dialog of this window that previews its edits here keeps the scene playing.
+    const bool previewing = front && front->property(kScenePreviewingDialog).toBool() && front->parentWidget() &&
+                            front->parentWidget()->window() == window();
+    return !front || front == window() || previewing;
 }
 
 void CTV::showEvent(QShowEvent* event)

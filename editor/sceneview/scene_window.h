@@ -17,6 +17,10 @@ namespace Zuverida {
 
 class CTrackWnd;
 class FrameRecorder;
+
+/// A dialog property: while such a dialog of the main window is in front, the scene window behind it keeps playing, so
+/// that it shows what the dialog changes.
+inline constexpr const char* kScenePreviewingDialog = "scenePreviewing";
 struct PARTICLE_RECORD;
 struct RecorderSettings;
 

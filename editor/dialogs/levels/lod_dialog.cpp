@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/tree/model/identifiers.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -22,6 +23,8 @@ namespace Zuverida {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
+constexpr const char* kStateFile = "lod1.pto";
+constexpr int kScenePeriod = 300;
 
 QPushButton* MakeButton(int id, const char* key)
 {
@@ -136,6 +139,12 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
     auto* showRow = new QHBoxLayout;
     showRow->addWidget(showAlways);
     showRow->addWidget(shownLevel);
+    showRow->addSpacing(24);
+    // Where the scene's camera stands, so that the level for that distance shows.
+    const ValueBinding camera{[this] { return GetCameraDistance(); },
+                              [this](double value) { SetCameraDistance(value); }};
+    CValuer* cameraValuer = controls.AddValuer(1620, {ValueKind::TwoDecimals, 0, 56000, 1}, camera);
+    showRow->addWidget(Labelled(Text("LOD Camera Distance"), cameraValuer));
     showRow->addStretch();
 
     auto* columns = new QHBoxLayout;
@@ -212,6 +221,41 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
 
     RefreshShowLevels();
     RefreshLevels();
+    RestoreDialogRect(*this, kStateFile);
+    shown = saved;
+    savedView = item.view;
+    savedCamera = item.camera;
+    shownCameraDistance = GetCameraDistance();
+    setProperty(kScenePreviewingDialog, true);
+    connect(&sceneTimer, &QTimer::timeout, this, [this] { FollowInScene(); });
+    sceneTimer.start(kScenePeriod);
+}
+
+CDialogLOD::~CDialogLOD()
+{
+    SaveDialogRect(*this, kStateFile);
+    item.view = savedView;
+    item.camera = savedCamera;
+}
+
+double CDialogLOD::GetCameraDistance() const
+{
+    return item.view.zoom > 0 ? std::abs(Camera::kDefaultDistance / item.view.zoom) : 0.0;
+}
+
+void CDialogLOD::SetCameraDistance(double distance)
+{
+    const float zoom = distance == 0 ? 0 : std::abs(Camera::kDefaultDistance / static_cast<float>(distance));
+    if (zoom == item.view.zoom)
+        return;
+    auto* scene = parentWidget() ? parentWidget()->findChild<CTV*>() : nullptr;
+    if (scene && scene->GetPreview().GetScene().GetOwner() == &item) {
+        scene->SetZoom(zoom, true);
+    } else {
+        item.view.zoom = zoom;
+        item.camera.SetDistanceFromScale(zoom);
+    }
+    shownCameraDistance = GetCameraDistance();
 }
 
 CLOD* CDialogLOD::CurrentLevel() const
@@ -377,6 +421,23 @@ void CDialogLOD::OnOtherEmitterChosen()
     variant->otherEmitter = node.Id();
 }
 
+void CDialogLOD::FollowInScene()
+{
+    // The wheel over the scene moves the camera too.
+    if (GetCameraDistance() != shownCameraDistance) {
+        shownCameraDistance = GetCameraDistance();
+        controls.Refresh();
+    }
+    bool same = true;
+    for (std::size_t index = 0; index < edited.size(); ++index)
+        same = same && edited[index]->lods == shown[index];
+    if (same)
+        return;
+    for (std::size_t index = 0; index < edited.size(); ++index)
+        shown[index] = edited[index]->lods;
+    document.UpdateViews();
+}
+
 void CDialogLOD::ForgetGivenIds()
 {
     for (std::size_t index = 0; index < givenIds.size(); ++index)
@@ -411,7 +472,7 @@ void RunLodDialog(CParticlesDoc& document, QWidget* parent)
         const DialogScope scope(document);
         CDialogLOD dialog(document, *item, parent);
         if (dialog.exec() != QDialog::Accepted)
-            return document.RestartAnimation();
+            return document.UpdateViews();
         result = dialog.TakeResult();
     }
     bool changed = !result.identifiers.empty();
@@ -424,7 +485,8 @@ void RunLodDialog(CParticlesDoc& document, QWidget* parent)
         for (std::size_t index = 0; index < result.items.size(); ++index)
             result.items[index]->lods = std::move(result.lists[index]);
     }
-    document.RestartAnimation();
+    // The scene loads the stand-ins and the levels anew.
+    document.UpdateViews();
 }
 
 }  // namespace Zuverida

@@ -4,6 +4,8 @@
 #include "editor/widgets/dialog_ext.h"
 #include "engine/model/items/lod.h"
 
+#include <QTimer>
+
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
@@ -13,11 +15,13 @@ namespace Zuverida {
 /// The levels of detail of an emitter or of a group: the levels, each switched in from a camera distance, and their
 /// variants, each of which another 3D emitter of the project may stand in for. A group's emitters keep levels of the
 /// same shape as the group's. It edits the items' lists in place; OK records what changed as one undo step, and Cancel
-/// puts every list back.
+/// puts every list back. The window's place is kept in "lod1.pto".
 class CDialogLOD : public CDialogValuer {
 public:
     /// `item` is an emitter or a folder.
     CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent = nullptr);
+    /// Keeps the window's place in "lod1.pto" in the work folder.
+    ~CDialogLOD() override;
 
     void accept() override;
     void reject() override;
@@ -46,6 +50,9 @@ private:
     void OnOtherEmitterChosen();
     /// Takes back the identifiers given while the dialog was open.
     void ForgetGivenIds();
+    /// Has the scene load the effect again when the lists differ from those it shows, so that it plays the levels
+    /// as they are now.
+    void FollowInScene();
 
     CParticlesDoc& document;
     CItem2& item;
@@ -61,6 +68,18 @@ private:
     std::vector<TreeNode> otherNodes;
     TreeImages images;
     bool refreshing = false;
+    /// The camera distance that the scene's zoom of the item stands for.
+    double GetCameraDistance() const;
+    void SetCameraDistance(double distance);
+
+    /// How the scene showed the item when the dialog opened; it shows it so again when the dialog closes.
+    ViewFactors savedView;
+    Camera savedCamera;
+    double shownCameraDistance = 0;
+    /// The lists that the scene was last loaded with.
+    std::vector<CLODs> shown;
+    /// Gathers the edits of a drag, so that the scene is not loaded again on every pixel.
+    QTimer sceneTimer;
 };
 
 /// Levels of Detail: see `CDialogLOD`.

@@ -97,9 +97,38 @@ void ShownScene::Bind(const CFolder& root)
         else
             active->LoadDefinition(Share<CParticleSystemLib>(owner.get()));
         BindCompanions(root);
+        BindStandIns(root);
         SetLods(*active, owner->lods);
         BindEventTargets(root);
     }
+}
+
+// The emitters that stand in for the effect at some level of detail come after its own parts, hidden until their level
+// is reached. A single emitter then runs as the first member of a group on a neutral track, as a game loads it.
+void ShownScene::BindStandIns(const CFolder& root)
+{
+    std::vector<std::shared_ptr<CParticleSystemLib>> standIns;
+    for (CItem2* item : owner->lods.CollectOtherEmitters(root)) {
+        auto definition = Share<CParticleSystemLib>(item);
+        if (definition && item != owner.get() && !IsBelow(*item, *owner) &&
+            std::ranges::count(standIns, definition) == 0)
+            standIns.push_back(std::move(definition));
+    }
+    if (standIns.empty())
+        return;
+    if (!owner->IsFolder()) {
+        active->Clear();
+        CDoruvEmitter& own = active->AddChildEmitter(Share<CParticleSystemLib>(owner.get()));
+        own.SetInterpolationMode(true);
+        active->GetHost().OnBound(own);
+        CFolder neutral;
+        neutral.timelineRate = owner->timelineRate;
+        neutral.drawByDips = owner->drawByDips;
+        active->TakeOwnTrack(neutral);
+        active->SetSortingMode(active->GetEmitter(0).GetSortingMode());
+    }
+    for (auto& definition : standIns)
+        active->GetHost().OnBound(active->AddChildEmitter(std::move(definition)));
 }
 
 // Graphics items in a group are its members. Those elsewhere that ask for it run beside the effect, on their own.

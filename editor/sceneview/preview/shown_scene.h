@@ -97,6 +97,7 @@ public:
 private:
     void Bind(const CFolder& root);
     void BindCompanions(const CFolder& root);
+    void BindStandIns(const CFolder& root);
     void BindEventTargets(const CFolder& root);
     std::unique_ptr<CDoruvEmitter> MakeGraphicsEmitter(CGraphics& item);
     void CollectItems();

@@ -1,12 +1,19 @@
+#include "editor/base/folders.h"
 #include "editor/dialogs/levels/lod_dialog.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
+#include "engine/runtime/emitter.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QtEndian>
+#include <doruv/doruv.h>
 
 namespace Zuverida {
 namespace {
@@ -34,6 +41,10 @@ protected:
     }
 
     CFolder& Group() const { return static_cast<CFolder&>(*document.GetRootFolder().Children()[1]); }
+    int ShownParts() const
+    {
+        return frame.findChild<CTV*>()->GetPreview().GetScene().GetActiveEmitter().GetEmitterCount();
+    }
     CLODs& ListOf(int child) const { return Group().Children()[static_cast<std::size_t>(child)]->lods; }
 
     void InLod(const std::function<void(QDialog&)>& work)
@@ -122,6 +133,8 @@ TEST_F(LodDialog, AChildThatMatchesInPartIsBroughtInLine)
 
 TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
 {
+    Group().animated = true;  // the scene plays the group
+    document.UpdateViews();
     const QByteArray before = SavedBytes();
     const int steps = CountSteps();
     const auto pickFar = [&](QDialog& dialog) {
@@ -144,11 +157,16 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
     });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);
+    EXPECT_EQ(ShownParts(), 2) << "the scene plays the group's own emitters again";
 
     InLod([&](QDialog& dialog) {
         pickFar(dialog);
+        // The scene follows while the dialog is open: the stand-in is loaded after the group's own emitters.
+        QTest::qWait(400);
+        EXPECT_EQ(ShownParts(), 3);
         ClickButton(dialog, 1);
     });
+    EXPECT_EQ(ShownParts(), 3);
     const CItem2& far = *document.GetRootFolder().Children()[2];
     ASSERT_EQ(Group().lods.levels.size(), 1u);
     const CLODVariant& variant = Group().lods.levels[0].variants.at(0);
@@ -157,6 +175,95 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
     EXPECT_EQ(CountSteps(), steps + 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(SavedBytes(), before) << "the identifier that the stand-in was given goes with the step";
+    EXPECT_EQ(ShownParts(), 2);
+}
+
+TEST_F(LodDialog, ReopensWhereItWasClosed)
+{
+    QRect closedAt;
+    InLod([&](QDialog& dialog) {
+        dialog.move(dialog.pos() + QPoint(29, 13));
+        closedAt = dialog.geometry();
+        ClickButton(dialog, 2);
+    });
+    QFile file(GetWorkFolder() + "lod1.pto");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 16);
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData()), closedAt.left());
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 12), closedAt.bottom() + 1);
+    InLod([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.geometry(), closedAt);
+        ClickButton(dialog, 2);
+    });
+}
+
+// The camera distance moves the scene's camera while the dialog is open, so that the level for that distance shows;
+// closing puts the camera back.
+TEST_F(LodDialog, TheCameraDistanceZoomsTheSceneUntilTheDialogCloses)
+{
+    CFolder& group = Group();
+    group.animated = true;  // the scene plays the group
+    group.view.zoom = 0.5f;
+    document.UpdateViews();
+    InLod([&](QDialog& dialog) {
+        auto* valuer = dialog.findChild<CValuer*>("1620");
+        ASSERT_TRUE(valuer);
+        EXPECT_EQ(valuer->GetText(), "1680.00");
+        Enter(dialog, 1620, "3000");
+        EXPECT_FLOAT_EQ(group.view.zoom, 0.28f);
+        EXPECT_FLOAT_EQ(std::abs(group.camera.distance), 3000);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_FLOAT_EQ(group.view.zoom, 0.5f);
+}
+
+// A level made in the dialog reaches a game: the stand-in plays instead of the emitter once the camera is farther away
+// than the level's distance.
+TEST_F(LodDialog, ALevelReachesTheLibrary)
+{
+    const auto near = MakeEmitter("Near");
+    SetShape(*near, ShapeKind::Circle, 10, 10, true);
+    TypeBuilder(*near, "Dot").Life(1);
+    document.GetRootFolder().InsertChild(near);
+    document.UpdateViews();
+    Select({{3}});
+    InLod([&](QDialog& dialog) {
+        ClickButton(dialog, 1362);
+        Enter(dialog, 1440, "500");
+        ClickButton(dialog, 1617);
+        auto* other = dialog.findChild<QCheckBox*>("1230");
+        QTest::mouseClick(other, Qt::LeftButton, {}, {6, other->height() / 2});
+        QCoreApplication::processEvents();
+        auto* tree = dialog.findChild<QTreeWidget*>("1395");
+        const QList<QTreeWidgetItem*> far = tree->findItems("Far", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(far.size(), 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(far[0]).center());
+        QCoreApplication::processEvents();
+        ClickButton(dialog, 1);
+    });
+    EXPECT_TRUE(document.IsModified());
+
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int file = Doruv_OpenFile(folder.Path("game.ptc").c_str());
+    for (const auto& [distance, shown] : {std::pair{100.0f, 0}, {900.0f, 1}}) {
+        const DORUV_CAMERA camera{DORUV_CAMERA_FREE, {0, 0, -distance}, {0, 0, 1}};
+        Doruv_SetCamera(&camera);
+        const int emitter = Doruv_LoadEmitter(file, "Near");
+        ASSERT_EQ(Doruv_GetEmitterCount(emitter), 2) << "the stand-in comes with it";
+        for (int step = 0; step < 15; ++step)
+            Doruv_Update(emitter, 20);
+        for (const int member : {0, 1}) {
+            ASSERT_EQ(Doruv_LockParticlesType(Doruv_GetEmitter(emitter, member), 0), DORUV_SUCCESS);
+            DORUV_PARTICLE particle;
+            int count = 0;
+            while (Doruv_GetNextParticle(&particle) == DORUV_SUCCESS)
+                ++count;
+            Doruv_UnlockParticlesType();
+            EXPECT_EQ(count > 0, member == shown) << distance << " " << member;
+        }
+    }
+    Doruv_DestroyAll();
 }
 
 }  // namespace

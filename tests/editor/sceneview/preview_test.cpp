@@ -5,6 +5,8 @@
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/physics_items.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/view_basis.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 
 namespace Zuverida {
@@ -166,6 +168,39 @@ TEST(Statistics, AveragesOnlyWhilePlaying)
     EXPECT_EQ(lines[0], "Current number of particles: 2    Maximum: 9");
     EXPECT_EQ(lines[2], "Current square of particles: 900    Maximum: 900");
     EXPECT_EQ(lines[3], "Texture efficiency: 9.01    Middle: 2.00  ( 1.00 ,  3.00 )");
+}
+
+// A 3D emitter with a second level that another emitter of the project stands in for: the scene loads the stand-in
+// hidden, and shows it instead once the eye is farther than the level's distance.
+TEST_F(PreviewTest, AStandInShowsWhenTheEyeMovesAway)
+{
+    emitter.forced3d = true;
+    CParticleSystemLib& far = AddSquare(root, 0xFF00FF00, true);
+    far.SetId(41);
+    emitter.lods.AddEntry();
+    emitter.lods.levels[0].distance = 500;
+    emitter.lods.levels[0].AddVariant();
+    CLODVariant& variant = emitter.lods.levels[0].variants[0];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 41;
+    variant.changeTime = 0;
+    document.Select({&far});
+    document.Select({&emitter});
+
+    CDoruvEmitter& shown = preview.GetScene().GetActiveEmitter();
+    ASSERT_EQ(shown.GetEmitterCount(), 2);
+    EXPECT_EQ(shown.GetEmitter(0).GetDefinition().get(), &emitter);
+    EXPECT_EQ(shown.GetEmitter(1).GetDefinition().get(), &far);
+    const struct {
+        float eye;
+        bool standIn;
+    } steps[] = {{100, false}, {900, true}, {200, false}};
+    for (const auto& step : steps) {
+        SetGlobalView(shown.GetEnvironment().view, {0, 0, -step.eye}, {0, 0, 1}, ViewMode::Perspective);
+        Play(200);
+        EXPECT_EQ(shown.GetEmitter(0).active, !step.standIn) << step.eye;
+        EXPECT_EQ(shown.GetEmitter(1).active, step.standIn) << step.eye;
+    }
 }
 
 }  // namespace
