@@ -208,6 +208,48 @@ void CParticlesDoc::Redo()
         Restore(history.Redo());
 }
 
+namespace {
+
+/// That of a new history.
+constexpr int kInnerStartState = 0;
+
+}  // namespace
+
+bool CParticlesDoc::IsModified() const
+{
+    // An inner history starts from the state of the outer one.
+    if (innerStart)
+        return outerHistory.GetStateId() != savedStateId || history.GetStateId() != kInnerStartState;
+    return history.GetStateId() != savedStateId;
+}
+
+void CParticlesDoc::BeginInnerHistory()
+{
+    CommitUndo();
+    outerHistory = std::exchange(history, CTRLZ_Command());
+    innerStart = TakeSnapshot();
+    Q_EMIT StateChanged();
+}
+
+void CParticlesDoc::EndInnerHistory(bool keep)
+{
+    if (!innerStart)
+        return;
+    CommitUndo();
+    const DocumentSnapshot start = *std::exchange(innerStart, std::nullopt);
+    // Undo back to the start leaves the same model, which need not write the same bytes again.
+    const bool atStart = history.GetStateId() == kInnerStartState;
+    history = std::exchange(outerHistory, CTRLZ_Command());
+    DocumentSnapshot now = TakeSnapshot();
+    if (!atStart && !now.HasSameContent(start)) {
+        if (keep)
+            history.Push({start, std::move(now)});
+        else
+            Restore(start);
+    }
+    Q_EMIT StateChanged();
+}
+
 DocumentSnapshot CParticlesDoc::TakeSnapshot()
 {
     EffectSnapshot snapshot = file.TakeSnapshot();

@@ -38,7 +38,7 @@ public:
 
     /// Empty until the first save.
     const QString& GetPath() const { return path; }
-    bool IsModified() const { return history.GetStateId() != savedStateId; }
+    bool IsModified() const;
     /// For a change that is no undo step. Does nothing while undo is suspended.
     void MarkModified();
 
@@ -75,6 +75,14 @@ public:
     /// Both first commit a pending record.
     void Undo();
     void Redo();
+    /// For a modal editor whose edits count as one: until `EndInnerHistory`, undo and redo move only among the edits
+    /// made since. Calls do not nest.
+    void BeginInnerHistory();
+    /// With `keep`, all that changed since the start becomes one step of the outer history, and none when nothing
+    /// did; without, it is taken back. The outer history returns either way.
+    void EndInnerHistory(bool keep);
+    bool HasInnerHistory() const { return innerStart.has_value(); }
+
     /// Moves whenever the content has changed for good: on commit, undo, redo, opening and `MarkModified`.
     int GetChangeCount() const { return history.GetChangeCount() + unrecordedChanges; }
 
@@ -120,6 +128,9 @@ private:
 
     CTRLZ_Command history;
     std::optional<DocumentSnapshot> pending;
+    /// While an inner history runs: the outer one, and the state at its start.
+    CTRLZ_Command outerHistory;
+    std::optional<DocumentSnapshot> innerStart;
     /// The latest snapshot, with which the next one shares what has not changed.
     ChunkedBytes latestBytes;
     /// None when no state of the history is the one on disk.

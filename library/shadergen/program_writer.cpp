@@ -3,6 +3,8 @@
 #include "engine/base/text.h"
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_folder.h"
+#include "engine/graphics/shaders/shader_value.h"
+#include "engine/graphics/shaders/variable_types.h"
 #include "library/shadergen/declarations.h"
 #include "library/shadergen/packed_slots.h"
 #include "library/shadergen/technique_body.h"
@@ -35,6 +37,61 @@ public:
                "\r\n\r\n\r\n" + WriteEntryHead(group.language, stage) + WriteTechniqueNumber();
     }
 
+    /// What the GLSL fragment leaves out, so that a GLSL compiler takes the whole: the declarations, written in the
+    /// fixed-function style that the single-shader writer uses, and the entry function.
+    std::string WriteGlslDeclarations() const
+    {
+        std::string uniforms;
+        for (int number = 0; IsVertex() && number < plan.mastering.rectangleCount; ++number)
+            uniforms += "uniform vec4 " + GetGeneratedName("uuv", number) + ";\r\n";
+        for (int slot = 0; !IsVertex() && slot < plan.mastering.layerTextureCount; ++slot)
+            uniforms += "uniform sampler2D " + GetGeneratedName("tex", slot) + ";\r\n";
+        for (const SHADER_VALUE_REF& uniform : plan.mastering.Of(stage).uniforms)
+            uniforms +=
+                "uniform " + GetGlslTypeName(uniform.value->GetType()) + ' ' + uniform.value->variableName + ";\r\n";
+
+        // The packed slots are texture coordinate sets on both sides, as in HLSL.
+        std::string slots;
+        for (int slot = 0; slot < GetSlotCount(IsVertex() ? plan.inputScalarCount : plan.outputScalarCount); ++slot)
+            slots += "vec4 " + GetGeneratedName("", slot) + ";\r\n";
+        if (IsVertex())
+            slots += "vec4 pos;\r\n";
+        std::string output;
+        for (int slot = 0; IsVertex() && slot < GetSlotCount(plan.outputScalarCount); ++slot)
+            output += "\tvec4 " + GetGeneratedName("", slot) + ";\r\n";
+        if (!output.empty())
+            output = "struct " + std::string("VS_OUTPUT") + "\r\n{\r\n" + output + "};\r\n" + std::string("VS_OUTPUT") +
+                     " OUT;\r\n";
+        return WriteSection("Uniform", uniforms, "\r\n") + WriteSection("Slots", slots + output, "\r\n") +
+               ToGlsl(WriteCoordinateStatics() + WriteParameterCopies() + WriteVaryingStatics());
+    }
+
+    std::string WriteGlslEntry() const
+    {
+        std::string lines = "void main()\r\n{\r\n";
+        const int slotCount = GetSlotCount(IsVertex() ? plan.inputScalarCount : plan.outputScalarCount);
+        for (int slot = 0; slot < slotCount; ++slot) {
+            lines +=
+                GetGeneratedName("", slot) + '=' +
+                (IsVertex() ? "gl_MultiTexCoord" + std::to_string(slot) : "gl_TexCoord[" + std::to_string(slot) + ']') +
+                ";\r\n";
+        }
+        if (IsVertex())
+            lines += "pos=gl_Vertex;\r\n";
+        return lines + WriteTechniqueNumber();
+    }
+
+    std::string WriteGlslExit() const
+    {
+        std::string lines;
+        for (int slot = 0; IsVertex() && slot < GetSlotCount(plan.outputScalarCount); ++slot)
+            lines += "gl_TexCoord[" + std::to_string(slot) + "]=OUT." + GetGeneratedName("", slot) + ";\r\n";
+        return lines;
+    }
+
+    /// The functions and the constants.
+    std::string WriteSharedHeader() const { return WriteFunctions() + WriteConstants(); }
+
     /// Halves the range of technique numbers until one is left.
     std::string WriteTechniqueBodies(int first, int last) const
     {
@@ -49,6 +106,26 @@ public:
 
 private:
     bool IsVertex() const { return stage == ShaderStage::Vertex; }
+    static int GetSlotCount(int scalarCount) { return (scalarCount + kSlotSize - 1) / kSlotSize; }
+
+    /// The type table names integer vectors as HLSL does, which a GLSL compiler does not take.
+    static std::string GetGlslTypeName(const VARIABLE_TYPE& type)
+    {
+        if (type.kind == VariableKind::Int && type.componentCount > 1)
+            return "ivec" + std::to_string(type.componentCount);
+        return type.glslName;
+    }
+
+    /// The statics of HLSL are the globals of GLSL.
+    static std::string ToGlsl(std::string lines)
+    {
+        for (const auto& [from, to] : {std::pair{"static float4 ", "vec4 "}, std::pair{"static float3 ", "vec3 "},
+                                       std::pair{"static float2 ", "vec2 "}, std::pair{"static float ", "float "}}) {
+            for (std::size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at))
+                lines.replace(at, std::string_view(from).size(), to);
+        }
+        return lines;
+    }
 
     std::string WriteFunctions() const
     {
@@ -147,6 +224,13 @@ private:
 };
 
 }  // namespace
+
+std::string WriteCompleteGlslProgram(const TechniqueGroup& group, const GroupPlan& plan, ShaderStage stage)
+{
+    const ProgramWriter writer(group, plan, stage);
+    return writer.WriteSharedHeader() + writer.WriteGlslDeclarations() + "\r\n\r\n" + writer.WriteGlslEntry() +
+           writer.WriteTechniqueBodies(0, static_cast<int>(plan.techniques.size()) - 1) + writer.WriteGlslExit() + '}';
+}
 
 std::string WriteProgram(const TechniqueGroup& group, const GroupPlan& plan, ShaderStage stage)
 {

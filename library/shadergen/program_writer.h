@@ -10,4 +10,9 @@ namespace Zuverida {
 /// In GLSL the text is a fragment: the functions, the constants and the body of the entry function.
 std::string WriteProgram(const TechniqueGroup& group, const GroupPlan& plan, ShaderStage stage);
 
+/// The GLSL fragment of a group whose language is GLSL, completed into a program in the fixed-function style: the
+/// uniforms, the packed slots on the texture coordinate sets, the globals, and `main` around the bodies. The
+/// library's own composition never writes it.
+std::string WriteCompleteGlslProgram(const TechniqueGroup& group, const GroupPlan& plan, ShaderStage stage);
+
 }  // namespace Zuverida

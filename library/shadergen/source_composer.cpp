@@ -84,7 +84,10 @@ bool SourceComposer::Compose(SHADER_MASTERING& mastering, const TechniqueGroup& 
         return false;
 
     const auto addProgram = [&](ShaderStage stage) {
-        return programs.AddProgram(WriteProgram(group, *plan, stage), group.techniques, stage, group.language);
+        const bool whole = group.language == ShaderLanguage::Glsl && glsl == GlslForm::Program;
+        return programs.AddProgram(whole ? WriteCompleteGlslProgram(group, *plan, stage)
+                                         : WriteProgram(group, *plan, stage),
+                                   group.techniques, stage, group.language);
     };
     const int vertexProgram = addProgram(ShaderStage::Vertex);
     const int pixelProgram = addProgram(ShaderStage::Pixel);

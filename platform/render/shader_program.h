@@ -29,6 +29,9 @@ public:
     /// Null, with the messages in `log`, when the two do not compile or do not link.
     static std::shared_ptr<ShaderProgram> Link(const std::string& vertexGlsl, const std::string& pixelGlsl,
                                                std::string& log);
+    /// Whether the two link, with the messages in `log`. It links in the current context, or, when none is
+    /// current, in one of its own; true when there is no OpenGL to ask.
+    static bool CheckLink(const std::string& vertexGlsl, const std::string& pixelGlsl, std::string& log);
     ~ShaderProgram();
 
     /// The location of the uniform that the source of that stage named so, or -1.

@@ -9,6 +9,7 @@
 #include "editor/content/previews/texture_view.h"
 #include "editor/content/source_files.h"
 #include "editor/editors/frames/sequence_dialog.h"
+#include "editor/editors/materials/material_editor_dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/model/emitter/particle_type.h"
 
@@ -138,20 +139,22 @@ void CDialogShape::AddLayerRow(QGridLayout& grid)
                                     [=](double index) { getMaterial()->currentLayer = TruncateToInt(index); }};
     QComboBox* layers = controls.AddComboBox(1584, {}, currentLayer.Then([this] { Refresh(); }));
     LetShrink(*layers);
-    auto* name = new QLabel(this);
-    name->setObjectName("1362");
-    name->setTextFormat(Qt::PlainText);
-    name->setMaximumWidth(kPreviewSize.width());
-    grid.addWidget(name, 1, 0);
+    auto* editor = new QPushButton(this);
+    editor->setObjectName("1362");
+    editor->setToolTip(Text("Material Button tip"));
+    editor->setMaximumWidth(kPreviewSize.width());
+    connect(editor, &QPushButton::clicked, this, [this] { RunMaterialEditor(document, GetType(), this); });
+    grid.addWidget(editor, 1, 0);
     grid.addWidget(layers, 1, 1);
 
     controls.OnRefresh(layers, [=, this] {
         const CMaterial* material = HasSharedMaterial() ? getMaterial() : nullptr;
-        name->setVisible(material);
+        // A shared material names itself; the layers of the own one are the page's.
+        const QString text = material ? ToQt(material->name) : Text("Material Button");
+        editor->setText(editor->fontMetrics().elidedText(text, Qt::ElideRight, kPreviewSize.width() - 16));
         layers->setVisible(material);
         if (!material)
             return;
-        name->setText(ToQt(material->name) + ':');
         layers->clear();
         for (const CTrackMaterial* layer : material->composition.GetLayers())
             layers->addItem(ToQt(layer->GetName()));

@@ -89,12 +89,14 @@ bool IsStage(int number)
     return number >= 0 && number < Gpu::kStageCount;
 }
 
-/// The compiler's messages instead of the composer's general complaint.
+/// The compiler's messages instead of the composer's general complaint. The setup keeps them from then on, so the
+/// composer forgets them, whatever the outcome: a group that failed whole may have composed in pieces.
 void ReportShaderFailure(const CDoruvEmitter& emitter, TechniqueSetup& setup)
 {
+    std::string failure = GetCheckedComposer().TakeFailure(&emitter);
     if (setup.status != SetupStatus::CannotUnite)
         return;
-    if (std::string failure = GetCheckedComposer().GetFailure(&emitter); !failure.empty()) {
+    if (!failure.empty()) {
         setup.status = SetupStatus::FinalShaderFailed;
         setup.message = std::move(failure);
     }

@@ -175,7 +175,10 @@ ShaderPrograms::Bound ShaderPrograms::Bind(const CShaderManager& manager, int ve
     // The layers' pictures are on the stages of their numbers.
     for (const ShaderStage stage : {ShaderStage::Vertex, ShaderStage::Pixel}) {
         for (int layer = 0; layer < Gpu::kStageCount; ++layer) {
-            const int location = program->FindUniform("tex" + std::to_string(layer), stage);
+            // Users name them so; the composer's own sampler names carry its prefix.
+            int location = program->FindUniform("tex" + std::to_string(layer), stage);
+            if (location < 0)
+                location = program->FindUniform("_sm_tex" + std::to_string(layer), stage);
             if (location >= 0)
                 uniforms->push_back({location, UniformValue::Kind::Sampler, 1, 1, {}, {layer}});
         }

@@ -78,6 +78,43 @@ TEST_F(Document, UndoAndRedoRestoreContentAndSelection)
     EXPECT_FALSE(document.CanRedo());
 }
 
+TEST_F(Document, AnInnerHistoryBecomesOneStepOrNone)
+{
+    AddEmitter(document, "A");
+    for (const bool keep : {false, true}) {
+        document.BeginInnerHistory();
+        EXPECT_FALSE(document.CanUndo()) << "the steps from before are out of reach";
+        AddEmitter(document, "B");
+        Rename(document, "C");
+        document.Undo();
+        EXPECT_EQ(Names(document), "AB");
+        document.Undo();
+        document.Undo();
+        EXPECT_EQ(Names(document), "A");
+        document.Redo();
+        Rename(document, "D");
+        EXPECT_TRUE(document.IsModified());
+        document.EndInnerHistory(keep);
+        EXPECT_EQ(Names(document), keep ? "AD" : "A");
+    }
+    document.Undo();
+    EXPECT_EQ(Names(document), "A") << "one step for the whole";
+    document.Undo();
+    EXPECT_EQ(Names(document), "");
+    EXPECT_FALSE(document.CanUndo());
+
+    // Nothing changed: no step.
+    document.Redo();
+    document.BeginInnerHistory();
+    Rename(document, "X");
+    document.Undo();
+    EXPECT_EQ(Names(document), "A");
+    document.EndInnerHistory(true);
+    EXPECT_TRUE(document.CanRedo()) << "the outer history is as it was";
+    document.Undo();
+    EXPECT_EQ(Names(document), "");
+}
+
 TEST_F(Document, KeepsFiftySteps)
 {
     AddEmitter(document, "0");

@@ -1,8 +1,10 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/render/states/render_changes.h"
+#include "library/shadergen/source_composer.h"
 #include "platform/render/offscreen_device.h"
 #include "platform/render/shader_program.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -21,34 +23,51 @@ struct Program {
     std::int32_t profile;
     const char* vertex;
     const char* pixel;
+    /// Green only while the scene size and the timer come through.
+    const char* automaticPixel;
 };
 
-constexpr Program kHlsl{kDefaultShaderProfile, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
-                        "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).r;"};
+constexpr Program kHlsl{
+    kDefaultShaderProfile, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+    "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).r;",
+    "OUT.color=SceneSize.x==400 && SceneSize.y==300 && Timer>0 ? float4(0,1,0,1) : float4(0,0,1,1);"};
+
+/// The GLSL profile; its programs read the position as `pos` and the matrices as GLSL multiplies.
+constexpr Program kGlsl{
+    2, "gl_Position=WorldViewProjection*pos;\ngl_TexCoord[0]=gl_MultiTexCoord0;",
+    "gl_FragColor=vec4(0,1,0,1)*texture2D(tex0, gl_TexCoord[0].xy).r;",
+    "gl_FragColor=SceneSize.x==400 && SceneSize.y==300 && Timer>0 ? vec4(0,1,0,1) : vec4(0,0,1,1);"};
 
 class ShaderDrawingTest : public testing::TestWithParam<Program> {
 protected:
     ShaderDrawingTest() { GetEditorOptions() = {}; }
 
     /// A red square whose technique turns red into green.
-    CParticleSystemLib& AddShadedSquare(const char* pixelCode)
+    CParticleSystemLib& AddShadedSquare(const char* pixelCode) { return AddShadedSquare(GetParam(), pixelCode); }
+
+    CParticleSystemLib& AddShadedSquare(const Program& program, const char* pixelCode,
+                                        std::vector<std::int32_t> pixelValues = {})
     {
         CParticleSystemLib& emitter = AddSquare(root, kRed, true);
         const auto library = std::make_shared<MaterialLibrary>();
         library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
         TestTechnique technique(library, "", "");
         technique.vertex.valueLinks = {2};
+        technique.pixel.valueLinks = std::move(pixelValues);
         for (CShader* shader : {&technique.vertex, &technique.pixel})
-            shader->currentProfile = GetParam().profile;
-        technique.vertex.SetCode(GetParam().vertex);
+            shader->currentProfile = program.profile;
+        technique.vertex.SetCode(program.vertex);
         technique.pixel.SetCode(pixelCode);
         technique.ApplyTo(*emitter.GetParticlesType(0));
         return emitter;
     }
 
-    QImage Show(CParticleSystemLib& emitter)
+    /// With `composer`, the scene composes with it instead of the editor's own.
+    QImage Show(CParticleSystemLib& emitter, const ShaderComposer* composer = nullptr)
     {
         scene.emplace(TreeNode{&emitter}, root);
+        if (composer)
+            scene->GetEnvironment().shaders = std::make_shared<CShaderManager>(composer);
         renderer.cache.ClearRenderCache();
         for (int step = 0; step < 6; ++step)
             scene->Step(1000.0 / 30);
@@ -78,6 +97,13 @@ TEST_P(ShaderDrawingTest, TechniquesDrawWithTheirComposedPrograms)
                                                    << scene->GetEnvironment().shaders->GetShaderInfo(1)->source;
 }
 
+TEST_P(ShaderDrawingTest, TheAutomaticSizesAndTimeReachTheProgram)
+{
+    const QImage frame = Show(AddShadedSquare(GetParam(), GetParam().automaticPixel, {kSceneSizeVariable, 1}));
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
+}
+
 TEST_P(ShaderDrawingTest, AProgramThatDoesNotCompileIsReportedAndLeftOut)
 {
     Show(AddShadedSquare(GetParam().pixel));
@@ -90,7 +116,69 @@ TEST_P(ShaderDrawingTest, AProgramThatDoesNotCompileIsReportedAndLeftOut)
     EXPECT_TRUE(HasColour(frame, kCentre + QPoint(60, -60), 0)) << "the square keeps its shape";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl));
+TEST_P(ShaderDrawingTest, AMendedShaderDrawsWithoutTheOldMessage)
+{
+    CParticleSystemLib& broken = AddShadedSquare("undefinedName = 1;");
+    Show(broken);
+    ASSERT_EQ(Setup().status, SetupStatus::FinalShaderFailed);
+    EXPECT_EQ(GetCheckedComposer().TakeFailure(&scene->GetActiveEmitter()), "") << "the setup holds it now";
+
+    root.DeleteChildren();
+    const QImage frame = Show(AddShadedSquare(GetParam().pixel));
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    EXPECT_EQ(Setup().message, "");
+    EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
+}
+
+TEST_P(ShaderDrawingTest, TheSharedLibraryComposesTheSamePrograms)
+{
+    const auto sources = [this] {
+        std::vector<std::string> texts;
+        const CShaderManager& shaders = *scene->GetEnvironment().shaders;
+        for (int number = 0; number < shaders.GetProgramCount(); ++number)
+            texts.push_back(shaders.GetShaderInfo(number)->source);
+        return texts;
+    };
+    CParticleSystemLib& emitter = AddShadedSquare(GetParam().pixel);
+    Show(emitter);
+    const std::vector<std::string> editor = sources();
+    const SourceComposer library;
+    Show(emitter, &library);
+    ASSERT_EQ(editor.size(), 2u);
+    ASSERT_EQ(sources().size(), 2u);
+    if (GetParam().profile != kGlsl.profile) {
+        EXPECT_EQ(editor, sources());
+        return;
+    }
+    // The library writes its HLSL around the GLSL code, which the scene completes in GLSL instead.
+    for (int stage = 0; stage < 2; ++stage) {
+        EXPECT_NE(editor[stage].find("void main()"), std::string::npos) << editor[stage];
+        EXPECT_NE(sources()[stage].find("void Main(in "), std::string::npos) << sources()[stage];
+    }
+}
+
+TEST_P(ShaderDrawingTest, BothLanguagesPlaceTheSquareAlike)
+{
+    const auto countGreen = [](const QImage& frame) {
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                count += frame.pixel(x, y) == kGreen;
+        return count;
+    };
+    const int shaded = countGreen(Show(AddShadedSquare(GetParam().pixel)));
+    const CShaderManager& shaders = *scene->GetEnvironment().shaders;
+    const ShaderLanguage language = GetParam().profile == kGlsl.profile ? ShaderLanguage::Glsl : ShaderLanguage::Hlsl;
+    for (int number = 0; number < shaders.GetProgramCount(); ++number)
+        EXPECT_EQ(shaders.GetShaderInfo(number)->language, language);
+
+    // The same square without a technique: the matrices apply the same way round as the fixed stages'.
+    CParticleSystemLib& plain = AddSquare(root, kGreen, true);
+    EXPECT_EQ(shaded, countGreen(Show(plain)));
+    EXPECT_GT(shaded, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl, kGlsl));
 
 }  // namespace
 }  // namespace Zuverida

@@ -3,6 +3,8 @@
 #include "platform/render/shader_program.h"
 #include "platform/render/transforms.h"
 
+#include <QOpenGLContext>
+
 #include <gtest/gtest.h>
 
 namespace Zuverida::Gpu {
@@ -118,6 +120,31 @@ TEST(ShaderCompiler, ErrorsComeBackAsTheCompilersMessages)
         EXPECT_TRUE(result.glsl.empty());
         EXPECT_NE(result.log.find("undefinedName"), std::string::npos) << result.log;
     }
+}
+
+}  // namespace
+}  // namespace Zuverida::Gpu
+
+namespace Zuverida::Gpu {
+namespace {
+
+TEST(ShaderProgram, APairThatCompilesButDoesNotLinkIsFound)
+{
+    // The pixel program takes the vertex program's two coordinates for four.
+    constexpr const char* kReadsUnwritten = R"(struct PS_INPUT { float4 color : COLOR0; float4 uv0 : TEXCOORD0; };
+float4 Main(PS_INPUT IN) : COLOR { return IN.color * IN.uv0.w; }
+)";
+    const TranslatedShader vertex = TranslateShader(kHlslVertex, ShaderStage::Vertex, ShaderLanguage::Hlsl);
+    const TranslatedShader good = TranslateShader(kHlslPixel, ShaderStage::Pixel, ShaderLanguage::Hlsl);
+    const TranslatedShader bad = TranslateShader(kReadsUnwritten, ShaderStage::Pixel, ShaderLanguage::Hlsl);
+    ASSERT_TRUE(vertex.ok && good.ok && bad.ok) << vertex.log << good.log << bad.log;
+
+    ASSERT_EQ(QOpenGLContext::currentContext(), nullptr);
+    std::string log;
+    EXPECT_TRUE(ShaderProgram::CheckLink(vertex.glsl, good.glsl, log)) << log;
+    EXPECT_FALSE(ShaderProgram::CheckLink(vertex.glsl, bad.glsl, log));
+    EXPECT_NE(log, "");
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "the check leaves no context current";
 }
 
 }  // namespace

@@ -1,0 +1,629 @@
+#include "editor/editors/materials/material_editor_dialog.h"
+
+#include "editor/base/dialog_buttons.h"
+#include "editor/base/icons.h"
+#include "editor/base/language.h"
+#include "editor/base/options.h"
+#include "editor/base/prompts.h"
+#include "editor/base/qt_text.h"
+#include "editor/content/file_helpers.h"
+#include "editor/content/picture_files.h"
+#include "editor/document/document.h"
+#include "editor/editors/materials/material_preview.h"
+#include "editor/editors/materials/material_run.h"
+#include "editor/editors/materials/material_track_window.h"
+#include "editor/editors/materials/rename_material_dialog.h"
+#include "engine/graphics/materials/material_link.h"
+#include "engine/graphics/materials/material_manager.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/file/effect_resources.h"
+#include "engine/model/items/tree_operations.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Zuverida {
+namespace {
+
+constexpr int kFrameMs = 1000 / 30;
+
+QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const char* icon, const char* tipKey)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(GetIcon(icon));
+    button->setToolTip(Text(tipKey));
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidget* parent)
+    : QDialog(parent), run(editorRun), preview(new CTVMaterial(this)),
+      trackWindow(new CTrackMaterialWnd(editorRun.GetDocument(), this)), materialList(new QComboBox(this)),
+      createButton(MakeToolButton(this, "CreateMaterial", "new", "ToolTip Create Material")),
+      deleteButton(MakeToolButton(this, "DeleteMaterial", "delete", "ToolTip Delete Material")),
+      duplicateButton(MakeToolButton(this, "DuplicateMaterial", "duplicate", "ToolTip Duplicate Material")),
+      renameButton(MakeToolButton(this, "RenameMaterial", "rename", "ToolTip Rename Material")),
+      addTextureButton(MakeToolButton(this, "AddTexture", "layer_add", "ToolTip Add Texture")),
+      deleteTextureButton(MakeToolButton(this, "DeleteTexture", "layer_delete", "ToolTip Delete Texture")),
+      optimiseCheck(new QCheckBox(Text("Optimize Textures"), this)),
+      percentCheck(new QCheckBox(Text("UV Percent"), this)),
+      playButton(MakeToolButton(this, "Play", "play", "ToolTip Play")), widthBox(new QDoubleSpinBox(this)),
+      heightBox(new QDoubleSpinBox(this)), shadowBox(new QSpinBox(this))
+{
+    setWindowTitle(Text("Material Editor"));
+    setObjectName("MaterialEditor");
+    setSizeGripEnabled(true);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(std::min(1500, screen.width() - 40), std::min(900, screen.height() - 60));
+
+    // The preview's tool bar: the particle's size and the shadow around it.
+    auto* toolbar = new QHBoxLayout;
+    const auto addValue = [&](const char* labelKey, QAbstractSpinBox* box, const char* name) {
+        auto* label = new QLabel(Text(labelKey), this);
+        label->setBuddy(box);
+        box->setObjectName(name);
+        toolbar->addWidget(label);
+        toolbar->addWidget(box);
+    };
+    for (QDoubleSpinBox* box : {widthBox, heightBox}) {
+        box->setRange(4, 1024);
+        box->setSingleStep(0.25);
+        box->setDecimals(2);
+    }
+    shadowBox->setRange(0, 100);
+    addValue("Particle width", widthBox, "ParticleWidth");
+    addValue("Particle height", heightBox, "ParticleHeight");
+    addValue("Material shadow", shadowBox, "Shadow");
+    playButton->setCheckable(true);
+    toolbar->addSpacing(12);
+    toolbar->addWidget(playButton);
+    toolbar->addStretch();
+
+    // The header of the layers: the material list with its buttons, the two switches, the layer buttons.
+    materialList->setObjectName("MaterialList");
+    materialList->setToolTip(Text("ToolTip Material List"));
+    materialList->setMinimumContentsLength(16);
+    materialList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    optimiseCheck->setObjectName("OptimizeTextures");
+    percentCheck->setObjectName("UVPercent");
+    auto* header = new QHBoxLayout;
+    header->addWidget(materialList);
+    for (QToolButton* button : {createButton, deleteButton, duplicateButton, renameButton})
+        header->addWidget(button);
+    header->addSpacing(12);
+    header->addWidget(optimiseCheck);
+    header->addWidget(percentCheck);
+    header->addSpacing(12);
+    header->addWidget(addTextureButton);
+    header->addWidget(deleteTextureButton);
+    header->addStretch();
+
+    auto* layers = new QWidget(this);
+    auto* layersLayout = new QVBoxLayout(layers);
+    layersLayout->setContentsMargins(0, 0, 0, 0);
+    layersLayout->addLayout(header);
+    layersLayout->addWidget(trackWindow, 1);
+    trackWindow->setMinimumHeight(30);
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addLayout(toolbar);
+    topLayout->addWidget(preview, 1);
+
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName("Splitter");
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(top);
+    splitter->addWidget(layers);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({height() - 260, 200});
+
+    QDialogButtonBox* buttons = MakeOkCancel(*this);
+    buttons->setCenterButtons(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(buttons);
+
+    preview->getMaterial = [this] { return GetSelectedMaterial(); };
+    preview->getTime = [this] { return trackWindow->GetTimeline().GetTime(); };
+
+    connect(materialList, &QComboBox::activated, this,
+            [this](int index) { SelectEntry(materialList->itemData(index).toInt()); });
+    connect(createButton, &QToolButton::clicked, this, &CDialogMaterialEditor::CreateMaterial);
+    connect(deleteButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DeleteMaterial);
+    connect(duplicateButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DuplicateMaterial);
+    connect(renameButton, &QToolButton::clicked, this, &CDialogMaterialEditor::RenameMaterial);
+    connect(addTextureButton, &QToolButton::clicked, this, &CDialogMaterialEditor::AddTexture);
+    connect(deleteTextureButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DeleteTextures);
+    connect(optimiseCheck, &QCheckBox::clicked, this, [this](bool checked) {
+        if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
+            const UndoScope scope(run.GetDocument());
+            material->optimiseTextures = checked;
+        }
+        Changed();
+    });
+    connect(percentCheck, &QCheckBox::clicked, this, [this](bool checked) {
+        if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
+            const UndoScope scope(run.GetDocument());
+            material->uvInPercent = checked;
+            material->RefreshLayers();
+        }
+        Changed();
+    });
+    const auto bindValue = [this](auto* box, auto setter) {
+        using Box = std::remove_pointer_t<decltype(box)>;
+        connect(box, &Box::valueChanged, this, [this, setter](auto value) {
+            if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
+                const UndoScope scope(run.GetDocument());
+                setter(*material, value);
+            }
+            preview->update();
+        });
+    };
+    bindValue(widthBox, [](CMaterial& material, double value) { material.particleWidth = static_cast<float>(value); });
+    bindValue(heightBox,
+              [](CMaterial& material, double value) { material.particleHeight = static_cast<float>(value); });
+    bindValue(shadowBox, [](CMaterial& material, int value) { material.shadow = value; });
+
+    trackWindow->onDropFiles = [this](CTrackMaterial* layer, const QStringList& files) { DropFiles(layer, files); };
+    trackWindow->onChangeTexture = [this] { ChangeTextures(); };
+    trackWindow->onChanged = [this] { Changed(); };
+    connect(trackWindow, &CTrackWnd::TimeChanged, preview, qOverload<>(&QWidget::update));
+
+    // Undo replaces the model: the views follow what it is then.
+    connect(&run.GetDocument(), &CParticlesDoc::ViewsOutdated, this, [this] { Rebind(); });
+
+    // The layers play while the track window plays.
+    auto* ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, [this] {
+        if (!playButton->isChecked())
+            return;
+        const double next = trackWindow->GetTimeline().GetTime() + kFrameMs / 1000.0;
+        trackWindow->SetCurrentTime(next >= trackWindow->GetViewSpan() ? 0 : next);
+        preview->update();
+    });
+    ticker->start(kFrameMs);
+
+    // Where the user left the window last time, as far as the screen allows.
+    const Settings settings;
+    restoreGeometry(settings.value("MaterialEditor/Geometry").toByteArray());
+    splitter->restoreState(settings.value("MaterialEditor/Splitter").toByteArray());
+
+    if (CParticlesLib* type = GetType(); type && type->materialLink.HasOwnMaterial())
+        ownBackup = std::make_unique<CMaterial>(*type->materialLink.Resolve());
+    Rebind();
+}
+
+CDialogMaterialEditor::~CDialogMaterialEditor() = default;
+
+CParticlesLib* CDialogMaterialEditor::GetType() const
+{
+    return run.GetEditedType();
+}
+
+CMaterialManager& CDialogMaterialEditor::GetMaterials() const
+{
+    return run.GetDocument().File().Resources().library->materials;
+}
+
+bool CDialogMaterialEditor::IsModelMode() const
+{
+    return run.IsModelMaterialMode();
+}
+
+CMaterial* CDialogMaterialEditor::GetSelectedMaterial() const
+{
+    CParticlesLib* type = GetType();
+    return type ? type->materialLink.Resolve() : nullptr;
+}
+
+int CDialogMaterialEditor::GetSelectedEntry() const
+{
+    const CParticlesLib* type = GetType();
+    if (!type || type->materialLink.HasOwnMaterial() || IsModelMode())
+        return kOwnEntry;
+    return GetMaterials().IndexOf(GetMaterials().FindById(type->materialLink.GetTarget()));
+}
+
+bool CDialogMaterialEditor::IsSharedSelected() const
+{
+    return GetSelectedEntry() >= 0;
+}
+
+void CDialogMaterialEditor::FillList()
+{
+    filling = true;
+    materialList->clear();
+    CMaterialManager& materials = GetMaterials();
+    if (!IsModelMode()) {
+        std::vector<int>& uses = useCounts;
+        uses.assign(static_cast<std::size_t>(materials.GetCount()), 0);
+        for (const CParticlesLib* type : ListParticlesTypes(run.GetDocument().GetRootFolder())) {
+            const int index = type->materialLink.HasOwnMaterial()
+                                  ? -1
+                                  : materials.IndexOf(materials.FindById(type->materialLink.GetTarget()));
+            if (index >= 0)
+                ++uses[static_cast<std::size_t>(index)];
+        }
+        for (int index = 0; index < materials.GetCount(); ++index) {
+            const int count = uses[static_cast<std::size_t>(index)];
+            const QString name = ToQt(materials.Get(index)->name);
+            materialList->addItem(count > 0 ? QString("%1 (%2)").arg(name).arg(count) : name, index);
+        }
+    }
+    materialList->addItem(IsModelMode() ? QString("Material") : Text("Empty Material"), kOwnEntry);
+    const int shown = materialList->findData(GetSelectedEntry());
+    materialList->setCurrentIndex(GetType() && (shown >= 0) ? shown : -1);
+    filling = false;
+}
+
+void CDialogMaterialEditor::Rebind()
+{
+    FillList();
+    trackWindow->ShowMaterial(GetSelectedMaterial());
+    UpdateControls();
+    preview->update();
+}
+
+void CDialogMaterialEditor::UpdateControls()
+{
+    const CMaterial* material = GetSelectedMaterial();
+    const bool shared = IsSharedSelected();
+    const int layerCount = material ? material->GetLayerCount() : 0;
+    bool anySelected = false;
+    if (material)
+        for (const CTrackMaterial* layer : material->composition.GetLayers())
+            anySelected |= layer->selected;
+    const bool layersEditable = material && (IsModelMode() || shared);
+
+    materialList->setEnabled(!IsModelMode() && GetType());
+    createButton->setEnabled(!IsModelMode() && GetType());
+    const int index = GetSelectedEntry();
+    deleteButton->setEnabled(shared && index < std::ssize(useCounts) && useCounts[static_cast<std::size_t>(index)] < 2);
+    duplicateButton->setEnabled(shared);
+    renameButton->setEnabled(shared);
+    addTextureButton->setEnabled(layersEditable && layerCount < CTrackMaterialWnd::kMaxLayers);
+    deleteTextureButton->setEnabled(layersEditable && layerCount > 1 && anySelected);
+
+    filling = true;
+    optimiseCheck->setEnabled(material);
+    percentCheck->setEnabled(material);
+    optimiseCheck->setChecked(material && !material->optimiseTextures);
+    percentCheck->setChecked(material && material->uvInPercent);
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{widthBox, heightBox, shadowBox})
+        box->setEnabled(material);
+    if (material) {
+        widthBox->setValue(material->particleWidth);
+        heightBox->setValue(material->particleHeight);
+        shadowBox->setValue(material->shadow);
+    }
+    filling = false;
+}
+
+void CDialogMaterialEditor::Changed()
+{
+    UpdateControls();
+    preview->update();
+}
+
+std::optional<std::string> CDialogMaterialEditor::AskName(const QString& proposed)
+{
+    CDialogRenameMaterial dialog(GetMaterials(), proposed, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ToUtf8(dialog.GetName());
+}
+
+QString CDialogMaterialEditor::ProposeName(const CMaterialManager& materials, const QString& base, int first)
+{
+    for (int number = first;; ++number) {
+        const QString name = base + QString::number(number);
+        if (!materials.FindByName(ToUtf8(name)))
+            return name;
+    }
+}
+
+void CDialogMaterialEditor::SelectEntry(int value)
+{
+    CParticlesLib* type = GetType();
+    if (!type || IsModelMode() || value == GetSelectedEntry())
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        CMaterialLink& link = type->materialLink;
+        if (value >= 0) {
+            if (link.HasOwnMaterial())
+                ownBackup = std::make_unique<CMaterial>(*link.Resolve());
+            link.library = run.GetDocument().File().Resources().library;
+            link.SetTarget(GetMaterials().Get(value)->id);
+        } else {
+            CMaterial& own = link.ResetToOwnCopy();
+            if (ownBackup && ownBackup->GetLayerCount() > 0)
+                own.CopyFrom(*ownBackup);
+        }
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::CreateMaterial()
+{
+    CParticlesLib* type = GetType();
+    if (!type || !createButton->isEnabled())
+        return;
+    const std::optional<std::string> name = AskName(ProposeName(GetMaterials(), "Material", 1));
+    if (!name)
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        auto material = std::make_unique<CMaterial>();
+        CMaterialLink& link = type->materialLink;
+        if (link.HasOwnMaterial()) {
+            // The new material takes the own one, its pictures kept in the store.
+            CMaterial& own = *link.Resolve();
+            for (CTrackMaterial* layer : own.composition.GetLayers())
+                if (!layer->pictures.IsLink() && layer->pictures.GetFrameCount() > 0)
+                    layer->pictures.LinkToShared(GetStore(), layer->pictures);
+            material->CopyFrom(own);
+        } else {
+            material->CreateTimeline();
+        }
+        material->name = *name;
+        link.library = run.GetDocument().File().Resources().library;
+        link.SetTarget(GetMaterials().Add(std::move(material)));
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::DuplicateMaterial()
+{
+    CMaterial* selected = IsSharedSelected() ? GetSelectedMaterial() : nullptr;
+    if (!selected)
+        return;
+    const std::optional<std::string> name = AskName(ProposeName(GetMaterials(), ToQt(selected->name), 2));
+    if (!name)
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        auto copy = std::make_unique<CMaterial>();
+        copy->CopyFrom(*selected);
+        copy->name = *name;
+        GetType()->materialLink.library = run.GetDocument().File().Resources().library;
+        GetType()->materialLink.SetTarget(GetMaterials().Add(std::move(copy)));
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::RenameMaterial()
+{
+    CMaterial* selected = IsSharedSelected() ? GetSelectedMaterial() : nullptr;
+    if (!selected)
+        return;
+    const std::optional<std::string> name = AskName(ToQt(selected->name));
+    if (!name)
+        return;
+    {
+        const UndoScope scope(run.GetDocument());
+        selected->name = *name;
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::DeleteMaterial()
+{
+    if (!deleteButton->isEnabled())
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        const int index = GetSelectedEntry();
+        CMaterial& own = GetType()->materialLink.ResetToOwnCopy();
+        if (ownBackup && ownBackup->GetLayerCount() > 0)
+            own.CopyFrom(*ownBackup);
+        GetMaterials().Delete(index);
+    }
+    run.GetDocument().UpdateViews();
+}
+
+CManager& CDialogMaterialEditor::GetStore() const
+{
+    EffectResources& resources = run.GetDocument().File().Resources();
+    return IsModelMode() ? static_cast<CManager&>(resources.modelTextures) : *resources.pictures;
+}
+
+std::optional<CPictureListLib> CDialogMaterialEditor::LoadPictures(const QStringList& files)
+{
+    CPictureListLib pictures;
+    {
+        // Loading tells of a bad file itself; the pictures enter the store only with the layer that shows them.
+        const UndoSuspension suspension(run.GetDocument());
+        for (const QString& file : files)
+            AddPictureFile(pictures, file);
+    }
+    if (pictures.GetFrameCount() == 0)
+        return std::nullopt;
+    return pictures;
+}
+
+std::optional<CPictureListLib> CDialogMaterialEditor::AskForPictures()
+{
+    // Until the store has a panel of its own, the pictures come from files, and enter the store.
+    FileRequest request{.slot = FolderSlot::LoadParticlePictures, .filter = MakeFileFilter(FileFilter::Pictures)};
+    return LoadPictures(GetPrompts().AskOpenPaths(request));
+}
+
+void CDialogMaterialEditor::AddTexture()
+{
+    CMaterial* material = GetSelectedMaterial();
+    if (!material || !addTextureButton->isEnabled())
+        return;
+    std::optional<CPictureListLib> pictures = AskForPictures();
+    if (!pictures)
+        return;
+    {
+        const UndoScope scope(run.GetDocument());
+        CManager& store = GetStore();
+        CPictureListLib link;
+        link.LinkToShared(store, *pictures);
+        CTrackMaterial& layer = material->AddLayer(link);
+        layer.ForceOpacityBlending();
+        material->RefreshLayers();
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::DeleteTextures()
+{
+    CMaterial* material = GetSelectedMaterial();
+    if (!material || !deleteTextureButton->isEnabled())
+        return;
+    {
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        CTimelineMaterial& composition = material->composition;
+        // The last layer stays: a material has at least one.
+        for (int index = 0; index < composition.GetTrackCount() && composition.GetTrackCount() > 1;) {
+            if (composition.GetLayer(index).selected)
+                composition.DeleteTrack(index);
+            else
+                ++index;
+        }
+        material->currentLayer = std::clamp(material->currentLayer, 0, composition.GetTrackCount() - 1);
+        material->RefreshLayers();
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::ChangeTextures()
+{
+    CMaterial* material = GetSelectedMaterial();
+    if (!material)
+        return;
+    std::optional<CPictureListLib> pictures = AskForPictures();
+    if (!pictures)
+        return;
+    {
+        const UndoScope scope(run.GetDocument());
+        CManager& store = GetStore();
+        for (CTrackMaterial* layer : material->composition.GetLayers()) {
+            if (!layer->selected)
+                continue;
+            layer->pictures.LinkToShared(store, *pictures);
+            layer->ForceOpacityBlending();
+        }
+        material->RefreshLayers();
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::DropFiles(CTrackMaterial* layer, const QStringList& files)
+{
+    CMaterial* material = GetSelectedMaterial();
+    if (!material || (!layer && (!(IsModelMode() || IsSharedSelected()) ||
+                                 material->GetLayerCount() >= CTrackMaterialWnd::kMaxLayers)))
+        return;
+    // Nothing that does not load reaches the store or the layer.
+    const std::optional<CPictureListLib> pictures = LoadPictures(files);
+    if (!pictures)
+        return;
+    {
+        const UndoScope scope(run.GetDocument());
+        CManager& store = GetStore();
+        if (layer) {
+            layer->pictures.LinkToShared(store, *pictures);
+            layer->ForceOpacityBlending();
+        } else {
+            CPictureListLib link;
+            link.LinkToShared(store, *pictures);
+            material->AddLayer(link).ForceOpacityBlending();
+        }
+        material->RefreshLayers();
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::Undo()
+{
+    run.GetDocument().Undo();
+}
+
+void CDialogMaterialEditor::Redo()
+{
+    run.GetDocument().Redo();
+}
+
+void CDialogMaterialEditor::done(int result)
+{
+    Settings settings;
+    settings.setValue("MaterialEditor/Geometry", saveGeometry());
+    settings.setValue("MaterialEditor/Splitter", splitter->saveState());
+    QDialog::done(result);
+}
+
+void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Undo) ||
+        (event->key() == Qt::Key_Z && event->modifiers() == Qt::ControlModifier)) {
+        Undo();
+        return;
+    }
+    if (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        Redo();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        playButton->toggle();
+        return;
+    }
+    if (event->key() == Qt::Key_Home) {
+        trackWindow->GoToFirstFrame();
+        preview->update();
+        return;
+    }
+    if (event->key() == Qt::Key_End) {
+        trackWindow->GoToLastFrame();
+        preview->update();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace Zuverida
+
+namespace Zuverida {
+
+bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials)
+{
+    MaterialEditorRun run(document, type, modelMaterials);
+    bool kept = false;
+    {
+        CDialogMaterialEditor dialog(run, parent);
+        kept = dialog.exec() == QDialog::Accepted;
+    }
+    run.Finish(kept);
+    document.UpdateViews();
+    return kept;
+}
+
+}  // namespace Zuverida

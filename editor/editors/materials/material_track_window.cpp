@@ -1,0 +1,428 @@
+#include "editor/editors/materials/material_track_window.h"
+
+#include "editor/base/language.h"
+#include "editor/document/document.h"
+#include "editor/editors/materials/material_cells.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/timeline/key_array_row.h"
+#include "engine/graphics/materials/layer_groups.h"
+#include "engine/graphics/materials/material.h"
+
+#include <QPainter>
+
+#include <array>
+
+namespace Zuverida {
+namespace {
+
+// The kinds of cells, by which the window finds them.
+enum CellTag {
+    kFlipTag = 4782456,
+    kAddressUTag = 1573673,
+    kAddressVTag = 1573674,
+    kTimeModeTag = 343389,
+    kBlendingTag = 683416,
+    kOperationTag = 452456,
+    kArgumentTag = 674452,
+    kValueTypeTag = 5489315,
+    kPeriodTag = 867939,
+};
+
+constexpr int kTextureColumnWidth = 410;
+constexpr int kBlendingColumnWidth = 470;
+
+/// Short names in the cell; the menu adds what they mean.
+constexpr std::array<const char*, 7> kOperationMarks{"S1", "S2", "+", "-", "x", "x2", "x4"};
+constexpr std::array<const char*, 3> kArgumentMarks{"Cur", "Dif", "Tex"};
+
+template <std::size_t N>
+std::vector<CElementMaterialList::Entry> Marked(const std::array<const char*, N>& marks,
+                                                std::vector<CElementMaterialList::Entry> entries)
+{
+    for (std::size_t i = 0; i < entries.size() && i < N; ++i) {
+        entries[i].description = entries[i].text;
+        entries[i].text = marks[i];
+    }
+    return entries;
+}
+
+/// The layer is the first of its multitexture group, or in none: it has no stage before it.
+bool IsBaseLayer(const CTrackMaterial& layer)
+{
+    return layer.IsChainHead(LayerGrouping::Multitexture);
+}
+
+bool HeadUsesShaders(const CTrackMaterial& layer)
+{
+    return layer.GetChainHead(LayerGrouping::Multitexture).pictureData.technique != 0;
+}
+
+/// What a period in seconds is multiplied by to be shown.
+double GetPeriodScale(const CTrackMaterial& layer)
+{
+    const double duration = layer.GetDuration();
+    return layer.IsLifeBased() && duration > 0 ? 100 / duration : 1;
+}
+
+}  // namespace
+
+QColor GetUnionColour(int unionNumber)
+{
+    static constexpr std::array<QRgb, 8> kColours{0xFF0000, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                                  0xFF00FF, 0x8080FF, 0x80FF80, 0xFF8080};
+    return QColor(kColours[static_cast<std::size_t>(((unionNumber % 8) + 8) % 8)]);
+}
+
+CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) : CTrackWnd(document, parent)
+{
+    setObjectName("4");
+    AcceptDroppedFiles({"tga", "png", "bmp", "jpg", "dds", "psd"});
+    for (int column = kColumnComment; column <= kColumnStretch; ++column)
+        GetColumn(column).visible = false;
+    GRID_COLUMN& texture = GetColumn(kColumnParent);
+    texture.caption = Text("Column_Texture");
+    texture.width = kTextureColumnWidth;
+    texture.minWidth = texture.width;
+    GRID_COLUMN& blending = GetColumn(kColumnComment);
+    blending.visible = true;
+    blending.caption = Text("Column_Blending");
+    blending.width = blending.minWidth = kBlendingColumnWidth;
+    HideHeaderElements();
+    RecalcLayout();
+}
+
+void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
+{
+    material = shown;
+    SetTimeline(nullptr);
+    if (material) {
+        SetTimeline(&material->composition);
+        if (GetRowCount() != material->GetLayerCount()) {
+            // The window built no rows for a timeline that it showed before.
+            ResetRowState();
+            for (int i = 0; i < material->GetLayerCount(); ++i)
+                AddTrackRow(material->GetLayer(i));
+        }
+    }
+    RecalcLayout();
+    update();
+}
+
+int CTrackMaterialWnd::FindLayerRow(const CTrackMaterial& layer) const
+{
+    for (int i = 0; i < GetRowCount(); ++i)
+        if (GetRow(i)->track == &layer)
+            return i;
+    return -1;
+}
+
+void CTrackMaterialWnd::InitTrackRow(TrackRow& row, CTrack& track)
+{
+    CTrackWnd::InitTrackRow(row, track);
+    auto& layer = static_cast<CTrackMaterial&>(track);
+    // The layer's row opens onto its anchor, position, scale and rotation rows; the opacity has no use here.
+    for (int i = 0; i < row.GetChildCount(); ++i) {
+        GRID_ROW* group = row.GetChild(i);
+        if (group->data != &track.GetTransform())
+            continue;
+        for (int k = 0; k < group->GetChildCount(); ++k) {
+            GRID_ROW* keys = group->GetChild(k);
+            const bool opacity = keys->data == &track.GetTransform().opacity;
+            keys->followsParent = !opacity;
+            keys->shown = false;
+            if (!opacity)
+                AddKeyCells(*keys, layer, *static_cast<CKeyArray*>(keys->data));
+        }
+    }
+    row.SetExpanded(track.expanded);
+    AddLayerCells(row, layer);
+}
+
+void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
+{
+    PICTURE_DATA& data = layer.pictureData;
+    GRID_COLUMN* texture = FindColumnById(kColumnParent);
+    GRID_COLUMN* blending = FindColumnById(kColumnComment);
+    const auto add = [&](GRID_COLUMN* column, std::unique_ptr<CElementMaterialList> cell) {
+        cell->SetCell(column, &row);
+        return static_cast<CElementMaterialList*>(&InsertElement(std::move(cell)));
+    };
+    const auto make = [&](int tag, int x, int width, std::vector<CElementMaterialList::Entry> entries,
+                          std::function<int()> read, std::function<void(int)> write) {
+        return std::make_unique<CElementMaterialList>(tag, layer, x, 3, width, 13, std::move(entries), std::move(read),
+                                                      std::move(write));
+    };
+
+    add(texture, make(
+                     kFlipTag, 2, 114, GetFlipEntries(),
+                     [&data] { return GetFlipEntry(data.flipX, data.flipY, data.randomFlip); },
+                     [&data](int entry) { SetFlipEntry(entry, data.flipX, data.flipY, data.randomFlip); }));
+    add(texture,
+        make(
+            kAddressUTag, 121, 75, GetAddressEntries("U: "), [&data] { return static_cast<int>(data.addressU); },
+            [&data](int value) { data.addressU = static_cast<TextureAddress>(value); }));
+    add(texture,
+        make(
+            kAddressVTag, 201, 75, GetAddressEntries("V: "), [&data] { return static_cast<int>(data.addressV); },
+            [&data](int value) { data.addressV = static_cast<TextureAddress>(value); }));
+    add(texture, make(
+                     kTimeModeTag, 281, 124, GetTimeModeEntries(), [&layer] { return layer.IsLifeBased() ? 1 : 0; },
+                     [this, &layer](int value) {
+                         const double duration = GetTimeline().GetDuration();
+                         layer.SetLifeBased(value == 1);
+                         if (value == 1)
+                             layer.SetTimeScale(duration, layer.sourceLength > 0 ? layer.sourceLength : duration);
+                         layer.MarkStepsForRebuild();
+                     }));
+
+    CElementMaterialList* blend = add(
+        blending, make(
+                      kBlendingTag, 2, 104, GetBlendingEntries(), [&data] { return static_cast<int>(data.blending); },
+                      [&data](int value) { data.blending = static_cast<BlendMode>(value); }));
+    blend->isShown = [&layer] { return IsBaseLayer(layer); };
+
+    // Colour, then alpha: first argument, operation, second argument. A base layer has no stage before it, so its
+    // Current means its texture.
+    int x = 140;
+    for (StageCombiner* combiner : {&data.colour, &data.alpha}) {
+        const bool alpha = combiner == &data.alpha;
+        const auto argument = [&layer](StageArgument& stored) {
+            return std::pair{std::function<int()>([&layer, &stored] {
+                                 const int value = static_cast<int>(stored);
+                                 return IsBaseLayer(layer) && value == 0 ? 2 : value;
+                             }),
+                             std::function<void(int)>([&layer, &stored](int value) {
+                                 stored = static_cast<StageArgument>(IsBaseLayer(layer) && value == 0 ? 2 : value);
+                             })};
+        };
+        const auto [read1, write1] = argument(combiner->argument1);
+        const auto [read2, write2] = argument(combiner->argument2);
+        CElementMaterialList* first =
+            add(blending, make(kArgumentTag + (alpha ? 1 : 0) + 8, x, 50,
+                               Marked(kArgumentMarks, GetArgumentEntries(alpha)), read1, write1));
+        CElementMaterialList* operation = add(
+            blending, make(
+                          kOperationTag + (alpha ? 1 : 0), x + 52, 46, Marked(kOperationMarks, GetOperationEntries()),
+                          [combiner] { return static_cast<int>(combiner->operation); },
+                          [combiner](int value) { combiner->operation = static_cast<StageOperation>(value); }));
+        CElementMaterialList* second =
+            add(blending, make(kArgumentTag + (alpha ? 1 : 0) + 4, x + 100, 50,
+                               Marked(kArgumentMarks, GetArgumentEntries(alpha)), read2, write2));
+        for (CElementMaterialList* cell : {first, operation, second}) {
+            cell->isShown = [&layer] { return !HeadUsesShaders(layer); };
+        }
+        first->isUsable = [combiner] { return combiner->operation != StageOperation::Argument2; };
+        first->caption = alpha ? "A:" : "RGB:";
+        first->captionGap = alpha ? 16 : 30;
+        second->isUsable = [combiner] { return combiner->operation != StageOperation::Argument1; };
+        x += 168;
+    }
+}
+
+void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys)
+{
+    // The value type of the transform's quantity, and the period over which its keys repeat.
+    auto type = std::make_unique<CElementMaterialList>(
+        kValueTypeTag, layer, 201, 3, 75, 13, GetValueTypeEntries(),
+        [&keys] { return static_cast<int>(keys.GetMode()); },
+        [&layer, &keys](int value) {
+            keys.mode = static_cast<KeyMode>(value);
+            layer.MarkStepsForRebuild();
+        });
+    type->SetCell(FindColumnById(kColumnParent), &row);
+    InsertElement(std::move(type));
+
+    auto period = std::make_unique<CValuerElement>(
+        ValuerRange{ValueKind::TwoDecimals, 0.1, 100000, 0.01},
+        ValueBinding{[&layer, &keys] { return keys.loopPeriod * GetPeriodScale(layer); },
+                     [this, &layer, &keys](double shown) {
+                         // Over a particle's life the period reads as per cent of the layer's duration.
+                         const double value = shown / GetPeriodScale(layer);
+                         if (value == keys.loopPeriod)
+                             return;
+                         keys.loopPeriod = value;
+                         layer.MarkStepsForRebuild();
+                         update();
+                     }});
+    auto cell = std::make_unique<CElementValuer>(std::move(period));
+    cell->SetCell(FindColumnById(kColumnParent), &row);
+    cell->modelBound = true;
+    cell->SetPosition(281, 3);
+    cell->cx = 90;
+    InsertElement(std::move(cell));
+}
+
+bool CTrackMaterialWnd::IsMenuItemEnabled(int item) const
+{
+    if (!material)
+        return false;
+    CTimelineMaterial& composition = material->composition;
+    const LayerGroups textures(composition, LayerGrouping::Multitexture);
+    const LayerGroups coordinates(composition, LayerGrouping::Coordinates);
+    switch (item) {
+    case kMultitextureCreate:
+        return textures.CanGroup();
+    case kMultitextureAdd:
+        return textures.HasCommonGroup();
+    case kMultitextureDelete:
+        return textures.AnyGrouped();
+    case kTexturecoordCreate:
+        return coordinates.CanGroup();
+    case kTexturecoordAdd:
+        return coordinates.HasCommonGroup();
+    case kTexturecoordDelete:
+        return coordinates.AnyGrouped();
+    case kTextureChangeFromStore:
+        return textures.AnySelected();
+    default:
+        return false;
+    }
+}
+
+void CTrackMaterialWnd::RunMenuItem(int item)
+{
+    if (!IsMenuItemEnabled(item))
+        return;
+    if (item == kTextureChangeFromStore) {
+        if (onChangeTexture)
+            onChangeTexture();
+        return;
+    }
+    {
+        const UndoScope scope(GetDocument());
+        const bool coordinates = item >= kTexturecoordCreate;
+        LayerGroups groups(material->composition,
+                           coordinates ? LayerGrouping::Coordinates : LayerGrouping::Multitexture);
+        switch (item - (coordinates ? kTexturecoordCreate : kMultitextureCreate)) {
+        case 0:
+            groups.GroupSelection();
+            break;
+        case 1:
+            groups.JoinFirstGroup();
+            break;
+        default:
+            groups.Ungroup();
+            break;
+        }
+        CompactGroups(material->composition);
+        material->RefreshLayers();
+    }
+    Changed();
+}
+
+void CTrackMaterialWnd::OnCellRightClick(int, int topRow, GRID_ROW*, int, int localX, int localY, int)
+{
+    if (topRow >= 0 && topRow < GetRowCount() && !GetTrack(topRow).selected) {
+        for (CTrack* track : GetTimeline().GetTracks())
+            track->selected = false;
+        GetTrack(topRow).selected = true;
+    }
+    static constexpr std::array<std::pair<int, const char*>, 7> kItems{{
+        {kMultitextureCreate, "MultitextureCreate"},
+        {kMultitextureAdd, "MultitextureAdd"},
+        {kMultitextureDelete, "MultitextureDelete"},
+        {kTexturecoordCreate, "TexturecoordCreate"},
+        {kTexturecoordAdd, "TexturecoordAdd"},
+        {kTexturecoordDelete, "TexturecoordDelete"},
+        {kTextureChangeFromStore, "TextureChangeFromStore"},
+    }};
+    std::vector<MenuEntry> entries;
+    for (const auto& [item, key] : kItems) {
+        MenuEntry entry{.text = Text(key), .enabled = IsMenuItemEnabled(item)};
+        entry.separatorAfter = item == kMultitextureDelete || item == kTexturecoordDelete;
+        entries.push_back(entry);
+    }
+    update();
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    (void)localX;
+    (void)localY;
+    const int chosen = PopUpMenu(entries, at.x(), at.y());
+    if (chosen >= 0)
+        RunMenuItem(kItems[static_cast<std::size_t>(chosen)].first);
+}
+
+int CTrackMaterialWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY,
+                                   int keyFlags)
+{
+    if (GetColumn(column).id == kColumnComment)
+        return 0;
+    return CTrackWnd::OnCellPress(column, topRow, row, item, localX, localY, keyFlags);
+}
+
+void CTrackMaterialWnd::OnDropFiles(const GRID_HIT& hit, const QStringList& files)
+{
+    if (!material || !onDropFiles)
+        return;
+    CTrackMaterial* layer = nullptr;
+    for (GRID_ROW* row = hit.row; row && !layer; row = row->parent)
+        if (row->kind == kTrackRow)
+            layer = static_cast<CTrackMaterial*>(static_cast<TrackRow*>(row)->track);
+    onDropFiles(layer, files);
+}
+
+void CTrackMaterialWnd::OnDrop(CGridPatternWnd& source, int insertionRow)
+{
+    if (&source != this || !material || material->GetLayerCount() < 2)
+        return;
+    // The visible row becomes the place among the layers.
+    int before = GetRowCount();
+    for (int i = 0; i < GetRowCount(); ++i) {
+        if (GetRow(i)->index >= insertionRow) {
+            before = i;
+            break;
+        }
+    }
+    std::vector<CTrack*> order;
+    std::vector<CTrack*> moved;
+    for (int i = 0; i < GetRowCount(); ++i) {
+        if (i == before)
+            order.push_back(nullptr);
+        (GetTrack(i).selected ? moved : order).push_back(&GetTrack(i));
+    }
+    if (moved.empty())
+        return;
+    if (before == GetRowCount())
+        order.push_back(nullptr);
+    const auto slot = std::ranges::find(order, nullptr);
+    order.insert(order.erase(slot), moved.begin(), moved.end());
+    {
+        const UndoScope scope(GetDocument());
+        for (int target = 0; target < std::ssize(order); ++target) {
+            const auto& tracks = GetTimeline().GetTracks();
+            const int from = static_cast<int>(std::ranges::find(tracks, order[target]) - tracks.begin());
+            GetTimeline().MoveTrack(from, target);
+        }
+        material->RefreshLayers();
+    }
+    ShowMaterial(material);
+    Changed();
+}
+
+void CTrackMaterialWnd::EndChange()
+{
+    if (material)
+        material->RefreshLayers();
+    CTrackWnd::EndChange();
+    Changed();
+}
+
+void CTrackMaterialWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell)
+{
+    CTrackWnd::PaintCell(painter, columnId, topRow, row, cell);
+    if (columnId != kColumnName || row.kind != kTrackRow)
+        return;
+    // A union of texture coordinates shows in its colour, that of its head.
+    const auto& layer = *static_cast<const CTrackMaterial*>(static_cast<TrackRow&>(row).track);
+    const int group = layer.GetChainHead(LayerGrouping::Coordinates).GetGroup(LayerGrouping::Coordinates);
+    if (group != CTrackMaterial::kNoGroup)
+        painter.fillRect(QRect(cell.left, cell.top, 4, cell.bottom - cell.top), GetUnionColour(group));
+}
+
+void CTrackMaterialWnd::Changed()
+{
+    update();
+    if (onChanged)
+        onChanged();
+}
+
+}  // namespace Zuverida

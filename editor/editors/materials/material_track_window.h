@@ -1,0 +1,73 @@
+#pragma once
+
+#include "editor/timeline/track_window.h"
+
+namespace Zuverida {
+
+class CMaterial;
+class CTrackMaterial;
+
+/// The track window of the material editor: a row for each layer of one material, with the cells of its stage
+/// settings, period cells on its transform's key rows, a menu that groups layers, dropped picture files, and rows
+/// that are dragged into another order. Every change is one undo step.
+class CTrackMaterialWnd : public CTrackWnd {
+    Q_OBJECT
+
+public:
+    /// Commands of the menu of a layer row.
+    enum MenuItem {
+        kMultitextureCreate = 129,
+        kMultitextureAdd,
+        kMultitextureDelete,
+        kTexturecoordCreate,
+        kTexturecoordAdd,
+        kTexturecoordDelete,
+        kTextureChangeFromStore,
+    };
+    static constexpr int kMaxLayers = 16;
+
+    explicit CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent = nullptr);
+
+    /// Shows the layers of a material; null shows none.
+    void ShowMaterial(CMaterial* material);
+    CMaterial* GetMaterial() const { return material; }
+
+    /// Whether the menu item may run now.
+    bool IsMenuItemEnabled(int item) const;
+    void RunMenuItem(int item);
+
+    /// Runs for a drop of picture files, and for the menu's change of texture: with the layer hit, or none to add
+    /// one. The editor decides where the pictures go.
+    std::function<void(CTrackMaterial* layer, const QStringList& files)> onDropFiles;
+    std::function<void()> onChangeTexture;
+    /// Runs after every change that the window made to the material.
+    std::function<void()> onChanged;
+
+    /// The index of the layer that a row shows, or -1.
+    int FindLayerRow(const CTrackMaterial& layer) const;
+
+protected:
+    void InitTrackRow(TrackRow& row, CTrack& track) override;
+    void OnCellRightClick(int column, int topRow, GRID_ROW* row, int item, int localX, int localY,
+                          int keyFlags) override;
+    void ShowColumnMenu(int, int, int) override {}
+    /// The blending column holds the layer's cells, not the track's note.
+    int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
+    void OnDropFiles(const GRID_HIT& hit, const QStringList& files) override;
+    bool AllowsRowDrag() const override { return true; }
+    void OnDrop(CGridPatternWnd& source, int insertionRow) override;
+    void EndChange() override;
+    void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
+
+private:
+    void AddLayerCells(TrackRow& row, CTrackMaterial& layer);
+    void AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys);
+    void Changed();
+
+    CMaterial* material = nullptr;
+};
+
+/// The colour in which a layer of a texture coordinate union draws its bar.
+QColor GetUnionColour(int unionNumber);
+
+}  // namespace Zuverida
