@@ -1,11 +1,15 @@
+#include "editor/content/picture_files.h"
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/shaders/shader_dialog.h"
 #include "editor/editors/shaders/shader_tree.h"
+#include "editor/editors/shaders/variable_dialog.h"
+#include "editor/editors/shaders/variable_preview.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/graphics/shaders/technique.h"
+#include "engine/pictures/manager.h"
 #include "tests/editor/editors/frames_fixture.h"
 
 #include <QDialogButtonBox>
@@ -13,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace Zuverida {
@@ -212,13 +217,7 @@ protected:
                 return;
             }
         }
-        ADD_FAILURE() << "no variable " << variableId << " rows " << links->count() << " items "
-                      << dialog.GetShaders().Items().size() << " vars " << dialog.GetVariables().Items().size()
-                      << " focus "
-                      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
-                      << " active "
-                      << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
-                                                       : "none");
+        ADD_FAILURE() << "no variable " << variableId;
     }
 
     static void Choose(QComboBox& list, int index)
@@ -324,6 +323,145 @@ TEST_F(ShaderDialogTest, CancelKeepsTheStoreAndAShaderThatFailsShowsTheCompilerA
     const QImage scene = Scene();
     EXPECT_EQ(CountGreen(scene), 0) << "drawn without the shaders";
     EXPECT_GT(scene.pixelColor(scene.width() / 2, scene.height() / 2).lightness(), 100) << "but drawn";
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+class VariableValueTest : public FramesTest {
+protected:
+    /// A list of the picture manager, whose identifier this returns.
+    int AddList(const QString& path)
+    {
+        CPictureListLib list;
+        EXPECT_TRUE(AddPictureFile(list, path));
+        return Resources().pictures->AddList(list);
+    }
+
+    /// Four pixels wide: red on the left half, blue on the right.
+    QString WriteHalves() const
+    {
+        QImage image(4, 2, QImage::Format_ARGB32);
+        image.fill(0xFF0000FF);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                image.setPixel(x, y, 0xFFFF0000);
+        const QString path = Path("halves.png");
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    /// Opens the variable dialog of a new sampler variable, and lets `work` work it before OK.
+    void EditSampler(CDialogShader& dialog, const std::function<void(CDialogVariable&)>& work)
+    {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        Key(dialog.GetVariableTree(), Qt::Key_F6);
+        auto& type = *dialog.findChild<QComboBox*>("Type");
+        ASSERT_TRUE(type.isVisible());
+        type.setFocus();
+        for (int step = 0; step < static_cast<int>(VariableType::Sampler2D); ++step)
+            QTest::keyClick(&type, Qt::Key_Down);
+        bool answered = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* value = qobject_cast<CDialogVariable*>(QApplication::activeModalWidget());
+            if (value && !std::exchange(answered, true)) {
+                work(*value);
+                QTest::mouseClick(value->findChild<QDialogButtonBox*>()->findChild<QPushButton*>("1"), Qt::LeftButton);
+            }
+        });
+        watch.start(0);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Value"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answered);
+    }
+
+    static void Pick(QComboBox& list, int index)
+    {
+        list.setFocus();
+        while (list.currentIndex() < index)
+            QTest::keyClick(&list, Qt::Key_Down);
+        while (list.currentIndex() > index)
+            QTest::keyClick(&list, Qt::Key_Up);
+    }
+};
+
+TEST_F(VariableValueTest, PreviewShowsTheTextureByItsAddressModesAndBlackWithoutOne)
+{
+    const int halves = AddList(WriteHalves());
+    // A list whose picture lost its bytes, as in a file saved without its pictures.
+    const int broken = AddList(WritePicture("broken.png", 0xFF00FF00));
+    Resources().pictures->FindById(broken)->GetFiler(0)->SetData({});
+    CDialogShader dialog(*Resources().library, Resources().pictures.get(), kNoShaderItem);
+    EditSampler(dialog, [&](CDialogVariable& value) {
+        CTVVariable& preview = value.GetPreview();
+        const auto colourAt = [&](int dx) {
+            const QImage image = preview.Draw();
+            return image.pixel(image.width() / 2 + dx, image.height() / 2);
+        };
+        EXPECT_EQ(colourAt(0), 0xFF000000u) << "no picture yet";
+        auto& pictures = *value.findChild<QComboBox*>("PictureList");
+        Pick(pictures, pictures.findData(halves));
+        EXPECT_EQ(colourAt(-1), 0xFFFF0000u);
+        EXPECT_EQ(colourAt(1), 0xFF0000FFu);
+
+        // Just right of the middle copy, and one picture further.
+        struct Case {
+            TextureAddress mode;
+            QRgb right, further;
+        };
+        for (const Case& test :
+             {Case{TextureAddress::Clamp, 0xFF0000FF, 0xFF0000FF}, Case{TextureAddress::Wrap, 0xFFFF0000, 0xFFFF0000},
+              Case{TextureAddress::Mirror, 0xFF0000FF, 0xFFFF0000},
+              Case{TextureAddress::Border, 0xFF000000, 0xFF000000}}) {
+            Pick(*value.findChild<QComboBox*>("AddressU"), static_cast<int>(test.mode));
+            EXPECT_EQ(colourAt(3), test.right) << static_cast<int>(test.mode);
+            EXPECT_EQ(colourAt(6), test.further) << static_cast<int>(test.mode);
+        }
+        EXPECT_EQ(preview.Draw().pixel(preview.width() / 2 - 2, preview.height() / 2 - 1), 0xFFFF0000u)
+            << "the outline lies around the middle copy";
+
+        Pick(pictures, pictures.findData(broken));
+        EXPECT_EQ(preview.GetShownList(), Resources().pictures->FindById(broken));
+        EXPECT_EQ(colourAt(0), 0xFF000000u) << "a picture that does not decode draws black";
+        EXPECT_EQ(colourAt(-1), 0xFF000000u);
+        Pick(pictures, pictures.findData(halves));
+    });
+    const CValue* value = dialog.GetVariables().Items().back()->As<CValue>();
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->type, VariableType::Sampler2D);
+    EXPECT_EQ(value->sampler.pictureListId, halves);
+    EXPECT_EQ(value->sampler.addressU, TextureAddress::Border);
+}
+
+TEST(VariablePreview, ShowsNothingForMinusOneAndKeepsTheListForAnUnknownIdentifier)
+{
+    CPictureManager pictures;
+    CPictureListLib list;
+    const TemporaryFolder folder;
+    const QString path = ToQt(folder.Path("green.png"));
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(0xFF00FF00);
+    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(AddPictureFile(list, path));
+    const int id = pictures.AddList(list);
+    CTVVariable preview(&pictures);
+    preview.resize(40, 30);
+    preview.ShowTexture(id);
+    EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF00FF00u);
+    preview.ShowTexture(id + 100);
+    EXPECT_EQ(preview.GetShownList(), pictures.FindById(id));
+    EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF00FF00u);
+    preview.ShowTexture(-1);
+    EXPECT_EQ(preview.GetShownList(), nullptr);
+    EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF000000u);
 }
 
 }  // namespace
