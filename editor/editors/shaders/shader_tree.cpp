@@ -78,7 +78,7 @@ CTreeShader::CTreeShader(CShaderFolder& rootFolder, const CShaderFolder& shaderF
     }
     menu->addSeparator();
     AddCommand(
-        "MDeleteShaderItem", Qt::Key_Delete, [this] { return CanDelete(); }, [this] { DeleteCurrent(); });
+        "MDelete", Qt::Key_Delete, [this] { return CanDelete(); }, [this] { DeleteCurrent(); });
     menu->addSeparator();
     AddCommand(
         "MUp", Qt::SHIFT | Qt::Key_F4, [this] { return CanMoveUp(); }, [this] { MoveUp(); });
