@@ -13,9 +13,11 @@
 #include "editor/editors/materials/material_run.h"
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/editors/materials/rename_material_dialog.h"
+#include "editor/editors/shaders/shader_dialog.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/materials/material_manager.h"
+#include "engine/graphics/shaders/technique.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_resources.h"
 #include "engine/model/items/tree_operations.h"
@@ -60,6 +62,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
       renameButton(MakeToolButton(this, "RenameMaterial", "rename", "ToolTip Rename Material")),
       addTextureButton(MakeToolButton(this, "AddTexture", "layer_add", "ToolTip Add Texture")),
       deleteTextureButton(MakeToolButton(this, "DeleteTexture", "layer_delete", "ToolTip Delete Texture")),
+      shaderButton(MakeToolButton(this, "Shader", "shader", "ToolTip Shader")),
       optimiseCheck(new QCheckBox(Text("Optimize Textures"), this)),
       percentCheck(new QCheckBox(Text("UV Percent"), this)),
       playButton(MakeToolButton(this, "Play", "play", "ToolTip Play")), widthBox(new QDoubleSpinBox(this)),
@@ -111,6 +114,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     header->addSpacing(12);
     header->addWidget(addTextureButton);
     header->addWidget(deleteTextureButton);
+    header->addWidget(shaderButton);
     header->addStretch();
 
     auto* layers = new QWidget(this);
@@ -151,6 +155,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     connect(renameButton, &QToolButton::clicked, this, &CDialogMaterialEditor::RenameMaterial);
     connect(addTextureButton, &QToolButton::clicked, this, &CDialogMaterialEditor::AddTexture);
     connect(deleteTextureButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DeleteTextures);
+    connect(shaderButton, &QToolButton::clicked, this, &CDialogMaterialEditor::ChooseShader);
     connect(optimiseCheck, &QCheckBox::clicked, this, [this](bool checked) {
         if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
             const UndoScope scope(run.GetDocument());
@@ -300,6 +305,7 @@ void CDialogMaterialEditor::UpdateControls()
     renameButton->setEnabled(shared);
     addTextureButton->setEnabled(layersEditable && layerCount < CTrackMaterialWnd::kMaxLayers);
     deleteTextureButton->setEnabled(layersEditable && layerCount > 1 && anySelected);
+    shaderButton->setEnabled(material);
 
     filling = true;
     optimiseCheck->setEnabled(material);
@@ -551,6 +557,42 @@ void CDialogMaterialEditor::ChangeTextures()
             layer->pictures = MakeStoredLink(*id);
             layer->RefreshFrames();
             layer->ForceOpacityBlending();
+        }
+        material->RefreshLayers();
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::ChooseShader()
+{
+    CMaterial* material = GetSelectedMaterial();
+    if (!material || !shaderButton->isEnabled())
+        return;
+    std::vector<CTrackMaterial*> layers;
+    for (CTrackMaterial* layer : material->composition.GetLayers())
+        if (layer->selected)
+            layers.push_back(layer);
+    if (layers.empty() && material->GetLayerCount() > 0)
+        layers.push_back(&material->GetLayer(std::clamp(material->currentLayer, 0, material->GetLayerCount() - 1)));
+    EffectResources& resources = run.GetDocument().File().Resources();
+    const std::int32_t current = layers.empty() ? kNoShaderItem : layers.front()->pictureData.technique;
+    CDialogShader dialog(*resources.library, resources.pictures.get(), current, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    {
+        const UndoScope scope(run.GetDocument());
+        MaterialLibrary& library = *resources.library;
+        library.shaders = dialog.GetShaders();
+        library.variables = dialog.GetVariables();
+        // A type made in the editor may not know the effect's shaders yet.
+        if (CParticlesLib* type = GetType())
+            type->materialLink.library = resources.library;
+        if (const CTechnique* technique = dialog.GetChosenTechnique()) {
+            for (CTrackMaterial* layer : layers) {
+                layer->pictureData.technique = technique->shaderId;
+                layer->pictureData.vertexShader = technique->vertexShader;
+                layer->pictureData.pixelShader = technique->pixelShader;
+            }
         }
         material->RefreshLayers();
     }

@@ -60,6 +60,8 @@ public:
     void DeleteTextures();
     /// Gives the selected layers the pictures asked for.
     void ChangeTextures();
+    /// Opens the shader editor; on OK the store takes its changes and the selected layers its chosen technique.
+    void ChooseShader();
     /// The pictures of files dropped on a layer, or on no layer for a new one. Nothing changes when none load.
     void DropFiles(CTrackMaterial* layer, const QStringList& files);
     void Undo();
@@ -106,6 +108,7 @@ private:
     QToolButton* renameButton;
     QToolButton* addTextureButton;
     QToolButton* deleteTextureButton;
+    QToolButton* shaderButton;
     QCheckBox* optimiseCheck;
     QCheckBox* percentCheck;
     /// Plays the layers in the preview.

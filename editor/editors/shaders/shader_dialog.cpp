@@ -1,0 +1,252 @@
+#include "editor/editors/shaders/shader_dialog.h"
+
+#include "editor/base/dialog_buttons.h"
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/editors/shaders/shader_tree.h"
+#include "editor/editors/shaders/variable_dialog.h"
+#include "engine/graphics/materials/material_library.h"
+#include "engine/graphics/shaders/shader.h"
+#include "engine/graphics/shaders/shader_value.h"
+#include "engine/graphics/shaders/technique.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Zuverida {
+namespace {
+
+enum Page { kNoPage, kShaderPage, kTechniquePage, kVariablePage };
+
+}  // namespace
+
+CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pictureManager, std::int32_t currentId,
+                             QWidget* parent)
+    : QDialog(parent), shaders(library.shaders), variables(library.variables), pictures(pictureManager),
+      tabs(new QTabWidget(this)), pages(new QStackedWidget(this)), profileList(new QComboBox(this)),
+      codeEdit(new QPlainTextEdit(this)), linkList(new QListWidget(this)), vertexList(new QComboBox(this)),
+      pixelList(new QComboBox(this)), normalsCheck(new QCheckBox(Text("Technique normals"), this)),
+      colourCheck(new QCheckBox(Text("Technique colour"), this)), typeList(new QComboBox(this)),
+      codeNameEdit(new QLineEdit(this)), valueButton(new QPushButton(Text("Variable value button"), this))
+{
+    setObjectName("ShaderDialog");
+    setWindowTitle(Text("Shader Editor"));
+    setSizeGripEnabled(true);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(std::min(1000, screen.width() - 40), std::min(700, screen.height() - 60));
+
+    variables.AddAutomaticVariables(
+        [](const char* key) { return GetLanguageManager().HasText(key) ? ToUtf8(Text(key)) : std::string(); });
+    shaderTree = new CTreeShader(shaders, shaders, true, kListEverything, nullptr, this);
+    shaderTree->setObjectName("ShaderTree");
+    variableTree = new CTreeShader(variables, shaders, false, kListEverything, nullptr, this);
+    variableTree->setObjectName("VariableTree");
+    tabs->addTab(shaderTree, Text("Shader tab"));
+    tabs->addTab(variableTree, Text("Variable tab"));
+
+    // The pages of the three kinds of item; the first is for folders and for no item.
+    pages->addWidget(new QLabel(Text("Shader choose item"), this));
+    auto* shaderPage = new QWidget(this);
+    auto* shaderLayout = new QVBoxLayout(shaderPage);
+    auto* profileRow = new QFormLayout;
+    profileList->setObjectName("Profile");
+    for (const SHADER_PROFILE& profile : CManagerProfile::GetProfiles().profiles)
+        profileList->addItem(ToQt(profile.name), profile.identifier);
+    profileRow->addRow(Text("Shader profile"), profileList);
+    shaderLayout->addLayout(profileRow);
+    codeEdit->setObjectName("Code");
+    codeEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    codeEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* codeSplitter = new QSplitter(Qt::Vertical, this);
+    codeSplitter->setChildrenCollapsible(false);
+    codeSplitter->addWidget(codeEdit);
+    auto* linkBox = new QWidget(this);
+    auto* linkLayout = new QVBoxLayout(linkBox);
+    linkLayout->setContentsMargins(0, 0, 0, 0);
+    linkLayout->addWidget(new QLabel(Text("Shader variables"), this));
+    linkList->setObjectName("Links");
+    linkLayout->addWidget(linkList, 1);
+    codeSplitter->addWidget(linkBox);
+    codeSplitter->setStretchFactor(0, 3);
+    codeSplitter->setStretchFactor(1, 1);
+    shaderLayout->addWidget(codeSplitter, 1);
+    pages->addWidget(shaderPage);
+
+    auto* techniquePage = new QWidget(this);
+    auto* techniqueLayout = new QFormLayout(techniquePage);
+    vertexList->setObjectName("VertexShader");
+    pixelList->setObjectName("PixelShader");
+    normalsCheck->setObjectName("Normals");
+    colourCheck->setObjectName("Colour");
+    techniqueLayout->addRow(Text("Technique vertex shader"), vertexList);
+    techniqueLayout->addRow(Text("Technique pixel shader"), pixelList);
+    techniqueLayout->addRow(normalsCheck);
+    techniqueLayout->addRow(colourCheck);
+    pages->addWidget(techniquePage);
+
+    auto* variablePage = new QWidget(this);
+    auto* variableLayout = new QFormLayout(variablePage);
+    typeList->setObjectName("Type");
+    for (const VARIABLE_TYPE& type : CVariableType::GetTypeTable())
+        typeList->addItem(type.hlslName);
+    codeNameEdit->setObjectName("CodeName");
+    valueButton->setObjectName("Value");
+    variableLayout->addRow(Text("Variable type"), typeList);
+    variableLayout->addRow(Text("Variable code name"), codeNameEdit);
+    variableLayout->addRow(valueButton);
+    pages->addWidget(variablePage);
+
+    auto* splitter = new QSplitter(this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(tabs);
+    splitter->addWidget(pages);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({300, width() - 300});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(MakeOkCancel(*this));
+
+    for (CTreeShader* tree : {shaderTree, variableTree}) {
+        connect(tree, &CTreeShader::CurrentChanged, this, &CDialogShader::ShowItem);
+    }
+    connect(tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { ShowItem((index == 0 ? shaderTree : variableTree)->GetCurrentItem()); });
+    connect(profileList, &QComboBox::activated, this, [this] {
+        if (CShader* shader = shown ? shown->As<CShader>() : nullptr) {
+            StoreItem();
+            shader->currentProfile = profileList->currentData().toInt();
+            ShowItem(shader);
+        }
+    });
+    connect(codeEdit, &QPlainTextEdit::textChanged, this, &CDialogShader::StoreItem);
+    for (QComboBox* list : {vertexList, pixelList, typeList})
+        connect(list, &QComboBox::activated, this, &CDialogShader::StoreItem);
+    for (QCheckBox* check : {normalsCheck, colourCheck})
+        connect(check, &QCheckBox::clicked, this, &CDialogShader::StoreItem);
+    connect(linkList, &QListWidget::itemChanged, this, &CDialogShader::StoreItem);
+    connect(codeNameEdit, &QLineEdit::textEdited, this, &CDialogShader::StoreItem);
+    connect(valueButton, &QPushButton::clicked, this, &CDialogShader::EditValue);
+
+    const bool isVariable = variables.FindById(currentId) && !shaders.FindById(currentId);
+    shaderTree->Fill(isVariable ? kNoShaderItem : currentId);
+    variableTree->Fill(isVariable ? currentId : kNoShaderItem);
+    tabs->setCurrentIndex(isVariable ? 1 : 0);
+    ShowItem((isVariable ? variableTree : shaderTree)->GetCurrentItem());
+}
+
+const CTechnique* CDialogShader::GetChosenTechnique() const
+{
+    const CShaderItem* item = shaderTree->GetCurrentItem();
+    return item ? item->As<CTechnique>() : nullptr;
+}
+
+void CDialogShader::FillShaderLists(const CTechnique& technique)
+{
+    for (QComboBox* list : {vertexList, pixelList}) {
+        list->clear();
+        list->addItem(Text("Technique no shader"), kNoShaderItem);
+    }
+    for (const CShaderBaseItem* item : shaders.Items()) {
+        const CShader* shader = item->As<CShader>();
+        if (shader && shader->IsProgram())
+            (shader->IsPixelShader() ? pixelList : vertexList)->addItem(ToQt(shader->name), shader->shaderId);
+    }
+    vertexList->setCurrentIndex(std::max(0, vertexList->findData(technique.vertexShader)));
+    pixelList->setCurrentIndex(std::max(0, pixelList->findData(technique.pixelShader)));
+}
+
+void CDialogShader::ShowItem(CShaderItem* item)
+{
+    showing = true;
+    shown = item;
+    if (CShader* shader = item ? item->As<CShader>() : nullptr) {
+        profileList->setCurrentIndex(std::max(0, profileList->findData(shader->currentProfile)));
+        codeEdit->setPlainText(ToQt(shader->GetCode()));
+        linkList->clear();
+        for (const CShaderBaseItem* item : variables.Items()) {
+            const CValue* value = item->As<CValue>();
+            if (!value)
+                continue;
+            auto* row = new QListWidgetItem(ToQt(value->GetDisplayText()), linkList);
+            row->setData(Qt::UserRole, value->shaderId);
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            row->setCheckState(shader->LinksValue(value->shaderId) ? Qt::Checked : Qt::Unchecked);
+        }
+        pages->setCurrentIndex(kShaderPage);
+    } else if (CTechnique* technique = item ? item->As<CTechnique>() : nullptr) {
+        FillShaderLists(*technique);
+        normalsCheck->setChecked(technique->usesNormals);
+        colourCheck->setChecked(technique->usesColour);
+        pages->setCurrentIndex(kTechniquePage);
+    } else if (CValue* value = item ? item->As<CValue>() : nullptr) {
+        typeList->setCurrentIndex(static_cast<int>(value->type));
+        codeNameEdit->setText(ToQt(value->variableName));
+        const bool editable = !value->isAutomatic;
+        typeList->setEnabled(editable);
+        codeNameEdit->setEnabled(editable);
+        pages->setCurrentIndex(kVariablePage);
+    } else {
+        pages->setCurrentIndex(kNoPage);
+    }
+    showing = false;
+}
+
+void CDialogShader::StoreItem()
+{
+    if (showing || !shown)
+        return;
+    if (CShader* shader = shown->As<CShader>()) {
+        const std::string code = ToUtf8(codeEdit->toPlainText());
+        if (code != shader->GetCode())
+            shader->SetCode(code);
+        shader->valueLinks.clear();
+        for (int row = 0; row < linkList->count(); ++row) {
+            if (linkList->item(row)->checkState() == Qt::Checked)
+                shader->valueLinks.push_back(linkList->item(row)->data(Qt::UserRole).toInt());
+        }
+        // The techniques that use the shader follow its constants.
+        for (CShaderBaseItem* item : shaders.Items()) {
+            if (CTechnique* technique = item->As<CTechnique>())
+                technique->SyncAllValueSettings(shaders);
+        }
+    } else if (CTechnique* technique = shown->As<CTechnique>()) {
+        technique->vertexShader = vertexList->currentData().toInt();
+        technique->pixelShader = pixelList->currentData().toInt();
+        technique->usesNormals = normalsCheck->isChecked();
+        technique->usesColour = colourCheck->isChecked();
+        technique->SyncAllValueSettings(shaders);
+    } else if (CValue* value = shown->As<CValue>()) {
+        const auto type = static_cast<VariableType>(typeList->currentIndex());
+        if (type != value->type) {
+            value->type = type;
+            value->SetDefaults();
+        }
+        value->variableName = ToUtf8(codeNameEdit->text());
+    }
+}
+
+void CDialogShader::EditValue()
+{
+    CValue* value = shown ? shown->As<CValue>() : nullptr;
+    if (!value)
+        return;
+    CDialogVariable dialog(*value, pictures, this);
+    if (dialog.exec() == QDialog::Accepted)
+        *value = dialog.GetValue();
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,468 @@
+#include "editor/content/picture_files.h"
+#include "editor/editors/materials/material_editor_dialog.h"
+#include "editor/editors/shaders/shader_dialog.h"
+#include "editor/editors/shaders/shader_tree.h"
+#include "editor/editors/shaders/variable_dialog.h"
+#include "editor/editors/shaders/variable_preview.h"
+#include "editor/sceneview/scene_window.h"
+#include "engine/graphics/materials/material.h"
+#include "engine/graphics/shaders/shader.h"
+#include "engine/graphics/shaders/shader_value.h"
+#include "engine/graphics/shaders/technique.h"
+#include "engine/pictures/manager.h"
+#include "tests/editor/editors/frames_fixture.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace Zuverida {
+namespace {
+
+/// Types into the tree as a user does, with the tree focused.
+void Key(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    widget.setFocus();
+    QTest::keyClick(&widget, static_cast<Qt::Key>(key), modifiers);
+    QCoreApplication::processEvents();
+}
+
+QStringList TopNames(const QTreeWidget& tree)
+{
+    QStringList names;
+    for (int index = 0; index < tree.topLevelItemCount(); ++index)
+        names << tree.topLevelItem(index)->text(0);
+    return names;
+}
+
+std::vector<std::string> StoreNames(const CShaderFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& child : folder.Children())
+        names.push_back(child->name);
+    return names;
+}
+
+class ShaderTreeTest : public EditorWindowTest {
+protected:
+    std::unique_ptr<CTreeShader> MakeTree(bool shaderMode, int mask = kListEverything)
+    {
+        auto tree = std::make_unique<CTreeShader>(shaderMode ? shaders : variables, shaders, shaderMode, mask);
+        tree->Fill(kNoShaderItem);
+        tree->show();
+        tree->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tree.get()));
+        return tree;
+    }
+
+    CShaderFolder shaders;
+    CShaderFolder variables;
+};
+
+TEST_F(ShaderTreeTest, CreatesUniquelyNamedItemsAtTheTopWithoutSelection)
+{
+    auto tree = MakeTree(true);
+    Key(*tree, Qt::Key_F7);
+    tree->clearSelection();
+    Key(*tree, Qt::Key_F7, Qt::ShiftModifier);  // inside: with nothing selected, at the top as well
+    Key(*tree, Qt::Key_F6);
+    Key(*tree, Qt::Key_F5);
+    Key(*tree, Qt::Key_F8);
+    Key(*tree, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(TopNames(*tree), QStringList({"Folder", "Folder2", "Shader", "Shader2", "Technique", "Function"}));
+    EXPECT_EQ(StoreNames(shaders),
+              (std::vector<std::string>{"Folder", "Folder2", "Shader", "Shader2", "Technique", "Function"}));
+    const auto items = shaders.Items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FALSE(items[0]->As<CShader>()->IsPixelShader());
+    EXPECT_TRUE(items[1]->As<CShader>()->IsPixelShader());
+    EXPECT_TRUE(items[2]->As<CTechnique>());
+    EXPECT_TRUE(items[3]->As<CShader>()->isFunction);
+    for (const CShaderBaseItem* item : items) {
+        EXPECT_GE(item->shaderId, 1000);
+        EXPECT_EQ(shaders.FindById(item->shaderId), item) << "identifiers are unique";
+    }
+
+    // Inside a folder, and nothing inside what is no folder.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    Key(*tree, Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(shaders.Children()[0]->As<CShaderFolder>()->Children().size(), 1u);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "Shader");
+    EXPECT_FALSE(tree->CanCreate(CTreeShader::Create::Inside));
+    EXPECT_TRUE(tree->CanCreate(CTreeShader::Create::Beside));
+}
+
+TEST_F(ShaderTreeTest, KeepsLinkedVariablesAndTheirFoldersAndMovesAsTheStore)
+{
+    auto tree = MakeTree(false);
+    Key(*tree, Qt::Key_F7);
+    Key(*tree, Qt::Key_F6, Qt::ShiftModifier);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    Key(*tree, Qt::Key_F6);
+    Key(*tree, Qt::Key_F6);
+    ASSERT_EQ(StoreNames(variables), (std::vector<std::string>{"Folder", "Variable", "Variable2"}));
+    auto* linked = variables.Children()[0]->As<CShaderFolder>()->Children()[0]->As<CValue>();
+    shaders.AddChild<CShader>().valueLinks = {linked->shaderId};
+
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    EXPECT_FALSE(tree->CanDelete()) << "a linked variable";
+    tree->setCurrentItem(tree->topLevelItem(0));
+    Key(*tree, Qt::Key_Delete);
+    EXPECT_EQ(variables.Children().size(), 3u) << "a folder that holds a linked variable";
+
+    // The middle one goes, exactly that one.
+    tree->setCurrentItem(tree->topLevelItem(1));
+    Key(*tree, Qt::Key_Delete);
+    EXPECT_EQ(StoreNames(variables), (std::vector<std::string>{"Folder", "Variable2"}));
+    EXPECT_EQ(TopNames(*tree), QStringList({"Folder", "Variable2"}));
+
+    tree->setCurrentItem(tree->topLevelItem(1));
+    EXPECT_FALSE(tree->CanMoveDown()) << "the last";
+    Key(*tree, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(StoreNames(variables), (std::vector<std::string>{"Variable2", "Folder"}));
+    EXPECT_EQ(TopNames(*tree), QStringList({"Variable2", "Folder"}));
+    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 1) << "the folder moves with what it holds";
+    EXPECT_FALSE(tree->CanMoveUp()) << "the first";
+
+    auto locked = MakeTree(false, kListEverything & ~kAllowEditing);
+    locked->setCurrentItem(locked->topLevelItem(0));
+    EXPECT_FALSE(locked->CanMoveDown());
+    locked->setCurrentItem(locked->topLevelItem(1));
+    linked->name = "unlinked";
+    shaders.Clear();
+    EXPECT_FALSE(locked->CanDelete()) << "no folder is deleted without editing";
+    locked->setCurrentItem(locked->topLevelItem(0));
+    EXPECT_TRUE(locked->CanDelete()) << "an unlinked variable";
+}
+
+TEST_F(ShaderTreeTest, RenamesInPlace)
+{
+    auto tree = MakeTree(true);
+    Key(*tree, Qt::Key_F6);
+    Key(*tree, Qt::Key_F2);
+    auto* editor = tree->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Wobble");
+    EXPECT_EQ(editor->text(), "Wobble");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Wobble");
+    EXPECT_EQ(shaders.Children()[0]->name, "Wobble");
+}
+
+/// The whole road: in the material editor, make two shaders and a technique and give it to the layer.
+class ShaderDialogTest : public FramesTest {
+protected:
+    void SetUp() override
+    {
+        FramesTest::SetUp();
+        ShowPage(0, false);
+    }
+
+    /// Opens the material editor and from it the shader editor, which `work` works; both close with OK, or the
+    /// shader editor with Cancel.
+    void RunShaderEditor(bool ok, const std::function<void(CDialogShader&)>& work)
+    {
+        Answering(
+            [&](QDialog& dialog) {
+                auto& editor = dynamic_cast<CDialogMaterialEditor&>(dialog);
+                bool answered = false;
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    auto* shaderDialog = qobject_cast<CDialogShader*>(QApplication::activeModalWidget());
+                    if (shaderDialog && !std::exchange(answered, true)) {
+                        shaderDialog->activateWindow();
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(shaderDialog));
+                        work(*shaderDialog);
+                        auto* buttons = shaderDialog->findChild<QDialogButtonBox*>();
+                        QTest::mouseClick(buttons->findChild<QPushButton*>(ok ? "1" : "2"), Qt::LeftButton);
+                    }
+                });
+                watch.start(0);
+                QTest::mouseClick(editor.findChild<QToolButton*>("Shader"), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(answered);
+                auto* buttons = editor.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+                QTest::mouseClick(buttons->findChild<QPushButton*>("1"), Qt::LeftButton);
+            },
+            [&] { Click(1362); });
+    }
+
+    static void Write(CDialogShader& dialog, const char* code)
+    {
+        auto* edit = dialog.findChild<QPlainTextEdit*>("Code");
+        edit->setFocus();
+        const QStringList lines = QString(code).split('\n');
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            if (index > 0)
+                QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, lines[index]);
+        }
+    }
+
+    static void Tick(CDialogShader& dialog, std::int32_t variableId)
+    {
+        auto* links = dialog.findChild<QListWidget*>("Links");
+        for (int row = 0; row < links->count(); ++row) {
+            if (links->item(row)->data(Qt::UserRole).toInt() == variableId) {
+                const QRect box = links->visualItemRect(links->item(row));
+                links->scrollToItem(links->item(row));
+                QTest::mouseClick(links->viewport(), Qt::LeftButton, {},
+                                  links->visualItemRect(links->item(row)).topLeft() + QPoint(8, box.height() / 2));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no variable " << variableId;
+    }
+
+    static void Choose(QComboBox& list, int index)
+    {
+        list.setFocus();
+        while (list.currentIndex() < index)
+            QTest::keyClick(&list, Qt::Key_Down);
+    }
+
+    /// Makes a vertex and a pixel shader in the profile and a technique of both, which stays selected.
+    static void MakeTechnique(CDialogShader& dialog, int profileIndex, const char* vertex, const char* pixel)
+    {
+        CTreeShader& tree = dialog.GetShaderTree();
+        Key(tree, Qt::Key_F6);
+        Choose(*dialog.findChild<QComboBox*>("Profile"), profileIndex);
+        Write(dialog, vertex);
+        Tick(dialog, 2);
+        Key(tree, Qt::Key_F5);
+        Choose(*dialog.findChild<QComboBox*>("Profile"), profileIndex);
+        Write(dialog, pixel);
+        Key(tree, Qt::Key_F8);
+        Choose(*dialog.findChild<QComboBox*>("VertexShader"), 1);
+        Choose(*dialog.findChild<QComboBox*>("PixelShader"), 1);
+    }
+
+    QImage Scene()
+    {
+        for (int step = 0; step < 10; ++step) {
+            QTest::qWait(40);
+            QCoreApplication::processEvents();
+        }
+        return frame.findChild<CTV*>()->grabFramebuffer();
+    }
+
+    static int CountGreen(const QImage& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                count += colour.green() > 100 && colour.red() < 60 && colour.blue() < 60;
+            }
+        return count;
+    }
+};
+
+struct Language {
+    int profileIndex;
+    const char* vertex;
+    const char* pixel;
+};
+
+class ShaderLanguages : public ShaderDialogTest, public testing::WithParamInterface<Language> {};
+
+TEST_P(ShaderLanguages, TechniqueMadeInTheStoreDrawsTheScene)
+{
+    EXPECT_EQ(CountGreen(Scene()), 0);
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        MakeTechnique(dialog, GetParam().profileIndex, GetParam().vertex, GetParam().pixel);
+        ASSERT_TRUE(dialog.GetChosenTechnique());
+    });
+    const MaterialLibrary& library = *Resources().library;
+    const auto items = library.shaders.Items();
+    ASSERT_EQ(items.size(), 3u);
+    const CTechnique* technique = items[2]->As<CTechnique>();
+    ASSERT_TRUE(technique);
+    EXPECT_EQ(technique->vertexShader, items[0]->shaderId);
+    EXPECT_EQ(technique->pixelShader, items[1]->shaderId);
+    EXPECT_EQ(items[0]->As<CShader>()->valueLinks, std::vector<std::int32_t>{2});
+    EXPECT_EQ(items[1]->As<CShader>()->GetCode(), GetParam().pixel);
+    const PICTURE_DATA& layer = Material().GetLayerPictureData(0);
+    EXPECT_EQ(layer.technique, technique->shaderId);
+    EXPECT_EQ(layer.vertexShader, technique->vertexShader);
+    EXPECT_EQ(layer.pixelShader, technique->pixelShader);
+    EXPECT_GT(CountGreen(Scene()), 100) << "the pixel shader turns the white particles green";
+
+    document.Undo();
+    EXPECT_TRUE(Resources().library->shaders.Children().empty()) << "one step";
+    EXPECT_EQ(Material().GetLayerPictureData(0).technique, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShaderLanguages,
+                         testing::Values(Language{0, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+                                                  "OUT.color=float4(0,1,0,1)*tex2D(tex0, IN.uv0).a;"},
+                                         Language{1,
+                                                  "gl_Position=WorldViewProjection*pos;\n"
+                                                  "gl_TexCoord[0]=gl_MultiTexCoord0;",
+                                                  "gl_FragColor=vec4(0,1,0,1)*texture2D(tex0, gl_TexCoord[0].xy).a;"}));
+
+TEST_F(ShaderDialogTest, CancelKeepsTheStoreAndAShaderThatFailsShowsTheCompilerAndDrawsWithout)
+{
+    RunShaderEditor(false, [&](CDialogShader& dialog) {
+        MakeTechnique(dialog, 0, "OUT.pos=mul(IN.pos, WorldViewProjection);", "OUT.color=float4(0,1,0,1);");
+    });
+    EXPECT_TRUE(Resources().library->shaders.Children().empty());
+    EXPECT_EQ(Material().GetLayerPictureData(0).technique, 0);
+
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        MakeTechnique(dialog, 0, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+                      "OUT.color=float4(0,1,0,1) * undeclaredThing;");
+    });
+    EXPECT_NE(Material().GetLayerPictureData(0).technique, 0);
+    const QImage scene = Scene();
+    EXPECT_EQ(CountGreen(scene), 0) << "drawn without the shaders";
+    EXPECT_GT(scene.pixelColor(scene.width() / 2, scene.height() / 2).lightness(), 100) << "but drawn";
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+class VariableValueTest : public FramesTest {
+protected:
+    /// A list of the picture manager, whose identifier this returns.
+    int AddList(const QString& path)
+    {
+        CPictureListLib list;
+        EXPECT_TRUE(AddPictureFile(list, path));
+        return Resources().pictures->AddList(list);
+    }
+
+    /// Four pixels wide: red on the left half, blue on the right.
+    QString WriteHalves() const
+    {
+        QImage image(4, 2, QImage::Format_ARGB32);
+        image.fill(0xFF0000FF);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                image.setPixel(x, y, 0xFFFF0000);
+        const QString path = Path("halves.png");
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    /// Opens the variable dialog of a new sampler variable, and lets `work` work it before OK.
+    void EditSampler(CDialogShader& dialog, const std::function<void(CDialogVariable&)>& work)
+    {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        Key(dialog.GetVariableTree(), Qt::Key_F6);
+        auto& type = *dialog.findChild<QComboBox*>("Type");
+        ASSERT_TRUE(type.isVisible());
+        type.setFocus();
+        for (int step = 0; step < static_cast<int>(VariableType::Sampler2D); ++step)
+            QTest::keyClick(&type, Qt::Key_Down);
+        bool answered = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* value = qobject_cast<CDialogVariable*>(QApplication::activeModalWidget());
+            if (value && !std::exchange(answered, true)) {
+                work(*value);
+                QTest::mouseClick(value->findChild<QDialogButtonBox*>()->findChild<QPushButton*>("1"), Qt::LeftButton);
+            }
+        });
+        watch.start(0);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Value"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answered);
+    }
+
+    static void Pick(QComboBox& list, int index)
+    {
+        list.setFocus();
+        while (list.currentIndex() < index)
+            QTest::keyClick(&list, Qt::Key_Down);
+        while (list.currentIndex() > index)
+            QTest::keyClick(&list, Qt::Key_Up);
+    }
+};
+
+TEST_F(VariableValueTest, PreviewShowsTheTextureByItsAddressModesAndBlackWithoutOne)
+{
+    const int halves = AddList(WriteHalves());
+    // A list whose picture lost its bytes, as in a file saved without its pictures.
+    const int broken = AddList(WritePicture("broken.png", 0xFF00FF00));
+    Resources().pictures->FindById(broken)->GetFiler(0)->SetData({});
+    CDialogShader dialog(*Resources().library, Resources().pictures.get(), kNoShaderItem);
+    EditSampler(dialog, [&](CDialogVariable& value) {
+        CTVVariable& preview = value.GetPreview();
+        const auto colourAt = [&](int dx) {
+            const QImage image = preview.Draw();
+            return image.pixel(image.width() / 2 + dx, image.height() / 2);
+        };
+        EXPECT_EQ(colourAt(0), 0xFF000000u) << "no picture yet";
+        auto& pictures = *value.findChild<QComboBox*>("PictureList");
+        Pick(pictures, pictures.findData(halves));
+        EXPECT_EQ(colourAt(-1), 0xFFFF0000u);
+        EXPECT_EQ(colourAt(1), 0xFF0000FFu);
+
+        // Just right of the middle copy, and one picture further.
+        struct Case {
+            TextureAddress mode;
+            QRgb right, further;
+        };
+        for (const Case& test :
+             {Case{TextureAddress::Clamp, 0xFF0000FF, 0xFF0000FF}, Case{TextureAddress::Wrap, 0xFFFF0000, 0xFFFF0000},
+              Case{TextureAddress::Mirror, 0xFF0000FF, 0xFFFF0000},
+              Case{TextureAddress::Border, 0xFF000000, 0xFF000000}}) {
+            Pick(*value.findChild<QComboBox*>("AddressU"), static_cast<int>(test.mode));
+            EXPECT_EQ(colourAt(3), test.right) << static_cast<int>(test.mode);
+            EXPECT_EQ(colourAt(6), test.further) << static_cast<int>(test.mode);
+        }
+        EXPECT_EQ(preview.Draw().pixel(preview.width() / 2 - 2, preview.height() / 2 - 1), 0xFFFF0000u)
+            << "the outline lies around the middle copy";
+
+        Pick(pictures, pictures.findData(broken));
+        EXPECT_EQ(preview.GetShownList(), Resources().pictures->FindById(broken));
+        EXPECT_EQ(colourAt(0), 0xFF000000u) << "a picture that does not decode draws black";
+        EXPECT_EQ(colourAt(-1), 0xFF000000u);
+        Pick(pictures, pictures.findData(halves));
+    });
+    const CValue* value = dialog.GetVariables().Items().back()->As<CValue>();
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->type, VariableType::Sampler2D);
+    EXPECT_EQ(value->sampler.pictureListId, halves);
+    EXPECT_EQ(value->sampler.addressU, TextureAddress::Border);
+}
+
+TEST(VariablePreview, ShowsNothingForMinusOneAndKeepsTheListForAnUnknownIdentifier)
+{
+    CPictureManager pictures;
+    CPictureListLib list;
+    const TemporaryFolder folder;
+    const QString path = ToQt(folder.Path("green.png"));
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(0xFF00FF00);
+    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(AddPictureFile(list, path));
+    const int id = pictures.AddList(list);
+    CTVVariable preview(&pictures);
+    preview.resize(40, 30);
+    preview.ShowTexture(id);
+    EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF00FF00u);
+    preview.ShowTexture(id + 100);
+    EXPECT_EQ(preview.GetShownList(), pictures.FindById(id));
+    EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF00FF00u);
+    preview.ShowTexture(-1);
+    EXPECT_EQ(preview.GetShownList(), nullptr);
+    EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace Zuverida
