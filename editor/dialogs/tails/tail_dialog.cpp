@@ -4,6 +4,7 @@
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
 #include "editor/tree/model/nodes.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_file.h"
 
@@ -27,6 +28,22 @@ bool IsActive(const DORUV_TAIL& tail)
 }
 
 }  // namespace
+
+bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag)
+{
+    if (flag == &DORUV_TAIL::single_source) {
+        // One source or one per place only differs when there are several: parents, or fixed directions or heights.
+        const EmissionSettings& emission = type.GetEmissionSource();
+        return type.GetParentParticles() != nullptr || emission.discreteDirections != 0 ||
+               emission.discreteHeights != 0;
+    }
+    if (flag == &DORUV_TAIL::direction) {
+        // In a 3D scene a flat emitter's particles keep their own direction.
+        const CParticleSystemLib& emitter = type.GetOwner();
+        return !emitter.Is3d(true) || emitter.Is3d(false);
+    }
+    return true;
+}
 
 QTreeWidgetItem* CTreeTail::Copy(CParticlesDoc& document, const CParticlesLib* opened,
                                  std::map<CParticlesLib*, DORUV_TAIL>& saved)
@@ -104,10 +121,11 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
         {kRand, "rand"}, {kSingleSource, "single_source"}, {kDirection, "direction"}};
     const std::array members{&DORUV_TAIL::rand, &DORUV_TAIL::single_source, &DORUV_TAIL::direction};
     auto* checks = new QHBoxLayout;
+    std::vector<QCheckBox*> flagChecks;
     for (std::size_t index = 0; index < members.size(); ++index) {
         QCheckBox* check = controls.AddCheckBox(flags[index].first, flags[index].second, field(members[index]));
         checks->addWidget(check);
-        activeOnly.push_back(check);
+        flagChecks.push_back(check);
     }
     checks->addStretch();
     rows->addRow(checks);
@@ -121,7 +139,20 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
     activeOnly.push_back(valuer(1447, "size2:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::size2)));
     QCheckBox* end = controls.AddCheckBox(kEmitterEnd, "emitter_end", field(&DORUV_TAIL::emitter_end));
     rows->addRow(end);
-    activeOnly.push_back(end);
+    flagChecks.push_back(end);
+    const std::array flagMembers{&DORUV_TAIL::rand, &DORUV_TAIL::single_source, &DORUV_TAIL::direction,
+                                 &DORUV_TAIL::emitter_end};
+    for (std::size_t index = 0; index < flagChecks.size(); ++index) {
+        QCheckBox* check = flagChecks[index];
+        const auto member = flagMembers[index];
+        // An inactive tail shows its flags off; a flag that cannot matter for the type shows on, but cannot be changed.
+        controls.OnRefresh(check, [this, check, member] {
+            const bool active = shown && IsActive(shown->tail);
+            const bool set = active && shown->tail.*member;
+            check->setChecked(set);
+            check->setEnabled(active && (!set || IsFlagMeaningful(*shown, member)));
+        });
+    }
 
     for (QWidget* control : {static_cast<QWidget*>(mode), static_cast<QWidget*>(factor), static_cast<QWidget*>(count)})
         controls.EnableWhen(control, [this] { return shown != nullptr; });

@@ -58,6 +58,11 @@ private:
     DORUV_TAIL spare;
 };
 
+/// Whether a tail flag that is on changes anything for `type`: single source only with several sources (a parent type,
+/// or fixed directions or heights), direction not for a flat emitter in a 3D scene. The dialog shows such a flag on but
+/// lets nobody change it.
+bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag);
+
 /// Tail configuration: one undo step when OK changed the tail of any type, and none otherwise.
 void RunTailDialog(CParticlesDoc& document, QWidget* parent);
 

@@ -2,6 +2,7 @@
 #include "engine/model/emitter/particle_type.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <doruv/doruv.h>
@@ -115,6 +116,52 @@ TEST_F(TailDialog, CancelOrAnUnchangedOkLeavesTheSavedBytes)
     });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);
+}
+
+TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
+{
+    // Forced into a 3D scene with flat shapes: the direction of the way does not turn these particles.
+    document.GetSelectedEmitter()->forced3d = true;
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        const auto state = [&](int id) {
+            auto* check = dialog.findChild<QCheckBox*>(QString::number(id));
+            return std::pair{check->isChecked(), check->isEnabled()};
+        };
+        QTreeWidgetItem* spark = tree.topLevelItem(0);
+        ClickRow(tree, spark);
+        // No tail: every flag off and fixed.
+        for (const int id : {1230, 1441, 1442, 1448})
+            EXPECT_EQ(state(id), std::pair(false, false)) << id;
+        Enter(dialog, 1439, "5");
+        EXPECT_EQ(state(1230), std::pair(true, true));
+        EXPECT_EQ(state(1441), std::pair(true, false)) << "one source only";
+        EXPECT_EQ(state(1442), std::pair(true, false)) << "flat in 3D";
+        EXPECT_EQ(state(1448), std::pair(true, true));
+
+        // A type emitted by another has a source per parent.
+        ClickRow(tree, spark->child(0));
+        Enter(dialog, 1439, "5");
+        EXPECT_EQ(state(1441), std::pair(true, true));
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("1441"), Qt::LeftButton);
+        EXPECT_EQ(state(1441), std::pair(false, true));
+        EXPECT_FALSE(TypeAt(1).tail.single_source);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_TRUE(TypeAt(1).tail.single_source);
+
+    struct Case {
+        bool forced3d;
+        int discreteDirections;
+        bool singleSource, direction;
+    };
+    for (const Case& each : {Case{false, 0, false, true}, Case{true, 0, false, false}, Case{false, 6, true, true}}) {
+        CParticleSystemLib& emitter = *document.GetSelectedEmitter();
+        emitter.forced3d = each.forced3d;
+        emitter.discreteDirections = each.discreteDirections;
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::single_source), each.singleSource);
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
+        EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
+    }
 }
 
 }  // namespace
