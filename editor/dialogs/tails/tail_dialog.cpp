@@ -2,17 +2,20 @@
 
 #include "editor/base/language.h"
 #include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/dialogs/tails/tail_view.h"
 #include "editor/document/document.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_file.h"
+#include "engine/model/items/scene_item.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -21,6 +24,9 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kMode = 1456, kRand = 1230, kSingleSource = 1441, kDirection = 1442, kEmitterEnd = 1448;
+constexpr int kRandomMovement = 1043, kDelay = 1452, kLoop = 1244, kPosition1 = 1450, kPosition2 = 1451;
+/// A delay of 0 still leaves the preview time to draw.
+constexpr int kShortestDelayMs = 10;
 
 bool IsActive(const DORUV_TAIL& tail)
 {
@@ -85,8 +91,27 @@ CParticlesLib* CTreeTail::GetParticles(const QTreeWidgetItem* row) const
 }
 
 CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
-    : CDialogValuer(Text("MTail"), parent), tree(new QTreeWidget), tails(*tree)
+    : CDialogValuer(Text("MTail"), parent), tree(new QTreeWidget), tails(*tree), document(document),
+      scenePreview(std::make_unique<ScenePreview>(document))
 {
+    view = new CTVTail(*scenePreview);
+    view->setObjectName("500");
+    view->setMinimumSize(360, 300);
+    CDoruvEmitter& playing = view->GetEmitter();
+    movementOwner = playing.HasEmitters() ? playing.GetItem() : nullptr;
+    if (movementOwner)
+        movement = movementOwner->tailPreview;
+    // Every type of the emitters plays, so that each tail can be watched beside the others.
+    for (CDoruvEmitter* part : playing.Parts())
+        if (const auto& definition = part->GetDefinition())
+            showAll.emplace_back(definition.get(), std::exchange(definition->showAllTails, true));
+    view->Restart();
+    view->SetLoop(movement.loop);
+    view->onClicked = [this](VECTOR3 point) {
+        clicked = point;
+        MoveStep();
+    };
+
     tree->setObjectName("1395");
     tree->setHeaderHidden(true);
     tree->setMinimumSize(220, 320);
@@ -159,14 +184,127 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
     for (QWidget* control : activeOnly)
         controls.EnableWhen(control, [this] { return shown && IsActive(shown->tail); });
 
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(view, 1);
+    middle->addWidget(MakeMovementGroup(view->Is3d()));
     auto* side = new QHBoxLayout;
-    side->addWidget(tree, 1);
+    side->addWidget(tree);
+    side->addLayout(middle, 1);
     side->addWidget(settings);
     GetForm().addRow(side);
 
     connect(tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
     tree->setCurrentItem(opened);
     Refresh();
+    ApplyRandomMovement();
+    connect(&moveTimer, &QTimer::timeout, this, [this] {
+        if (movement.delay != delayInEffect)
+            RestartMoveTimer();
+        if (scenePreview->IsPlaying() && isActiveWindow())
+            MoveStep();
+    });
+    RestartMoveTimer();
+}
+
+CDialogTail::~CDialogTail()
+{
+    moveTimer.stop();
+    // The view goes before the preview that it shows.
+    delete view;
+    view = nullptr;
+    for (const auto& [definition, on] : showAll)
+        definition->showAllTails = on;
+}
+
+QWidget* CDialogTail::MakeMovementGroup(bool is3d)
+{
+    auto* group = new QGroupBox(Text("Tail_emitter"));
+    group->setObjectName("1457");
+    auto* rows = new QFormLayout(group);
+    QCheckBox* random = controls.AddCheckBox(kRandomMovement, Text("Tail_random"),
+                                             BindField([this]() -> auto& { return movement.randomMovement; }));
+    QCheckBox* loop =
+        controls.AddCheckBox(kLoop, Text("Tail_loop"), BindField([this]() -> auto& { return movement.loop; }));
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(random);
+    flags->addWidget(loop);
+    flags->addStretch();
+    rows->addRow(flags);
+    connect(random, &QCheckBox::clicked, this, [this] { ApplyRandomMovement(); });
+    connect(loop, &QCheckBox::clicked, this, [this] {
+        view->SetLoop(movement.loop);
+        view->Restart();
+    });
+    const ValueBinding delayField{[this] { return double{movement.delay}; },
+                                  [this](double value) {
+                                      movement.delay = static_cast<float>(value);
+                                      RestartMoveTimer();
+                                  }};
+    CValuer* delay = controls.AddValuer(kDelay, {ValueKind::OneDecimal, 0, 30, 0.25}, delayField);
+    delay->setMinimumWidth(70);
+    rows->addRow(Text("Tail_delay"), delay);
+    const std::pair<int, std::array<int, 3> TAIL_PREVIEW::*> positions[] = {{kPosition1, &TAIL_PREVIEW::position1},
+                                                                            {kPosition2, &TAIL_PREVIEW::position2}};
+    for (const auto& [id, member] : positions) {
+        auto* row = new QHBoxLayout;
+        for (int axis = 0; axis < (is3d ? 3 : 2); ++axis) {
+            CValuer* valuer =
+                controls.AddValuer(id * 10 + axis, {ValueKind::Integer, -999, 999, 1},
+                                   BindField([ this, member, axis ]() -> auto& { return (movement.*member)[axis]; }));
+            valuer->setMinimumWidth(60);
+            controls.EnableWhen(valuer, [this] { return !movement.randomMovement; });
+            row->addWidget(valuer);
+        }
+        row->addStretch();
+        auto* label = new QLabel(Text(id == kPosition1 ? "Tail_pos1" : "Tail_pos2"));
+        controls.EnableWhen(label, [this] { return !movement.randomMovement; });
+        rows->addRow(label, row);
+    }
+    return group;
+}
+
+void CDialogTail::ApplyRandomMovement()
+{
+    view->Restart();
+    CDoruvEmitter& emitter = view->GetEmitter();
+    if (emitter.HasEmitters()) {
+        const std::array<int, 3>& first = movement.position1;
+        const VECTOR3 start = movement.randomMovement
+                                  ? VECTOR3{}
+                                  : VECTOR3{static_cast<float>(first[0]), static_cast<float>(first[1]),
+                                            view->Is3d() ? static_cast<float>(first[2]) : 0};
+        view->MoveTo(start);
+    }
+    view->update();
+}
+
+void CDialogTail::RestartMoveTimer()
+{
+    delayInEffect = movement.delay;
+    moveTimer.start(std::max(kShortestDelayMs, static_cast<int>(movement.delay * 1000)));
+}
+
+void CDialogTail::MoveStep()
+{
+    const bool fromClick = clicked.has_value();
+    const VECTOR3 target =
+        GetNextTailTarget(movement, view->GetEmitterPosition(), view->Is3d(), std::exchange(clicked, std::nullopt));
+    // After a click the next move waits a whole delay.
+    if (fromClick) {
+        delayInEffect = -1;
+        RestartMoveTimer();
+    }
+    view->MoveTo(target);
+}
+
+void CDialogTail::keyPressEvent(QKeyEvent* event)
+{
+    // Home starts the preview from its beginning, as in the scene window.
+    if (event->key() == Qt::Key_Home && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        view->Restart();
+        return;
+    }
+    CDialogValuer::keyPressEvent(event);
 }
 
 DORUV_TAIL& CDialogTail::Tail()
@@ -184,11 +322,15 @@ void RunTailDialog(CParticlesDoc& document, QWidget* parent)
 {
     std::map<CParticlesLib*, DORUV_TAIL> saved, chosen;
     bool accepted = false;
+    CItem2* movementOwner = nullptr;
+    TAIL_PREVIEW movement;
     {
         const DialogScope scope(document);
         CDialogTail dialog(document, parent);
         accepted = dialog.exec() == QDialog::Accepted;
         saved = dialog.GetSaved();
+        movementOwner = dialog.GetMovementOwner();
+        movement = dialog.GetMovement();
         // The records as they were, also for the step to begin with.
         for (auto& [type, tail] : saved)
             chosen.emplace(type, std::exchange(type->tail, tail));
@@ -199,6 +341,9 @@ void RunTailDialog(CParticlesDoc& document, QWidget* parent)
         const UndoScope step(document);
         for (const auto& [type, tail] : chosen)
             type->tail = tail;
+        // The way the preview moved belongs with the tails that it showed.
+        if (movementOwner)
+            movementOwner->tailPreview = movement;
     }
     document.RestartAnimation();
 }

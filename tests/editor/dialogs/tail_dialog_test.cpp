@@ -1,4 +1,6 @@
 #include "editor/dialogs/tails/tail_dialog.h"
+#include "editor/dialogs/tails/tail_view.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
@@ -6,6 +8,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <doruv/doruv.h>
+
+#include <set>
 
 namespace Zuverida {
 namespace {
@@ -162,6 +166,60 @@ TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
         EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
         EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
     }
+}
+
+TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
+{
+    const QByteArray before = SavedBytes();
+    const auto run = [&](int button) {
+        InTail([&](QDialog& dialog, QTreeWidget& tree) {
+            auto* view = dialog.findChild<CTVTail*>("500");
+            ASSERT_TRUE(view && view->isVisible());
+            ClickRow(tree, tree.topLevelItem(0));
+            Enter(dialog, 1439, "30");
+
+            // Random movement is on by default, and the two positions wait until it is off.
+            auto* random = dialog.findChild<QCheckBox*>("1043");
+            EXPECT_TRUE(random->isChecked());
+            EXPECT_FALSE(IsEnabled(dialog, 14500));
+            QTest::mouseClick(random, Qt::LeftButton);
+            EXPECT_TRUE(IsEnabled(dialog, 14500));
+            EXPECT_EQ(view->GetEmitterPosition(), (VECTOR3{-200, 0, 0}));
+            Enter(dialog, 14511, "40");
+
+            // A click takes it to the point clicked, and fills the way with tail particles.
+            const VECTOR3 from = view->GetEmitterPosition();
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center() + QPoint(60, -30));
+            QCoreApplication::processEvents();
+            EXPECT_NE(view->GetEmitterPosition(), from);
+            EXPECT_GT(view->GetTailCount(), 0);
+            Capture(dialog, button == 1 ? "tail_preview" : "tail_preview_cancel");
+
+            // Without delay the emitter goes to and fro between the two positions.
+            Enter(dialog, 1452, "0");
+            std::set<float> reached;
+            for (int tick = 0; tick < 40 && reached.size() < 3; ++tick) {
+                QTest::qWait(15);
+                reached.insert(view->GetEmitterPosition().x);
+            }
+            EXPECT_TRUE(reached.contains(-200) && reached.contains(200)) << reached.size();
+            Enter(dialog, 1452, "30");
+            ClickButton(dialog, button);
+        });
+    };
+    run(2);
+    EXPECT_EQ(SavedBytes(), before) << "neither the tail, nor the movement, nor the emitter's track";
+
+    const int steps = CountSteps();
+    run(1);
+    CParticleSystemLib& emitter = *document.GetSelectedEmitter();
+    EXPECT_EQ(TypeAt(0).tail.count, 30);
+    EXPECT_FALSE(emitter.tailPreview.randomMovement);
+    EXPECT_EQ(emitter.tailPreview.position2[1], 40);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TypeAt(0).tail, DORUV_TAIL{});
+    EXPECT_EQ(document.GetSelectedEmitter()->tailPreview, TAIL_PREVIEW{});
 }
 
 }  // namespace
