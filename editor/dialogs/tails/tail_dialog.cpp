@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace Zuverida {
 namespace {
@@ -116,6 +117,10 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
     tree->setHeaderHidden(true);
     tree->setMinimumSize(220, 320);
     QTreeWidgetItem* opened = tails.Copy(document, document.GetSelectedParticles(), saved);
+    // Without a selected type, the first type of the tree is shown.
+    for (QTreeWidgetItemIterator row(tree); !opened && *row; ++row)
+        if (tails.GetParticles(*row))
+            opened = *row;
     tree->expandAll();
 
     const auto field = [this](auto member) {

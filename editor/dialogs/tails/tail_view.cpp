@@ -128,7 +128,7 @@ void CTVTail::Advance(double rate)
 
 void CTVTail::DrawStatistics(QPainter& painter, const SceneView& view)
 {
-    CTV::DrawStatistics(painter, view);
+    // In place of the scene window's figures: those of the tail.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (previousTarget != currentTarget) {
