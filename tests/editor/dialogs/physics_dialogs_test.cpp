@@ -1,6 +1,7 @@
 #include "editor/base/language.h"
 #include "editor/dialogs/physics/physic_size_dialog.h"
 #include "editor/dialogs/pivots/pivot3d_dialog.h"
+#include "editor/dialogs/pivots/pivot3d_view.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/particle_type.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
@@ -143,6 +144,44 @@ TEST_F(PhysicsDialogs, APivotOfAModelIsOneStepAndCancelPutsItBack)
     EXPECT_EQ(Type().pivot3d, (PIVOT3D{.x = 12, .z = -7, .radius = 5, .step = 24}));
     EXPECT_EQ(CountSteps(), steps + 1);
     EXPECT_TRUE(document.IsModified());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Type().pivot3d, PIVOT3D{});
+}
+
+TEST_F(PhysicsDialogs, DraggingTheMarkerOverTheWireModelMovesThePivot)
+{
+    Type().models.AddModel("large", MakeTriangle(80));
+    const int steps = CountSteps();
+    Answering(
+        [&](QDialog& dialog) {
+            auto* view = dialog.findChild<CTVPivot3D*>("5");
+            ASSERT_TRUE(view && view->isVisible());
+            EXPECT_EQ(view->GetTriangleCount(), 1);
+            const QPoint marker = view->Project({}).toPoint();
+            const auto drag = [&](QPoint from, QPoint to) {
+                QTest::mousePress(view, Qt::LeftButton, {}, from);
+                QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(view, &move);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            };
+            // Away from the marker nothing moves; on it, the pivot follows parallel to the screen.
+            drag(marker + QPoint(150, 120), marker + QPoint(190, 120));
+            EXPECT_EQ(Type().pivot3d, PIVOT3D{});
+            drag(marker, marker + QPoint(0, -40));
+            EXPECT_GT(Type().pivot3d.y, 0);
+            const int y = Type().pivot3d.y;
+            drag(view->Project({0, static_cast<float>(y), 0}).toPoint(),
+                 view->Project({0, static_cast<float>(y), 0}).toPoint() + QPoint(40, 0));
+            EXPECT_GT(Type().pivot3d.x, 0);
+            EXPECT_NEAR(Type().pivot3d.y, y, 1);
+            // The valuers show where it went.
+            EXPECT_EQ(dialog.findChild<CValuer*>("0")->GetValue(), Type().pivot3d.x);
+            Capture(dialog, "pivot3d_drag");
+            ClickButton(dialog, 1);
+        },
+        [&] { RunPivot3dDialog(document, &frame); });
+    EXPECT_GT(Type().pivot3d.x, 0);
+    EXPECT_EQ(CountSteps(), steps + 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Type().pivot3d, PIVOT3D{});
 }
