@@ -6,10 +6,12 @@
 #include "engine/model/emitter/particle_type.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 namespace Zuverida {
@@ -103,6 +105,38 @@ TEST_F(PhysicsDialogs, CancelLeavesTheSavedBytes)
     });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);
+}
+
+TEST_F(PhysicsDialogs, HomeAndSpacePlayTheSceneWhateverHasTheFocus)
+{
+    const auto action = [&](Command command) {
+        return frame.findChild<QAction*>(QString::number(static_cast<int>(command)));
+    };
+    ASSERT_TRUE(action(Command::Play) && action(Command::FirstFrame));
+    QSignalSpy plays(action(Command::Play), &QAction::triggered);
+    QSignalSpy starts(action(Command::FirstFrame), &QAction::triggered);
+    InPhysicSize([&](QDialog& dialog) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* circle = dialog.findChild<QRadioButton*>("1556");
+        circle->setFocus();
+        QTest::keyClick(circle, Qt::Key_Space);
+        QTest::keyClick(circle, Qt::Key_Home);
+        EXPECT_EQ(plays.count(), 1);
+        EXPECT_EQ(starts.count(), 1);
+        // A value being typed keeps its keys.
+        auto* radius = dialog.findChild<CValuer*>("1550");
+        QTest::mouseClick(radius, Qt::LeftButton, {}, {2, radius->height() / 2});
+        QCoreApplication::processEvents();
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field && field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Space);
+        QTest::keyClick(field, Qt::Key_Home);
+        EXPECT_EQ(plays.count(), 1);
+        EXPECT_EQ(starts.count(), 1);
+        QTest::keyClick(field, Qt::Key_Escape);
+        ClickButton(dialog, 2);
+    });
 }
 
 TEST_F(PhysicsDialogs, ATinyModelOrNoPictureCountsAsOneHundredUnits)
