@@ -10,6 +10,7 @@
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/scene_item.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -209,10 +211,12 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
             MoveStep();
     });
     RestartMoveTimer();
+    qApp->installEventFilter(this);
 }
 
 CDialogTail::~CDialogTail()
 {
+    qApp->removeEventFilter(this);
     moveTimer.stop();
     // The view goes before the preview that it shows.
     delete view;
@@ -302,14 +306,20 @@ void CDialogTail::MoveStep()
     view->MoveTo(target);
 }
 
-void CDialogTail::keyPressEvent(QKeyEvent* event)
+bool CDialogTail::eventFilter(QObject* watched, QEvent* event)
 {
-    // Home starts the preview from its beginning, as in the scene window.
-    if (event->key() == Qt::Key_Home && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-        view->Restart();
-        return;
+    // Home starts the preview from its beginning, as in the scene window, whichever control but a typed value has the
+    // focus.
+    if (event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (press.key() == Qt::Key_Home && !(press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && target &&
+            target->window() == this && !qobject_cast<QLineEdit*>(target)) {
+            view->Restart();
+            return true;
+        }
     }
-    CDialogValuer::keyPressEvent(event);
+    return CDialogValuer::eventFilter(watched, event);
 }
 
 DORUV_TAIL& CDialogTail::Tail()

@@ -68,7 +68,7 @@ public:
     CParticlesLib* GetShown() const { return shown; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Refresh();

@@ -204,6 +204,13 @@ TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
             }
             EXPECT_TRUE(reached.contains(-200) && reached.contains(200)) << reached.size();
             Enter(dialog, 1452, "30");
+
+            // Home starts the preview again, also from the tree, which has a Home of its own.
+            const double played = view->GetPreview().GetScene().GetPlayTime();
+            EXPECT_GT(played, 0);
+            tree.setFocus();
+            QTest::keyClick(&tree, Qt::Key_Home);
+            EXPECT_LT(view->GetPreview().GetScene().GetPlayTime(), played);
             ClickButton(dialog, button);
         });
     };
