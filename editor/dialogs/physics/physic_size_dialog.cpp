@@ -5,15 +5,19 @@
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
+#include "editor/editors/storage/storage_dialog.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/graphics/meshes/mesh_model.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -145,6 +149,28 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, CParticlesLib& typ
     form.addRow(sizes);
     controls.onEdited = [this] { ShowRadius(); };
     ShowRadius();
+
+    // Home starts the scene again and Space plays or stops it, as in the main window, whichever control has the focus.
+    qApp->installEventFilter(this);
+}
+
+CDialogPhysicSize::~CDialogPhysicSize()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CDialogPhysicSize::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        // A value being typed keeps its keys.
+        const bool typing = qobject_cast<QLineEdit*>(target) != nullptr;
+        const bool playback = press.key() == Qt::Key_Home || press.key() == Qt::Key_Space;
+        if (playback && !typing && target && target->window() == this && ForwardPlaybackKey(*this, press))
+            return true;
+    }
+    return CDialogValuer::eventFilter(watched, event);
 }
 
 void CDialogPhysicSize::ShowRadius()

@@ -15,10 +15,16 @@ class CDialogPhysicSize : public CDialogValuer {
 public:
     /// `is3d`: the emitter that shows the type runs in 3D.
     CDialogPhysicSize(CParticlesDoc& document, CParticlesLib& type, bool is3d, QWidget* parent = nullptr);
+    ~CDialogPhysicSize() override;
 
     /// What a radius factor of 1 stands for: the width of the type's picture, or the largest extent of its model in 3D;
     /// 100 when there is neither, or when it is under one unit.
     float GetReferenceSize() const { return referenceSize; }
+
+protected:
+    /// Home starts the scene again and Space plays or stops it, as in the main window, whichever control has the
+    /// focus; a value being typed keeps its keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowRadius();

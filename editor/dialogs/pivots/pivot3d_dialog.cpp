@@ -2,6 +2,7 @@
 
 #include "editor/base/language.h"
 #include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/document/document.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/emitter/particle_type.h"
@@ -9,12 +10,30 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 
+#include <algorithm>
+
 namespace Zuverida {
 
 CDialogPivot3d::CDialogPivot3d(CParticlesDoc& document, CParticlesLib& type, QWidget* parent)
     : CDialogValuer(Text("Pivot3D Dialog"), parent)
 {
     PIVOT3D& pivot = type.pivot3d;
+    auto* view = new CTVPivot3D(type.models.GetFrameModel(), pivot);
+    view->setObjectName("5");
+    view->setMinimumSize(400, 320);
+    view->onDragged = [this, &document, &pivot](int x, int y, int z) {
+        const auto clamp = [](int value) { return std::clamp(value, -2048, 2048); };
+        const PIVOT3D before = pivot;
+        pivot.x = clamp(x);
+        pivot.y = clamp(y);
+        pivot.z = clamp(z);
+        if (pivot == before)
+            return;
+        controls.Refresh();
+        document.RestartAnimation();
+    };
+    controls.onEdited = [view] { view->update(); };
+    GetForm().addRow(view);
     const auto stored = [&document](int& field) {
         return ValueBinding{[&field] { return static_cast<double>(field); },
                             [&document, &field](double value) {

@@ -2,24 +2,34 @@
 
 #include "editor/base/language.h"
 #include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/dialogs/tails/tail_view.h"
 #include "editor/document/document.h"
 #include "editor/tree/model/nodes.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_file.h"
+#include "engine/model/items/scene_item.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace Zuverida {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kMode = 1456, kRand = 1230, kSingleSource = 1441, kDirection = 1442, kEmitterEnd = 1448;
+constexpr int kRandomMovement = 1043, kDelay = 1452, kLoop = 1244, kPosition1 = 1450, kPosition2 = 1451;
+/// A delay of 0 still leaves the preview time to draw.
+constexpr int kShortestDelayMs = 10;
 
 bool IsActive(const DORUV_TAIL& tail)
 {
@@ -27,6 +37,22 @@ bool IsActive(const DORUV_TAIL& tail)
 }
 
 }  // namespace
+
+bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag)
+{
+    if (flag == &DORUV_TAIL::single_source) {
+        // One source or one per place only differs when there are several: parents, or fixed directions or heights.
+        const EmissionSettings& emission = type.GetEmissionSource();
+        return type.GetParentParticles() != nullptr || emission.discreteDirections != 0 ||
+               emission.discreteHeights != 0;
+    }
+    if (flag == &DORUV_TAIL::direction) {
+        // In a 3D scene a flat emitter's particles keep their own direction.
+        const CParticleSystemLib& emitter = type.GetOwner();
+        return !emitter.Is3d(true) || emitter.Is3d(false);
+    }
+    return true;
+}
 
 QTreeWidgetItem* CTreeTail::Copy(CParticlesDoc& document, const CParticlesLib* opened,
                                  std::map<CParticlesLib*, DORUV_TAIL>& saved)
@@ -68,12 +94,35 @@ CParticlesLib* CTreeTail::GetParticles(const QTreeWidgetItem* row) const
 }
 
 CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
-    : CDialogValuer(Text("MTail"), parent), tree(new QTreeWidget), tails(*tree)
+    : CDialogValuer(Text("MTail"), parent), tree(new QTreeWidget), tails(*tree), document(document),
+      scenePreview(std::make_unique<ScenePreview>(document))
 {
+    view = new CTVTail(*scenePreview);
+    view->setObjectName("500");
+    view->setMinimumSize(360, 300);
+    CDoruvEmitter& playing = view->GetEmitter();
+    movementOwner = playing.HasEmitters() ? playing.GetItem() : nullptr;
+    if (movementOwner)
+        movement = movementOwner->tailPreview;
+    // Every type of the emitters plays, so that each tail can be watched beside the others.
+    for (CDoruvEmitter* part : playing.Parts())
+        if (const auto& definition = part->GetDefinition())
+            showAll.emplace_back(definition.get(), std::exchange(definition->showAllTails, true));
+    view->Restart();
+    view->SetLoop(movement.loop);
+    view->onClicked = [this](VECTOR3 point) {
+        clicked = point;
+        MoveStep();
+    };
+
     tree->setObjectName("1395");
     tree->setHeaderHidden(true);
     tree->setMinimumSize(220, 320);
     QTreeWidgetItem* opened = tails.Copy(document, document.GetSelectedParticles(), saved);
+    // Without a selected type, the first type of the tree is shown.
+    for (QTreeWidgetItemIterator row(tree); !opened && *row; ++row)
+        if (tails.GetParticles(*row))
+            opened = *row;
     tree->expandAll();
 
     const auto field = [this](auto member) {
@@ -104,10 +153,11 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
         {kRand, "rand"}, {kSingleSource, "single_source"}, {kDirection, "direction"}};
     const std::array members{&DORUV_TAIL::rand, &DORUV_TAIL::single_source, &DORUV_TAIL::direction};
     auto* checks = new QHBoxLayout;
+    std::vector<QCheckBox*> flagChecks;
     for (std::size_t index = 0; index < members.size(); ++index) {
         QCheckBox* check = controls.AddCheckBox(flags[index].first, flags[index].second, field(members[index]));
         checks->addWidget(check);
-        activeOnly.push_back(check);
+        flagChecks.push_back(check);
     }
     checks->addStretch();
     rows->addRow(checks);
@@ -121,21 +171,155 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
     activeOnly.push_back(valuer(1447, "size2:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::size2)));
     QCheckBox* end = controls.AddCheckBox(kEmitterEnd, "emitter_end", field(&DORUV_TAIL::emitter_end));
     rows->addRow(end);
-    activeOnly.push_back(end);
+    flagChecks.push_back(end);
+    const std::array flagMembers{&DORUV_TAIL::rand, &DORUV_TAIL::single_source, &DORUV_TAIL::direction,
+                                 &DORUV_TAIL::emitter_end};
+    for (std::size_t index = 0; index < flagChecks.size(); ++index) {
+        QCheckBox* check = flagChecks[index];
+        const auto member = flagMembers[index];
+        // An inactive tail shows its flags off; a flag that cannot matter for the type shows on, but cannot be changed.
+        controls.OnRefresh(check, [this, check, member] {
+            const bool active = shown && IsActive(shown->tail);
+            const bool set = active && shown->tail.*member;
+            check->setChecked(set);
+            check->setEnabled(active && (!set || IsFlagMeaningful(*shown, member)));
+        });
+    }
 
     for (QWidget* control : {static_cast<QWidget*>(mode), static_cast<QWidget*>(factor), static_cast<QWidget*>(count)})
         controls.EnableWhen(control, [this] { return shown != nullptr; });
     for (QWidget* control : activeOnly)
         controls.EnableWhen(control, [this] { return shown && IsActive(shown->tail); });
 
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(view, 1);
+    middle->addWidget(MakeMovementGroup(view->Is3d()));
     auto* side = new QHBoxLayout;
-    side->addWidget(tree, 1);
+    side->addWidget(tree);
+    side->addLayout(middle, 1);
     side->addWidget(settings);
     GetForm().addRow(side);
 
     connect(tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
     tree->setCurrentItem(opened);
     Refresh();
+    ApplyRandomMovement();
+    connect(&moveTimer, &QTimer::timeout, this, [this] {
+        if (movement.delay != delayInEffect)
+            RestartMoveTimer();
+        if (scenePreview->IsPlaying() && isActiveWindow())
+            MoveStep();
+    });
+    RestartMoveTimer();
+    qApp->installEventFilter(this);
+}
+
+CDialogTail::~CDialogTail()
+{
+    qApp->removeEventFilter(this);
+    moveTimer.stop();
+    // The view goes before the preview that it shows.
+    delete view;
+    view = nullptr;
+    for (const auto& [definition, on] : showAll)
+        definition->showAllTails = on;
+}
+
+QWidget* CDialogTail::MakeMovementGroup(bool is3d)
+{
+    auto* group = new QGroupBox(Text("Tail_emitter"));
+    group->setObjectName("1457");
+    auto* rows = new QFormLayout(group);
+    QCheckBox* random = controls.AddCheckBox(kRandomMovement, Text("Tail_random"),
+                                             BindField([this]() -> auto& { return movement.randomMovement; }));
+    QCheckBox* loop =
+        controls.AddCheckBox(kLoop, Text("Tail_loop"), BindField([this]() -> auto& { return movement.loop; }));
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(random);
+    flags->addWidget(loop);
+    flags->addStretch();
+    rows->addRow(flags);
+    connect(random, &QCheckBox::clicked, this, [this] { ApplyRandomMovement(); });
+    connect(loop, &QCheckBox::clicked, this, [this] {
+        view->SetLoop(movement.loop);
+        view->Restart();
+    });
+    const ValueBinding delayField{[this] { return double{movement.delay}; },
+                                  [this](double value) {
+                                      movement.delay = static_cast<float>(value);
+                                      RestartMoveTimer();
+                                  }};
+    CValuer* delay = controls.AddValuer(kDelay, {ValueKind::OneDecimal, 0, 30, 0.25}, delayField);
+    delay->setMinimumWidth(70);
+    rows->addRow(Text("Tail_delay"), delay);
+    const std::pair<int, std::array<int, 3> TAIL_PREVIEW::*> positions[] = {{kPosition1, &TAIL_PREVIEW::position1},
+                                                                            {kPosition2, &TAIL_PREVIEW::position2}};
+    for (const auto& [id, member] : positions) {
+        auto* row = new QHBoxLayout;
+        for (int axis = 0; axis < (is3d ? 3 : 2); ++axis) {
+            CValuer* valuer =
+                controls.AddValuer(id * 10 + axis, {ValueKind::Integer, -999, 999, 1},
+                                   BindField([ this, member, axis ]() -> auto& { return (movement.*member)[axis]; }));
+            valuer->setMinimumWidth(60);
+            controls.EnableWhen(valuer, [this] { return !movement.randomMovement; });
+            row->addWidget(valuer);
+        }
+        row->addStretch();
+        auto* label = new QLabel(Text(id == kPosition1 ? "Tail_pos1" : "Tail_pos2"));
+        controls.EnableWhen(label, [this] { return !movement.randomMovement; });
+        rows->addRow(label, row);
+    }
+    return group;
+}
+
+void CDialogTail::ApplyRandomMovement()
+{
+    view->Restart();
+    CDoruvEmitter& emitter = view->GetEmitter();
+    if (emitter.HasEmitters()) {
+        const std::array<int, 3>& first = movement.position1;
+        const VECTOR3 start = movement.randomMovement
+                                  ? VECTOR3{}
+                                  : VECTOR3{static_cast<float>(first[0]), static_cast<float>(first[1]),
+                                            view->Is3d() ? static_cast<float>(first[2]) : 0};
+        view->MoveTo(start);
+    }
+    view->update();
+}
+
+void CDialogTail::RestartMoveTimer()
+{
+    delayInEffect = movement.delay;
+    moveTimer.start(std::max(kShortestDelayMs, static_cast<int>(movement.delay * 1000)));
+}
+
+void CDialogTail::MoveStep()
+{
+    const bool fromClick = clicked.has_value();
+    const VECTOR3 target =
+        GetNextTailTarget(movement, view->GetEmitterPosition(), view->Is3d(), std::exchange(clicked, std::nullopt));
+    // After a click the next move waits a whole delay.
+    if (fromClick) {
+        delayInEffect = -1;
+        RestartMoveTimer();
+    }
+    view->MoveTo(target);
+}
+
+bool CDialogTail::eventFilter(QObject* watched, QEvent* event)
+{
+    // Home starts the preview from its beginning, as in the scene window, whichever control but a typed value has the
+    // focus.
+    if (event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (press.key() == Qt::Key_Home && !(press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && target &&
+            target->window() == this && !qobject_cast<QLineEdit*>(target)) {
+            view->Restart();
+            return true;
+        }
+    }
+    return CDialogValuer::eventFilter(watched, event);
 }
 
 DORUV_TAIL& CDialogTail::Tail()
@@ -153,11 +337,15 @@ void RunTailDialog(CParticlesDoc& document, QWidget* parent)
 {
     std::map<CParticlesLib*, DORUV_TAIL> saved, chosen;
     bool accepted = false;
+    CItem2* movementOwner = nullptr;
+    TAIL_PREVIEW movement;
     {
         const DialogScope scope(document);
         CDialogTail dialog(document, parent);
         accepted = dialog.exec() == QDialog::Accepted;
         saved = dialog.GetSaved();
+        movementOwner = dialog.GetMovementOwner();
+        movement = dialog.GetMovement();
         // The records as they were, also for the step to begin with.
         for (auto& [type, tail] : saved)
             chosen.emplace(type, std::exchange(type->tail, tail));
@@ -168,6 +356,9 @@ void RunTailDialog(CParticlesDoc& document, QWidget* parent)
         const UndoScope step(document);
         for (const auto& [type, tail] : chosen)
             type->tail = tail;
+        // The way the preview moved belongs with the tails that it showed.
+        if (movementOwner)
+            movementOwner->tailPreview = movement;
     }
     document.RestartAnimation();
 }

@@ -1,14 +1,17 @@
 #include "editor/base/language.h"
 #include "editor/dialogs/physics/physic_size_dialog.h"
 #include "editor/dialogs/pivots/pivot3d_dialog.h"
+#include "editor/dialogs/pivots/pivot3d_view.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/particle_type.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 namespace Zuverida {
@@ -104,6 +107,38 @@ TEST_F(PhysicsDialogs, CancelLeavesTheSavedBytes)
     EXPECT_EQ(CountSteps(), steps);
 }
 
+TEST_F(PhysicsDialogs, HomeAndSpacePlayTheSceneWhateverHasTheFocus)
+{
+    const auto action = [&](Command command) {
+        return frame.findChild<QAction*>(QString::number(static_cast<int>(command)));
+    };
+    ASSERT_TRUE(action(Command::Play) && action(Command::FirstFrame));
+    QSignalSpy plays(action(Command::Play), &QAction::triggered);
+    QSignalSpy starts(action(Command::FirstFrame), &QAction::triggered);
+    InPhysicSize([&](QDialog& dialog) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* circle = dialog.findChild<QRadioButton*>("1556");
+        circle->setFocus();
+        QTest::keyClick(circle, Qt::Key_Space);
+        QTest::keyClick(circle, Qt::Key_Home);
+        EXPECT_EQ(plays.count(), 1);
+        EXPECT_EQ(starts.count(), 1);
+        // A value being typed keeps its keys.
+        auto* radius = dialog.findChild<CValuer*>("1550");
+        QTest::mouseClick(radius, Qt::LeftButton, {}, {2, radius->height() / 2});
+        QCoreApplication::processEvents();
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field && field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Space);
+        QTest::keyClick(field, Qt::Key_Home);
+        EXPECT_EQ(plays.count(), 1);
+        EXPECT_EQ(starts.count(), 1);
+        QTest::keyClick(field, Qt::Key_Escape);
+        ClickButton(dialog, 2);
+    });
+}
+
 TEST_F(PhysicsDialogs, ATinyModelOrNoPictureCountsAsOneHundredUnits)
 {
     EXPECT_EQ(GetPhysicReferenceSize(Type(), false), 64);
@@ -143,6 +178,44 @@ TEST_F(PhysicsDialogs, APivotOfAModelIsOneStepAndCancelPutsItBack)
     EXPECT_EQ(Type().pivot3d, (PIVOT3D{.x = 12, .z = -7, .radius = 5, .step = 24}));
     EXPECT_EQ(CountSteps(), steps + 1);
     EXPECT_TRUE(document.IsModified());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Type().pivot3d, PIVOT3D{});
+}
+
+TEST_F(PhysicsDialogs, DraggingTheMarkerOverTheWireModelMovesThePivot)
+{
+    Type().models.AddModel("large", MakeTriangle(80));
+    const int steps = CountSteps();
+    Answering(
+        [&](QDialog& dialog) {
+            auto* view = dialog.findChild<CTVPivot3D*>("5");
+            ASSERT_TRUE(view && view->isVisible());
+            EXPECT_EQ(view->GetTriangleCount(), 1);
+            const QPoint marker = view->Project({}).toPoint();
+            const auto drag = [&](QPoint from, QPoint to) {
+                QTest::mousePress(view, Qt::LeftButton, {}, from);
+                QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(view, &move);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            };
+            // Away from the marker nothing moves; on it, the pivot follows parallel to the screen.
+            drag(marker + QPoint(150, 120), marker + QPoint(190, 120));
+            EXPECT_EQ(Type().pivot3d, PIVOT3D{});
+            drag(marker, marker + QPoint(0, -40));
+            EXPECT_GT(Type().pivot3d.y, 0);
+            const int y = Type().pivot3d.y;
+            drag(view->Project({0, static_cast<float>(y), 0}).toPoint(),
+                 view->Project({0, static_cast<float>(y), 0}).toPoint() + QPoint(40, 0));
+            EXPECT_GT(Type().pivot3d.x, 0);
+            EXPECT_NEAR(Type().pivot3d.y, y, 1);
+            // The valuers show where it went.
+            EXPECT_EQ(dialog.findChild<CValuer*>("0")->GetValue(), Type().pivot3d.x);
+            Capture(dialog, "pivot3d_drag");
+            ClickButton(dialog, 1);
+        },
+        [&] { RunPivot3dDialog(document, &frame); });
+    EXPECT_GT(Type().pivot3d.x, 0);
+    EXPECT_EQ(CountSteps(), steps + 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Type().pivot3d, PIVOT3D{});
 }

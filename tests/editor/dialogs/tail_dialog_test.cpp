@@ -1,10 +1,15 @@
 #include "editor/dialogs/tails/tail_dialog.h"
+#include "editor/dialogs/tails/tail_view.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <doruv/doruv.h>
+
+#include <set>
 
 namespace Zuverida {
 namespace {
@@ -115,6 +120,113 @@ TEST_F(TailDialog, CancelOrAnUnchangedOkLeavesTheSavedBytes)
     });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);
+}
+
+TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
+{
+    // Forced into a 3D scene with flat shapes: the direction of the way does not turn these particles.
+    document.GetSelectedEmitter()->forced3d = true;
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        const auto state = [&](int id) {
+            auto* check = dialog.findChild<QCheckBox*>(QString::number(id));
+            return std::pair{check->isChecked(), check->isEnabled()};
+        };
+        QTreeWidgetItem* spark = tree.topLevelItem(0);
+        ClickRow(tree, spark);
+        // No tail: every flag off and fixed.
+        for (const int id : {1230, 1441, 1442, 1448})
+            EXPECT_EQ(state(id), std::pair(false, false)) << id;
+        Enter(dialog, 1439, "5");
+        EXPECT_EQ(state(1230), std::pair(true, true));
+        EXPECT_EQ(state(1441), std::pair(true, false)) << "one source only";
+        EXPECT_EQ(state(1442), std::pair(true, false)) << "flat in 3D";
+        EXPECT_EQ(state(1448), std::pair(true, true));
+
+        // A type emitted by another has a source per parent.
+        ClickRow(tree, spark->child(0));
+        Enter(dialog, 1439, "5");
+        EXPECT_EQ(state(1441), std::pair(true, true));
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("1441"), Qt::LeftButton);
+        EXPECT_EQ(state(1441), std::pair(false, true));
+        EXPECT_FALSE(TypeAt(1).tail.single_source);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_TRUE(TypeAt(1).tail.single_source);
+
+    struct Case {
+        bool forced3d;
+        int discreteDirections;
+        bool singleSource, direction;
+    };
+    for (const Case& each : {Case{false, 0, false, true}, Case{true, 0, false, false}, Case{false, 6, true, true}}) {
+        CParticleSystemLib& emitter = *document.GetSelectedEmitter();
+        emitter.forced3d = each.forced3d;
+        emitter.discreteDirections = each.discreteDirections;
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::single_source), each.singleSource);
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
+        EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
+    }
+}
+
+TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
+{
+    const QByteArray before = SavedBytes();
+    const auto run = [&](int button) {
+        InTail([&](QDialog& dialog, QTreeWidget& tree) {
+            auto* view = dialog.findChild<CTVTail*>("500");
+            ASSERT_TRUE(view && view->isVisible());
+            ClickRow(tree, tree.topLevelItem(0));
+            Enter(dialog, 1439, "30");
+
+            // Random movement is on by default, and the two positions wait until it is off.
+            auto* random = dialog.findChild<QCheckBox*>("1043");
+            EXPECT_TRUE(random->isChecked());
+            EXPECT_FALSE(IsEnabled(dialog, 14500));
+            QTest::mouseClick(random, Qt::LeftButton);
+            EXPECT_TRUE(IsEnabled(dialog, 14500));
+            EXPECT_EQ(view->GetEmitterPosition(), (VECTOR3{-200, 0, 0}));
+            Enter(dialog, 14511, "40");
+
+            // A click takes it to the point clicked, and fills the way with tail particles.
+            const VECTOR3 from = view->GetEmitterPosition();
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center() + QPoint(60, -30));
+            QCoreApplication::processEvents();
+            EXPECT_NE(view->GetEmitterPosition(), from);
+            EXPECT_GT(view->GetTailCount(), 0);
+            Capture(dialog, button == 1 ? "tail_preview" : "tail_preview_cancel");
+
+            // Without delay the emitter goes to and fro between the two positions.
+            Enter(dialog, 1452, "0");
+            std::set<float> reached;
+            for (int tick = 0; tick < 40 && reached.size() < 3; ++tick) {
+                QTest::qWait(15);
+                reached.insert(view->GetEmitterPosition().x);
+            }
+            EXPECT_TRUE(reached.contains(-200) && reached.contains(200)) << reached.size();
+            Enter(dialog, 1452, "30");
+
+            // Home starts the preview again, also from the tree, which has a Home of its own.
+            const double played = view->GetPreview().GetScene().GetPlayTime();
+            EXPECT_GT(played, 0);
+            tree.setFocus();
+            QTest::keyClick(&tree, Qt::Key_Home);
+            EXPECT_LT(view->GetPreview().GetScene().GetPlayTime(), played);
+            ClickButton(dialog, button);
+        });
+    };
+    run(2);
+    EXPECT_EQ(SavedBytes(), before) << "neither the tail, nor the movement, nor the emitter's track";
+
+    const int steps = CountSteps();
+    run(1);
+    CParticleSystemLib& emitter = *document.GetSelectedEmitter();
+    EXPECT_EQ(TypeAt(0).tail.count, 30);
+    EXPECT_FALSE(emitter.tailPreview.randomMovement);
+    EXPECT_EQ(emitter.tailPreview.position2[1], 40);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TypeAt(0).tail, DORUV_TAIL{});
+    EXPECT_EQ(document.GetSelectedEmitter()->tailPreview, TAIL_PREVIEW{});
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+#include "editor/dialogs/tails/tail_view.h"
+
+#include "editor/base/language.h"
+#include "editor/sceneview/scene_view.h"
+#include "engine/base/random.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/tails/tail_move.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Zuverida {
+
+VECTOR3 GetNextTailTarget(const TAIL_PREVIEW& movement, VECTOR3 current, bool is3d, std::optional<VECTOR3> clicked)
+{
+    if (clicked)
+        return *clicked;
+    if (movement.randomMovement) {
+        const float x = RandomFloat(-250, 250), y = RandomFloat(-250, 250);
+        return {x, y, is3d ? RandomFloat(-250, 250) : 0};
+    }
+    const auto toPoint = [is3d](const std::array<int, 3>& position) {
+        return VECTOR3{static_cast<float>(position[0]), static_cast<float>(position[1]),
+                       is3d ? static_cast<float>(position[2]) : 0};
+    };
+    const VECTOR3 first = toPoint(movement.position1);
+    return current == first ? toPoint(movement.position2) : first;
+}
+
+std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter)
+{
+    std::vector<std::uint32_t> lives;
+    for (CDoruvEmitter* part : emitter.Parts())
+        if (const CDimensionSystem* system = part->GetDimensionSystem())
+            for (const auto& type : system->Types())
+                for (const PARTICLE_RECORD& record : std::span(type->pool.records).first(type->pool.highWater))
+                    lives.push_back(record.remainingLife);
+    return lives;
+}
+
+int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after)
+{
+    int born = 0;
+    for (std::size_t slot = 0; slot < after.size(); ++slot) {
+        // A slot that was free, or one whose particle has more life left than before, holds a newborn.
+        const std::uint32_t earlier = slot < before.size() ? before[slot] : 0;
+        born += after[slot] != 0 && (earlier == 0 || after[slot] > earlier) ? 1 : 0;
+    }
+    return born;
+}
+
+CTVTail::CTVTail(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
+{
+    connect(&preview, &ScenePreview::SceneEnding, this, [this] { ownTrackEmitter = nullptr; });
+}
+
+void CTVTail::TakeOwnTrack()
+{
+    CDoruvEmitter& emitter = GetEmitter();
+    CItem2* item = emitter.GetItem();
+    if (&emitter == ownTrackEmitter || !item)
+        return;
+    // A jump moves the track that the emitter follows: it must be a copy, not the item's.
+    // Binding may fill in the item's timing where it is unset; the preview leaves the item as it was.
+    const auto playLength = item->playLength;
+    const auto timelineRate = item->timelineRate;
+    const auto videoOffset = item->videoOffset;
+    emitter.TakeOwnTrack(*item);
+    item->playLength = playLength;
+    item->timelineRate = timelineRate;
+    item->videoOffset = videoOffset;
+    ownTrackEmitter = &emitter;
+    SetLoop(loop);
+}
+
+bool CTVTail::Is3d() const
+{
+    return GetEmitter().Is3d();
+}
+
+VECTOR3 CTVTail::GetEmitterPosition() const
+{
+    VECTOR3 position = GetEmitter().placement.position;
+    if (!Is3d())
+        position.z = 0;
+    return position;
+}
+
+void CTVTail::SetLoop(bool on)
+{
+    loop = on;
+    for (CDoruvEmitter* part : GetEmitter().Parts())
+        part->loopMode = on ? LoopMode::BackToInterval1 : LoopMode::None;
+    GetEmitter().loopMode = on ? LoopMode::BackToInterval1 : LoopMode::None;
+}
+
+void CTVTail::MoveTo(VECTOR3 target)
+{
+    CDoruvEmitter& emitter = GetEmitter();
+    if (!emitter.HasEmitters())
+        return;
+    const VECTOR3 from = GetEmitterPosition();
+    if (!Is3d())
+        target.z = 0;
+    if ((target - from).Length() == 0)
+        return;
+    TakeOwnTrack();
+    for (CDoruvEmitter* part : emitter.Parts())
+        PrepareTailMove(*part);
+    const std::vector<std::uint32_t> before = GetRemainingLives(emitter);
+    SetPositionWithTail(emitter, target);
+    tailCount = CountBornSince(before, GetRemainingLives(emitter));
+    previousTarget = from;
+    currentTarget = target;
+    update();
+}
+
+void CTVTail::Advance(double rate)
+{
+    // The preview always plays again, so that the tail can be watched for as long as the dialog is open.
+    TakeOwnTrack();
+    GetPreview().Advance(RateToStepMs(rate), false);
+    if (GetPreview().GetEndOfPlayHold())
+        GetPreview().RestartAnimation();
+    update();
+}
+
+void CTVTail::DrawStatistics(QPainter& painter, const SceneView& view)
+{
+    // In place of the scene window's figures: those of the tail.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (previousTarget != currentTarget) {
+        const std::optional<QPointF> from = view.ProjectPoint(previousTarget);
+        const std::optional<QPointF> to = view.ProjectPoint(currentTarget);
+        if (from && to) {
+            painter.setPen(QPen(QColor(255, 255, 0), 1, Qt::DashLine));
+            painter.drawLine(*from, *to);
+            painter.setBrush(Qt::black);
+            const double radius = 5 * GetEffectiveZoom();
+            painter.drawEllipse(*to, radius, radius);
+        }
+    }
+    painter.setPen(QColor(~GetBackgroundColor() & 0xFFFFFF));
+    const QFontMetrics metrics(painter.font());
+    const int line = metrics.height();
+    const int all = GetPreview().statistics.current.particles;
+    painter.drawText(5, 5 + metrics.ascent(), Text("Count simple particles") + ' ' + QString::number(all - tailCount));
+    painter.drawText(5, 5 + line + metrics.ascent(), Text("Count tail particles") + ' ' + QString::number(tailCount));
+    painter.restore();
+}
+
+void CTVTail::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::AltModifier)) {
+        CTV::mousePressEvent(event);
+        return;
+    }
+    // In the plane of the screen through the emitter.
+    const SceneView view = GetView();
+    const VECTOR3 from = GetEmitter().placement.position;
+    const std::optional<QPointF> fromPixel = view.ProjectPoint(from);
+    if (!fromPixel)
+        return;
+    VECTOR3 target = from + view.UnprojectOffset(from, event->position() - *fromPixel);
+    if (!Is3d())
+        target.z = 0;
+    if (onClicked)
+        onClicked(target);
+}
+
+}  // namespace Zuverida
+
+#include "moc_tail_view.cpp"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "editor/sceneview/scene_window.h"
+#include "engine/base/math.h"
+#include "engine/model/items/item_settings.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Zuverida {
+
+/// Where the emitter goes next in the tail preview: a point that was clicked, a random one, or the other of the two
+/// positions of the movement settings. `current` is where it stands; z is 0 for a 2D emitter.
+VECTOR3 GetNextTailTarget(const TAIL_PREVIEW& movement, VECTOR3 current, bool is3d, std::optional<VECTOR3> clicked);
+
+/// The life left to each particle slot of an emitter and of its parts, 0 for a free one.
+std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter);
+/// The particles of `after` that were born since `before`, both of `GetRemainingLives`.
+int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after);
+
+/// The preview of the tail dialog: the emitter of the dialog plays in it and is moved about with its tail, on a copy of
+/// its track, so that nothing of the document moves. A dashed line shows the last jump; the counts of plain particles
+/// and of those born by the last jump are written in the corner. A click moves the emitter to the point clicked; with
+/// Alt held, dragging pans the view as in the scene window.
+class CTVTail : public CTV {
+    Q_OBJECT
+
+public:
+    explicit CTVTail(ScenePreview& preview, QWidget* parent = nullptr);
+
+    /// Moves the emitter to `target` with its tail, unless it stands there already.
+    void MoveTo(VECTOR3 target);
+    /// The emitter's position now; z is 0 in 2D.
+    VECTOR3 GetEmitterPosition() const;
+    bool Is3d() const;
+    /// The loop of every part: back to the first interval, or none.
+    void SetLoop(bool on);
+    int GetTailCount() const { return tailCount; }
+
+    /// Called with the point clicked, in the scene's units.
+    std::function<void(VECTOR3)> onClicked;
+
+    bool HandlesEndOfPlay() const override { return true; }
+    void Advance(double rate) override;
+
+protected:
+    void DrawStatistics(QPainter& painter, const SceneView& view) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    /// The emitter follows a track of its own from its first move on; a new scene needs a new copy.
+    void TakeOwnTrack();
+
+    CDoruvEmitter* ownTrackEmitter = nullptr;
+    VECTOR3 previousTarget{}, currentTarget{};
+    int tailCount = 0;
+    bool loop = true;
+};
+
+}  // namespace Zuverida
