@@ -46,6 +46,8 @@ public:
                              Text(in ? "ToolTip ZoomIn" : "ToolTip ZoomOut")),
           window(window), in(in)
     {
+        // The plus and minus keys zoom as the buttons do.
+        hotKey = in ? Qt::Key_Plus : Qt::Key_Minus;
     }
 
     void OnClick(int, int) override { in ? window.ZoomIn() : window.ZoomOut(); }
