@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <map>
@@ -160,6 +161,22 @@ TEST_F(SceneToolbarTest, TheEmitterSwitchesAreUndoSteps)
     scene.repaint();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Button("interpolation").isEnabled());
+}
+
+TEST_F(SceneToolbarTest, TheInterpolationSwitchStartsPlayingOver)
+{
+    Show();
+    const auto shownTime = [this] { return scene.GetPreview().GetScene().GetActiveEmitter().GetTime(); };
+    scene.GetPreview().SetPlaying(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTime() > 0.5; }));
+    QTest::mouseClick(&Button("interpolation"), Qt::LeftButton);
+    EXPECT_LT(shownTime(), 0.25);
+
+    // Stopped, it does not start over.
+    scene.GetPreview().SetPlaying(false);
+    const QSignalSpy restarts(&document, &CParticlesDoc::RestartRequested);
+    QTest::mouseClick(&Button("interpolation"), Qt::LeftButton);
+    EXPECT_EQ(restarts.count(), 0);
 }
 
 TEST_F(SceneToolbarTest, TheSortListOffersWhatTheEmitterCanUseAsOneStep)
