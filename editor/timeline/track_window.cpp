@@ -812,6 +812,9 @@ void CTrackWnd::ToggleRepeat()
 {
     bool& repeat = GetEditorOptions().repeat;
     repeat = !repeat;
+    // Turned on while the scene holds at the end of play, playing goes on from the start.
+    if (repeat && sceneWindow && sceneWindow->GetPreview().GetEndOfPlayHold())
+        sceneWindow->Restart();
     update();
 }
 

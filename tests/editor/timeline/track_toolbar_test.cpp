@@ -2,6 +2,7 @@
 #include "editor/base/options.h"
 #include "editor/export/export_dialog.h"
 #include "editor/grid/grid_element.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -127,6 +128,24 @@ TEST_F(TrackToolbar, ThePlusAndMinusKeysZoomTheTrackWindow)
     QTest::keyClick(&track, Qt::Key_Minus);
     QCoreApplication::processEvents();
     EXPECT_LT(track.GetZoom(), zoomedIn);
+}
+
+TEST_F(TrackToolbar, RepeatTurnedOnAtTheEndOfPlayPlaysAgain)
+{
+    GetEditorOptions().repeat = false;
+    document.GetSelectedEmitter()->duration = 300;
+    scene.Restart();
+    ScenePreview& preview = scene.GetPreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.GetEndOfPlayHold(); }, 5000));
+    Click("ToolTip Repeate");
+    EXPECT_TRUE(GetEditorOptions().repeat);
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
+    EXPECT_TRUE(Button("ToolTip Play").IsPressed());
+
+    // Turned off, the scene plays on to its end.
+    Click("ToolTip Repeate");
+    EXPECT_FALSE(GetEditorOptions().repeat);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.GetEndOfPlayHold(); }, 5000));
 }
 
 }  // namespace
