@@ -106,8 +106,12 @@ void AddTrackToolbar(CTrackWnd& window, CParticlesDoc& document, CItem2* (*getIt
     }));
     window.InsertElement(std::make_unique<CTrackButton>(
         PlaceX(1), "frame_previous", "ToolTip Previous Frame", [w] { w->GoToPreviousFrame(); }, stopped));
+    // Held at the end of play, the scene is not running: the button shows play, and a click plays again.
+    const auto running = [w] {
+        return w->IsPlaying() && !(w->GetSceneWindow() && w->GetSceneWindow()->GetPreview().GetEndOfPlayHold());
+    };
     window.InsertElement(std::make_unique<CTrackSwitch>(
-        PlaceX(2), "play", "pause", "ToolTip Play", [w] { w->TogglePlay(); }, [w] { return w->IsPlaying(); }));
+        PlaceX(2), "play", "pause", "ToolTip Play", [w, running] { w->SetPlaying(!running()); }, running));
     window.InsertElement(std::make_unique<CTrackButton>(
         PlaceX(3), "frame_next", "ToolTip Next Frame", [w] { w->GoToNextFrame(); }, stopped));
     window.InsertElement(std::make_unique<CTrackButton>(

@@ -142,10 +142,15 @@ TEST_F(TrackToolbar, RepeatTurnedOnAtTheEndOfPlayPlaysAgain)
     EXPECT_FALSE(preview.GetEndOfPlayHold());
     EXPECT_TRUE(Button("ToolTip Play").IsPressed());
 
-    // Turned off, the scene plays on to its end.
+    // Turned off, the scene plays on to its end, where the play button shows play and plays again.
     Click("ToolTip Repeate");
     EXPECT_FALSE(GetEditorOptions().repeat);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.GetEndOfPlayHold(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.GetEndOfPlayHold(); }, 5000));
+    EXPECT_FALSE(Button("ToolTip Play").IsPressed());
+    Click("ToolTip Play");
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
+    EXPECT_TRUE(preview.IsPlaying());
+    EXPECT_TRUE(Button("ToolTip Play").IsPressed());
 }
 
 }  // namespace
