@@ -1,3 +1,4 @@
+#include "editor/base/command_table.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_toolbar.h"
@@ -177,6 +178,21 @@ TEST_F(SceneToolbarTest, TheInterpolationSwitchStartsPlayingOver)
     const QSignalSpy restarts(&document, &CParticlesDoc::RestartRequested);
     QTest::mouseClick(&Button("interpolation"), Qt::LeftButton);
     EXPECT_EQ(restarts.count(), 0);
+}
+
+TEST_F(SceneToolbarTest, TheAxesSwitchServesThreeDimensionalScenesOnly)
+{
+    const QString name = QString::number(static_cast<int>(Command::ShowXYZ));
+    Show(false);
+    QToolButton& axes = *toolbar.findChild<QToolButton*>(name);
+    EXPECT_FALSE(axes.isEnabled()) << "a flat scene draws no axes";
+
+    Show(true);
+    ASSERT_TRUE(axes.isEnabled());
+    const bool before = GetEditorOptions().showXYZ;
+    QTest::mouseClick(&axes, Qt::LeftButton);
+    EXPECT_EQ(GetEditorOptions().showXYZ, !before);
+    EXPECT_EQ(axes.isChecked(), !before);
 }
 
 TEST_F(SceneToolbarTest, TheSortListOffersWhatTheEmitterCanUseAsOneStep)
