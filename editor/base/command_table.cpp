@@ -13,7 +13,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {Save, "MSave", "Ctrl+S", "save", kOnToolBar},
              {SaveAs, "MSaveAs", "Ctrl+Shift+S"},
              {SaveEasy, "MSaveEasy"},
-             {ExportVideo, "MExport"},
+             {ExportVideo, "MExport", "Ctrl+E"},
              {Merge, "MMerge", "Ctrl+M", "", kStartsGroup},
              {SaveSelected, "MSaveSelected", "Alt+S"},
              {Screensaver, "MScreensaver", "Ctrl+Q", "", kStartsGroup},

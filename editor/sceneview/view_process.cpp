@@ -88,7 +88,11 @@ void CViewProcess::BindDisplayOptions(Commands& commands)
             option = !option;
             sceneWindow->update();
         };
-        commands.Bind(command, {toggle, {}, [&option] { return option; }});
+        // The axes are drawn in a 3D view only.
+        std::function<bool()> isEnabled;
+        if (command == Command::ShowXYZ)
+            isEnabled = [this] { return sceneWindow->GetView().is3d; };
+        commands.Bind(command, {toggle, isEnabled, [&option] { return option; }});
     }
 }
 

@@ -38,7 +38,8 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     layout->addWidget(objectControls);
     layout->addWidget(window, 1);
     window->SetSceneWindow(&scene);
-    AddTrackToolbar(*window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); });
+    AddTrackToolbar(
+        *window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); }, commands);
 
     scene.SetTrackWindow(
         window,

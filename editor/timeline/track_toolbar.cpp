@@ -1,13 +1,18 @@
 #include "editor/timeline/track_toolbar.h"
 
+#include "editor/base/command_table.h"
+#include "editor/base/commands.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_element.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_dialogs.h"
 #include "editor/timeline/track_window.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/items/folder.h"
 
 #include <functional>
 
@@ -75,9 +80,20 @@ private:
     std::function<bool()> isDown;
 };
 
+/// The video export plays what is selected: an emitter that runs, or a folder that plays as one.
+bool SelectionCanBeExported(const CParticlesDoc& document)
+{
+    const CItem2* item = document.GetSelectedObject();
+    if (const auto* emitter = dynamic_cast<const CParticleSystemLib*>(item))
+        return emitter->speed > 0;
+    if (const auto* folder = dynamic_cast<const CFolder*>(item))
+        return folder->animated;
+    return false;
+}
+
 }  // namespace
 
-void AddTrackToolbar(CTrackWnd& window, CParticlesDoc& document, CItem2* (*getItem)(CParticlesDoc&))
+void AddTrackToolbar(CTrackWnd& window, CParticlesDoc& document, CItem2* (*getItem)(CParticlesDoc&), Commands& commands)
 {
     CTrackWnd* w = &window;
     const auto stopped = [w] { return !w->IsPlaying(); };
@@ -90,8 +106,12 @@ void AddTrackToolbar(CTrackWnd& window, CParticlesDoc& document, CItem2* (*getIt
     }));
     window.InsertElement(std::make_unique<CTrackButton>(
         PlaceX(1), "frame_previous", "ToolTip Previous Frame", [w] { w->GoToPreviousFrame(); }, stopped));
+    // Held at the end of play, the scene is not running: the button shows play, and a click plays again.
+    const auto running = [w] {
+        return w->IsPlaying() && !(w->GetSceneWindow() && w->GetSceneWindow()->GetPreview().GetEndOfPlayHold());
+    };
     window.InsertElement(std::make_unique<CTrackSwitch>(
-        PlaceX(2), "play", "pause", "ToolTip Play", [w] { w->TogglePlay(); }, [w] { return w->IsPlaying(); }));
+        PlaceX(2), "play", "pause", "ToolTip Play", [w, running] { w->SetPlaying(!running()); }, running));
     window.InsertElement(std::make_unique<CTrackButton>(
         PlaceX(3), "frame_next", "ToolTip Next Frame", [w] { w->GoToNextFrame(); }, stopped));
     window.InsertElement(std::make_unique<CTrackButton>(
@@ -99,6 +119,13 @@ void AddTrackToolbar(CTrackWnd& window, CParticlesDoc& document, CItem2* (*getIt
     window.InsertElement(std::make_unique<CTrackSwitch>(
         PlaceX(5), "loop", nullptr, "ToolTip Repeate", [w] { w->ToggleRepeat(); },
         [] { return GetEditorOptions().repeat; }));
+    // The export stops the scene's clock meanwhile, as the File menu's does.
+    window.InsertElement(std::make_unique<CTrackButton>(
+        PlaceX(6), "export_video", "ToolTip Export", [&commands] { commands.Run(Command::ExportVideo); },
+        [w, &document] {
+            return SelectionCanBeExported(document) && w->GetSceneWindow() &&
+                   w->GetSceneWindow()->GetPreview().GetScene().IsPlayable();
+        }));
     window.InsertElement(std::make_unique<CTrackButton>(
         kSettingsPlace, "timeline_settings", "ToolTip Settings",
         [w, &document, getItem] {

@@ -48,6 +48,8 @@ public:
                              Text(in ? "ToolTip ZoomIn" : "ToolTip ZoomOut")),
           window(window), in(in)
     {
+        // The plus and minus keys zoom as the buttons do.
+        hotKey = in ? Qt::Key_Plus : Qt::Key_Minus;
     }
 
     void OnClick(int, int) override { in ? window.ZoomIn() : window.ZoomOut(); }
@@ -831,6 +833,9 @@ void CTrackWnd::ToggleRepeat()
 {
     bool& repeat = GetEditorOptions().repeat;
     repeat = !repeat;
+    // Turned on while the scene holds at the end of play, playing goes on from the start.
+    if (repeat && sceneWindow && sceneWindow->GetPreview().GetEndOfPlayHold())
+        sceneWindow->Restart();
     update();
 }
 

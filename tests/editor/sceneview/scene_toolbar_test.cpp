@@ -1,3 +1,4 @@
+#include "editor/base/command_table.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_toolbar.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <map>
@@ -160,6 +162,37 @@ TEST_F(SceneToolbarTest, TheEmitterSwitchesAreUndoSteps)
     scene.repaint();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Button("interpolation").isEnabled());
+}
+
+TEST_F(SceneToolbarTest, TheInterpolationSwitchStartsPlayingOver)
+{
+    Show();
+    const auto shownTime = [this] { return scene.GetPreview().GetScene().GetActiveEmitter().GetTime(); };
+    scene.GetPreview().SetPlaying(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTime() > 0.5; }));
+    QTest::mouseClick(&Button("interpolation"), Qt::LeftButton);
+    EXPECT_LT(shownTime(), 0.25);
+
+    // Stopped, it does not start over.
+    scene.GetPreview().SetPlaying(false);
+    const QSignalSpy restarts(&document, &CParticlesDoc::RestartRequested);
+    QTest::mouseClick(&Button("interpolation"), Qt::LeftButton);
+    EXPECT_EQ(restarts.count(), 0);
+}
+
+TEST_F(SceneToolbarTest, TheAxesSwitchServesThreeDimensionalScenesOnly)
+{
+    const QString name = QString::number(static_cast<int>(Command::ShowXYZ));
+    Show(false);
+    QToolButton& axes = *toolbar.findChild<QToolButton*>(name);
+    EXPECT_FALSE(axes.isEnabled()) << "a flat scene draws no axes";
+
+    Show(true);
+    ASSERT_TRUE(axes.isEnabled());
+    const bool before = GetEditorOptions().showXYZ;
+    QTest::mouseClick(&axes, Qt::LeftButton);
+    EXPECT_EQ(GetEditorOptions().showXYZ, !before);
+    EXPECT_EQ(axes.isChecked(), !before);
 }
 
 TEST_F(SceneToolbarTest, TheSortListOffersWhatTheEmitterCanUseAsOneStep)

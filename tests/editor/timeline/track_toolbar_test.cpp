@@ -1,8 +1,11 @@
 #include "editor/base/language.h"
 #include "editor/base/options.h"
+#include "editor/export/export_dialog.h"
 #include "editor/grid/grid_element.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/track_window.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
@@ -85,6 +88,69 @@ TEST_F(TrackToolbar, TheSettingsOpenTheTimelineDialog)
         [&] { Click("ToolTip Settings"); });
     EXPECT_EQ(title, Text("DTIME_Title"));
     EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(TrackToolbar, TheExportButtonOpensTheVideoExportForWhatPlays)
+{
+    ELEMENT& exportButton = Button("ToolTip Export");
+    EXPECT_EQ(exportButton.GetRect().left, 137);
+    EXPECT_TRUE(exportButton.IsEnabled());
+
+    bool opened = false;
+    Answering(
+        [&](QDialog& dialog) {
+            opened = dynamic_cast<CDialogExportConfig*>(&dialog) != nullptr;
+            dialog.reject();
+        },
+        [&] { Click("ToolTip Export"); });
+    EXPECT_TRUE(opened);
+
+    // An emitter that does not run, and a folder that does not play as one, have nothing to export.
+    auto* emitter = dynamic_cast<CParticleSystemLib*>(document.GetSelectedObject());
+    ASSERT_NE(emitter, nullptr);
+    emitter->speed = 0;
+    EXPECT_FALSE(exportButton.IsEnabled());
+    const auto folder = std::make_shared<CFolder>();
+    document.GetRootFolder().InsertChild(folder);
+    document.Select({folder.get()});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Button("ToolTip Export").IsEnabled());
+}
+
+TEST_F(TrackToolbar, ThePlusAndMinusKeysZoomTheTrackWindow)
+{
+    track.setFocus();
+    const double zoom = track.GetZoom();
+    QTest::keyClick(&track, Qt::Key_Plus, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    const double zoomedIn = track.GetZoom();
+    EXPECT_GT(zoomedIn, zoom);
+    QTest::keyClick(&track, Qt::Key_Minus);
+    QCoreApplication::processEvents();
+    EXPECT_LT(track.GetZoom(), zoomedIn);
+}
+
+TEST_F(TrackToolbar, RepeatTurnedOnAtTheEndOfPlayPlaysAgain)
+{
+    GetEditorOptions().repeat = false;
+    document.GetSelectedEmitter()->duration = 300;
+    scene.Restart();
+    ScenePreview& preview = scene.GetPreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.GetEndOfPlayHold(); }, 5000));
+    Click("ToolTip Repeate");
+    EXPECT_TRUE(GetEditorOptions().repeat);
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
+    EXPECT_TRUE(Button("ToolTip Play").IsPressed());
+
+    // Turned off, the scene plays on to its end, where the play button shows play and plays again.
+    Click("ToolTip Repeate");
+    EXPECT_FALSE(GetEditorOptions().repeat);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.GetEndOfPlayHold(); }, 5000));
+    EXPECT_FALSE(Button("ToolTip Play").IsPressed());
+    Click("ToolTip Play");
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
+    EXPECT_TRUE(preview.IsPlaying());
+    EXPECT_TRUE(Button("ToolTip Play").IsPressed());
 }
 
 }  // namespace
