@@ -366,11 +366,16 @@ MATRIX4 RenderDevice::GetClipTransform() const
     if (space == Space::Scene)
         return state.world * state.view * state.projection * Scaling({1, -1, 1}) * widenDepth;
 
+    return GetPixelProjection() * Scaling({1, -1, 1}) * widenDepth;
+}
+
+MATRIX4 RenderDevice::GetPixelProjection() const
+{
     const QRectF viewport = GetRealViewport();
     const auto ratio = static_cast<float>(pixelRatio);
     const VECTOR3 origin(viewport.x(), viewport.y(), 0), size(viewport.width(), viewport.height(), 0);
     return Scaling({ratio, ratio, 1}) * Translation(VECTOR3{kCentreShift, kCentreShift, 0} - origin) *
-           Scaling({2 / size.x, 2 / size.y, 1}) * Translation({-1, -1, 0}) * widenDepth;
+           Scaling({2 / size.x, 2 / size.y, 1}) * Translation({-1, -1, 0}) * Scaling({1, -1, 1});
 }
 
 QRect RenderDevice::GetRealViewport() const

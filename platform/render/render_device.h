@@ -53,6 +53,10 @@ public:
     /// `QPainter` expects it.
     void Present(unsigned framebuffer);
 
+    /// What a program's matrices must take window pixels to, so that they land where the stages draw them: the
+    /// pixels' transform to clip space before OpenGL's turn of y and depth.
+    MATRIX4 GetPixelProjection() const;
+
 private:
     struct Resources;
     explicit RenderDevice(std::unique_ptr<Resources> resources);

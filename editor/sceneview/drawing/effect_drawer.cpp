@@ -157,6 +157,11 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
     ReportShaderFailure(emitter, changes.setup);
     AutomaticValues automatic{state.world,           state.view,    state.projection, device.GetFrameSize(),
                               device.GetFrameSize(), GetTickCount()};
+    // A flat effect's vertices are window pixels, which the stages place with the pixels' own transform.
+    if (!emitter.Is3d()) {
+        automatic.world = automatic.view = MATRIX4{};
+        automatic.projection = device.GetPixelProjection();
+    }
 
     while (const std::optional<RenderDraw> draw = sorter.NextRenderState()) {
         for (const STATE_CHANGE& change : draw->changes) {

@@ -46,9 +46,9 @@ protected:
     CParticleSystemLib& AddShadedSquare(const char* pixelCode) { return AddShadedSquare(GetParam(), pixelCode); }
 
     CParticleSystemLib& AddShadedSquare(const Program& program, const char* pixelCode,
-                                        std::vector<std::int32_t> pixelValues = {})
+                                        std::vector<std::int32_t> pixelValues = {}, bool is3d = true)
     {
-        CParticleSystemLib& emitter = AddSquare(root, kRed, true);
+        CParticleSystemLib& emitter = AddSquare(root, kRed, is3d);
         const auto library = std::make_shared<MaterialLibrary>();
         library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
         TestTechnique technique(library, "", "");
@@ -176,6 +176,25 @@ TEST_P(ShaderDrawingTest, BothLanguagesPlaceTheSquareAlike)
     CParticleSystemLib& plain = AddSquare(root, kGreen, true);
     EXPECT_EQ(shaded, countGreen(Show(plain)));
     EXPECT_GT(shaded, 100);
+}
+
+TEST_P(ShaderDrawingTest, TheSquareLandsWhereTheStagesDrawItInFlatAndDeepScenes)
+{
+    for (bool is3d : {true, false}) {
+        const auto greenBox = [](const QImage& frame) {
+            QRect box;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    if (frame.pixel(x, y) == kGreen)
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        const QRect shaded = greenBox(Show(AddShadedSquare(GetParam(), GetParam().pixel, {}, is3d)));
+        CParticleSystemLib& plain = AddSquare(root, kGreen, is3d);
+        const QRect fixed = greenBox(Show(plain));
+        EXPECT_GT(fixed.width(), 10);
+        EXPECT_EQ(shaded, fixed) << is3d;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl, kGlsl));
