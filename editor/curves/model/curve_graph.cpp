@@ -102,7 +102,7 @@ bool CurveGraph::FollowDocument()
     for (GRAPH_CURVE& entry : entries) {
         const CParamLib* curve = Find(entry.parameter);
         if (curve && (outdated || entry.descriptor != &curve->GetDescriptor())) {
-            entry = {entry.parameter, *curve, &curve->GetDescriptor()};
+            entry = {entry.parameter, *curve, &curve->GetDescriptor(), *curve};
             changed = true;
         }
     }
@@ -118,8 +118,13 @@ bool CurveGraph::FollowDocument()
 void CurveGraph::HandOverViews()
 {
     const bool sameDocument = document.CanUndo() || document.CanRedo();
-    if (sameDocument && viewedObject == NameSelection())
+    if (sameDocument && viewedObject == NameSelection()) {
+        // Only what the user chose: a view that was merely shown, such as one scrolled to bring a point into sight,
+        // would change the restored model's bytes.
+        for (GRAPH_CURVE& entry : entries)
+            entry.view = entry.stored;
         WriteViews();
+    }
     DropViews();
 }
 
@@ -136,10 +141,12 @@ void CurveGraph::WriteViews()
         return std::tie(view.valueZoom, view.valueAutoFit, view.markedPointPixel, view.scrollPosition, view.cellScale,
                         view.shown, view.locked, view.modeValue1, view.modeValue2);
     };
-    for (const GRAPH_CURVE& entry : entries) {
+    for (GRAPH_CURVE& entry : entries) {
         CParamLib* curve = Find(entry.parameter);
-        if (curve && entry.descriptor == &curve->GetDescriptor())
+        if (curve && entry.descriptor == &curve->GetDescriptor()) {
             adjustable(*curve) = adjustable(entry.view);
+            entry.stored = *curve;
+        }
     }
 }
 

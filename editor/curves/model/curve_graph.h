@@ -22,6 +22,8 @@ struct GRAPH_CURVE {
     CurveView view;
     /// Of the curve that the view was taken from.
     const CurveDescriptor* descriptor = nullptr;
+    /// The view as the curve last had it: what a replaced model is given, since a view that was only shown is no edit.
+    CurveView stored;
 };
 
 /// What a graph window shows, without the window: its curves, the strip of each, and how they are scrolled and zoomed.

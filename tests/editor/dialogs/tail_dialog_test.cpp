@@ -227,6 +227,8 @@ TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(TypeAt(0).tail, DORUV_TAIL{});
     EXPECT_EQ(document.GetSelectedEmitter()->tailPreview, TAIL_PREVIEW{});
+    // Also the views of the properties pane's curves, which it scrolled only to show their points.
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 }  // namespace
