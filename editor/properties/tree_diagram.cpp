@@ -14,21 +14,6 @@
 namespace Zuverida {
 namespace {
 
-// clang-format off
-/// By `EmitterParam`.
-constexpr const char* kEmitterKeys[] = {
-    "DSEmittertype", "DSDirection", "DSAngle", "DSTintStrength", "DSZoom", "DSLife", "DSNumber",
-    "DSSize", "DSVelocity", "DSWeight", "DSSpin", "DSAngularVelocity", "DSMotionRand", "DSVisible",
-};
-/// By `ParticleParam`, from `Life` on.
-constexpr const char* kParticlesKeys[] = {
-    "DLife", "DNumber",
-    "DSize", "DVelocity", "DWeight", "DSpin", "DAngularVelocity", "DMotionRand", "DVisible",
-    "DLSize", "DLVelocity", "DLWeight", "DLSpin", "DLAngularVelocity", "DLMotionRand", "DLVisible",
-    "DSEmittertype", "DSDirection", "DSAngle",
-};
-// clang-format on
-
 constexpr int kIconSize = 16;
 constexpr int kNoType = -1, kNoParameter = -1;
 
@@ -82,7 +67,7 @@ void CTreeDiagram::Fill()
 void CTreeDiagram::FillSystemDiagrams(QTreeWidgetItem& parent, CParticleSystemLib& emitter)
 {
     for (int parameter = 0; parameter < CParticleSystemLib::kParamCount; ++parameter)
-        new Line(parent, Text(kEmitterKeys[parameter]), GetCurveIcon(*emitter.GetParamOrShape(parameter)), kNoType,
+        new Line(parent, Text(kEmitterCurveKeys[parameter]), GetCurveIcon(*emitter.GetParamOrShape(parameter)), kNoType,
                  parameter);
     AddGroups(parent, emitter, nullptr);
 }
@@ -93,7 +78,7 @@ void CTreeDiagram::FillParticlesDiagrams(QTreeWidgetItem& parent, CParticlesLib&
     const int end = static_cast<int>(type.HasChildTypes() ? ParticleParam::Count : ParticleParam::Shape);
     const int index = type.GetOwner().IndexOf(type);
     for (int parameter = first; parameter < end; ++parameter)
-        new Line(parent, Text(kParticlesKeys[parameter - first]), GetCurveIcon(*type.GetParam(parameter)), index,
+        new Line(parent, Text(kParticlesCurveKeys[parameter - first]), GetCurveIcon(*type.GetParam(parameter)), index,
                  parameter);
     AddGroups(parent, type.GetOwner(), &type);
 }

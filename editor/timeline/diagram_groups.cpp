@@ -26,18 +26,6 @@ struct TableEntry {
 };
 using DiagramTable = std::vector<TableEntry>;
 
-// clang-format off
-constexpr const char* kEmitterKeys[] = {
-    "DSEmittertype", "DSDirection", "DSAngle", "DSTintStrength", "DSZoom", "DSLife", "DSNumber",
-    "DSSize", "DSVelocity", "DSWeight", "DSSpin", "DSAngularVelocity", "DSMotionRand", "DSVisible",
-};
-/// From `ParticleParam::Life` on; the last three are the curves by which a type emits its children.
-constexpr const char* kParticlesKeys[] = {
-    "DLife", "DNumber", "DSize", "DVelocity", "DWeight", "DSpin", "DAngularVelocity", "DMotionRand", "DVisible",
-    "DLSize", "DLVelocity", "DLWeight", "DLSpin", "DLAngularVelocity", "DLMotionRand", "DLVisible",
-    "DSEmittertype", "DSDirection", "DSAngle",
-};
-// clang-format on
 constexpr int kParticlesWithoutChildren = 16;
 
 // The tables are built with the language's texts when first needed and dropped whenever a group of their kind goes,
@@ -48,8 +36,8 @@ const DiagramTable& GetEmitterTable()
 {
     if (!emitterTable) {
         emitterTable.emplace();
-        for (int i = 0; i < std::ssize(kEmitterKeys); ++i)
-            emitterTable->push_back({i, Text(kEmitterKeys[i])});
+        for (int i = 0; i < std::ssize(kEmitterCurveKeys); ++i)
+            emitterTable->push_back({i, Text(kEmitterCurveKeys[i])});
     }
     return *emitterTable;
 }
@@ -59,8 +47,8 @@ const DiagramTable& GetParticlesTable()
     if (!particlesTable) {
         particlesTable.emplace();
         const int first = static_cast<int>(ParticleParam::Life);
-        for (int i = 0; i < std::ssize(kParticlesKeys); ++i)
-            particlesTable->push_back({first + i, Text(kParticlesKeys[i])});
+        for (int i = 0; i < std::ssize(kParticlesCurveKeys); ++i)
+            particlesTable->push_back({first + i, Text(kParticlesCurveKeys[i])});
     }
     return *particlesTable;
 }
@@ -267,7 +255,7 @@ const CParamLib* CPossibilityParticles::ShowSelectedCurve()
 int CPossibilityParticles::GetDiagramCount()
 {
     GetParticlesTable();
-    return type.HasChildTypes() ? static_cast<int>(std::size(kParticlesKeys)) : kParticlesWithoutChildren;
+    return type.HasChildTypes() ? static_cast<int>(std::size(kParticlesCurveKeys)) : kParticlesWithoutChildren;
 }
 
 DiagramInfo CPossibilityParticles::GetDiagramInfo(int index)
