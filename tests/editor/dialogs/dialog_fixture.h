@@ -2,10 +2,12 @@
 
 #include "editor/grid/grid_list.h"
 #include "editor/grid/grid_window.h"
+#include "editor/widgets/valuer.h"
 #include "engine/base/random.h"
 #include "tests/editor/curves/graph_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace Zuverida {
@@ -52,6 +54,22 @@ protected:
         auto* button = dialog.findChild<QAbstractButton*>(QString::number(id));
         ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << id;
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    /// Types `text` into a dialog's valuer through its typing field, which has the focus once the window is active, and
+    /// accepts it with Return.
+    static void Enter(QWidget& dialog, int id, const char* text)
+    {
+        auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
+        ASSERT_TRUE(valuer && valuer->isVisible() && valuer->isEnabled()) << id;
+        QTest::mouseClick(valuer, Qt::LeftButton, {}, {2, valuer->height() / 2});
+        QCoreApplication::processEvents();
+        auto* field = dialog.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field) << id;
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 

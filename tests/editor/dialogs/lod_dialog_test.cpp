@@ -51,20 +51,6 @@ protected:
     {
         Answering(work, [&] { frame.GetCommands().Run(Command::LevelsOfDetail); });
     }
-
-    static void Enter(QDialog& dialog, int id, const char* text)
-    {
-        auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
-        ASSERT_TRUE(valuer && valuer->isVisible() && valuer->isEnabled()) << id;
-        QTest::mouseClick(valuer, Qt::LeftButton, {}, {2, valuer->height() / 2});
-        QCoreApplication::processEvents();
-        auto* field = dialog.findChild<QLineEdit*>("99");
-        ASSERT_TRUE(field) << id;
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(LodDialog, LevelsOfAGroupReachItsEmittersAsOneStep)

@@ -39,21 +39,6 @@ protected:
         Select({{1}, 0});
     }
 
-    static void Enter(QWidget& dialog, int id, const char* text)
-    {
-        auto* valuer = dialog.findChild<CValuer*>(QString::number(id));
-        ASSERT_TRUE(valuer && valuer->isVisible() && valuer->isEnabled()) << id;
-        QTest::mouseClick(valuer, Qt::LeftButton, {}, {2, valuer->height() / 2});
-        QCoreApplication::processEvents();
-        // The typing field, which has the focus once the window is active.
-        auto* field = dialog.findChild<QLineEdit*>("99");
-        ASSERT_TRUE(field) << id;
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
     void InPhysicSize(const std::function<void(QDialog&)>& work)
     {
         Answering(work, [&] { frame.GetCommands().Run(Command::PhysicSize); });
