@@ -104,6 +104,8 @@ TEST_F(EmitterManipulatorTest, AnAxisMovesTheEmitterAndItsKeysAlongItInSpace)
 {
     Show(true);
     const QPoint grip = ItemMiddle(kAxisX);
+    // Placed as the drag will place it, at the time where playing stopped.
+    scene.GetPreview().GetScene().Refresh();
     const VECTOR3 before = scene.GetPreview().GetScene().GetPosition();
     DragThrough({grip, grip + QPoint(20, 0), grip + QPoint(40, 0)});
     const VECTOR3 after = scene.GetPreview().GetScene().GetPosition();
