@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -101,6 +102,11 @@ TEST_F(PhysicsDialogs, HomeAndSpacePlayTheSceneWhateverHasTheFocus)
     QSignalSpy plays(action(Command::Play), &QAction::triggered);
     QSignalSpy starts(action(Command::FirstFrame), &QAction::triggered);
     InPhysicSize([&](QDialog& dialog) {
+        // A failed check leaves the dialog, which would otherwise wait for ever.
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         auto* circle = dialog.findChild<QRadioButton*>("1556");
