@@ -15,6 +15,7 @@ namespace Zuverida {
 class CElementValuer;
 class CKey;
 class CKeyArray;
+class CParticleSystemLib;
 class CParticlesDoc;
 class CPossibility;
 class CProperty;
@@ -100,6 +101,11 @@ public:
     CTrack& GetTrack(int index) const { return timeline->GetTrack(index); }
     /// Drops every row, and with them every pointer into the model.
     void ResetRowState();
+    /// Lists the curves of an emitter below the first track, as an emitter track's special effects list those of the
+    /// emitter that it plays: for an emitter item, whose own track plays none. The groups are the window's, no part
+    /// of the track, so nothing of them is stored. Null lists none. When the groups must change, the rows go first,
+    /// and `SetTimeline` builds them again; answers whether they went.
+    bool SetItemDiagrams(CParticleSystemLib* emitter);
 
     // The time axis.
 
@@ -332,6 +338,8 @@ private:
 
     CParticlesDoc& document;
     QPointer<CTV> sceneWindow;
+    /// The special effects group of `SetItemDiagrams`, under a root of its own.
+    std::unique_ptr<CPossibilityList> itemDiagrams;
     CTimeline ownTimeline;
     CTimeline* timeline = &ownTimeline;
 
