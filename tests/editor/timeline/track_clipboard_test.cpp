@@ -171,5 +171,37 @@ TEST_F(TrackWindowClipboard, AnItemsTimelineTakesNoTracksOrResources)
               (std::vector<int>{5, 30}));
 }
 
+// A key chosen with the mouse, in a window that had the focus already, is copied by the very next Ctrl+C.
+TEST_F(TrackWindowClipboard, KeysPickedWithTheMouseCopyAtOnce)
+{
+    const auto emitter = MakeEmitter("Keys");
+    emitter->timelineRate = 25;
+    document.GetRootFolder().InsertChild(emitter);
+    CKeyArrayPosition& keys = emitter->GetTrack(false).GetTransform().position;
+    PutKey(keys, 0, {0, 0, 0});
+    PutKey(keys, 5, {10, 0, 0});
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    frame.GetCommands().Run(Command::Play);
+    auto& window = *frame.findChild<CTrackWnd*>();
+    window.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frame.GetCommands().GetAction(Command::Copy)->isEnabled());
+    QGuiApplication::clipboard()->clear();
+
+    GRID_ROW* row = nullptr;
+    for (GRID_ROW* each = window.GetTopRow(0); each; each = GRID_ROW::Next(each, window.GetTopRow(0), false))
+        if (each->kind == kKeyArrayRow && each->data == &keys)
+            row = each;
+    ASSERT_NE(row, nullptr);
+    const GridRect cell = window.GetCellRect(kColumnTime, *row);
+    const int x = window.GetTimeOrigin() + window.TimeToPixel(5 / 25.0);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {x, (cell.top + cell.bottom) / 2});
+    ASSERT_TRUE(keys.GetKey(1).selected);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(data && data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES));
+}
+
 }  // namespace
 }  // namespace Zuverida
