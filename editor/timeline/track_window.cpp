@@ -168,6 +168,7 @@ void CTrackWnd::resizeEvent(QResizeEvent* event)
 void CTrackWnd::ResetRowState()
 {
     EndKeyDrag();
+    loopEndKeys = nullptr;
     EndBarDrag();
     lastPressedKey = nullptr;
     if (IsEditing())

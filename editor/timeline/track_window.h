@@ -199,6 +199,9 @@ public:
     void BeginKeyDrag(double grabTime, int grabFrame, CKey& key);
     void EndKeyDrag();
     bool IsKeyDragActive() const { return draggedKey != nullptr; }
+    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline.
+    void BeginLoopEndDrag(CKeyArray& keys) { loopEndKeys = &keys; }
+    bool IsLoopEndDragActive() const { return loopEndKeys != nullptr; }
     void BeginBarDrag(int mode, int grabOffset, int row);
     void EndBarDrag();
     bool IsBarDragActive() const { return barDragMode != -1; }
@@ -295,6 +298,7 @@ private:
     void ReleaseHeader();
     void OnCellDrag(int x, int keyFlags);
     void DragBar(int x, int keyFlags);
+    void DragLoopEnd(int dx);
     int PressTrackCell(int column, int topRow, TrackRow& row, int item, int x, int y, int keyFlags);
     void ShowParentMenu(CTrack& track);
     void SelectTrackByClick(int index, int keyFlags);
@@ -358,6 +362,7 @@ private:
 
     int rectMode = -1;
     CKey* draggedKey = nullptr;
+    CKeyArray* loopEndKeys = nullptr;
     double keyGrabTime = 0;
     int keyGrabFrame = 0;
     int barDragMode = -1;
