@@ -5,23 +5,19 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 
+#include <QTimer>
+
 namespace Zuverida {
-namespace {
-
-/// Whether the node stands in the document's tree, where it can be selected.
-bool IsInTree(const CParticlesDoc& document, const TreeNode& node)
-{
-    return !document.GetPlace(node).items.empty();
-}
-
-}  // namespace
 
 PropertiesDiagramPane::PropertiesDiagramPane(CParticlesDoc& document, CViewProperties& properties)
     : QObject(&properties), document(document), properties(properties)
 {
     SetDiagramPane(this);
     // The windows show other curves then.
-    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { reopened = nullptr; });
+    connect(&document, &CParticlesDoc::ModelReplaced, this, [this] {
+        reopened = nullptr;
+        wanted.reset();
+    });
 }
 
 PropertiesDiagramPane::~PropertiesDiagramPane()
@@ -31,30 +27,58 @@ PropertiesDiagramPane::~PropertiesDiagramPane()
 
 void PropertiesDiagramPane::ShowEmitter(CParticleSystemLib& emitter)
 {
-    const TreeNode node{&emitter, nullptr};
-    if (IsInTree(document, node))
-        document.Select(node);
+    shownEmitter = &emitter;
+    shownType = nullptr;
 }
 
 void PropertiesDiagramPane::ShowParticles(CParticlesLib& type)
 {
-    const TreeNode node{&type.GetOwner(), &type};
-    if (IsInTree(document, node))
-        document.Select(node);
+    shownEmitter = nullptr;
+    shownType = &type;
 }
 
 void PropertiesDiagramPane::OpenCurve(const CParamLib& curve)
 {
-    GraphWindow* window = properties.ScrollToWindow(curve);
+    const TreeNode node = shownType ? TreeNode{&shownType->GetOwner(), shownType} : TreeNode{shownEmitter, nullptr};
+    CParticleSystemLib* emitter = std::exchange(shownEmitter, nullptr);
+    CParticlesLib* type = std::exchange(shownType, nullptr);
+    Wanted next{document.GetPlace(node), type ? GraphOwner::Particles : GraphOwner::Emitter};
+    // Only what the tree holds can be selected.
+    if (!node.item || next.place.items.empty())
+        return;
+    const int count = type ? CParticlesLib::kParamCount : CParticleSystemLib::kParamCount;
+    for (int i = 0; i < count && next.parameter < 0; ++i)
+        if ((type ? type->GetParam(i) : emitter->GetParamOrShape(i)) == &curve)
+            next.parameter = i;
+    if (next.parameter < 0)
+        return;
+    const bool scheduled = wanted.has_value();
+    wanted = next;
+    if (!scheduled)
+        QTimer::singleShot(0, this, &PropertiesDiagramPane::ShowWanted);
+}
+
+void PropertiesDiagramPane::ShowWanted()
+{
+    if (!wanted)
+        return;
+    const Wanted shown = *std::exchange(wanted, std::nullopt);
+    const TreeNode node = document.FindNode(shown.place);
+    if (!node.item)
+        return;
+    document.Select(node);
+    CParamLib* curve = FindCurve(document, shown.owner, shown.parameter);
+    GraphWindow* window = curve ? properties.ScrollToWindow(*curve) : nullptr;
     if (!window || window->GetSizeState() != SizeState::Collapsed)
         return;
     properties.SetWindowState(*window, SizeState::Normal);
-    properties.ScrollToWindow(curve);
+    properties.ScrollToWindow(*curve);
     reopened = window;
 }
 
 void PropertiesDiagramPane::CloseCurve()
 {
+    wanted.reset();
     if (GraphWindow* window = reopened; window && window->GetSizeState() == SizeState::Normal)
         properties.SetWindowState(*window, SizeState::Collapsed);
     reopened = nullptr;

@@ -70,7 +70,13 @@ protected:
         Click({cell.left + GetDiagramIndent(row) + 8, (cell.top + cell.bottom) / 2});
         ASSERT_TRUE(row.expanded) << name;
     }
-    void ClickName(const std::string& name) { Click(Group(name).highlightRect.ToQRect().center()); }
+    /// The pane follows once the click has been handled.
+    void ClickName(const std::string& name)
+    {
+        Click(Group(name).highlightRect.ToQRect().center());
+        QTest::qWait(1);
+        QCoreApplication::processEvents();
+    }
 
     /// Whether the graph window lies open in the visible part of the properties pane.
     static bool IsOpenInView(const GraphWindow& window)
@@ -120,6 +126,15 @@ TEST_F(ItemDiagrams, AnEmittersTrackListsItsCurvesAndOpensThemInTheProperties)
     EXPECT_EQ(GetCurrentPossibility(), &Group("Spark"));
     const CParamLib& life = *Type(1).GetParam(static_cast<int>(ParticleParam::Life));
     EXPECT_TRUE(IsOpenInView(*Properties().ScrollToWindow(life)));
+
+    // A type renamed behind the rows' back: the selection that a click makes builds the groups anew, which takes the
+    // clicked group away once its click is done.
+    Type(0).name = "Blaze";
+    ClickName("Flame");
+    EXPECT_EQ(document.GetSelectedParticles(), &Type(0));
+    EXPECT_NE(Row("Blaze"), nullptr);
+    EXPECT_EQ(Row("Flame"), nullptr);
+    EXPECT_EQ(GetCurrentPossibility(), nullptr);
 
     // Choosing a curve is no edit: nothing to undo, nothing to save.
     EXPECT_EQ(document.GetChangeCount(), changes);
