@@ -202,8 +202,9 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
 
     InLod([&](QDialog& dialog) {
         pickFar(dialog);
-        // The scene follows while the dialog is open: the stand-in is loaded after the group's own emitters.
+        // The preview follows while the dialog is open: the stand-in is loaded after the group's own emitters.
         QTest::qWait(400);
+        EXPECT_EQ(dynamic_cast<CDialogLOD&>(dialog).GetSceneWindow().GetEmitter().GetEmitterCount(), 3);
         EXPECT_EQ(ShownParts(), 3);
         ClickButton(dialog, 1);
     });
@@ -307,9 +308,9 @@ TEST_F(LodDialog, ALevelReachesTheLibrary)
     Doruv_DestroyAll();
 }
 
-// A variant that changes the emitter's curves: the size over life by a factor, the visibility by a curve of its own that
-// is drawn in the dialog's curve window. The dialog's preview plays the level once its camera is farther away, and so
-// does a game.
+// A variant that changes the emitter's curves: the size over life by a factor, the visibility by a curve of its own
+// that is drawn in the dialog's curve window. The dialog's preview plays the level once its camera is farther away, and
+// so does a game.
 TEST_F(LodDialog, AVariantsCurveAndFactorReachThePreviewAndTheLibrary)
 {
     const CParticleSystemLib& near = AddNear();
@@ -342,7 +343,7 @@ TEST_F(LodDialog, AVariantsCurveAndFactorReachThePreviewAndTheLibrary)
             EXPECT_NEAR(own->GetPoint(line, 0)->position.y, full / 2, full / 50) << line;
         EXPECT_EQ(visibility.GetPoint(0, 0)->position.y, full) << "the emitter's own curve stays";
 
-    // The preview's camera moves away, past the level, and back.
+        // The preview's camera moves away, past the level, and back.
         const CTVLOD& preview = dialog.GetSceneWindow();
         Enter(dialog, 1620, "900");
         EXPECT_TRUE(WaitForLevel(preview, 1));
@@ -375,6 +376,96 @@ TEST_F(LodDialog, AVariantsCurveAndFactorReachThePreviewAndTheLibrary)
         }
     }
     Doruv_DestroyAll();
+}
+
+// Without "Use factor" a curve that is on is a curve of its own again, which starts as the emitter's; the factor waits
+// for the next time. Cancel takes every change back, the variant's definition too.
+TEST_F(LodDialog, ClearingTheFactorStartsTheCurveAgainAndCancelPutsAllBack)
+{
+    CParticleSystemLib& near = AddNear();
+    CLOD& level = near.lods.levels[near.lods.AddEntry()];
+    level.AddVariant();
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DVisible");
+        ASSERT_TRUE(near.lods.levels[0].variants[0].emitter) << "the variant has a definition of its own now";
+        CParamLib& curve =
+            near.lods.levels[0].variants[0].emitter->GetParticlesType(0)->Curve(ParticleParam::Visibility);
+        EXPECT_TRUE(curve.shown);
+        ClickButton(dialog, 1438);
+        Enter(dialog, 1438, "0.25");
+        EXPECT_FLOAT_EQ(curve.lodScale, 0.25f);
+        SetConstant(curve, 10);  // as if drawn before the factor was chosen
+        ClickButton(dialog, 1438);
+        EXPECT_FALSE(curve.lodScaled);
+        EXPECT_EQ(curve, near.GetParticlesType(0)->Curve(ParticleParam::Visibility));
+        EXPECT_FLOAT_EQ(curve.lodScale, 0.25f);
+        EXPECT_TRUE(dialog.GetCurveWindow().isVisible());
+        EXPECT_EQ(dialog.GetCurveWindow().GetParam(), &curve);
+        EXPECT_EQ(dialog.findChild<CValuer*>("1438")->GetText(), "0.00") << "no factor is used";
+
+        // Switched off, the curve changes nothing and has no window.
+        SwitchCurve(dialog, "DVisible");
+        EXPECT_FALSE(curve.shown);
+        EXPECT_FALSE(dialog.GetCurveWindow().isVisible());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("1438")->isEnabled());
+
+        // A variant for which another emitter stands in has neither curves nor factors.
+        auto* other = dialog.findChild<QCheckBox*>("1230");
+        QTest::mouseClick(other, Qt::LeftButton, {}, {6, other->height() / 2});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.findChild<QTreeWidget*>("1396")->isVisible());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("1438")->isVisible());
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+}
+
+// In a group each emitter has curves of its own in a variant, and a variant's changes follow the types of its emitter
+// when they were reordered since.
+TEST_F(LodDialog, EachEmitterOfAGroupHasItsOwnCurves)
+{
+    auto& smoke = static_cast<CParticleSystemLib&>(*Group().Children()[1]);
+    TypeBuilder(smoke, "Ash").Life(2);
+    CLODs& group = Group().lods;
+    group.levels[group.AddEntry()].AddVariant();
+    ListOf(1) = group;
+    // A variant made when Ash came first, which changes Ash's size.
+    auto definition = std::make_shared<CParticleSystemLib>();
+    for (const int type : {1, 0}) {
+        CParticlesLib& copy = *definition->InsertParticlesType();
+        copy.key = smoke.GetParticlesType(type)->key;
+        for (int number = 0; number < CParticlesLib::kParamCount; ++number)
+            copy.GetParam(number)->shown = false;
+    }
+    definition->GetParticlesType(0)->Curve(ParticleParam::Size).shown = true;
+    ListOf(1).levels[0].variants[0].SetShared(definition);
+
+    InLod([&](QDialog& dialog) {
+        auto* tree = dialog.findChild<QTreeWidget*>("1396");
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), "Flames");
+        EXPECT_EQ(tree->topLevelItem(1)->text(0), "Smoke");
+        ASSERT_EQ(tree->topLevelItem(1)->childCount(), 2);
+        const QTreeWidgetItem* ash = tree->topLevelItem(1)->child(1);
+        EXPECT_EQ(ash->text(0), "Ash");
+        for (int line = 0; line < ash->childCount(); ++line)
+            EXPECT_EQ(ash->child(line)->checkState(0) == Qt::Checked, ash->child(line)->text(0) == Text("DSize"))
+                << line;
+        SwitchCurve(dialog, "DVelocity", "Flames");
+        ClickButton(dialog, 1);
+    });
+    const CParticleSystemLib& flamesChanges = *ListOf(0).levels.at(0).variants.at(0).emitter;
+    EXPECT_TRUE(flamesChanges.GetParticlesType(0)->Curve(ParticleParam::Velocity).shown);
+    const CParticleSystemLib& smokeChanges = *ListOf(1).levels.at(0).variants.at(0).emitter;
+    ASSERT_EQ(smokeChanges.GetParticlesTypeCount(), 2);
+    EXPECT_EQ(smokeChanges.GetParticlesType(1)->key, smoke.GetParticlesType(1)->key);
+    EXPECT_TRUE(smokeChanges.GetParticlesType(1)->Curve(ParticleParam::Size).shown);
+    EXPECT_FALSE(smokeChanges.GetParticlesType(0)->Curve(ParticleParam::Velocity).shown);
+    EXPECT_FALSE(smokeChanges.GetParticlesType(0)->Curve(ParticleParam::Size).shown);
 }
 
 }  // namespace
