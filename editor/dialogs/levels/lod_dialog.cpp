@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 namespace Zuverida {
@@ -108,7 +109,7 @@ bool FollowsTypes(const CParticleSystemLib& definition, const CParticleSystemLib
 CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope& scope, CItem2& item, QWidget* parent)
     : CDialogValuer(Text("LOD Dialog"), parent), document(document), item(item), levels(new QListWidget),
       variants(new QComboBox), shownLevel(new QComboBox), others(new QTreeWidget), curves(new QTreeWidget),
-      curveWindow(new CParametrWnd({document, commands, GraphOwner::Particles}, {0})),
+      curveWindow(new CParametrWnd({document, commands, GraphOwner::Particles, &graphHost}, {0})), upper(new QWidget),
       preview(std::make_unique<ScenePreview>(document))
 {
     edited.push_back(&item);
@@ -256,10 +257,11 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     controlColumn->addWidget(variantGroup, 1);
     controlColumn->addLayout(showRow);
     controlColumn->addLayout(cameraRow);
-    auto* columns = new QHBoxLayout;
+    auto* columns = new QHBoxLayout(upper);
+    columns->setContentsMargins({});
     columns->addLayout(controlColumn);
     columns->addWidget(sceneWindow, 1);
-    GetForm().addRow(columns);
+    GetForm().addRow(upper);
 
     // The curve that the selected line stands for, as the current variant has it.
     curveWindow->setObjectName("Diagram");
@@ -269,6 +271,15 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     });
     curveWindow->hide();
     GetForm().addRow(curveWindow);
+    graphHost.SetWindow(curveWindow);
+    graphHost.layOut = [this] { LayOutCurveWindow(); };
+    // With a host the window leaves following the document to the dialog.
+    connect(&document, &CParticlesDoc::ViewsOutdated, this, [this] {
+        if (curveWindow->isVisible()) {
+            curveWindow->DropModel();
+            curveWindow->Refresh();
+        }
+    });
 
     const auto hasLevel = [this] { return CurrentLevel() != nullptr; };
     const auto hasVariant = [this] { return CurrentVariant() != nullptr; };
@@ -374,7 +385,8 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
 CDialogLOD::~CDialogLOD()
 {
     sceneTimer.stop();
-    SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetCurveWindowHeight());
+    if (!fullSize)
+        SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetCurveWindowHeight());
     // The window shows the preview, which must outlive it.
     delete sceneWindow;
     item.view = savedView;
@@ -637,11 +649,52 @@ void CDialogLOD::ShowCurveWindow()
     const CParamLib* curve = GetSelectedCurve();
     const bool show = curve && curve->shown && !curve->lodScaled;
     curveWindow->DropModel();
-    if (show) {
-        curveWindow->setFixedHeight(kCurveWindowHeight);
-        curveWindow->Refresh();
+    if (!show || curve != windowCurve) {
+        // Another curve opens in the normal state, as tall as the curve's window was last.
+        windowCurve = show ? curve : nullptr;
+        graphHost.Reset(show && curve->markedPoint > 0 ? curve->markedPoint : kCurveWindowHeight);
     }
     curveWindow->setVisible(show);
+    if (show)
+        LayOutCurveWindow();
+    else if (std::exchange(fullSize, false)) {
+        upper->show();
+        curveWindow->setMinimumWidth(0);
+        move(beforeFullSize.topLeft());
+        beforeFullSize = {};
+    }
+}
+
+void CDialogLOD::LayOutCurveWindow()
+{
+    const bool full = graphHost.GetState() == SizeState::Maximised;
+    if (full != fullSize) {
+        fullSize = full;
+        if (full) {
+            beforeFullSize = QRect(pos(), size());
+            aroundCurveWindow = height() - curveWindow->height() - upper->height() - GetForm().verticalSpacing();
+            curveWindow->setMinimumWidth(upper->width());
+        } else {
+            curveWindow->setMinimumWidth(0);
+        }
+        upper->setVisible(!full);
+    }
+    if (full) {
+        // The dialog spans the main window from top to bottom.
+        const QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect area = frame ? frame->frameGeometry() : screen()->availableGeometry();
+        const int titleBar = frameGeometry().height() - height();
+        curveWindow->setFixedHeight(
+            std::max(area.height() - titleBar - aroundCurveWindow, curveWindow->GetBaseHeight()));
+        move(pos().x(), area.top());
+    } else {
+        curveWindow->setFixedHeight(graphHost.GetHeight());
+    }
+    curveWindow->Refresh();
+    if (!full && !beforeFullSize.isNull()) {
+        move(beforeFullSize.topLeft());
+        beforeFullSize = {};
+    }
 }
 
 void CDialogLOD::BuildOtherEmitters()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/curves/dialog_graph_host.h"
 #include "editor/tree/icons/tree_images.h"
 #include "editor/widgets/dialog_ext.h"
 #include "engine/model/items/lod.h"
@@ -97,6 +98,9 @@ private:
     void SetUseFactor(bool on);
     /// Shows the curve window below the controls while the selected curve is changed by a curve of its own.
     void ShowCurveWindow();
+    /// Gives the curve window the height of its state: maximised, it fills the dialog in place of the other controls
+    /// and spans the main window's height.
+    void LayOutCurveWindow();
     /// The height that the curve window adds to the dialog while it is shown.
     int GetCurveWindowHeight() const;
 
@@ -120,7 +124,18 @@ private:
     QTreeWidget* others;
     QTreeWidget* curves;
     QCheckBox* useFactor = nullptr;
+    /// Keeps the curve window's size state and height; it fills the dialog when it is maximised.
+    DialogGraphHost graphHost;
     CParametrWnd* curveWindow;
+    /// The controls above the curve window, hidden while it fills the dialog.
+    QWidget* upper;
+    /// Where the dialog stood before the curve window filled it.
+    QRect beforeFullSize;
+    /// The dialog's height less the curve window's, while it fills the dialog.
+    int aroundCurveWindow = 0;
+    bool fullSize = false;
+    /// The curve that the curve window was last opened for.
+    const CParamLib* windowCurve = nullptr;
     std::vector<TreeNode> otherNodes;
     std::vector<CurveLine> curveLines;
     TreeImages images;

@@ -468,5 +468,39 @@ TEST_F(LodDialog, EachEmitterOfAGroupHasItsOwnCurves)
     EXPECT_FALSE(smokeChanges.GetParticlesType(0)->Curve(ParticleParam::Size).shown);
 }
 
+// The curve window's buttons: maximised, it fills the dialog in place of the other controls and spans the main window's
+// height; collapsed, it keeps only its title line; restored, the dialog is where it was.
+TEST_F(LodDialog, TheCurveWindowFillsTheDialogAndGivesItBack)
+{
+    CParticleSystemLib& near = AddNear();
+    near.lods.levels[near.lods.AddEntry()].AddVariant();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DVisible");
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        const QPoint place = dialog.pos();
+        const int normal = graph->height();
+        auto* levels = dialog.findChild<QWidget*>("1611");
+
+        Click(GraphCommand::Maximise);
+        QTest::qWait(50);
+        EXPECT_FALSE(levels->isVisible());
+        EXPECT_GT(graph->height(), normal + 200);
+        EXPECT_LE(dialog.frameGeometry().height(), frame.frameGeometry().height() + 1);
+        Click(GraphCommand::Restore);
+        QTest::qWait(50);
+        EXPECT_TRUE(levels->isVisible());
+        EXPECT_EQ(graph->height(), normal);
+        EXPECT_EQ(dialog.pos(), place);
+
+        Click(GraphCommand::Collapse);
+        EXPECT_EQ(graph->height(), GraphWindow::kCollapsedHeight);
+        Click(GraphCommand::Restore);
+        EXPECT_EQ(graph->height(), normal);
+        ClickButton(dialog, 2);
+    });
+}
+
 }  // namespace
 }  // namespace Zuverida
