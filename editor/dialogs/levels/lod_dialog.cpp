@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -380,10 +381,12 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     shownCameraDistance = GetCameraDistance();
     connect(&sceneTimer, &QTimer::timeout, this, [this] { FollowInScene(); });
     sceneTimer.start(kScenePeriod);
+    qApp->installEventFilter(this);
 }
 
 CDialogLOD::~CDialogLOD()
 {
+    qApp->removeEventFilter(this);
     sceneTimer.stop();
     if (!fullSize)
         SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetCurveWindowHeight());
@@ -393,14 +396,20 @@ CDialogLOD::~CDialogLOD()
     item.camera = savedCamera;
 }
 
-void CDialogLOD::keyPressEvent(QKeyEvent* event)
+bool CDialogLOD::eventFilter(QObject* watched, QEvent* event)
 {
-    // Home plays the preview from the beginning, as in the scene window.
-    if (event->key() == Qt::Key_Home && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-        sceneWindow->Restart();
-        return;
+    // Home plays the preview from the beginning, as in the scene window, whichever control but a typed value has the
+    // focus.
+    if (event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (press.key() == Qt::Key_Home && !(press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && target &&
+            target->window() == this && !qobject_cast<QLineEdit*>(target)) {
+            sceneWindow->Restart();
+            return true;
+        }
     }
-    CDialogValuer::keyPressEvent(event);
+    return CDialogValuer::eventFilter(watched, event);
 }
 
 double CDialogLOD::GetCameraDistance() const

@@ -57,7 +57,7 @@ public:
     Result TakeResult() { return {std::move(edited), std::move(saved), std::move(givenIds)}; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// A curve of the curve tree: the edited emitter, its particle type and the parameter's number.

@@ -406,6 +406,14 @@ TEST_F(LodDialog, ClearingTheFactorStartsTheCurveAgainAndCancelPutsAllBack)
         EXPECT_EQ(dialog.GetCurveWindow().GetParam(), &curve);
         EXPECT_EQ(dialog.findChild<CValuer*>("1438")->GetText(), "0.00") << "no factor is used";
 
+        // Home plays the preview from the beginning, also from the curve tree.
+        const CDoruvEmitter& playing = dialog.GetSceneWindow().GetEmitter();
+        QTest::qWait(400);
+        const double played = playing.GetTime();
+        ASSERT_GT(played, 200);
+        QTest::keyClick(dialog.findChild<QTreeWidget*>("1396")->viewport(), Qt::Key_Home);
+        EXPECT_LT(playing.GetTime(), played / 2);
+
         // Switched off, the curve changes nothing and has no window.
         SwitchCurve(dialog, "DVisible");
         EXPECT_FALSE(curve.shown);
