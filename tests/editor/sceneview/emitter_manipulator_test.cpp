@@ -239,6 +239,42 @@ TEST_F(EmitterTrackFormTest, AFlatObstacleTurnsTheWayItsSquareIsTurned)
     EXPECT_NEAR(FormOf(obstacle).GetAngle(), -angle, 1e-3);
 }
 
+TEST_F(EmitterTrackFormTest, AFlatSelectedSquareHasARingThatTurnsItTheShortWay)
+{
+    Show(false);
+    EXPECT_TRUE(ItemsOf(emitter, kScreenRing).empty()) << "no ring before the square is selected";
+    const QPoint centre = Pixel({50, 0, 0});
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    ASSERT_FALSE(ItemsOf(emitter, kScreenRing).empty());
+    EXPECT_TRUE(ItemsOf(obstacle, kScreenRing).empty()) << "only the selected square has one";
+
+    // A quarter turn along the ring, from its right to its top: counter-clockwise, a positive angle.
+    const auto way = [&](int from, int to) {
+        std::vector<QPoint> points;
+        for (int degrees = from; from < to ? degrees <= to : degrees >= to; degrees += from < to ? 10 : -10) {
+            const double radians = degrees * PI_D / 180;
+            points.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                             static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+        }
+        return points;
+    };
+    DragThrough(way(0, 90));
+    EXPECT_NEAR(emitter.GetTransform().rotation.value.x, 90, 0.01) << "it keeps to the quarter turn";
+    EXPECT_NEAR(FormOf(emitter).GetAngle(), -90, 0.01) << "the square is drawn turned";
+    EXPECT_EQ(Value(emitter.GetTransform().position), (VECTOR3{50, 0, 0})) << "a turn does not move it";
+
+    // Back across 0 by the short way: from its top to 30 degrees below its right.
+    DragThrough(way(90, -30));
+    EXPECT_NEAR(emitter.GetTransform().rotation.value.x, -30, 1) << "not round the long way";
+    EXPECT_EQ(emitter.GetTransform().rotation.GetKeyCount(), 0) << "without keys its own value turns";
+
+    // A locked track keeps its square, without a ring.
+    emitter.locked = true;
+    Repaint();
+    EXPECT_TRUE(ItemsOf(emitter, kScreenRing).empty());
+}
+
 TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
 {
     Show(true);
