@@ -36,12 +36,20 @@ CFormRectangleTrack::CFormRectangleTrack(CTrack& shownTrack, bool is3d) : CForm(
     Rebuild();
 }
 
+VECTOR2 CFormRectangleTrack::GetBaseSize() const
+{
+    // At a scale of 100 a layer's picture covers the whole material.
+    if (const std::optional<VECTOR2> material = GetMaterialSize())
+        return *material;
+    const TrackSize size = track.GetSize();
+    return {static_cast<float>(size.width), static_cast<float>(size.height)};
+}
+
 VECTOR2 CFormRectangleTrack::GetSize() const
 {
-    const TrackSize size = track.GetSize();
+    const VECTOR2 size = GetBaseSize();
     const TRACK_STATE& state = track.state;
-    return {static_cast<float>(size.width * state.scale.x / 100),
-            static_cast<float>(size.height * state.scale.y / 100)};
+    return {static_cast<float>(size.x * state.scale.x / 100), static_cast<float>(size.y * state.scale.y / 100)};
 }
 
 const TRACK_STATE& CFormRectangleTrack::Evaluate() const
@@ -54,6 +62,8 @@ std::optional<VECTOR2> CFormRectangleTrack::GetMaterialSize() const
     const CTimeline& timeline = track.GetTimeline();
     if (!dynamic_cast<const CTimelineMaterial*>(&timeline))
         return std::nullopt;
+    if (materialSize)
+        return materialSize;
     return VECTOR2{static_cast<float>(timeline.GetProperties().width),
                    static_cast<float>(timeline.GetProperties().height)};
 }
@@ -85,8 +95,17 @@ void CFormRectangleTrack::Rebuild()
     data.scale = 1;
 }
 
+bool CFormRectangleTrack::IsHiddenByParent() const
+{
+    return GetMaterialSize() && track.parentId != CTrack::kNoParent && track.parentId != track.id &&
+           track.GetTimeline().FindTrackById(track.parentId) >= 0;
+}
+
 void CFormRectangleTrack::Draw(int dx, int dy)
 {
+    // While a material is edited, a layer that follows another shows nothing of its own: the picture lies where its
+    // parent's transform puts it.
+    SetVisible(!IsHiddenByParent());
     // What can be changed follows the keys: a track that is locked offers nothing.
     const bool free = !track.locked;
     SetViewFlags(free, free, free, free);
@@ -141,7 +160,7 @@ void CFormRectangleTrack::OnEdited(int code)
         break;
     case 3: {
         const FRECT bounds = GetBounds();
-        const TrackSize size = track.GetSize();
+        const VECTOR2 size = GetBaseSize();
         if (track.GetType() == TrackType::Obstacle) {
             // An obstacle's square stands for its largest side, which takes the new width; the scale is its size.
             KeyVector scale = track.state.scale;
@@ -153,10 +172,10 @@ void CFormRectangleTrack::OnEdited(int code)
             if (!transform.scale.HasKeys())
                 track.AddKeyAtCurrentTime(transform.scale);
             SetValueAtCurrentFrame(track, transform.scale, scale);
-        } else if (size.width > 0 && size.height > 0) {
+        } else if (size.x > 0 && size.y > 0) {
             SetValueAtCurrentFrame(
                 track, transform.scale,
-                {Width(bounds) * 100.0 / size.width, Height(bounds) * 100.0 / size.height, track.state.scale.z});
+                {Width(bounds) * 100.0 / size.x, Height(bounds) * 100.0 / size.y, track.state.scale.z});
         }
         // The frame resize keeps the rectangle's centre where it was drawn; so does the position.
         const VECTOR2 centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};

@@ -36,17 +36,25 @@ public:
     virtual void Rebuild();
     /// The size of the shown rectangle, in scene units.
     VECTOR2 GetSize() const;
+    /// What the layers of a material are measured in, the size that a layer's picture covers at a scale of 100: by
+    /// default the composition's size.
+    void SetMaterialSize(VECTOR2 size) { materialSize = size; }
+    /// A layer of a material whose parent is another layer of it is neither drawn nor hit.
+    bool IsHiddenByParent() const;
 
 protected:
     /// Evaluates the track at the timeline's current frame.
     const TRACK_STATE& Evaluate() const;
     /// While the track is a layer of a material, its position and anchor are per cent of the material's size.
     std::optional<VECTOR2> GetMaterialSize() const;
+    /// That of the track, or of the material for one of its layers.
+    VECTOR2 GetBaseSize() const;
     VECTOR2 ToUnits(const KeyVector& value) const;
     VECTOR2 FromUnits(VECTOR2 units) const;
 
 private:
     CTrack& track;
+    std::optional<VECTOR2> materialSize;
 };
 
 /// Sets the value that a key array has at the track's current frame: in the key there, in a new key when there is

@@ -1,0 +1,165 @@
+#include "editor/editors/materials/material_editor_dialog.h"
+#include "editor/editors/materials/material_preview.h"
+#include "editor/sceneview/layer_forms.h"
+#include "engine/graphics/materials/material.h"
+#include "tests/editor/editors/frames_fixture.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+namespace Zuverida {
+namespace {
+
+/// The layers' frames in the material editor's preview, driven with the mouse.
+class MaterialLayerFrames : public FramesTest {
+protected:
+    void SetUp() override
+    {
+        FramesTest::SetUp();
+        ShowPage(0, false);
+    }
+
+    /// Opens the editor with the page's button, lets `work` act in it, and closes it with OK or Cancel.
+    void RunEditor(bool ok, const std::function<void(CDialogMaterialEditor&)>& work)
+    {
+        Answering(
+            [&](QDialog& dialog) {
+                auto& editor = dynamic_cast<CDialogMaterialEditor&>(dialog);
+                work(editor);
+                auto* buttons = editor.findChild<QDialogButtonBox*>();
+                QTest::mouseClick(buttons->findChild<QPushButton*>(ok ? "1" : "2"), Qt::LeftButton);
+            },
+            [&] { FramesTest::Click(1362); });
+    }
+
+    /// The value that a key array has now: its first key's, or its own.
+    static VECTOR3 ValueOf(const CKeyArray& keys)
+    {
+        return (keys.HasKeys() ? keys.GetKey(0).GetValue() : keys.value).ToVector3();
+    }
+
+    static void Repaint(CTVMaterial& preview)
+    {
+        preview.repaint();
+        QCoreApplication::processEvents();
+    }
+
+    static void Click(CTVMaterial& preview, QPoint at)
+    {
+        QTest::mouseClick(&preview, Qt::LeftButton, {}, at);
+        Repaint(preview);
+    }
+
+    /// A press on a frame's inside waits before it moves, so that a click cannot nudge it.
+    static void Drag(CTVMaterial& preview, QPoint from, QPoint offset, bool slow = false)
+    {
+        QTest::mousePress(&preview, Qt::LeftButton, {}, from);
+        if (slow)
+            QTest::qWait(300);
+        QTest::mouseMove(&preview, from + offset / 2);
+        QTest::mouseMove(&preview, from + offset);
+        QTest::mouseRelease(&preview, Qt::LeftButton, {}, from + offset);
+        Repaint(preview);
+    }
+
+    static CTrackMaterial& Layer(CDialogMaterialEditor& editor, int index = 0)
+    {
+        return editor.GetSelectedMaterial()->GetLayer(index);
+    }
+};
+
+TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParticleEachDragOneStep)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        // A particle twice as wide as high, so that the per cents of x and y differ.
+        editor.GetSelectedMaterial()->particleWidth = 200;
+        editor.GetSelectedMaterial()->particleHeight = 100;
+        preview.SetZoom(1);
+        Repaint(preview);
+        ASSERT_TRUE(preview.GetLayerForms());
+        CVectorEditor& forms = preview.GetLayerForms()->GetEditor();
+        ASSERT_EQ(forms.GetFormCount(), 1);
+        // At rest the layer's picture covers the particle, and so does its frame.
+        const QRectF particle = preview.GetFrame();
+        const FRECT shown = forms.GetForm(0).GetViewRect();
+        const QPointF middle = preview.rect().center();
+        EXPECT_NEAR(shown.left + middle.x(), particle.left(), 0.5);
+        EXPECT_NEAR(shown.right + middle.x(), particle.right(), 0.5);
+        EXPECT_NEAR(shown.top + middle.y(), particle.top(), 0.5);
+        EXPECT_NEAR(shown.bottom + middle.y(), particle.bottom(), 0.5);
+
+        // Moving: 30 pixels of 200 are 15 per cent, 10 of 100 are 10.
+        const QPoint centre = particle.center().toPoint();
+        Drag(preview, centre + QPoint(40, 20), {30, 10}, true);
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{15, 10, 0}));
+        // The picture that the preview draws moved as far: the particle's corner now samples it 30 pixels further left.
+        CTrackMaterial& moved = Layer(editor);
+        moved.BuildTransformSteps(*editor.GetSelectedMaterial());
+        MATERIAL_FRAME record;
+        ASSERT_TRUE(moved.GetFrameRecord(0, record));
+        MATERIAL_STEP_CONTEXT context;
+        const QuadCoordinates corners = moved.ApplyToQuad(context, 0, record);
+        EXPECT_NEAR(corners[0].x * 200, -30, 0.01);
+        EXPECT_NEAR(corners[0].y * 100, -10, 0.01);
+
+        // The drag was one step of the editor's own history.
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{0, 0, 0}));
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{15, 10, 0}));
+        Repaint(preview);
+
+        // Scaling by the bottom-right corner mark, 10 pixels off the frame; the top-left corner stays.
+        const QPoint movedCentre = centre + QPoint(30, 10);
+        Click(preview, movedCentre + QPoint(40, 20));
+        Drag(preview, movedCentre + QPoint(110, 60), {20, 10});
+        const VECTOR3 scale = ValueOf(Layer(editor).GetTransform().scale);
+        EXPECT_NEAR(scale.x, 110, 0.5);
+        EXPECT_NEAR(scale.y, 110, 0.5);
+        const VECTOR3 position = ValueOf(Layer(editor).GetTransform().position);
+        EXPECT_NEAR(position.x, 20, 0.5);
+        EXPECT_NEAR(position.y, 15, 0.5);
+
+        // A click on the selected frame lets its corners turn it.
+        const QPoint scaledCentre = movedCentre + QPoint(10, 5);
+        Click(preview, scaledCentre + QPoint(40, 20));
+        Drag(preview, scaledCentre + QPoint(120, 65), {-60, 60});
+        EXPECT_GT(ValueOf(Layer(editor).GetTransform().rotation).x, 10) << "clockwise on the screen";
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), position) << "a turn does not move it";
+
+        // Three drags, three steps, then back where the dialog started.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{0, 0, 0}));
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().scale), (VECTOR3{100, 100, 100}));
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().rotation).x, 0);
+    });
+}
+
+TEST_F(MaterialLayerFrames, ALayerThatFollowsAnotherShowsNoFrameOfItsOwn)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        CTrackMaterial& child = editor.GetSelectedMaterial()->composition.AddLayer();
+        child.SetParent(&Layer(editor));
+        Repaint(preview);
+        CVectorEditor& forms = preview.GetLayerForms()->GetEditor();
+        ASSERT_EQ(forms.GetFormCount(), 2);
+        EXPECT_TRUE(forms.GetForm(0).IsVisible());
+        EXPECT_FALSE(forms.GetForm(1).IsVisible());
+        // A press where both frames lie takes the parent's.
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        Drag(preview, centre + QPoint(20, 20), {10, 10}, true);
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{10, 10, 0}));
+        EXPECT_EQ(ValueOf(child.GetTransform().position), (VECTOR3{0, 0, 0}));
+
+        // Without its parent it has a frame again.
+        child.SetParent(nullptr);
+        Repaint(preview);
+        EXPECT_TRUE(forms.GetForm(1).IsVisible());
+    });
+}
+
+}  // namespace
+}  // namespace Zuverida
