@@ -2,11 +2,14 @@
 
 #include "editor/document/document.h"
 #include "editor/shapes/forms/track_form.h"
+#include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_composition.h"
 #include "engine/graphics/materials/material_layer.h"
 
 #include <QPainter>
 #include <QPolygonF>
+
+#include <cmath>
 
 namespace Zuverida {
 namespace {
@@ -48,8 +51,9 @@ CTrack* LayerForms::GetLayer(int form) const
     return form >= 0 && form < static_cast<int>(shown.size()) ? shown[form] : nullptr;
 }
 
-void LayerForms::Sync(CTimelineMaterial* composition, VECTOR2 particleSize, VECTOR2 at, float zoom)
+void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom)
 {
+    CTimelineMaterial* composition = material ? &material->composition : nullptr;
     std::vector<CTrack*> wanted;
     if (composition)
         for (CTrackMaterial* layer : composition->GetLayers())
@@ -69,8 +73,16 @@ void LayerForms::Sync(CTimelineMaterial* composition, VECTOR2 particleSize, VECT
     batch.Clear();
     for (int i = 0; i < editor.GetFormCount(); ++i) {
         auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
-        frame.SetMaterialSize(particleSize);
-        frame.SetLocked(shown[i]->locked);
+        auto& layer = static_cast<CTrackMaterial&>(*shown[i]);
+        const VECTOR2 particle{material->particleWidth, material->particleHeight};
+        // Positions are per cent of the picture, which covers the particle, or pixels of the picture.
+        std::optional<VECTOR2> hundred;
+        MATERIAL_FRAME record;
+        layer.RefreshFrames();
+        if (!material->uvInPercent && layer.GetFrameRecord(0, record))
+            hundred = VECTOR2{std::abs(record.texel.x) * particle.x, std::abs(record.texel.y) * particle.y} * 100;
+        frame.SetMaterialSize(particle, hundred);
+        frame.SetLocked(layer.locked);
         frame.Draw(0, 0);
         batch.AddForm(centre, frame, kFrameColour);
     }

@@ -17,6 +17,7 @@ class QPainter;
 
 namespace Zuverida {
 
+class CMaterial;
 class CParticlesDoc;
 class CTimelineMaterial;
 class CTrack;
@@ -30,9 +31,9 @@ public:
     LayerForms(const LayerForms&) = delete;
     LayerForms& operator=(const LayerForms&) = delete;
 
-    /// Brings the forms in line with the layers of `composition` (none without one) and lays them out: the
-    /// particle of `particleSize` pixels at a zoom of 1 lies at `centre`, in window pixels.
-    void Sync(CTimelineMaterial* composition, VECTOR2 particleSize, VECTOR2 centre, float zoom);
+    /// Brings the forms in line with the layers of `material` (none without one) and lays them out: its particle
+    /// lies at `centre`, in window pixels.
+    void Sync(CMaterial* material, VECTOR2 centre, float zoom);
     /// What the last `Sync` laid out.
     void Paint(QPainter& painter) const;
     /// For when the objects are replaced: the forms refer to layers.

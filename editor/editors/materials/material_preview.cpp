@@ -94,9 +94,8 @@ void CTVMaterial::paintEvent(QPaintEvent*)
 
     if (layerForms) {
         const QPointF middle = rect().center();
-        layerForms->Sync(material ? &material->composition : nullptr,
-                         material ? VECTOR2{material->particleWidth, material->particleHeight} : VECTOR2{},
-                         {static_cast<float>(middle.x()), static_cast<float>(middle.y())}, static_cast<float>(zoom));
+        layerForms->Sync(material, {static_cast<float>(middle.x()), static_cast<float>(middle.y())},
+                         static_cast<float>(zoom));
         layerForms->Paint(painter);
     }
 }

@@ -71,13 +71,19 @@ std::optional<VECTOR2> CFormRectangleTrack::GetMaterialSize() const
 VECTOR2 CFormRectangleTrack::ToUnits(const KeyVector& value) const
 {
     const VECTOR2 v{static_cast<float>(value.x), static_cast<float>(value.y)};
-    const std::optional<VECTOR2> size = GetMaterialSize();
+    const std::optional<VECTOR2> size = GetPositionHundred();
     return size ? VECTOR2{v.x * size->x * 0.01f, v.y * size->y * 0.01f} : v;
+}
+
+std::optional<VECTOR2> CFormRectangleTrack::GetPositionHundred() const
+{
+    const std::optional<VECTOR2> size = GetMaterialSize();
+    return size && positionHundred ? positionHundred : size;
 }
 
 VECTOR2 CFormRectangleTrack::FromUnits(VECTOR2 units) const
 {
-    const std::optional<VECTOR2> size = GetMaterialSize();
+    const std::optional<VECTOR2> size = GetPositionHundred();
     if (!size)
         return units;
     return {size->x > 0 ? units.x * 100 / size->x : 0, size->y > 0 ? units.y * 100 / size->y : 0};

@@ -38,7 +38,12 @@ public:
     VECTOR2 GetSize() const;
     /// What the layers of a material are measured in, the size that a layer's picture covers at a scale of 100: by
     /// default the composition's size.
-    void SetMaterialSize(VECTOR2 size) { materialSize = size; }
+    /// `hundred` is what a position or an anchor of 100 spans, by default that size.
+    void SetMaterialSize(VECTOR2 size, std::optional<VECTOR2> hundred = std::nullopt)
+    {
+        materialSize = size;
+        positionHundred = hundred;
+    }
     /// A layer of a material whose parent is another layer of it is neither drawn nor hit.
     bool IsHiddenByParent() const;
 
@@ -47,6 +52,8 @@ protected:
     const TRACK_STATE& Evaluate() const;
     /// While the track is a layer of a material, its position and anchor are per cent of the material's size.
     std::optional<VECTOR2> GetMaterialSize() const;
+    /// What a position or an anchor of 100 spans in a material; nothing outside one.
+    std::optional<VECTOR2> GetPositionHundred() const;
     /// That of the track, or of the material for one of its layers.
     VECTOR2 GetBaseSize() const;
     VECTOR2 ToUnits(const KeyVector& value) const;
@@ -55,6 +62,7 @@ protected:
 private:
     CTrack& track;
     std::optional<VECTOR2> materialSize;
+    std::optional<VECTOR2> positionHundred;
 };
 
 /// Sets the value that a key array has at the track's current frame: in the key there, in a new key when there is

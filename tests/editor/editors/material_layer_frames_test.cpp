@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace Zuverida {
 namespace {
 
@@ -134,6 +136,36 @@ TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParti
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{0, 0, 0}));
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().scale), (VECTOR3{100, 100, 100}));
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().rotation).x, 0);
+    });
+}
+
+TEST_F(MaterialLayerFrames, WithPositionsInPixelsTheFrameStillMovesAsFarAsThePicture)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        CMaterial& material = *editor.GetSelectedMaterial();
+        material.particleWidth = 200;
+        material.particleHeight = 100;
+        material.uvInPercent = false;
+        material.RefreshLayers();
+        preview.SetZoom(1);
+        Repaint(preview);
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        Drag(preview, centre + QPoint(40, 20), {30, 10}, true);
+        CTrackMaterial& layer = Layer(editor);
+        MATERIAL_FRAME record;
+        ASSERT_TRUE(layer.GetFrameRecord(0, record));
+        ASSERT_NE(std::abs(record.texel.x * 200), 1.0f) << "the picture must differ from the particle in size";
+        // Pixels of the picture: 30 pixels of a particle that shows the whole picture on 200.
+        const VECTOR3 position = ValueOf(layer.GetTransform().position);
+        EXPECT_NEAR(position.x, 30 / (std::abs(record.texel.x) * 200), 0.01);
+        EXPECT_NEAR(position.y, 10 / (std::abs(record.texel.y) * 100), 0.01);
+        layer.MarkStepsForRebuild();
+        layer.BuildTransformSteps(*editor.GetSelectedMaterial());
+        MATERIAL_STEP_CONTEXT context;
+        const QuadCoordinates corners = layer.ApplyToQuad(context, 0, record);
+        EXPECT_NEAR(corners[0].x * 200, -30, 0.01);
+        EXPECT_NEAR(corners[0].y * 100, -10, 0.01);
     });
 }
 
