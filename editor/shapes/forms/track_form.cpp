@@ -89,6 +89,19 @@ VECTOR2 CFormRectangleTrack::FromUnits(VECTOR2 units) const
     return {size->x > 0 ? units.x * 100 / size->x : 0, size->y > 0 ? units.y * 100 / size->y : 0};
 }
 
+VECTOR2 CFormRectangleTrack::AnchorScale() const
+{
+    // A material's layer grows about its anchor, which moves out with it; elsewhere the anchor keeps its place.
+    if (!GetMaterialSize())
+        return {1, 1};
+    constexpr double kLeast = 0.0001;
+    const auto factor = [](double percent) {
+        const double fraction = percent / 100;
+        return static_cast<float>(std::abs(fraction) < kLeast ? std::copysign(kLeast, fraction) : fraction);
+    };
+    return {factor(track.state.scale.x), factor(track.state.scale.y)};
+}
+
 void CFormRectangleTrack::Rebuild()
 {
     const TRACK_STATE& state = Evaluate();
@@ -96,7 +109,8 @@ void CFormRectangleTrack::Rebuild()
     const float w = size.x / 2, h = size.y / 2;
     PlaceCorners({{{-w, -h}, {w, -h}, {w, h}, {-w, h}}});
     data.pivot = ToUnits(state.position);
-    data.pivotOffset = -ToUnits(state.anchor);
+    const VECTOR2 anchor = ToUnits(state.anchor), grown = AnchorScale();
+    data.pivotOffset = {-anchor.x * grown.x, -anchor.y * grown.y};
     data.angle = state.angle;
     data.scale = 1;
 }
@@ -156,7 +170,8 @@ void CFormRectangleTrack::OnEdited(int code)
         break;
     case 1: {
         writePosition(data.pivot);
-        const VECTOR2 anchor = FromUnits(-data.pivotOffset);
+        const VECTOR2 grown = AnchorScale();
+        const VECTOR2 anchor = FromUnits({-data.pivotOffset.x / grown.x, -data.pivotOffset.y / grown.y});
         if (anchor.x != track.state.anchor.x || anchor.y != track.state.anchor.y)
             SetValueAtCurrentFrame(track, transform.anchor, {anchor.x, anchor.y, track.state.anchor.z});
         break;

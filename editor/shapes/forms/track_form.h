@@ -54,6 +54,8 @@ protected:
     std::optional<VECTOR2> GetMaterialSize() const;
     /// What a position or an anchor of 100 spans in a material; nothing outside one.
     std::optional<VECTOR2> GetPositionHundred() const;
+    /// How much the anchor's distance from the picture's centre grows with the scale.
+    VECTOR2 AnchorScale() const;
     /// That of the track, or of the material for one of its layers.
     VECTOR2 GetBaseSize() const;
     VECTOR2 ToUnits(const KeyVector& value) const;

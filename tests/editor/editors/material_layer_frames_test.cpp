@@ -169,6 +169,52 @@ TEST_F(MaterialLayerFrames, WithPositionsInPixelsTheFrameStillMovesAsFarAsThePic
     });
 }
 
+TEST_F(MaterialLayerFrames, AScaledLayerWithAnAnchorIsFramedWhereThePreviewDrawsIt)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        editor.GetSelectedMaterial()->particleWidth = 200;
+        editor.GetSelectedMaterial()->particleHeight = 100;
+        preview.SetZoom(1);
+        CTrackMaterial& layer = Layer(editor);
+        layer.GetTransform().scale.value = {200, 50, 100};
+        layer.GetTransform().anchor.value = {10, 20, 0};
+        layer.GetTransform().position.value = {5, 0, 0};
+        layer.MarkStepsForRebuild();
+        Repaint(preview);
+
+        // Where the picture's corners lie on the particle, from the corners of the particle in the picture.
+        layer.BuildTransformSteps(*editor.GetSelectedMaterial());
+        MATERIAL_FRAME record;
+        ASSERT_TRUE(layer.GetFrameRecord(0, record));
+        MATERIAL_STEP_CONTEXT context;
+        const QuadCoordinates corners = layer.ApplyToQuad(context, 0, record);
+        const VECTOR2 step = corners[2] - corners[0];
+        const auto particleAt = [&](float u, float v) {
+            return VECTOR2{(-0.5f + (u - corners[0].x) / step.x) * 200, (-0.5f + (v - corners[0].y) / step.y) * 100};
+        };
+        const VECTOR2 topLeft = particleAt(0, 0), bottomRight = particleAt(1, 1);
+        const FRECT shown = preview.GetLayerForms()->GetEditor().GetForm(0).GetViewRect();
+        EXPECT_NEAR(shown.left, topLeft.x, 0.5);
+        EXPECT_NEAR(shown.top, topLeft.y, 0.5);
+        EXPECT_NEAR(shown.right, bottomRight.x, 0.5);
+        EXPECT_NEAR(shown.bottom, bottomRight.y, 0.5);
+
+        // Its pivot cross moves the anchor and leaves the picture where it was.
+        const QPointF middle = preview.rect().center();
+        const QPoint pivot(static_cast<int>(std::lround(middle.x() + 10)), static_cast<int>(std::lround(middle.y())));
+        Click(preview, pivot + QPoint(30, 10));
+        Drag(preview, pivot, {20, 10});
+        const VECTOR3 anchor = ValueOf(Layer(editor).GetTransform().anchor);
+        EXPECT_NEAR(anchor.x, 10 + 20.0 / 2 * 100 / 200, 0.01) << "20 pixels of a picture twice as wide";
+        EXPECT_NEAR(anchor.y, 20 + 10.0 / 0.5 * 100 / 100, 0.01);
+        EXPECT_NEAR(ValueOf(Layer(editor).GetTransform().position).x, 15, 0.01);
+        const FRECT after = preview.GetLayerForms()->GetEditor().GetForm(0).GetViewRect();
+        EXPECT_NEAR(after.left, shown.left, 0.5);
+        EXPECT_NEAR(after.top, shown.top, 0.5);
+    });
+}
+
 TEST_F(MaterialLayerFrames, ALayerThatFollowsAnotherShowsNoFrameOfItsOwn)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
