@@ -1,6 +1,8 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/physics_items.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -273,6 +275,40 @@ TEST_F(EmitterTrackFormTest, AFlatSelectedSquareHasARingThatTurnsItTheShortWay)
     emitter.locked = true;
     Repaint();
     EXPECT_TRUE(ItemsOf(emitter, kScreenRing).empty());
+}
+
+TEST_F(EmitterManipulatorTest, AFlatObstaclesRingTurnsItInTheDocumentAsOneStep)
+{
+    auto item = std::make_shared<CObstacle>();
+    document.GetRootFolder().InsertChild(item);
+    document.Select({item.get()});
+    QCoreApplication::processEvents();
+    Repaint();
+    // Undo replaces the objects, so the form is looked up afresh.
+    const auto form = [this]() -> const CFormEmitter* {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (const auto* found = dynamic_cast<const CFormEmitter*>(&editor.GetForm(i)))
+                return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(form()) << "the obstacle's own track has its square";
+    const QPoint centre = scene.GetView().ProjectPoint({0, 0, 0})->toPoint();
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                      static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    ASSERT_TRUE(form());
+    EXPECT_NEAR(form()->GetTrack().GetTransform().rotation.value.x, 90, 0.01);
+    ExpectOneUndoStep();
+    Repaint();
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->GetTrack().GetTransform().rotation.value.x, 0);
 }
 
 TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
