@@ -40,11 +40,12 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
     commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
                                         [&document] { return document.GetSelectedParticles() != nullptr; }});
     commands.Bind(Command::TailSettings, {[&document, &parent] { RunTailDialog(document, &parent); }});
-    commands.Bind(Command::LevelsOfDetail, {[&document, &parent] { RunLodDialog(document, &parent); },
-                                            [&document] {
-                                                const CItem2* item = document.GetSelectedObject();
-                                                return item && (item->IsParticleSystem() || item->IsFolder());
-                                            }});
+    commands.Bind(Command::LevelsOfDetail,
+                  {[&commands, &document, &parent] { RunLodDialog(document, commands, &parent); },
+                   [&document] {
+                       const CItem2* item = document.GetSelectedObject();
+                       return item && (item->IsParticleSystem() || item->IsFolder());
+                   }});
 }
 
 }  // namespace Zuverida

@@ -1,30 +1,42 @@
 #include "editor/dialogs/levels/lod_dialog.h"
 
+#include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "editor/curves/parametr_wnd.h"
+#include "editor/dialogs/levels/lod_view.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
-#include "editor/sceneview/scene_window.h"
+#include "editor/properties/curve_icons.h"
 #include "editor/tree/model/identifiers.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/folder.h"
+#include "engine/runtime/lod/lod_switch.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 namespace Zuverida {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
+constexpr int kLineRole = Qt::UserRole + 1;
 constexpr const char* kStateFile = "lod1.pto";
 constexpr int kScenePeriod = 300;
+constexpr int kFactorId = 1438;
+constexpr int kCurveWindowHeight = 160;
 
 QPushButton* MakeButton(int id, const char* key)
 {
@@ -32,6 +44,53 @@ QPushButton* MakeButton(int id, const char* key)
     button->setObjectName(QString::number(id));
     button->setAutoDefault(false);
     return button;
+}
+
+/// A variant's copy of a particle type's curve starts as the type's own, and changes nothing until it is switched on.
+void CopyAsUnchanged(CParamLib& copy, const CParamLib& own)
+{
+    copy.CopyFrom(own);
+    copy.shown = false;
+    copy.lodScaled = false;
+    copy.lodScale = 1.0f;
+}
+
+/// A variant's definition for `emitter`: a type for each of its types, whose curves change nothing yet.
+std::shared_ptr<CParticleSystemLib> MakeVariantDefinition(const CParticleSystemLib& emitter)
+{
+    auto definition = std::make_shared<CParticleSystemLib>();
+    definition->CreatePreviewEmitter(emitter);
+    for (const auto& type : definition->GetParticlesTypes()) {
+        for (int number = 0; number < CParticlesLib::kParamCount; ++number)
+            type->GetParam(number)->shown = false;
+    }
+    return definition;
+}
+
+/// Gives the variant's definition the types of `emitter` in the same order: the changes of a type that it has move
+/// to that type's place, a type that it lacks is added with its curves unchanged, and what is left over is dropped.
+void AlignDefinition(CParticleSystemLib& definition, const CParticleSystemLib& emitter)
+{
+    for (int index = 0; index < emitter.GetParticlesTypeCount(); ++index) {
+        const CParticlesLib& own = *emitter.GetParticlesType(index);
+        int found = -1;
+        for (int place = index; place < definition.GetParticlesTypeCount() && found < 0; ++place)
+            found = definition.GetParticlesType(place)->key == own.key ? place : -1;
+        if (found == index)
+            continue;
+        if (found > index) {
+            definition.AddParticlesType(definition.RemoveParticlesTypeAt(found), index);
+            continue;
+        }
+        CParticlesLib* added = definition.InsertParticlesType(index);
+        if (!added)
+            return;
+        added->key = own.key;
+        for (int number = 0; number < CParticlesLib::kParamCount; ++number)
+            CopyAsUnchanged(*added->GetParam(number), *const_cast<CParticlesLib&>(own).GetParam(number));
+    }
+    while (definition.GetParticlesTypeCount() > emitter.GetParticlesTypeCount())
+        definition.RemoveParticlesTypeAt(definition.GetParticlesTypeCount() - 1);
 }
 
 /// Whether the variant's definition has a type for each of `emitter`'s, in the same order.
@@ -48,9 +107,11 @@ bool FollowsTypes(const CParticleSystemLib& definition, const CParticleSystemLib
 
 }  // namespace
 
-CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
+CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope& scope, CItem2& item, QWidget* parent)
     : CDialogValuer(Text("LOD Dialog"), parent), document(document), item(item), levels(new QListWidget),
-      variants(new QComboBox), shownLevel(new QComboBox), others(new QTreeWidget)
+      variants(new QComboBox), shownLevel(new QComboBox), others(new QTreeWidget), curves(new QTreeWidget),
+      curveWindow(new CParametrWnd({document, commands, GraphOwner::Particles, &graphHost}, {0})), upper(new QWidget),
+      preview(std::make_unique<ScenePreview>(document))
 {
     edited.push_back(&item);
     if (item.IsFolder()) {
@@ -63,12 +124,19 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
         saved.push_back(each->lods);
     AlignGroup();
 
+    // The dialog's own scene plays the item; the main window's stands still meanwhile.
+    scope.UseSceneWindow(parent);
+    sceneWindow = new CTVLOD(*preview);
+    sceneWindow->setObjectName("5");
+    sceneWindow->setMinimumSize(420, 360);
+
     // The levels.
     auto* levelGroup = new QGroupBox(Text("LOD Levels Info"));
     levelGroup->setObjectName("1612");
     auto* levelRows = new QVBoxLayout(levelGroup);
     levels->setObjectName("1611");
-    levels->setMinimumSize(160, 120);
+    levels->setMinimumSize(160, 96);
+    levels->setMaximumHeight(120);
     levelRows->addWidget(levels);
     auto* levelButtons = new QHBoxLayout;
     QPushButton* addLevel = MakeButton(1362, "LOD Add Level");
@@ -118,6 +186,9 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
                             }};
     CValuer* timeValuer = controls.AddValuer(1616, {ValueKind::TwoDecimals, 0, 10, 0.1}, time);
     QWidget* timeRow = Labelled(Text("LOD Time"), timeValuer);
+    QSizePolicy keepRoom = timeRow->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    timeRow->setSizePolicy(keepRoom);
     variantRows->addWidget(timeRow);
     const ValueBinding useOther{[this] { return CurrentVariant() && CurrentVariant()->useOtherEmitter ? 1.0 : 0.0; },
                                 [this](double value) {
@@ -127,10 +198,43 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
                                 }};
     QCheckBox* other = controls.AddCheckBox(1230, Text("LOD Other Emitter"), useOther);
     variantRows->addWidget(other);
+    // In one place, the emitters that may stand in, or the curves that the variant changes.
     others->setObjectName("1395");
     others->setHeaderHidden(true);
-    others->setMinimumHeight(140);
-    variantRows->addWidget(others);
+    others->setMinimumSize(260, 200);
+    variantRows->addWidget(others, 1);
+    curves->setObjectName("1396");
+    curves->setHeaderHidden(true);
+    curves->setMinimumSize(260, 200);
+    curves->setIconSize({16, 16});
+    variantRows->addWidget(curves, 1);
+
+    // How the selected curve changes: by a factor, or by a curve of its own.
+    const ValueBinding byFactor{[this] {
+                                    const CParamLib* curve = GetSelectedCurve();
+                                    return curve && curve->shown && curve->lodScaled ? 1.0 : 0.0;
+                                },
+                                [this](double value) { SetUseFactor(value != 0); }};
+    useFactor = controls.AddCheckBox(kFactorId, Text("LOD Diagram Factor"), byFactor);
+    const ValueBinding factor{[this] {
+                                  const CParamLib* curve = GetSelectedCurve();
+                                  return curve && curve->shown && curve->lodScaled ? double{curve->lodScale} : 0.0;
+                              },
+                              [this](double value) {
+                                  CParamLib* curve = GetSelectedCurve();
+                                  if (curve && curve->shown && curve->lodScaled)
+                                      curve->lodScale = static_cast<float>(value);
+                              }};
+    CValuer* factorValuer = controls.AddValuer(kFactorId, {ValueKind::TwoDecimals, 0.01, 99, 0.01}, factor);
+    factorValuer->setMinimumWidth(60);
+    auto* factorRow = new QWidget;
+    auto* factorLine = new QHBoxLayout(factorRow);
+    factorLine->setContentsMargins({});
+    factorLine->addWidget(useFactor);
+    factorLine->addWidget(factorValuer);
+    factorLine->addStretch();
+    factorRow->setSizePolicy(keepRoom);
+    variantRows->addWidget(factorRow);
 
     // Which level the editor shows whatever the distance.
     const ValueBinding always = BindField([this]() -> auto& { return Main().alwaysShow; });
@@ -139,29 +243,64 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
     auto* showRow = new QHBoxLayout;
     showRow->addWidget(showAlways);
     showRow->addWidget(shownLevel);
-    showRow->addSpacing(24);
-    // Where the scene's camera stands, so that the level for that distance shows.
+    showRow->addStretch();
+    // Where the preview's camera stands, so that the level for that distance shows.
     const ValueBinding camera{[this] { return GetCameraDistance(); },
                               [this](double value) { SetCameraDistance(value); }};
     CValuer* cameraValuer = controls.AddValuer(1620, {ValueKind::TwoDecimals, 0, 56000, 1}, camera);
-    showRow->addWidget(Labelled(Text("LOD Camera Distance"), cameraValuer));
-    showRow->addStretch();
+    cameraValuer->setMinimumWidth(80);
+    auto* cameraRow = new QHBoxLayout;
+    cameraRow->addWidget(Labelled(Text("LOD Camera Distance"), cameraValuer));
+    cameraRow->addStretch();
 
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(levelGroup);
-    columns->addWidget(variantGroup, 1);
-    GetForm().addRow(columns);
-    GetForm().addRow(showRow);
+    auto* controlColumn = new QVBoxLayout;
+    controlColumn->addWidget(levelGroup);
+    controlColumn->addWidget(variantGroup, 1);
+    controlColumn->addLayout(showRow);
+    controlColumn->addLayout(cameraRow);
+    auto* columns = new QHBoxLayout(upper);
+    columns->setContentsMargins({});
+    columns->addLayout(controlColumn);
+    columns->addWidget(sceneWindow, 1);
+    GetForm().addRow(upper);
+
+    // The curve that the selected line stands for, as the current variant has it.
+    curveWindow->setObjectName("Diagram");
+    curveWindow->SetCurveSource([this](int) -> CParamLib* {
+        CParamLib* curve = GetSelectedCurve();
+        return curve && curve->shown && !curve->lodScaled ? curve : nullptr;
+    });
+    curveWindow->hide();
+    GetForm().addRow(curveWindow);
+    graphHost.SetWindow(curveWindow);
+    graphHost.layOut = [this] { LayOutCurveWindow(); };
+    // With a host the window leaves following the document to the dialog.
+    connect(&document, &CParticlesDoc::ViewsOutdated, this, [this] {
+        if (curveWindow->isVisible()) {
+            curveWindow->DropModel();
+            curveWindow->Refresh();
+        }
+    });
 
     const auto hasLevel = [this] { return CurrentLevel() != nullptr; };
     const auto hasVariant = [this] { return CurrentVariant() != nullptr; };
     for (QWidget* control : {static_cast<QWidget*>(removeLevel), static_cast<QWidget*>(distanceValuer),
                              static_cast<QWidget*>(variantGroup)})
         controls.EnableWhen(control, hasLevel);
-    for (QWidget* control : {static_cast<QWidget*>(removeVariant), static_cast<QWidget*>(timeValuer),
-                             static_cast<QWidget*>(other), static_cast<QWidget*>(variants)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(removeVariant), static_cast<QWidget*>(timeValuer), static_cast<QWidget*>(other),
+          static_cast<QWidget*>(variants), static_cast<QWidget*>(curves)})
         controls.EnableWhen(control, hasVariant);
     controls.ShowWhen(timeRow, hasVariant);
+    controls.ShowWhen(factorRow, [this] { return CurrentVariant() && !CurrentVariant()->useOtherEmitter; });
+    controls.EnableWhen(useFactor, [this] {
+        const CParamLib* curve = GetSelectedCurve();
+        return curve && curve->shown;
+    });
+    controls.EnableWhen(factorValuer, [this] {
+        const CParamLib* curve = GetSelectedCurve();
+        return curve && curve->shown && curve->lodScaled;
+    });
     controls.EnableWhen(shownLevel, [this] { return Main().alwaysShow; });
 
     connect(addLevel, &QPushButton::clicked, this, [this] {
@@ -217,25 +356,60 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent)
         if (!refreshing)
             OnOtherEmitterChosen();
     });
+    connect(curves, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row) {
+        const QVariant line = row->data(0, kLineRole);
+        if (refreshing || !line.isValid())
+            return;
+        SwitchCurve(curveLines[static_cast<std::size_t>(line.toInt())], row->checkState(0) == Qt::Checked);
+    });
+    connect(curves, &QTreeWidget::currentItemChanged, this, [this] {
+        if (refreshing)
+            return;
+        controls.Refresh();
+        ShowCurveWindow();
+    });
     controls.onEdited = [this] { RefreshVariants(); };
 
+    BuildCurveTree();
     RefreshShowLevels();
     RefreshLevels();
     RestoreDialogRect(*this, kStateFile);
     shown = saved;
+    shownStandIns = Main().CollectOtherEmitters(document.GetRootFolder());
     savedView = item.view;
     savedCamera = item.camera;
     shownCameraDistance = GetCameraDistance();
-    setProperty(kScenePreviewingDialog, true);
     connect(&sceneTimer, &QTimer::timeout, this, [this] { FollowInScene(); });
     sceneTimer.start(kScenePeriod);
+    qApp->installEventFilter(this);
 }
 
 CDialogLOD::~CDialogLOD()
 {
-    SaveDialogRect(*this, kStateFile);
+    qApp->removeEventFilter(this);
+    sceneTimer.stop();
+    if (!fullSize)
+        SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetCurveWindowHeight());
+    // The window shows the preview, which must outlive it.
+    delete sceneWindow;
     item.view = savedView;
     item.camera = savedCamera;
+}
+
+bool CDialogLOD::eventFilter(QObject* watched, QEvent* event)
+{
+    // Home plays the preview from the beginning, as in the scene window, whichever control but a typed value has the
+    // focus.
+    if (event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (press.key() == Qt::Key_Home && !(press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && target &&
+            target->window() == this && !qobject_cast<QLineEdit*>(target)) {
+            sceneWindow->Restart();
+            return true;
+        }
+    }
+    return CDialogValuer::eventFilter(watched, event);
 }
 
 double CDialogLOD::GetCameraDistance() const
@@ -248,9 +422,8 @@ void CDialogLOD::SetCameraDistance(double distance)
     const float zoom = distance == 0 ? 0 : std::abs(Camera::kDefaultDistance / static_cast<float>(distance));
     if (zoom == item.view.zoom)
         return;
-    auto* scene = parentWidget() ? parentWidget()->findChild<CTV*>() : nullptr;
-    if (scene && scene->GetPreview().GetScene().GetOwner() == &item) {
-        scene->SetZoom(zoom, true);
+    if (sceneWindow->GetPreview().GetScene().GetOwner() == &item) {
+        sceneWindow->SetZoom(zoom, true);
     } else {
         item.view.zoom = zoom;
         item.camera.SetDistanceFromScale(zoom);
@@ -295,11 +468,10 @@ void CDialogLOD::AlignGroup()
             child.levels[level].currentVariant = group.levels[level].currentVariant;
             for (CLODVariant& variant : child.levels[level].variants) {
                 // The changes of a variant follow the child's own types.
-                if (!variant.emitter || !FollowsTypes(*variant.emitter, emitter)) {
-                    auto definition = std::make_shared<CParticleSystemLib>();
-                    definition->CreatePreviewEmitter(emitter);
-                    variant.SetShared(std::move(definition));
-                }
+                if (!variant.emitter)
+                    variant.SetShared(MakeVariantDefinition(emitter));
+                else if (!FollowsTypes(*variant.emitter, emitter))
+                    AlignDefinition(*variant.emitter, emitter);
             }
         }
     }
@@ -347,11 +519,191 @@ void CDialogLOD::RefreshVariants()
         variants->setCurrentIndex(level->currentVariant);
     }
     const CLODVariant* variant = CurrentVariant();
-    others->setVisible(variant && variant->useOtherEmitter);
-    if (others->isVisible())
+    const bool standsIn = variant && variant->useOtherEmitter;
+    others->setVisible(standsIn);
+    curves->setVisible(!standsIn);
+    if (standsIn)
         BuildOtherEmitters();
     refreshing = false;
+    RefreshCurveChecks();
     controls.Refresh();
+    ShowCurveWindow();
+}
+
+void CDialogLOD::BuildCurveTree()
+{
+    refreshing = true;
+    curves->clear();
+    curveLines.clear();
+    const bool isGroup = edited.size() > 1 || !item.IsParticleSystem();
+    for (std::size_t index = 0; index < edited.size(); ++index) {
+        if (!edited[index]->IsParticleSystem())
+            continue;
+        auto& emitter = static_cast<CParticleSystemLib&>(*edited[index]);
+        QTreeWidgetItem* under = curves->invisibleRootItem();
+        // In a group, each emitter has curves of its own.
+        if (isGroup) {
+            under = new QTreeWidgetItem(under, {ToQt(emitter.name)});
+            under->setFlags(Qt::ItemIsEnabled);
+        }
+        for (int type = 0; type < emitter.GetParticlesTypeCount(); ++type) {
+            CParticlesLib& particles = *emitter.GetParticlesType(type);
+            auto* group = new QTreeWidgetItem(under, {ToQt(particles.name)});
+            group->setIcon(0, GetIcon("diagram_group"));
+            group->setFlags(Qt::ItemIsEnabled);
+            const int first = static_cast<int>(ParticleParam::Life);
+            const int end = static_cast<int>(particles.HasChildTypes() ? ParticleParam::Count : ParticleParam::Shape);
+            for (int parameter = first; parameter < end; ++parameter) {
+                auto* row = new QTreeWidgetItem(group, {Text(kParticlesCurveKeys[parameter - first])});
+                row->setIcon(0, GetCurveIcon(*particles.GetParam(parameter)));
+                row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                row->setCheckState(0, Qt::Unchecked);
+                row->setData(0, kLineRole, static_cast<int>(curveLines.size()));
+                curveLines.push_back({static_cast<int>(index), type, parameter});
+            }
+        }
+    }
+    curves->expandAll();
+    refreshing = false;
+}
+
+void CDialogLOD::RefreshCurveChecks()
+{
+    refreshing = true;
+    for (QTreeWidgetItemIterator row(curves); *row; ++row) {
+        const QVariant line = (*row)->data(0, kLineRole);
+        if (!line.isValid())
+            continue;
+        const CParamLib* curve = GetVariantCurve(curveLines[static_cast<std::size_t>(line.toInt())], false);
+        (*row)->setCheckState(0, curve && curve->shown ? Qt::Checked : Qt::Unchecked);
+    }
+    refreshing = false;
+}
+
+const CDialogLOD::CurveLine* CDialogLOD::GetSelectedLine() const
+{
+    const QTreeWidgetItem* row = curves->currentItem();
+    const QVariant line = row ? row->data(0, kLineRole) : QVariant();
+    return line.isValid() ? &curveLines[static_cast<std::size_t>(line.toInt())] : nullptr;
+}
+
+CParamLib* CDialogLOD::GetVariantCurve(const CurveLine& line, bool make)
+{
+    const CLOD* mainLevel = CurrentLevel();
+    if (!mainLevel || !CurrentVariant() || CurrentVariant()->useOtherEmitter)
+        return nullptr;
+    CLODs& lods = edited[static_cast<std::size_t>(line.emitter)]->lods;
+    const auto level = static_cast<std::size_t>(Main().currentLevel);
+    const auto place = static_cast<std::size_t>(mainLevel->currentVariant);
+    if (level >= lods.levels.size() || place >= lods.levels[level].variants.size())
+        return nullptr;
+    CLODVariant& variant = lods.levels[level].variants[place];
+    const auto& emitter = static_cast<const CParticleSystemLib&>(*edited[static_cast<std::size_t>(line.emitter)]);
+    const CParticlesLib* own = emitter.GetParticlesType(line.type);
+    if (!own)
+        return nullptr;
+    if (!variant.emitter) {
+        if (!make)
+            return nullptr;
+        variant.SetShared(MakeVariantDefinition(emitter));
+    }
+    CParticlesLib* type = variant.emitter->FindParticlesTypeByKeyPtr(own->key);
+    if (!type && make) {
+        AlignDefinition(*variant.emitter, emitter);
+        type = variant.emitter->FindParticlesTypeByKeyPtr(own->key);
+    }
+    return type ? type->GetParam(line.parameter) : nullptr;
+}
+
+CParamLib* CDialogLOD::GetSelectedCurve() const
+{
+    const CurveLine* line = GetSelectedLine();
+    return line ? const_cast<CDialogLOD*>(this)->GetVariantCurve(*line, false) : nullptr;
+}
+
+void CDialogLOD::SwitchCurve(const CurveLine& line, bool on)
+{
+    CParamLib* curve = GetVariantCurve(line, on);
+    if (curve)
+        curve->shown = on;
+    controls.Refresh();
+    ShowCurveWindow();
+}
+
+void CDialogLOD::SetUseFactor(bool on)
+{
+    const CurveLine* line = GetSelectedLine();
+    CParamLib* curve = line ? GetVariantCurve(*line, false) : nullptr;
+    if (!curve || !curve->shown)
+        return;
+    if (!on) {
+        // The curve of its own starts again as the emitter's, and the factor waits for the next time.
+        const float factor = curve->lodScale;
+        auto& emitter = static_cast<CParticleSystemLib&>(*edited[static_cast<std::size_t>(line->emitter)]);
+        CopyAsUnchanged(*curve, *emitter.GetParticlesType(line->type)->GetParam(line->parameter));
+        curve->shown = true;
+        curve->lodScale = factor;
+    }
+    curve->lodScaled = on;
+    ShowCurveWindow();
+}
+
+int CDialogLOD::GetCurveWindowHeight() const
+{
+    return curveWindow->isVisible() ? curveWindow->height() + GetForm().verticalSpacing() : 0;
+}
+
+void CDialogLOD::ShowCurveWindow()
+{
+    const CParamLib* curve = GetSelectedCurve();
+    const bool show = curve && curve->shown && !curve->lodScaled;
+    curveWindow->DropModel();
+    if (!show || curve != windowCurve) {
+        // Another curve opens in the normal state, as tall as the curve's window was last.
+        windowCurve = show ? curve : nullptr;
+        graphHost.Reset(show && curve->markedPoint > 0 ? curve->markedPoint : kCurveWindowHeight);
+    }
+    curveWindow->setVisible(show);
+    if (show)
+        LayOutCurveWindow();
+    else if (std::exchange(fullSize, false)) {
+        upper->show();
+        curveWindow->setMinimumWidth(0);
+        move(beforeFullSize.topLeft());
+        beforeFullSize = {};
+    }
+}
+
+void CDialogLOD::LayOutCurveWindow()
+{
+    const bool full = graphHost.GetState() == SizeState::Maximised;
+    if (full != fullSize) {
+        fullSize = full;
+        if (full) {
+            beforeFullSize = QRect(pos(), size());
+            aroundCurveWindow = height() - curveWindow->height() - upper->height() - GetForm().verticalSpacing();
+            curveWindow->setMinimumWidth(upper->width());
+        } else {
+            curveWindow->setMinimumWidth(0);
+        }
+        upper->setVisible(!full);
+    }
+    if (full) {
+        // The dialog spans the main window from top to bottom.
+        const QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect area = frame ? frame->frameGeometry() : screen()->availableGeometry();
+        const int titleBar = frameGeometry().height() - height();
+        curveWindow->setFixedHeight(
+            std::max(area.height() - titleBar - aroundCurveWindow, curveWindow->GetBaseHeight()));
+        move(pos().x(), area.top());
+    } else {
+        curveWindow->setFixedHeight(graphHost.GetHeight());
+    }
+    curveWindow->Refresh();
+    if (!full && !beforeFullSize.isNull()) {
+        move(beforeFullSize.topLeft());
+        beforeFullSize = {};
+    }
 }
 
 void CDialogLOD::BuildOtherEmitters()
@@ -428,6 +780,9 @@ void CDialogLOD::FollowInScene()
         shownCameraDistance = GetCameraDistance();
         controls.Refresh();
     }
+    // A drag in the dialog ends first: loading the effect anew would drop it.
+    if (QApplication::mouseButtons() != Qt::NoButton)
+        return;
     bool same = true;
     for (std::size_t index = 0; index < edited.size(); ++index)
         same = same && edited[index]->lods == shown[index];
@@ -435,6 +790,15 @@ void CDialogLOD::FollowInScene()
         return;
     for (std::size_t index = 0; index < edited.size(); ++index)
         shown[index] = edited[index]->lods;
+    const ShownScene& scene = preview->GetScene();
+    std::vector<CItem2*> standIns = Main().CollectOtherEmitters(document.GetRootFolder());
+    if (standIns == shownStandIns && scene.GetOwner() == &item) {
+        // The same emitters play; only their levels are new.
+        const ShownScene::ItemGuard guard(scene);
+        SetLods(scene.GetActiveEmitter(), item.lods);
+        return;
+    }
+    shownStandIns = std::move(standIns);
     document.UpdateViews();
 }
 
@@ -462,15 +826,15 @@ void CDialogLOD::reject()
     QDialog::reject();
 }
 
-void RunLodDialog(CParticlesDoc& document, QWidget* parent)
+void RunLodDialog(CParticlesDoc& document, Commands& commands, QWidget* parent)
 {
     CItem2* item = document.GetSelectedObject();
     if (!item || (!item->IsFolder() && !item->IsParticleSystem()))
         return;
     CDialogLOD::Result result;
     {
-        const DialogScope scope(document);
-        CDialogLOD dialog(document, *item, parent);
+        DialogScope scope(document);
+        CDialogLOD dialog(document, commands, scope, *item, parent);
         if (dialog.exec() != QDialog::Accepted)
             return document.UpdateViews();
         result = dialog.TakeResult();

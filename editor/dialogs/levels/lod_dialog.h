@@ -1,30 +1,51 @@
 #pragma once
 
+#include "editor/curves/dialog_graph_host.h"
 #include "editor/tree/icons/tree_images.h"
 #include "editor/widgets/dialog_ext.h"
 #include "engine/model/items/lod.h"
 
 #include <QTimer>
 
+#include <memory>
+
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
 
 namespace Zuverida {
 
+class CParametrWnd;
+class CParamLib;
+class CParticleSystemLib;
+class CTVLOD;
+class Commands;
+class DialogScope;
+class ScenePreview;
+
 /// The levels of detail of an emitter or of a group: the levels, each switched in from a camera distance, and their
-/// variants, each of which another 3D emitter of the project may stand in for. A group's emitters keep levels of the
-/// same shape as the group's. It edits the items' lists in place; OK records what changed as one undo step, and Cancel
-/// puts every list back. The window's place is kept in "lod1.pto".
+/// variants. Another 3D emitter of the project may stand in for a variant, or the variant changes some curves of the
+/// emitter's particle types: by a factor, or by a curve of its own, which the curve window at the bottom edits. A
+/// group's emitters keep levels of the same shape as the group's, and each has curves of its own in a variant.
+///
+/// It edits the items' lists in place, and plays the effect with them in a scene window of its own, whose camera the
+/// user can move away. OK records what changed as one undo step, and Cancel puts every list back. The window's place is
+/// kept in "lod1.pto".
 class CDialogLOD : public CDialogValuer {
 public:
-    /// `item` is an emitter or a folder.
-    CDialogLOD(CParticlesDoc& document, CItem2& item, QWidget* parent = nullptr);
+    /// `item` is an emitter or a folder. `commands` are the main window's: the curve window's Edit commands are bound
+    /// there.
+    CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope& scope, CItem2& item,
+               QWidget* parent = nullptr);
     /// Keeps the window's place in "lod1.pto" in the work folder.
     ~CDialogLOD() override;
 
     void accept() override;
     void reject() override;
+
+    CTVLOD& GetSceneWindow() const { return *sceneWindow; }
+    CParametrWnd& GetCurveWindow() const { return *curveWindow; }
 
     /// After OK: the items and their new lists, and the identifiers that items named as stand-ins were given (the
     /// items have their own lists and identifiers again until the opener records them).
@@ -35,7 +56,17 @@ public:
     };
     Result TakeResult() { return {std::move(edited), std::move(saved), std::move(givenIds)}; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// A curve of the curve tree: the edited emitter, its particle type and the parameter's number.
+    struct CurveLine {
+        int emitter = -1;
+        int type = -1;
+        int parameter = -1;
+    };
+
     CLODs& Main() const { return edited.front()->lods; }
     CLOD* CurrentLevel() const;
     CLODVariant* CurrentVariant() const;
@@ -50,9 +81,35 @@ private:
     void OnOtherEmitterChosen();
     /// Takes back the identifiers given while the dialog was open.
     void ForgetGivenIds();
-    /// Has the scene load the effect again when the lists differ from those it shows, so that it plays the levels
-    /// as they are now.
+
+    /// One line for each curve of each particle type of the edited emitters, under the type's name.
+    void BuildCurveTree();
+    /// The check marks of the curves that the current variant changes.
+    void RefreshCurveChecks();
+    /// The selected line of the curve tree; null for a type's or an emitter's line.
+    const CurveLine* GetSelectedLine() const;
+    /// The curve that the current variant has in place of the line's, or null. With `make`, the variant gets a
+    /// definition of its own when it has none, and a type for the line's type when it lacks one.
+    CParamLib* GetVariantCurve(const CurveLine& line, bool make);
+    CParamLib* GetSelectedCurve() const;
+    /// Switches the line's curve on or off for the current variant.
+    void SwitchCurve(const CurveLine& line, bool on);
+    /// The selected curve changes by a factor, or by a curve of its own, which starts as the emitter's.
+    void SetUseFactor(bool on);
+    /// Shows the curve window below the controls while the selected curve is changed by a curve of its own.
+    void ShowCurveWindow();
+    /// Gives the curve window the height of its state: maximised, it fills the dialog in place of the other controls
+    /// and spans the main window's height.
+    void LayOutCurveWindow();
+    /// The height that the curve window adds to the dialog while it is shown.
+    int GetCurveWindowHeight() const;
+
+    /// Has the preview play the levels as they are now, once no button is held: when the lists name the same
+    /// stand-ins as those that it plays, the levels are set again; otherwise the effect is loaded anew.
     void FollowInScene();
+    /// The camera distance that the scene's zoom of the item stands for.
+    double GetCameraDistance() const;
+    void SetCameraDistance(double distance);
 
     CParticlesDoc& document;
     CItem2& item;
@@ -65,24 +122,39 @@ private:
     QComboBox* variants;
     QComboBox* shownLevel;
     QTreeWidget* others;
+    QTreeWidget* curves;
+    QCheckBox* useFactor = nullptr;
+    /// Keeps the curve window's size state and height; it fills the dialog when it is maximised.
+    DialogGraphHost graphHost;
+    CParametrWnd* curveWindow;
+    /// The controls above the curve window, hidden while it fills the dialog.
+    QWidget* upper;
+    /// Where the dialog stood before the curve window filled it.
+    QRect beforeFullSize;
+    /// The dialog's height less the curve window's, while it fills the dialog.
+    int aroundCurveWindow = 0;
+    bool fullSize = false;
+    /// The curve that the curve window was last opened for.
+    const CParamLib* windowCurve = nullptr;
     std::vector<TreeNode> otherNodes;
+    std::vector<CurveLine> curveLines;
     TreeImages images;
     bool refreshing = false;
-    /// The camera distance that the scene's zoom of the item stands for.
-    double GetCameraDistance() const;
-    void SetCameraDistance(double distance);
 
+    std::unique_ptr<ScenePreview> preview;
+    CTVLOD* sceneWindow;
     /// How the scene showed the item when the dialog opened; it shows it so again when the dialog closes.
     ViewFactors savedView;
     Camera savedCamera;
     double shownCameraDistance = 0;
-    /// The lists that the scene was last loaded with.
+    /// The lists that the preview last played, and the stand-ins that it was loaded with.
     std::vector<CLODs> shown;
-    /// Gathers the edits of a drag, so that the scene is not loaded again on every pixel.
+    std::vector<CItem2*> shownStandIns;
+    /// Gathers the edits of a drag, so that the preview is not loaded again on every pixel.
     QTimer sceneTimer;
 };
 
 /// Levels of Detail: see `CDialogLOD`.
-void RunLodDialog(CParticlesDoc& document, QWidget* parent);
+void RunLodDialog(CParticlesDoc& document, Commands& commands, QWidget* parent);
 
 }  // namespace Zuverida

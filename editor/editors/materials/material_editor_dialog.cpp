@@ -146,6 +146,12 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
 
     preview->getMaterial = [this] { return GetSelectedMaterial(); };
     preview->getTime = [this] { return trackWindow->GetTimeline().GetTime(); };
+    // The layers' frames in the preview, which the mouse moves, scales and turns.
+    preview->EnableLayerForms(run.GetDocument());
+    preview->onLayersEdited = [this] {
+        trackWindow->update();
+        UpdateControls();
+    };
 
     connect(materialList, &QComboBox::activated, this,
             [this](int index) { SelectEntry(materialList->itemData(index).toInt()); });

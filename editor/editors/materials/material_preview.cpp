@@ -1,8 +1,10 @@
 #include "editor/editors/materials/material_preview.h"
 
 #include "editor/content/picture_files.h"
+#include "editor/sceneview/layer_forms.h"
 #include "engine/graphics/materials/material.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
@@ -38,6 +40,14 @@ CTVMaterial::CTVMaterial(QWidget* parent) : QWidget(parent)
 {
     setObjectName("5");
     setMinimumSize(120, 90);
+}
+
+CTVMaterial::~CTVMaterial() = default;
+
+void CTVMaterial::EnableLayerForms(CParticlesDoc& document)
+{
+    layerForms = std::make_unique<LayerForms>(document);
+    setMouseTracking(true);
 }
 
 CTrackMaterial* CTVMaterial::ChooseLayer(CMaterial& material)
@@ -81,6 +91,40 @@ void CTVMaterial::paintEvent(QPaintEvent*)
     painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, alpha));
     painter.setPen(QPen(Qt::red, 1));
     painter.drawRect(frame);
+
+    if (layerForms) {
+        const QPointF middle = rect().center();
+        layerForms->Sync(material, {static_cast<float>(middle.x()), static_cast<float>(middle.y())},
+                         static_cast<float>(zoom));
+        layerForms->Paint(painter);
+    }
+}
+
+void CTVMaterial::mousePressEvent(QMouseEvent* event)
+{
+    if (layerForms && layerForms->Press(event->button(), event->modifiers(), event->position().toPoint()))
+        update();
+    QWidget::mousePressEvent(event);
+}
+
+void CTVMaterial::mouseMoveEvent(QMouseEvent* event)
+{
+    if (layerForms && layerForms->Move(event->buttons(), event->modifiers(), event->position().toPoint())) {
+        update();
+        if (layerForms->IsDragging() && onLayersEdited)
+            onLayersEdited();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CTVMaterial::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (layerForms && layerForms->Release(event->button(), event->modifiers(), event->position().toPoint())) {
+        update();
+        if (onLayersEdited)
+            onLayersEdited();
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void CTVMaterial::DrawLayer(QPainter& painter, CMaterial& material, CTrackMaterial& layer, const QRectF& frame)

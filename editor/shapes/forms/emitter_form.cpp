@@ -63,6 +63,12 @@ void CFormEmitter::Draw(int dx, int dy)
             item.p0 = centre + VECTOR2{std::cos(a), std::sin(a)} * r;
             item.p1 = centre + VECTOR2{std::cos(b), std::sin(b)} * r;
         }
+        // A selected square that may turn has the ring in the screen's plane, with a pointer at its direction.
+        if (IsSelected() && Rotatable() && !IsLocked()) {
+            const bool turning = activeItem == kScreenRing;
+            liner.BuildScreenRing(centre, turning ? liner.GetRotationValue() : static_cast<float>(-data.angle),
+                                  turning);
+        }
         return;
     }
     if (!Editable())
@@ -82,6 +88,15 @@ void CFormEmitter::HitTest(float x, float y, FORM_HIT& hit)
     if (hit.kind != FormHitKind::None)
         return;
     if (!Is3d()) {
+        // The ring lies partly over the square, and is hit first.
+        if (liner.HitTest(x, y) == kScreenRing) {
+            hit.kind = FormHitKind::Manipulator;
+            hit.manipulatorId = kScreenRing;
+            hit.grabX = x;
+            hit.grabY = y;
+            hitPoint = {x, y};
+            return;
+        }
         CFormRectangleTrack::HitTest(x, y, hit);
         return;
     }
@@ -99,7 +114,9 @@ void CFormEmitter::BeginManipulatorDrag(int id)
     activeItem = id;
     startPosition = GetPivot3d();
     startOrientation = GetOrientation();
-    if (!IsAxis(id))
+    if (id == kScreenRing)
+        liner.BeginRotation(id, hitPoint.x, hitPoint.y, static_cast<float>(-data.angle));
+    else if (!IsAxis(id))
         liner.BeginRotation(id, hitPoint.x, hitPoint.y, 0);
 }
 
@@ -118,6 +135,10 @@ std::optional<int> CFormEmitter::DragManipulator(int id, VECTOR2 pixels)
     const float change = liner.DragRotation(at.x, at.y);
     if (change == 0)
         return std::nullopt;
+    if (id == kScreenRing) {
+        data.angle = -liner.GetRotationValue();
+        return 4;
+    }
     SetOrientation(CLiner::TurnAboutRing(startOrientation, id, liner.GetRotationValue()));
     return 4;
 }
@@ -131,7 +152,7 @@ void CFormEmitter::EndManipulatorDrag()
 void CFormEmitter::OnEdited(int code)
 {
     if (!Is3d()) {
-        if (code == 2)
+        if (code == 2 || code == 4)
             SetValueAtCurrentFrame(GetTrack(), GetTrack().GetTransform().rotation, {-data.angle, 0, 0});
         else
             CFormRectangleTrack::OnEdited(code);

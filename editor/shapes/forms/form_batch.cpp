@@ -45,7 +45,7 @@ void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
 
 void FormBatch::AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture)
 {
-    if (!picture || form.GetPointCount() < 4)
+    if (!picture || form.GetPointCount() < 4 || !form.IsVisible())
         return;
     const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Fill& fill = fills.emplace_back();
@@ -256,6 +256,8 @@ void FormBatch::AddLinerLines(VECTOR2 offset, const CLiner& liner)
 
 void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour)
 {
+    if (!form.IsVisible())
+        return;
     AddFormOutline(offset, form, colour);
     AddPointMarkers(offset, form, 0xFF4040FF, 0xFFFF4040, 0xFF000000);
     AddPivotMarker(offset, form, 0xFFFFFFFF);

@@ -36,12 +36,20 @@ CFormRectangleTrack::CFormRectangleTrack(CTrack& shownTrack, bool is3d) : CForm(
     Rebuild();
 }
 
+VECTOR2 CFormRectangleTrack::GetBaseSize() const
+{
+    // At a scale of 100 a layer's picture covers the whole material.
+    if (const std::optional<VECTOR2> material = GetMaterialSize())
+        return *material;
+    const TrackSize size = track.GetSize();
+    return {static_cast<float>(size.width), static_cast<float>(size.height)};
+}
+
 VECTOR2 CFormRectangleTrack::GetSize() const
 {
-    const TrackSize size = track.GetSize();
+    const VECTOR2 size = GetBaseSize();
     const TRACK_STATE& state = track.state;
-    return {static_cast<float>(size.width * state.scale.x / 100),
-            static_cast<float>(size.height * state.scale.y / 100)};
+    return {static_cast<float>(size.x * state.scale.x / 100), static_cast<float>(size.y * state.scale.y / 100)};
 }
 
 const TRACK_STATE& CFormRectangleTrack::Evaluate() const
@@ -54,6 +62,8 @@ std::optional<VECTOR2> CFormRectangleTrack::GetMaterialSize() const
     const CTimeline& timeline = track.GetTimeline();
     if (!dynamic_cast<const CTimelineMaterial*>(&timeline))
         return std::nullopt;
+    if (materialSize)
+        return materialSize;
     return VECTOR2{static_cast<float>(timeline.GetProperties().width),
                    static_cast<float>(timeline.GetProperties().height)};
 }
@@ -61,16 +71,35 @@ std::optional<VECTOR2> CFormRectangleTrack::GetMaterialSize() const
 VECTOR2 CFormRectangleTrack::ToUnits(const KeyVector& value) const
 {
     const VECTOR2 v{static_cast<float>(value.x), static_cast<float>(value.y)};
-    const std::optional<VECTOR2> size = GetMaterialSize();
+    const std::optional<VECTOR2> size = GetPositionHundred();
     return size ? VECTOR2{v.x * size->x * 0.01f, v.y * size->y * 0.01f} : v;
+}
+
+std::optional<VECTOR2> CFormRectangleTrack::GetPositionHundred() const
+{
+    const std::optional<VECTOR2> size = GetMaterialSize();
+    return size && positionHundred ? positionHundred : size;
 }
 
 VECTOR2 CFormRectangleTrack::FromUnits(VECTOR2 units) const
 {
-    const std::optional<VECTOR2> size = GetMaterialSize();
+    const std::optional<VECTOR2> size = GetPositionHundred();
     if (!size)
         return units;
     return {size->x > 0 ? units.x * 100 / size->x : 0, size->y > 0 ? units.y * 100 / size->y : 0};
+}
+
+VECTOR2 CFormRectangleTrack::AnchorScale() const
+{
+    // A material's layer grows about its anchor, which moves out with it; elsewhere the anchor keeps its place.
+    if (!GetMaterialSize())
+        return {1, 1};
+    constexpr double kLeast = 0.0001;
+    const auto factor = [](double percent) {
+        const double fraction = percent / 100;
+        return static_cast<float>(std::abs(fraction) < kLeast ? std::copysign(kLeast, fraction) : fraction);
+    };
+    return {factor(track.state.scale.x), factor(track.state.scale.y)};
 }
 
 void CFormRectangleTrack::Rebuild()
@@ -80,13 +109,23 @@ void CFormRectangleTrack::Rebuild()
     const float w = size.x / 2, h = size.y / 2;
     PlaceCorners({{{-w, -h}, {w, -h}, {w, h}, {-w, h}}});
     data.pivot = ToUnits(state.position);
-    data.pivotOffset = -ToUnits(state.anchor);
+    const VECTOR2 anchor = ToUnits(state.anchor), grown = AnchorScale();
+    data.pivotOffset = {-anchor.x * grown.x, -anchor.y * grown.y};
     data.angle = state.angle;
     data.scale = 1;
 }
 
+bool CFormRectangleTrack::IsHiddenByParent() const
+{
+    return GetMaterialSize() && track.parentId != CTrack::kNoParent && track.parentId != track.id &&
+           track.GetTimeline().FindTrackById(track.parentId) >= 0;
+}
+
 void CFormRectangleTrack::Draw(int dx, int dy)
 {
+    // While a material is edited, a layer that follows another shows nothing of its own: the picture lies where its
+    // parent's transform puts it.
+    SetVisible(!IsHiddenByParent());
     // What can be changed follows the keys: a track that is locked offers nothing.
     const bool free = !track.locked;
     SetViewFlags(free, free, free, free);
@@ -131,7 +170,8 @@ void CFormRectangleTrack::OnEdited(int code)
         break;
     case 1: {
         writePosition(data.pivot);
-        const VECTOR2 anchor = FromUnits(-data.pivotOffset);
+        const VECTOR2 grown = AnchorScale();
+        const VECTOR2 anchor = FromUnits({-data.pivotOffset.x / grown.x, -data.pivotOffset.y / grown.y});
         if (anchor.x != track.state.anchor.x || anchor.y != track.state.anchor.y)
             SetValueAtCurrentFrame(track, transform.anchor, {anchor.x, anchor.y, track.state.anchor.z});
         break;
@@ -141,7 +181,7 @@ void CFormRectangleTrack::OnEdited(int code)
         break;
     case 3: {
         const FRECT bounds = GetBounds();
-        const TrackSize size = track.GetSize();
+        const VECTOR2 size = GetBaseSize();
         if (track.GetType() == TrackType::Obstacle) {
             // An obstacle's square stands for its largest side, which takes the new width; the scale is its size.
             KeyVector scale = track.state.scale;
@@ -153,10 +193,10 @@ void CFormRectangleTrack::OnEdited(int code)
             if (!transform.scale.HasKeys())
                 track.AddKeyAtCurrentTime(transform.scale);
             SetValueAtCurrentFrame(track, transform.scale, scale);
-        } else if (size.width > 0 && size.height > 0) {
+        } else if (size.x > 0 && size.y > 0) {
             SetValueAtCurrentFrame(
                 track, transform.scale,
-                {Width(bounds) * 100.0 / size.width, Height(bounds) * 100.0 / size.height, track.state.scale.z});
+                {Width(bounds) * 100.0 / size.x, Height(bounds) * 100.0 / size.y, track.state.scale.z});
         }
         // The frame resize keeps the rectangle's centre where it was drawn; so does the position.
         const VECTOR2 centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};

@@ -36,17 +36,35 @@ public:
     virtual void Rebuild();
     /// The size of the shown rectangle, in scene units.
     VECTOR2 GetSize() const;
+    /// What the layers of a material are measured in, the size that a layer's picture covers at a scale of 100: by
+    /// default the composition's size.
+    /// `hundred` is what a position or an anchor of 100 spans, by default that size.
+    void SetMaterialSize(VECTOR2 size, std::optional<VECTOR2> hundred = std::nullopt)
+    {
+        materialSize = size;
+        positionHundred = hundred;
+    }
+    /// A layer of a material whose parent is another layer of it is neither drawn nor hit.
+    bool IsHiddenByParent() const;
 
 protected:
     /// Evaluates the track at the timeline's current frame.
     const TRACK_STATE& Evaluate() const;
     /// While the track is a layer of a material, its position and anchor are per cent of the material's size.
     std::optional<VECTOR2> GetMaterialSize() const;
+    /// What a position or an anchor of 100 spans in a material; nothing outside one.
+    std::optional<VECTOR2> GetPositionHundred() const;
+    /// How much the anchor's distance from the picture's centre grows with the scale.
+    VECTOR2 AnchorScale() const;
+    /// That of the track, or of the material for one of its layers.
+    VECTOR2 GetBaseSize() const;
     VECTOR2 ToUnits(const KeyVector& value) const;
     VECTOR2 FromUnits(VECTOR2 units) const;
 
 private:
     CTrack& track;
+    std::optional<VECTOR2> materialSize;
+    std::optional<VECTOR2> positionHundred;
 };
 
 /// Sets the value that a key array has at the track's current frame: in the key there, in a new key when there is

@@ -1,11 +1,14 @@
 #include "editor/base/folders.h"
+#include "editor/base/language.h"
 #include "editor/dialogs/levels/lod_dialog.h"
+#include "editor/dialogs/levels/lod_view.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "engine/runtime/emitter.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
+#include "tests/support/running_effect.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -51,7 +54,59 @@ protected:
     {
         Answering(work, [&] { frame.GetCommands().Run(Command::LevelsOfDetail); });
     }
+
+    /// A 3D emitter "Near" at the end of the project, selected, with particles of size 10 and full visibility.
+    CParticleSystemLib& AddNear()
+    {
+        const auto near = MakeEmitter("Near");
+        SetShape(*near, ShapeKind::Circle, 10, 10, true);
+        TypeBuilder(*near, "Dot").Life(1).Size(10);
+        SetConstant(near->GetParticlesType(0)->Curve(ParticleParam::Visibility), 100);
+        document.GetRootFolder().InsertChild(near);
+        document.UpdateViews();
+        Select({{static_cast<int>(document.GetRootFolder().Children().size()) - 1}});
+        return *near;
+    }
+
+    /// Selects the line of a curve in the curve tree, below the line `under` when it is given, and switches it on or
+    /// off with the space bar.
+    static void SwitchCurve(QDialog& dialog, const char* key, const char* under = nullptr)
+    {
+        auto* tree = dialog.findChild<QTreeWidget*>("1396");
+        ASSERT_TRUE(tree && tree->isVisible() && tree->isEnabled());
+        QTreeWidgetItem* line = nullptr;
+        for (QTreeWidgetItemIterator row(tree); *row && !line; ++row) {
+            const bool below = !under || ((*row)->parent() && (*row)->parent()->parent() &&
+                                          (*row)->parent()->parent()->text(0) == under);
+            line = (*row)->text(0) == Text(key) && below ? *row : nullptr;
+        }
+        ASSERT_TRUE(line) << key;
+        tree->scrollToItem(line);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(line).center());
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+    }
+
+    /// Waits until the dialog's preview shows a level.
+    static bool WaitForLevel(const CTVLOD& preview, int level)
+    {
+        for (int wait = 0; wait < 100 && preview.GetShownLevel() != level; ++wait)
+            QTest::qWait(30);
+        return preview.GetShownLevel() == level;
+    }
 };
+
+/// The sizes and alpha values of the particles of the first type of a game's emitter.
+std::vector<std::pair<float, int>> LibraryParticles(int emitter)
+{
+    std::vector<std::pair<float, int>> found;
+    EXPECT_EQ(Doruv_LockParticlesType(Doruv_GetEmitter(emitter, 0), 0), DORUV_SUCCESS);
+    DORUV_PARTICLE particle;
+    while (Doruv_GetNextParticle(&particle) == DORUV_SUCCESS)
+        found.emplace_back(particle.size, static_cast<int>(particle.color >> 24));
+    Doruv_UnlockParticlesType();
+    return found;
+}
 
 TEST_F(LodDialog, LevelsOfAGroupReachItsEmittersAsOneStep)
 {
@@ -147,8 +202,9 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
 
     InLod([&](QDialog& dialog) {
         pickFar(dialog);
-        // The scene follows while the dialog is open: the stand-in is loaded after the group's own emitters.
+        // The preview follows while the dialog is open: the stand-in is loaded after the group's own emitters.
         QTest::qWait(400);
+        EXPECT_EQ(dynamic_cast<CDialogLOD&>(dialog).GetSceneWindow().GetEmitter().GetEmitterCount(), 3);
         EXPECT_EQ(ShownParts(), 3);
         ClickButton(dialog, 1);
     });
@@ -250,6 +306,208 @@ TEST_F(LodDialog, ALevelReachesTheLibrary)
         }
     }
     Doruv_DestroyAll();
+}
+
+// A variant that changes the emitter's curves: the size over life by a factor, the visibility by a curve of its own
+// that is drawn in the dialog's curve window. The dialog's preview plays the level once its camera is farther away, and
+// so does a game.
+TEST_F(LodDialog, AVariantsCurveAndFactorReachThePreviewAndTheLibrary)
+{
+    const CParticleSystemLib& near = AddNear();
+    const CParamLib& visibility = near.GetParticlesType(0)->Curve(ParticleParam::Visibility);
+    const float full = visibility.GetPoint(0, 0)->position.y;
+    const int steps = CountSteps();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        ClickButton(dialog, 1362);
+        Enter(dialog, 1440, "500");
+        ClickButton(dialog, 1617);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("1438")->isEnabled()) << "no curve is on yet";
+
+        SwitchCurve(dialog, "DLSize");
+        ASSERT_TRUE(dialog.GetCurveWindow().isVisible()) << "a curve that is on starts as a curve of its own";
+        ClickButton(dialog, 1438);
+        EXPECT_FALSE(dialog.GetCurveWindow().isVisible()) << "a factor needs no curve";
+        Enter(dialog, 1438, "3");
+
+        SwitchCurve(dialog, "DVisible");
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        const CParamLib* own = graph->GetParam();
+        ASSERT_TRUE(own);
+        ASSERT_NE(own, &visibility) << "the variant's copy is drawn";
+        // Both bounds of the visibility go down to a half, one after the other.
+        for (int line = 0; line < own->GetCurveCount(); ++line)
+            Drag(At({0, full}), At({0, full / 2}));
+        for (int line = 0; line < own->GetCurveCount(); ++line)
+            EXPECT_NEAR(own->GetPoint(line, 0)->position.y, full / 2, full / 50) << line;
+        EXPECT_EQ(visibility.GetPoint(0, 0)->position.y, full) << "the emitter's own curve stays";
+
+        // The preview's camera moves away, past the level, and back.
+        const CTVLOD& preview = dialog.GetSceneWindow();
+        Enter(dialog, 1620, "900");
+        EXPECT_TRUE(WaitForLevel(preview, 1));
+        Enter(dialog, 1620, "50");
+        EXPECT_TRUE(WaitForLevel(preview, 0));
+        Capture(dialog, "lod_curves");
+        ClickButton(dialog, 1);
+    });
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int file = Doruv_OpenFile(folder.Path("game.ptc").c_str());
+    for (const float distance : {100.0f, 900.0f}) {
+        const DORUV_CAMERA camera{DORUV_CAMERA_FREE, {0, 0, -distance}, {0, 0, 1}};
+        Doruv_SetCamera(&camera);
+        const int emitter = Doruv_LoadEmitter(file, "Near");
+        for (int step = 0; step < 15; ++step)
+            Doruv_Update(emitter, 20);
+        const std::vector<std::pair<float, int>> particles = LibraryParticles(emitter);
+        ASSERT_FALSE(particles.empty()) << distance;
+        for (const auto& [size, alpha] : particles) {
+            if (distance < 500) {
+                EXPECT_FLOAT_EQ(size, 10) << distance;
+                EXPECT_EQ(alpha, 255) << distance;
+            } else {
+                EXPECT_NEAR(size, 30, 0.01) << distance;
+                EXPECT_NEAR(alpha, 127, 6) << distance;
+            }
+        }
+    }
+    Doruv_DestroyAll();
+}
+
+// Without "Use factor" a curve that is on is a curve of its own again, which starts as the emitter's; the factor waits
+// for the next time. Cancel takes every change back, the variant's definition too.
+TEST_F(LodDialog, ClearingTheFactorStartsTheCurveAgainAndCancelPutsAllBack)
+{
+    CParticleSystemLib& near = AddNear();
+    CLOD& level = near.lods.levels[near.lods.AddEntry()];
+    level.AddVariant();
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DVisible");
+        ASSERT_TRUE(near.lods.levels[0].variants[0].emitter) << "the variant has a definition of its own now";
+        CParamLib& curve =
+            near.lods.levels[0].variants[0].emitter->GetParticlesType(0)->Curve(ParticleParam::Visibility);
+        EXPECT_TRUE(curve.shown);
+        ClickButton(dialog, 1438);
+        Enter(dialog, 1438, "0.25");
+        EXPECT_FLOAT_EQ(curve.lodScale, 0.25f);
+        SetConstant(curve, 10);  // as if drawn before the factor was chosen
+        ClickButton(dialog, 1438);
+        EXPECT_FALSE(curve.lodScaled);
+        EXPECT_EQ(curve, near.GetParticlesType(0)->Curve(ParticleParam::Visibility));
+        EXPECT_FLOAT_EQ(curve.lodScale, 0.25f);
+        EXPECT_TRUE(dialog.GetCurveWindow().isVisible());
+        EXPECT_EQ(dialog.GetCurveWindow().GetParam(), &curve);
+        EXPECT_EQ(dialog.findChild<CValuer*>("1438")->GetText(), "0.00") << "no factor is used";
+
+        // Home plays the preview from the beginning, also from the curve tree.
+        const CDoruvEmitter& playing = dialog.GetSceneWindow().GetEmitter();
+        QTest::qWait(400);
+        const double played = playing.GetTime();
+        ASSERT_GT(played, 200);
+        QTest::keyClick(dialog.findChild<QTreeWidget*>("1396")->viewport(), Qt::Key_Home);
+        EXPECT_LT(playing.GetTime(), played / 2);
+
+        // Switched off, the curve changes nothing and has no window.
+        SwitchCurve(dialog, "DVisible");
+        EXPECT_FALSE(curve.shown);
+        EXPECT_FALSE(dialog.GetCurveWindow().isVisible());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("1438")->isEnabled());
+
+        // A variant for which another emitter stands in has neither curves nor factors.
+        auto* other = dialog.findChild<QCheckBox*>("1230");
+        QTest::mouseClick(other, Qt::LeftButton, {}, {6, other->height() / 2});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.findChild<QTreeWidget*>("1396")->isVisible());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("1438")->isVisible());
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+}
+
+// In a group each emitter has curves of its own in a variant, and a variant's changes follow the types of its emitter
+// when they were reordered since.
+TEST_F(LodDialog, EachEmitterOfAGroupHasItsOwnCurves)
+{
+    auto& smoke = static_cast<CParticleSystemLib&>(*Group().Children()[1]);
+    TypeBuilder(smoke, "Ash").Life(2);
+    CLODs& group = Group().lods;
+    group.levels[group.AddEntry()].AddVariant();
+    ListOf(1) = group;
+    // A variant made when Ash came first, which changes Ash's size.
+    auto definition = std::make_shared<CParticleSystemLib>();
+    for (const int type : {1, 0}) {
+        CParticlesLib& copy = *definition->InsertParticlesType();
+        copy.key = smoke.GetParticlesType(type)->key;
+        for (int number = 0; number < CParticlesLib::kParamCount; ++number)
+            copy.GetParam(number)->shown = false;
+    }
+    definition->GetParticlesType(0)->Curve(ParticleParam::Size).shown = true;
+    ListOf(1).levels[0].variants[0].SetShared(definition);
+
+    InLod([&](QDialog& dialog) {
+        auto* tree = dialog.findChild<QTreeWidget*>("1396");
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), "Flames");
+        EXPECT_EQ(tree->topLevelItem(1)->text(0), "Smoke");
+        ASSERT_EQ(tree->topLevelItem(1)->childCount(), 2);
+        const QTreeWidgetItem* ash = tree->topLevelItem(1)->child(1);
+        EXPECT_EQ(ash->text(0), "Ash");
+        for (int line = 0; line < ash->childCount(); ++line)
+            EXPECT_EQ(ash->child(line)->checkState(0) == Qt::Checked, ash->child(line)->text(0) == Text("DSize"))
+                << line;
+        SwitchCurve(dialog, "DVelocity", "Flames");
+        ClickButton(dialog, 1);
+    });
+    const CParticleSystemLib& flamesChanges = *ListOf(0).levels.at(0).variants.at(0).emitter;
+    EXPECT_TRUE(flamesChanges.GetParticlesType(0)->Curve(ParticleParam::Velocity).shown);
+    const CParticleSystemLib& smokeChanges = *ListOf(1).levels.at(0).variants.at(0).emitter;
+    ASSERT_EQ(smokeChanges.GetParticlesTypeCount(), 2);
+    EXPECT_EQ(smokeChanges.GetParticlesType(1)->key, smoke.GetParticlesType(1)->key);
+    EXPECT_TRUE(smokeChanges.GetParticlesType(1)->Curve(ParticleParam::Size).shown);
+    EXPECT_FALSE(smokeChanges.GetParticlesType(0)->Curve(ParticleParam::Velocity).shown);
+    EXPECT_FALSE(smokeChanges.GetParticlesType(0)->Curve(ParticleParam::Size).shown);
+}
+
+// The curve window's buttons: maximised, it fills the dialog in place of the other controls and spans the main window's
+// height; collapsed, it keeps only its title line; restored, the dialog is where it was.
+TEST_F(LodDialog, TheCurveWindowFillsTheDialogAndGivesItBack)
+{
+    CParticleSystemLib& near = AddNear();
+    near.lods.levels[near.lods.AddEntry()].AddVariant();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DVisible");
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        const QPoint place = dialog.pos();
+        const int normal = graph->height();
+        auto* levels = dialog.findChild<QWidget*>("1611");
+
+        Click(GraphCommand::Maximise);
+        QTest::qWait(50);
+        EXPECT_FALSE(levels->isVisible());
+        EXPECT_GT(graph->height(), normal + 200);
+        EXPECT_LE(dialog.frameGeometry().height(), frame.frameGeometry().height() + 1);
+        Click(GraphCommand::Restore);
+        QTest::qWait(50);
+        EXPECT_TRUE(levels->isVisible());
+        EXPECT_EQ(graph->height(), normal);
+        EXPECT_EQ(dialog.pos(), place);
+
+        Click(GraphCommand::Collapse);
+        EXPECT_EQ(graph->height(), GraphWindow::kCollapsedHeight);
+        Click(GraphCommand::Restore);
+        EXPECT_EQ(graph->height(), normal);
+        ClickButton(dialog, 2);
+    });
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
+#include "engine/model/items/folder.h"
+#include "engine/model/items/physics_items.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -237,6 +239,76 @@ TEST_F(EmitterTrackFormTest, AFlatObstacleTurnsTheWayItsSquareIsTurned)
     // The square is drawn as the obstacle now stands.
     Repaint();
     EXPECT_NEAR(FormOf(obstacle).GetAngle(), -angle, 1e-3);
+}
+
+TEST_F(EmitterTrackFormTest, AFlatSelectedSquareHasARingThatTurnsItTheShortWay)
+{
+    Show(false);
+    EXPECT_TRUE(ItemsOf(emitter, kScreenRing).empty()) << "no ring before the square is selected";
+    const QPoint centre = Pixel({50, 0, 0});
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    ASSERT_FALSE(ItemsOf(emitter, kScreenRing).empty());
+    EXPECT_TRUE(ItemsOf(obstacle, kScreenRing).empty()) << "only the selected square has one";
+
+    // A quarter turn along the ring, from its right to its top: counter-clockwise, a positive angle.
+    const auto way = [&](int from, int to) {
+        std::vector<QPoint> points;
+        for (int degrees = from; from < to ? degrees <= to : degrees >= to; degrees += from < to ? 10 : -10) {
+            const double radians = degrees * PI_D / 180;
+            points.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                             static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+        }
+        return points;
+    };
+    DragThrough(way(0, 90));
+    EXPECT_NEAR(emitter.GetTransform().rotation.value.x, 90, 0.01) << "it keeps to the quarter turn";
+    EXPECT_NEAR(FormOf(emitter).GetAngle(), -90, 0.01) << "the square is drawn turned";
+    EXPECT_EQ(Value(emitter.GetTransform().position), (VECTOR3{50, 0, 0})) << "a turn does not move it";
+
+    // Back across 0 by the short way: from its top to 30 degrees below its right.
+    DragThrough(way(90, -30));
+    EXPECT_NEAR(emitter.GetTransform().rotation.value.x, -30, 1) << "not round the long way";
+    EXPECT_EQ(emitter.GetTransform().rotation.GetKeyCount(), 0) << "without keys its own value turns";
+
+    // A locked track keeps its square, without a ring.
+    emitter.locked = true;
+    Repaint();
+    EXPECT_TRUE(ItemsOf(emitter, kScreenRing).empty());
+}
+
+TEST_F(EmitterManipulatorTest, AFlatObstaclesRingTurnsItInTheDocumentAsOneStep)
+{
+    auto item = std::make_shared<CObstacle>();
+    document.GetRootFolder().InsertChild(item);
+    document.Select({item.get()});
+    QCoreApplication::processEvents();
+    Repaint();
+    // Undo replaces the objects, so the form is looked up afresh.
+    const auto form = [this]() -> const CFormEmitter* {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (const auto* found = dynamic_cast<const CFormEmitter*>(&editor.GetForm(i)))
+                return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(form()) << "the obstacle's own track has its square";
+    const QPoint centre = scene.GetView().ProjectPoint({0, 0, 0})->toPoint();
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                      static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    ASSERT_TRUE(form());
+    EXPECT_NEAR(form()->GetTrack().GetTransform().rotation.value.x, 90, 0.01);
+    ExpectOneUndoStep();
+    Repaint();
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->GetTrack().GetTransform().rotation.value.x, 0);
 }
 
 TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)

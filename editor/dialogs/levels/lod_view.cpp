@@ -1,0 +1,41 @@
+#include "editor/dialogs/levels/lod_view.h"
+
+#include "editor/curves/time_marker.h"
+#include "engine/runtime/lod/lod_switch.h"
+
+#include <QMouseEvent>
+
+namespace Zuverida {
+
+int CTVLOD::GetShownLevel() const
+{
+    const CDoruvEmitter& emitter = GetEmitter();
+    return emitter.lods ? emitter.lods->GetCurrentLevel() : -1;
+}
+
+void CTVLOD::DrawStatistics(QPainter& /*painter*/, const SceneView& /*view*/)
+{
+    UpdateGraphTimeMarker(*window(), GetPreview().GetScene());
+}
+
+void CTVLOD::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CTVLOD::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CTVLOD::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CTVLOD::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+}  // namespace Zuverida

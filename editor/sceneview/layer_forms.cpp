@@ -1,0 +1,188 @@
+#include "editor/sceneview/layer_forms.h"
+
+#include "editor/document/document.h"
+#include "editor/shapes/forms/track_form.h"
+#include "engine/graphics/materials/material.h"
+#include "engine/graphics/materials/material_composition.h"
+#include "engine/graphics/materials/material_layer.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace Zuverida {
+namespace {
+
+QColor ToColour(Gpu::Argb argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0) |
+           (modifiers & Qt::ShiftModifier ? kShiftKey : 0) | (modifiers & Qt::ControlModifier ? kCtrlKey : 0);
+}
+
+}  // namespace
+
+LayerForms::LayerForms(CParticlesDoc& owner, CVectorEditor::Clock clock) : document(owner), editor(std::move(clock))
+{
+    replaced = QObject::connect(&document, &CParticlesDoc::ModelReplaced, [this] { Forget(); });
+}
+
+LayerForms::~LayerForms()
+{
+    QObject::disconnect(replaced);
+}
+
+void LayerForms::Forget()
+{
+    editor.RemoveAllForms();
+    shown.clear();
+    shownComposition = nullptr;
+    batch.Clear();
+    dragging = false;
+}
+
+CTrack* LayerForms::GetLayer(int form) const
+{
+    return form >= 0 && form < static_cast<int>(shown.size()) ? shown[form] : nullptr;
+}
+
+void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom)
+{
+    CTimelineMaterial* composition = material ? &material->composition : nullptr;
+    std::vector<CTrack*> wanted;
+    if (composition)
+        for (CTrackMaterial* layer : composition->GetLayers())
+            if (layer->enabled)
+                wanted.push_back(layer);
+    if (wanted != shown || composition != shownComposition) {
+        editor.RemoveAllForms();
+        dragging = false;
+        shown = wanted;
+        shownComposition = composition;
+        for (CTrack* layer : shown)
+            editor.InsertForm(std::make_unique<CFormRectangleTrack>(*layer));
+    }
+    centre = at;
+    editor.SetScale(zoom);
+    editor.SetView(centre, centre, 0, 0, false, false);
+    batch.Clear();
+    for (int i = 0; i < editor.GetFormCount(); ++i) {
+        auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
+        auto& layer = static_cast<CTrackMaterial&>(*shown[i]);
+        const VECTOR2 particle{material->particleWidth, material->particleHeight};
+        // Positions are per cent of the picture, which covers the particle, or pixels of the picture.
+        std::optional<VECTOR2> hundred;
+        MATERIAL_FRAME record;
+        layer.RefreshFrames();
+        if (!material->uvInPercent && layer.GetFrameRecord(0, record))
+            hundred = VECTOR2{std::abs(record.texel.x) * particle.x, std::abs(record.texel.y) * particle.y} * 100;
+        frame.SetMaterialSize(particle, hundred);
+        frame.SetLocked(layer.locked);
+        frame.Draw(0, 0);
+        batch.AddForm(centre, frame, kFrameColour);
+    }
+}
+
+void LayerForms::Paint(QPainter& painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const std::vector<Gpu::Vertex>& vertices = batch.GetVertices();
+    const auto point = [&](std::size_t i) { return QPointF(vertices[i].position.x, vertices[i].position.y); };
+    for (const FormBatch::Command& command : batch.GetCommands()) {
+        const std::size_t end = command.first + command.count;
+        switch (command.primitive) {
+        case Gpu::Primitive::Triangles:
+            painter.setPen(Qt::NoPen);
+            for (std::size_t i = command.first; i + 2 < end; i += 3) {
+                painter.setBrush(ToColour(vertices[i].colour));
+                painter.drawPolygon(QPolygonF({point(i), point(i + 1), point(i + 2)}));
+            }
+            break;
+        case Gpu::Primitive::Lines:
+            for (std::size_t i = command.first; i + 1 < end; i += 2) {
+                painter.setPen(QPen(ToColour(vertices[i].colour), 0));
+                painter.drawLine(point(i), point(i + 1));
+            }
+            break;
+        case Gpu::Primitive::LineStrip:
+            for (std::size_t i = command.first; i + 1 < end; ++i) {
+                painter.setPen(QPen(ToColour(vertices[i].colour), 0));
+                painter.drawLine(point(i), point(i + 1));
+            }
+            break;
+        }
+    }
+    painter.restore();
+}
+
+VECTOR2 LayerForms::ToViewUnits(QPoint point) const
+{
+    return VECTOR2{static_cast<float>(point.x()), static_cast<float>(point.y())} - centre;
+}
+
+void LayerForms::LayersEdited()
+{
+    for (CTrack* layer : shown)
+        if (auto* material = dynamic_cast<CTrackMaterial*>(layer))
+            material->MarkStepsForRebuild();
+}
+
+bool LayerForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    if (button == Qt::RightButton && dragging) {
+        editor.OnRButtonDown(Flags(button, modifiers), at.x, at.y);
+        return true;
+    }
+    if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
+        return false;
+    if (editor.HitAt(at.x, at.y).kind == FormHitKind::None) {
+        if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
+            editor.DeselectAll();
+        return false;
+    }
+    editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
+    dragging = true;
+    return true;
+}
+
+bool LayerForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point)
+{
+    const VECTOR2 at = ToViewUnits(point);
+    if (!dragging) {
+        if (buttons != Qt::NoButton)
+            return false;
+        const FORM_HIT before = editor.GetHighlight();
+        editor.OnMouseMove(0, at.x, at.y);
+        const FORM_HIT& after = editor.GetHighlight();
+        return before.kind != after.kind || before.form != after.form || before.corner != after.corner;
+    }
+    // The first change of a drag opens the document's undo record; releasing the button commits it.
+    document.BeginUndo();
+    editor.SetView(centre, centre, 0, 0, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
+    editor.OnMouseMove(Flags(buttons, modifiers), at.x, at.y);
+    if (editor.TakeEdited())
+        LayersEdited();
+    return true;
+}
+
+bool LayerForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point)
+{
+    if (!dragging || button != Qt::LeftButton)
+        return false;
+    const VECTOR2 at = ToViewUnits(point);
+    editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
+    dragging = false;
+    if (editor.TakeEdited())
+        LayersEdited();
+    document.CommitUndo();
+    return true;
+}
+
+}  // namespace Zuverida

@@ -1,0 +1,70 @@
+#pragma once
+
+// The frames of a material's layers, laid over the material editor's preview: each layer's picture as its keys
+// place it on the particle, which the mouse moves, scales and turns. Positions and anchors are written in per cent
+// of the particle's size, which a layer's picture covers at a scale of 100. A drag is one undo step of the document.
+
+#include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/vector_editor.h"
+
+#include <QMetaObject>
+#include <QPoint>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace Zuverida {
+
+class CMaterial;
+class CParticlesDoc;
+class CTimelineMaterial;
+class CTrack;
+
+class LayerForms {
+public:
+    static constexpr std::uint32_t kFrameColour = 0xFF80C0FF;
+
+    explicit LayerForms(CParticlesDoc& document, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
+    ~LayerForms();
+    LayerForms(const LayerForms&) = delete;
+    LayerForms& operator=(const LayerForms&) = delete;
+
+    /// Brings the forms in line with the layers of `material` (none without one) and lays them out: its particle
+    /// lies at `centre`, in window pixels.
+    void Sync(CMaterial* material, VECTOR2 centre, float zoom);
+    /// What the last `Sync` laid out.
+    void Paint(QPainter& painter) const;
+    /// For when the objects are replaced: the forms refer to layers.
+    void Forget();
+
+    /// Whether the editor took the press; a press on nothing of its own is left to the window.
+    bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+    /// Whether the picture looks different now.
+    bool Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point);
+    /// Whether the editor had the press.
+    bool Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+    bool IsDragging() const { return dragging; }
+
+    CVectorEditor& GetEditor() { return editor; }
+    const FormBatch& GetBatch() const { return batch; }
+    /// The track shown by a form of the editor.
+    CTrack* GetLayer(int form) const;
+
+private:
+    VECTOR2 ToViewUnits(QPoint point) const;
+    /// The keys changed: the layers compile them again.
+    void LayersEdited();
+
+    CParticlesDoc& document;
+    CVectorEditor editor;
+    FormBatch batch{editor};
+    std::vector<CTrack*> shown;
+    CTimelineMaterial* shownComposition = nullptr;
+    VECTOR2 centre;
+    bool dragging = false;
+    QMetaObject::Connection replaced;
+};
+
+}  // namespace Zuverida
