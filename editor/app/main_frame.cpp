@@ -20,6 +20,7 @@
 #include "editor/sceneview/view_process.h"
 #include "editor/screensaver/screensaver_dialog.h"
 #include "editor/shapes/drawing/shape_overlay.h"
+#include "editor/timeline/diagram_pane.h"
 #include "editor/timeline/timeline_pane.h"
 #include "editor/timeline/timeline_window.h"
 #include "editor/timeline/track_window.h"
@@ -108,6 +109,8 @@ void CMainFrame::CreatePanes()
 
     auto* properties = new CViewProperties(document, commands, GetPropertiesContents());
     panes->addWidget(properties);
+    // The curve that a diagram group of the track window names opens here.
+    new PropertiesDiagramPane(document, *properties);
     connect(&scene->GetSceneView(), &CTV::frameSwapped, properties,
             [this, scene] { UpdateGraphTimeMarker(*this, scene->GetPreview().GetScene()); });
 

@@ -66,15 +66,21 @@ bool IsEnabled(const Commands::Binding* binding)
 
 /// Home, End and the page keys move within a list or a field that has the focus, before they are commands of the
 /// timeline. Text fields take them by themselves; these controls would not.
+///
+/// Before a key is matched with the shortcuts, the commands are brought up to date with what the last click or key
+/// changed, so that a shortcut is not refused for a state that has passed.
 class FieldKeys : public QObject {
 public:
-    using QObject::QObject;
+    FieldKeys(QObject* parent, std::function<void()> refresh) : QObject(parent), refresh(std::move(refresh)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::ShortcutOverride)
             return false;
+        // Once a key, where it starts.
+        if (watched == QGuiApplication::focusObject())
+            refresh();
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool moves = key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp ||
                            key->key() == Qt::Key_PageDown;
@@ -85,6 +91,9 @@ protected:
             event->accept();
         return false;
     }
+
+private:
+    std::function<void()> refresh;
 };
 
 }  // namespace
@@ -102,7 +111,7 @@ Commands::Commands(QWidget& window) : window(window)
     }
     QObject::connect(
         qApp, &QApplication::focusChanged, &connections, [this] { Refresh(); }, Qt::QueuedConnection);
-    qApp->installEventFilter(new FieldKeys(&connections));
+    qApp->installEventFilter(new FieldKeys(&connections, [this] { Refresh(); }));
 }
 
 void Commands::Bind(Command command, Binding binding)

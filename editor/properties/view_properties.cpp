@@ -48,6 +48,12 @@ GraphWindow* CViewProperties::ScrollToWindow(const CParamLib& curve)
     return shownStack ? shownStack->ScrollToWindow(curve) : nullptr;
 }
 
+void CViewProperties::SetWindowState(GraphWindow& window, SizeState state)
+{
+    if (shownStack)
+        shownStack->SetWindowState(window, state);
+}
+
 void CViewProperties::OnModelReplaced()
 {
     DropModel();

@@ -22,6 +22,8 @@ public:
 
     /// Brings the graph of a curve of the selection into view; null when there is none.
     GraphWindow* ScrollToWindow(const CParamLib& curve);
+    /// Collapses or opens a window of the graphs shown.
+    void SetWindowState(GraphWindow& window, SizeState state);
 
     QSize sizeHint() const override { return {kDefaultWidth, 0}; }
 

@@ -281,23 +281,31 @@ CParticleSystemLib* GetResourceEmitter(const CTrackEmitter& track)
     return definition ? definition->emitter.get() : nullptr;
 }
 
+bool DiagramGroupsShow(const CPossibility& effects, const CParticleSystemLib* emitter)
+{
+    if (!emitter)
+        return effects.GetChildCount() == 0;
+    if (effects.GetChildCount() != 1)
+        return false;
+    const auto* shown = dynamic_cast<const CPossibilityEmitter*>(&effects.GetChild(0));
+    return shown && &shown->GetEmitter() == emitter && shown->name == emitter->name &&
+           Mirrors(*shown, *emitter, nullptr);
+}
+
+bool FillDiagramGroups(CPossibility& effects, CParticleSystemLib* emitter)
+{
+    if (DiagramGroupsShow(effects, emitter))
+        return false;
+    effects.DeleteChildren();
+    if (emitter)
+        effects.Insert(std::make_unique<CPossibilityEmitter>(*emitter));
+    return true;
+}
+
 void FillDiagramGroups(CTrackEmitter& track, const DiagramSource& source)
 {
-    CPossibility* effects = track.GetPropertyTree().FindGroup(GroupType::SpecialEffect);
-    if (!effects)
-        return;
-    CParticleSystemLib* emitter = source ? source(track) : nullptr;
-    if (emitter && effects->GetChildCount() == 1) {
-        const auto* shown = dynamic_cast<const CPossibilityEmitter*>(&effects->GetChild(0));
-        if (shown && &shown->GetEmitter() == emitter && shown->name == emitter->name &&
-            Mirrors(*shown, *emitter, nullptr))
-            return;
-    }
-    if (!emitter && effects->GetChildCount() == 0)
-        return;
-    effects->DeleteChildren();
-    if (emitter)
-        effects->Insert(std::make_unique<CPossibilityEmitter>(*emitter));
+    if (CPossibility* effects = track.GetPropertyTree().FindGroup(GroupType::SpecialEffect))
+        FillDiagramGroups(*effects, source ? source(track) : nullptr);
 }
 
 CMenuDiagram::CMenuDiagram(CPossibilityDiagram& group, QWidget* parent) : QMenu(parent), group(group)

@@ -134,6 +134,10 @@ CParticleSystemLib* GetResourceEmitter(const CTrackEmitter& track);
 /// Gives the track's special effects the groups of the emitter that `source` names, made again when that emitter or
 /// its types have changed since. Nothing for a track without the group.
 void FillDiagramGroups(CTrackEmitter& track, const DiagramSource& source);
+/// The same for any special effects group; answers whether its groups were made again.
+bool FillDiagramGroups(CPossibility& effects, CParticleSystemLib* emitter);
+/// Whether the groups of a special effects group are those of `emitter` as it is now (none for null).
+bool DiagramGroupsShow(const CPossibility& effects, const CParticleSystemLib* emitter);
 
 /// The popup of a group's curves, each with its picture, the chosen one marked by a black square.
 class CMenuDiagram : public QMenu {

@@ -18,6 +18,7 @@
 
 #include <QPainter>
 
+#include <cstdlib>
 #include <optional>
 
 namespace Zuverida {
@@ -528,6 +529,12 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
     case kColumnTime: {
         handled = true;
         const GridRect row{window.GetTimeOrigin(), cell.top, window.GetTimeRight(), cell.bottom};
+        // The end of a loop is taken within a pixel, before the keys.
+        if (keys.loop != KeyLoop::None && std::abs(px - GetLoopEndX(row)) <= 1) {
+            window.BeginLoopEndDrag(keys);
+            noDrag = true;
+            return true;
+        }
         const GridRect point{px, py, px, py};
         CKey* key = HitTestKey(&point, true, true, row);
         window.SetLastPressedKey(key, this);

@@ -12,6 +12,7 @@
 #include "editor/timeline/track_clipboard.h"
 #include "editor/timeline/track_toolbar.h"
 #include "editor/timeline/track_window.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/preview_playback.h"
 #include "engine/tracks/composition.h"
 
@@ -249,8 +250,14 @@ void TimelinePane::KeepViewState()
 
 bool TimelinePane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window && event->type() == QEvent::Paint)
+    if (watched == window && event->type() == QEvent::Paint) {
         KeepViewState();
+        // Rows opened or closed in the window want more room, or less.
+        if (const QSize needed = minimumSizeHint(); needed != askedSize) {
+            askedSize = needed;
+            updateGeometry();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -274,6 +281,9 @@ void TimelinePane::ShowSelection()
     window->SetCompactMode(true);
     window->HideHeaderElements();
     CItem2* item = GetShownItem();
+    // An emitter's own track lists the emitter's curves, as an emitter track does.
+    const bool diagramsChanged =
+        window->SetItemDiagrams(item && item->IsParticleSystem() ? static_cast<CParticleSystemLib*>(item) : nullptr);
     if (!item) {
         shownKey.clear();
         replacedKey.clear();
@@ -299,12 +309,14 @@ void TimelinePane::ShowSelection()
     std::string key = item->GetFullPath() + (is3d ? "|3d|" : "|2d|");
     for (const int index : document.GetPlace(document.GetSelection()).items)
         key += std::to_string(index) + '.';
-    const bool changed = key != shownKey || &window->GetTimeline() != &timeline;
+    // Rows built again for the same item keep its view and its time.
+    const bool sameItem = key == shownKey;
+    const bool changed = !sameItem || &window->GetTimeline() != &timeline || diagramsChanged;
     window->SetTimeline(&timeline);
     updateGeometry();
     if (changed) {
         shownKey = key;
-        RestoreViewState(key, key == replacedKey);
+        RestoreViewState(key, key == replacedKey || (sameItem && diagramsChanged));
     }
     replacedKey.clear();
 }

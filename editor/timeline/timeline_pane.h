@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <map>
@@ -57,6 +58,8 @@ private:
     QPointer<CTV> sceneAlive;
     CTrackWnd* window = nullptr;
     QWidget* objectControls = nullptr;
+    /// The least size last asked of the layout.
+    QSize askedSize;
     /// By the name and the place of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
     std::string shownKey;

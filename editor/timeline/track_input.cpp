@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zuverida {
@@ -366,8 +367,25 @@ void CTrackWnd::OnCellDrag(int dx, int keyFlags)
         DragBar(dx, keyFlags);
 }
 
+void CTrackWnd::DragLoopEnd(int dx)
+{
+    const int last = std::max(1, static_cast<int>(std::floor(timeline->GetDuration() / GetFrameTime() + 0.5)));
+    const int frames = std::clamp(static_cast<int>(std::floor(TimeAtX(dx) / GetFrameTime() + 0.5)), 1, last);
+    const double period = frames * GetFrameTime();
+    if (std::abs(period - loopEndKeys->loopPeriod) < GetFrameTime() / 1000)
+        return;
+    document.BeginUndo();
+    loopEndKeys->loopPeriod = period;
+    update();
+}
+
 void CTrackWnd::HandleMouseMove(int keyFlags, int x, int y)
 {
+    if (loopEndKeys && (keyFlags & kLeftButton)) {
+        DragLoopEnd(x - GetColumn(kColumnTime).x);
+        lastMouse = {x, y};
+        return;
+    }
     if (capturedHeader != kHeaderNone && (keyFlags & kLeftButton)) {
         DragHeader(x, y);
         lastMouse = {x, y};
@@ -393,7 +411,8 @@ void CTrackWnd::HandleLButtonUp(int keyFlags, int x, int y)
     OnElementChanged();
     if (capturedHeader != kHeaderNone)
         ReleaseHeader();
-    const bool dragging = draggedKey || barDragMode != -1;
+    const bool dragging = draggedKey || barDragMode != -1 || loopEndKeys;
+    loopEndKeys = nullptr;
     EndKeyDrag();
     EndBarDrag();
     if (dragging)

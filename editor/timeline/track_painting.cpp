@@ -342,6 +342,9 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
         painter.setPen(Qt::black);
         const QRect place(x + 2, g.ruler.top, metrics.horizontalAdvance("000:00m") + 4, g.ruler.Height());
         const QString text = FormatRulerLabel(t, fps, *chosen);
+        // A label that the end of the ruler would cut is left out, its mark alone stays.
+        if (place.left() + metrics.horizontalAdvance(text) > g.ruler.right + kMargin)
+            continue;
         // A label under the current-time box is drawn after the box, over it.
         if (place.intersects(markerBox))
             rulerLabels.push_back({place, text});

@@ -10,6 +10,7 @@
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
+#include "engine/curves/keys/property_kinds.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/tracks/track_kinds.h"
 
@@ -93,6 +94,7 @@ CTrackWnd::CTrackWnd(CParticlesDoc& document, QWidget* parent) : CGridPatternWnd
     connect(&document, &CParticlesDoc::ModelReplaced, this, [this] {
         Q_EMIT LeavingModel();
         SetTimeline(nullptr);
+        itemDiagrams.reset();
     });
 }
 
@@ -166,6 +168,7 @@ void CTrackWnd::resizeEvent(QResizeEvent* event)
 void CTrackWnd::ResetRowState()
 {
     EndKeyDrag();
+    loopEndKeys = nullptr;
     EndBarDrag();
     lastPressedKey = nullptr;
     if (IsEditing())
@@ -225,8 +228,30 @@ TrackRow* CTrackWnd::AddTrackRow(CTrack& track, int index, bool insert)
     for (int i = 0; i < tree.GetChildCount(); ++i)
         if (auto* group = dynamic_cast<CPossibility*>(&tree.GetChild(i)))
             AddGroupRows(*group, &row, -1);
+    if (itemDiagrams && index == 0 && track.GetType() != TrackType::Emitter)
+        AddGroupRows(static_cast<CPossibility&>(itemDiagrams->GetChild(0)), &row, -1);
     InitTrackRow(row, track);
     return &row;
+}
+
+bool CTrackWnd::SetItemDiagrams(CParticleSystemLib* emitter)
+{
+    if (!itemDiagrams) {
+        if (!emitter)
+            return false;
+        itemDiagrams = std::make_unique<CPossibilityList>();
+        itemDiagrams->Insert(std::make_unique<CPossibilitySpecialEffect>());
+    }
+    auto& effects = static_cast<CPossibility&>(itemDiagrams->GetChild(0));
+    if (DiagramGroupsShow(effects, emitter))
+        return false;
+    // The rows point to the groups that go.
+    ResetRowState();
+    if (emitter)
+        FillDiagramGroups(effects, emitter);
+    else
+        itemDiagrams.reset();
+    return true;
 }
 
 void CTrackWnd::OpenStretchDialog(CTrack& track, CValuer& stretch)

@@ -15,6 +15,7 @@ namespace Zuverida {
 class CElementValuer;
 class CKey;
 class CKeyArray;
+class CParticleSystemLib;
 class CParticlesDoc;
 class CPossibility;
 class CProperty;
@@ -100,6 +101,11 @@ public:
     CTrack& GetTrack(int index) const { return timeline->GetTrack(index); }
     /// Drops every row, and with them every pointer into the model.
     void ResetRowState();
+    /// Lists the curves of an emitter below the first track, as an emitter track's special effects list those of the
+    /// emitter that it plays: for an emitter item, whose own track plays none. The groups are the window's, no part
+    /// of the track, so nothing of them is stored. Null lists none. When the groups must change, the rows go first,
+    /// and `SetTimeline` builds them again; answers whether they went.
+    bool SetItemDiagrams(CParticleSystemLib* emitter);
 
     // The time axis.
 
@@ -193,6 +199,9 @@ public:
     void BeginKeyDrag(double grabTime, int grabFrame, CKey& key);
     void EndKeyDrag();
     bool IsKeyDragActive() const { return draggedKey != nullptr; }
+    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline.
+    void BeginLoopEndDrag(CKeyArray& keys) { loopEndKeys = &keys; }
+    bool IsLoopEndDragActive() const { return loopEndKeys != nullptr; }
     void BeginBarDrag(int mode, int grabOffset, int row);
     void EndBarDrag();
     bool IsBarDragActive() const { return barDragMode != -1; }
@@ -289,6 +298,7 @@ private:
     void ReleaseHeader();
     void OnCellDrag(int x, int keyFlags);
     void DragBar(int x, int keyFlags);
+    void DragLoopEnd(int dx);
     int PressTrackCell(int column, int topRow, TrackRow& row, int item, int x, int y, int keyFlags);
     void ShowParentMenu(CTrack& track);
     void SelectTrackByClick(int index, int keyFlags);
@@ -332,6 +342,8 @@ private:
 
     CParticlesDoc& document;
     QPointer<CTV> sceneWindow;
+    /// The special effects group of `SetItemDiagrams`, under a root of its own.
+    std::unique_ptr<CPossibilityList> itemDiagrams;
     CTimeline ownTimeline;
     CTimeline* timeline = &ownTimeline;
 
@@ -350,6 +362,7 @@ private:
 
     int rectMode = -1;
     CKey* draggedKey = nullptr;
+    CKeyArray* loopEndKeys = nullptr;
     double keyGrabTime = 0;
     int keyGrabFrame = 0;
     int barDragMode = -1;

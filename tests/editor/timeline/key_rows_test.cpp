@@ -160,5 +160,47 @@ TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
     EXPECT_LT(neutral.pixelColor(band.left + 10, y).lightness(), inside.lightness() - 40);
 }
 
+// The end of a loop is dragged by whole frames, within the timeline; a press beside it still takes the keys.
+TEST_F(KeyRows, TheEndOfALoopDragsByWholeFrames)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Opacity);
+    CKeyArray& keys = row.GetKeys();
+    timeline.SetFrame(10);
+    tracks[1]->AddKeyAtCurrentTime(keys);
+    timeline.SetFrame(0);
+    keys.loop = KeyLoop::Seconds;
+    keys.loopPeriod = 1;
+    window.repaint();
+    const GridRect band{window.GetTimeOrigin(), row.y, window.GetTimeRight(), row.y + window.GetRowHeight()};
+    const int y = row.y + window.GetRowHeight() / 2;
+    const auto x = [&](double seconds) { return band.left + window.TimeToPixel(seconds); };
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, {row.GetLoopEndX(band) + 1, y});
+    EXPECT_TRUE(window.IsLoopEndDragActive());
+    QTest::mouseMove(&window, {x(2.01), y});
+    QTest::mouseMove(&window, {x(2.4) + 1, y});
+    EXPECT_DOUBLE_EQ(keys.loopPeriod, 2.4);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {x(2.4) + 1, y});
+    EXPECT_FALSE(window.IsLoopEndDragActive());
+    EXPECT_FALSE(document.HasPendingUndo()) << "the release ends the step";
+
+    // Never beyond the timeline, nor shorter than a frame.
+    for (const auto& [to, expected] : {std::pair{band.right + 50, 4.0}, std::pair{band.left - 50, 0.04}}) {
+        QTest::mousePress(&window, Qt::LeftButton, {}, {row.GetLoopEndX(band), y});
+        QTest::mouseMove(&window, {(row.GetLoopEndX(band) + to) / 2, y});
+        QTest::mouseMove(&window, {to, y});
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, {to, y});
+        EXPECT_DOUBLE_EQ(keys.loopPeriod, expected) << to;
+    }
+
+    // Away from the end, a press takes the key under it.
+    keys.loopPeriod = 2;
+    window.repaint();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {x(10 / 25.0), y});
+    EXPECT_FALSE(window.IsLoopEndDragActive());
+    EXPECT_TRUE(keys.GetKey(0).selected);
+    EXPECT_DOUBLE_EQ(keys.loopPeriod, 2);
+}
+
 }  // namespace
 }  // namespace Zuverida

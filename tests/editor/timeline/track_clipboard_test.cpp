@@ -3,10 +3,15 @@
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/items/folder.h"
+#include "engine/tracks/composition.h"
+#include "engine/tracks/resource.h"
 #include "engine/tracks/track_kinds.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 #include "tests/support/keys.h"
+
+#include <QClipboard>
+#include <QMimeData>
 
 namespace Zuverida {
 namespace {
@@ -106,6 +111,96 @@ TEST_F(TrackWindowClipboard, ACutIsOneCommittedStep)
     EXPECT_EQ(shown(), (std::vector<int>{0})) << "the paste alone";
     document.Undo();
     EXPECT_EQ(shown(), (std::vector<int>{0, 5}));
+}
+
+// The effect file keeps no more tracks of an item than its own, so tracks and resources are not offered there: Paste
+// stays grey, and the keys beside them on the clipboard are what it takes.
+TEST_F(TrackWindowClipboard, AnItemsTimelineTakesNoTracksOrResources)
+{
+    const auto emitter = MakeEmitter("Keys");
+    emitter->timelineRate = 25;
+    document.GetRootFolder().InsertChild(emitter);
+    PutKey(emitter->GetTrack(false).GetTransform().position, 5, {10, 0, 0});
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    frame.GetCommands().Run(Command::Play);
+    auto& track = *frame.findChild<CTrackWnd*>();
+    track.setFocus();
+    ASSERT_EQ(track.GetTimeline().GetTrackCount(), 1);
+
+    CComposition source;
+    source.AddTrack(source.CreateTrack(TrackType::Text));
+    source.GetTrack(0).selected = true;
+    const QByteArray tracks = CopyTracks(source, false);
+    ASSERT_FALSE(tracks.isEmpty());
+    auto picture = CResource::Create(ResourceKind::Images);
+    const QByteArray resources = CopyResources({picture.get()});
+    ASSERT_FALSE(resources.isEmpty());
+    QAction& paste = *frame.GetCommands().GetAction(Command::Paste);
+    const auto offer = [&](const std::vector<std::pair<const char*, QByteArray>>& payloads) {
+        auto* data = new QMimeData;
+        for (const auto& [format, bytes] : payloads)
+            data->setData(format, bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        frame.GetCommands().Refresh();
+    };
+    for (const char* format : {DORUV_PARTICLES_CLIPBOARD_FORMAT_TRACKS, DORUV_PARTICLES_CLIPBOARD_FORMAT_RESOURCES}) {
+        offer({{format, format == std::string_view(DORUV_PARTICLES_CLIPBOARD_FORMAT_TRACKS) ? tracks : resources}});
+        EXPECT_FALSE(paste.isEnabled()) << format;
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(track.GetTimeline().GetTrackCount(), 1) << format;
+        EXPECT_FALSE(document.IsModified()) << format;
+    }
+
+    // A whole track, without keys, is not copied either: the keys are.
+    emitter->GetTrack(false).selected = true;
+    frame.GetCommands().Refresh();
+    EXPECT_FALSE(frame.GetCommands().GetAction(Command::Copy)->isEnabled());
+    emitter->GetTrack(false).GetTransform().position.GetKey(0).selected = true;
+    frame.GetCommands().Refresh();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    const QByteArray keys =
+        QGuiApplication::clipboard()->mimeData()->data(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES);
+    ASSERT_FALSE(keys.isEmpty());
+    offer({{DORUV_PARTICLES_CLIPBOARD_FORMAT_TRACKS, tracks}, {DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES, keys}});
+    EXPECT_TRUE(paste.isEnabled());
+    track.GetTimeline().SetFrame(30);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(track.GetTimeline().GetTrackCount(), 1);
+    EXPECT_EQ(FramesOf(document.GetSelectedObject()->GetTrack(false).GetTransform().position),
+              (std::vector<int>{5, 30}));
+}
+
+// A key chosen with the mouse, in a window that had the focus already, is copied by the very next Ctrl+C.
+TEST_F(TrackWindowClipboard, KeysPickedWithTheMouseCopyAtOnce)
+{
+    const auto emitter = MakeEmitter("Keys");
+    emitter->timelineRate = 25;
+    document.GetRootFolder().InsertChild(emitter);
+    CKeyArrayPosition& keys = emitter->GetTrack(false).GetTransform().position;
+    PutKey(keys, 0, {0, 0, 0});
+    PutKey(keys, 5, {10, 0, 0});
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    frame.GetCommands().Run(Command::Play);
+    auto& window = *frame.findChild<CTrackWnd*>();
+    window.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frame.GetCommands().GetAction(Command::Copy)->isEnabled());
+    QGuiApplication::clipboard()->clear();
+
+    GRID_ROW* row = nullptr;
+    for (GRID_ROW* each = window.GetTopRow(0); each; each = GRID_ROW::Next(each, window.GetTopRow(0), false))
+        if (each->kind == kKeyArrayRow && each->data == &keys)
+            row = each;
+    ASSERT_NE(row, nullptr);
+    const GridRect cell = window.GetCellRect(kColumnTime, *row);
+    const int x = window.GetTimeOrigin() + window.TimeToPixel(5 / 25.0);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {x, (cell.top + cell.bottom) / 2});
+    ASSERT_TRUE(keys.GetKey(1).selected);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(data && data->hasFormat(DORUV_PARTICLES_CLIPBOARD_FORMAT_COORDINATES));
 }
 
 }  // namespace

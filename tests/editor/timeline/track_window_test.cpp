@@ -150,6 +150,28 @@ TEST_F(TrackWindowTest, TheCurrentTimeBoxLeavesTheRulerLabelsReadable)
     }
 }
 
+// The ruler's last mark stands at its end, where its label would be cut: it is left out instead.
+TEST_F(TrackWindowTest, TheRulerShowsWholeLabelsOnly)
+{
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const int last = g.ruler.left + window.TimeToPixel(4);
+    const int clipEnd = g.ruler.right + CTrackWnd::kMargin;
+    ASSERT_LT(last, clipEnd);
+    ASSERT_GT(last + 2 + QFontMetrics(window.font()).horizontalAdvance("4:00s"), clipEnd);
+    const QImage image = Render(1);
+    int dark = 0;
+    for (int px = last + 2; px < clipEnd; ++px)
+        for (int py = g.ruler.top; py < g.ruler.bottom; ++py)
+            dark += qRed(image.pixel(px, py)) < 60 && qGreen(image.pixel(px, py)) < 60;
+    EXPECT_EQ(dark, 0);
+    // The labels before it are all there.
+    int text = 0;
+    for (int px = g.ruler.left + 2; px < g.ruler.left + 30; ++px)
+        for (int py = g.ruler.top; py < g.ruler.bottom; ++py)
+            text += qRed(image.pixel(px, py)) < 60 && qGreen(image.pixel(px, py)) < 60;
+    EXPECT_GT(text, 10);
+}
+
 // The small buttons of a key row say what they do when the mouse rests on them.
 TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
 {
