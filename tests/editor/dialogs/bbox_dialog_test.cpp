@@ -56,6 +56,10 @@ TEST_F(BBoxDialog, ACalculatedSymmetricBoxIsOneStepAndReachesTheLibrary)
         QTest::mouseClick(symmetry, Qt::LeftButton, {}, {6, 8});
         Calculate(dialog);
         found = dialog.GetSettings();
+        // The end of the run gives back the controls, but a flat emitter still has no depth.
+        EXPECT_TRUE(dialog.findChild<CValuer*>("1585")->isEnabled());
+        for (const char* depth : {"1587", "1588"})
+            EXPECT_FALSE(dialog.findChild<CValuer*>(depth)->isEnabled()) << depth;
         Capture(dialog, "bbox");
         ClickButton(dialog, 1);
     });
