@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <doruv/doruv.h>
 
 namespace Zuverida {
 namespace {
@@ -94,6 +95,26 @@ TEST_F(ColourSetsDialog, StepsAreMadeFromTheModelsSetsAndOkIsOneStep)
     EXPECT_EQ(item.steps[1].alpha.param, ColorSetParam::One);
     EXPECT_TRUE(item.grey);
     EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+
+    document.GetSelectedEmitter()->name = "Models";
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int emitter = Doruv_LoadEmitter(Doruv_OpenFile(folder.Path("game.ptc").c_str()), "Models");
+    ASSERT_EQ(Doruv_LockParticlesType(emitter, 0), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_GetColorSetCount(), 1);
+    ::DORUV_COLORSET set;
+    ASSERT_EQ(Doruv_GetColorSet(0, &set), DORUV_SUCCESS);
+    EXPECT_EQ(set.step_count, 2);
+    EXPECT_TRUE(set.grey);
+    ::DORUV_COLORSET_STEP second;
+    ASSERT_EQ(Doruv_GetColorSetStep(0, 1, &second), DORUV_SUCCESS);
+    EXPECT_TRUE(second.enabled);
+    EXPECT_EQ(second.color_set, 1);
+    EXPECT_EQ(second.rgb_operation, DORUV_COLORSET_MUL);
+    EXPECT_EQ(second.alpha_param, DORUV_COLORSET_ONE);
+    Doruv_UnlockParticlesType();
+    Doruv_DestroyAll();
+
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Type().colourSets.items.empty());
 }
