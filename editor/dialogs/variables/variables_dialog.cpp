@@ -287,11 +287,13 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
     ListModel& model = grid->model;
     model.count = [this] { return this->list.GetCount(); };
     model.add = [this] {
-        BeforeListChange();
+        // The editor stays while the name is asked for, so that a cancelled name leaves the dialog as it was.
+        CommitEditor();
         CMeta variable;
         CDialogVariableName names(this->document.GetRootFolder(), variable, this->list, -1, this);
         if (names.exec() != QDialog::Accepted)
             return false;
+        BeforeListChange();
         this->list.AddEntry() = std::move(variable);
         return true;
     };

@@ -71,6 +71,12 @@ TEST_F(VariablesDialog, TwoStringsKeepTheirTextsAndOkIsOneStep)
         EXPECT_EQ(dialog.GetTextBox().toPlainText(), "alpha");
         ClickRow(grid, kVariableNameColumn, 1);
         EXPECT_EQ(dialog.GetTextBox().toPlainText(), "beta");
+        // A new variable whose name is not given leaves the text where it was.
+        InNextDialog([](QDialog& names) { ClickButton(names, 2); });
+        ClickButton(dialog, 1544);
+        EXPECT_EQ(grid.GetRowCount(), 2);
+        EXPECT_TRUE(dialog.GetTextBox().isVisible());
+        EXPECT_EQ(dialog.GetTextBox().toPlainText(), "beta");
         TypeInto(dialog.GetTextBox(), "!");
         // The timer takes what is typed within a second.
         QTest::qWait(1100);
