@@ -72,6 +72,17 @@ TEST_F(ColourSetsDialog, StepsAreMadeFromTheModelsSetsAndOkIsOneStep)
         ASSERT_EQ(sets->GetItemCount(), 2);
         EXPECT_EQ(sets->GetItem(0).text, "paint + shade");
         EXPECT_EQ(sets->GetItem(1).text, "dirt + light");
+        // Each parameter's name fits beside its list's button.
+        const QFontMetrics metrics(grid.GetGridFont());
+        for (const int column : {kStepRgbColumn, kStepAlphaColumn}) {
+            const auto* params = FindCell<CElementList>(grid, column, 0, 1);
+            ASSERT_EQ(params->GetItemCount(), 4);
+            const GridRect rect = params->GetRect();
+            for (int k = 0; k < params->GetItemCount(); ++k)
+                EXPECT_LE(metrics.horizontalAdvance(params->GetItem(k).text), rect.Width() - rect.Height() - 2)
+                    << params->GetItem(k).text.toStdString();
+            EXPECT_LE(rect.right, grid.GetCellRect(column, 0).right);
+        }
         // The first step that is on has nothing to combine with.
         EXPECT_FALSE(FindCell<CElementPictureList>(grid, kStepRgbColumn, 0)->IsEnabled());
         Choose(grid, *FindCell<CElementList>(grid, kStepSetColumn, 1), 1);
