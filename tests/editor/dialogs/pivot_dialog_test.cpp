@@ -67,9 +67,14 @@ TEST_F(PivotDialog, AClickOnThePictureAndTheArrowsSetThePivotInOneStep)
         const int x = static_cast<int>(30 / scale), y = static_cast<int>(10 / scale);
         EXPECT_EQ(dialog.findChild<QLabel*>("1068")->text(), QString("%1,%2").arg(x).arg(y));
         EXPECT_EQ(dialog.findChild<QLabel*>("1074")->text(), "768,384");
-        QTest::keyClick(&dialog, Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClick(&dialog, Qt::Key_Down);
+        // The arrows move the mark also from the OK button, which would otherwise take them to go to Cancel.
+        auto* ok = dialog.findChild<QPushButton*>("1");
+        ASSERT_TRUE(ok);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(ok, Qt::Key_Down);
         expected = {x - 10, y + 1};
+        EXPECT_EQ(dialog.GetPivot(), expected);
         Capture(dialog, "pivot");
         ClickButton(dialog, 1);
     });
