@@ -191,6 +191,15 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
         EXPECT_NE(Preview().IsPlaying(), playing);
         QTest::keyClick(&grid, Qt::Key_Space);
         EXPECT_EQ(Preview().IsPlaying(), playing);
+        // Also from a button, which Space would otherwise press.
+        auto* create = dialog.findChild<QPushButton*>("1544");
+        QTest::keyPress(create, Qt::Key_Space);
+        EXPECT_FALSE(create->isDown());
+        create->setDown(false);
+        QTest::keyRelease(create, Qt::Key_Space);
+        EXPECT_NE(Preview().IsPlaying(), playing);
+        QTest::keyClick(create, Qt::Key_Space);
+        EXPECT_EQ(Preview().IsPlaying(), playing);
 
         QTest::keyClick(&grid, Qt::Key_Up);
         EXPECT_EQ(grid.GetCurrentRow(), 0);
