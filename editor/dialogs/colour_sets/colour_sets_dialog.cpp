@@ -108,8 +108,10 @@ SetNames GetSetNames(const CMeshListLib& models, int slot)
         }
         result.named = std::max(result.named, count);
     }
-    for (int k = result.named; k < SetNames::kSetPositions; ++k)
-        result.names[k] = '<' + QString::number(k);
+    // A position that no model names, also one whose sets have no names, is known by its number.
+    for (int k = 0; k < SetNames::kSetPositions; ++k)
+        if (k >= result.named || result.names[k].isEmpty())
+            result.names[k] = '<' + QString::number(k);
     return result;
 }
 

@@ -158,6 +158,10 @@ TEST(ColourSetNames, PositionsBeyondTheNamedOnesAreNumbered)
     EXPECT_EQ(names.names[1], "b");
     EXPECT_EQ(names.names[5], "<5");
     EXPECT_EQ(GetSetNames(models, 3).named, 0);
+
+    CMeshListLib unnamed;
+    unnamed.AddModel("plain", MakeModel({""}));
+    EXPECT_EQ(GetSetNames(unnamed, 0).names[0], "<0");
 }
 
 }  // namespace
