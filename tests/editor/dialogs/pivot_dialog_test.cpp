@@ -101,10 +101,14 @@ VECTOR3 QuadOffsetInScene(ScenePreview& preview)
 /// The same as a game draws it from the saved file, where the particle stands at the emitter, at the origin.
 VECTOR3 QuadOffsetInLibrary(const std::string& path)
 {
-    const HostedFile file(path);
-    HostedEmitter emitter(file.Load("Wide"));
+    const int handle = Doruv_LoadEmitter(Doruv_OpenFile(path.c_str()), "Wide");
+    EXPECT_GT(handle, 0);
+    if (handle <= 0)
+        return {};
+    HostedEmitter emitter(handle);
     emitter.PlayFrames(3);
     const std::vector<float> words = emitter.GetCoordinates();
+    Doruv_DestroyAll();
     // x, y, u and v of each corner.
     EXPECT_EQ(words.size(), 16u);
     VECTOR3 centre;
