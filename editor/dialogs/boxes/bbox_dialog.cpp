@@ -99,10 +99,11 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
             row->addWidget(valuer);
         }
         row->addStretch();
-        if (axis == 2 && !item.IsItem3d()) {
+        // A flat item has no depth; a rule, so that the end of a calculation, which enables everything, keeps it.
+        if (axis == 2) {
             for (int index = 0; index < row->count(); ++index) {
                 if (QWidget* widget = row->itemAt(index)->widget())
-                    widget->setEnabled(false);
+                    controls.EnableWhen(widget, [&item] { return item.IsItem3d(); });
             }
         }
         form.addRow(row);

@@ -10,9 +10,12 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Zuverida {
 namespace {
@@ -105,8 +108,10 @@ SetNames GetSetNames(const CMeshListLib& models, int slot)
         }
         result.named = std::max(result.named, count);
     }
-    for (int k = result.named; k < SetNames::kSetPositions; ++k)
-        result.names[k] = '<' + QString::number(k);
+    // A position that no model names, also one whose sets have no names, is known by its number.
+    for (int k = 0; k < SetNames::kSetPositions; ++k)
+        if (k >= result.named || result.names[k].isEmpty())
+            result.names[k] = '<' + QString::number(k);
     return result;
 }
 
@@ -120,6 +125,17 @@ CGridColorSetsWnd::CGridColorSetsWnd(QWidget* parent) : ListGridWnd(parent)
     SetColumn(kStepAlphaColumn, Text("ColorSet_ColumnAlpha"), 120, 120);
     GetColumn(kStepAlphaColumn).fill = true;
     GetColumn(kStepAlphaColumn).movable = false;
+}
+
+int CGridColorSetsWnd::GetParamListWidth(const QStringList& names) const
+{
+    // Beside the list's button, whose width is the row's height, the longest name with a little room around it.
+    constexpr int kUsualWidth = 60, kHeight = 15, kRoom = 10;
+    const QFontMetrics metrics(GetGridFont());
+    int widest = 0;
+    for (const QString& name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    return std::max(kUsualWidth, widest + kHeight + 2 + kRoom);
 }
 
 void CGridColorSetsWnd::RebuildRows(COLOR_SET_ITEM& item, const SetNames& names, int itemCount)
@@ -158,14 +174,16 @@ void CGridColorSetsWnd::RebuildRows(COLOR_SET_ITEM& item, const SetNames& names,
             operations->Enable(combines);
             add(std::move(operations), alpha ? kStepAlphaColumn : kStepRgbColumn);
 
-            auto params =
-                std::make_unique<StepList<CElementList>>(item, i, 22, 60, 15, [field](COLOR_SET_STEP& step, int value) {
-                    field(step).param = static_cast<ColorSetParam>(value);
-                });
+            QStringList paramNames;
             for (int code = 0; code <= static_cast<int>(ColorSetParam::Last); ++code) {
                 const auto param = static_cast<ColorSetParam>(code);
-                params->AddItem(QString::fromUtf8(alpha ? GetAlphaParamName(param) : GetRgbParamName(param)), code);
+                paramNames << QString::fromUtf8(alpha ? GetAlphaParamName(param) : GetRgbParamName(param));
             }
+            auto params = std::make_unique<StepList<CElementList>>(
+                item, i, 22, GetParamListWidth(paramNames), 15,
+                [field](COLOR_SET_STEP& step, int value) { field(step).param = static_cast<ColorSetParam>(value); });
+            for (int code = 0; code < paramNames.size(); ++code)
+                params->AddItem(paramNames[code], code);
             Select(*params, static_cast<int>(rule.param));
             add(std::move(params), alpha ? kStepAlphaColumn : kStepRgbColumn);
         }

@@ -5,6 +5,7 @@
 #include "engine/graphics/meshes/color_set.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QPushButton;
@@ -36,6 +37,10 @@ public:
     void RebuildRows(COLOR_SET_ITEM& item, const SetNames& names, int itemCount);
     /// After a step was switched on or off.
     std::function<void()> stepSwitched;
+
+private:
+    /// Wide enough for each of the names of a parameter list.
+    int GetParamListWidth(const QStringList& names) const;
 };
 
 /// How the vertex colours of the models of a particle type are mixed into its particles' colour: a tab for each colour

@@ -7,6 +7,7 @@
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/tree_node.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -81,15 +82,22 @@ void RunEventDialog(CParticlesDoc& document, QWidget* parent)
         GetPrompts().ShowInformation(Text("Warning"), Text("Event 2d in 3d message"));
 
     std::optional<CEventList> edited;
+    std::vector<std::pair<TreeNode, int>> named;
     {
         CDialogEvent dialog(document, emitter, type->events, parent);
-        if (dialog.exec() == QDialog::Accepted && type->events != dialog.GetBackup())
-            edited = dialog.GetBackup();
+        if (dialog.exec() == QDialog::Accepted) {
+            // A node that was given an identifier to be named by gets it in the step, so that undoing takes it back.
+            named = dialog.GetGrid().TakeGivenIdentifiers();
+            if (type->events != dialog.GetBackup())
+                edited = dialog.GetBackup();
+        }
     }
     if (!edited)
         return;
     {
         const UndoScope step(document);
+        for (const auto& [node, identifier] : named)
+            node.Id() = identifier;
         type->events = std::move(*edited);
     }
     document.UpdateViews();

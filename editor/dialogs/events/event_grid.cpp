@@ -401,9 +401,18 @@ std::optional<CTreePath> CGridEventWnd::PickNode(int filter, const CTreePath* cu
 
 void CGridEventWnd::ForgetGivenIdentifiers()
 {
-    for (const TreeNode& node : givenIdentifiers)
+    TakeGivenIdentifiers();
+}
+
+std::vector<std::pair<TreeNode, int>> CGridEventWnd::TakeGivenIdentifiers()
+{
+    std::vector<std::pair<TreeNode, int>> given;
+    for (const TreeNode& node : givenIdentifiers) {
+        given.emplace_back(node, node.Id());
         node.Id() = 0;
+    }
     givenIdentifiers.clear();
+    return given;
 }
 
 QString CGridEventWnd::GetActionText(ActionKind action, EventKind event)

@@ -41,6 +41,8 @@ public:
     std::optional<CTreePath> PickNode(int filter, const CTreePath* current);
     /// Takes back the identifiers that picking gave, for Cancel.
     void ForgetGivenIdentifiers();
+    /// The same for OK, answering the nodes with what they were given, so that the opener's step can give it again.
+    std::vector<std::pair<TreeNode, int>> TakeGivenIdentifiers();
 
     /// The text of an action in the list, which for a factor depends on the kind of event.
     static QString GetActionText(ActionKind action, EventKind event);

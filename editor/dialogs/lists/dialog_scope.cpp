@@ -46,6 +46,8 @@ void DialogScope::RestoreTrack()
         return;
     trackOwner->SetTrack(trackIs3d, std::move(ownTrack));
     trackOwner = nullptr;
+    // What the item gave off meanwhile was given off at the origin.
+    document.RestartAnimation();
 }
 
 void RestoreDialogRect(QWidget& dialog, const char* fileName)

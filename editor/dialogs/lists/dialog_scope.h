@@ -20,7 +20,7 @@ class CTV;
 /// scope ends before `BeginUndo`.
 class [[nodiscard]] DialogScope {
 public:
-    explicit DialogScope(CParticlesDoc& document) : undo(document) {}
+    explicit DialogScope(CParticlesDoc& document) : document(document), undo(document) {}
     /// Puts back the item's own track and restarts the scene windows that it stopped.
     ~DialogScope();
     DialogScope(const DialogScope&) = delete;
@@ -32,11 +32,12 @@ public:
     /// Puts a bare track of the same side in place of the item's transform track until the scope ends, so that the
     /// item plays at the origin without keys.
     void UseTemporaryTrack(CItem2& item, bool is3d);
-    /// Puts the item's own track back now.
+    /// Puts the item's own track back now, and plays the effect again from its start.
     void RestoreTrack();
     bool HasTemporaryTrack() const { return trackOwner != nullptr; }
 
 private:
+    CParticlesDoc& document;
     UndoSuspension undo;
     Autosave::Pause autosave;
     std::vector<CTV*> stoppedWindows;

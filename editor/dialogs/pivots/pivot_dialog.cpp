@@ -77,6 +77,8 @@ CDialogPivot::CDialogPivot(CParticlesDoc& document, CParticlesLib& type, const F
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(view);
     layout->addLayout(side);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     MovePivotMark(pivot);
 }
 
@@ -101,18 +103,31 @@ void CDialogPivot::Apply()
     document.RestartAnimation();
 }
 
-void CDialogPivot::keyPressEvent(QKeyEvent* event)
+bool CDialogPivot::MoveByKey(const QKeyEvent& key)
 {
-    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
     const std::pair<Qt::Key, QPoint> moves[] = {
         {Qt::Key_Left, {-step, 0}}, {Qt::Key_Right, {step, 0}}, {Qt::Key_Up, {0, -step}}, {Qt::Key_Down, {0, step}}};
-    for (const auto& [key, offset] : moves) {
-        if (event->key() == key) {
+    for (const auto& [arrow, offset] : moves) {
+        if (key.key() == arrow) {
             MovePivotMark({pivot.x + offset.x(), pivot.y + offset.y()});
-            return;
+            return true;
         }
     }
-    QDialog::keyPressEvent(event);
+    return false;
+}
+
+void CDialogPivot::keyPressEvent(QKeyEvent* event)
+{
+    if (!MoveByKey(*event))
+        QDialog::keyPressEvent(event);
+}
+
+bool CDialogPivot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && MoveByKey(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDialogPivot::accept()

@@ -28,8 +28,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// The arrow keys move the mark whichever control has the focus, even a button that would take them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Whether the key was an arrow, which moved the mark.
+    bool MoveByKey(const QKeyEvent& key);
     void MovePivotMark(PicturePivot to);
     void Apply();
 

@@ -1,6 +1,7 @@
 #include "editor/dialogs/tails/tail_dialog.h"
 
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/dialogs/tails/tail_view.h"
 #include "editor/document/document.h"
@@ -316,6 +317,13 @@ bool CDialogTail::eventFilter(QObject* watched, QEvent* event)
         if (press.key() == Qt::Key_Home && !(press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && target &&
             target->window() == this && !qobject_cast<QLineEdit*>(target)) {
             view->Restart();
+            return true;
+        }
+        // F9 shows or hides the emitter's form, as it does in the main window, whose keys do not reach a dialog.
+        if (press.key() == Qt::Key_F9 && press.modifiers() == Qt::NoModifier && target && target->window() == this) {
+            bool& shown = GetEditorOptions().showEmitterForm;
+            shown = !shown;
+            view->update();
             return true;
         }
     }

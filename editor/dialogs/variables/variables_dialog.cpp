@@ -15,10 +15,12 @@
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -287,11 +289,13 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
     ListModel& model = grid->model;
     model.count = [this] { return this->list.GetCount(); };
     model.add = [this] {
-        BeforeListChange();
+        // The editor stays while the name is asked for, so that a cancelled name leaves the dialog as it was.
+        CommitEditor();
         CMeta variable;
         CDialogVariableName names(this->document.GetRootFolder(), variable, this->list, -1, this);
         if (names.exec() != QDialog::Accepted)
             return false;
+        BeforeListChange();
         this->list.AddEntry() = std::move(variable);
         return true;
     };
@@ -316,6 +320,8 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
             ShowEditorFor(row);
     };
     grid->BindButtons(*this, {rename, create, remove});
+    for (QAbstractButton* made : findChildren<QAbstractButton*>())
+        made->installEventFilter(this);
 
     // The shaders that could read the variables are those of the selected emitter's or particle type's materials.
     std::vector<const CParticlesLib*> types;
@@ -443,43 +449,55 @@ bool CDialogMeta::RunMainCommand(Command command) const
     return false;
 }
 
-void CDialogMeta::keyPressEvent(QKeyEvent* event)
+bool CDialogMeta::HandleKey(const QKeyEvent& key)
 {
-    // The text box takes its own keys; these reach the dialog only from elsewhere.
-    const bool inCurves = curveWindow->isAncestorOf(focusWidget()) || focusWidget() == curveWindow;
-    switch (event->key()) {
+    // The text box and the grid's typing field take their own keys.
+    QWidget* focus = focusWidget();
+    if (textBox->isAncestorOf(focus) || focus == textBox || qobject_cast<QLineEdit*>(focus))
+        return false;
+    const bool inCurves = curveWindow->isAncestorOf(focus) || focus == curveWindow;
+    switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (textBox->hasFocus() || inCurves)
-            break;
+        if (inCurves)
+            return false;
         if (list.GetCount() > 0) {
             const int current = grid->GetCurrentRow();
             const int next =
-                event->key() == Qt::Key_Up ? std::max(0, current - 1) : std::min(list.GetCount() - 1, current + 1);
+                key.key() == Qt::Key_Up ? std::max(0, current - 1) : std::min(list.GetCount() - 1, current + 1);
             grid->SetSelectedRow(next);
         }
-        return;
+        return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (textBox->hasFocus() || inCurves)
-            break;
+        if (inCurves)
+            return false;
         if (list.HasEntry(grid->GetCurrentRow()))
             grid->Run(ListCommand::Delete);
-        return;
+        return true;
     case Qt::Key_Home:
-        if (textBox->hasFocus())
-            break;
         RunMainCommand(Command::FirstFrame);
-        return;
+        return true;
     case Qt::Key_Space:
-        if (textBox->hasFocus())
-            break;
         RunMainCommand(Command::Play);
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
-    QDialog::keyPressEvent(event);
+}
+
+void CDialogMeta::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleKey(*event))
+        QDialog::keyPressEvent(event);
+}
+
+bool CDialogMeta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched) &&
+        HandleKey(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDialogMeta::accept()

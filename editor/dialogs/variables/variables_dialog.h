@@ -75,8 +75,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// The dialog's keys come first also where a button would take them: Space would press it, the arrows move
+    /// between OK and Cancel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Whether the dialog acted on the key.
+    bool HandleKey(const QKeyEvent& key);
     void ShowEditorFor(int row);
     /// The height of the editor below the grid, with the gap above it; 0 when none is shown.
     int GetShownEditorHeight() const;

@@ -4,6 +4,7 @@
 #include "engine/runtime/rehearsal.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
+#include "tests/support/running_effect.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -56,6 +57,10 @@ TEST_F(BBoxDialog, ACalculatedSymmetricBoxIsOneStepAndReachesTheLibrary)
         QTest::mouseClick(symmetry, Qt::LeftButton, {}, {6, 8});
         Calculate(dialog);
         found = dialog.GetSettings();
+        // The end of the run gives back the controls, but a flat emitter still has no depth.
+        EXPECT_TRUE(dialog.findChild<CValuer*>("1585")->isEnabled());
+        for (const char* depth : {"1587", "1588"})
+            EXPECT_FALSE(dialog.findChild<CValuer*>(depth)->isEnabled()) << depth;
         Capture(dialog, "bbox");
         ClickButton(dialog, 1);
     });
@@ -110,6 +115,26 @@ TEST_F(BBoxDialog, TheItemPlaysOnABareTrackInTheDialogsWindowUntilItCloses)
         ClickButton(dialog, 2);
     });
     EXPECT_EQ(&item.GetTrack(item.IsItem3d()), own);
+}
+
+TEST_F(BBoxDialog, TheSceneStartsAgainWhereTheItemIsWhenTheDialogCloses)
+{
+    constexpr float kHeight = 300;
+    CItem2& item = *document.GetSelectedObject();
+    item.GetTrack(item.IsItem3d()).MoveBy({0, kHeight, 0});
+    document.RestartAnimation();
+    InBox([&](CDialogBBox& dialog) {
+        QTest::qWait(300);
+        ClickButton(dialog, 2);
+    });
+    Preview().SetPlaying(false);
+    for (int step = 0; step < 5; ++step)
+        Preview().GetScene().Step(34);
+    const auto views = CollectViews((*Preview().GetScene().GetActiveEmitter().GetDimensionSystem())[0]);
+    ASSERT_FALSE(views.empty());
+    // None of them was given off at the origin, where the dialog played the item.
+    for (const PARTICLE_VIEW& view : views)
+        EXPECT_LT(std::abs(view.position.y - kHeight), kHeight / 2) << view.position.y;
 }
 
 TEST(BBoxOutline, SidesAreOrderedAndWidenedByTheMargin)

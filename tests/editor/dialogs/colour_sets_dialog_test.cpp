@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <doruv/doruv.h>
 
 namespace Zuverida {
 namespace {
@@ -71,6 +72,17 @@ TEST_F(ColourSetsDialog, StepsAreMadeFromTheModelsSetsAndOkIsOneStep)
         ASSERT_EQ(sets->GetItemCount(), 2);
         EXPECT_EQ(sets->GetItem(0).text, "paint + shade");
         EXPECT_EQ(sets->GetItem(1).text, "dirt + light");
+        // Each parameter's name fits beside its list's button.
+        const QFontMetrics metrics(grid.GetGridFont());
+        for (const int column : {kStepRgbColumn, kStepAlphaColumn}) {
+            const auto* params = FindCell<CElementList>(grid, column, 0, 1);
+            ASSERT_EQ(params->GetItemCount(), 4);
+            const GridRect rect = params->GetRect();
+            for (int k = 0; k < params->GetItemCount(); ++k)
+                EXPECT_LE(metrics.horizontalAdvance(params->GetItem(k).text), rect.Width() - rect.Height() - 2)
+                    << params->GetItem(k).text.toStdString();
+            EXPECT_LE(rect.right, grid.GetCellRect(column, 0).right);
+        }
         // The first step that is on has nothing to combine with.
         EXPECT_FALSE(FindCell<CElementPictureList>(grid, kStepRgbColumn, 0)->IsEnabled());
         Choose(grid, *FindCell<CElementList>(grid, kStepSetColumn, 1), 1);
@@ -94,6 +106,26 @@ TEST_F(ColourSetsDialog, StepsAreMadeFromTheModelsSetsAndOkIsOneStep)
     EXPECT_EQ(item.steps[1].alpha.param, ColorSetParam::One);
     EXPECT_TRUE(item.grey);
     EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+
+    document.GetSelectedEmitter()->name = "Models";
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const int emitter = Doruv_LoadEmitter(Doruv_OpenFile(folder.Path("game.ptc").c_str()), "Models");
+    ASSERT_EQ(Doruv_LockParticlesType(emitter, 0), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_GetColorSetCount(), 1);
+    ::DORUV_COLORSET set;
+    ASSERT_EQ(Doruv_GetColorSet(0, &set), DORUV_SUCCESS);
+    EXPECT_EQ(set.step_count, 2);
+    EXPECT_TRUE(set.grey);
+    ::DORUV_COLORSET_STEP second;
+    ASSERT_EQ(Doruv_GetColorSetStep(0, 1, &second), DORUV_SUCCESS);
+    EXPECT_TRUE(second.enabled);
+    EXPECT_EQ(second.color_set, 1);
+    EXPECT_EQ(second.rgb_operation, DORUV_COLORSET_MUL);
+    EXPECT_EQ(second.alpha_param, DORUV_COLORSET_ONE);
+    Doruv_UnlockParticlesType();
+    Doruv_DestroyAll();
+
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Type().colourSets.items.empty());
 }
@@ -126,6 +158,10 @@ TEST(ColourSetNames, PositionsBeyondTheNamedOnesAreNumbered)
     EXPECT_EQ(names.names[1], "b");
     EXPECT_EQ(names.names[5], "<5");
     EXPECT_EQ(GetSetNames(models, 3).named, 0);
+
+    CMeshListLib unnamed;
+    unnamed.AddModel("plain", MakeModel({""}));
+    EXPECT_EQ(GetSetNames(unnamed, 0).names[0], "<0");
 }
 
 }  // namespace

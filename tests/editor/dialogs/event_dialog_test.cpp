@@ -175,6 +175,41 @@ TEST_F(EventDialog, EachKindOfEventIsMadeChangedAndDeletedAndCancelKeepsTheBytes
     EXPECT_FALSE(document.IsModified());
 }
 
+TEST_F(EventDialog, ATypeThatAnEventCreatesIsNamedInTheSameStepThatUndoTakesBack)
+{
+    Type().key = 0;
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    const auto createDrops = [&](int button) {
+        InEvents([&](CDialogEvent& dialog, CGridEventWnd& grid) {
+            ClickButton(dialog, 1544);
+            Choose(grid, *FindCell<CElementList>(grid, kEventActionColumn, 0), 1);
+            auto* created = FindCell<CElementLink>(grid, kEventActionColumn, 0);
+            ASSERT_TRUE(created);
+            PickInNextPicker("Drop");
+            ClickElement(grid, *created);
+            EXPECT_EQ(created->GetText(), "Drop");
+            ClickButton(dialog, button);
+        });
+    };
+    createDrops(2);
+    EXPECT_EQ(Type().key, 0);
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+
+    createDrops(1);
+    ASSERT_EQ(Type().events.GetCount(), 1);
+    EXPECT_EQ(Type().events.items[0].actionKind, ActionKind::Particle);
+    EXPECT_NE(Type().key, 0);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+    // The identifier that the created type was given to be named by goes with the event.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Type().events.GetCount(), 0);
+    EXPECT_EQ(Type().key, 0);
+    EXPECT_EQ(SavedBytes(), before);
+}
+
 TEST_F(EventDialog, RowsMoveWithTheKeysAndTheDialogReopensWhereItWas)
 {
     Type().events.InsertEntry().eventKind = EventKind::Creation;

@@ -3,6 +3,9 @@
 #include "editor/dialogs/pivots/pivot_dialog.h"
 #include "engine/model/emitter/particle_type.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
+#include "tests/host_support/game_host.h"
+#include "tests/support/drawn_frame.h"
+#include "tests/support/running_effect.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +21,14 @@ protected:
     {
         DialogTest::SetUp();
         const auto emitter = MakeEmitter();
-        TypeBuilder(*emitter, "Wide").Size(40).Picture(MakeSolidImage(768, 384, 0xFF20A040));
+        emitter->name = "Wide";
+        // One particle that stands still at the emitter, turned by a quarter.
+        TypeBuilder(*emitter, "Wide")
+            .Size(40)
+            .Single()
+            .Velocity(0)
+            .Turned(90, 90)
+            .Picture(MakeSolidImage(768, 384, 0xFF20A040));
         document.GetRootFolder().InsertChild(emitter);
         document.UpdateViews();
         Select({{1}, 0});
@@ -57,9 +67,14 @@ TEST_F(PivotDialog, AClickOnThePictureAndTheArrowsSetThePivotInOneStep)
         const int x = static_cast<int>(30 / scale), y = static_cast<int>(10 / scale);
         EXPECT_EQ(dialog.findChild<QLabel*>("1068")->text(), QString("%1,%2").arg(x).arg(y));
         EXPECT_EQ(dialog.findChild<QLabel*>("1074")->text(), "768,384");
-        QTest::keyClick(&dialog, Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClick(&dialog, Qt::Key_Down);
+        // The arrows move the mark also from the OK button, which would otherwise take them to go to Cancel.
+        auto* ok = dialog.findChild<QPushButton*>("1");
+        ASSERT_TRUE(ok);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(ok, Qt::Key_Down);
         expected = {x - 10, y + 1};
+        EXPECT_EQ(dialog.GetPivot(), expected);
         Capture(dialog, "pivot");
         ClickButton(dialog, 1);
     });
@@ -68,6 +83,61 @@ TEST_F(PivotDialog, AClickOnThePictureAndTheArrowsSetThePivotInOneStep)
     EXPECT_TRUE(document.IsModified());
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Type().textureSize, PicturePivot{});
+}
+
+/// Where the middle of the particle's quad lies from the particle, in the main scene.
+VECTOR3 QuadOffsetInScene(ScenePreview& preview)
+{
+    preview.SetPlaying(false);
+    preview.GetScene().Step(34);
+    CDoruvEmitter& emitter = preview.GetScene().GetActiveEmitter();
+    const auto views = CollectViews((*emitter.GetDimensionSystem())[0]);
+    EXPECT_EQ(views.size(), 1u);
+    const DrawnFrame frame(emitter);
+    EXPECT_EQ(frame.summary.vertices, 4);
+    return views.empty() ? VECTOR3{} : frame.QuadCentre(0) - views[0].position;
+}
+
+/// The same as a game draws it from the saved file, where the particle stands at the emitter, at the origin.
+VECTOR3 QuadOffsetInLibrary(const std::string& path)
+{
+    const int handle = Doruv_LoadEmitter(Doruv_OpenFile(path.c_str()), "Wide");
+    EXPECT_GT(handle, 0);
+    if (handle <= 0)
+        return {};
+    HostedEmitter emitter(handle);
+    emitter.PlayFrames(3);
+    const std::vector<float> words = emitter.GetCoordinates();
+    Doruv_DestroyAll();
+    // x, y, u and v of each corner.
+    EXPECT_EQ(words.size(), 16u);
+    VECTOR3 centre;
+    for (std::size_t corner = 0; corner + 4 <= words.size() && corner < 16; corner += 4)
+        centre = centre + VECTOR3{words[corner], words[corner + 1], 0} / 4;
+    return centre;
+}
+
+TEST_F(PivotDialog, TheClickedPointIsWhereTheParticleTurnsInTheSceneAndInTheLibrary)
+{
+    EXPECT_LT(QuadOffsetInScene(Preview()).Length(), 0.01f);
+    InPivot([&](CDialogPivot& dialog, QWidget& view) {
+        // Far to the right of the picture's middle, and a little below it.
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 2 + 100, view.height() / 2 + 20));
+        ClickButton(dialog, 1);
+    });
+    const PicturePivot pivot = Type().textureSize;
+    ASSERT_GT(pivot.x, 200);
+    ASSERT_GT(pivot.y, 20);
+
+    // The quad moves away from the point about which it turns, by the pivot's share of the particle's size.
+    const VECTOR3 inScene = QuadOffsetInScene(Preview());
+    const float scale = 40.0f / 768;
+    EXPECT_NEAR(inScene.Length(), std::hypot(pivot.x, pivot.y) * scale, 0.5f);
+
+    ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
+    const VECTOR3 inLibrary = QuadOffsetInLibrary(folder.Path("game.ptc"));
+    EXPECT_NEAR(inLibrary.x, inScene.x, 0.01f);
+    EXPECT_NEAR(inLibrary.y, inScene.y, 0.01f);
 }
 
 TEST_F(PivotDialog, CancelAfterApplyKeepsTheEarlierPivotAndTheBytes)

@@ -196,6 +196,13 @@ TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
             tree.setFocus();
             QTest::keyClick(&tree, Qt::Key_Home);
             EXPECT_LT(view->GetPreview().GetScene().GetPlayTime(), played);
+
+            // F9 hides the emitter's form and shows it again, as in the main window.
+            const bool formShown = view->ShowsEmitterForm();
+            QTest::keyClick(&tree, Qt::Key_F9);
+            EXPECT_NE(view->ShowsEmitterForm(), formShown);
+            QTest::keyClick(&tree, Qt::Key_F9);
+            EXPECT_EQ(view->ShowsEmitterForm(), formShown);
             ClickButton(dialog, button);
         });
     };

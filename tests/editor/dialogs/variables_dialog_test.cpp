@@ -71,6 +71,12 @@ TEST_F(VariablesDialog, TwoStringsKeepTheirTextsAndOkIsOneStep)
         EXPECT_EQ(dialog.GetTextBox().toPlainText(), "alpha");
         ClickRow(grid, kVariableNameColumn, 1);
         EXPECT_EQ(dialog.GetTextBox().toPlainText(), "beta");
+        // A new variable whose name is not given leaves the text where it was.
+        InNextDialog([](QDialog& names) { ClickButton(names, 2); });
+        ClickButton(dialog, 1544);
+        EXPECT_EQ(grid.GetRowCount(), 2);
+        EXPECT_TRUE(dialog.GetTextBox().isVisible());
+        EXPECT_EQ(dialog.GetTextBox().toPlainText(), "beta");
         TypeInto(dialog.GetTextBox(), "!");
         // The timer takes what is typed within a second.
         QTest::qWait(1100);
@@ -184,6 +190,15 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
         QTest::keyClick(&grid, Qt::Key_Space);
         EXPECT_NE(Preview().IsPlaying(), playing);
         QTest::keyClick(&grid, Qt::Key_Space);
+        EXPECT_EQ(Preview().IsPlaying(), playing);
+        // Also from a button, which Space would otherwise press.
+        auto* create = dialog.findChild<QPushButton*>("1544");
+        QTest::keyPress(create, Qt::Key_Space);
+        EXPECT_FALSE(create->isDown());
+        create->setDown(false);
+        QTest::keyRelease(create, Qt::Key_Space);
+        EXPECT_NE(Preview().IsPlaying(), playing);
+        QTest::keyClick(create, Qt::Key_Space);
         EXPECT_EQ(Preview().IsPlaying(), playing);
 
         QTest::keyClick(&grid, Qt::Key_Up);
