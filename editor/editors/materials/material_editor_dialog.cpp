@@ -234,8 +234,7 @@ bool CDialogMaterialEditor::IsModelMode() const
 
 CMaterial* CDialogMaterialEditor::GetSelectedMaterial() const
 {
-    CParticlesLib* type = GetType();
-    return type ? type->materialLink.Resolve() : nullptr;
+    return run.GetEditedMaterial();
 }
 
 int CDialogMaterialEditor::GetSelectedEntry() const
@@ -274,7 +273,7 @@ void CDialogMaterialEditor::FillList()
     }
     materialList->addItem(IsModelMode() ? QString("Material") : Text("Empty Material"), kOwnEntry);
     const int shown = materialList->findData(GetSelectedEntry());
-    materialList->setCurrentIndex(GetType() && (shown >= 0) ? shown : -1);
+    materialList->setCurrentIndex(GetSelectedMaterial() && (shown >= 0) ? shown : -1);
     filling = false;
 }
 
@@ -675,17 +674,32 @@ void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
 
 namespace Zuverida {
 
-bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials)
+namespace {
+
+bool RunEditor(MaterialEditorRun& run, QWidget* parent)
 {
-    MaterialEditorRun run(document, type, modelMaterials);
     bool kept = false;
     {
         CDialogMaterialEditor dialog(run, parent);
         kept = dialog.exec() == QDialog::Accepted;
     }
     run.Finish(kept);
-    document.UpdateViews();
+    run.GetDocument().UpdateViews();
     return kept;
+}
+
+}  // namespace
+
+bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials)
+{
+    MaterialEditorRun run(document, type, modelMaterials);
+    return RunEditor(run, parent);
+}
+
+bool RunMaterialEditor(CParticlesDoc& document, CGraphicsModel& item, QWidget* parent)
+{
+    MaterialEditorRun run(document, item);
+    return RunEditor(run, parent);
 }
 
 }  // namespace Zuverida

@@ -127,10 +127,13 @@ private:
 
 namespace Zuverida {
 
+class CGraphicsModel;
 class CParticlesDoc;
 
 /// Runs the material editor on the selected particle type `type`. OK keeps its changes as one undo step, Cancel
 /// takes them all back. True for OK.
 bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials = false);
+/// The same on the own material of the selected 3D-model item `item`, with pictures from the model textures.
+bool RunMaterialEditor(CParticlesDoc& document, CGraphicsModel& item, QWidget* parent);
 
 }  // namespace Zuverida

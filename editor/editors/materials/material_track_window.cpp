@@ -55,14 +55,11 @@ std::vector<CElementMaterialList::Entry> Marked(const std::array<const char*, N>
     return entries;
 }
 
-/// The mesh list of the edited particle type when its particles are 3D models, else null.
+/// The models of what is edited, else null.
 const CMeshListLib* GetShownModels()
 {
     const MaterialEditorRun* run = MaterialEditorRun::GetActive();
-    const CParticlesLib* type = run ? run->GetEditedType() : nullptr;
-    if (!type || type->IsStripMode() || type->GetPictureState() == 0)
-        return nullptr;
-    return &static_cast<const CMeshListLib&>(type->models.Resolve());
+    return run ? run->GetShownModels() : nullptr;
 }
 
 /// One entry for each material slot of the model, and for the layer's own index: the slot's name, else its number.

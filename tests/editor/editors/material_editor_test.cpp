@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/editors/materials/material_cells.h"
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/materials/material_preview.h"
@@ -6,6 +7,7 @@
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
@@ -13,9 +15,13 @@
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
+#include "engine/model/items/graphics.h"
+#include "engine/model/items/model_reference.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -100,7 +106,7 @@ protected:
     /// The storage's cell of the stored list of those pictures, or -1.
     int StoredCell(const std::string& names) const
     {
-        CManager& store = *Resources().pictures;
+        CManager& store = modelStore ? static_cast<CManager&>(Resources().modelTextures) : *Resources().pictures;
         for (int index = 0; index < store.GetListCount(); ++index)
             if (NamesIn(*store.GetList(index)) == names)
                 return index;
@@ -133,6 +139,8 @@ protected:
     }
 
     QString picture;
+    /// Layers take their pictures from the model textures.
+    bool modelStore = false;
 };
 
 TEST_F(MaterialEditor, CancelTakesBackEveryEditAndLeavesNoStep)
@@ -464,6 +472,75 @@ TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
     EXPECT_FALSE(document.CanUndo());
     RunEditor(false, [](CDialogMaterialEditor&) {});
     EXPECT_EQ(Type().GetOwner().interval1, 40);
+}
+
+/// The editor on the own material of a 3D-model item, opened from the item's page.
+class ModelItemMaterial : public MaterialEditor {
+protected:
+    void SetUp() override
+    {
+        FramesTest::SetUp();
+        auto made = std::make_shared<CGraphicsModel>();
+        item = &static_cast<CGraphicsModel&>(document.GetRootFolder().InsertChild(made));
+        document.Select({item});
+        auto* tabs = frame.findChild<QTabWidget*>();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->tabText(tab) == Text("Graphics page"))
+                tabs->setCurrentIndex(tab);
+        page = tabs->currentWidget();
+        QCoreApplication::processEvents();
+        DropFiles(*page, {WriteText("model.obj", kTriangleObj)});
+        ASSERT_TRUE(item->HasFrames());
+        picture = WritePicture("skin.png", 0xFF20C040);
+        modelStore = true;
+    }
+
+    CGraphicsModel& Item() const { return static_cast<CGraphicsModel&>(*document.GetSelection().item); }
+
+    /// The material of the particle type that the scene plays the item with.
+    CMaterial& Shown() const
+    {
+        ShownScene& scene = frame.findChild<CTV*>()->GetPreview().GetScene();
+        scene.Refresh();
+        return *scene.GetActiveEmitter().GetParticleSystem()->GetParticlesType(0)->materialLink.Resolve();
+    }
+
+    CGraphicsModel* item = nullptr;
+};
+
+TEST_F(ModelItemMaterial, TheItemsOwnMaterialIsEditedOnItsPage)
+{
+    const int layers = Item().GetMaterial().GetLayerCount();
+    const int changes = document.GetChangeCount();
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->itemText(0), "Material");
+        EXPECT_FALSE(list->isEnabled());
+        for (const char* name : {"CreateMaterial", "DeleteMaterial", "DuplicateMaterial", "RenameMaterial"})
+            EXPECT_FALSE(editor.findChild<QToolButton*>(name)->isEnabled()) << name;
+        AddLayer(editor);
+        EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers + 1);
+        EXPECT_EQ(NamesIn(Item().GetMaterial().GetLayerPicture(layers)), "skin.png");
+        EXPECT_EQ(StoredCell("skin.png"), 0) << "the picture is kept among the model textures";
+        EXPECT_EQ(Resources().pictures->GetListCount(), 0);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers + 1);
+    });
+    EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers) << "Cancel takes it all back";
+    EXPECT_EQ(Resources().modelTextures.GetListCount(), 0);
+    EXPECT_EQ(document.GetChangeCount(), changes) << "and leaves no step";
+
+    RunEditor(true, [&](CDialogMaterialEditor& editor) { AddLayer(editor); });
+    EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers + 1);
+    EXPECT_EQ(Shown().GetLayerCount(), layers + 1) << "the scene plays the changed material";
+    EXPECT_EQ(NamesIn(Shown().GetLayerPicture(layers)), "skin.png");
+    document.Undo();
+    EXPECT_TRUE(Item().HasFrames()) << "OK made one step, after the model's";
+    EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers);
+    EXPECT_EQ(Shown().GetLayerCount(), layers);
 }
 
 /// The editor on a type of 3D particles whose model has the material slots "bark" and "leaf", each part with the
