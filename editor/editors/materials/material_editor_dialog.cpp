@@ -15,6 +15,7 @@
 #include "editor/editors/materials/rename_material_dialog.h"
 #include "editor/editors/shaders/shader_dialog.h"
 #include "editor/editors/storage/storage_dialog.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/graphics/shaders/technique.h"
@@ -54,8 +55,9 @@ QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const char*
 }  // namespace
 
 CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidget* parent)
-    : QDialog(parent), run(editorRun), preview(new CTVMaterial(this)),
-      trackWindow(new CTrackMaterialWnd(editorRun.GetDocument(), this)), materialList(new QComboBox(this)),
+    : QDialog(parent), run(editorRun), scenePreview(std::make_unique<ScenePreview>(editorRun.GetDocument())),
+      preview(new CTVMaterial(*scenePreview, this)), trackWindow(new CTrackMaterialWnd(editorRun.GetDocument(), this)),
+      materialList(new QComboBox(this)),
       createButton(MakeToolButton(this, "CreateMaterial", "new", "ToolTip Create Material")),
       deleteButton(MakeToolButton(this, "DeleteMaterial", "delete", "ToolTip Delete Material")),
       duplicateButton(MakeToolButton(this, "DuplicateMaterial", "duplicate", "ToolTip Duplicate Material")),
@@ -146,6 +148,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
 
     preview->getMaterial = [this] { return GetSelectedMaterial(); };
     preview->getTime = [this] { return trackWindow->GetTimeline().GetTime(); };
+    preview->SetTrackWindow(trackWindow, {});
 
     connect(materialList, &QComboBox::activated, this,
             [this](int index) { SelectEntry(materialList->itemData(index).toInt()); });
@@ -215,7 +218,11 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     Rebind();
 }
 
-CDialogMaterialEditor::~CDialogMaterialEditor() = default;
+CDialogMaterialEditor::~CDialogMaterialEditor()
+{
+    // The preview plays the scene preview, which goes before the children.
+    delete preview;
+}
 
 CParticlesLib* CDialogMaterialEditor::GetType() const
 {
@@ -279,6 +286,7 @@ void CDialogMaterialEditor::FillList()
 
 void CDialogMaterialEditor::Rebind()
 {
+    preview->ClearTextureCache();
     FillList();
     trackWindow->ShowMaterial(GetSelectedMaterial());
     UpdateControls();

@@ -25,6 +25,7 @@ class CTrackMaterial;
 class CTrackMaterialWnd;
 class CTVMaterial;
 class MaterialEditorRun;
+class ScenePreview;
 
 /// The material editor: choose, create, copy, rename and delete the shared materials of the effect, and edit the
 /// layers of the edited particle type's material while a preview shows them. Every edit is an undo step of the run,
@@ -99,6 +100,8 @@ private:
 
     MaterialEditorRun& run;
     QSplitter* splitter = nullptr;
+    /// What the preview plays while it shows no layer: the edited type's emitter, or the item.
+    std::unique_ptr<ScenePreview> scenePreview;
     CTVMaterial* preview;
     CTrackMaterialWnd* trackWindow;
     QComboBox* materialList;

@@ -456,6 +456,47 @@ TEST_F(MaterialEditor, AUnionOpensItsHeadsRowOnly)
     });
 }
 
+TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNoneShows)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTVMaterial& preview = editor.GetPreview();
+        const auto shown = [&] {
+            preview.grab();
+            return preview.GetCurrentLayer();
+        };
+        EXPECT_EQ(shown(), 0);
+        AddLayer(editor);
+        AddLayer(editor);
+        CMaterial& material = *editor.GetSelectedMaterial();
+        ASSERT_EQ(material.GetLayerCount(), 3);
+        EXPECT_EQ(shown(), 2) << "the layers that came last";
+
+        material.GetLayer(2).enabled = false;
+        EXPECT_EQ(shown(), 1) << "the last that still shows";
+        material.GetLayer(2).enabled = true;
+        EXPECT_EQ(shown(), 2) << "a layer shown again comes to the front";
+        material.GetLayer(0).selected = true;
+        EXPECT_EQ(shown(), 0) << "while a layer is selected, only selected layers show";
+        material.GetLayer(0).selected = false;
+        EXPECT_EQ(shown(), 2);
+
+        // With the frame, the bands of the shadow darken what lies outside it.
+        material.shadow = 100;
+        const QImage layerView = preview.grab().toImage();
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        EXPECT_EQ(QColor(layerView.pixel(2, 2)), QColor(Qt::black));
+        EXPECT_EQ(QColor(layerView.pixel(centre)), QColor(0x20, 0xC0, 0x40));
+        EXPECT_EQ(QColor(layerView.pixel(preview.GetFrame().topLeft().toPoint() + QPoint(4, 0))), QColor(Qt::red));
+
+        for (CTrackMaterial* layer : material.composition.GetLayers())
+            layer->enabled = false;
+        EXPECT_EQ(shown(), -1) << "no layer shows: the emitter plays";
+        EXPECT_NE(preview.grab().toImage(), layerView);
+        EXPECT_TRUE(CTVMaterial::DescribeDrawing(material).contains(Text("Material without shaders")));
+    });
+}
+
 TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
 {
     Type().GetOwner().interval1 = 40;
