@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 
 namespace Zuverida {
@@ -468,32 +469,52 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
         EXPECT_EQ(shown(), 0);
         AddLayer(editor);
         AddLayer(editor);
-        CMaterial& material = *editor.GetSelectedMaterial();
-        ASSERT_EQ(material.GetLayerCount(), 3);
+        ASSERT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 3);
         EXPECT_EQ(shown(), 2) << "the layers that came last";
 
-        material.GetLayer(2).enabled = false;
+        // The eye of a row hides its layer, as one step.
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        QCoreApplication::processEvents();
+        const auto clickEye = [&](int layer) {
+            window.grab();
+            const GRID_ROW* row = nullptr;
+            for (int i = 0, seen = 0; i < window.GetRowCount() && !row; ++i)
+                if (window.GetRow(i)->kind == kTrackRow && seen++ == layer)
+                    row = window.GetRow(i);
+            ASSERT_TRUE(row);
+            const GridRect cell = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *row);
+            const GridRect eye = window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[1], cell);
+            QTest::mouseClick(&window, Qt::LeftButton, {},
+                              QPoint((eye.left + eye.right) / 2, (eye.top + eye.bottom) / 2));
+        };
+        clickEye(2);
+        ASSERT_FALSE(editor.GetSelectedMaterial()->GetLayer(2).enabled);
         EXPECT_EQ(shown(), 1) << "the last that still shows";
-        material.GetLayer(2).enabled = true;
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(editor.GetSelectedMaterial()->GetLayer(2).enabled);
         EXPECT_EQ(shown(), 2) << "a layer shown again comes to the front";
-        material.GetLayer(0).selected = true;
+        CMaterial& shownMaterial = *editor.GetSelectedMaterial();
+        shownMaterial.GetLayer(0).selected = true;
         EXPECT_EQ(shown(), 0) << "while a layer is selected, only selected layers show";
-        material.GetLayer(0).selected = false;
+        shownMaterial.GetLayer(0).selected = false;
         EXPECT_EQ(shown(), 2);
 
         // With the frame, the bands of the shadow darken what lies outside it.
-        material.shadow = 100;
+        shownMaterial.shadow = 100;
         const QImage layerView = preview.grab().toImage();
         const QPoint centre = preview.GetFrame().center().toPoint();
         EXPECT_EQ(QColor(layerView.pixel(2, 2)), QColor(Qt::black));
         EXPECT_EQ(QColor(layerView.pixel(centre)), QColor(0x20, 0xC0, 0x40));
         EXPECT_EQ(QColor(layerView.pixel(preview.GetFrame().topLeft().toPoint() + QPoint(4, 0))), QColor(Qt::red));
 
-        for (CTrackMaterial* layer : material.composition.GetLayers())
-            layer->enabled = false;
+        for (int row = 0; row < 3; ++row)
+            clickEye(row);
         EXPECT_EQ(shown(), -1) << "no layer shows: the emitter plays";
         EXPECT_NE(preview.grab().toImage(), layerView);
-        EXPECT_TRUE(CTVMaterial::DescribeDrawing(material).contains(Text("Material without shaders")));
+        EXPECT_TRUE(
+            CTVMaterial::DescribeDrawing(*editor.GetSelectedMaterial()).contains(Text("Material without shaders")));
     });
 }
 
