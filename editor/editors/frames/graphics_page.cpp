@@ -173,9 +173,9 @@ QWidget* CDialogGraphics::MakeFrameRow()
     controls.EnableWhen(previous, hasSeveral);
     controls.EnableWhen(next, hasSeveral);
 
-    auto* material = new QPushButton(Text("Graphics material"), this);
+    auto* material = new QPushButton(Text("Model material"), this);
     material->setObjectName("1362");
-    material->setToolTip(Text("Graphics material tip"));
+    material->setToolTip(Text("Model material tip"));
     connect(material, &QPushButton::clicked, this, &CDialogGraphics::OnMaterial);
     controls.ShowWhen(material, [this] { return GetItem()->IsModel(); });
     controls.EnableWhen(material, [this] { return GetItem()->HasFrames(); });
