@@ -197,12 +197,16 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     // Undo replaces the model: the views follow what it is then.
     connect(&run.GetDocument(), &CParticlesDoc::ViewsOutdated, this, [this] { Rebind(); });
 
-    // The layers play while the track window plays.
+    // The layers play in real time, however long a frame of the preview takes.
     auto* ticker = new QTimer(this);
+    connect(playButton, &QToolButton::toggled, this, [this](bool on) {
+        if (on)
+            playClock.start();
+    });
     connect(ticker, &QTimer::timeout, this, [this] {
         if (!playButton->isChecked())
             return;
-        const double next = trackWindow->GetTimeline().GetTime() + kFrameMs / 1000.0;
+        const double next = trackWindow->GetTimeline().GetTime() + static_cast<double>(playClock.restart()) / 1000.0;
         trackWindow->SetCurrentTime(next >= trackWindow->GetViewSpan() ? 0 : next);
         preview->update();
     });

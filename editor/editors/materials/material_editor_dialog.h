@@ -3,6 +3,7 @@
 #include "engine/pictures/picture_list.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <optional>
@@ -116,6 +117,8 @@ private:
     QCheckBox* percentCheck;
     /// Plays the layers in the preview.
     QToolButton* playButton;
+    /// Since the layers last moved while playing.
+    QElapsedTimer playClock;
     QDoubleSpinBox* widthBox;
     QDoubleSpinBox* heightBox;
     QSpinBox* shadowBox;
