@@ -298,6 +298,72 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
     });
 }
 
+TEST_F(MaterialEditor, KeysSetOnTheTrackWindowMoveTheLayer)
+{
+    DORUV_IMAGE halves = MakeSolidImage(16, 16, 0xFF0000FF);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            halves.SetPixel(x, y, 0xFFFFFF00);
+    ASSERT_TRUE(SaveImageFile(halves, folder.Path("halves.png")));
+    picture = Path("halves.png");
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        CreateShared(editor);
+        AddLayer(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+
+        // Open the new layer's row, and find its position keys.
+        const auto positions = [&]() -> KeyArrayRow* {
+            for (GRID_ROW* row = window.GetRow(1); row; row = GRID_ROW::NextVisible(row, window.GetRow(1)))
+                if (row->kind == kKeyArrayRow &&
+                    static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == KeyKind::Position)
+                    return static_cast<KeyArrayRow*>(row);
+            return nullptr;
+        };
+        if (!positions() || positions()->y <= window.GetRow(1)->y) {
+            const GridRect av = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *window.GetRow(1));
+            QTest::mouseClick(
+                &window, Qt::LeftButton, {},
+                window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[0], av).ToQRect().center());
+            window.grab();
+        }
+        ASSERT_TRUE(positions());
+
+        // A key at the start, then at the end the texture moved by half its width: x typed as 50 per cent.
+        QTest::keyClick(&editor, Qt::Key_Home);
+        const GridRect number = window.GetCellRect(window.FindColumnIndexById(kColumnNumber), *positions());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, KeyArrayRow::GetToggleRect(number).ToQRect().center());
+        ASSERT_EQ(positions()->GetKeys().GetKeyCount(), 1);
+        QTest::keyClick(&editor, Qt::Key_End);
+        const QPoint x = positions()->GetEditors().at(0)->GetRect().ToQRect().center();
+        QTest::mousePress(&window, Qt::LeftButton, {}, x);
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, x, 30);
+        auto* typing = window.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(typing && typing->isVisible());
+        typing->selectAll();
+        QTest::keyClicks(typing, "50");
+        QTest::keyClick(typing, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(positions()->GetKeys().GetKeyCount(), 2);
+
+        // Half way the texture has moved by about a quarter: what showed yellow shows blue.
+        CTVMaterial& preview = editor.GetPreview();
+        const QRectF frame = preview.GetFrame();
+        const QPoint probe(static_cast<int>(frame.left() + frame.width() * 0.6), static_cast<int>(frame.center().y()));
+        QTest::keyClick(&editor, Qt::Key_Home);
+        EXPECT_EQ(QColor(preview.grab().toImage().pixel(probe)), QColor(0xFF, 0xFF, 0x00));
+        window.SetCurrentTime(2.5);
+        EXPECT_EQ(QColor(preview.grab().toImage().pixel(probe)), QColor(0x00, 0x00, 0xFF));
+
+        // Typing the key was one step.
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        window.grab();
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(1).GetTransform().position.GetKeyCount(), 1);
+    });
+}
+
 TEST_F(MaterialEditor, PeriodsReadAsPerCentOfTheLayerOverAParticlesLife)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
