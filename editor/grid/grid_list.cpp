@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Zuverida {
 
 CElementList::CElementList(int id, int x, int y, int cx, int cy, const QString& hint) : ELEMENT(id)
@@ -121,7 +123,9 @@ void CElementList::DrawListCell(QPainter& painter, const GridRect& rect, const Q
     CGridPattern::DrawPixelLine(painter, button, rect.top + 2, button, rect.bottom - 3);
     painter.setFont(font);
     painter.setPen(textColour);
-    painter.drawText(QRect(rect.left, rect.top, button - rect.left, h), Qt::AlignCenter | Qt::TextSingleLine, text);
+    // A text longer than the cell ends in an ellipsis rather than losing both ends.
+    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, button - rect.left - 2));
+    painter.drawText(QRect(rect.left, rect.top, button - rect.left, h), Qt::AlignCenter | Qt::TextSingleLine, shown);
     CGridPattern::DrawArrowGlyph(painter, button + (h + 2) / 2, rect.top + h / 2 + 2, 1, textColour, Qt::black);
 }
 

@@ -14,6 +14,7 @@
 #include "editor/dialogs/page_rows.h"
 #include "editor/editors/frames/found_textures.h"
 #include "editor/editors/frames/picture_dialogs.h"
+#include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/colour_picker.h"
 #include "editor/widgets/fonts.h"
@@ -172,9 +173,9 @@ QWidget* CDialogGraphics::MakeFrameRow()
     controls.EnableWhen(previous, hasSeveral);
     controls.EnableWhen(next, hasSeveral);
 
-    auto* material = new QPushButton(Text("Graphics material"), this);
+    auto* material = new QPushButton(Text("Model material"), this);
     material->setObjectName("1362");
-    material->setToolTip(Text("Graphics material tip"));
+    material->setToolTip(Text("Model material tip"));
     connect(material, &QPushButton::clicked, this, &CDialogGraphics::OnMaterial);
     controls.ShowWhen(material, [this] { return GetItem()->IsModel(); });
     controls.EnableWhen(material, [this] { return GetItem()->HasFrames(); });
@@ -554,24 +555,10 @@ void CDialogGraphics::OnSave()
 void CDialogGraphics::OnMaterial()
 {
     CGraphics* item = GetItem();
-    if (!item->IsModel())
+    if (!item || !item->IsModel() || !item->HasFrames())
         return;
-    const QString path =
-        GetPrompts().AskOpenPath({.slot = FolderSlot::LoadBackgrounds, .filter = MakeFileFilter(FileFilter::Pictures)});
-    if (path.isEmpty())
-        return;
-    CPictureListLib texture;
-    if (!AddPictureFile(texture, path))
-        return;
-    controls.Edit([&] {
-        CMaterial& material = static_cast<CGraphicsModel&>(*item).GetMaterial();
-        if (material.GetLayerCount() == 0)
-            material.CreateTimeline(&texture);
-        else
-            material.GetLayerPicture(0) = texture;
-        material.RefreshLayers();
-    });
-    document.UpdateViews();
+    // The editor makes one step of all that it changed, or takes it back; the scene follows the document.
+    RunMaterialEditor(document, static_cast<CGraphicsModel&>(*item), this);
 }
 
 void CDialogGraphics::OnColour()

@@ -15,6 +15,7 @@
 #include "editor/editors/materials/rename_material_dialog.h"
 #include "editor/editors/shaders/shader_dialog.h"
 #include "editor/editors/storage/storage_dialog.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/graphics/shaders/technique.h"
@@ -54,8 +55,9 @@ QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const char*
 }  // namespace
 
 CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidget* parent)
-    : QDialog(parent), run(editorRun), preview(new CTVMaterial(this)),
-      trackWindow(new CTrackMaterialWnd(editorRun.GetDocument(), this)), materialList(new QComboBox(this)),
+    : QDialog(parent), run(editorRun), scenePreview(std::make_unique<ScenePreview>(editorRun.GetDocument())),
+      preview(new CTVMaterial(*scenePreview, this)), trackWindow(new CTrackMaterialWnd(editorRun.GetDocument(), this)),
+      materialList(new QComboBox(this)),
       createButton(MakeToolButton(this, "CreateMaterial", "new", "ToolTip Create Material")),
       deleteButton(MakeToolButton(this, "DeleteMaterial", "delete", "ToolTip Delete Material")),
       duplicateButton(MakeToolButton(this, "DuplicateMaterial", "duplicate", "ToolTip Duplicate Material")),
@@ -146,6 +148,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
 
     preview->getMaterial = [this] { return GetSelectedMaterial(); };
     preview->getTime = [this] { return trackWindow->GetTimeline().GetTime(); };
+    preview->SetTrackWindow(trackWindow, {});
     // The layers' frames in the preview, which the mouse moves, scales and turns.
     preview->EnableLayerForms(run.GetDocument());
     preview->onLayersEdited = [this] {
@@ -200,12 +203,16 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     // Undo replaces the model: the views follow what it is then.
     connect(&run.GetDocument(), &CParticlesDoc::ViewsOutdated, this, [this] { Rebind(); });
 
-    // The layers play while the track window plays.
+    // The layers play in real time, however long a frame of the preview takes.
     auto* ticker = new QTimer(this);
+    connect(playButton, &QToolButton::toggled, this, [this](bool on) {
+        if (on)
+            playClock.start();
+    });
     connect(ticker, &QTimer::timeout, this, [this] {
         if (!playButton->isChecked())
             return;
-        const double next = trackWindow->GetTimeline().GetTime() + kFrameMs / 1000.0;
+        const double next = trackWindow->GetTimeline().GetTime() + static_cast<double>(playClock.restart()) / 1000.0;
         trackWindow->SetCurrentTime(next >= trackWindow->GetViewSpan() ? 0 : next);
         preview->update();
     });
@@ -221,7 +228,11 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     Rebind();
 }
 
-CDialogMaterialEditor::~CDialogMaterialEditor() = default;
+CDialogMaterialEditor::~CDialogMaterialEditor()
+{
+    // The preview plays the scene preview, which goes before the children.
+    delete preview;
+}
 
 CParticlesLib* CDialogMaterialEditor::GetType() const
 {
@@ -240,8 +251,7 @@ bool CDialogMaterialEditor::IsModelMode() const
 
 CMaterial* CDialogMaterialEditor::GetSelectedMaterial() const
 {
-    CParticlesLib* type = GetType();
-    return type ? type->materialLink.Resolve() : nullptr;
+    return run.GetEditedMaterial();
 }
 
 int CDialogMaterialEditor::GetSelectedEntry() const
@@ -280,12 +290,13 @@ void CDialogMaterialEditor::FillList()
     }
     materialList->addItem(IsModelMode() ? QString("Material") : Text("Empty Material"), kOwnEntry);
     const int shown = materialList->findData(GetSelectedEntry());
-    materialList->setCurrentIndex(GetType() && (shown >= 0) ? shown : -1);
+    materialList->setCurrentIndex(GetSelectedMaterial() && (shown >= 0) ? shown : -1);
     filling = false;
 }
 
 void CDialogMaterialEditor::Rebind()
 {
+    preview->ClearTextureCache();
     FillList();
     trackWindow->ShowMaterial(GetSelectedMaterial());
     UpdateControls();
@@ -681,17 +692,32 @@ void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
 
 namespace Zuverida {
 
-bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials)
+namespace {
+
+bool RunEditor(MaterialEditorRun& run, QWidget* parent)
 {
-    MaterialEditorRun run(document, type, modelMaterials);
     bool kept = false;
     {
         CDialogMaterialEditor dialog(run, parent);
         kept = dialog.exec() == QDialog::Accepted;
     }
     run.Finish(kept);
-    document.UpdateViews();
+    run.GetDocument().UpdateViews();
     return kept;
+}
+
+}  // namespace
+
+bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials)
+{
+    MaterialEditorRun run(document, type, modelMaterials);
+    return RunEditor(run, parent);
+}
+
+bool RunMaterialEditor(CParticlesDoc& document, CGraphicsModel& item, QWidget* parent)
+{
+    MaterialEditorRun run(document, item);
+    return RunEditor(run, parent);
 }
 
 }  // namespace Zuverida

@@ -3,6 +3,7 @@
 #include "engine/pictures/picture_list.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ class CTrackMaterial;
 class CTrackMaterialWnd;
 class CTVMaterial;
 class MaterialEditorRun;
+class ScenePreview;
 
 /// The material editor: choose, create, copy, rename and delete the shared materials of the effect, and edit the
 /// layers of the edited particle type's material while a preview shows them. Every edit is an undo step of the run,
@@ -99,6 +101,8 @@ private:
 
     MaterialEditorRun& run;
     QSplitter* splitter = nullptr;
+    /// What the preview plays while it shows no layer: the edited type's emitter, or the item.
+    std::unique_ptr<ScenePreview> scenePreview;
     CTVMaterial* preview;
     CTrackMaterialWnd* trackWindow;
     QComboBox* materialList;
@@ -113,6 +117,8 @@ private:
     QCheckBox* percentCheck;
     /// Plays the layers in the preview.
     QToolButton* playButton;
+    /// Since the layers last moved while playing.
+    QElapsedTimer playClock;
     QDoubleSpinBox* widthBox;
     QDoubleSpinBox* heightBox;
     QSpinBox* shadowBox;
@@ -127,10 +133,13 @@ private:
 
 namespace Zuverida {
 
+class CGraphicsModel;
 class CParticlesDoc;
 
 /// Runs the material editor on the selected particle type `type`. OK keeps its changes as one undo step, Cancel
 /// takes them all back. True for OK.
 bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials = false);
+/// The same on the own material of the selected 3D-model item `item`, with pictures from the model textures.
+bool RunMaterialEditor(CParticlesDoc& document, CGraphicsModel& item, QWidget* parent);
 
 }  // namespace Zuverida

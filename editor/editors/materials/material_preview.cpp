@@ -1,42 +1,48 @@
 #include "editor/editors/materials/material_preview.h"
 
+#include "editor/base/language.h"
 #include "editor/content/picture_files.h"
+#include "editor/sceneview/drawing/overlay.h"
 #include "editor/sceneview/layer_forms.h"
 #include "engine/graphics/materials/material.h"
+#include "platform/render/render_device.h"
+#include "platform/render/texture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 
 namespace Zuverida {
 namespace {
 
-/// The transform that takes three points of the picture to three of the window; none when they lie on a line.
-std::optional<QTransform> MapThreePoints(const QPointF (&from)[3], const QPointF (&to)[3])
+constexpr Gpu::Argb kOutlineColour = 0xFFFF0000;
+
+Gpu::Address ToDeviceAddress(TextureAddress address)
 {
-    const QPointF a = from[1] - from[0], b = from[2] - from[0];
-    const double determinant = a.x() * b.y() - a.y() * b.x();
-    if (std::abs(determinant) < 1e-9)
-        return std::nullopt;
-    // The inverse of the matrix whose columns are a and b.
-    const double i11 = b.y() / determinant, i12 = -b.x() / determinant;
-    const double i21 = -a.y() / determinant, i22 = a.x() / determinant;
-    const QPointF c = to[1] - to[0], d = to[2] - to[0];
-    // Window = M * (picture - from0) + to0, with M = [c d] * inverse.
-    const double m11 = c.x() * i11 + d.x() * i21, m12 = c.x() * i12 + d.x() * i22;
-    const double m21 = c.y() * i11 + d.y() * i21, m22 = c.y() * i12 + d.y() * i22;
-    const double dx = to[0].x() - (m11 * from[0].x() + m12 * from[0].y());
-    const double dy = to[0].y() - (m21 * from[0].x() + m22 * from[0].y());
-    return QTransform(m11, m21, m12, m22, dx, dy);
+    switch (address) {
+    case TextureAddress::Mirror:
+        return Gpu::Address::Mirror;
+    case TextureAddress::Clamp:
+        return Gpu::Address::Clamp;
+    case TextureAddress::Border:
+        return Gpu::Address::Border;
+    case TextureAddress::Wrap:
+        break;
+    }
+    return Gpu::Address::Wrap;
+}
+
+Gpu::Vertex PixelVertex(double x, double y, Gpu::Argb colour, VECTOR2 uv = {})
+{
+    return {.position = {static_cast<float>(x), static_cast<float>(y), 0}, .colour = colour, .uv = uv};
 }
 
 }  // namespace
 
-CTVMaterial::CTVMaterial(QWidget* parent) : QWidget(parent)
+CTVMaterial::CTVMaterial(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
 {
     setObjectName("5");
     setMinimumSize(120, 90);
@@ -50,12 +56,43 @@ void CTVMaterial::EnableLayerForms(CParticlesDoc& document)
     setMouseTracking(true);
 }
 
-CTrackMaterial* CTVMaterial::ChooseLayer(CMaterial& material)
+bool CTVMaterial::IsShownLayer(const CTrackMaterial& layer, bool anySelected)
 {
-    for (CTrackMaterial* layer : material.composition.GetLayers())
-        if (layer->selected)
-            return layer;
-    return material.GetCurrentLayer();
+    return layer.enabled && layer.selected == anySelected;
+}
+
+int CTVMaterial::UpdateCurrentLayer(CMaterial* material)
+{
+    std::vector<CTrackMaterial*> layers;
+    if (material)
+        layers = material->composition.GetLayers();
+    const bool anySelected = std::ranges::any_of(layers, &CTrackMaterial::selected);
+    if (std::ranges::none_of(layers, &CTrackMaterial::enabled)) {
+        shownFlags.clear();
+        return currentLayer = -1;
+    }
+    // A layer that was added since counts as not shown before.
+    shownFlags.resize(layers.size(), 0);
+    int lastNewlyShown = -1, lastShown = -1;
+    bool changed = false;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const bool shown = IsShownLayer(*layers[i], anySelected);
+        if (shown != static_cast<bool>(shownFlags[i])) {
+            shownFlags[i] = shown;
+            changed = true;
+            if (shown)
+                lastNewlyShown = static_cast<int>(i);
+        }
+        if (shown)
+            lastShown = static_cast<int>(i);
+    }
+    if (changed)
+        currentLayer = lastNewlyShown >= 0 ? lastNewlyShown : lastShown;
+    // A deleted layer cannot stay the current one.
+    if (currentLayer >= std::ssize(layers) ||
+        (currentLayer >= 0 && !shownFlags[static_cast<std::size_t>(currentLayer)]))
+        currentLayer = lastShown;
+    return currentLayer;
 }
 
 void CTVMaterial::SetZoom(double value)
@@ -72,78 +109,104 @@ QRectF CTVMaterial::GetFrame() const
     return {width / -2 + rect().center().x(), height / -2 + rect().center().y(), width, height};
 }
 
-void CTVMaterial::paintEvent(QPaintEvent*)
+QString CTVMaterial::DescribeDrawing(const CMaterial& material)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    const LayerTables& tables = material.composition.GetLayerTables();
+    int coordinates = 0;
+    for (const LAYER_TABLE* table : {&tables.scene, &tables.postProcess})
+        for (const LAYER_SLOT& slot : table->slots)
+            coordinates = std::max(coordinates, slot.maxStageCount);
+    bool shaders = false;
+    for (const CTrackMaterial* layer : material.composition.GetLayers())
+        shaders = shaders || (material.composition.IsDrawn(*layer) && layer->UsesShaders());
+    return Text("Material vertex format").arg(coordinates) + "    " +
+           Text("Material passes").arg(tables.entries.size()) + "    " +
+           Text(shaders ? "Material with shaders" : "Material without shaders");
+}
+
+void CTVMaterial::ClearTextureCache()
+{
+    textures.clear();
+}
+
+std::shared_ptr<Gpu::Texture> CTVMaterial::GetCachedTexture(const CTrackMaterial& layer, int index, bool flipX,
+                                                            bool flipY)
+{
+    const Filer* file = layer.pictures.GetFiler(index);
+    if (!file)
+        return nullptr;
+    const auto key = std::tuple(file, flipX, flipY);
+    if (const auto found = textures.find(key); found != textures.end())
+        return found->second;
+    // A picture that does not decode is remembered as none, and not tried again.
+    QImage image = LoadFrameImage(layer.pictures, index);
+    std::shared_ptr<Gpu::Texture> texture;
+    if (!image.isNull())
+        texture = std::make_shared<Gpu::Texture>(image.mirrored(flipX, flipY));
+    return textures[key] = texture;
+}
+
+void CTVMaterial::Render(Gpu::RenderDevice& target, const SceneView& view)
+{
     CMaterial* material = getMaterial ? getMaterial() : nullptr;
-    CTrackMaterial* layer = material ? ChooseLayer(*material) : nullptr;
+    if (UpdateCurrentLayer(material) < 0) {
+        CTV::Render(target, view);
+        return;
+    }
+    target.Clear(0xFF000000);
     const QRectF frame = GetFrame();
-    if (layer)
-        DrawLayer(painter, *material, *layer, frame);
+    DrawLayer(target, *material, material->GetLayer(currentLayer), frame);
 
-    // The shadow outside the particle.
-    const int alpha = material ? std::clamp(material->shadow, 0, 100) * 255 / 100 : 64;
-    QPainterPath outside;
-    outside.addRect(rect());
-    QPainterPath inside;
-    inside.addRect(frame);
-    painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, alpha));
-    painter.setPen(QPen(Qt::red, 1));
-    painter.drawRect(frame);
-
-    if (layerForms) {
-        const QPointF middle = rect().center();
-        layerForms->Sync(material, {static_cast<float>(middle.x()), static_cast<float>(middle.y())},
-                         static_cast<float>(zoom));
-        layerForms->Paint(painter);
+    // The shadow around the particle: four bands outside the frame.
+    target.state = {};
+    target.state.stages[0].texture = nullptr;
+    const Gpu::Argb shade = static_cast<Gpu::Argb>(std::clamp(material->shadow, 0, 100) * 255 / 100) << 24;
+    const double right = width(), bottom = height();
+    const std::array<QRectF, 4> bands{QRectF(QPointF(0, 0), QPointF(right, frame.top())),
+                                      QRectF(QPointF(0, frame.bottom()), QPointF(right, bottom)),
+                                      QRectF(QPointF(0, frame.top()), QPointF(frame.left(), frame.bottom())),
+                                      QRectF(QPointF(frame.right(), frame.top()), QPointF(right, frame.bottom()))};
+    std::vector<Gpu::Vertex> quads;
+    for (const QRectF& band : bands) {
+        if (band.width() <= 0 || band.height() <= 0)
+            continue;
+        quads.push_back(PixelVertex(band.left(), band.top(), shade));
+        quads.push_back(PixelVertex(band.right(), band.top(), shade));
+        quads.push_back(PixelVertex(band.right(), band.bottom(), shade));
+        quads.push_back(PixelVertex(band.left(), band.bottom(), shade));
     }
+    if (!quads.empty())
+        target.DrawQuads(Gpu::Space::Pixels, quads);
+
+    // The forms of the layers, then the particle's frame in red.
+    view.Apply(target.state);
+    DrawTimelineLayer(target, view);
+    target.state = {};
+    target.state.stages[0].texture = nullptr;
+    const double left = std::round(frame.left()), top = std::round(frame.top());
+    const double frameRight = std::round(frame.right()), frameBottom = std::round(frame.bottom());
+    const std::array outline{PixelVertex(left, top, kOutlineColour),
+                             PixelVertex(frameRight, top, kOutlineColour),
+                             PixelVertex(frameRight, top, kOutlineColour),
+                             PixelVertex(frameRight, frameBottom, kOutlineColour),
+                             PixelVertex(frameRight, frameBottom, kOutlineColour),
+                             PixelVertex(left, frameBottom, kOutlineColour),
+                             PixelVertex(left, frameBottom, kOutlineColour),
+                             PixelVertex(left, top, kOutlineColour)};
+    target.Draw(Gpu::Primitive::Lines, Gpu::Space::Pixels, outline);
 }
 
-void CTVMaterial::mousePressEvent(QMouseEvent* event)
-{
-    if (layerForms && layerForms->Press(event->button(), event->modifiers(), event->position().toPoint()))
-        update();
-    QWidget::mousePressEvent(event);
-}
-
-void CTVMaterial::mouseMoveEvent(QMouseEvent* event)
-{
-    if (layerForms && layerForms->Move(event->buttons(), event->modifiers(), event->position().toPoint())) {
-        update();
-        if (layerForms->IsDragging() && onLayersEdited)
-            onLayersEdited();
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void CTVMaterial::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (layerForms && layerForms->Release(event->button(), event->modifiers(), event->position().toPoint())) {
-        update();
-        if (onLayersEdited)
-            onLayersEdited();
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void CTVMaterial::DrawLayer(QPainter& painter, CMaterial& material, CTrackMaterial& layer, const QRectF& frame)
+void CTVMaterial::DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTrackMaterial& layer, const QRectF& frame)
 {
     const int timeMs = static_cast<int>((getTime ? getTime() : 0) * 1000);
     layer.RefreshFrames();
     if (layer.GetStoredFrameCount() == 0)
         return;
     const int index = layer.GetPictureFrameIndex(timeMs, 1000, 0) % layer.GetStoredFrameCount();
-    const Filer* picture = layer.pictures.GetFiler(index);
-    if (picture != cachedFrame) {
-        cachedFrame = picture;
-        cachedImage = LoadFrameImage(layer.pictures, index);
-    }
-    if (cachedImage.isNull())
+    std::shared_ptr<Gpu::Texture> texture =
+        GetCachedTexture(layer, index, layer.pictureData.flipX, layer.pictureData.flipY);
+    if (!texture)
         return;
-    QImage image = cachedImage;
-    if (layer.pictureData.flipX || layer.pictureData.flipY)
-        image = image.mirrored(layer.pictureData.flipX, layer.pictureData.flipY);
 
     // The texture coordinates of the particle's corners, as the renderer finds them.
     QuadCoordinates corners{VECTOR2{0, 0}, VECTOR2{1, 0}, VECTOR2{1, 1}, VECTOR2{0, 1}};
@@ -153,28 +216,104 @@ void CTVMaterial::DrawLayer(QPainter& painter, CMaterial& material, CTrackMateri
         MATERIAL_STEP_CONTEXT context;
         corners = layer.ApplyToQuad(context, timeMs, record);
     }
-    const auto pixel = [&](const VECTOR2& uv) { return QPointF(uv.x * image.width(), uv.y * image.height()); };
-    const QPointF from[3] = {pixel(corners[0]), pixel(corners[1]), pixel(corners[3])};
-    const QPointF to[3] = {frame.topLeft(), frame.topRight(), frame.bottomLeft()};
-    const std::optional<QTransform> transform = MapThreePoints(from, to);
-    if (!transform)
+    if (frame.width() <= 0 || frame.height() <= 0)
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (layer.pictureData.addressU == TextureAddress::Clamp || layer.pictureData.addressU == TextureAddress::Border) {
-        painter.setTransform(*transform);
-        painter.drawImage(0, 0, image);
-    } else {
-        QBrush tiles(image);
-        tiles.setTransform(*transform);
-        painter.fillRect(rect(), tiles);
+    // The same mapping carried on over the whole window.
+    const VECTOR2 origin = corners[0];
+    const VECTOR2 alongX{(corners[1].x - origin.x) / static_cast<float>(frame.width()),
+                         (corners[1].y - origin.y) / static_cast<float>(frame.width())};
+    const VECTOR2 alongY{(corners[3].x - origin.x) / static_cast<float>(frame.height()),
+                         (corners[3].y - origin.y) / static_cast<float>(frame.height())};
+    const auto at = [&](double x, double y) {
+        const auto dx = static_cast<float>(x - frame.left()), dy = static_cast<float>(y - frame.top());
+        return PixelVertex(x, y, 0xFFFFFFFF,
+                           {origin.x + alongX.x * dx + alongY.x * dy, origin.y + alongX.y * dx + alongY.y * dy});
+    };
+    target.state = {};
+    Gpu::TextureStage& stage = target.state.stages[0];
+    stage.texture = std::move(texture);
+    stage.addressU = ToDeviceAddress(layer.pictureData.addressU);
+    stage.addressV = ToDeviceAddress(layer.pictureData.addressV);
+    const double right = width(), bottom = height();
+    const std::array window{at(0, 0), at(right, 0), at(right, bottom), at(0, bottom)};
+    target.DrawQuads(Gpu::Space::Pixels, window);
+}
+
+void CTVMaterial::DrawStatistics(QPainter& painter, const SceneView& view)
+{
+    if (currentLayer >= 0) {
+        // The layers' frames lie over the picture.
+        if (layerForms) {
+            const QPointF middle = rect().center();
+            layerForms->Sync(getMaterial ? getMaterial() : nullptr,
+                             {static_cast<float>(middle.x()), static_cast<float>(middle.y())},
+                             static_cast<float>(zoom));
+            layerForms->Paint(painter);
+        }
+        return;
     }
+    // The caption tells what the particles are drawn with, or in red why their material is not.
+    QString caption = GetMaterialProblem(GetEmitter());
+    const bool failed = !caption.isEmpty();
+    if (!failed) {
+        const CMaterial* material = getMaterial ? getMaterial() : nullptr;
+        if (!material)
+            return;
+        caption = DescribeDrawing(*material);
+    }
+    painter.save();
+    painter.setPen(failed ? QColor(255, 0, 0) : QColor(255, 255, 255));
+    painter.drawText(QRect(QPoint(5, 5), view.size), Qt::TextWordWrap, caption);
     painter.restore();
 }
 
 void CTVMaterial::wheelEvent(QWheelEvent* event)
 {
+    if (currentLayer < 0) {
+        CTV::wheelEvent(event);
+        return;
+    }
     SetZoom(zoom * (event->angleDelta().y() > 0 ? 1.25 : 0.8));
+    event->accept();
+}
+
+// While a layer shows, the mouse works on the layers' frames alone; otherwise on the playing scene.
+void CTVMaterial::mousePressEvent(QMouseEvent* event)
+{
+    if (currentLayer < 0 || !layerForms) {
+        CTV::mousePressEvent(event);
+        return;
+    }
+    if (layerForms->Press(event->button(), event->modifiers(), event->position().toPoint()))
+        update();
+    event->accept();
+}
+
+void CTVMaterial::mouseMoveEvent(QMouseEvent* event)
+{
+    if (currentLayer < 0 || !layerForms) {
+        CTV::mouseMoveEvent(event);
+        return;
+    }
+    if (layerForms->Move(event->buttons(), event->modifiers(), event->position().toPoint())) {
+        update();
+        if (layerForms->IsDragging() && onLayersEdited)
+            onLayersEdited();
+    }
+    event->accept();
+}
+
+void CTVMaterial::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (currentLayer < 0 || !layerForms) {
+        CTV::mouseReleaseEvent(event);
+        return;
+    }
+    if (layerForms->Release(event->button(), event->modifiers(), event->position().toPoint())) {
+        update();
+        if (onLayersEdited)
+            onLayersEdited();
+    }
     event->accept();
 }
 

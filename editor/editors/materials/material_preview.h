@@ -1,40 +1,60 @@
 #pragma once
 
+#include "editor/sceneview/scene_window.h"
+
 #include <QImage>
-#include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace Zuverida {
 
 class CMaterial;
 class CParticlesDoc;
 class CTrackMaterial;
+class Filer;
 class LayerForms;
 
-/// The material editor's preview: how the layer being edited lands on a particle. Its picture covers the window
-/// under the layer's texture transform at the composition's time, a frame of the particle's size sits at the centre,
-/// the rest is darkened by the material's shadow and the frame is outlined in red.
-class CTVMaterial : public QWidget {
+/// The material editor's preview. While a layer is shown, it shows how that layer lands on a particle: its picture
+/// covers the window under the layer's texture transform at the composition's time, a frame of the particle's size
+/// sits at the centre, the rest is darkened by the material's shadow, the forms of the layers are drawn over it and
+/// the frame is outlined in red. While no layer is shown, it plays the edited particle type's emitter as the scene
+/// does, with a caption of what its particles are drawn with.
+class CTVMaterial : public CTV {
     Q_OBJECT
 
 public:
-    explicit CTVMaterial(QWidget* parent = nullptr);
+    /// The preview must outlive the window.
+    explicit CTVMaterial(ScenePreview& preview, QWidget* parent = nullptr);
     ~CTVMaterial() override;
 
     /// Where the material and the time come from; asked at every paint.
     std::function<CMaterial*()> getMaterial;
     std::function<double()> getTime;
 
-    /// The layer shown: the first selected one, else the material's current layer; null without layers.
-    static CTrackMaterial* ChooseLayer(CMaterial& material);
+    /// Whether a layer shows in the preview: it is shown, and it is selected when any layer is.
+    static bool IsShownLayer(const CTrackMaterial& layer, bool anySelected);
+    /// Follows the layers' shown state: a layer that has just come to show becomes the current one; when the current
+    /// one stops showing, the last that still shows does. -1 while none shows.
+    int UpdateCurrentLayer(CMaterial* material);
+    /// The layer that the last paint showed, or -1 for the emitter.
+    int GetCurrentLayer() const { return currentLayer; }
+
     /// The window's pixels per pixel of the particle.
     double GetZoom() const { return zoom; }
     void SetZoom(double value);
-
     /// The frame of the particle, in window pixels.
     QRectF GetFrame() const;
+    /// The particles' vertex format and the use of shaders, for the caption.
+    static QString DescribeDrawing(const CMaterial& material);
+
+    /// Forgets the pictures made of stored files, after the model was replaced.
+    void ClearTextureCache();
+
+    bool ShowsEmitterForm() const override { return false; }
 
     /// The layers' frames over the picture, which the mouse moves, scales and turns, each drag an undo step of
     /// `document`; `onLayersEdited` hears of each change.
@@ -43,19 +63,23 @@ public:
     std::function<void()> onLayersEdited;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void Render(Gpu::RenderDevice& target, const SceneView& view) override;
+    void DrawStatistics(QPainter& painter, const SceneView& view) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void DrawLayer(QPainter& painter, CMaterial& material, CTrackMaterial& layer, const QRectF& frame);
+    void DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTrackMaterial& layer, const QRectF& frame);
+    std::shared_ptr<Gpu::Texture> GetCachedTexture(const CTrackMaterial& layer, int index, bool flipX, bool flipY);
 
     double zoom = 1;
-    /// The picture last decoded, by its frame.
-    const void* cachedFrame = nullptr;
-    QImage cachedImage;
+    int currentLayer = -1;
+    /// Whether each layer showed at the last paint.
+    std::vector<char> shownFlags;
+    /// The pictures of stored files, by file and mirroring; null where one would not decode.
+    std::map<std::tuple<const Filer*, bool, bool>, std::shared_ptr<Gpu::Texture>> textures;
     std::unique_ptr<LayerForms> layerForms;
 };
 

@@ -1,8 +1,11 @@
 #include "editor/editors/materials/material_run.h"
 
 #include "editor/document/document.h"
+#include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/graphics.h"
+#include "engine/model/items/model_reference.h"
 
 #include <cassert>
 #include <utility>
@@ -20,6 +23,14 @@ MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CParticlesLib& typ
     savedInterval = std::exchange(type.GetOwner().interval1, 0.0f);
 }
 
+MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CGraphicsModel& item)
+    : document(document), place(document.GetPlace(document.GetSelection())), editsItem(true), modelMaterials(true)
+{
+    assert(!active && !document.GetSelection().type && document.GetSelection().item == &item);
+    active = this;
+    document.BeginInnerHistory();
+}
+
 MaterialEditorRun::~MaterialEditorRun()
 {
     Finish(false);
@@ -33,7 +44,40 @@ MaterialEditorRun* MaterialEditorRun::GetActive()
 
 CParticlesLib* MaterialEditorRun::GetEditedType() const
 {
-    return document.FindNode(place).type;
+    return editsItem ? nullptr : document.FindNode(place).type;
+}
+
+CGraphicsModel* MaterialEditorRun::GetEditedItem() const
+{
+    if (!editsItem)
+        return nullptr;
+    CItem2* item = document.FindNode(place).item;
+    auto* graphics = dynamic_cast<CGraphics*>(item);
+    return graphics && graphics->IsModel() ? static_cast<CGraphicsModel*>(graphics) : nullptr;
+}
+
+CMaterial* MaterialEditorRun::GetEditedMaterial() const
+{
+    if (editsItem) {
+        CGraphicsModel* item = GetEditedItem();
+        return item ? &item->GetMaterial() : nullptr;
+    }
+    CParticlesLib* type = GetEditedType();
+    return type ? type->materialLink.Resolve() : nullptr;
+}
+
+const CMeshListLib* MaterialEditorRun::GetShownModels() const
+{
+    if (editsItem) {
+        const CListLib* frames = nullptr;
+        if (const CGraphicsModel* item = GetEditedItem())
+            frames = item->GetFrameList();
+        return frames ? &static_cast<const CMeshListLib&>(frames->Resolve()) : nullptr;
+    }
+    const CParticlesLib* type = GetEditedType();
+    if (!type || type->IsStripMode() || type->GetPictureState() == 0)
+        return nullptr;
+    return &static_cast<const CMeshListLib&>(type->models.Resolve());
 }
 
 void MaterialEditorRun::Finish(bool keep)

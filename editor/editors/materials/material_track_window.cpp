@@ -6,6 +6,7 @@
 #include "editor/editors/materials/material_run.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_glyphs.h"
 #include "engine/graphics/materials/layer_groups.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/meshes/mesh_list.h"
@@ -37,6 +38,9 @@ enum CellTag {
 
 constexpr int kTextureColumnWidth = 410;
 constexpr int kBlendingColumnWidth = 470;
+/// The picture of the first column that shows whether the layer is shown (drawn, and in the preview).
+constexpr int kShownItem = 1;
+
 /// The texture-index and UV-set cells, which take room only while the particles are 3D models.
 constexpr int kModelCellsWidth = 216;
 
@@ -55,14 +59,11 @@ std::vector<CElementMaterialList::Entry> Marked(const std::array<const char*, N>
     return entries;
 }
 
-/// The mesh list of the edited particle type when its particles are 3D models, else null.
+/// The models of what is edited, else null.
 const CMeshListLib* GetShownModels()
 {
     const MaterialEditorRun* run = MaterialEditorRun::GetActive();
-    const CParticlesLib* type = run ? run->GetEditedType() : nullptr;
-    if (!type || type->IsStripMode() || type->GetPictureState() == 0)
-        return nullptr;
-    return &static_cast<const CMeshListLib&>(type->models.Resolve());
+    return run ? run->GetShownModels() : nullptr;
 }
 
 /// One entry for each material slot of the model, and for the layer's own index: the slot's name, else its number.
@@ -493,6 +494,21 @@ int CTrackMaterialWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int it
 {
     if (GetColumn(column).id == kColumnComment)
         return 0;
+    if (GetColumn(column).id == kColumnAV && item == kShownItem && row && row->kind == kTrackRow) {
+        // The eye shows and hides the layer, and the selected layers with it, as one step.
+        CTrack& track = *static_cast<TrackRow*>(row)->track;
+        {
+            const UndoScope scope(GetDocument());
+            const bool shown = !track.enabled;
+            for (CTrack* each : GetTimeline().GetTracks())
+                if (track.selected ? each->selected : each == &track)
+                    each->enabled = shown;
+            if (material)
+                material->RefreshLayers();
+        }
+        Changed();
+        return 0;
+    }
     return CTrackWnd::OnCellPress(column, topRow, row, item, localX, localY, keyFlags);
 }
 
@@ -556,7 +572,15 @@ void CTrackMaterialWnd::EndChange()
 void CTrackMaterialWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell)
 {
     CTrackWnd::PaintCell(painter, columnId, topRow, row, cell);
-    if (columnId != kColumnName || row.kind != kTrackRow)
+    if (row.kind != kTrackRow)
+        return;
+    if (columnId == kColumnAV) {
+        if (const GRID_COLUMN* column = FindColumnById(kColumnAV); column && column->GetItemCount() > kShownItem)
+            DrawVisibilityGlyph(painter, GetCellItemRect(column->items[kShownItem], cell),
+                                static_cast<TrackRow&>(row).track->enabled);
+        return;
+    }
+    if (columnId != kColumnName)
         return;
     // A union of texture coordinates shows in its colour, that of its head.
     const auto& layer = *static_cast<const CTrackMaterial*>(static_cast<TrackRow&>(row).track);

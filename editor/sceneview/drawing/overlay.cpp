@@ -44,17 +44,6 @@ void PaintLine(QPainter& painter, int top, const QString& text)
     painter.drawText(kTextMargin, top + painter.fontMetrics().ascent(), text);
 }
 
-/// Why the first of the emitter's render lists that has a problem is not drawn as it should be.
-QString GetMaterialProblem(CDoruvEmitter& emitter)
-{
-    for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess}) {
-        if (const TechniqueSetup& setup = GetParticleSorter(emitter).GetRenderChanges(list).setup;
-            setup.status != SetupStatus::Success)
-            return ToQt(setup.message);
-    }
-    return {};
-}
-
 QString Fixed(double value, int decimals = 2)
 {
     return QString::number(value, 'f', decimals);
@@ -71,6 +60,16 @@ QString Summarise(const char* key, const SeriesSummary& series)
 }
 
 }  // namespace
+
+QString GetMaterialProblem(CDoruvEmitter& emitter)
+{
+    for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess}) {
+        if (const TechniqueSetup& setup = GetParticleSorter(emitter).GetRenderChanges(list).setup;
+            setup.status != SetupStatus::Success)
+            return ToQt(setup.message);
+    }
+    return {};
+}
 
 void PaintMarks(QPainter& painter, const ShownScene& scene, const SceneView& view, QColor ink)
 {

@@ -9,6 +9,7 @@ class QPainter;
 
 namespace Zuverida {
 
+class CDoruvEmitter;
 class ScenePreview;
 class ShownScene;
 struct SceneStatistics;
@@ -19,6 +20,9 @@ void PaintMarks(QPainter& painter, const ShownScene& scene, const SceneView& vie
 
 /// The statistics, what went wrong with the materials, and why nothing moves.
 void PaintStatistics(QPainter& painter, const ScenePreview& preview, const SceneView& view, QColor ink);
+
+/// Why the first of the emitter's render lists that has a problem is not drawn as it should be; empty when none has.
+QString GetMaterialProblem(CDoruvEmitter& emitter);
 
 QStringList FormatStatistics(const SceneStatistics& statistics);
 /// Empty while the effect simply plays.

@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/editors/materials/material_cells.h"
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/materials/material_preview.h"
@@ -6,6 +7,7 @@
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
@@ -13,14 +15,19 @@
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
+#include "engine/model/items/graphics.h"
+#include "engine/model/items/model_reference.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 
 namespace Zuverida {
@@ -100,7 +107,7 @@ protected:
     /// The storage's cell of the stored list of those pictures, or -1.
     int StoredCell(const std::string& names) const
     {
-        CManager& store = *Resources().pictures;
+        CManager& store = modelStore ? static_cast<CManager&>(Resources().modelTextures) : *Resources().pictures;
         for (int index = 0; index < store.GetListCount(); ++index)
             if (NamesIn(*store.GetList(index)) == names)
                 return index;
@@ -133,6 +140,8 @@ protected:
     }
 
     QString picture;
+    /// Layers take their pictures from the model textures.
+    bool modelStore = false;
 };
 
 TEST_F(MaterialEditor, CancelTakesBackEveryEditAndLeavesNoStep)
@@ -286,6 +295,72 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
         QTest::qWait(100);
         EXPECT_EQ(editor.GetTrackWindow().GetTimeline().GetTime(), stopped);
         EXPECT_NE(preview.grab().toImage(), start);
+    });
+}
+
+TEST_F(MaterialEditor, KeysSetOnTheTrackWindowMoveTheLayer)
+{
+    DORUV_IMAGE halves = MakeSolidImage(16, 16, 0xFF0000FF);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            halves.SetPixel(x, y, 0xFFFFFF00);
+    ASSERT_TRUE(SaveImageFile(halves, folder.Path("halves.png")));
+    picture = Path("halves.png");
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        CreateShared(editor);
+        AddLayer(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+
+        // Open the new layer's row, and find its position keys.
+        const auto positions = [&]() -> KeyArrayRow* {
+            for (GRID_ROW* row = window.GetRow(1); row; row = GRID_ROW::NextVisible(row, window.GetRow(1)))
+                if (row->kind == kKeyArrayRow &&
+                    static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == KeyKind::Position)
+                    return static_cast<KeyArrayRow*>(row);
+            return nullptr;
+        };
+        if (!positions() || positions()->y <= window.GetRow(1)->y) {
+            const GridRect av = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *window.GetRow(1));
+            QTest::mouseClick(
+                &window, Qt::LeftButton, {},
+                window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[0], av).ToQRect().center());
+            window.grab();
+        }
+        ASSERT_TRUE(positions());
+
+        // A key at the start, then at the end the texture moved by half its width: x typed as 50 per cent.
+        QTest::keyClick(&editor, Qt::Key_Home);
+        const GridRect number = window.GetCellRect(window.FindColumnIndexById(kColumnNumber), *positions());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, KeyArrayRow::GetToggleRect(number).ToQRect().center());
+        ASSERT_EQ(positions()->GetKeys().GetKeyCount(), 1);
+        QTest::keyClick(&editor, Qt::Key_End);
+        const QPoint x = positions()->GetEditors().at(0)->GetRect().ToQRect().center();
+        QTest::mousePress(&window, Qt::LeftButton, {}, x);
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, x, 30);
+        auto* typing = window.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(typing && typing->isVisible());
+        typing->selectAll();
+        QTest::keyClicks(typing, "50");
+        QTest::keyClick(typing, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(positions()->GetKeys().GetKeyCount(), 2);
+
+        // Half way the texture has moved by about a quarter: what showed yellow shows blue.
+        CTVMaterial& preview = editor.GetPreview();
+        const QRectF frame = preview.GetFrame();
+        const QPoint probe(static_cast<int>(frame.left() + frame.width() * 0.6), static_cast<int>(frame.center().y()));
+        QTest::keyClick(&editor, Qt::Key_Home);
+        EXPECT_EQ(QColor(preview.grab().toImage().pixel(probe)), QColor(0xFF, 0xFF, 0x00));
+        window.SetCurrentTime(2.5);
+        EXPECT_EQ(QColor(preview.grab().toImage().pixel(probe)), QColor(0x00, 0x00, 0xFF));
+
+        // Typing the key was one step.
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        window.grab();
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(1).GetTransform().position.GetKeyCount(), 1);
     });
 }
 
@@ -448,6 +523,67 @@ TEST_F(MaterialEditor, AUnionOpensItsHeadsRowOnly)
     });
 }
 
+TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNoneShows)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTVMaterial& preview = editor.GetPreview();
+        const auto shown = [&] {
+            preview.grab();
+            return preview.GetCurrentLayer();
+        };
+        EXPECT_EQ(shown(), 0);
+        AddLayer(editor);
+        AddLayer(editor);
+        ASSERT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 3);
+        EXPECT_EQ(shown(), 2) << "the layers that came last";
+
+        // The eye of a row hides its layer, as one step.
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        QCoreApplication::processEvents();
+        const auto clickEye = [&](int layer) {
+            window.grab();
+            const GRID_ROW* row = nullptr;
+            for (int i = 0, seen = 0; i < window.GetRowCount() && !row; ++i)
+                if (window.GetRow(i)->kind == kTrackRow && seen++ == layer)
+                    row = window.GetRow(i);
+            ASSERT_TRUE(row);
+            const GridRect cell = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *row);
+            const GridRect eye = window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[1], cell);
+            QTest::mouseClick(&window, Qt::LeftButton, {},
+                              QPoint((eye.left + eye.right) / 2, (eye.top + eye.bottom) / 2));
+        };
+        clickEye(2);
+        ASSERT_FALSE(editor.GetSelectedMaterial()->GetLayer(2).enabled);
+        EXPECT_EQ(shown(), 1) << "the last that still shows";
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(editor.GetSelectedMaterial()->GetLayer(2).enabled);
+        EXPECT_EQ(shown(), 2) << "a layer shown again comes to the front";
+        CMaterial& shownMaterial = *editor.GetSelectedMaterial();
+        shownMaterial.GetLayer(0).selected = true;
+        EXPECT_EQ(shown(), 0) << "while a layer is selected, only selected layers show";
+        shownMaterial.GetLayer(0).selected = false;
+        EXPECT_EQ(shown(), 2);
+
+        // With the frame, the bands of the shadow darken what lies outside it.
+        shownMaterial.shadow = 100;
+        const QImage layerView = preview.grab().toImage();
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        EXPECT_EQ(QColor(layerView.pixel(2, 2)), QColor(Qt::black));
+        EXPECT_EQ(QColor(layerView.pixel(centre)), QColor(0x20, 0xC0, 0x40));
+        EXPECT_EQ(QColor(layerView.pixel(preview.GetFrame().topLeft().toPoint() + QPoint(4, 0))), QColor(Qt::red));
+
+        for (int row = 0; row < 3; ++row)
+            clickEye(row);
+        EXPECT_EQ(shown(), -1) << "no layer shows: the emitter plays";
+        EXPECT_NE(preview.grab().toImage(), layerView);
+        EXPECT_TRUE(
+            CTVMaterial::DescribeDrawing(*editor.GetSelectedMaterial()).contains(Text("Material without shaders")));
+    });
+}
+
 TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
 {
     Type().GetOwner().interval1 = 40;
@@ -464,6 +600,75 @@ TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
     EXPECT_FALSE(document.CanUndo());
     RunEditor(false, [](CDialogMaterialEditor&) {});
     EXPECT_EQ(Type().GetOwner().interval1, 40);
+}
+
+/// The editor on the own material of a 3D-model item, opened from the item's page.
+class ModelItemMaterial : public MaterialEditor {
+protected:
+    void SetUp() override
+    {
+        FramesTest::SetUp();
+        auto made = std::make_shared<CGraphicsModel>();
+        item = &static_cast<CGraphicsModel&>(document.GetRootFolder().InsertChild(made));
+        document.Select({item});
+        auto* tabs = frame.findChild<QTabWidget*>();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->tabText(tab) == Text("Graphics page"))
+                tabs->setCurrentIndex(tab);
+        page = tabs->currentWidget();
+        QCoreApplication::processEvents();
+        DropFiles(*page, {WriteText("model.obj", kTriangleObj)});
+        ASSERT_TRUE(item->HasFrames());
+        picture = WritePicture("skin.png", 0xFF20C040);
+        modelStore = true;
+    }
+
+    CGraphicsModel& Item() const { return static_cast<CGraphicsModel&>(*document.GetSelection().item); }
+
+    /// The material of the particle type that the scene plays the item with.
+    CMaterial& Shown() const
+    {
+        ShownScene& scene = frame.findChild<CTV*>()->GetPreview().GetScene();
+        scene.Refresh();
+        return *scene.GetActiveEmitter().GetParticleSystem()->GetParticlesType(0)->materialLink.Resolve();
+    }
+
+    CGraphicsModel* item = nullptr;
+};
+
+TEST_F(ModelItemMaterial, TheItemsOwnMaterialIsEditedOnItsPage)
+{
+    const int layers = Item().GetMaterial().GetLayerCount();
+    const int changes = document.GetChangeCount();
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->itemText(0), "Material");
+        EXPECT_FALSE(list->isEnabled());
+        for (const char* name : {"CreateMaterial", "DeleteMaterial", "DuplicateMaterial", "RenameMaterial"})
+            EXPECT_FALSE(editor.findChild<QToolButton*>(name)->isEnabled()) << name;
+        AddLayer(editor);
+        EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers + 1);
+        EXPECT_EQ(NamesIn(Item().GetMaterial().GetLayerPicture(layers)), "skin.png");
+        EXPECT_EQ(StoredCell("skin.png"), 0) << "the picture is kept among the model textures";
+        EXPECT_EQ(Resources().pictures->GetListCount(), 0);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers + 1);
+    });
+    EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers) << "Cancel takes it all back";
+    EXPECT_EQ(Resources().modelTextures.GetListCount(), 0);
+    EXPECT_EQ(document.GetChangeCount(), changes) << "and leaves no step";
+
+    RunEditor(true, [&](CDialogMaterialEditor& editor) { AddLayer(editor); });
+    EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers + 1);
+    EXPECT_EQ(Shown().GetLayerCount(), layers + 1) << "the scene plays the changed material";
+    EXPECT_EQ(NamesIn(Shown().GetLayerPicture(layers)), "skin.png");
+    document.Undo();
+    EXPECT_TRUE(Item().HasFrames()) << "OK made one step, after the model's";
+    EXPECT_EQ(Item().GetMaterial().GetLayerCount(), layers);
+    EXPECT_EQ(Shown().GetLayerCount(), layers);
 }
 
 /// The editor on a type of 3D particles whose model has the material slots "bark" and "leaf", each part with the
