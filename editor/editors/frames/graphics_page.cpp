@@ -191,7 +191,9 @@ QWidget* CDialogGraphics::MakeFrameRow()
     auto* rows = new QWidget;
     auto* layout = new QVBoxLayout(rows);
     layout->setContentsMargins({});
-    layout->addWidget(Row({open, save, browser, material}));
+    layout->addWidget(Row({open, save, browser}));
+    // Below the frames, so that a narrow pane shows it whole.
+    layout->addWidget(material, 0, Qt::AlignLeft);
     layout->addWidget(made);
     return rows;
 }
