@@ -7,6 +7,7 @@
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/gui_support/ffmpeg_video.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -379,6 +380,24 @@ TEST_F(GraphicsPage, FlipsAndTintShowInTheSceneEachAsOneStep)
     document.Undo();
     document.Undo();
     EXPECT_TRUE(shows([](double red, double blue) { return red >= 0 && blue >= 0 && red < blue; }));
+}
+
+TEST_F(GraphicsPage, AVideoMadeByFfmpegPlaysInTheScene)
+{
+    Show<CGraphicsVideo>();
+    const QString path = Path("ffmpeg.avi");
+    WriteBlueThenRedVideo(path);
+    ASSERT_FALSE(HasFatalFailure());
+    user.paths = {path};
+    Click(1118);
+    EXPECT_DOUBLE_EQ(ValuerOf(1132), 25);
+    EXPECT_DOUBLE_EQ(ValuerOf(1012), 2.0);
+
+    // Blue for the first second of the play, red for the next.
+    CTV& scene = *frame.findChild<CTV*>();
+    document.RestartAnimation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RedAndBlueColumns(scene.grabFramebuffer()).second >= 0; }, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RedAndBlueColumns(scene.grabFramebuffer()).first >= 0; }, 3000));
 }
 
 }  // namespace
