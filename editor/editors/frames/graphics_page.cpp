@@ -363,7 +363,8 @@ void CDialogGraphics::UpdatePreview()
     if (!item)
         return;
     const int frame = GetFrameItem() ? GetFrameItem()->GetCurrentFrame() : CAVI::kMiddleFrame;
-    const Preview shown = RenderBitmap(document, *item, frame, kPreviewSize);
+    // In the screen's pixels, so that it is sharp at any scale.
+    const Preview shown = RenderBitmap(document, *item, frame, kPreviewSize * preview->devicePixelRatioF());
     if (shown.image.isNull()) {
         preview->Clear();
         return;

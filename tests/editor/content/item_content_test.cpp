@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 namespace Zuverida {
 namespace {
