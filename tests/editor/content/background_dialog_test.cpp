@@ -150,5 +150,26 @@ TEST_F(BackgroundDialog, AVideoMadeByFfmpegPlaysBehindTheScene)
     EXPECT_TRUE(QTest::qWaitFor([&] { return SceneShows(scene, qRgb(255, 0, 0)); }, 3000));
 }
 
+TEST_F(BackgroundDialog, SeveralPicturesTakeTurnsBehindTheScene)
+{
+    const auto emitter = MakeEmitter();
+    emitter->timeline.properties.framesPerSecond = 5;
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    document.UpdateViews();
+    Run([&](QDialog& dialog) {
+        user.paths = {WritePicture("sky3.png", 0xFF0000FF), WritePicture("sky1.png", 0xFFFF0000),
+                      WritePicture("sky2.png", 0xFF00FF00)};
+        Click(dialog, 1140);
+        Click(dialog, 1);
+    });
+    EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 3);
+
+    const CTV& scene = *frame.findChild<CTV*>();
+    document.RestartAnimation();
+    for (const QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 0, 0)})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SceneShows(scene, colour); }, 1000)) << std::hex << colour;
+}
+
 }  // namespace
 }  // namespace Zuverida
