@@ -400,5 +400,49 @@ TEST_F(GraphicsPage, AVideoMadeByFfmpegPlaysInTheScene)
     EXPECT_TRUE(QTest::qWaitFor([&] { return RedAndBlueColumns(scene.grabFramebuffer()).first >= 0; }, 3000));
 }
 
+TEST_F(GraphicsPage, ASolidAndATextPictureShowInTheScene)
+{
+    QFile::remove(CDialogSolid::GetStatePath());
+    QFile::remove(CDialogText::GetStatePath());
+    Show<CGraphicsImage>();
+    CTV& scene = *frame.findChild<CTV*>();
+    const auto count = [&](QRgb colour) {
+        const QImage image = scene.grabFramebuffer();
+        int found = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                found += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return found;
+    };
+
+    Answering(
+        [&](QDialog& dialog) {
+            TypeInto(dialog, 1089, "64");
+            TypeInto(dialog, 1091, "32");
+            // The colour dialog opens over this one.
+            QTimer pick;
+            QObject::connect(&pick, &QTimer::timeout, [&] {
+                if (auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                    colours->setCurrentColor(QColor(255, 0, 255));
+                    colours->accept();
+                }
+            });
+            pick.start(0);
+            QTest::mouseClick(dialog.findChild<QWidget*>("1010"), Qt::LeftButton);
+            dialog.accept();
+        },
+        [&] { Click(1124); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count(qRgb(255, 0, 255)) > 100; }, 3000));
+
+    Answering(
+        [&](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
+            dialog.accept();
+        },
+        [&] { Click(1122); });
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return count(qRgb(255, 0, 255)) == 0 && count(qRgb(255, 255, 255)) > 10; }, 3000));
+}
+
 }  // namespace
 }  // namespace Zuverida
