@@ -410,6 +410,8 @@ void CDialogGraphics::OnOpen()
             LoadFiles({path});
     } else if (item->UsesFrameList()) {
         CDialogFromLoad choice(false, this);
+        if (item->IsModel())
+            choice.OfferModels();
         if (choice.exec() != QDialog::Accepted)
             return;
         if (choice.IsFromStore()) {

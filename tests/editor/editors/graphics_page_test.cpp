@@ -444,5 +444,24 @@ TEST_F(GraphicsPage, ASolidAndATextPictureShowInTheScene)
         QTest::qWaitFor([&] { return count(qRgb(255, 0, 255)) == 0 && count(qRgb(255, 255, 255)) > 10; }, 3000));
 }
 
+TEST_F(GraphicsPage, TheLoadDialogOffersTheStoreOfTheItemsKind)
+{
+    const auto offered = [&] {
+        QString text;
+        Answering(
+            [&](QDialog& dialog) {
+                text = dialog.findChild<QAbstractButton*>("1146")->text();
+                dialog.reject();
+            },
+            [&] { Click(1118); });
+        return text;
+    };
+    Show<CGraphicsModel>();
+    EXPECT_EQ(offered(), "From the models of this effect file");
+    Show<CGraphicsImage>();
+    EXPECT_EQ(offered(), "From the pictures of this effect file");
+    EXPECT_FALSE(document.IsModified());
+}
+
 }  // namespace
 }  // namespace Zuverida
