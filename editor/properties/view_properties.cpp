@@ -132,15 +132,24 @@ void CViewProperties::ArrangeParts()
         if (stack && stack != shownStack)
             stack->hide();
     pages->setVisible(pages->HasPages() && !(shownStack && shownStack->HasExpandedWindow()));
+    // Pages without graphs, as those of items, say what they edit themselves; the hint then only fills the room below.
     hint->setVisible(!shownStack);
+    hint->setText(pages->HasPages() ? QString() : Text("No properties"));
     if (shownStack)
         shownStack->show();
+    LimitPageHeight();
     layout()->activate();
 }
 
 void CViewProperties::resizeEvent(QResizeEvent*)
 {
-    pages->setMaximumHeight(qRound(height() * kMaxPageShare));
+    LimitPageHeight();
+}
+
+void CViewProperties::LimitPageHeight()
+{
+    // Alone, as for items, the pages may take the whole height.
+    pages->setMaximumHeight(shownStack ? qRound(height() * kMaxPageShare) : QWIDGETSIZE_MAX);
 }
 
 }  // namespace Zuverida

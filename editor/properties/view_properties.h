@@ -37,6 +37,7 @@ private:
     void Forget();
     void DropModel();
     void ArrangeParts();
+    void LimitPageHeight();
     /// Made on first use; null when neither an emitter nor a particle type is selected.
     GraphStack* ObtainStack();
 

@@ -218,13 +218,15 @@ CDialogBackground::Kind CDialogBackground::GetKind() const
 
 void CDialogBackground::UpdatePreview()
 {
+    // In the screen's pixels, so that it is sharp at any scale.
+    const QSize room = kPreviewSize * preview->devicePixelRatioF();
     QImage image;
     if (item.backgroundPictures.GetFrameCount() > 0) {
-        image = MakePreviewBitmap(item.backgroundPictures, kPreviewSize).image;
+        image = MakePreviewBitmap(item.backgroundPictures, room).image;
     } else if (const Filer* model = item.GetModelFile(); model && AsMesh(*model).model) {
-        image = RenderModelToBitmap(*AsMesh(*model).model, kPreviewSize, Qt::black);
+        image = RenderModelToBitmap(*AsMesh(*model).model, room, Qt::black);
     } else if (CAVI* video = GetItemVideo(document, item)) {
-        image = video->MakePreviewBitmap(kPreviewSize).image;
+        image = video->MakePreviewBitmap(room).image;
     }
     if (image.isNull())
         preview->Clear();

@@ -47,6 +47,11 @@ void CDialogFromLoad::OfferFilesOnly()
     fromStore->hide();
 }
 
+void CDialogFromLoad::OfferModels()
+{
+    fromStore->setText(Text("Load from store models"));
+}
+
 bool CDialogFromLoad::IsFromStore() const
 {
     return fromStore->isChecked();

@@ -15,6 +15,8 @@ public:
 
     /// For a caller that has no way to choose from the store.
     void OfferFilesOnly();
+    /// For a list of models, whose store holds models.
+    void OfferModels();
 
     bool IsFromStore() const;
     bool AddsFrames() const;

@@ -8,9 +8,22 @@
 #include "engine/model/items/graphics.h"
 
 #include <QApplication>
+#include <QMainWindow>
 
 namespace Zuverida {
 namespace {
+
+/// The window in front, or else the editor's: just after a file dialog has closed, no window may be active yet, and
+/// a dialog without a parent would open in the middle of the screen rather than over the editor.
+QWidget* GetDialogParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
 
 void PrepareLayers(CMaterial& material)
 {
@@ -35,7 +48,7 @@ void OfferTextures(EffectResources& resources, CParticlesLib& type, const CMeshL
                    std::span<const CPictureListLib> textures)
 {
     CMaterialManager& materials = resources.library->materials;
-    CDialogTextureLoadWithMaterial dialog(textures, materials, true, QApplication::activeWindow());
+    CDialogTextureLoadWithMaterial dialog(textures, materials, true, GetDialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
 
@@ -54,7 +67,7 @@ void OfferTextures(EffectResources& resources, CParticlesLib& type, const CMeshL
 void OfferTextures(EffectResources& resources, CGraphicsModel& item, const CMeshListLib& models,
                    std::span<const CPictureListLib> textures)
 {
-    CDialogTextureLoadWithMaterial dialog(textures, resources.library->materials, false, QApplication::activeWindow());
+    CDialogTextureLoadWithMaterial dialog(textures, resources.library->materials, false, GetDialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     FillMaterial(item.GetMaterial(), dialog.GetMaterialName(), models, textures, resources.modelTextures);

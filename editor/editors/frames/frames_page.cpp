@@ -213,6 +213,8 @@ void FramesPage::OnLoad()
         return;
     }
     CDialogFromLoad choice(true, this);
+    if (GetStore().Kind() == ListKind::Model)
+        choice.OfferModels();
     if (choice.exec() != QDialog::Accepted)
         return;
     if (choice.IsFromStore())

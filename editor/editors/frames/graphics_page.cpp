@@ -192,7 +192,9 @@ QWidget* CDialogGraphics::MakeFrameRow()
     auto* rows = new QWidget;
     auto* layout = new QVBoxLayout(rows);
     layout->setContentsMargins({});
-    layout->addWidget(Row({open, save, browser, material}));
+    layout->addWidget(Row({open, save, browser}));
+    // Below the frames, so that a narrow pane shows it whole.
+    layout->addWidget(material, 0, Qt::AlignLeft);
     layout->addWidget(made);
     return rows;
 }
@@ -362,7 +364,8 @@ void CDialogGraphics::UpdatePreview()
     if (!item)
         return;
     const int frame = GetFrameItem() ? GetFrameItem()->GetCurrentFrame() : CAVI::kMiddleFrame;
-    const Preview shown = RenderBitmap(document, *item, frame, kPreviewSize);
+    // In the screen's pixels, so that it is sharp at any scale.
+    const Preview shown = RenderBitmap(document, *item, frame, kPreviewSize * preview->devicePixelRatioF());
     if (shown.image.isNull()) {
         preview->Clear();
         return;
@@ -408,6 +411,8 @@ void CDialogGraphics::OnOpen()
             LoadFiles({path});
     } else if (item->UsesFrameList()) {
         CDialogFromLoad choice(false, this);
+        if (item->IsModel())
+            choice.OfferModels();
         if (choice.exec() != QDialog::Accepted)
             return;
         if (choice.IsFromStore()) {

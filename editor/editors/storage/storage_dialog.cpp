@@ -55,14 +55,20 @@ std::unique_ptr<CManager> MakeManagerLike(const CManager& manager)
     return copy;
 }
 
+/// The button and its label in one row, which is enabled and disabled as a whole, so that the label shows whether
+/// the command can be given.
 QWidget* MakeCommand(QGridLayout& grid, int row, CRolOver* button, int labelId, const char* key)
 {
+    auto* command = new QWidget;
+    auto* layout = new QHBoxLayout(command);
+    layout->setContentsMargins({});
     auto* label = new QLabel(Text(key));
     label->setObjectName(QString::number(labelId));
     label->setBuddy(button);
-    grid.addWidget(button, row, 0);
-    grid.addWidget(label, row, 1);
-    return button;
+    layout->addWidget(button);
+    layout->addWidget(label, 1);
+    grid.addWidget(command, row, 0);
+    return command;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "editor/content/backgrounds.h"
+#include "editor/sceneview/scene_window.h"
 #include "engine/model/items/folder.h"
 #include "engine/pictures/image_file.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/gui_support/ffmpeg_video.h"
 #include "tests/support/test_media.h"
 
 #include <QCheckBox>
@@ -106,6 +108,67 @@ TEST_F(BackgroundDialog, AFailedOrCancelledVideoKeepsThePictureSilently)
     EXPECT_TRUE(GetItemVideo(document, Item()));
     document.Undo();
     EXPECT_TRUE(Item().backgroundVideo.IsEmpty());
+}
+
+/// Whether the scene window shows a pixel of nearly pure red or blue.
+bool SceneShows(const CTV& scene, QRgb colour)
+{
+    const QImage image = const_cast<CTV&>(scene).grabFramebuffer();
+    const auto near = [](int value, int wanted) { return std::abs(value - wanted) < 40; };
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (const QRgb pixel = image.pixel(x, y); near(qRed(pixel), qRed(colour)) &&
+                                                      near(qGreen(pixel), qGreen(colour)) &&
+                                                      near(qBlue(pixel), qBlue(colour)))
+                return true;
+    return false;
+}
+
+TEST_F(BackgroundDialog, AVideoMadeByFfmpegPlaysBehindTheScene)
+{
+    const QString path = Path("ffmpeg.avi");
+    WriteBlueThenRedVideo(path);
+    ASSERT_FALSE(HasFatalFailure());
+    // The scene plays an emitter, behind which its background is drawn.
+    const auto emitter = MakeEmitter();
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    document.UpdateViews();
+    Run([&](QDialog& dialog) {
+        user.paths = {path};
+        Click(dialog, 1140);
+        EXPECT_TRUE(dialog.findChild<QWidget*>("1122")->isEnabled());
+        Click(dialog, 1);
+    });
+    EXPECT_EQ(Item().backgroundVideo.frameCount, 50);
+    EXPECT_TRUE(document.CanUndo());
+
+    // Blue for the first second of the play, red for the next.
+    const CTV& scene = *frame.findChild<CTV*>();
+    document.RestartAnimation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SceneShows(scene, qRgb(0, 0, 255)); }, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SceneShows(scene, qRgb(255, 0, 0)); }, 3000));
+}
+
+TEST_F(BackgroundDialog, SeveralPicturesTakeTurnsBehindTheScene)
+{
+    const auto emitter = MakeEmitter();
+    emitter->timeline.properties.framesPerSecond = 5;
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    document.UpdateViews();
+    Run([&](QDialog& dialog) {
+        user.paths = {WritePicture("sky3.png", 0xFF0000FF), WritePicture("sky1.png", 0xFFFF0000),
+                      WritePicture("sky2.png", 0xFF00FF00)};
+        Click(dialog, 1140);
+        Click(dialog, 1);
+    });
+    EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 3);
+
+    const CTV& scene = *frame.findChild<CTV*>();
+    document.RestartAnimation();
+    for (const QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 0, 0)})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SceneShows(scene, colour); }, 1000)) << std::hex << colour;
 }
 
 }  // namespace

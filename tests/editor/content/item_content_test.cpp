@@ -10,11 +10,11 @@
 #include "platform/render/offscreen_device.h"
 #include "platform/render/texture.h"
 #include "tests/editor/content/content_fixture.h"
+#include "tests/gui_support/ffmpeg_video.h"
 #include "tests/support/test_pictures.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 namespace Zuverida {
 namespace {
@@ -221,13 +221,9 @@ namespace {
 
 TEST_F(ItemContentTest, AVideoMadeByFfmpegPlaysAsAnItemAndAsABackground)
 {
-    // One second of blue, then one of red, at 25 frames a second, in the codec that ffmpeg picks for AVI.
     const QString path = Path("ffmpeg.avi");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-                 {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=blue:s=32x32:r=25:d=1", "-f", "lavfi", "-i",
-                  "color=c=red:s=32x32:r=25:d=1", "-filter_complex", "concat=n=2:v=1", "-q:v", "2", path});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0) << ToUtf8(ffmpeg.readAllStandardError());
+    WriteBlueThenRedVideo(path);
+    ASSERT_FALSE(HasFatalFailure());
 
     CItem2& emitter = Add(MakeEmitter());
     ASSERT_TRUE(ImportBackground(document, emitter, path));

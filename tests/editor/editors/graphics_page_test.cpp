@@ -2,12 +2,15 @@
 #include "editor/content/picture_files.h"
 #include "editor/editors/frames/picture_dialogs.h"
 #include "editor/editors/storage/storage_dialog.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/widgets/valuer.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/gui_support/ffmpeg_video.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -319,6 +322,145 @@ TEST_F(GraphicsPage, APictureItemTakesStoredPicturesAsOneStep)
     EXPECT_EQ(Counter(), "1/2");
     document.Undo();
     EXPECT_EQ(static_cast<const CGraphicsImage*>(document.GetSelectedObject())->GetFrameCount(), 0);
+}
+
+/// Where the scene shows red and blue: the mean column of each, or -1 for a colour that it does not show.
+std::pair<double, double> RedAndBlueColumns(const QImage& image)
+{
+    double red = 0, blue = 0;
+    int reds = 0, blues = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 50 && qBlue(pixel) < 50)
+                red += x, ++reds;
+            else if (qBlue(pixel) > 200 && qRed(pixel) < 50 && qGreen(pixel) < 50)
+                blue += x, ++blues;
+        }
+    }
+    return {reds ? red / reds : -1, blues ? blue / blues : -1};
+}
+
+TEST_F(GraphicsPage, FlipsAndTintShowInTheSceneEachAsOneStep)
+{
+    Show<CGraphicsImage>();
+    DORUV_IMAGE halves(32, 16, PixelFormat::Bgra);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            halves.SetPixel(x, y, x < 16 ? 0xFFFF0000 : 0xFF0000FF);
+    ASSERT_TRUE(SaveImageFile(halves, folder.Path("halves.png")));
+    DropFiles(*page, {Path("halves.png")});
+    CTV& scene = *frame.findChild<CTV*>();
+    const auto shows = [&](const std::function<bool(double, double)>& check) {
+        return QTest::qWaitFor([&] {
+            const auto [red, blue] = RedAndBlueColumns(scene.grabFramebuffer());
+            return check(red, blue);
+        });
+    };
+    ASSERT_TRUE(shows([](double red, double blue) { return red >= 0 && blue >= 0 && red < blue; }));
+
+    const int changes = document.GetChangeCount();
+    Click(1043);
+    EXPECT_TRUE(static_cast<CGraphics&>(*document.GetSelectedObject()).flipX);
+    EXPECT_EQ(document.GetChangeCount(), changes + 1);
+    EXPECT_TRUE(shows([](double red, double blue) { return red >= 0 && blue >= 0 && red > blue; }));
+
+    // Green takes away the red and the blue.
+    Answering(
+        [](QDialog& dialog) {
+            auto& colours = dynamic_cast<QColorDialog&>(dialog);
+            colours.setCurrentColor(QColor(0, 255, 0));
+            colours.accept();
+        },
+        [&] { Click(1010); });
+    EXPECT_EQ(static_cast<CGraphics&>(*document.GetSelectedObject()).tintColour & 0xFFFFFF, 0x00FF00);
+    EXPECT_EQ(document.GetChangeCount(), changes + 2);
+    EXPECT_TRUE(shows([](double red, double blue) { return red < 0 && blue < 0; }));
+
+    document.Undo();
+    document.Undo();
+    EXPECT_TRUE(shows([](double red, double blue) { return red >= 0 && blue >= 0 && red < blue; }));
+}
+
+TEST_F(GraphicsPage, AVideoMadeByFfmpegPlaysInTheScene)
+{
+    Show<CGraphicsVideo>();
+    const QString path = Path("ffmpeg.avi");
+    WriteBlueThenRedVideo(path);
+    ASSERT_FALSE(HasFatalFailure());
+    user.paths = {path};
+    Click(1118);
+    EXPECT_DOUBLE_EQ(ValuerOf(1132), 25);
+    EXPECT_DOUBLE_EQ(ValuerOf(1012), 2.0);
+
+    // Blue for the first second of the play, red for the next.
+    CTV& scene = *frame.findChild<CTV*>();
+    document.RestartAnimation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RedAndBlueColumns(scene.grabFramebuffer()).second >= 0; }, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RedAndBlueColumns(scene.grabFramebuffer()).first >= 0; }, 3000));
+}
+
+TEST_F(GraphicsPage, ASolidAndATextPictureShowInTheScene)
+{
+    QFile::remove(CDialogSolid::GetStatePath());
+    QFile::remove(CDialogText::GetStatePath());
+    Show<CGraphicsImage>();
+    CTV& scene = *frame.findChild<CTV*>();
+    const auto count = [&](QRgb colour) {
+        const QImage image = scene.grabFramebuffer();
+        int found = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                found += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return found;
+    };
+
+    Answering(
+        [&](QDialog& dialog) {
+            TypeInto(dialog, 1089, "64");
+            TypeInto(dialog, 1091, "32");
+            // The colour dialog opens over this one.
+            QTimer pick;
+            QObject::connect(&pick, &QTimer::timeout, [&] {
+                if (auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                    colours->setCurrentColor(QColor(255, 0, 255));
+                    colours->accept();
+                }
+            });
+            pick.start(0);
+            QTest::mouseClick(dialog.findChild<QWidget*>("1010"), Qt::LeftButton);
+            dialog.accept();
+        },
+        [&] { Click(1124); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count(qRgb(255, 0, 255)) > 100; }, 3000));
+
+    Answering(
+        [&](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
+            dialog.accept();
+        },
+        [&] { Click(1122); });
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return count(qRgb(255, 0, 255)) == 0 && count(qRgb(255, 255, 255)) > 10; }, 3000));
+}
+
+TEST_F(GraphicsPage, TheLoadDialogOffersTheStoreOfTheItemsKind)
+{
+    const auto offered = [&] {
+        QString text;
+        Answering(
+            [&](QDialog& dialog) {
+                text = dialog.findChild<QAbstractButton*>("1146")->text();
+                dialog.reject();
+            },
+            [&] { Click(1118); });
+        return text;
+    };
+    Show<CGraphicsModel>();
+    EXPECT_EQ(offered(), "From the models of this effect file");
+    Show<CGraphicsImage>();
+    EXPECT_EQ(offered(), "From the pictures of this effect file");
+    EXPECT_FALSE(document.IsModified());
 }
 
 }  // namespace

@@ -193,5 +193,28 @@ TEST_F(ModelPage, UpdatesFromTheSourceFileAndInTwoDimensionsOnlySavesOrDeletes)
     EXPECT_EQ(EnabledOf({1118, 1119, 1122, 1124}), std::vector{1118});
 }
 
+TEST_F(ModelPage, TheFoundTexturesOpenOverTheEditorThoughNoWindowIsActive)
+{
+    auto& item = static_cast<CGraphicsModel&>(document.GetRootFolder().InsertChild(std::make_shared<CGraphicsModel>()));
+    const auto offer = [&](const auto& models, auto textures) { OfferTextures(Resources(), item, models, textures); };
+    // As just after a file dialog has closed.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(QApplication::activeWindow());
+
+    const QWidget* parent = nullptr;
+    Answering(
+        [&](QDialog& dialog) {
+            parent = dialog.parentWidget();
+            dialog.reject();
+        },
+        [&] { SetFiles(document, item, {WriteTexturedModel({"wood.png"})}, offer); });
+    EXPECT_EQ(parent, &frame);
+}
+
 }  // namespace
 }  // namespace Zuverida

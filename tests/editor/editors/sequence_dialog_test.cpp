@@ -1,9 +1,17 @@
 #include "editor/editors/storage/storage_groups.h"
 #include "editor/editors/storage/thumbnail_panel.h"
+#include "editor/export/api_save_config.h"
+#include "editor/export/library_export.h"
+#include "editor/sceneview/scene_window.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/model/file/effect_file.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/editor/export/library_host.h"
+
+#include <QElapsedTimer>
+
+#include <set>
 
 namespace Zuverida {
 namespace {
@@ -73,6 +81,36 @@ protected:
         }
         return blues;
     }
+
+    /// Orders the frames 3, 1, 1 as a user does: the third frame, then the first twice, dropped after the others.
+    void MakeThreeOneOne()
+    {
+        Answering(
+            [&](QDialog& dialog) {
+                auto& frames = *dialog.findChild<ATreeBlank*>("1043");
+                auto& sequence = *dialog.findChild<ATreeBlank*>("1649");
+                for (const int frame : {2, 0, 0}) {
+                    Select(frames, {frame});
+                    Drop(frames, sequence);
+                }
+                EXPECT_EQ(Cells(sequence), "3 1 1");
+                dialog.accept();
+            },
+            [&] { Click(1606); });
+    }
+
+    /// Which of the frames' blues the scene window shows now.
+    std::set<int> BluesInTheScene() const
+    {
+        const QImage image = frame.findChild<CTV*>()->grabFramebuffer();
+        std::set<int> blues;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (const QRgb pixel = image.pixel(x, y); qRed(pixel) == 0 && qGreen(pixel) == 0)
+                    if (const int blue = qBlue(pixel); blue == 0x10 || blue == 0x20 || blue == 0x30)
+                        blues.insert(blue);
+        return blues;
+    }
 };
 
 TEST_F(SequenceDialog, ASequenceOfThreeOneOneIsOneStepAndSurvivesSaving)
@@ -122,6 +160,47 @@ TEST_F(SequenceDialog, ASequenceOfThreeOneOneIsOneStepAndSurvivesSaving)
         },
         [&] { Click(1606); });
     EXPECT_EQ(Material().GetCurrentLayer()->pictures.sequenceResult.size(), 3u);
+}
+
+TEST_F(SequenceDialog, TheSceneAndAGameOnTheSavedFilePlayTheSequence)
+{
+    MakeThreeOneOne();
+    // One particle that lives on, whose pictures change ten times a second.
+    CParticlesLib& type = Type();
+    type.singleParticle = true;
+    SetRange(type.Curve(ParticleParam::Life), 100, 100);
+    CTrackMaterial& layer = Material().GetLayer(Material().currentLayer);
+    layer.pictureData.rateMin = layer.pictureData.rateMax = 10;
+    document.UpdateViews();
+    document.RestartAnimation();
+
+    // The second frame never shows, though it would every third of a second in the plain order.
+    std::set<int> seen;
+    QElapsedTimer played;
+    played.start();
+    while (played.elapsed() < 2000 || seen.size() < 2) {
+        seen.merge(BluesInTheScene());
+        if (seen.contains(0x20) || played.elapsed() > 10'000)
+            break;
+        QTest::qWait(30);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0x10, 0x30}));
+
+    CApiSaveConfig config;
+    config.atlasWidth = config.atlasHeight = 64;
+    const QString effect = Path("order.ptc");
+    ASSERT_TRUE(SaveApiState(document, effect, config));
+    std::string shown;
+    for (int steps = 1; steps <= 7; ++steps) {
+        const HostRun run = RunLibraryHost(ToUtf8(effect), "Emitter", 100, steps);
+        ASSERT_FALSE(run.pages.empty());
+        ASSERT_GE(run.vertices.size(), 6u);
+        const std::optional<DORUV_IMAGE> page = LoadImageFile(folder.Path(run.pages[0].file));
+        ASSERT_TRUE(page);
+        const std::uint32_t colour = SampleQuadEdges(*page, std::span(run.vertices).first(6)).first;
+        shown += colour == 0xFF000030 ? '3' : colour == 0xFF000010 ? '1' : colour == 0xFF000020 ? '2' : '?';
+    }
+    EXPECT_NE(std::string("311311311311").find(shown), std::string::npos) << shown;
 }
 
 }  // namespace
