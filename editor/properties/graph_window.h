@@ -69,6 +69,7 @@ public:
 
 private:
     friend class GraphStack;
+    friend class CDialogMeta;
 
     SizeState sizeState = SizeState::Normal;
     /// -1 until the user has dragged a border.

@@ -36,8 +36,7 @@ VECTOR3 HalfSizes(const PARTICLE_PHYSIC_SIZE& record, bool is3d)
             is3d ? static_cast<float>(record.obstacleHalfDepth) : 0.0f};
 }
 
-void AddRing(std::vector<std::pair<VECTOR3, VECTOR3>>& lines, const VECTOR3& centre, const VECTOR3& u,
-             const VECTOR3& v)
+void AddRing(std::vector<std::pair<VECTOR3, VECTOR3>>& lines, const VECTOR3& centre, const VECTOR3& u, const VECTOR3& v)
 {
     const auto at = [&](int segment) {
         const float angle = TWO_PI * static_cast<float>(segment) / kCircleSegments;
@@ -52,8 +51,7 @@ bool SameShape(const PARTICLE_PHYSIC_SIZE& first, const PARTICLE_PHYSIC_SIZE& se
 {
     return first.rectangle == second.rectangle && first.obstacleRadius == second.obstacleRadius &&
            first.obstacleAngle == second.obstacleAngle && first.obstacleHalfWidth == second.obstacleHalfWidth &&
-           first.obstacleHalfHeight == second.obstacleHalfHeight &&
-           first.obstacleHalfDepth == second.obstacleHalfDepth;
+           first.obstacleHalfHeight == second.obstacleHalfHeight && first.obstacleHalfDepth == second.obstacleHalfDepth;
 }
 
 }  // namespace
@@ -142,8 +140,8 @@ std::vector<std::pair<VECTOR3, VECTOR3>> GetTestObstacleOutline(const PARTICLE_P
     return lines;
 }
 
-CTVPhysicSize::CTVPhysicSize(ScenePreview& preview, CParticlesLib& type, const PARTICLE_PHYSIC_SIZE& record,
-                             bool is3d, bool sphere, QWidget* parent)
+CTVPhysicSize::CTVPhysicSize(ScenePreview& preview, CParticlesLib& type, const PARTICLE_PHYSIC_SIZE& record, bool is3d,
+                             bool sphere, QWidget* parent)
     : CTV(preview, parent), type(type), record(record), is3d(is3d), sphere(sphere)
 {
 }
@@ -196,8 +194,8 @@ void CTVPhysicSize::UpdateObstacle()
     if (!running)
         return;
     const std::shared_ptr<RuntimeEnvironment>& environment = GetPreview().GetScene().ShareEnvironment();
-    const int made = environment->obstacles.Create(VECTOR3{},
-                                                   CreateObstacleShape(BuildTestObstacle(record, is3d, sphere)));
+    const int made =
+        environment->obstacles.Create(VECTOR3{}, CreateObstacleShape(BuildTestObstacle(record, is3d, sphere)));
     builtIn = environment;
     slot = made;
     built = record;
