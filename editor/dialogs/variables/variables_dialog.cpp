@@ -390,10 +390,12 @@ void CDialogMeta::ToggleEnlargedCurve()
         curveWindow->setMinimumHeight(0);
         curveWindow->setMaximumHeight(QWIDGETSIZE_MAX);
         static_cast<QBoxLayout*>(layout())->setStretchFactor(curveWindow, 1);
-        // As tall as the main window, with the same left and right edges.
+        // With its frame as tall as the main window's client area, with the same left and right edges.
         const QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
         const QRect area = frame ? frame->geometry() : screen()->availableGeometry();
-        setGeometry(geometry().left(), area.top(), geometry().width(), area.height());
+        const int above = geometry().top() - frameGeometry().top();
+        const int below = frameGeometry().bottom() - geometry().bottom();
+        setGeometry(geometry().left(), area.top() + above, geometry().width(), area.height() - above - below);
     } else {
         const Enlarged saved = std::move(*enlarged);
         enlarged.reset();

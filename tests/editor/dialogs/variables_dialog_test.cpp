@@ -256,8 +256,8 @@ TEST_F(VariablesDialog, ADiagramsCurvesAreNamedAfterItAndTheirWindowIsEnlargedAn
         EXPECT_EQ(graph->GetSizeState(), SizeState::Maximised);
         EXPECT_FALSE(grid.isVisible());
         EXPECT_FALSE(dialog.findChild<QPushButton*>("1544")->isVisible());
-        EXPECT_EQ(dialog.geometry().top(), frame.geometry().top());
-        EXPECT_EQ(dialog.height(), frame.geometry().height());
+        EXPECT_EQ(dialog.frameGeometry().top(), frame.geometry().top());
+        EXPECT_EQ(dialog.frameGeometry().bottom(), frame.geometry().bottom());
         EXPECT_GT(graph->height(), dialog.height() - 20);
         Capture(dialog, "variables_enlarged");
         Click(GraphCommand::Restore);
