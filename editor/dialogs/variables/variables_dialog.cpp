@@ -474,6 +474,9 @@ int CDialogMeta::GetStoredCurveHeight(const CMeta& variable) const
 
 void CDialogMeta::ShowEditorFor(int row)
 {
+    // Another row's editor has its place below the grid.
+    if (enlarged)
+        ToggleEnlargedCurve();
     const bool isString = list.HasEntry(row) && list.entries[row].type == MetaType::String;
     const bool isDiagram = list.HasEntry(row) && list.entries[row].type == MetaType::Diagram;
     if (isDiagram) {
@@ -554,11 +557,12 @@ bool CDialogMeta::RunMainCommand(Command command) const
 void CDialogMeta::keyPressEvent(QKeyEvent* event)
 {
     // The text box takes its own keys; these reach the dialog only from elsewhere.
-    const bool inCurves = curveWindow->isAncestorOf(focusWidget()) || focusWidget() == curveWindow;
+    // While the curve window is enlarged, the grid is hidden and its keys do nothing.
+    const bool inCurves = enlarged || curveWindow->isAncestorOf(focusWidget()) || focusWidget() == curveWindow;
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (textBox->hasFocus() || inCurves || enlarged)
+        if (textBox->hasFocus() || inCurves)
             break;
         if (list.GetCount() > 0) {
             const int current = grid->GetCurrentRow();

@@ -290,6 +290,12 @@ TEST_F(VariablesDialog, ADiagramsCurvesAreNamedAfterItAndTheirWindowIsEnlargedAn
         ASSERT_EQ(graph->GetGraph().HitTestGraph(empty).kind, HitKind::Plot);
         Mouse(QTest::MouseDClick, empty);
         ASSERT_TRUE(dialog.IsCurveEnlarged());
+        // The hidden grid takes no keys, wherever the focus is.
+        graph->clearFocus();
+        QTest::keyClick(&dialog, Qt::Key_Delete);
+        QTest::keyClick(&dialog, Qt::Key_Up);
+        EXPECT_EQ(Type().metaList.GetCount(), 1);
+        EXPECT_TRUE(dialog.IsCurveEnlarged() && graph->isVisible());
         QTest::keyClick(graph, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible()) << "Escape leaves the dialog";
     });
