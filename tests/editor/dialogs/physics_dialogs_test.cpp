@@ -124,9 +124,12 @@ TEST_F(PhysicsDialogs, HomeAndSpacePlayTheTestSceneWhateverHasTheFocus)
         // A value being typed keeps its keys.
         auto* radius = dialog.findChild<CValuer*>("1550");
         QTest::mouseClick(radius, Qt::LeftButton, {}, {2, radius->height() / 2});
-        QCoreApplication::processEvents();
-        auto* field = dialog.findChild<QLineEdit*>("99");
-        ASSERT_TRUE(field && field->hasFocus());
+        QLineEdit* field = nullptr;
+        // The typing field takes the focus once the window system has passed it on.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            field = dialog.findChild<QLineEdit*>("99");
+            return field && field->hasFocus();
+        }));
         QTest::keyClick(field, Qt::Key_Space);
         EXPECT_FALSE(scene.IsPlaying());
         QTest::keyClick(field, Qt::Key_Escape);
