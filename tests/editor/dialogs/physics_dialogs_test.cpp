@@ -6,6 +6,8 @@
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
+#include "engine/runtime/environment.h"
+#include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
@@ -207,6 +209,47 @@ TEST_F(PhysicsDialogs, ParticlesHitTheTestObstacleWithTheirPhysicsSize)
     EXPECT_FLOAT_EQ(Type().physicSize.radius, 0.75f);
     EXPECT_EQ(Type().physicSize.obstacleRadius, 50);
     EXPECT_FALSE(Type().physicSize.rectangle);
+}
+
+TEST_F(PhysicsDialogs, InSpaceTheModelIsPreviewedAndTheParticlesMeetABox)
+{
+    const auto emitter = MakeSteadyEmitter();
+    SetShape(*emitter, ShapeKind::Point, 0, 0, true);
+    CParticlesLib& gem = TypeBuilder(*emitter, "Gem").Size(40).Life(8).Picture(MakeSolidImage(64, 32, 0xFF2040A0));
+    gem.models.AddModel("large", MakeTriangle(80));
+    document.GetRootFolder().InsertChild(emitter);
+    document.UpdateViews();
+    Select({{2}, 0});
+    ASSERT_EQ(&Type(), &gem);
+    ASSERT_TRUE(emitter->IsItem3d());
+
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        auto* preview = dialog.findChild<CTVPivot3D*>("9");
+        ASSERT_TRUE(preview && preview->isVisible()) << "the model, and not its picture";
+        EXPECT_EQ(preview->GetTriangleCount(), 1);
+        Enter(dialog, 1550, "20");
+        EXPECT_FLOAT_EQ(Type().physicSize.radius, 0.25f) << "20 of the model's 80 units";
+        Enter(dialog, 1384, "-150");
+        EXPECT_FLOAT_EQ(Type().physicSize.position.z, -150);
+
+        auto* view = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(view);
+        view->Advance(CTV::kOwnRate);
+        const std::optional<int> slot = view->GetAttachedObstacle();
+        ASSERT_TRUE(slot);
+        const CDoruvObstacle* obstacle = view->GetPreview().GetScene().GetEnvironment().obstacles.GetAt(*slot);
+        ASSERT_TRUE(obstacle);
+        EXPECT_EQ(obstacle->GetShape().GetKind(), ObstacleShapeKind::Triangles) << "a box of the record's half sizes";
+        EXPECT_EQ(obstacle->GetShape().GetElementCount(), 12);
+        EXPECT_NEAR(view->GetEmitter().placement.position.z, -150, 0.01f);
+        Capture(dialog, "physic_size_3d");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(Type().physicSize, PARTICLE_PHYSIC_SIZE{}) << "Cancel keeps nothing";
 }
 
 TEST(PhysicTestObstacle, ATurnOf180LessTheAngleAndBoxesOfTwelveTriangles)
