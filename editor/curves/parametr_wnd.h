@@ -34,6 +34,12 @@ public:
     /// Shows the curves that `source` finds by the numbers the window was made with, instead of the selection's, as
     /// for the curves that a variable holds. Takes effect at the next `Refresh`.
     void SetCurveSource(std::function<CParamLib*(int parameter)> source) { graph.SetCurveSource(std::move(source)); }
+    /// Titles in place of the curves' own, by entry; an empty one keeps the curve's.
+    void SetTitles(std::vector<std::string> titles)
+    {
+        graph.SetTitles(std::move(titles));
+        update();
+    }
     /// The current curve; null while nothing is selected that has it.
     CParamLib* GetParam() const { return graph.GetParam(); }
     /// Empty for a control that the window does not show now.

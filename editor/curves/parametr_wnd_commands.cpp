@@ -147,8 +147,7 @@ void CParametrWnd::ShowContextMenu(QPoint screenPosition)
 
     const bool offersCurves = graph.GetCurveCount() > 1 && GetSizeState() != SizeState::Collapsed;
     for (int entry = 0; offersCurves && entry < graph.GetCurveCount(); ++entry) {
-        QAction* action =
-            menu->addAction(GetCurveIcon(*graph.GetParam(entry)), GetCurveCaption(*graph.GetParam(entry)));
+        QAction* action = menu->addAction(GetCurveIcon(*graph.GetParam(entry)), GetCurveCaption(graph, entry));
         action->setCheckable(true);
         action->setChecked(graph.IsCurveVisible(entry));
         connect(action, &QAction::triggered, this, [=, this] {

@@ -67,7 +67,7 @@ bool CParametrWnd::event(QEvent* event)
         return GraphWindow::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     if (const GraphButton* button = HitTestControls(help->pos())) {
-        const QString text = button->command == GraphCommand::Help ? GetCurveCaption(*graph.GetParam(button->entry))
+        const QString text = button->command == GraphCommand::Help ? GetCurveCaption(graph, button->entry)
                                                                    : GetCommandText(button->command);
         QToolTip::showText(help->globalPos(), text, this, button->rect);
     }

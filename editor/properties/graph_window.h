@@ -70,6 +70,7 @@ public:
 private:
     friend class GraphStack;
     friend class DialogGraphHost;
+    friend class CDialogMeta;
 
     SizeState sizeState = SizeState::Normal;
     /// -1 until the user has dragged a border.

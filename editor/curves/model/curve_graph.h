@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Zuverida {
 
@@ -42,6 +43,13 @@ public:
     /// Where the curves are found by their numbers instead of the selection, as for curves that a variable holds.
     /// Null restores the selection.
     void SetCurveSource(std::function<CParamLib*(int parameter)> source);
+    /// Titles in place of the curves' own, by entry, as for the curves of a variable; an empty one keeps the curve's.
+    void SetTitles(std::vector<std::string> newTitles) { titles = std::move(newTitles); }
+    /// Empty when the curve keeps its own.
+    std::string GetTitle(int entry) const
+    {
+        return entry >= 0 && entry < static_cast<int>(titles.size()) ? titles[entry] : std::string();
+    }
 
     // ---- Curves
 
@@ -116,6 +124,7 @@ private:
     CParticlesDoc& document;
     GraphOwner owner;
     std::function<CParamLib*(int parameter)> source;
+    std::vector<std::string> titles;
     /// Names the emitter or particle type that the views are from.
     std::string viewedObject;
     bool outdated = true;

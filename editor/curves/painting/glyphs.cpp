@@ -152,7 +152,7 @@ void DrawSwatch(QPainter& painter, const QRect& rect, const CParamLib& curve, in
 /// Bold for a curve that is shown alone, and smaller where there is too little room.
 QFont GetCaptionFont(const CurveGraph& graph, const GraphButton& caption)
 {
-    const QString text = GetCurveCaption(*graph.GetParam(caption.entry));
+    const QString text = GetCurveCaption(graph, caption.entry);
     const auto fits = [&](const QFont& font) {
         return QFontMetrics(font).horizontalAdvance(text) <= caption.rect.width() - kCaptionIndent;
     };
@@ -172,7 +172,7 @@ void DrawCaption(QPainter& painter, const CurveGraph& graph, const GraphButton& 
         GetCurveIcon(curve).paint(&painter, {caption.rect.topLeft(), QSize(kIconSize, kIconSize)});
     painter.setFont(GetCaptionFont(graph, caption));
     painter.setPen(caption.entry == graph.GetCurrentCurve() ? QColor(Qt::black) : QColor(0x686868));
-    DrawTextFitted(painter, GetCurveCaption(curve), caption.rect.adjusted(kCaptionIndent, 0, 0, 0));
+    DrawTextFitted(painter, GetCurveCaption(graph, caption.entry), caption.rect.adjusted(kCaptionIndent, 0, 0, 0));
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ QIcon MakeGlyphIcon(GraphCommand command, CParamLib& curve, bool flagged, qreal 
 QRect FitCaption(const CurveGraph& graph, const GraphButton& caption)
 {
     const int textWidth =
-        QFontMetrics(GetCaptionFont(graph, caption)).horizontalAdvance(GetCurveCaption(*graph.GetParam(caption.entry)));
+        QFontMetrics(GetCaptionFont(graph, caption)).horizontalAdvance(GetCurveCaption(graph, caption.entry));
     return {caption.rect.topLeft(), caption.rect.size().boundedTo({kCaptionIndent + textWidth, kIconSize})};
 }
 
@@ -237,6 +237,12 @@ void DrawButton(QPainter& painter, const CurveGraph& graph, const GraphButton& b
         DrawSwatch(painter, button.rect, *curve, graph.GetLineCount(*curve));
     else
         DrawGlyph(painter, button.command, button.rect, *curve, flagged);
+}
+
+QString GetCurveCaption(const CurveGraph& graph, int entry)
+{
+    const std::string title = graph.GetTitle(entry);
+    return title.empty() ? GetCurveCaption(*graph.GetParam(entry)) : QString::fromStdString(title);
 }
 
 QString GetCurveCaption(const CParamLib& curve)

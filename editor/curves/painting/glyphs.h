@@ -16,6 +16,8 @@ QRect FitCaption(const CurveGraph& graph, const GraphButton& caption);
 void DrawButton(QPainter& painter, const CurveGraph& graph, const GraphButton& button, bool flagged);
 
 QString GetCurveCaption(const CParamLib& curve);
+/// The title that the graph gives the curve of an entry, or else the curve's own.
+QString GetCurveCaption(const CurveGraph& graph, int entry);
 /// For menus and tool tips.
 QString GetCommandText(GraphCommand command);
 

@@ -3,14 +3,17 @@
 #include "editor/base/language.h"
 #include "editor/content/previews/texture_view.h"
 #include "editor/dialogs/lists/dialog_scope.h"
+#include "editor/dialogs/physics/physic_size_view.h"
+#include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
-#include "editor/editors/storage/storage_dialog.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/graphics/meshes/mesh_model.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/tracks/track.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -63,10 +66,32 @@ float GetPhysicReferenceSize(CParticlesLib& type, bool is3d)
     return size >= 1 ? size : 100;
 }
 
-CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, CParticlesLib& type, bool is3d, QWidget* parent)
-    : CDialogValuer(Text("DPS_Title"), parent), document(document), type(type), record(type.physicSize),
-      referenceSize(GetPhysicReferenceSize(type, is3d))
+CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope, CParticleSystemLib& emitter,
+                                     CParticlesLib& type, bool is3d, QWidget* parent)
+    : CDialogValuer(Text("DPS_Title"), parent), document(document), emitter(emitter), type(type),
+      record(type.physicSize), is3d(is3d), referenceSize(GetPhysicReferenceSize(type, is3d)),
+      scenePreview(std::make_unique<ScenePreview>(document)), shownPivot(type.pivot3d)
 {
+    // A 2D emitter has no boxes to try in a 3D scene.
+    const bool flatInDepth = is3d && !emitter.Is3d(false);
+    if (flatInDepth)
+        record.rectangle = false;
+
+    scope.UseTemporaryTrack(emitter, is3d);
+    scope.UseSceneWindow(parent);
+    PlaceEmitter();
+    document.RestartAnimation();
+    sceneWindow = new CTVPhysicSize(*scenePreview, type, record, is3d, !flatInDepth);
+    sceneWindow->setObjectName("5");
+    sceneWindow->setMinimumSize(480, 460);
+    // The form moves from the dialog's column to the right of the scene.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->removeItem(&GetForm());
+    auto* sides = new QHBoxLayout;
+    sides->addWidget(sceneWindow, 1);
+    sides->addLayout(&GetForm());
+    column->insertLayout(0, sides);
+
     const auto stored = [this](auto& field) {
         return ValueBinding{[&field] { return static_cast<double>(field); },
                             [this, &field](double value) {
@@ -80,7 +105,13 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, CParticlesLib& typ
     };
 
     QFormLayout& form = GetForm();
-    if (!is3d) {
+    if (is3d && type.models.GetModelCount() > 0) {
+        modelPreview = new CTVPivot3D(type.models.GetFrameModel(), shownPivot);
+        modelPreview->setObjectName("9");
+        modelPreview->setFixedSize(kPreviewSize);
+        modelPreview->setEnabled(false);
+        form.addRow(modelPreview);
+    } else {
         preview = new TextureViewWithRadius;
         preview->setObjectName("9");
         preview->setFixedSize(kPreviewSize);
@@ -100,17 +131,28 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, CParticlesLib& typ
     form.addRow(Text("DPS_Radius"), controls.AddValuer(kRadius, {ValueKind::TwoDecimals, 1, 2048, 0.5}, radius));
 
     const ValuerRange position{ValueKind::OneDecimal, -2048, 2048, 1};
-    auto* place = Row({{"x:", controls.AddValuer(1382, position, stored(record.position.x))},
-                       {"y:", controls.AddValuer(1383, position, stored(record.position.y))}});
+    const auto placed = [this](float& coordinate) {
+        return ValueBinding{[&coordinate] { return double{coordinate}; },
+                            [this, &coordinate](double value) {
+                                if (static_cast<float>(value) == coordinate)
+                                    return;
+                                coordinate = static_cast<float>(value);
+                                PlaceEmitter();
+                            }};
+    };
+    auto* place = Row({{"x:", controls.AddValuer(1382, position, placed(record.position.x))},
+                       {"y:", controls.AddValuer(1383, position, placed(record.position.y))}});
     if (is3d)
-        place->insertWidget(2, Labelled("z:", controls.AddValuer(1384, position, stored(record.position.z))));
+        place->insertWidget(2, Labelled("z:", controls.AddValuer(1384, position, placed(record.position.z))));
     form.addRow(Text("DPS_Position"), place);
+    // Dragging the emitter in the scene is typing its position.
+    sceneWindow->onEmitterDragged = [this](VECTOR3 target) {
+        const auto clamp = [](float value) { return std::clamp(std::round(value * 10) / 10, -2048.0f, 2048.0f); };
+        record.position = {clamp(target.x), clamp(target.y), this->is3d ? clamp(target.z) : 0.0f};
+        PlaceEmitter();
+        controls.Refresh();
+    };
 
-    // A 2D emitter has no boxes to try in a 3D scene.
-    const CParticleSystemLib* emitter = document.GetSelectedEmitter();
-    const bool flatInDepth = is3d && emitter && !emitter->Is3d(false);
-    if (flatInDepth)
-        record.rectangle = false;
     auto* shape = new QGroupBox(Text("DPS_ShapeObstacle"));
     shape->setObjectName("1555");
     auto* shapeRows = new QFormLayout(shape);
@@ -147,16 +189,32 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, CParticlesLib& typ
         sizeRow->addWidget(controls.AddRadioButton(modes[index].first, Text(modes[index].second), mode, index));
     sizeRow->addStretch();
     form.addRow(sizes);
-    controls.onEdited = [this] { ShowRadius(); };
+    controls.onEdited = [this] {
+        ShowRadius();
+        // The obstacle follows at once, also while the scene stands still.
+        sceneWindow->UpdateObstacle();
+        sceneWindow->update();
+    };
     ShowRadius();
 
-    // Home starts the scene again and Space plays or stops it, as in the main window, whichever control has the focus.
+    // Home starts the scene again and Space plays or stops it, whichever control has the focus.
     qApp->installEventFilter(this);
 }
 
 CDialogPhysicSize::~CDialogPhysicSize()
 {
     qApp->removeEventFilter(this);
+    // The window shows the preview, which must outlive it.
+    delete sceneWindow;
+}
+
+void CDialogPhysicSize::PlaceEmitter()
+{
+    CTrack& track = emitter.GetTrack(is3d);
+    const VECTOR3 now = track.Evaluate(0).position.ToVector3();
+    track.MoveBy(VECTOR3{record.position.x, record.position.y, is3d ? record.position.z : 0.0f} - now);
+    if (sceneWindow)
+        sceneWindow->update();
 }
 
 bool CDialogPhysicSize::eventFilter(QObject* watched, QEvent* event)
@@ -166,9 +224,15 @@ bool CDialogPhysicSize::eventFilter(QObject* watched, QEvent* event)
         auto* target = qobject_cast<QWidget*>(watched);
         // A value being typed keeps its keys.
         const bool typing = qobject_cast<QLineEdit*>(target) != nullptr;
-        const bool playback = press.key() == Qt::Key_Home || press.key() == Qt::Key_Space;
-        if (playback && !typing && target && target->window() == this && ForwardPlaybackKey(*this, press))
+        const bool plain = !(press.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+        const bool playback = plain && (press.key() == Qt::Key_Home || press.key() == Qt::Key_Space);
+        if (playback && !typing && target && target->window() == this) {
+            if (press.key() == Qt::Key_Home)
+                sceneWindow->Restart();
+            else
+                scenePreview->SetPlaying(!scenePreview->IsPlaying());
             return true;
+        }
     }
     return CDialogValuer::eventFilter(watched, event);
 }
@@ -177,6 +241,10 @@ void CDialogPhysicSize::ShowRadius()
 {
     if (preview)
         preview->SetRadius(static_cast<float>(record.radius * referenceSize * preview->GetScale()));
+    if (modelPreview) {
+        shownPivot.radius = std::max(1, static_cast<int>(std::lround(record.radius * referenceSize)));
+        modelPreview->update();
+    }
 }
 
 void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
@@ -198,9 +266,8 @@ void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
 
     std::optional<PARTICLE_PHYSIC_SIZE> chosen;
     {
-        const DialogScope scope(document);
-        document.RestartAnimation();
-        CDialogPhysicSize dialog(document, *type, emitter.IsItem3d(), parent);
+        DialogScope scope(document);
+        CDialogPhysicSize dialog(document, scope, emitter, *type, emitter.IsItem3d(), parent);
         if (dialog.exec() == QDialog::Accepted)
             chosen = type->physicSize;
         type->physicSize = saved;

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace Zuverida {
 namespace {
@@ -243,7 +244,7 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
       grid(new CGridVariableWnd(list, owner, owner == VariableOwner::Particles && !isDefaultList)),
       textBox(new QPlainTextEdit),
       curveWindow(new CParametrWnd(
-          {document, commands, owner == VariableOwner::Particles ? GraphOwner::Particles : GraphOwner::Emitter},
+          {document, commands, owner == VariableOwner::Particles ? GraphOwner::Particles : GraphOwner::Emitter, this},
           owner == VariableOwner::Particles ? std::vector<int>{0, 1} : std::vector<int>{0}))
 {
     setWindowTitle(Text(isDefaultList ? "AutoMeta_Title" : "Meta_Title"));
@@ -301,7 +302,10 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
     };
     model.rename = [this](int row) {
         CDialogVariableName names(this->document.GetRootFolder(), this->list.entries[row], this->list, row, this);
-        return names.exec() == QDialog::Accepted;
+        if (names.exec() != QDialog::Accepted)
+            return false;
+        ShowCurveTitles();
+        return true;
     };
     model.remove = [this](int row) {
         BeforeListChange();
@@ -335,6 +339,14 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
         return IsReadByShaders(variable, this->owner, items);
     };
 
+    // The window has a host, so it leaves following the document to the dialog.
+    connect(&document, &CParticlesDoc::ViewsOutdated, curveWindow, [this] {
+        if (!curveWindow->isVisible())
+            return;
+        curveWindow->DropModel();
+        curveWindow->Refresh();
+    });
+
     RestoreDialogRect(*this, kStateFile);
     grid->RebuildRows();
     if (list.HasEntry(list.currentIndex))
@@ -345,7 +357,102 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
 
 CDialogMeta::~CDialogMeta()
 {
-    SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetShownEditorHeight());
+    // An enlarged view is not kept: the file keeps the place from before.
+    if (!enlarged)
+        SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetShownEditorHeight());
+}
+
+void CDialogMeta::ShowCurveTitles()
+{
+    if (!list.HasEntry(editorRow) || list.entries[editorRow].type != MetaType::Diagram)
+        return;
+    const std::string& name = list.entries[editorRow].name;
+    std::vector<std::string> titles{name};
+    if (owner == VariableOwner::Particles)
+        titles.push_back(name + ' ' + Text("Over life").toStdString());
+    curveWindow->SetTitles(std::move(titles));
+}
+
+int CDialogMeta::GetCurveHeight() const
+{
+    return enlarged ? enlarged->curveHeight : curveWindow->height();
+}
+
+void CDialogMeta::ToggleEnlargedCurve()
+{
+    if (!curveWindow->isVisible())
+        return;
+    if (!enlarged) {
+        Enlarged saved{geometry(), curveWindow->height(), layout()->contentsMargins(), {}};
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != curveWindow && child->isVisible()) {
+                saved.hidden.push_back(child);
+                child->hide();
+            }
+        }
+        enlarged = std::move(saved);
+        layout()->setContentsMargins({});
+        curveWindow->sizeState = SizeState::Maximised;
+        curveWindow->setMinimumHeight(0);
+        curveWindow->setMaximumHeight(QWIDGETSIZE_MAX);
+        static_cast<QBoxLayout*>(layout())->setStretchFactor(curveWindow, 1);
+        // With its frame as tall as the main window's client area, with the same left and right edges.
+        const QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect area = frame ? frame->geometry() : screen()->availableGeometry();
+        const int above = geometry().top() - frameGeometry().top();
+        const int below = frameGeometry().bottom() - geometry().bottom();
+        setGeometry(geometry().left(), area.top() + above, geometry().width(), area.height() - above - below);
+    } else {
+        const Enlarged saved = std::move(*enlarged);
+        enlarged.reset();
+        static_cast<QBoxLayout*>(layout())->setStretchFactor(curveWindow, 0);
+        curveWindow->sizeState = SizeState::Normal;
+        curveWindow->setFixedHeight(saved.curveHeight);
+        layout()->setContentsMargins(saved.margins);
+        for (QWidget* child : saved.hidden)
+            child->show();
+        textBox->hide();
+        setGeometry(saved.dialog);
+    }
+    curveWindow->Refresh();
+}
+
+void CDialogMeta::SetWindowState(GraphWindow&, SizeState)
+{
+    // Each of the size buttons goes to the other view.
+    ToggleEnlargedCurve();
+}
+
+void CDialogMeta::SetExpandedHeight(GraphWindow&, int height, bool byTopBorder)
+{
+    if (enlarged)
+        return;
+    const int wanted = std::max(height, curveWindow->GetBaseHeight());
+    int change = wanted - curveWindow->height();
+    QRect frame = geometry();
+    if (byTopBorder) {
+        // The bottom stays, and the top does not go above the screen.
+        const int top = screen() ? screen()->availableGeometry().top() : 0;
+        change = std::min(change, frame.top() - top);
+        frame.setTop(frame.top() - change);
+    } else {
+        frame.setBottom(frame.bottom() + change);
+    }
+    if (change == 0)
+        return;
+    curveWindow->setFixedHeight(curveWindow->height() + change);
+    setGeometry(frame);
+    curveWindow->Refresh();
+}
+
+GraphWindow* CDialogMeta::ScrollToWindow(const CParamLib& curve)
+{
+    return curveWindow->RevealCurve(curve) ? curveWindow : nullptr;
+}
+
+void CDialogMeta::InvalidateWindows()
+{
+    curveWindow->update();
 }
 
 void CDialogMeta::BeforeListChange()
@@ -373,6 +480,9 @@ int CDialogMeta::GetStoredCurveHeight(const CMeta& variable) const
 
 void CDialogMeta::ShowEditorFor(int row)
 {
+    // Another row's editor has its place below the grid.
+    if (enlarged)
+        ToggleEnlargedCurve();
     const bool isString = list.HasEntry(row) && list.entries[row].type == MetaType::String;
     const bool isDiagram = list.HasEntry(row) && list.entries[row].type == MetaType::Diagram;
     if (isDiagram) {
@@ -400,6 +510,7 @@ void CDialogMeta::ShowEditorFor(int row)
     if (isDiagram) {
         curveWindow->DropModel();
         curveWindow->setFixedHeight(GetStoredCurveHeight(list.entries[row]));
+        ShowCurveTitles();
         curveWindow->Refresh();
     }
     curveWindow->setVisible(isDiagram);
@@ -416,8 +527,8 @@ void CDialogMeta::CommitEditor()
         // Only a height that differs from the one shown is kept, so that merely looking changes nothing.
         CMeta& variable = list.entries[editorRow];
         int& stored = owner == VariableOwner::Particles ? variable.particleCurveValue : variable.emitterCurveValue;
-        if (curveWindow->height() != GetStoredCurveHeight(variable))
-            stored = curveWindow->height();
+        if (GetCurveHeight() != GetStoredCurveHeight(variable))
+            stored = GetCurveHeight();
         grid->update();
         return;
     }
@@ -455,7 +566,8 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
     QWidget* focus = focusWidget();
     if (textBox->isAncestorOf(focus) || focus == textBox || qobject_cast<QLineEdit*>(focus))
         return false;
-    const bool inCurves = curveWindow->isAncestorOf(focus) || focus == curveWindow;
+    // While the curve window is enlarged, the grid is hidden and its keys do nothing.
+    const bool inCurves = enlarged || curveWindow->isAncestorOf(focus) || focus == curveWindow;
     switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:

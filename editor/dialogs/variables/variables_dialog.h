@@ -3,6 +3,7 @@
 #include "editor/base/commands.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/dialogs/lists/list_grid.h"
+#include "editor/properties/graph_window.h"
 #include "engine/curves/meta.h"
 
 #include <QDialog>
@@ -53,7 +54,11 @@ private:
 ///
 /// Every edit goes straight into the list; the dialog keeps it as it was. OK exchanges the two, so that the opener can
 /// apply the edited list as one undo step; Cancel puts the old one back. The window's place is kept in "var1.pto".
-class CDialogMeta : public QDialog {
+///
+/// The dialog sizes the curve window: dragging its top or bottom border moves that edge of the dialog, and its size
+/// buttons or a double click on its empty graph enlarge it to the height of the main window, alone in the dialog, and
+/// back.
+class CDialogMeta : public QDialog, private GraphHost {
 public:
     /// `commands` are the main window's: the curve window's Edit commands are bound there.
     CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList& list, VariableOwner owner, bool isDefaultList,
@@ -72,6 +77,10 @@ public:
 
     void accept() override;
     void reject() override;
+
+    bool IsCurveEnlarged() const { return enlarged.has_value(); }
+    /// Enlarges the curve window, or gives it its place below the grid again.
+    void ToggleEnlargedCurve();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +101,17 @@ private:
     void RestartPreview();
     /// Every change of the list first takes what is typed, and forgets which variable was shown.
     void BeforeListChange();
+    /// The variable's name over its curves.
+    void ShowCurveTitles();
+    /// In the view below the grid.
+    int GetCurveHeight() const;
+
+    // GraphHost
+    void SetWindowState(GraphWindow& window, SizeState state) override;
+    void SetExpandedHeight(GraphWindow& window, int height, bool byTopBorder) override;
+    GraphWindow* ScrollToWindow(const CParamLib& curve) override;
+    void UpdateLayout() override {}
+    void InvalidateWindows() override;
 
     DialogScope scope;
     CParticlesDoc& document;
@@ -105,6 +125,14 @@ private:
     /// The variable whose string the text box or whose curves the curve window shows; -1 while both are hidden.
     int editorRow = -1;
     QTimer commitTimer;
+    /// While the curve window is enlarged: what to put back.
+    struct Enlarged {
+        QRect dialog;
+        int curveHeight = 0;
+        QMargins margins;
+        std::vector<QWidget*> hidden;
+    };
+    std::optional<Enlarged> enlarged;
 };
 
 /// The Custom Variables command: the dialog on the variables of the selected folder, emitter or particle type.

@@ -1,10 +1,16 @@
 #include "editor/base/language.h"
 #include "editor/dialogs/physics/physic_size_dialog.h"
+#include "editor/dialogs/physics/physic_size_view.h"
 #include "editor/dialogs/pivots/pivot3d_dialog.h"
 #include "editor/dialogs/pivots/pivot3d_view.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/runtime/environment.h"
+#include "engine/runtime/physics/obstacle_shape.h"
+#include "engine/runtime/simulation/dimension.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
+#include "tests/support/running_effect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,14 +99,8 @@ TEST_F(PhysicsDialogs, CancelLeavesTheSavedBytes)
     EXPECT_EQ(CountSteps(), steps);
 }
 
-TEST_F(PhysicsDialogs, HomeAndSpacePlayTheSceneWhateverHasTheFocus)
+TEST_F(PhysicsDialogs, HomeAndSpacePlayTheTestSceneWhateverHasTheFocus)
 {
-    const auto action = [&](Command command) {
-        return frame.findChild<QAction*>(QString::number(static_cast<int>(command)));
-    };
-    ASSERT_TRUE(action(Command::Play) && action(Command::FirstFrame));
-    QSignalSpy plays(action(Command::Play), &QAction::triggered);
-    QSignalSpy starts(action(Command::FirstFrame), &QAction::triggered);
     InPhysicSize([&](QDialog& dialog) {
         // A failed check leaves the dialog, which would otherwise wait for ever.
         const auto closer = qScopeGuard([&] {
@@ -109,25 +109,177 @@ TEST_F(PhysicsDialogs, HomeAndSpacePlayTheSceneWhateverHasTheFocus)
         });
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* view = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(view);
+        ScenePreview& scene = view->GetPreview();
+        ASSERT_TRUE(scene.IsPlaying());
+        for (int step = 0; step < 5; ++step)
+            view->Advance(CTV::kOwnRate);
+        ASSERT_GT(scene.GetScene().GetPlayTime(), 0);
+
         auto* circle = dialog.findChild<QRadioButton*>("1556");
         circle->setFocus();
         QTest::keyClick(circle, Qt::Key_Space);
+        EXPECT_FALSE(scene.IsPlaying());
         QTest::keyClick(circle, Qt::Key_Home);
-        EXPECT_EQ(plays.count(), 1);
-        EXPECT_EQ(starts.count(), 1);
+        EXPECT_EQ(scene.GetScene().GetPlayTime(), 0) << "from the beginning";
         // A value being typed keeps its keys.
         auto* radius = dialog.findChild<CValuer*>("1550");
         QTest::mouseClick(radius, Qt::LeftButton, {}, {2, radius->height() / 2});
-        QCoreApplication::processEvents();
-        auto* field = dialog.findChild<QLineEdit*>("99");
-        ASSERT_TRUE(field && field->hasFocus());
+        QLineEdit* field = nullptr;
+        // The typing field takes the focus once the window system has passed it on.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            field = dialog.findChild<QLineEdit*>("99");
+            return field && field->hasFocus();
+        }));
         QTest::keyClick(field, Qt::Key_Space);
-        QTest::keyClick(field, Qt::Key_Home);
-        EXPECT_EQ(plays.count(), 1);
-        EXPECT_EQ(starts.count(), 1);
+        EXPECT_FALSE(scene.IsPlaying());
         QTest::keyClick(field, Qt::Key_Escape);
+        circle->setFocus();
+        QTest::keyClick(circle, Qt::Key_Space);
+        EXPECT_TRUE(scene.IsPlaying());
         ClickButton(dialog, 2);
     });
+}
+
+TEST_F(PhysicsDialogs, ParticlesHitTheTestObstacleWithTheirPhysicsSize)
+{
+    // One particle 40 units wide, of a picture 64 pixels wide, that flies to the right at 100 units a second.
+    const auto emitter = MakeSteadyEmitter();
+    CParticlesLib& bullet =
+        TypeBuilder(*emitter, "Bullet").Size(40).Life(8).Velocity(100).Picture(MakeSolidImage(64, 32, 0xFF2040A0));
+    bullet.singleParticle = true;
+    document.GetRootFolder().InsertChild(emitter);
+    document.UpdateViews();
+    Select({{2}, 0});
+    ASSERT_EQ(&Type(), &bullet);
+    const std::shared_ptr<CTrack> ownTrack = emitter->ShareTrack(false);
+    const int steps = CountSteps();
+
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        auto* view = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(view && view->isVisible());
+        EXPECT_NE(emitter->ShareTrack(false), ownTrack) << "the emitter plays on a bare track";
+        auto* circle = dialog.findChild<QRadioButton*>("1556");
+        QTest::mouseClick(circle, Qt::LeftButton, {}, {6, circle->height() / 2});
+        Enter(dialog, 1, "50");
+        Enter(dialog, 1382, "-300");
+        Enter(dialog, 1383, "0");
+        EXPECT_NEAR(view->GetEmitter().placement.position.x, -300, 0.01f);
+
+        // The particle turns back where its radius meets the circle: 40 / 64 of the radius in the picture's pixels.
+        for (const auto& [typed, reach] : {std::pair{"16", -60.0f}, std::pair{"48", -80.0f}}) {
+            Enter(dialog, 1550, typed);
+            view->Restart();
+            float farthest = -1e9f, last = 0;
+            for (int step = 0; step < 60; ++step) {
+                view->Advance(CTV::kOwnRate);
+                ASSERT_TRUE(view->GetAttachedObstacle()) << step;
+                CDimension* running = view->FindRunningType();
+                ASSERT_TRUE(running);
+                for (const PARTICLE_VIEW& particle : CollectViews(*running)) {
+                    farthest = std::max(farthest, particle.position.x);
+                    last = particle.position.x;
+                }
+            }
+            EXPECT_NEAR(farthest, reach, 1.0f) << typed;
+            EXPECT_LT(last, farthest - 100) << "it bounced back";
+        }
+        Capture(dialog, "physic_size_scene");
+
+        // Dragging the emitter's point moves the emitter, and its valuers follow.
+        const SceneView shown = view->GetView();
+        const QPoint from = shown.ProjectPoint(view->GetEmitter().placement.position)->toPoint();
+        const QPoint to = from + QPoint(0, -40);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        EXPECT_NEAR(Type().physicSize.position.x, -300, 0.5f);
+        EXPECT_NE(Type().physicSize.position.y, 0);
+        EXPECT_EQ(dialog.findChild<CValuer*>("1383")->GetValue(), Type().physicSize.position.y);
+        ClickButton(dialog, 1);
+    });
+    EXPECT_EQ(emitter->ShareTrack(false), ownTrack) << "its own track is back";
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_FLOAT_EQ(Type().physicSize.radius, 0.75f);
+    EXPECT_EQ(Type().physicSize.obstacleRadius, 50);
+    EXPECT_FALSE(Type().physicSize.rectangle);
+}
+
+TEST_F(PhysicsDialogs, InSpaceTheModelIsPreviewedAndTheParticlesMeetABox)
+{
+    const auto emitter = MakeSteadyEmitter();
+    SetShape(*emitter, ShapeKind::Point, 0, 0, true);
+    CParticlesLib& gem = TypeBuilder(*emitter, "Gem").Size(40).Life(8).Picture(MakeSolidImage(64, 32, 0xFF2040A0));
+    gem.models.AddModel("large", MakeTriangle(80));
+    document.GetRootFolder().InsertChild(emitter);
+    document.UpdateViews();
+    Select({{2}, 0});
+    ASSERT_EQ(&Type(), &gem);
+    ASSERT_TRUE(emitter->IsItem3d());
+
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        auto* preview = dialog.findChild<CTVPivot3D*>("9");
+        ASSERT_TRUE(preview && preview->isVisible()) << "the model, and not its picture";
+        EXPECT_EQ(preview->GetTriangleCount(), 1);
+        Enter(dialog, 1550, "20");
+        EXPECT_FLOAT_EQ(Type().physicSize.radius, 0.25f) << "20 of the model's 80 units";
+        Enter(dialog, 1384, "-150");
+        EXPECT_FLOAT_EQ(Type().physicSize.position.z, -150);
+
+        auto* view = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(view);
+        view->Advance(CTV::kOwnRate);
+        const std::optional<int> slot = view->GetAttachedObstacle();
+        ASSERT_TRUE(slot);
+        const CDoruvObstacle* obstacle = view->GetPreview().GetScene().GetEnvironment().obstacles.GetAt(*slot);
+        ASSERT_TRUE(obstacle);
+        EXPECT_EQ(obstacle->GetShape().GetKind(), ObstacleShapeKind::Triangles) << "a box of the record's half sizes";
+        EXPECT_EQ(obstacle->GetShape().GetElementCount(), 12);
+        EXPECT_NEAR(view->GetEmitter().placement.position.z, -150, 0.01f);
+        Capture(dialog, "physic_size_3d");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(Type().physicSize, PARTICLE_PHYSIC_SIZE{}) << "Cancel keeps nothing";
+}
+
+TEST(PhysicTestObstacle, ATurnOf180LessTheAngleAndBoxesOfTwelveTriangles)
+{
+    PARTICLE_PHYSIC_SIZE record;
+    record.obstacleHalfWidth = 100;
+    record.obstacleHalfHeight = 40;
+    const OBSTACLE_SHAPE_DATA plain = BuildTestObstacle(record, false, true);
+    ASSERT_EQ(plain.type, ObstacleShapeKind::Segments);
+    ASSERT_EQ(plain.points.size(), 8u);
+    EXPECT_EQ(plain.points[0], (VECTOR3{-100, -40, 0}));
+    record.obstacleAngle = 180;
+    const OBSTACLE_SHAPE_DATA half = BuildTestObstacle(record, false, true);
+    for (std::size_t i = 0; i < plain.points.size(); ++i)
+        EXPECT_LT((half.points[i] - plain.points[i]).Length(), 1e-3f) << "180 turns by 0, as 0 does not turn";
+    record.obstacleAngle = 90;
+    EXPECT_LT((BuildTestObstacle(record, false, true).points[0] - VECTOR3{40, -100, 0}).Length(), 1e-3f);
+
+    record.obstacleAngle = 0;
+    const OBSTACLE_SHAPE_DATA box = BuildTestObstacle(record, true, true);
+    EXPECT_EQ(box.type, ObstacleShapeKind::Triangles);
+    ASSERT_EQ(box.points.size(), 36u);
+    for (const VECTOR3& corner : box.points)
+        EXPECT_TRUE(std::abs(corner.x) == 100 && std::abs(corner.y) == 40 && std::abs(corner.z) == 100);
+    EXPECT_EQ(GetTestObstacleOutline(record, true, true).size(), 3u * 7 * 4) << "seven slices along each axis";
+
+    record.rectangle = false;
+    EXPECT_EQ(BuildTestObstacle(record, true, true).type, ObstacleShapeKind::Sphere);
+    EXPECT_EQ(BuildTestObstacle(record, true, false).type, ObstacleShapeKind::Circle) << "for a flat emitter";
+    EXPECT_EQ(BuildTestObstacle(record, false, true).radius, 100);
 }
 
 TEST_F(PhysicsDialogs, ATinyModelOrNoPictureCountsAsOneHundredUnits)

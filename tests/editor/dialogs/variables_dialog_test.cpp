@@ -1,4 +1,6 @@
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
+#include "editor/curves/painting/glyphs.h"
 #include "editor/curves/parametr_wnd.h"
 #include "editor/dialogs/variables/variable_name_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <doruv/doruv.h>
 
 namespace Zuverida {
@@ -234,6 +237,86 @@ TEST_F(VariablesDialog, ATypesDiagramShowsBothCurves)
         ClickButton(dialog, 2);
     });
     EXPECT_FALSE(Type().metaList.entries[0].particleCurve);
+}
+
+TEST_F(VariablesDialog, ADiagramsCurvesAreNamedAfterItAndTheirWindowIsEnlargedAndSizedInTheDialog)
+{
+    CMeta& wave = Type().metaList.AddEntry();
+    wave.name = "wave";
+    wave.type = MetaType::Diagram;
+    const QString stateFile = GetWorkFolder() + "var1.pto";
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        // A failed check leaves the dialog, which would otherwise wait for ever.
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ClickRow(grid, kVariableNameColumn, 0);
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        EXPECT_EQ(GetCurveCaption(graph->GetGraph(), 0), "wave");
+        EXPECT_EQ(GetCurveCaption(graph->GetGraph(), 1), "wave " + Text("Over life"));
+
+        // The bottom border moves the dialog's bottom edge with it.
+        const QRect before = dialog.geometry();
+        Drag({graph->width() / 2, graph->height() - 1}, {graph->width() / 2, graph->height() + 39});
+        EXPECT_EQ(graph->height(), 168);
+        EXPECT_EQ(dialog.geometry().top(), before.top());
+        EXPECT_EQ(dialog.height(), before.height() + 40);
+        const QRect normal = dialog.geometry();
+
+        // The size button enlarges the window alone to the main window's height, and takes it back.
+        Click(GraphCommand::Maximise);
+        ASSERT_TRUE(dialog.IsCurveEnlarged());
+        EXPECT_EQ(graph->GetSizeState(), SizeState::Maximised);
+        EXPECT_FALSE(grid.isVisible());
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("1544")->isVisible());
+        EXPECT_EQ(dialog.frameGeometry().top(), frame.geometry().top());
+        EXPECT_EQ(dialog.frameGeometry().bottom(), frame.geometry().bottom());
+        EXPECT_GT(graph->height(), dialog.height() - 20);
+        Capture(dialog, "variables_enlarged");
+        Click(GraphCommand::Restore);
+        EXPECT_FALSE(dialog.IsCurveEnlarged());
+        EXPECT_EQ(graph->GetSizeState(), SizeState::Normal);
+        EXPECT_TRUE(grid.isVisible());
+        EXPECT_FALSE(dialog.GetTextBox().isVisible());
+        EXPECT_EQ(graph->height(), 168);
+        EXPECT_EQ(dialog.geometry(), normal);
+
+        ClickButton(dialog, 1);
+    });
+    EXPECT_EQ(Type().metaList.entries[0].particleCurveValue, 168) << "the height below the grid";
+
+    // So does a double click on the empty graph; an enlarged view is not kept in the state file.
+    QByteArray kept;
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ClickRow(grid, kVariableNameColumn, 0);
+        graph = &dialog.GetCurveWindow();
+        EXPECT_EQ(graph->height(), 168);
+        QFile file(stateFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        kept = file.readAll();
+        const QRect strip = graph->GetGraph().GetStripRect(0);
+        const QPoint empty = strip.topLeft() + QPoint(strip.width() / 3, 6);
+        ASSERT_EQ(graph->GetGraph().HitTestGraph(empty).kind, HitKind::Plot);
+        Mouse(QTest::MouseDClick, empty);
+        ASSERT_TRUE(dialog.IsCurveEnlarged());
+        // The hidden grid takes no keys, wherever the focus is.
+        graph->clearFocus();
+        QTest::keyClick(&dialog, Qt::Key_Delete);
+        QTest::keyClick(&dialog, Qt::Key_Up);
+        EXPECT_EQ(Type().metaList.GetCount(), 1);
+        EXPECT_TRUE(dialog.IsCurveEnlarged() && graph->isVisible());
+        QTest::keyClick(graph, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << "Escape leaves the dialog";
+    });
+    QFile file(stateFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
 }
 
 TEST_F(VariablesDialog, TheLibraryReadsEveryKindThatTheDialogMade)
