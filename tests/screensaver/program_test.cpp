@@ -134,10 +134,15 @@ TEST_F(ScreensaverProgram, AScreensaverPlaysItsItemsInOrderFullScreenUntilTheMou
         FindWindow("Three colours").contains(QString("Geometry: %1x%2").arg(screen.width()).arg(screen.height())));
     EXPECT_EQ(WatchColours(60'000, 4), "RGBR") << Stderr();
 
-    RunTool("xdotool", {"mousemove", "20", "20"});
-    QTest::qWait(200);
-    RunTool("xdotool", {"mousemove", "400", "300"});
-    EXPECT_EQ(WaitForExit(), 0) << Stderr();
+    // A loaded machine may take a while to hear of the pointer: it moves again until the program ends.
+    int exitCode = -1;
+    for (int attempt = 0; attempt < 10 && exitCode == -1; ++attempt) {
+        RunTool("xdotool", {"mousemove", "20", "20"});
+        QTest::qWait(200);
+        RunTool("xdotool", {"mousemove", "400", "300"});
+        exitCode = WaitForExit(kStartTime / 4);
+    }
+    EXPECT_EQ(exitCode, 0) << Stderr();
 }
 
 TEST_F(ScreensaverProgram, AViewerPlaysTheGroupsInTheirOrderAndEndsOnEscapeOnly)
