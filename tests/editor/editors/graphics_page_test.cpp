@@ -307,14 +307,20 @@ TEST_F(GraphicsPage, APictureItemTakesStoredPicturesAsOneStep)
         source.accept();
     };
     Answering(fromStore, [&] {
-        QTimer::singleShot(200, [] {
+        // The storage opens once the first dialog has closed, however long that takes.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&watch] {
             auto* storage = dynamic_cast<CDialogManager*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(storage);
+            if (!storage)
+                return;
+            watch.stop();
             ATreeBlank& panel = storage->GetPanel();
             QTest::mouseClick(panel.viewport(), Qt::LeftButton, {}, panel.GetCurrentSection()->GetCellRect(0).center());
             QTest::mouseClick(storage->findChild<QWidget*>("1140"), Qt::LeftButton, {}, {6, 6});
         });
+        watch.start(20);
         Click(1118);
+        EXPECT_FALSE(watch.isActive()) << "the storage did not open";
     });
     const auto* item = static_cast<const CGraphicsImage*>(document.GetSelectedObject());
     ASSERT_TRUE(item->GetFrameList()->IsLink());

@@ -251,15 +251,20 @@ TEST_F(StorageDialog, TheRightButtonListsTheUsersAndChoosingOneSelectsIt)
 {
     bool chose = false;
     Run([&](CDialogManager& dialog) {
-        QTimer::singleShot(100, [&] {
+        // The menu is worked once it shows, however long that takes.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_TRUE(menu);
+            if (!menu)
+                return;
+            watch.stop();
             ASSERT_EQ(menu->actions().size(), 1);
             EXPECT_EQ(ToUtf8(menu->actions().front()->text()), "Emitter b.png->Particles");
             EXPECT_FALSE(menu->actions().front()->isChecked()) << "the tree shows the other type";
             chose = true;
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
         });
+        watch.start(20);
         QTest::mouseClick(&Viewport(dialog), Qt::RightButton, {}, CellCentre(dialog, 1));
         Click(dialog, 2);
     });
