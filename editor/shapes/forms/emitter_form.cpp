@@ -66,8 +66,9 @@ void CFormEmitter::Draw(int dx, int dy)
         // A selected square that may turn has the ring in the screen's plane, with a pointer at its direction.
         if (IsSelected() && Rotatable() && !IsLocked()) {
             const bool turning = activeItem == kScreenRing;
-            liner.BuildScreenRing(centre, turning ? liner.GetRotationValue() : static_cast<float>(-data.angle),
-                                  turning);
+            // It grows and shrinks with the square that it turns.
+            liner.BuildScreenRing(centre, turning ? liner.GetRotationValue() : static_cast<float>(-data.angle), turning,
+                                  GetOwner() ? GetOwner()->GetZoom() : 1);
         }
         return;
     }

@@ -277,6 +277,40 @@ TEST_F(EmitterTrackFormTest, AFlatSelectedSquareHasARingThatTurnsItTheShortWay)
     EXPECT_TRUE(ItemsOf(emitter, kScreenRing).empty());
 }
 
+TEST_F(EmitterTrackFormTest, ASquaresRingGrowsWithTheZoom)
+{
+    Show(false);
+    for (const float zoom : {2.0f, 0.5f}) {
+        scene.SetZoom(zoom);
+        Repaint();
+        const QPoint centre = Pixel({50, 0, 0});
+        QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(5, 5));
+        Repaint();
+        const float radius = CLiner::kRingRadius * zoom;
+        const VECTOR2 middle{static_cast<float>(scene.GetView().centre.x()),
+                             static_cast<float>(scene.GetView().centre.y())};
+        int onRing = 0;
+        for (const LINE_ITEM& item : FormOf(emitter).GetManipulator().GetItems())
+            if (item.id == kScreenRing) {
+                const VECTOR2 d =
+                    item.p0 + middle - VECTOR2{static_cast<float>(centre.x()), static_cast<float>(centre.y())};
+                EXPECT_NEAR(d.Length(), radius, 1) << "at zoom " << zoom;
+                ++onRing;
+            }
+        ASSERT_EQ(onRing, 48) << "at zoom " << zoom;
+        // Turned from its right to its top where it is drawn.
+        const double before = emitter.GetTransform().rotation.value.x;
+        std::vector<QPoint> way;
+        for (int degrees = 0; degrees <= 90; degrees += 10) {
+            const double radians = degrees * PI_D / 180;
+            way.push_back(centre + QPoint(static_cast<int>(std::lround(radius * std::cos(radians))),
+                                          static_cast<int>(std::lround(-radius * std::sin(radians)))));
+        }
+        DragThrough(way);
+        EXPECT_NEAR(emitter.GetTransform().rotation.value.x - before, 90, 0.01) << "at zoom " << zoom;
+    }
+}
+
 TEST_F(EmitterManipulatorTest, AFlatObstaclesRingTurnsItInTheDocumentAsOneStep)
 {
     auto item = std::make_shared<CObstacle>();
