@@ -568,7 +568,13 @@ void CVectorEditor::Drag(int flags, float x, float y)
                 if (!form->Rotatable())
                     continue;
                 form->MakeReferenceCopy();
+                // The short way round: where the pointer crosses the far side of the centre, its direction jumps
+                // by a whole turn, which the form's angle (and so the keys it is written into) must not take.
                 double change = turn;
+                if (change > 180)
+                    change -= 360;
+                else if (change < -180)
+                    change += 360;
                 if (ctrl) {
                     const double target = std::round((form->GetAngle() + change) / 45) * 45;
                     change = target - form->GetAngle();
