@@ -311,6 +311,28 @@ TEST_F(EmitterTrackFormTest, ASquaresRingGrowsWithTheZoom)
     }
 }
 
+TEST_F(EmitterTrackFormTest, TheOtherSelectedSquaresTurnWithTheRingOfOne)
+{
+    Show(false);
+    const QPoint centre = Pixel({50, 0, 0});
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    QTest::mouseClick(&scene, Qt::LeftButton, Qt::ControlModifier, Pixel({-80, 0, 0}) + QPoint(20, 20));
+    Repaint();
+    ASSERT_TRUE(FormOf(emitter).IsSelected());
+    ASSERT_TRUE(FormOf(obstacle).IsSelected());
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                      static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    EXPECT_NEAR(emitter.GetTransform().rotation.value.x, 90, 0.01);
+    EXPECT_NEAR(obstacle.GetTransform().rotation.value.x, 90, 0.01) << "it turns with the one turned";
+    EXPECT_EQ(Value(obstacle.GetTransform().position), (VECTOR3{-80, 0, 0})) << "and stays where it is";
+}
+
 TEST_F(EmitterManipulatorTest, AFlatObstaclesRingTurnsItInTheDocumentAsOneStep)
 {
     auto item = std::make_shared<CObstacle>();

@@ -152,6 +152,14 @@ TEST_F(VectorEditorTest, ARubberBandSelectsThePointsWhollyInsideIt)
     editor.OnLButtonDown(kLeftButton, 300, 300);
     editor.OnLButtonUp(0, 300, 300);
     EXPECT_FALSE(form.IsSelected()) << "a click on nothing deselects";
+
+    // A form that draws nothing, as a track's form in space, lies in no band.
+    CForm& empty = Add(CForm());
+    Layout();
+    editor.OnLButtonDown(kLeftButton, 150, 150);
+    editor.OnMouseMove(kLeftButton, 120, 120);
+    editor.OnLButtonUp(0, 120, 120);
+    EXPECT_FALSE(empty.IsSelected());
 }
 
 TEST_F(VectorEditorTest, CtrlOnASegmentInsertsAPointThatKeepsTheCurve)
