@@ -195,6 +195,8 @@ protected:
     CTimeline timeline;
     CTrackEmitter emitter{timeline};
     CTrackObstacle obstacle{timeline};
+    CTrackWind wind{timeline, true};
+    CTrackCamera camera{timeline, true};
 };
 
 TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestSideTakesTheWidth)
@@ -387,6 +389,30 @@ TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
     ASSERT_TRUE(HasRotation(turned));
     const VECTOR3 axisZ = MatrixFromQuaternion3(turned).TransformVector({0, 0, 1});
     EXPECT_NEAR(axisZ.z, 1, 1e-3) << "about z only";
+}
+
+TEST_F(EmitterTrackFormTest, InSpaceWindsAndCamerasAreMovedByTheAxesAtTheirGizmos)
+{
+    wind.GetTransform().position.value = {0, 70, 0};
+    camera.GetTransform().position.value = {0, -70, 0};
+    timeline.AddTrack(wind);
+    timeline.AddTrack(camera);
+    Show(true);
+    for (CTrack* track : {static_cast<CTrack*>(&wind), static_cast<CTrack*>(&camera)}) {
+        const VECTOR3 before = Value(track->GetTransform().position);
+        const std::vector<QPoint> axis = ItemsOf(*track, kAxisX, 0.9f);
+        ASSERT_EQ(axis.size(), 1U);
+        DragThrough({axis[0], axis[0] + QPoint(20, 0), axis[0] + QPoint(40, 0)});
+        const VECTOR3 after = Value(track->GetTransform().position);
+        EXPECT_GT(after.x - before.x, 5);
+        EXPECT_EQ(after.y, before.y);
+        EXPECT_EQ(after.z, before.z);
+    }
+    // Its rings turn a camera about its own axes.
+    const std::vector<QPoint> ring = ItemsOf(camera, kRingY);
+    ASSERT_GE(ring.size(), 6U);
+    DragThrough({ring.begin(), ring.begin() + 6});
+    EXPECT_TRUE(HasRotation(camera.GetTransform().rotation.orientation));
 }
 
 }  // namespace
