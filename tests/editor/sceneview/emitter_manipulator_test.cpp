@@ -408,11 +408,13 @@ TEST_F(EmitterTrackFormTest, InSpaceWindsAndCamerasAreMovedByTheAxesAtTheirGizmo
         EXPECT_EQ(after.y, before.y);
         EXPECT_EQ(after.z, before.z);
     }
-    // Its rings turn a camera about its own axes.
-    const std::vector<QPoint> ring = ItemsOf(camera, kRingY);
+    // Rings turn a wind about its own axes; a camera, which looks at its anchor, has none.
+    const std::vector<QPoint> ring = ItemsOf(wind, kRingY);
     ASSERT_GE(ring.size(), 6U);
     DragThrough({ring.begin(), ring.begin() + 6});
-    EXPECT_TRUE(HasRotation(camera.GetTransform().rotation.orientation));
+    EXPECT_TRUE(HasRotation(wind.GetTransform().rotation.orientation));
+    EXPECT_TRUE(ItemsOf(camera, kRingX).empty());
+    EXPECT_TRUE(ItemsOf(camera, kRingY).empty());
 }
 
 }  // namespace
