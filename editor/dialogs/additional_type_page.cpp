@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -90,6 +92,11 @@ void CDialogBeam::GivePath()
         auto key = std::make_unique<CKeyPosition>(handleScale);
         key->SetFrame(i * 30);
         key->value = KeyVector::From(places[i]);
+        // The handles lie along the way from the key before to the key after, a third of the way to each
+        // neighbour, so that the arc runs smoothly through the middle key without looping at any of them.
+        const VECTOR3 along = (places[std::min(i + 1, 2)] - places[std::max(i - 1, 0)]) / (i == 1 ? 6.0f : 3.0f);
+        key->outHandle = KeyVector::From(along / handleScale);
+        key->inHandle = KeyVector::From(-along / handleScale);
         type.pathKeys->AddKey(std::move(key));
     }
     document.UpdateViews();

@@ -32,6 +32,12 @@ bool HasEmitterForm(const CTrack& track)
     return track.GetType() == TrackType::Emitter || track.GetType() == TrackType::Obstacle;
 }
 
+/// In space winds and cameras are moved and turned as emitters and obstacles are, by the manipulator at their gizmo.
+bool HasManipulatorInSpace(const CTrack& track)
+{
+    return HasEmitterForm(track) || track.GetType() == TrackType::Wind || track.GetType() == TrackType::Camera;
+}
+
 bool ShowsFrame(const CTrack& track)
 {
     const TrackType type = track.GetType();
@@ -80,10 +86,10 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
             if (ShowsFrame(*layer))
                 wanted.push_back({.track = layer});
         }
-    // In space emitters and obstacles are moved and turned by their manipulators.
+    // In space emitters, obstacles, winds and cameras are moved and turned by their manipulators.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && view.is3d)
         for (CTrack* layer : timeline->GetTracks())
-            if (layer->enabled && HasEmitterForm(*layer))
+            if (layer->enabled && HasManipulatorInSpace(*layer))
                 wanted.push_back({.track = layer});
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
         for (CTrack* track : timeline->GetTracks())
@@ -129,7 +135,7 @@ void SceneForms::Sync(const SceneView& view)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
-            else if (item.track && HasEmitterForm(*item.track))
+            else if (item.track && (HasEmitterForm(*item.track) || (view.is3d && HasManipulatorInSpace(*item.track))))
                 editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
             else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));

@@ -149,9 +149,10 @@ void AddTrackGizmos(LineList& lines, CTimeline& timeline)
         if (!track->enabled || (type != TrackType::Obstacle && type != TrackType::Wind && type != TrackType::Camera))
             continue;
         const TRACK_STATE& state = track->Evaluate(timeline.GetFrame(&track->GetTransform().position));
-        // A flat track turns about the axis out of the screen.
-        const QUATERNION rotation =
-            track->Is3d() ? state.orientation : QuaternionFromAxisAngle({0, 0, 1}, static_cast<float>(state.angle));
+        // A flat track turns about the axis out of the screen. In space the engine turns an obstacle's surfaces and a
+        // wind's direction by the matrix of the orientation, which turns by its inverse.
+        const QUATERNION rotation = track->Is3d() ? QuaternionInverse(state.orientation)
+                                                  : QuaternionFromAxisAngle({0, 0, 1}, static_cast<float>(state.angle));
         const Placement place{state.position.ToVector3(), rotation};
         if (type == TrackType::Obstacle)
             AddObstacle(lines, static_cast<const CTrackObstacle&>(*track), place);

@@ -66,8 +66,9 @@ void CFormEmitter::Draw(int dx, int dy)
         // A selected square that may turn has the ring in the screen's plane, with a pointer at its direction.
         if (IsSelected() && Rotatable() && !IsLocked()) {
             const bool turning = activeItem == kScreenRing;
-            liner.BuildScreenRing(centre, turning ? liner.GetRotationValue() : static_cast<float>(-data.angle),
-                                  turning);
+            // It grows and shrinks with the square that it turns.
+            liner.BuildScreenRing(centre, turning ? liner.GetRotationValue() : static_cast<float>(-data.angle), turning,
+                                  GetOwner() ? GetOwner()->GetZoom() : 1);
         }
         return;
     }
@@ -79,7 +80,8 @@ void CFormEmitter::Draw(int dx, int dy)
         GetOwner() ? GetOwner()->ScreenDeltaTo3D({CLiner::kRingRadius, 0}, position).Length() : CLiner::kRingRadius;
     // While a ring turns the track, the rings stay as they were at the press, where the pointer's way is measured.
     const bool turning = activeItem >= kRingX && activeItem <= kRingZ;
-    if (radius > 0)
+    // A camera looks at its anchor and rolls by its angle: turning it about its own axes would change nothing.
+    if (radius > 0 && GetTrack().GetType() != TrackType::Camera)
         liner.BuildRotationRings(position, turning ? startOrientation : GetOrientation(), radius, project);
 }
 

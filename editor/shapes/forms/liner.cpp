@@ -160,19 +160,20 @@ QUATERNION CLiner::TurnAboutRing(const QUATERNION& orientation, int ring, float 
     return QuaternionNormalize(QuaternionFromMatrix(turned));
 }
 
-void CLiner::BuildScreenRing(VECTOR2 centre, float angle, bool active)
+void CLiner::BuildScreenRing(VECTOR2 centre, float angle, bool active, float scale)
 {
-    const auto place = [centre](float degrees) {
+    const float radius = kRingRadius * scale;
+    const auto place = [centre, radius](float degrees) {
         const VECTOR3 p = RingPoint(kScreenRing, degrees);
-        return centre + VECTOR2{p.x, p.y} * kRingRadius;
+        return centre + VECTOR2{p.x, p.y} * radius;
     };
     AddArc(kScreenRing, 0, 360, active && activeRing == kScreenRing ? kActiveItemColour : kScreenRingColour, place);
-    AddPointer(centre, kRingRadius * 1.5f, angle, kPointerColour);
+    AddPointer(centre, radius * 1.5f, angle, kPointerColour);
     if (active && activeRing == kScreenRing && rotationValue != startValue)
         AddArc(0, startValue, startValue + ShortTurn(rotationValue - startValue), kSweptColour,
-               [centre](float degrees) {
+               [centre, radius](float degrees) {
                    const VECTOR3 p = RingPoint(kScreenRing, degrees);
-                   return centre + VECTOR2{p.x, p.y} * (kRingRadius * 0.8f);
+                   return centre + VECTOR2{p.x, p.y} * (radius * 0.8f);
                });
 }
 

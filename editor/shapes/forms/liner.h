@@ -44,7 +44,7 @@ public:
     using Projector = std::function<VECTOR2(const VECTOR3&)>;
     /// Each segment of a ring covers this much of its turn.
     static constexpr float kRingStep = 7.5f;
-    /// Pixels.
+    /// Pixels at a scale of 1.
     static constexpr float kRingRadius = 45;
 
     void Reset();
@@ -62,8 +62,9 @@ public:
     static VECTOR3 DragAlongAxis(int axis, VECTOR2 pixels, const VECTOR3& start, const Projector& project);
 
     /// The ring in the screen's plane around `centre`, with a pointer at `angle` (degrees, 0 right, 90 up); while it
-    /// is being turned, also the arc swept since the press.
-    void BuildScreenRing(VECTOR2 centre, float angle, bool active);
+    /// is being turned, also the arc swept since the press. Its radius is `kRingRadius` times `scale` (a form's
+    /// ring grows with the zoom, as the form does).
+    void BuildScreenRing(VECTOR2 centre, float angle, bool active, float scale = 1);
     /// The rings about the axes of an object at `position` turned by `orientation` (as the scene turns a shape:
     /// `MatrixFromQuaternion`), `radius` scene units wide, drawn through `project`; the one being turned also
     /// shows the arc swept since the press. While a ring is turned they are to be laid out as at the press, so that

@@ -568,7 +568,13 @@ void CVectorEditor::Drag(int flags, float x, float y)
                 if (!form->Rotatable())
                     continue;
                 form->MakeReferenceCopy();
+                // The short way round: where the pointer crosses the far side of the centre, its direction jumps
+                // by a whole turn, which the form's angle (and so the keys it is written into) must not take.
                 double change = turn;
+                if (change > 180)
+                    change -= 360;
+                else if (change < -180)
+                    change += 360;
                 if (ctrl) {
                     const double target = std::round((form->GetAngle() + change) / 45) * 45;
                     change = target - form->GetAngle();
@@ -607,11 +613,45 @@ void CVectorEditor::Drag(int flags, float x, float y)
         }
         break;
     }
-    case FormHitKind::Manipulator:
+    case FormHitKind::Manipulator: {
         held.MakeReferenceCopy();
-        if (const std::optional<int> code = held.DragManipulator(pressed.manipulatorId, pix))
-            Edited(held, *code);
+        const double angleBefore = held.GetAngle();
+        const float extraBefore = held.GetManipulatorAngle();
+        const VECTOR3 pivotBefore = held.GetPivot3d();
+        const QUATERNION orientationBefore = held.GetOrientation();
+        const std::optional<int> code = held.DragManipulator(pressed.manipulatorId, pix);
+        if (!code)
+            break;
+        Edited(held, *code);
+        // The other selected forms of its kind move and turn with it, by the same amounts.
+        const double turned = held.GetAngle() - angleBefore;
+        const float extraTurned = held.GetManipulatorAngle() - extraBefore;
+        const VECTOR3 moved = held.GetPivot3d() - pivotBefore;
+        const bool reoriented = !(held.GetOrientation() == orientationBefore);
+        // As the held form turned in its own frame, so each of the others turns in its own.
+        const MATRIX4 turn =
+            MatrixFromQuaternion(held.GetOrientation()) * MatrixFromQuaternion(QuaternionInverse(orientationBefore));
+        for (CForm* form : candidates) {
+            if (form == &held || !form->Editable())
+                continue;
+            form->MakeReferenceCopy();
+            if (held.Is3d() && moved != VECTOR3{}) {
+                form->SetPivot3d(form->GetPivot3d() + moved);
+                Edited(*form, 0);
+            }
+            if (held.Is3d() && reoriented) {
+                form->SetOrientation(
+                    QuaternionNormalize(QuaternionFromMatrix(turn * MatrixFromQuaternion(form->GetOrientation()))));
+                Edited(*form, 4);
+            }
+            if (!held.Is3d() && (turned != 0 || extraTurned != 0)) {
+                form->Rotate(turned);
+                form->SetManipulatorAngle(form->GetManipulatorAngle() + extraTurned);
+                Edited(*form, 4);
+            }
+        }
         break;
+    }
     case FormHitKind::None:
         break;
     }
@@ -742,8 +782,9 @@ void CVectorEditor::SelectInRect(const FRECT& rect, bool ctrl, bool shift)
         if (marked[f]) {
             form.SetSelectedFlag(true);
         } else if (form.IsVisible() && !form.IsLocked()) {
+            // A form that draws nothing has no outline to lie inside the band.
             const FRECT view = form.GetViewRect();
-            if (view.left >= rect.left && view.right <= rect.right && view.top >= rect.top &&
+            if (view.left <= view.right && view.left >= rect.left && view.right <= rect.right && view.top >= rect.top &&
                 view.bottom <= rect.bottom)
                 form.SetSelected(ctrl ? !form.IsSelected() : true);
         }

@@ -356,8 +356,11 @@ TEST_F(Pages, ATypeThatFollowsAPathIsGivenOneThatTheSceneShows)
 
     CTV& scene = *frame.findChild<CTV*>();
     scene.grabFramebuffer();
-    EXPECT_EQ(scene.GetForms().GetBatch().LinesOf(SceneForms::kParticlePathColour).size(), 2u * 29u)
-        << "two curved segments";
+    const auto path = scene.GetForms().GetBatch().LinesOf(SceneForms::kParticlePathColour);
+    EXPECT_EQ(path.size(), 2u * 29u) << "two curved segments";
+    // A smooth arc: it runs on from its start to its end and never turns back in loops at its keys.
+    for (std::size_t i = 1; i < path.size(); ++i)
+        EXPECT_GT(path[i].second.x, path[i - 1].second.x - 0.01f) << "line " << i;
     document.Undo();
     EXPECT_EQ(Type().pathKeys->GetKeyCount(), 0);
 }

@@ -195,6 +195,8 @@ protected:
     CTimeline timeline;
     CTrackEmitter emitter{timeline};
     CTrackObstacle obstacle{timeline};
+    CTrackWind wind{timeline, true};
+    CTrackCamera camera{timeline, true};
 };
 
 TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestSideTakesTheWidth)
@@ -277,6 +279,62 @@ TEST_F(EmitterTrackFormTest, AFlatSelectedSquareHasARingThatTurnsItTheShortWay)
     EXPECT_TRUE(ItemsOf(emitter, kScreenRing).empty());
 }
 
+TEST_F(EmitterTrackFormTest, ASquaresRingGrowsWithTheZoom)
+{
+    Show(false);
+    for (const float zoom : {2.0f, 0.5f}) {
+        scene.SetZoom(zoom);
+        Repaint();
+        const QPoint centre = Pixel({50, 0, 0});
+        QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(5, 5));
+        Repaint();
+        const float radius = CLiner::kRingRadius * zoom;
+        const VECTOR2 middle{static_cast<float>(scene.GetView().centre.x()),
+                             static_cast<float>(scene.GetView().centre.y())};
+        int onRing = 0;
+        for (const LINE_ITEM& item : FormOf(emitter).GetManipulator().GetItems())
+            if (item.id == kScreenRing) {
+                const VECTOR2 d =
+                    item.p0 + middle - VECTOR2{static_cast<float>(centre.x()), static_cast<float>(centre.y())};
+                EXPECT_NEAR(d.Length(), radius, 1) << "at zoom " << zoom;
+                ++onRing;
+            }
+        ASSERT_EQ(onRing, 48) << "at zoom " << zoom;
+        // Turned from its right to its top where it is drawn.
+        const double before = emitter.GetTransform().rotation.value.x;
+        std::vector<QPoint> way;
+        for (int degrees = 0; degrees <= 90; degrees += 10) {
+            const double radians = degrees * PI_D / 180;
+            way.push_back(centre + QPoint(static_cast<int>(std::lround(radius * std::cos(radians))),
+                                          static_cast<int>(std::lround(-radius * std::sin(radians)))));
+        }
+        DragThrough(way);
+        EXPECT_NEAR(emitter.GetTransform().rotation.value.x - before, 90, 0.01) << "at zoom " << zoom;
+    }
+}
+
+TEST_F(EmitterTrackFormTest, TheOtherSelectedSquaresTurnWithTheRingOfOne)
+{
+    Show(false);
+    const QPoint centre = Pixel({50, 0, 0});
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    QTest::mouseClick(&scene, Qt::LeftButton, Qt::ControlModifier, Pixel({-80, 0, 0}) + QPoint(20, 20));
+    Repaint();
+    ASSERT_TRUE(FormOf(emitter).IsSelected());
+    ASSERT_TRUE(FormOf(obstacle).IsSelected());
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                      static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    EXPECT_NEAR(emitter.GetTransform().rotation.value.x, 90, 0.01);
+    EXPECT_NEAR(obstacle.GetTransform().rotation.value.x, 90, 0.01) << "it turns with the one turned";
+    EXPECT_EQ(Value(obstacle.GetTransform().position), (VECTOR3{-80, 0, 0})) << "and stays where it is";
+}
+
 TEST_F(EmitterManipulatorTest, AFlatObstaclesRingTurnsItInTheDocumentAsOneStep)
 {
     auto item = std::make_shared<CObstacle>();
@@ -331,6 +389,32 @@ TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
     ASSERT_TRUE(HasRotation(turned));
     const VECTOR3 axisZ = MatrixFromQuaternion3(turned).TransformVector({0, 0, 1});
     EXPECT_NEAR(axisZ.z, 1, 1e-3) << "about z only";
+}
+
+TEST_F(EmitterTrackFormTest, InSpaceWindsAndCamerasAreMovedByTheAxesAtTheirGizmos)
+{
+    wind.GetTransform().position.value = {0, 70, 0};
+    camera.GetTransform().position.value = {0, -70, 0};
+    timeline.AddTrack(wind);
+    timeline.AddTrack(camera);
+    Show(true);
+    for (CTrack* track : {static_cast<CTrack*>(&wind), static_cast<CTrack*>(&camera)}) {
+        const VECTOR3 before = Value(track->GetTransform().position);
+        const std::vector<QPoint> axis = ItemsOf(*track, kAxisX, 0.9f);
+        ASSERT_EQ(axis.size(), 1U);
+        DragThrough({axis[0], axis[0] + QPoint(20, 0), axis[0] + QPoint(40, 0)});
+        const VECTOR3 after = Value(track->GetTransform().position);
+        EXPECT_GT(after.x - before.x, 5);
+        EXPECT_EQ(after.y, before.y);
+        EXPECT_EQ(after.z, before.z);
+    }
+    // Rings turn a wind about its own axes; a camera, which looks at its anchor, has none.
+    const std::vector<QPoint> ring = ItemsOf(wind, kRingY);
+    ASSERT_GE(ring.size(), 6U);
+    DragThrough({ring.begin(), ring.begin() + 6});
+    EXPECT_TRUE(HasRotation(wind.GetTransform().rotation.orientation));
+    EXPECT_TRUE(ItemsOf(camera, kRingX).empty());
+    EXPECT_TRUE(ItemsOf(camera, kRingY).empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "editor/sceneview/drawing/track_gizmos.h"
+#include "engine/runtime/physics/physics_object.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 
@@ -57,6 +58,18 @@ TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
     points = PointsOf(turned, kGizmoColour);
     EXPECT_NEAR(std::max(Reach(points, at, {1, 0, 0}), Reach(points, at, {-1, 0, 0})), 150, 1e-2);
     EXPECT_NEAR(Reach(points, at, {0, 1, 0}), 50, 1e-2);
+    // Its tip, a single point, lies the way the wind blows.
+    const QUATERNION tilted = QuaternionNormalize(QuaternionFromAxisAngle({1, 0, 1}, 50));
+    wind.GetTransform().rotation.SetQuaternion(tilted);
+    LineList tilt;
+    AddTrackGizmos(tilt, timeline);
+    const VECTOR3 blows = BuildWindData(true, 1, 0, tilted).direction;
+    EXPECT_NEAR(Reach(PointsOf(tilt, kGizmoColour), at, blows), 150, 0.5) << "it reaches as far as it blows";
+    for (const VECTOR3& point : PointsOf(tilt, kGizmoColour)) {
+        if (Dot(point - at, blows) > 149) {
+            EXPECT_LT((point - at - blows * Dot(point - at, blows)).Length(), 0.5f) << "the tip, not the tail";
+        }
+    }
 
     // A flat wind has the one arrow, turned by its angle.
     wind.Set3d(false);

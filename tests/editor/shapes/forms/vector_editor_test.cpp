@@ -65,6 +65,32 @@ TEST_F(VectorEditorTest, APressOnAFormIgnoresMovesForAQuarterSecond)
     EXPECT_TRUE(form.IsSelected()) << "the drag first selected it";
 }
 
+TEST_F(VectorEditorTest, ACornerMarkerTurnsAFormTheShortWayWherePointerPassesTheFarSide)
+{
+    CForm& form = Add(MakeRectangle(-50, -50, 50, 50), true);
+    form.SetSelected(true);
+    form.SetEditMode(true);
+    Layout();
+    // On the upright arm of the bottom-left corner mark, then round the centre past its left, clockwise.
+    const VECTOR2 grip{-60, 55};
+    const float radius = grip.Length();
+    const double start = std::atan2(grip.y, grip.x);
+    editor.OnLButtonDown(kLeftButton, grip.x, grip.y);
+    ASSERT_TRUE(editor.IsPressed());
+    for (int degrees = 5; degrees <= 80; degrees += 5) {
+        const double a = start + degrees * PI_D / 180;
+        now += 20;
+        editor.OnMouseMove(kLeftButton, static_cast<float>(radius * std::cos(a)),
+                           static_cast<float>(radius * std::sin(a)));
+        Layout();
+    }
+    editor.OnLButtonUp(0, static_cast<float>(radius * std::cos(start + 80 * PI_D / 180)),
+                       static_cast<float>(radius * std::sin(start + 80 * PI_D / 180)));
+    // The turn is measured at the mark's middle, a little off the grip, so it runs somewhat ahead of the pointer.
+    EXPECT_GT(form.GetAngle(), 70) << "not a whole turn the other way";
+    EXPECT_LT(form.GetAngle(), 95);
+}
+
 TEST_F(VectorEditorTest, PointsStayUnderThePointerAtEveryZoomWithOrWithoutTheGrid)
 {
     for (const float zoom : {0.5f, 1.0f, 4.0f})
@@ -126,6 +152,14 @@ TEST_F(VectorEditorTest, ARubberBandSelectsThePointsWhollyInsideIt)
     editor.OnLButtonDown(kLeftButton, 300, 300);
     editor.OnLButtonUp(0, 300, 300);
     EXPECT_FALSE(form.IsSelected()) << "a click on nothing deselects";
+
+    // A form that draws nothing, as a track's form in space, lies in no band.
+    CForm& empty = Add(CForm());
+    Layout();
+    editor.OnLButtonDown(kLeftButton, 150, 150);
+    editor.OnMouseMove(kLeftButton, 120, 120);
+    editor.OnLButtonUp(0, 120, 120);
+    EXPECT_FALSE(empty.IsSelected());
 }
 
 TEST_F(VectorEditorTest, CtrlOnASegmentInsertsAPointThatKeepsTheCurve)
