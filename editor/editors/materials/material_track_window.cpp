@@ -154,7 +154,11 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
     blending.visible = true;
     blending.caption = Text("Column_Blending");
     blending.width = blending.minWidth = kBlendingColumnWidth;
+    // The band's values belong to the scene's selection (an emitter's range, a background, a camera): none of them
+    // is the material's, so the band keeps only the current frame.
     HideHeaderElements();
+    for (CElementValuer* cell : GetHeaderCells().all)
+        cell->Show(false);
     RecalcLayout();
 }
 
