@@ -159,7 +159,23 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
     HideHeaderElements();
     for (CElementValuer* cell : GetHeaderCells().all)
         cell->Show(false);
+    FitMinimumWidth();
     RecalcLayout();
+}
+
+int CTrackMaterialWnd::GetLayoutWidth() const
+{
+    // The columns of the layers' cells keep their widths; the time column takes the rest, and needs room too.
+    int width = kMinTimeWidth;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (const GRID_COLUMN& column = GetColumn(i); column.visible && column.id != kColumnTime)
+            width += column.width;
+    return width;
+}
+
+void CTrackMaterialWnd::FitMinimumWidth()
+{
+    setMinimumWidth(GetLayoutWidth());
 }
 
 void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
@@ -167,6 +183,7 @@ void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
     material = shown;
     GRID_COLUMN& blending = GetColumn(kColumnComment);
     blending.width = blending.minWidth = kBlendingColumnWidth + (HasModelCells() ? kModelCellsWidth : 0);
+    FitMinimumWidth();
     SetTimeline(nullptr);
     if (material) {
         SetTimeline(&material->composition);

@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -618,6 +620,39 @@ TEST_F(MaterialEditor, TheBandOfTheLayersHoldsNoneOfTheScenesValues)
         QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(-30, 0));
         EXPECT_EQ(emitter.interval2, 80);
         EXPECT_EQ(emitter.interval1, 0);
+    });
+}
+
+TEST_F(MaterialEditor, InANarrowWindowTheLayersScrollSidewaysAndEveryColumnStaysInReach)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        // As on a screen of 1600 x 1000 pixels at a scale of 2.
+        editor.showNormal();
+        editor.resize(800, 470);
+        QCoreApplication::processEvents();
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        auto* scroll = editor.findChild<QScrollArea*>("LayersScroll");
+        ASSERT_TRUE(scroll);
+        window.grab();
+        EXPECT_GE(window.width(), window.GetLayoutWidth());
+        EXPECT_GE(window.GetTimeRight() - window.GetTimeOrigin(), CTrackMaterialWnd::kMinTimeWidth / 2)
+            << "the time column keeps room beside the layers' cells";
+        ASSERT_TRUE(scroll->horizontalScrollBar()->isVisible());
+
+        // Scrolled to the right, the ruler of the time column is under the mouse, and a click there sets the time.
+        QTest::keyClick(scroll->horizontalScrollBar(), Qt::Key_End);
+        ASSERT_EQ(scroll->horizontalScrollBar()->value(), scroll->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const GridRect ruler = window.GetTimeGeometry().ruler;
+        const QPoint at((ruler.left + ruler.right) / 2, (ruler.top + ruler.bottom) / 2);
+        const QPoint inView = window.mapTo(scroll->viewport(), at);
+        ASSERT_TRUE(scroll->viewport()->rect().contains(inView));
+        EXPECT_EQ(scroll->viewport()->childAt(inView), &window);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+        EXPECT_GT(window.GetTimeline().GetTime(), 0);
+        // The window's own scroll bars lie inside what shows, too.
+        const QPoint corner = window.mapTo(scroll->viewport(), QPoint(window.width() - 1, window.height() - 1));
+        EXPECT_TRUE(scroll->viewport()->rect().contains(corner));
     });
 }
 
