@@ -894,7 +894,7 @@ TEST_F(ModelMaterialCells, TheLayerChoosesItsModelSlotAndUvSetAsOneStepEach)
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         window.grab();
         CElementMaterialList* index = FindCell(window, 0, 462);
-        CElementMaterialList* uvSet = FindCell(window, 0, 570);
+        CElementMaterialList* uvSet = FindCell(window, 0, 606);
         ASSERT_TRUE(index && uvSet);
         ASSERT_EQ(index->GetItemCount(), 2);
         EXPECT_EQ(index->GetItem(0).text, "bark");
@@ -910,7 +910,7 @@ TEST_F(ModelMaterialCells, TheLayerChoosesItsModelSlotAndUvSetAsOneStepEach)
         window.grab();
         EXPECT_EQ(FindCell(window, 0, 462)->GetItem(0).text, ">bark") << "the marks follow";
         EXPECT_EQ(FindCell(window, 0, 462)->GetItem(1).text, "leaf");
-        ChooseInCell(window, 0, *FindCell(window, 0, 570), "detail");
+        ChooseInCell(window, 0, *FindCell(window, 0, 606), "detail");
         EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.uvSet, 1);
 
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
@@ -927,7 +927,7 @@ TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         window.grab();
         CElementMaterialList* index = ModelMaterialCells::FindCell(window, 0, 462);
-        CElementMaterialList* uvSet = ModelMaterialCells::FindCell(window, 0, 570);
+        CElementMaterialList* uvSet = ModelMaterialCells::FindCell(window, 0, 606);
         ASSERT_TRUE(index && uvSet);
         ASSERT_EQ(index->GetItemCount(), 1);
         EXPECT_EQ(index->GetItem(0).text, "1");
