@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
@@ -123,8 +124,18 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     auto* layersLayout = new QVBoxLayout(layers);
     layersLayout->setContentsMargins(0, 0, 0, 0);
     layersLayout->addLayout(header);
-    layersLayout->addWidget(trackWindow, 1);
+    // Where the window is narrower than the layers' columns (a small screen, a large scale), the track window
+    // scrolls sideways as a whole, so that every column and its own scroll bars stay in reach.
+    auto* layersScroll = new QScrollArea(layers);
+    layersScroll->setObjectName("LayersScroll");
+    layersScroll->setFrameShape(QFrame::NoFrame);
+    layersScroll->setWidgetResizable(true);
+    layersScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layersScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layersScroll->setWidget(trackWindow);
+    layersLayout->addWidget(layersScroll, 1);
     trackWindow->setMinimumHeight(30);
+    layersScroll->setMinimumHeight(30);
 
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);

@@ -42,6 +42,12 @@ Gpu::Vertex PixelVertex(double x, double y, Gpu::Argb colour, VECTOR2 uv = {})
 
 }  // namespace
 
+CTrackMaterial& CTVMaterial::GetTransformOwner(CTrackMaterial& layer)
+{
+    auto* parent = dynamic_cast<CTrackMaterial*>(layer.GetParent());
+    return parent && parent != &layer ? *parent : layer;
+}
+
 CTVMaterial::CTVMaterial(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
 {
     setObjectName("5");
@@ -209,12 +215,14 @@ void CTVMaterial::DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTra
         return;
 
     // The texture coordinates of the particle's corners, as the renderer finds them.
+    // A layer with a parent lies where the parent's keys put it.
     QuadCoordinates corners{VECTOR2{0, 0}, VECTOR2{1, 0}, VECTOR2{1, 1}, VECTOR2{0, 1}};
-    layer.BuildTransformSteps(material);
+    CTrackMaterial& placed = GetTransformOwner(layer);
+    placed.BuildTransformSteps(material);
     MATERIAL_FRAME record;
-    if (layer.HasTransform() && layer.GetFrameRecord(index, record)) {
+    if (placed.HasTransform() && layer.GetFrameRecord(index, record)) {
         MATERIAL_STEP_CONTEXT context;
-        corners = layer.ApplyToQuad(context, timeMs, record);
+        corners = placed.ApplyToQuad(context, timeMs, record);
     }
     if (frame.width() <= 0 || frame.height() <= 0)
         return;
@@ -277,22 +285,27 @@ void CTVMaterial::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-// While a layer shows, the mouse works on the layers' frames alone; otherwise on the playing scene.
+// While a layer shows, the mouse works on the layers' frames alone. While the emitter plays, it shows the scene and
+// no more: the scene's handles (the emitter's mark, its frame, paths and forms, the background) are not drawn here,
+// and the material editor edits nothing but the material, so only the wheel does something (it zooms).
 void CTVMaterial::mousePressEvent(QMouseEvent* event)
 {
-    if (currentLayer < 0 || !layerForms) {
-        CTV::mousePressEvent(event);
-        return;
-    }
-    if (layerForms->Press(event->button(), event->modifiers(), event->position().toPoint()))
+    if (currentLayer >= 0 && layerForms &&
+        layerForms->Press(event->button(), event->modifiers(), event->position().toPoint()))
         update();
     event->accept();
 }
 
+void CTVMaterial::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
 void CTVMaterial::mouseMoveEvent(QMouseEvent* event)
 {
-    if (currentLayer < 0 || !layerForms) {
-        CTV::mouseMoveEvent(event);
+    if (!layerForms || (currentLayer < 0 && !layerForms->IsDragging())) {
+        unsetCursor();
+        event->accept();
         return;
     }
     if (layerForms->Move(event->buttons(), event->modifiers(), event->position().toPoint())) {
@@ -305,16 +318,15 @@ void CTVMaterial::mouseMoveEvent(QMouseEvent* event)
 
 void CTVMaterial::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (currentLayer < 0 || !layerForms) {
-        CTV::mouseReleaseEvent(event);
+    event->accept();
+    if (!layerForms)
         return;
-    }
+    // A drag that began on a frame ends even when its layer stopped showing meanwhile.
     if (layerForms->Release(event->button(), event->modifiers(), event->position().toPoint())) {
         update();
         if (onLayersEdited)
             onLayersEdited();
     }
-    event->accept();
 }
 
 }  // namespace Zuverida

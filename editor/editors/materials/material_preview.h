@@ -55,6 +55,8 @@ public:
     void ClearTextureCache();
 
     bool ShowsEmitterForm() const override { return false; }
+    /// The layer whose keys place `layer`: its parent when it has one, else itself.
+    static CTrackMaterial& GetTransformOwner(CTrackMaterial& layer);
 
     /// The layers' frames over the picture, which the mouse moves, scales and turns, each drag an undo step of
     /// `document`; `onLayersEdited` hears of each change.
@@ -67,6 +69,7 @@ protected:
     void DrawStatistics(QPainter& painter, const SceneView& view) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -42,7 +42,9 @@ constexpr int kBlendingColumnWidth = 470;
 constexpr int kShownItem = 1;
 
 /// The texture-index and UV-set cells, which take room only while the particles are 3D models.
-constexpr int kModelCellsWidth = 216;
+constexpr int kModelCellsWidth = 290;
+/// Wide enough for the names that models give their slots, such as "Empty Material".
+constexpr int kModelCellWidth = 140;
 
 /// Short names in the cell; the menu adds what they mean.
 constexpr std::array<const char*, 7> kOperationMarks{"S1", "S2", "+", "-", "x", "x2", "x4"};
@@ -154,8 +156,28 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
     blending.visible = true;
     blending.caption = Text("Column_Blending");
     blending.width = blending.minWidth = kBlendingColumnWidth;
+    // The band's values belong to the scene's selection (an emitter's range, a background, a camera): none of them
+    // is the material's, so the band keeps only the current frame.
     HideHeaderElements();
+    for (CElementValuer* cell : GetHeaderCells().all)
+        cell->Show(false);
+    FitMinimumWidth();
     RecalcLayout();
+}
+
+int CTrackMaterialWnd::GetLayoutWidth() const
+{
+    // The columns of the layers' cells keep their widths; the time column takes the rest, and needs room too.
+    int width = kMinTimeWidth;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (const GRID_COLUMN& column = GetColumn(i); column.visible && column.id != kColumnTime)
+            width += column.width;
+    return width;
+}
+
+void CTrackMaterialWnd::FitMinimumWidth()
+{
+    setMinimumWidth(GetLayoutWidth());
 }
 
 void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
@@ -163,6 +185,7 @@ void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
     material = shown;
     GRID_COLUMN& blending = GetColumn(kColumnComment);
     blending.width = blending.minWidth = kBlendingColumnWidth + (HasModelCells() ? kModelCellsWidth : 0);
+    FitMinimumWidth();
     SetTimeline(nullptr);
     if (material) {
         SetTimeline(&material->composition);
@@ -300,7 +323,7 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
     // Which material slot of a 3D model the layer covers, and which of the model's UV sets it reads.
     CElementMaterialList* textureIndex =
         add(blending, make(
-                          kTextureIndexTag, x - 14, 104, {}, [&data] { return data.textureIndex; },
+                          kTextureIndexTag, x - 14, kModelCellWidth, {}, [&data] { return data.textureIndex; },
                           [&data](int value) { data.textureIndex = value; }));
     textureIndex->entrySource = [this, &layer] {
         return material ? GetTextureIndexEntries(layer, material->composition)
@@ -309,9 +332,10 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
     textureIndex->isShown = [this, &layer] { return IsBaseLayer(layer) && HasModelCells(); };
     textureIndex->isUsable = [textureIndex] { return textureIndex->GetItemCount() > 1; };
     textureIndex->Refill();
-    CElementMaterialList* uvSet = add(blending, make(
-                                                    kUvSetTag, x + 94, 104, {}, [&data] { return data.uvSet; },
-                                                    [&data](int value) { data.uvSet = value; }));
+    CElementMaterialList* uvSet =
+        add(blending, make(
+                          kUvSetTag, x - 10 + kModelCellWidth, kModelCellWidth, {}, [&data] { return data.uvSet; },
+                          [&data](int value) { data.uvSet = value; }));
     uvSet->entrySource = [&layer, &data] {
         std::vector<CElementMaterialList::Entry> entries = GetUvSetEntries(layer);
         // A set that the model does not offer is none: the layer reads the first.

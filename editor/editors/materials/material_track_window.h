@@ -46,6 +46,11 @@ public:
     /// A layer of a texture coordinate union opens and closes its head's row.
     void ToggleExpanded(int row) override;
 
+    /// The width below which the columns of the layers' cells and the time column do not fit side by side; the
+    /// window asks for it as its least width, and the editor scrolls it when there is less room.
+    int GetLayoutWidth() const;
+    static constexpr int kMinTimeWidth = 240;
+
     /// The index of the layer that a row shows, or -1.
     int FindLayerRow(const CTrackMaterial& layer) const;
 
@@ -66,6 +71,7 @@ private:
     void AddLayerCells(TrackRow& row, CTrackMaterial& layer);
     void AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys);
     void Changed();
+    void FitMinimumWidth();
     /// Whether the layers show the cells of a model's slots and UV sets.
     bool HasModelCells() const;
     /// The head of the layer's texture coordinate union; null when it is in none.

@@ -1,4 +1,5 @@
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/editors/materials/material_cells.h"
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/materials/material_preview.h"
@@ -7,8 +8,11 @@
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/timeline/header_valuers.h"
 #include "editor/timeline/key_array_row.h"
+#include "engine/base/random.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/graphics/meshes/mesh_builder.h"
@@ -23,10 +27,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -137,6 +144,17 @@ protected:
         auto* control = parent.findChild<QWidget*>(QString::number(id));
         ASSERT_TRUE(control && control->isEnabled()) << id;
         QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
+    }
+
+    /// The bytes that the document would save now, with the identity of the save fixed.
+    QByteArray SavedBytes()
+    {
+        FixSeedSource(1);
+        const QString path = Path("probe.ptc");
+        EXPECT_TRUE(document.SaveCopy(path));
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
     }
 
     QString picture;
@@ -584,6 +602,142 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
     });
 }
 
+TEST_F(MaterialEditor, TheBandOfTheLayersHoldsNoneOfTheScenesValues)
+{
+    CParticleSystemLib& emitter = Type().GetOwner();
+    emitter.interval2 = 80;
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        const HeaderCells& cells = window.GetHeaderCells();
+        for (const CElementValuer* cell : cells.all)
+            EXPECT_FALSE(cell->IsVisible()) << "the range, the background and the camera are not the material's";
+        // Where the end of the emitter's range was, a drag changes nothing of the emitter.
+        const GridRect end = cells.intervalEnd->GetRect();
+        const QPoint from((end.left + end.right) / 2, (end.top + end.bottom) / 2);
+        QTest::mousePress(&window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&window, from + QPoint(-30, 0));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(-30, 0));
+        EXPECT_EQ(emitter.interval2, 80);
+        EXPECT_EQ(emitter.interval1, 0);
+    });
+}
+
+TEST_F(MaterialEditor, InANarrowWindowTheLayersScrollSidewaysAndEveryColumnStaysInReach)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        // As on a screen of 1600 x 1000 pixels at a scale of 2.
+        editor.showNormal();
+        editor.resize(800, 470);
+        QCoreApplication::processEvents();
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        auto* scroll = editor.findChild<QScrollArea*>("LayersScroll");
+        ASSERT_TRUE(scroll);
+        window.grab();
+        EXPECT_GE(window.width(), window.GetLayoutWidth());
+        EXPECT_GE(window.GetTimeRight() - window.GetTimeOrigin(), CTrackMaterialWnd::kMinTimeWidth / 2)
+            << "the time column keeps room beside the layers' cells";
+        ASSERT_TRUE(scroll->horizontalScrollBar()->isVisible());
+
+        // Scrolled to the right, the ruler of the time column is under the mouse, and a click there sets the time.
+        QTest::keyClick(scroll->horizontalScrollBar(), Qt::Key_End);
+        ASSERT_EQ(scroll->horizontalScrollBar()->value(), scroll->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const GridRect ruler = window.GetTimeGeometry().ruler;
+        const QPoint at((ruler.left + ruler.right) / 2, (ruler.top + ruler.bottom) / 2);
+        const QPoint inView = window.mapTo(scroll->viewport(), at);
+        ASSERT_TRUE(scroll->viewport()->rect().contains(inView));
+        EXPECT_EQ(scroll->viewport()->childAt(inView), &window);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+        EXPECT_GT(window.GetTimeline().GetTime(), 0);
+        // The window's own scroll bars lie inside what shows, too.
+        const QPoint corner = window.mapTo(scroll->viewport(), QPoint(window.width() - 1, window.height() - 1));
+        EXPECT_TRUE(scroll->viewport()->rect().contains(corner));
+    });
+}
+
+TEST_F(MaterialEditor, WhileTheEmitterPlaysTheMouseInThePreviewEditsNothing)
+{
+    GetEditorOptions().showPosition = true;
+    GetEditorOptions().showClipArea = true;
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        editor.GetSelectedMaterial()->GetLayer(0).enabled = false;
+        preview.grab();
+        ASSERT_EQ(preview.GetCurrentLayer(), -1) << "the emitter plays";
+        const QByteArray before = SavedBytes();
+        const QPoint mark = GetEmitterMarkRect(preview.GetView()).center();
+        const QRectF form = GetEmitterFormRect(preview.GetView(), *preview.GetPreview().GetScene().GetOwner());
+        // The emitter's mark, the edge of its frame, the background (right button), looking around and a double
+        // click: none of them is the material's.
+        const std::vector<std::tuple<QPoint, Qt::MouseButton, Qt::KeyboardModifiers>> drags{
+            {mark, Qt::LeftButton, {}},
+            {form.topLeft().toPoint(), Qt::LeftButton, {}},
+            {mark, Qt::RightButton, {}},
+            {mark, Qt::LeftButton, Qt::ShiftModifier},
+            {mark, Qt::LeftButton, Qt::AltModifier},
+        };
+        for (const auto& [from, button, modifiers] : drags) {
+            QTest::mousePress(&preview, button, modifiers, from);
+            QTest::mouseMove(&preview, from + QPoint(20, 15));
+            QTest::mouseMove(&preview, from + QPoint(40, 30));
+            QTest::mouseRelease(&preview, button, modifiers, from + QPoint(40, 30));
+            preview.grab();
+        }
+        QTest::mouseDClick(&preview, Qt::LeftButton, {}, mark);
+        EXPECT_EQ(SavedBytes(), before);
+        EXPECT_FALSE(document.CanUndo());
+    });
+    GetEditorOptions().showPosition = false;
+    GetEditorOptions().showClipArea = false;
+}
+
+TEST_F(MaterialEditor, ALayerWithAParentLiesWhereTheParentsKeysPutIt)
+{
+    DORUV_IMAGE halves = MakeSolidImage(16, 16, 0xFF0000FF);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            halves.SetPixel(x, y, 0xFFFFFF00);
+    ASSERT_TRUE(SaveImageFile(halves, folder.Path("halves.png")));
+    picture = Path("halves.png");
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        AddLayer(editor);
+        CMaterial& material = *editor.GetSelectedMaterial();
+        CTrackMaterial& parent = material.GetLayer(1);
+        CTrackMaterial& child = material.GetLayer(2);
+        child.SetParent(&parent);
+        material.GetLayer(0).enabled = false;
+        CTVMaterial& preview = editor.GetPreview();
+        const QImage alone = preview.grab().toImage();
+        ASSERT_EQ(preview.GetCurrentLayer(), 2);
+
+        // The parent's frame is the one that shows: dragging it moves the child's picture.
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        QTest::mousePress(&preview, Qt::LeftButton, {}, centre + QPoint(20, 20));
+        QTest::qWait(300);
+        QTest::mouseMove(&preview, centre + QPoint(30, 20));
+        QTest::mouseMove(&preview, centre + QPoint(45, 20));
+        QTest::mouseRelease(&preview, Qt::LeftButton, {}, centre + QPoint(45, 20));
+        const auto valueOf = [](const CKeyArray& keys) {
+            return (keys.HasKeys() ? keys.GetKey(0).GetValue() : keys.value).ToVector3();
+        };
+        ASSERT_NE(valueOf(parent.GetTransform().position), (VECTOR3{0, 0, 0}));
+        EXPECT_EQ(valueOf(child.GetTransform().position), (VECTOR3{0, 0, 0}));
+        // The drag selected the parent's layer, which then shows alone; the child comes back with none selected.
+        for (CTrackMaterial* layer : material.composition.GetLayers())
+            layer->selected = false;
+        const QImage moved = preview.grab().toImage();
+        ASSERT_EQ(preview.GetCurrentLayer(), 2);
+        EXPECT_NE(moved.pixel(centre - QPoint(2, 0)), alone.pixel(centre - QPoint(2, 0)));
+
+        // On its own again, it lies where its own keys put it.
+        child.SetParent(nullptr);
+        EXPECT_EQ(preview.grab().toImage().pixel(centre - QPoint(2, 0)), alone.pixel(centre - QPoint(2, 0)));
+    });
+}
+
 TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
 {
     Type().GetOwner().interval1 = 40;
@@ -740,7 +894,7 @@ TEST_F(ModelMaterialCells, TheLayerChoosesItsModelSlotAndUvSetAsOneStepEach)
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         window.grab();
         CElementMaterialList* index = FindCell(window, 0, 462);
-        CElementMaterialList* uvSet = FindCell(window, 0, 570);
+        CElementMaterialList* uvSet = FindCell(window, 0, 606);
         ASSERT_TRUE(index && uvSet);
         ASSERT_EQ(index->GetItemCount(), 2);
         EXPECT_EQ(index->GetItem(0).text, "bark");
@@ -756,7 +910,7 @@ TEST_F(ModelMaterialCells, TheLayerChoosesItsModelSlotAndUvSetAsOneStepEach)
         window.grab();
         EXPECT_EQ(FindCell(window, 0, 462)->GetItem(0).text, ">bark") << "the marks follow";
         EXPECT_EQ(FindCell(window, 0, 462)->GetItem(1).text, "leaf");
-        ChooseInCell(window, 0, *FindCell(window, 0, 570), "detail");
+        ChooseInCell(window, 0, *FindCell(window, 0, 606), "detail");
         EXPECT_EQ(editor.GetSelectedMaterial()->GetLayer(0).pictureData.uvSet, 1);
 
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
@@ -773,7 +927,7 @@ TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         window.grab();
         CElementMaterialList* index = ModelMaterialCells::FindCell(window, 0, 462);
-        CElementMaterialList* uvSet = ModelMaterialCells::FindCell(window, 0, 570);
+        CElementMaterialList* uvSet = ModelMaterialCells::FindCell(window, 0, 606);
         ASSERT_TRUE(index && uvSet);
         ASSERT_EQ(index->GetItemCount(), 1);
         EXPECT_EQ(index->GetItem(0).text, "1");
