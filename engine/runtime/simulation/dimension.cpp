@@ -74,7 +74,12 @@ void CDimension::Refresh()
 {
     curves->RecompileChangedCurves();
     curves->BuildChildList();
+    const float sampling = traits.samplesPerPercent;
     traits = GatherTraits(*type, *curves);
+    if (traits.samplesPerPercent != sampling) {
+        for (ParticleDetails& details : pool.details)
+            details.life = {};
+    }
 
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));
     if (traits.scene3d)

@@ -72,25 +72,37 @@ struct PARTICLE_RECORD : PARTICLE_VIEW {
     }
 };
 
-/// The life percent last worked out for a particle, with the two lives it came from. A step works it out for each
-/// particle and a frame draws them with it, so this spares the frame the division. It is right whenever both lives
-/// match, whatever happened to the slot in between.
+/// The life percent last worked out for a particle, with the two lives it came from, and its place in the tables over
+/// life. A step works them out for each particle and a frame draws them with them, so this spares the frame the
+/// division and the look-up. It is right whenever both lives match, whatever happened to the slot in between; a type
+/// forgets all of them when the sampling of its tables changes (`CDimension::Refresh`).
 struct LifeMemo {
     std::uint32_t remainingLife = 0;
     std::uint32_t totalLife = 0;
     float percent = 0;
+    int sample = 0;
 
-    static LifeMemo Of(const PARTICLE_RECORD& particle)
+    /// `traits` are the type's, which say how its tables are sampled.
+    template <class Traits>
+    static LifeMemo Of(const PARTICLE_RECORD& particle, const Traits& traits)
     {
-        return {particle.remainingLife, particle.totalLife, particle.GetLifePercent()};
+        const float percent = particle.GetLifePercent();
+        return {particle.remainingLife, particle.totalLife, percent, traits.SampleAt(percent)};
     }
 
-    /// `particle.GetLifePercent()`, from the memo when it fits.
-    float PercentOf(const PARTICLE_RECORD& particle) const
+    struct Place {
+        float percent;
+        int sample;
+    };
+
+    /// `particle.GetLifePercent()` and the sample of the tables there, from the memo when it fits.
+    template <class Traits>
+    Place PlaceOf(const PARTICLE_RECORD& particle, const Traits& traits) const
     {
         if (remainingLife == particle.remainingLife && totalLife == particle.totalLife) [[likely]]
-            return percent;
-        return particle.GetLifePercent();
+            return {percent, sample};
+        const float life = particle.GetLifePercent();
+        return {life, traits.SampleAt(life)};
     }
 };
 

@@ -64,7 +64,7 @@ public:
         if (held)
             return FollowParent(index) && Keep(index);
 
-        const int sample = traits.SampleAt((pool.details[index].life = LifeMemo::Of(particle)).percent);
+        const int sample = (pool.details[index].life = LifeMemo::Of(particle, traits)).sample;
         VECTOR3 displacement = ComputeDisplacement(index, sample);
         if (hasContacts && !MeetContacts(dimension, index, displacement))
             return false;
@@ -224,8 +224,8 @@ template <bool kPlanar>
             if (!IsPlain(particle, details, step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
-            details.life = LifeMemo::Of(particle);
-            samples[count] = traits.SampleAt(details.life.percent);
+            details.life = LifeMemo::Of(particle, traits);
+            samples[count] = details.life.sample;
         }
         allPlain = count == block.size();
 

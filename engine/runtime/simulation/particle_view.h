@@ -41,8 +41,7 @@ public:
     std::uint32_t ComputeColour(int index) const
     {
         const ParticleDetails& details = pool.details[index];
-        const float life = details.life.PercentOf(pool.records[index]);
-        const int sample = traits.SampleAt(life);
+        const auto [life, sample] = details.life.PlaceOf(pool.records[index], traits);
         const float percent = factorsAt[sample].visibility * details.visibility * transform.opacity * lodFade;
         const std::uint32_t alpha = ToAlpha(percent * 2.55f);
         if (untintedOverLife && (details.birthTint & 0xFF) == 0) [[likely]]

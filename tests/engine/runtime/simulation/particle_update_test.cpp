@@ -225,6 +225,23 @@ TEST(ParticleView, FollowsLivesThatChangeBetweenSteps)
     }
 }
 
+TEST(ParticleView, FollowsTheSamplingOfTheTablesOverLife)
+{
+    // The place in the tables that a step worked out for a particle no longer holds once they are sampled afresh.
+    const auto definition = MakeSteadyEmitter();
+    CParticlesLib& type = AddBurst(*definition).Life(1).Points(ParticleParam::LifeVisibility, {{0, 100}, {100, 0}});
+    RunningEffect effect(definition);
+    effect.Step(5);
+    const std::uint32_t before = effect.Only().colour >> 24;
+
+    type.curveSampleCount = 4;
+    effect.Type().Refresh();
+    const std::uint32_t after = effect.Only().colour >> 24;
+    effect.Type().pool.details[0].life = {};
+    EXPECT_EQ(after, effect.Only().colour >> 24);
+    EXPECT_NE(after, before);
+}
+
 TEST(ParticleProperties, CountInTheCurveOverLife)
 {
     const auto definition = MakeSteadyEmitter();
