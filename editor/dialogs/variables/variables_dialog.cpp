@@ -378,12 +378,31 @@ int CDialogMeta::GetCurveHeight() const
     return enlarged ? enlarged->curveHeight : curveWindow->height();
 }
 
+std::vector<CParamLib*> CDialogMeta::GetShownCurves() const
+{
+    std::vector<CParamLib*> curves;
+    if (!list.HasEntry(editorRow) || list.entries[editorRow].type != MetaType::Diagram)
+        return curves;
+    CMeta& variable = list.entries[editorRow];
+    const auto add = [&curves](auto& curve) { curves.push_back(curve ? &*curve : nullptr); };
+    if (owner == VariableOwner::Particles) {
+        add(variable.particleCurve);
+        add(variable.lifeCurve);
+    } else {
+        add(variable.emitterCurve);
+    }
+    return curves;
+}
+
 void CDialogMeta::ToggleEnlargedCurve()
 {
     if (!curveWindow->isVisible())
         return;
     if (!enlarged) {
-        Enlarged saved{geometry(), curveWindow->height(), layout()->contentsMargins(), {}};
+        Enlarged saved{geometry(), curveWindow->height(), layout()->contentsMargins(), {}, {}};
+        // Zooming and scrolling in the large view is only for looking: the small one comes back as it was.
+        for (const CParamLib* curve : GetShownCurves())
+            saved.views.push_back(curve ? CurveView(*curve) : CurveView());
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child != curveWindow && child->isVisible()) {
                 saved.hidden.push_back(child);
@@ -402,6 +421,9 @@ void CDialogMeta::ToggleEnlargedCurve()
         const int above = geometry().top() - frameGeometry().top();
         const int below = frameGeometry().bottom() - geometry().bottom();
         setGeometry(geometry().left(), area.top() + above, geometry().width(), area.height() - above - below);
+        // The curve fills the taller strip.
+        curveWindow->Refresh();
+        curveWindow->ExecuteCommand(GraphCommand::ZoomFit);
     } else {
         const Enlarged saved = std::move(*enlarged);
         enlarged.reset();
@@ -413,6 +435,12 @@ void CDialogMeta::ToggleEnlargedCurve()
             child->show();
         textBox->hide();
         setGeometry(saved.dialog);
+        const std::vector<CParamLib*> curves = GetShownCurves();
+        for (std::size_t index = 0; index < curves.size() && index < saved.views.size(); ++index)
+            if (curves[index])
+                static_cast<CurveView&>(*curves[index]) = saved.views[index];
+        // The window takes the views from the curves again.
+        curveWindow->DropModel();
     }
     curveWindow->Refresh();
 }
