@@ -7,6 +7,7 @@
 #include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
+#include "editor/sceneview/preview/shown_scene.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/graphics/meshes/mesh_model.h"
@@ -45,6 +46,20 @@ QHBoxLayout* Row(std::initializer_list<std::pair<QString, QWidget*>> controls)
         row->addWidget(label.isEmpty() ? control : Labelled(label, control));
     row->addStretch();
     return row;
+}
+
+/// The definitions that play when the selection is shown: its emitter's own, and those that stand in for it at its
+/// levels of detail.
+std::vector<CParticleSystemLib*> ListShownDefinitions(const CParticlesDoc& document)
+{
+    const ShownScene shown(document.GetSelection(), document.GetRootFolder());
+    std::vector<CParticleSystemLib*> definitions;
+    for (const CDoruvEmitter* part : shown.GetActiveEmitter().Parts()) {
+        CParticleSystemLib* definition = part->GetDefinition().get();
+        if (definition && std::ranges::count(definitions, definition) == 0)
+            definitions.push_back(definition);
+    }
+    return definitions;
 }
 
 }  // namespace
@@ -255,13 +270,14 @@ void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
         return;
     CParticleSystemLib& emitter = *shown;
     const PARTICLE_PHYSIC_SIZE saved = type->physicSize;
-    // No event fires while the collisions are tried.
-    std::vector<CEventList> events;
-    for (const auto& each : emitter.GetParticlesTypes())
-        events.push_back(std::exchange(each->events, {}));
+    // No event fires while the collisions are tried, in any emitter that plays with the selected one.
+    std::vector<std::pair<CParticlesLib*, CEventList>> events;
+    for (CParticleSystemLib* definition : ListShownDefinitions(document))
+        for (const auto& each : definition->GetParticlesTypes())
+            events.emplace_back(each.get(), std::exchange(each->events, {}));
     const auto restoreEvents = [&] {
-        for (std::size_t index = 0; index < events.size(); ++index)
-            emitter.GetParticlesTypes()[index]->events = std::move(events[index]);
+        for (auto& [owner, list] : events)
+            owner->events = std::move(list);
     };
 
     std::optional<PARTICLE_PHYSIC_SIZE> chosen;

@@ -9,6 +9,7 @@
 #include "engine/runtime/environment.h"
 #include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "samples/builder/item_builder.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
 
@@ -140,6 +141,66 @@ TEST_F(PhysicsDialogs, HomeAndSpacePlayTheTestSceneWhateverHasTheFocus)
         EXPECT_TRUE(scene.IsPlaying());
         ClickButton(dialog, 2);
     });
+}
+
+// An emitter that stands in for the shown one at a level of detail plays in the test scene as well. Its events are off
+// there too, so that the obstacle that they name takes no part, and they come back after OK, undo and redo.
+TEST_F(PhysicsDialogs, TheEventsOfAStandInAreOffInTheTestSceneAndComeBack)
+{
+    CParticleSystemLib& near = *document.GetSelectedEmitter();
+    CFolder& root = document.GetRootFolder();
+    const CObstacle& wall = AddObstacle(root, "Wall", ObstacleForm::Segment, {0, 0}, {400, 400});
+    const auto far = MakeEmitter("Far");
+    CParticlesLib& spark = TypeBuilder(*far, "Spark").Size(10);
+    ACTION_DATA& hit = spark.events.InsertEntry();
+    hit.eventKind = EventKind::Collision;
+    hit.obstaclePath.SetIdentifier(wall.GetId());
+    far->SetId(41);
+    root.InsertChild(far);
+    near.lods.AddEntry();
+    near.lods.levels[0].distance = 500;
+    near.lods.levels[0].AddVariant();
+    CLODVariant& variant = near.lods.levels[0].variants[0];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 41;
+    document.UpdateViews();
+    Select({{1}, 0});
+    ASSERT_EQ(document.GetSelectedEmitter(), &near);
+    const CEventList sparks = spark.events, drops = Type().events;
+
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        EXPECT_TRUE(spark.events.items.empty());
+        EXPECT_TRUE(Type().events.items.empty());
+        auto* view = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->GetEmitter().GetEmitterCount(), 2) << "the stand-in plays";
+        EXPECT_EQ(view->GetEmitter().GetEmitter(1).GetDefinition().get(), far.get());
+        for (int step = 0; step < 5; ++step)
+            view->Advance(CTV::kOwnRate);
+        const std::optional<int> test = view->GetAttachedObstacle();
+        ASSERT_TRUE(test);
+        EXPECT_EQ(view->GetPreview().GetScene().GetEnvironment().obstacles.UsedSlots(), std::vector<int>{*test})
+            << "the test obstacle is the only one";
+        Enter(dialog, 1550, "16");
+        ClickButton(dialog, 1);
+    });
+    EXPECT_FLOAT_EQ(Type().physicSize.radius, 0.25f);
+    EXPECT_EQ(spark.events, sparks);
+    EXPECT_EQ(Type().events, drops);
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+        Press(key, Qt::ControlModifier);
+        const auto standIn = std::ranges::find_if(document.GetRootFolder().Children(),
+                                                  [](const auto& item) { return item->GetId() == 41; });
+        ASSERT_NE(standIn, document.GetRootFolder().Children().end());
+        const auto* type = static_cast<const CParticleSystemLib&>(**standIn).GetParticlesType(0);
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->events, sparks) << "undoing and redoing keep the stand-in's events";
+        EXPECT_EQ(Type().events, drops);
+    }
 }
 
 TEST_F(PhysicsDialogs, ParticlesHitTheTestObstacleWithTheirPhysicsSize)
