@@ -8,6 +8,7 @@
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/graphics/meshes/mesh_model.h"
@@ -99,11 +100,13 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
     sceneWindow = new CTVPhysicSize(*scenePreview, type, record, is3d, !flatInDepth);
     sceneWindow->setObjectName("5");
     sceneWindow->setMinimumSize(480, 460);
+    toolbar = new CSceneToolbar(*sceneWindow);
+    toolbar->setObjectName("6");
     // The form moves from the dialog's column to the right of the scene.
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->removeItem(&GetForm());
     auto* sides = new QHBoxLayout;
-    sides->addWidget(sceneWindow, 1);
+    sides->addWidget(toolbar, 1);
     sides->addLayout(&GetForm());
     column->insertLayout(0, sides);
 
@@ -219,8 +222,8 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
 CDialogPhysicSize::~CDialogPhysicSize()
 {
     qApp->removeEventFilter(this);
-    // The window shows the preview, which must outlive it.
-    delete sceneWindow;
+    // The window in the toolbar shows the preview, which must outlive it.
+    delete toolbar;
 }
 
 void CDialogPhysicSize::PlaceEmitter()
@@ -280,6 +283,9 @@ void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
             owner->events = std::move(list);
     };
 
+    // Zooming and scrolling the test scene is only looking.
+    const ViewFactors view = emitter.view;
+    const Camera camera = emitter.camera;
     std::optional<PARTICLE_PHYSIC_SIZE> chosen;
     {
         DialogScope scope(document);
@@ -287,6 +293,8 @@ void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
         if (dialog.exec() == QDialog::Accepted)
             chosen = type->physicSize;
         type->physicSize = saved;
+        emitter.view = view;
+        emitter.camera = camera;
         // Before the step begins, so that undoing it keeps them.
         restoreEvents();
     }

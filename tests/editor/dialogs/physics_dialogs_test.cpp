@@ -3,6 +3,8 @@
 #include "editor/dialogs/physics/physic_size_view.h"
 #include "editor/dialogs/pivots/pivot3d_dialog.h"
 #include "editor/dialogs/pivots/pivot3d_view.h"
+#include "editor/sceneview/scene_toolbar.h"
+#include "editor/sceneview/scene_view.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
@@ -13,12 +15,15 @@
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -201,6 +206,42 @@ TEST_F(PhysicsDialogs, TheEventsOfAStandInAreOffInTheTestSceneAndComeBack)
         EXPECT_EQ(type->events, sparks) << "undoing and redoing keep the stand-in's events";
         EXPECT_EQ(Type().events, drops);
     }
+}
+
+// The test scene stands in a frame of scroll bars with a zoom list. Zooming it is only looking: the emitter's view is
+// as before when the dialog closes, and Cancel leaves the saved bytes.
+TEST_F(PhysicsDialogs, TheZoomListZoomsTheTestSceneAndLeavesTheEmittersView)
+{
+    const QByteArray before = SavedBytes();
+    const ViewFactors view = document.GetSelectedEmitter()->view;
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        auto* frame = dialog.findChild<CSceneToolbar*>("6");
+        auto* scene = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(frame && scene && frame->isVisible());
+        EXPECT_TRUE(frame->isAncestorOf(scene));
+        EXPECT_TRUE(frame->GetHorizontalBar().isVisible() && frame->GetVerticalBar().isVisible());
+        QComboBox& zoom = frame->GetZoomList();
+        ASSERT_TRUE(zoom.isEnabled());
+        EXPECT_EQ(zoom.toolTip(), Text("ToolTip Zoom Scene"));
+        EXPECT_FLOAT_EQ(scene->GetView().zoom, 1);
+        // 200 % is the entry after 100 %.
+        zoom.setFocus();
+        QTest::keyClick(&zoom, Qt::Key_Down, Qt::AltModifier);
+        QTest::qWait(50);
+        auto* popup = static_cast<QWidget*>(zoom.view());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FLOAT_EQ(scene->GetView().zoom, 2);
+        Capture(dialog, "physic_size_zoomed");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(document.GetSelectedEmitter()->view, view);
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(PhysicsDialogs, ParticlesHitTheTestObstacleWithTheirPhysicsSize)
