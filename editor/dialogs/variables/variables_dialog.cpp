@@ -239,7 +239,7 @@ void CGridVariableWnd::mouseDoubleClickEvent(QMouseEvent* event)
 
 CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList& list, VariableOwner owner,
                          bool isDefaultList, QWidget* parent)
-    : QDialog(parent), scope(document), document(document), list(list), backup(list), owner(owner),
+    : QDialog(parent), scope(document), document(document), commands(commands), list(list), backup(list), owner(owner),
       isDefaultList(isDefaultList),
       grid(new CGridVariableWnd(list, owner, owner == VariableOwner::Particles && !isDefaultList)),
       textBox(new QPlainTextEdit),
@@ -596,6 +596,20 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
         return false;
     // While the curve window is enlarged, the grid is hidden and its keys do nothing.
     const bool inCurves = enlarged || curveWindow->isAncestorOf(focus) || focus == curveWindow;
+    // The Edit keys of the main window, which does not see them while the dialog is open. With Shift, pasting and
+    // selecting are the curve window's own.
+    if (key.modifiers() == Qt::ControlModifier) {
+        const std::pair<int, Command> edits[] = {{Qt::Key_C, Command::Copy},
+                                                 {Qt::Key_X, Command::Cut},
+                                                 {Qt::Key_V, Command::Paste},
+                                                 {Qt::Key_A, Command::SelectAll}};
+        for (const auto& [pressed, command] : edits) {
+            if (key.key() == pressed) {
+                commands.RunIn(command, focus);
+                return true;
+            }
+        }
+    }
     switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -610,8 +624,11 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
         return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (inCurves)
-            return false;
+        // That of the pane with the focus, as in the main window: the selected points of the curve window.
+        if (inCurves) {
+            commands.RunIn(Command::Delete, focus);
+            return true;
+        }
         if (list.HasEntry(grid->GetCurrentRow()))
             grid->Run(ListCommand::Delete);
         return true;

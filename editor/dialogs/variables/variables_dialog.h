@@ -117,6 +117,8 @@ private:
 
     DialogScope scope;
     CParticlesDoc& document;
+    /// The main window's: the Edit keys run its commands on the curve window.
+    Commands& commands;
     CMetaList& list;
     CMetaList backup;
     VariableOwner owner;

@@ -371,6 +371,46 @@ TEST_F(VariablesDialog, TheEnlargedViewFitsAndZoomsAloneAndGivesTheSmallViewBack
     EXPECT_EQ(viewOf(*Type().metaList.entries[0].particleCurve), *kept) << "as the user left it";
 }
 
+// The Edit keys of the main window work in the curve window of the dialog, which is a window of its own.
+TEST_F(VariablesDialog, TheEditKeysActOnTheDiagramsPoints)
+{
+    SelectEmitter();
+    CMeta& wave = EmitterVariables().AddEntry();
+    wave.name = "wave";
+    wave.type = MetaType::Diagram;
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ClickRow(grid, kVariableNameColumn, 0);
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        const CParamLib& curve = *EmitterVariables().entries[0].emitterCurve;
+        const QRect strip = graph->GetGraph().GetStripRect(0);
+        Click(strip.center(), Qt::ControlModifier);
+        Click(strip.center() + QPoint(strip.width() / 4, 0), Qt::ControlModifier);
+        const int points = curve.GetPointCount();
+        ASSERT_GE(points, 3);
+        graph->setFocus();
+        QTRY_VERIFY(graph->hasFocus());
+        // Ctrl+A selects every point and Ctrl+C copies them; Delete takes all but the first away, and Ctrl+V puts the
+        // copy back.
+        QTest::keyClick(graph, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(graph, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(graph, Qt::Key_Delete);
+        EXPECT_EQ(curve.GetPointCount(), 1);
+        QTest::keyClick(graph, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(curve.GetPointCount(), points);
+        // Ctrl+X cuts them.
+        QTest::keyClick(graph, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(graph, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(curve.GetPointCount(), 1);
+        EXPECT_EQ(EmitterVariables().GetCount(), 1) << "the variable stays";
+        ClickButton(dialog, 2);
+    });
+}
+
 TEST_F(VariablesDialog, TheLibraryReadsEveryKindThatTheDialogMade)
 {
     SelectEmitter();
