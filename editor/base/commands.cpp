@@ -140,6 +140,22 @@ bool Commands::Run(Command command)
     return enabled;
 }
 
+bool Commands::RunIn(Command command, const QWidget* focus)
+{
+    const Binding* found = nullptr;
+    for (const QWidget* widget = focus; widget && !found; widget = widget->parentWidget())
+        for (const auto& [pane, binding] : entries.at(command).focused)
+            if (pane == widget)
+                found = &binding;
+    const bool enabled = IsEnabled(found);
+    if (enabled) {
+        const std::function<void()> run = found->run;
+        run();
+    }
+    Refresh();
+    return enabled;
+}
+
 void Commands::Refresh()
 {
     for (const auto& [command, entry] : entries) {

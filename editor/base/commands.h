@@ -40,6 +40,9 @@ public:
     QAction* GetAction(Command command) const { return entries.at(command).action; }
     /// Runs the command if it is enabled, and answers whether it was.
     bool Run(Command command);
+    /// Runs what a pane at or above `focus` bound to the command, if that is enabled, and answers whether it was: for
+    /// a pane in a dialog, where the focus of the main window does not say.
+    bool RunIn(Command command, const QWidget* focus);
 
     /// Asks every binding whether it is enabled and checked. This happens by itself when a command has run, the
     /// focus moves or a menu opens; call it when anything else changes an answer.

@@ -117,6 +117,16 @@ QString FormatZoom(double percent)
 CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent)
     : QWidget(parent), scene(sceneWindow)
 {
+    Build(&commands);
+}
+
+CSceneToolbar::CSceneToolbar(CTV& sceneWindow, QWidget* parent) : QWidget(parent), scene(sceneWindow)
+{
+    Build(nullptr);
+}
+
+void CSceneToolbar::Build(Commands* commands)
+{
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins({});
     grid->setSpacing(0);
@@ -139,15 +149,17 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* pare
     zoomList->setMinimumWidth(zoomList->fontMetrics().horizontalAdvance(FormatZoom(6400)) + 2 * kBarSize);
     connect(zoomList, &QComboBox::activated, this, &CSceneToolbar::ChooseZoom);
     stripLayout->addWidget(zoomList);
-    stripLayout->addSpacing(4);
-    AddEmitterSwitch(strip, "particle mode", "particle_mode", "MoveRotate Ziridiriv with Emitter",
-                     &CParticleSystemLib::particleMode);
-    AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
-    AddSortList(strip);
-    AddClipList(strip);
-    AddLayersSwitch(strip);
-    stripLayout->addSpacing(6);
-    AddOrientationControls(strip);
+    if (commands) {
+        stripLayout->addSpacing(4);
+        AddEmitterSwitch(strip, "particle mode", "particle_mode", "MoveRotate Ziridiriv with Emitter",
+                         &CParticleSystemLib::particleMode);
+        AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
+        AddSortList(strip);
+        AddClipList(strip);
+        AddLayersSwitch(strip);
+        stripLayout->addSpacing(6);
+        AddOrientationControls(strip);
+    }
     horizontal = new QScrollBar(Qt::Horizontal, strip);
     horizontal->setMinimumWidth(0);
     stripLayout->addWidget(horizontal, 1);
@@ -157,13 +169,15 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* pare
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 6, 0, 0);
     columnLayout->setSpacing(2);
-    AddCommandButton(column, commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
-    AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
-                     &CParticleSystemLib::showAllTails);
-    AddCommandButton(column, commands, Command::ShowGrid, "show_grid", "Show Grid");
-    AddCommandButton(column, commands, Command::SnapToGrid, "snap_grid", "Snap to Grid");
-    AddCommandButton(column, commands, Command::ShowXYZ, "show_axes", "Show XYZ");
-    AddCommandButton(column, commands, Command::ShowPosition, "show_position", "Show position");
+    if (commands) {
+        AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+        AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
+                         &CParticleSystemLib::showAllTails);
+        AddCommandButton(column, *commands, Command::ShowGrid, "show_grid", "Show Grid");
+        AddCommandButton(column, *commands, Command::SnapToGrid, "snap_grid", "Snap to Grid");
+        AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
+        AddCommandButton(column, *commands, Command::ShowPosition, "show_position", "Show position");
+    }
     vertical = new QScrollBar(Qt::Vertical, column);
     columnLayout->addWidget(vertical, 1, Qt::AlignHCenter);
     grid->addWidget(column, 0, 1);

@@ -30,6 +30,8 @@ public:
     static constexpr int kScrollSteps = 1000;
 
     CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent = nullptr);
+    /// The frame of a dialog's own scene window: the scroll bars and the zoom list alone.
+    explicit CSceneToolbar(CTV& sceneWindow, QWidget* parent = nullptr);
 
     QComboBox& GetZoomList() const { return *zoomList; }
     QScrollBar& GetHorizontalBar() const { return *horizontal; }
@@ -38,6 +40,8 @@ public:
     void Follow();
 
 private:
+    /// The tools of the scene pane need its commands; a dialog's frame has none.
+    void Build(Commands* commands);
     QToolButton* AddCommandButton(QWidget* parent, Commands& commands, Command command, const char* icon,
                                   const char* tip);
     /// The particle mixing and sorting list, in the form of a button with a menu.

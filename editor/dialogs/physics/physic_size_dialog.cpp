@@ -7,6 +7,8 @@
 #include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/graphics/meshes/mesh_model.h"
@@ -47,6 +49,20 @@ QHBoxLayout* Row(std::initializer_list<std::pair<QString, QWidget*>> controls)
     return row;
 }
 
+/// The definitions that play when the selection is shown: its emitter's own, and those that stand in for it at its
+/// levels of detail.
+std::vector<CParticleSystemLib*> ListShownDefinitions(const CParticlesDoc& document)
+{
+    const ShownScene shown(document.GetSelection(), document.GetRootFolder());
+    std::vector<CParticleSystemLib*> definitions;
+    for (const CDoruvEmitter* part : shown.GetActiveEmitter().Parts()) {
+        CParticleSystemLib* definition = part->GetDefinition().get();
+        if (definition && std::ranges::count(definitions, definition) == 0)
+            definitions.push_back(definition);
+    }
+    return definitions;
+}
+
 }  // namespace
 
 float GetPhysicReferenceSize(CParticlesLib& type, bool is3d)
@@ -84,11 +100,13 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
     sceneWindow = new CTVPhysicSize(*scenePreview, type, record, is3d, !flatInDepth);
     sceneWindow->setObjectName("5");
     sceneWindow->setMinimumSize(480, 460);
+    toolbar = new CSceneToolbar(*sceneWindow);
+    toolbar->setObjectName("6");
     // The form moves from the dialog's column to the right of the scene.
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->removeItem(&GetForm());
     auto* sides = new QHBoxLayout;
-    sides->addWidget(sceneWindow, 1);
+    sides->addWidget(toolbar, 1);
     sides->addLayout(&GetForm());
     column->insertLayout(0, sides);
 
@@ -204,8 +222,8 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
 CDialogPhysicSize::~CDialogPhysicSize()
 {
     qApp->removeEventFilter(this);
-    // The window shows the preview, which must outlive it.
-    delete sceneWindow;
+    // The window in the toolbar shows the preview, which must outlive it.
+    delete toolbar;
 }
 
 void CDialogPhysicSize::PlaceEmitter()
@@ -255,15 +273,19 @@ void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
         return;
     CParticleSystemLib& emitter = *shown;
     const PARTICLE_PHYSIC_SIZE saved = type->physicSize;
-    // No event fires while the collisions are tried.
-    std::vector<CEventList> events;
-    for (const auto& each : emitter.GetParticlesTypes())
-        events.push_back(std::exchange(each->events, {}));
+    // No event fires while the collisions are tried, in any emitter that plays with the selected one.
+    std::vector<std::pair<CParticlesLib*, CEventList>> events;
+    for (CParticleSystemLib* definition : ListShownDefinitions(document))
+        for (const auto& each : definition->GetParticlesTypes())
+            events.emplace_back(each.get(), std::exchange(each->events, {}));
     const auto restoreEvents = [&] {
-        for (std::size_t index = 0; index < events.size(); ++index)
-            emitter.GetParticlesTypes()[index]->events = std::move(events[index]);
+        for (auto& [owner, list] : events)
+            owner->events = std::move(list);
     };
 
+    // Zooming and scrolling the test scene is only looking.
+    const ViewFactors view = emitter.view;
+    const Camera camera = emitter.camera;
     std::optional<PARTICLE_PHYSIC_SIZE> chosen;
     {
         DialogScope scope(document);
@@ -271,6 +293,8 @@ void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)
         if (dialog.exec() == QDialog::Accepted)
             chosen = type->physicSize;
         type->physicSize = saved;
+        emitter.view = view;
+        emitter.camera = camera;
         // Before the step begins, so that undoing it keeps them.
         restoreEvents();
     }

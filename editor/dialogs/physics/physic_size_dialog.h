@@ -9,6 +9,7 @@ namespace Zuverida {
 
 class CParticlesLib;
 class CParticleSystemLib;
+class CSceneToolbar;
 class CTVPhysicSize;
 class CTVPivot3D;
 class DialogScope;
@@ -33,6 +34,8 @@ public:
     /// 100 when there is neither, or when it is under one unit.
     float GetReferenceSize() const { return referenceSize; }
     CTVPhysicSize& GetSceneWindow() const { return *sceneWindow; }
+    /// The scroll bars and zoom list about the scene window.
+    CSceneToolbar& GetToolbar() const { return *toolbar; }
     ScenePreview& GetScenePreview() const { return *scenePreview; }
 
 protected:
@@ -53,6 +56,7 @@ private:
     float referenceSize = 100;
     std::unique_ptr<ScenePreview> scenePreview;
     CTVPhysicSize* sceneWindow = nullptr;
+    CSceneToolbar* toolbar = nullptr;
     TextureViewWithPivot* preview = nullptr;
     /// The type's pivot with a ring of the physics radius, for the 3D preview.
     PIVOT3D shownPivot;

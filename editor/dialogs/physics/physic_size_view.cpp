@@ -194,6 +194,10 @@ void CTVPhysicSize::UpdateObstacle()
     if (!running)
         return;
     const std::shared_ptr<RuntimeEnvironment>& environment = GetPreview().GetScene().ShareEnvironment();
+    // The test obstacle is the only one, and no other object follows the time of any part or acts on its particles.
+    ClearActions(GetEmitter());
+    for (const int other : environment->obstacles.UsedSlots())
+        environment->obstacles.Destroy(other);
     const int made =
         environment->obstacles.Create(VECTOR3{}, CreateObstacleShape(BuildTestObstacle(record, is3d, sphere)));
     builtIn = environment;

@@ -239,7 +239,7 @@ void CGridVariableWnd::mouseDoubleClickEvent(QMouseEvent* event)
 
 CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList& list, VariableOwner owner,
                          bool isDefaultList, QWidget* parent)
-    : QDialog(parent), scope(document), document(document), list(list), backup(list), owner(owner),
+    : QDialog(parent), scope(document), document(document), commands(commands), list(list), backup(list), owner(owner),
       isDefaultList(isDefaultList),
       grid(new CGridVariableWnd(list, owner, owner == VariableOwner::Particles && !isDefaultList)),
       textBox(new QPlainTextEdit),
@@ -378,12 +378,31 @@ int CDialogMeta::GetCurveHeight() const
     return enlarged ? enlarged->curveHeight : curveWindow->height();
 }
 
+std::vector<CParamLib*> CDialogMeta::GetShownCurves() const
+{
+    std::vector<CParamLib*> curves;
+    if (!list.HasEntry(editorRow) || list.entries[editorRow].type != MetaType::Diagram)
+        return curves;
+    CMeta& variable = list.entries[editorRow];
+    const auto add = [&curves](auto& curve) { curves.push_back(curve ? &*curve : nullptr); };
+    if (owner == VariableOwner::Particles) {
+        add(variable.particleCurve);
+        add(variable.lifeCurve);
+    } else {
+        add(variable.emitterCurve);
+    }
+    return curves;
+}
+
 void CDialogMeta::ToggleEnlargedCurve()
 {
     if (!curveWindow->isVisible())
         return;
     if (!enlarged) {
-        Enlarged saved{geometry(), curveWindow->height(), layout()->contentsMargins(), {}};
+        Enlarged saved{geometry(), curveWindow->height(), layout()->contentsMargins(), {}, {}};
+        // Zooming and scrolling in the large view is only for looking: the small one comes back as it was.
+        for (const CParamLib* curve : GetShownCurves())
+            saved.views.push_back(curve ? CurveView(*curve) : CurveView());
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child != curveWindow && child->isVisible()) {
                 saved.hidden.push_back(child);
@@ -402,6 +421,9 @@ void CDialogMeta::ToggleEnlargedCurve()
         const int above = geometry().top() - frameGeometry().top();
         const int below = frameGeometry().bottom() - geometry().bottom();
         setGeometry(geometry().left(), area.top() + above, geometry().width(), area.height() - above - below);
+        // The curve fills the taller strip.
+        curveWindow->Refresh();
+        curveWindow->ExecuteCommand(GraphCommand::ZoomFit);
     } else {
         const Enlarged saved = std::move(*enlarged);
         enlarged.reset();
@@ -413,6 +435,12 @@ void CDialogMeta::ToggleEnlargedCurve()
             child->show();
         textBox->hide();
         setGeometry(saved.dialog);
+        const std::vector<CParamLib*> curves = GetShownCurves();
+        for (std::size_t index = 0; index < curves.size() && index < saved.views.size(); ++index)
+            if (curves[index])
+                static_cast<CurveView&>(*curves[index]) = saved.views[index];
+        // The window takes the views from the curves again.
+        curveWindow->DropModel();
     }
     curveWindow->Refresh();
 }
@@ -568,6 +596,20 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
         return false;
     // While the curve window is enlarged, the grid is hidden and its keys do nothing.
     const bool inCurves = enlarged || curveWindow->isAncestorOf(focus) || focus == curveWindow;
+    // The Edit keys of the main window, which does not see them while the dialog is open. With Shift, pasting and
+    // selecting are the curve window's own.
+    if (key.modifiers() == Qt::ControlModifier) {
+        const std::pair<int, Command> edits[] = {{Qt::Key_C, Command::Copy},
+                                                 {Qt::Key_X, Command::Cut},
+                                                 {Qt::Key_V, Command::Paste},
+                                                 {Qt::Key_A, Command::SelectAll}};
+        for (const auto& [pressed, command] : edits) {
+            if (key.key() == pressed) {
+                commands.RunIn(command, focus);
+                return true;
+            }
+        }
+    }
     switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -582,8 +624,11 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
         return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (inCurves)
-            return false;
+        // That of the pane with the focus, as in the main window: the selected points of the curve window.
+        if (inCurves) {
+            commands.RunIn(Command::Delete, focus);
+            return true;
+        }
         if (list.HasEntry(grid->GetCurrentRow()))
             grid->Run(ListCommand::Delete);
         return true;

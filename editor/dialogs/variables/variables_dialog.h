@@ -105,6 +105,8 @@ private:
     void ShowCurveTitles();
     /// In the view below the grid.
     int GetCurveHeight() const;
+    /// Those of the variable that the curve window shows, in the window's order; none where a curve is missing.
+    std::vector<CParamLib*> GetShownCurves() const;
 
     // GraphHost
     void SetWindowState(GraphWindow& window, SizeState state) override;
@@ -115,6 +117,8 @@ private:
 
     DialogScope scope;
     CParticlesDoc& document;
+    /// The main window's: the Edit keys run its commands on the curve window.
+    Commands& commands;
     CMetaList& list;
     CMetaList backup;
     VariableOwner owner;
@@ -131,6 +135,8 @@ private:
         int curveHeight = 0;
         QMargins margins;
         std::vector<QWidget*> hidden;
+        /// How each curve of the variable was scrolled and zoomed.
+        std::vector<CurveView> views;
     };
     std::optional<Enlarged> enlarged;
 };

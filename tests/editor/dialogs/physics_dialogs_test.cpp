@@ -3,21 +3,27 @@
 #include "editor/dialogs/physics/physic_size_view.h"
 #include "editor/dialogs/pivots/pivot3d_dialog.h"
 #include "editor/dialogs/pivots/pivot3d_view.h"
+#include "editor/sceneview/scene_toolbar.h"
+#include "editor/sceneview/scene_view.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/environment.h"
 #include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "samples/builder/item_builder.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -140,6 +146,102 @@ TEST_F(PhysicsDialogs, HomeAndSpacePlayTheTestSceneWhateverHasTheFocus)
         EXPECT_TRUE(scene.IsPlaying());
         ClickButton(dialog, 2);
     });
+}
+
+// An emitter that stands in for the shown one at a level of detail plays in the test scene as well. Its events are off
+// there too, so that the obstacle that they name takes no part, and they come back after OK, undo and redo.
+TEST_F(PhysicsDialogs, TheEventsOfAStandInAreOffInTheTestSceneAndComeBack)
+{
+    CParticleSystemLib& near = *document.GetSelectedEmitter();
+    CFolder& root = document.GetRootFolder();
+    const CObstacle& wall = AddObstacle(root, "Wall", ObstacleForm::Segment, {0, 0}, {400, 400});
+    const auto far = MakeEmitter("Far");
+    CParticlesLib& spark = TypeBuilder(*far, "Spark").Size(10);
+    ACTION_DATA& hit = spark.events.InsertEntry();
+    hit.eventKind = EventKind::Collision;
+    hit.obstaclePath.SetIdentifier(wall.GetId());
+    far->SetId(41);
+    root.InsertChild(far);
+    near.lods.AddEntry();
+    near.lods.levels[0].distance = 500;
+    near.lods.levels[0].AddVariant();
+    CLODVariant& variant = near.lods.levels[0].variants[0];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 41;
+    document.UpdateViews();
+    Select({{1}, 0});
+    ASSERT_EQ(document.GetSelectedEmitter(), &near);
+    const CEventList sparks = spark.events, drops = Type().events;
+
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        EXPECT_TRUE(spark.events.items.empty());
+        EXPECT_TRUE(Type().events.items.empty());
+        auto* view = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->GetEmitter().GetEmitterCount(), 2) << "the stand-in plays";
+        EXPECT_EQ(view->GetEmitter().GetEmitter(1).GetDefinition().get(), far.get());
+        for (int step = 0; step < 5; ++step)
+            view->Advance(CTV::kOwnRate);
+        const std::optional<int> test = view->GetAttachedObstacle();
+        ASSERT_TRUE(test);
+        EXPECT_EQ(view->GetPreview().GetScene().GetEnvironment().obstacles.UsedSlots(), std::vector<int>{*test})
+            << "the test obstacle is the only one";
+        Enter(dialog, 1550, "16");
+        ClickButton(dialog, 1);
+    });
+    EXPECT_FLOAT_EQ(Type().physicSize.radius, 0.25f);
+    EXPECT_EQ(spark.events, sparks);
+    EXPECT_EQ(Type().events, drops);
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+        Press(key, Qt::ControlModifier);
+        const auto standIn = std::ranges::find_if(document.GetRootFolder().Children(),
+                                                  [](const auto& item) { return item->GetId() == 41; });
+        ASSERT_NE(standIn, document.GetRootFolder().Children().end());
+        const auto* type = static_cast<const CParticleSystemLib&>(**standIn).GetParticlesType(0);
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->events, sparks) << "undoing and redoing keep the stand-in's events";
+        EXPECT_EQ(Type().events, drops);
+    }
+}
+
+// The test scene stands in a frame of scroll bars with a zoom list. Zooming it is only looking: the emitter's view is
+// as before when the dialog closes, and Cancel leaves the saved bytes.
+TEST_F(PhysicsDialogs, TheZoomListZoomsTheTestSceneAndLeavesTheEmittersView)
+{
+    const QByteArray before = SavedBytes();
+    const ViewFactors view = document.GetSelectedEmitter()->view;
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        auto* frame = dialog.findChild<CSceneToolbar*>("6");
+        auto* scene = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(frame && scene && frame->isVisible());
+        EXPECT_TRUE(frame->isAncestorOf(scene));
+        EXPECT_TRUE(frame->GetHorizontalBar().isVisible() && frame->GetVerticalBar().isVisible());
+        QComboBox& zoom = frame->GetZoomList();
+        ASSERT_TRUE(zoom.isEnabled());
+        EXPECT_EQ(zoom.toolTip(), Text("ToolTip Zoom Scene"));
+        EXPECT_FLOAT_EQ(scene->GetView().zoom, 1);
+        // 200 % is the entry after 100 %.
+        zoom.setFocus();
+        QTest::keyClick(&zoom, Qt::Key_Down, Qt::AltModifier);
+        QTest::qWait(50);
+        auto* popup = static_cast<QWidget*>(zoom.view());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FLOAT_EQ(scene->GetView().zoom, 2);
+        Capture(dialog, "physic_size_zoomed");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(document.GetSelectedEmitter()->view, view);
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(PhysicsDialogs, ParticlesHitTheTestObstacleWithTheirPhysicsSize)

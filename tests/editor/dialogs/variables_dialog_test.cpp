@@ -15,6 +15,9 @@
 #include <QScopeGuard>
 #include <doruv/doruv.h>
 
+#include <optional>
+#include <tuple>
+
 namespace Zuverida {
 namespace {
 
@@ -317,6 +320,95 @@ TEST_F(VariablesDialog, ADiagramsCurvesAreNamedAfterItAndTheirWindowIsEnlargedAn
     QFile file(stateFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kept);
+}
+
+// Zooming in the enlarged view is only for looking: the view below the grid comes back as it was, and is no edit.
+TEST_F(VariablesDialog, TheEnlargedViewFitsAndZoomsAloneAndGivesTheSmallViewBack)
+{
+    CMeta& wave = Type().metaList.AddEntry();
+    wave.name = "wave";
+    wave.type = MetaType::Diagram;
+    const auto viewOf = [](const CParamLib& curve) {
+        return std::tuple(curve.valueZoom, curve.valueAutoFit, curve.scrollPosition, curve.cellScale);
+    };
+    std::optional<std::tuple<float, bool, GraphPair, VECTOR2>> kept;
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ClickRow(grid, kVariableNameColumn, 0);
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        CMeta& variable = Type().metaList.entries[0];
+        ASSERT_TRUE(variable.particleCurve && variable.lifeCurve);
+        // A view that the user had zoomed before.
+        variable.particleCurve->valueAutoFit = false;
+        variable.particleCurve->valueZoom = 0.5f;
+        graph->DropModel();
+        graph->Refresh();
+        const auto small = viewOf(*variable.particleCurve);
+        const auto smallLife = viewOf(*variable.lifeCurve);
+        kept = small;
+
+        Click(GraphCommand::Maximise);
+        ASSERT_TRUE(dialog.IsCurveEnlarged());
+        EXPECT_TRUE(variable.particleCurve->valueAutoFit) << "the large view fits the curve's values";
+        Click(GraphCommand::ZoomIn);
+        Click(GraphCommand::ZoomIn);
+        EXPECT_NE(viewOf(*variable.particleCurve), small);
+        Click(GraphCommand::Restore);
+        ASSERT_FALSE(dialog.IsCurveEnlarged());
+        EXPECT_EQ(viewOf(*variable.particleCurve), small);
+        EXPECT_EQ(viewOf(*variable.lifeCurve), smallLife);
+
+        Click(GraphCommand::Maximise);
+        Click(GraphCommand::ZoomIn);
+        Click(GraphCommand::Restore);
+        ClickButton(dialog, 1);
+    });
+    ASSERT_TRUE(kept && Type().metaList.entries[0].particleCurve);
+    EXPECT_EQ(viewOf(*Type().metaList.entries[0].particleCurve), *kept) << "as the user left it";
+}
+
+// The Edit keys of the main window work in the curve window of the dialog, which is a window of its own.
+TEST_F(VariablesDialog, TheEditKeysActOnTheDiagramsPoints)
+{
+    SelectEmitter();
+    CMeta& wave = EmitterVariables().AddEntry();
+    wave.name = "wave";
+    wave.type = MetaType::Diagram;
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ClickRow(grid, kVariableNameColumn, 0);
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        const CParamLib& curve = *EmitterVariables().entries[0].emitterCurve;
+        const QRect strip = graph->GetGraph().GetStripRect(0);
+        Click(strip.center(), Qt::ControlModifier);
+        Click(strip.center() + QPoint(strip.width() / 4, 0), Qt::ControlModifier);
+        const int points = curve.GetPointCount();
+        ASSERT_GE(points, 3);
+        graph->setFocus();
+        QTRY_VERIFY(graph->hasFocus());
+        // Ctrl+A selects every point and Ctrl+C copies them; Delete takes all but the first away, and Ctrl+V puts the
+        // copy back.
+        QTest::keyClick(graph, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(graph, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(graph, Qt::Key_Delete);
+        EXPECT_EQ(curve.GetPointCount(), 1);
+        QTest::keyClick(graph, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(curve.GetPointCount(), points);
+        // Ctrl+X cuts them.
+        QTest::keyClick(graph, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(graph, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(curve.GetPointCount(), 1);
+        EXPECT_EQ(EmitterVariables().GetCount(), 1) << "the variable stays";
+        ClickButton(dialog, 2);
+    });
 }
 
 TEST_F(VariablesDialog, TheLibraryReadsEveryKindThatTheDialogMade)
