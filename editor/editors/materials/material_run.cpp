@@ -23,7 +23,7 @@ MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CParticlesLib& typ
     savedInterval = std::exchange(type.GetOwner().interval1, 0.0f);
 }
 
-MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CGraphicsModel& item)
+MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, [[maybe_unused]] CGraphicsModel& item)
     : document(document), place(document.GetPlace(document.GetSelection())), editsItem(true), modelMaterials(true)
 {
     assert(!active && !document.GetSelection().type && document.GetSelection().item == &item);
