@@ -76,20 +76,31 @@ void FormBatch::Line(VECTOR2 a, VECTOR2 b, Gpu::Argb colour)
     Close(Gpu::Primitive::Lines, first);
 }
 
-void FormBatch::Square(VECTOR2 c, float half, Gpu::Argb fill, Gpu::Argb outline, CForm* bounds)
+namespace {
+
+std::array<VECTOR2, 4> SquareCorners(VECTOR2 c, float half)
 {
-    const VECTOR2 corners[] = {
-        {c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}};
+    return {{{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}}};
+}
+
+}  // namespace
+
+void FormBatch::Squares(std::span<const Marker> markers, float half, Gpu::Argb outline)
+{
+    // All the squares, then all their outlines: two draws however many there are.
     const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const std::size_t first = vertices.size();
-    for (const int i : {0, 1, 2, 0, 2, 3})
-        vertices.push_back({{corners[i].x, corners[i].y, 0}, fill, uv[i]});
+    for (const Marker& marker : markers) {
+        const std::array<VECTOR2, 4> corners = SquareCorners(marker.centre, half);
+        for (const int i : {0, 1, 2, 0, 2, 3})
+            vertices.push_back({{corners[i].x, corners[i].y, 0}, marker.colour, uv[i]});
+    }
     Close(Gpu::Primitive::Triangles, first);
-    for (int i = 0; i < 4; ++i)
-        Line(corners[i], corners[(i + 1) % 4], outline);
-    if (bounds)
-        for (const VECTOR2& corner : corners)
-            bounds->ExtendViewBounds2(corner.x, corner.y);
+    for (const Marker& marker : markers) {
+        const std::array<VECTOR2, 4> corners = SquareCorners(marker.centre, half);
+        for (int i = 0; i < 4; ++i)
+            Line(corners[i], corners[(i + 1) % 4], outline);
+    }
 }
 
 bool FormBatch::IsHighlighted(const CForm& form, FormHitKind kind) const
@@ -126,8 +137,12 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
 {
     if (!form.IsSelected())
         return;
+    // A form that cannot be edited shows all of its markers in its own colour.
     const bool editable = form.Editable();
+    if (!editable)
+        outlineColour = form.GetOutlineColor();
     const FORM_HIT& highlight = editor.GetHighlight();
+    std::vector<Marker> markers;
     for (int i = 0; i < form.GetPointCount(); ++i) {
         const VECTOR2 p = form.GetPointPosition(i);
         Gpu::Argb fill = form.GetPoint(i)->selected ? selectedColour : colour;
@@ -137,8 +152,10 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
             fill = form.GetOutlineColor();
         form.ExtendViewBounds2(p.x - 4, p.y - 4);
         form.ExtendViewBounds2(p.x + 4, p.y + 4);
-        Square(p + offset, 4, fill, outlineColour, nullptr);
+        markers.push_back({p + offset, fill});
     }
+    Squares(markers, 4, outlineColour);
+
     SELECTION_NEIGHBOURS previous, selected, next;
     if (!form.IsCurved() || form.HandlesOff() || !form.GetSelectionNeighbours(previous, selected, next))
         return;
@@ -150,6 +167,7 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
                    {next.index, false, next.index >= 0},
                    {selected.index, false, selected.hasPrevious},
                    {selected.index, true, selected.hasNext}};
+    markers.clear();
     for (const auto& handle : handles) {
         if (!handle.shown)
             continue;
@@ -161,12 +179,9 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
              editable ? kHandleLine : form.GetOutlineColor());
         form.ExtendViewBounds2(r.left, r.top);
         form.ExtendViewBounds2(r.right, r.bottom);
-        Square(tip + offset, 3,
-               !editable ? form.GetOutlineColor()
-               : lit     ? kHighlight
-                         : kHandle,
-               outlineColour, nullptr);
+        markers.push_back({tip + offset, !editable ? form.GetOutlineColor() : lit ? kHighlight : kHandle});
     }
+    Squares(markers, 3, outlineColour);
 }
 
 void FormBatch::AddPivotMarker(VECTOR2 offset, CForm& form, Gpu::Argb colour)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Zuverida {
@@ -63,7 +64,12 @@ public:
 
 private:
     void Line(VECTOR2 a, VECTOR2 b, Gpu::Argb colour);
-    void Square(VECTOR2 centre, float half, Gpu::Argb fill, Gpu::Argb outline, CForm* bounds);
+    struct Marker {
+        VECTOR2 centre;
+        Gpu::Argb colour;
+    };
+    /// Squares of `half` times two pixels, each filled in its colour and outlined in `outline`.
+    void Squares(std::span<const Marker> markers, float half, Gpu::Argb outline);
     void Close(Gpu::Primitive primitive, std::size_t first);
     bool IsHighlighted(const CForm& form, FormHitKind kind) const;
 
