@@ -6,6 +6,10 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 namespace Zuverida {
 
 void FormBatch::Clear()
@@ -13,30 +17,61 @@ void FormBatch::Clear()
     vertices.clear();
     commands.clear();
     fills.clear();
+    // The areas of the last frame stay at hand for the next, which mostly draws the same.
+    areasBefore = std::exchange(areas, {});
 }
 
-void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+std::shared_ptr<Gpu::Texture> FormBatch::PaintArea(CForm& form, Gpu::Argb colour)
 {
-    if (!form.IsFillable())
-        return;
+    Area wanted{.colour = colour};
+    for (const CContour& contour : form.Contours()) {
+        for (const CPset& point : contour.points)
+            for (const VECTOR2& vertex : point.vertices)
+                wanted.outline.push_back(point.position + vertex);
+        // Where one contour ends and the next begins.
+        wanted.outline.push_back({std::numeric_limits<float>::max(), 0});
+    }
+    for (std::vector<Area>* list : {&areas, &areasBefore}) {
+        const auto same = std::ranges::find_if(
+            *list, [&](const Area& area) { return area.colour == wanted.colour && area.outline == wanted.outline; });
+        if (same == list->end())
+            continue;
+        if (list != &areas)
+            areas.push_back(*same);
+        return same->picture;
+    }
+
     CPainterForm painter(form);
     painter.Rasterize();
     if (painter.GetWidth() == 0)
-        return;
+        return nullptr;
     QImage picture(painter.GetWidth(), painter.GetHeight(), QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x)
             row[x] = painter.GetCoverage(x, y) > 0 ? colour : 0;
     }
+    wanted.picture = std::make_shared<Gpu::Texture>(std::move(picture));
+    areas.push_back(wanted);
+    return wanted.picture;
+}
+
+void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+{
+    if (!form.IsFillable())
+        return;
+    // A form's area is painted again only when its outline changes.
+    std::shared_ptr<Gpu::Texture> picture = PaintArea(form, colour);
+    if (!picture)
+        return;
     // Cell (x, y) is the model unit at the bounds' top-left corner plus (x, y).
     const FRECT b = form.GetBounds();
-    const float right = b.left + static_cast<float>(picture.width());
-    const float bottom = b.top + static_cast<float>(picture.height());
+    const float right = b.left + static_cast<float>(picture->GetSize().width());
+    const float bottom = b.top + static_cast<float>(picture->GetSize().height());
     const VECTOR2 corners[] = {{b.left, b.top}, {right, b.top}, {right, bottom}, {b.left, bottom}};
     const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Fill& fill = fills.emplace_back();
-    fill.picture = std::make_shared<Gpu::Texture>(std::move(picture));
+    fill.picture = std::move(picture);
     for (int i = 0; i < 4; ++i) {
         const VECTOR2 p = form.ToView(corners[i]) + offset;
         fill.corners[i] = {{p.x, p.y, 0}, 0xFFFFFFFF, uv[i]};

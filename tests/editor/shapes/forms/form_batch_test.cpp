@@ -1,6 +1,7 @@
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/vector_editor.h"
 #include "form_support.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,32 @@ TEST(FormBatch, PointMarkersAreDrawnInAFewRunsAndAllInTheFormsOwnColourWhenItCan
     ASSERT_FALSE(locked.GetVertices().empty());
     for (const Gpu::Vertex& vertex : locked.GetVertices())
         ASSERT_EQ(vertex.colour, form.GetOutlineColor()) << "outlines included";
+}
+
+TEST(FormBatch, AFormsAreaIsPaintedAgainOnlyWhenItsOutlineChanges)
+{
+    CVectorEditor editor;
+    CForm& form = editor.InsertForm(std::make_unique<CForm>(MakeRectangle(0, 0, 60, 40)));
+    FormBatch batch(editor);
+    const auto painted = [&] {
+        batch.Clear();
+        form.Draw(0, 0);
+        batch.AddFormFill({}, form, 0x80FF0000);
+        return batch.GetFills().size() == 1 ? batch.GetFills().front().picture : nullptr;
+    };
+    const std::shared_ptr<Gpu::Texture> first = painted();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetSize(), QSize(62, 42));
+    EXPECT_EQ(painted(), first) << "from frame to frame";
+    EXPECT_EQ(painted(), first);
+
+    form.GetPoint(2)->position = {100, 40};
+    form.UpdateContours();
+    const std::shared_ptr<Gpu::Texture> moved = painted();
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved->GetSize(), QSize(102, 42)) << "the new outline";
+    EXPECT_EQ(painted(), moved);
 }
 
 }  // namespace
