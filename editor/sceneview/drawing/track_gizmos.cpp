@@ -16,12 +16,40 @@ constexpr int kCircleSegments = 48;
 constexpr int kFaceLines = 4;
 constexpr float kAnchorHalf = 13;
 
+/// Where a gizmo's own axes lie in the scene.
 struct Placement {
     VECTOR3 position;
-    QUATERNION rotation;
+    VECTOR3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
 
-    VECTOR3 operator()(const VECTOR3& local) const { return position + TransformByQuaternion(rotation, local); }
+    Placement(const VECTOR3& at, const QUATERNION& rotation)
+        : position(at), x(TransformByQuaternion(rotation, {1, 0, 0})), y(TransformByQuaternion(rotation, {0, 1, 0})),
+          z(TransformByQuaternion(rotation, {0, 0, 1}))
+    {
+    }
+    Placement(const VECTOR3& at, const VECTOR3& xAxis, const VECTOR3& yAxis, const VECTOR3& zAxis)
+        : position(at), x(xAxis), y(yAxis), z(zAxis)
+    {
+    }
+
+    VECTOR3 operator()(const VECTOR3& local) const { return position + x * local.x + y * local.y + z * local.z; }
 };
+
+/// A camera looks from its position at its anchor, turned about that line by its angle, as the engine aims it: its
+/// line of sight is its z axis and its up the y axis. Without a line to look along it keeps the view's axes.
+Placement AimCamera(const TRACK_STATE& state)
+{
+    const VECTOR3 position = state.position.ToVector3();
+    const VECTOR3 sight = (state.anchor - state.position).ToVector3().Normalized();
+    if (sight.Length() == 0)
+        return {position, QUATERNION{}};
+    const VECTOR3 up =
+        TransformByQuaternion(QuaternionFromAxisAngle(sight, static_cast<float>(state.angle)), {0, 1, 0});
+    VECTOR3 x = Cross(up, sight).Normalized();
+    if (x.Length() == 0)
+        // Looking straight up or down, where the engine's up vector runs along the line of sight.
+        x = Cross({0, 0, 1}, sight).Normalized();
+    return {position, x, Cross(sight, x), sight};
+}
 
 void AddLoop(LineList& lines, const Placement& place, const std::vector<VECTOR3>& points, Gpu::Argb colour)
 {
@@ -133,7 +161,7 @@ void AddCamera(LineList& lines, const Placement& place)
 
 void AddAnchorMark(LineList& lines, const VECTOR3& anchor)
 {
-    const Placement place{anchor, {}};
+    const Placement place{anchor, QUATERNION{}};
     constexpr float h = kAnchorHalf;
     for (const VECTOR3& corner : {VECTOR3{h, h, h}, VECTOR3{-h, h, h}, VECTOR3{h, -h, h}, VECTOR3{h, h, -h}})
         lines.Add(place(corner), place(-corner), kAnchorMarkColour);
@@ -159,7 +187,7 @@ void AddTrackGizmos(LineList& lines, CTimeline& timeline)
         else if (type == TrackType::Wind)
             AddWind(lines, *track, place);
         else {
-            AddCamera(lines, place);
+            AddCamera(lines, AimCamera(state));
             AddAnchorMark(lines, state.anchor.ToVector3());
         }
     }

@@ -6,6 +6,10 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 namespace Zuverida {
 
 void FormBatch::Clear()
@@ -13,30 +17,61 @@ void FormBatch::Clear()
     vertices.clear();
     commands.clear();
     fills.clear();
+    // The areas of the last frame stay at hand for the next, which mostly draws the same.
+    areasBefore = std::exchange(areas, {});
 }
 
-void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+std::shared_ptr<Gpu::Texture> FormBatch::PaintArea(CForm& form, Gpu::Argb colour)
 {
-    if (!form.IsFillable())
-        return;
+    Area wanted{.colour = colour};
+    for (const CContour& contour : form.Contours()) {
+        for (const CPset& point : contour.points)
+            for (const VECTOR2& vertex : point.vertices)
+                wanted.outline.push_back(point.position + vertex);
+        // Where one contour ends and the next begins.
+        wanted.outline.push_back({std::numeric_limits<float>::max(), 0});
+    }
+    for (std::vector<Area>* list : {&areas, &areasBefore}) {
+        const auto same = std::ranges::find_if(
+            *list, [&](const Area& area) { return area.colour == wanted.colour && area.outline == wanted.outline; });
+        if (same == list->end())
+            continue;
+        if (list != &areas)
+            areas.push_back(*same);
+        return same->picture;
+    }
+
     CPainterForm painter(form);
     painter.Rasterize();
     if (painter.GetWidth() == 0)
-        return;
+        return nullptr;
     QImage picture(painter.GetWidth(), painter.GetHeight(), QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x)
             row[x] = painter.GetCoverage(x, y) > 0 ? colour : 0;
     }
+    wanted.picture = std::make_shared<Gpu::Texture>(std::move(picture));
+    areas.push_back(wanted);
+    return wanted.picture;
+}
+
+void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+{
+    if (!form.IsFillable())
+        return;
+    // A form's area is painted again only when its outline changes.
+    std::shared_ptr<Gpu::Texture> picture = PaintArea(form, colour);
+    if (!picture)
+        return;
     // Cell (x, y) is the model unit at the bounds' top-left corner plus (x, y).
     const FRECT b = form.GetBounds();
-    const float right = b.left + static_cast<float>(picture.width());
-    const float bottom = b.top + static_cast<float>(picture.height());
+    const float right = b.left + static_cast<float>(picture->GetSize().width());
+    const float bottom = b.top + static_cast<float>(picture->GetSize().height());
     const VECTOR2 corners[] = {{b.left, b.top}, {right, b.top}, {right, bottom}, {b.left, bottom}};
     const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Fill& fill = fills.emplace_back();
-    fill.picture = std::make_shared<Gpu::Texture>(std::move(picture));
+    fill.picture = std::move(picture);
     for (int i = 0; i < 4; ++i) {
         const VECTOR2 p = form.ToView(corners[i]) + offset;
         fill.corners[i] = {{p.x, p.y, 0}, 0xFFFFFFFF, uv[i]};
@@ -76,20 +111,31 @@ void FormBatch::Line(VECTOR2 a, VECTOR2 b, Gpu::Argb colour)
     Close(Gpu::Primitive::Lines, first);
 }
 
-void FormBatch::Square(VECTOR2 c, float half, Gpu::Argb fill, Gpu::Argb outline, CForm* bounds)
+namespace {
+
+std::array<VECTOR2, 4> SquareCorners(VECTOR2 c, float half)
 {
-    const VECTOR2 corners[] = {
-        {c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}};
+    return {{{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}}};
+}
+
+}  // namespace
+
+void FormBatch::Squares(std::span<const Marker> markers, float half, Gpu::Argb outline)
+{
+    // All the squares, then all their outlines: two draws however many there are.
     const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const std::size_t first = vertices.size();
-    for (const int i : {0, 1, 2, 0, 2, 3})
-        vertices.push_back({{corners[i].x, corners[i].y, 0}, fill, uv[i]});
+    for (const Marker& marker : markers) {
+        const std::array<VECTOR2, 4> corners = SquareCorners(marker.centre, half);
+        for (const int i : {0, 1, 2, 0, 2, 3})
+            vertices.push_back({{corners[i].x, corners[i].y, 0}, marker.colour, uv[i]});
+    }
     Close(Gpu::Primitive::Triangles, first);
-    for (int i = 0; i < 4; ++i)
-        Line(corners[i], corners[(i + 1) % 4], outline);
-    if (bounds)
-        for (const VECTOR2& corner : corners)
-            bounds->ExtendViewBounds2(corner.x, corner.y);
+    for (const Marker& marker : markers) {
+        const std::array<VECTOR2, 4> corners = SquareCorners(marker.centre, half);
+        for (int i = 0; i < 4; ++i)
+            Line(corners[i], corners[(i + 1) % 4], outline);
+    }
 }
 
 bool FormBatch::IsHighlighted(const CForm& form, FormHitKind kind) const
@@ -126,8 +172,12 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
 {
     if (!form.IsSelected())
         return;
+    // A form that cannot be edited shows all of its markers in its own colour.
     const bool editable = form.Editable();
+    if (!editable)
+        outlineColour = form.GetOutlineColor();
     const FORM_HIT& highlight = editor.GetHighlight();
+    std::vector<Marker> markers;
     for (int i = 0; i < form.GetPointCount(); ++i) {
         const VECTOR2 p = form.GetPointPosition(i);
         Gpu::Argb fill = form.GetPoint(i)->selected ? selectedColour : colour;
@@ -137,8 +187,10 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
             fill = form.GetOutlineColor();
         form.ExtendViewBounds2(p.x - 4, p.y - 4);
         form.ExtendViewBounds2(p.x + 4, p.y + 4);
-        Square(p + offset, 4, fill, outlineColour, nullptr);
+        markers.push_back({p + offset, fill});
     }
+    Squares(markers, 4, outlineColour);
+
     SELECTION_NEIGHBOURS previous, selected, next;
     if (!form.IsCurved() || form.HandlesOff() || !form.GetSelectionNeighbours(previous, selected, next))
         return;
@@ -150,6 +202,7 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
                    {next.index, false, next.index >= 0},
                    {selected.index, false, selected.hasPrevious},
                    {selected.index, true, selected.hasNext}};
+    markers.clear();
     for (const auto& handle : handles) {
         if (!handle.shown)
             continue;
@@ -161,12 +214,9 @@ void FormBatch::AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, G
              editable ? kHandleLine : form.GetOutlineColor());
         form.ExtendViewBounds2(r.left, r.top);
         form.ExtendViewBounds2(r.right, r.bottom);
-        Square(tip + offset, 3,
-               !editable ? form.GetOutlineColor()
-               : lit     ? kHighlight
-                         : kHandle,
-               outlineColour, nullptr);
+        markers.push_back({tip + offset, !editable ? form.GetOutlineColor() : lit ? kHighlight : kHandle});
     }
+    Squares(markers, 3, outlineColour);
 }
 
 void FormBatch::AddPivotMarker(VECTOR2 offset, CForm& form, Gpu::Argb colour)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Zuverida {
@@ -63,14 +64,30 @@ public:
 
 private:
     void Line(VECTOR2 a, VECTOR2 b, Gpu::Argb colour);
-    void Square(VECTOR2 centre, float half, Gpu::Argb fill, Gpu::Argb outline, CForm* bounds);
+    struct Marker {
+        VECTOR2 centre;
+        Gpu::Argb colour;
+    };
+    /// Squares of `half` times two pixels, each filled in its colour and outlined in `outline`.
+    void Squares(std::span<const Marker> markers, float half, Gpu::Argb outline);
     void Close(Gpu::Primitive primitive, std::size_t first);
     bool IsHighlighted(const CForm& form, FormHitKind kind) const;
+    /// The area of a form as a picture, or none when it has no area.
+    std::shared_ptr<Gpu::Texture> PaintArea(CForm& form, Gpu::Argb colour);
+
+    /// A painted area, known by the curve points of its contours.
+    struct Area {
+        std::vector<VECTOR2> outline;
+        Gpu::Argb colour = 0;
+        std::shared_ptr<Gpu::Texture> picture;
+    };
 
     const CVectorEditor& editor;
     std::vector<Gpu::Vertex> vertices;
     std::vector<Command> commands;
     std::vector<Fill> fills;
+    /// Those painted since the batch was last cleared, and those of the time before.
+    std::vector<Area> areas, areasBefore;
 };
 
 }  // namespace Zuverida

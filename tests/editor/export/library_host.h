@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/pictures/image_file.h"
 
 #include <QProcess>
@@ -28,6 +29,7 @@ struct HostRun {
     struct Vertex {
         int page = -1;
         float u = 0, v = 0;
+        VECTOR3 position;
     };
 
     int atlases = 0;
@@ -64,7 +66,8 @@ inline HostRun RunLibraryHost(const std::string& effect, const std::string& emit
             fields >> particle.x >> particle.y >> particle.z >> particle.size >> std::hex >> particle.colour;
         } else if (kind == "vertex") {
             HostRun::Vertex& vertex = run.vertices.emplace_back();
-            fields >> vertex.page >> vertex.u >> vertex.v;
+            fields >> vertex.page >> vertex.u >> vertex.v >> vertex.position.x >> vertex.position.y >>
+                vertex.position.z;
         }
     }
     return run;

@@ -11,6 +11,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/strips/strip_quads.h"
 #include "tests/editor/export/library_host.h"
 #include "tests/editor/tree/tree_window.h"
 
@@ -258,6 +259,117 @@ TEST_F(WholeRoad, AParticleTypeFollowsThePathThatTheSceneShowsInTheEditorAndInTh
         farthestInGame = std::max(farthestInGame, particle.x);
     }
     EXPECT_NEAR(farthestInGame, farthest, 5);
+}
+
+/// The middle line of each beam of a type, from the particle to the head, relative to the particle. A beam is a strip
+/// of `quadsPerBeam` quads in a row; a quad's corners 0 and 1 lie across its far end, 3 and 2 across its near end.
+std::vector<std::vector<VECTOR3>> BeamLinesOf(std::span<const std::array<VECTOR3, 4>> quads, std::size_t quadsPerBeam)
+{
+    std::vector<std::vector<VECTOR3>> beams;
+    for (std::size_t first = 0; first + quadsPerBeam <= quads.size(); first += quadsPerBeam) {
+        const VECTOR3 tail = (quads[first][2] + quads[first][3]) / 2;
+        std::vector<VECTOR3>& line = beams.emplace_back(1, VECTOR3{});
+        for (std::size_t quad = first; quad < first + quadsPerBeam; ++quad) {
+            EXPECT_LT(((quads[quad][2] + quads[quad][3]) / 2 - tail).Distance(line.back()), 1e-2f) << "quads in a row";
+            line.push_back((quads[quad][0] + quads[quad][1]) / 2 - tail);
+        }
+    }
+    return beams;
+}
+
+/// How far `p` lies from a line of points.
+float DistanceToLine(const std::vector<VECTOR3>& line, const VECTOR3& p)
+{
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const VECTOR3 ab = line[i + 1] - line[i];
+        const float along = std::clamp(Dot(p - line[i], ab) / std::max(Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        nearest = std::min(nearest, (line[i] + ab * along - p).Length());
+    }
+    return nearest;
+}
+
+TEST_F(WholeRoad, ABeamRunsThroughItsPathAsEditedInTheSceneInTheEditorAndInTheGame)
+{
+    Press(Qt::Key_N, Qt::ControlModifier);
+    Press(Qt::Key_F6);
+    Press(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(document.GetSelectedParticles());
+    Scene().GetPreview().SetPlaying(false);
+    OpenTab("Additional type page");
+    auto* kinds = Find<QComboBox>(Properties(), 1462);
+    ASSERT_TRUE(kinds);
+    QTest::keyClick(kinds, Qt::Key_Down);
+    QTest::keyClick(kinds, Qt::Key_Down);
+    ASSERT_EQ(document.GetSelectedParticles()->kind, ParticleKind::Beam);
+    auto* draw = Properties().findChild<QPushButton*>("Path draw");
+    ASSERT_TRUE(draw && draw->isVisible());
+    ClickOn(*draw, draw->rect().center());
+    ASSERT_TRUE(document.GetSelectedParticles()->pathKeys);
+    ASSERT_EQ(document.GetSelectedParticles()->pathKeys->GetKeyCount(), 3);
+    // Many short segments, so that the beam keeps close to its curve.
+    Enter(Properties(), 1626, "100");
+    ASSERT_EQ(document.GetSelectedParticles()->beamConfig.pointCount, 100);
+
+    // The middle point, dragged in the scene.
+    Scene().grabFramebuffer();
+    ASSERT_FALSE(Scene().GetForms().GetBatch().LinesOf(SceneForms::kBeamColour).empty()) << "the beam's points";
+    const VECTOR3 before = document.GetSelectedParticles()->pathKeys->GetKey(1).value.ToVector3();
+    const QPointF from = *Scene().GetView().ProjectPoint(before);
+    // Away from the line between the ends, so that the arc bends further.
+    const QPointF away = from - *Scene().GetView().ProjectPoint({100, 0, 0});
+    const QPoint to = (from + away * (50 / std::hypot(away.x(), away.y()))).toPoint();
+    QTest::mousePress(&Scene(), Qt::LeftButton, {}, from.toPoint());
+    QTest::mouseMove(&Scene(), (from.toPoint() + to) / 2);
+    QTest::mouseMove(&Scene(), to);
+    QTest::mouseRelease(&Scene(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    CParticlesLib& type = *document.GetSelectedParticles();
+    const VECTOR3 edited = type.pathKeys->GetKey(1).value.ToVector3();
+    ASSERT_GT(edited.Distance(before), 45) << "the point followed the pointer";
+    EXPECT_EQ(type.pathKeys->GetKey(0).value.ToVector3(), (VECTOR3{})) << "only the pressed point moves";
+
+    // In the editor every particle's beam starts where it stands and runs through the points of its path.
+    ShownScene& scene = Scene().GetPreview().GetScene();
+    scene.Restart();
+    for (int step = 0; step < kSteps; ++step)
+        scene.Step(kStep);
+    CDimension& beams = (*scene.GetActiveEmitter().GetDimensionSystem())[0];
+    std::vector<StripQuad> quads;
+    const int particles = AppendStripQuads(beams, quads);
+    ASSERT_GT(particles, 0);
+    ASSERT_EQ(quads.size(), static_cast<std::size_t>(particles) * 100);
+    std::vector<std::array<VECTOR3, 4>> corners;
+    for (const StripQuad& quad : quads)
+        corners.push_back(quad.corners);
+    const std::vector<std::vector<VECTOR3>> shown = BeamLinesOf(corners, 100);
+    ASSERT_FALSE(shown.empty());
+    const VECTOR3 end = type.pathKeys->GetKey(2).value.ToVector3();
+    for (const std::vector<VECTOR3>& beam : shown) {
+        EXPECT_LT(DistanceToLine(beam, edited), 0.5f) << "through the point as dragged";
+        EXPECT_GT(DistanceToLine(beam, before), 20) << "not where it was drawn first";
+        EXPECT_LT(beam.back().Distance(end), 0.1f) << "to the path's end";
+    }
+
+    user.paths = {Path("game.ptc")};
+    ChooseFromFileMenu(Command::SaveEasy,
+                       [&](QDialog& dialog) { QTest::mouseClick(dialog.findChild<QWidget*>("1"), Qt::LeftButton); });
+    ASSERT_TRUE(user.errors.isEmpty()) << ToUtf8(user.errors.join('\n'));
+    const HostRun run = RunLibraryHost(folder.Path("game.ptc"), "Emitter", kStep, kSteps + 1);
+    ASSERT_EQ(run.particles.size(), static_cast<std::size_t>(particles));
+    ASSERT_EQ(run.vertices.size(), quads.size() * 6) << "a hundred quads a beam";
+    // Of each quad's six corners, the host's indices name its four as 0, 1, 3 and 3, 1, 2.
+    std::vector<std::array<VECTOR3, 4>> gameQuads;
+    for (std::size_t first = 0; first + 6 <= run.vertices.size(); first += 6) {
+        const auto at = [&](std::size_t i) { return run.vertices[first + i].position; };
+        gameQuads.push_back({at(0), at(1), at(5), at(2)});
+    }
+    const std::vector<std::vector<VECTOR3>> played = BeamLinesOf(gameQuads, 100);
+    for (const std::vector<VECTOR3>& beam : played) {
+        ASSERT_EQ(beam.size(), shown.front().size());
+        for (std::size_t i = 0; i < beam.size(); ++i)
+            ASSERT_LT(beam[i].Distance(shown.front()[i]), 0.05f) << i << ": the game's beam is the editor's";
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "editor/sceneview/drawing/track_gizmos.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/runtime/contexts/running_camera.h"
 #include "engine/runtime/physics/physics_object.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
@@ -6,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ranges>
 
 namespace Zuverida {
 namespace {
@@ -102,7 +106,8 @@ TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
     EXPECT_NEAR(Reach(box, {}, {0, 0, 1}), 10, 1e-3);
     const std::vector<VECTOR3> body = PointsOf(lines, kCameraBodyColour);
     ASSERT_FALSE(body.empty());
-    EXPECT_NEAR(Reach(body, {-200, 0, 0}, {1, 0, 0}), 20, 1e-3) << "a body 40 wide where the camera is";
+    EXPECT_NEAR(Reach(body, {-200, 0, 0}, {0, 0, 1}), 20, 1e-3)
+        << "a body 40 wide where the camera is, across its look";
     EXPECT_FALSE(PointsOf(lines, kCameraLensColour).empty());
     EXPECT_FALSE(PointsOf(lines, kCameraSightColour).empty());
     EXPECT_EQ(PointsOf(lines, kAnchorMarkColour).size(), 2u * 5) << "five lines through the anchor";
@@ -121,6 +126,48 @@ TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
     LineList none;
     AddTrackGizmos(none, timeline);
     EXPECT_TRUE(none.GetVertices().empty());
+}
+
+TEST_F(TrackGizmosTest, ACameraLooksAtItsAnchorAndIsRolledByItsAngleAsTheEngineAimsIt)
+{
+    CTrackCamera camera(timeline);
+    timeline.AddTrack(camera);
+    // The same keys, played by the engine's camera.
+    const auto item = std::make_shared<CCamera>();
+    for (CPropertyTransform* keys : {&camera.GetTransform(), &item->GetTrack(true).GetTransform()}) {
+        keys->position.value = {-200, 50, 30};
+        keys->anchor.value = {100, -40, 90};
+        keys->rotation.value = {35, 0, 0};
+        // A turn of its own, which a camera does not look by.
+        keys->rotation.SetQuaternion(QuaternionFromAxisAngle({1, 1, 0}, 70));
+    }
+    const CameraState aimed = CDoruvCamera(item).GetState(0);
+    const VECTOR3 at{-200, 50, 30};
+    const VECTOR3 sight = aimed.direction.Normalized();
+
+    LineList lines;
+    AddTrackGizmos(lines, timeline);
+    const std::vector<VECTOR3> ahead = PointsOf(lines, kCameraSightColour);
+    ASSERT_FALSE(ahead.empty());
+    EXPECT_NEAR(Reach(ahead, at, sight), 40, 1e-2) << "the line of sight ends 40 ahead";
+    for (const VECTOR3& point : ahead)
+        if (Dot(point - at, sight) > 39.9f) {
+            EXPECT_LT((point - at - sight * Dot(point - at, sight)).Length(), 1e-2f) << "on the line to the anchor";
+        }
+    // The body, 40 by 30 by 20, stands upright as the engine's up vector says.
+    const std::vector<VECTOR3> body = PointsOf(lines, kCameraBodyColour);
+    const VECTOR3 up = (aimed.up - sight * Dot(aimed.up, sight)).Normalized();
+    EXPECT_NEAR(Reach(body, at, up), 15, 1e-2);
+    EXPECT_NEAR(Reach(body, at, Cross(up, sight)), 20, 1e-2);
+    EXPECT_NEAR(Reach(body, at, sight), 10, 1e-2);
+
+    // A camera on its anchor has no line to look along and keeps the axes of the view.
+    camera.GetTransform().anchor.value = {-200, 50, 30};
+    LineList still;
+    AddTrackGizmos(still, timeline);
+    EXPECT_NEAR(Reach(PointsOf(still, kCameraSightColour), at, {0, 0, 1}), 40, 1e-3);
+    for (const VECTOR3& point : still.GetVertices() | std::views::transform(&Gpu::Vertex::position))
+        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
 }
 
 }  // namespace

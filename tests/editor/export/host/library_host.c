@@ -1,6 +1,6 @@
 /* A game in plain C, linked to the shared library alone. It plays one emitter of an exported effect and prints, one
- * record a line, what a renderer would need: the atlas pages it finds beside the effect file, the particles and the
- * texture coordinates of their quads.
+ * record a line, what a renderer would need: the atlas pages it finds beside the effect file, the particles, and the
+ * texture coordinates and positions of their quads' corners.
  *
  *     library_host EFFECT_FILE EMITTER MILLISECONDS STEPS */
 #include <doruv/doruv3d.h>
@@ -51,6 +51,8 @@ static void PrintQuads(int emitter)
     enum { MOST_ARRAYS = 8 };
     void* memory[MOST_ARRAYS] = {0};
     float* uv = NULL;
+    float* positions = NULL;
+    int dimensions = 0;
     unsigned* indices = NULL;
 
     DORUV_RENDERING rendering;
@@ -66,6 +68,10 @@ static void PrintQuads(int emitter)
             uv = memory[array];
         else if (info.kind == DORUV_ARRAY_INDEX)
             indices = memory[array];
+        else if (info.kind == DORUV_ARRAY_POSITION) {
+            positions = memory[array];
+            dimensions = info.elementSize / (int)sizeof(float);
+        }
     }
     Doruv_FillRenderArrays(frame);
 
@@ -76,8 +82,11 @@ static void PrintQuads(int emitter)
         while (Doruv_GetNextRenderState(frame, &state) == DORUV_SUCCESS)
             if (state.kind == DORUV_RENDER_STATE_TEXTURE && state.stage == 0)
                 page = state.value;
-        for (int index = batch.first; uv && indices && index < batch.first + batch.count; ++index)
-            printf("vertex %d %g %g\n", page, uv[2 * indices[index]], uv[2 * indices[index] + 1]);
+        for (int index = batch.first; uv && indices && index < batch.first + batch.count; ++index) {
+            const float* at = positions ? positions + dimensions * indices[index] : NULL;
+            printf("vertex %d %g %g %g %g %g\n", page, uv[2 * indices[index]], uv[2 * indices[index] + 1],
+                   at ? at[0] : 0, at ? at[1] : 0, at && dimensions > 2 ? at[2] : 0);
+        }
     }
     for (int array = 0; array < rendering.arrays; ++array)
         free(memory[array]);
