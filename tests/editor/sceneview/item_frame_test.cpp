@@ -27,10 +27,10 @@ protected:
         Repaint();
     }
 
-    void ShowEmitter()
+    void ShowEmitter(bool is3d = false)
     {
         GetEditorOptions().showPosition = true;
-        item = &AddSquare(document.GetRootFolder(), 0xFFFF0000);
+        item = &AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d);
         document.Select({item});
         ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
         scene.GetPreview().SetPlaying(false);
@@ -181,6 +181,39 @@ TEST_F(ItemFrameTest, AnEmitterIsResizedByItsSquareAndTurnedByItsOneRing)
     Drag(grip, centre + QPoint(0, 45));
     EXPECT_NEAR(std::abs(Track().state.angle), 90, 2);
     ExpectOneUndoStep();
+}
+
+TEST_F(ItemFrameTest, InSpaceATextIsMovedByItsManipulatorAndAnEmitterByItsMarkersAlone)
+{
+    ShowText(true);
+    ASSERT_TRUE(scene.GetView().is3d);
+    int count = 0;
+    const CFormEmitter* manipulator = OwnFrame(&count);
+    ASSERT_NE(manipulator, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(scene.GetManipulator().GetLiner().HasItems()) << "a text has no marker's manipulator";
+    const VECTOR3 before = Position();
+    // Along the x axis, from its middle.
+    const LINE_ITEM* axis = nullptr;
+    for (const LINE_ITEM& line : manipulator->GetManipulator().GetItems())
+        if (line.id == kAxisX && !axis)
+            axis = &line;
+    ASSERT_NE(axis, nullptr);
+    const VECTOR2 middle = (axis->p0 + axis->p1) / 2, way = axis->p1 - axis->p0;
+    const QPoint grip = QPointF(middle.x + scene.GetView().centre.x(), middle.y + scene.GetView().centre.y()).toPoint();
+    const QPointF along = QPointF(way.x, way.y) / std::hypot(way.x, way.y);
+    Drag(grip, grip + (along * 30).toPoint());
+    EXPECT_GT(Position().x, before.x + 1);
+    EXPECT_NEAR(Position().y, before.y, 0.01);
+    ExpectOneUndoStep();
+    EXPECT_EQ(Position(), before);
+
+    // An emitter's manipulator is that at its marker, and its track gets no second one.
+    ShowEmitter(true);
+    ASSERT_TRUE(scene.GetView().is3d);
+    OwnFrame(&count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(HasItem(scene.GetManipulator().GetLiner(), kAxisX));
 }
 
 }  // namespace
