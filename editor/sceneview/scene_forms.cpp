@@ -99,8 +99,10 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
                 wanted.push_back({.keys = path, .track = track, .motionPath = true});
     // The shown item's own track is framed by its square, which moves, resizes and turns it; in space it is its
     // manipulator. An emitter has the manipulator at its marker, which turns it on the screen and moves and turns it in
-    // space: its square only resizes and moves it, and only in flat scenes.
-    if (CTrack& own = owner->GetTrack(view.is3d); own.enabled && (owner->IsGraphics() || !view.is3d))
+    // space: its square only resizes and moves it, and only in flat scenes. A scene with nothing to play, such as a
+    // folder's, frames nothing, as it shows no marker.
+    if (CTrack& own = owner->GetTrack(view.is3d);
+        own.enabled && (owner->IsGraphics() || (scene.IsPlayable() && !view.is3d)))
         wanted.push_back({.track = &own, .ownFrame = true});
     // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
