@@ -97,6 +97,13 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
                 track->enabled && !track->locked && path && path->GetKeyCount() >= 2 &&
                 std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
                 wanted.push_back({.keys = path, .track = track, .motionPath = true});
+    // The shown item's own track is framed by its square, which moves, resizes and turns it; in space it is its
+    // manipulator. An emitter has the manipulator at its marker, which turns it on the screen and moves and turns it in
+    // space: its square only resizes and moves it, and only in flat scenes. A scene with nothing to play, such as a
+    // folder's, frames nothing, as it shows no marker.
+    if (CTrack& own = owner->GetTrack(view.is3d);
+        own.enabled && (owner->IsGraphics() || (scene.IsPlayable() && !view.is3d)))
+        wanted.push_back({.track = &own, .ownFrame = true});
     // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
         timeline && !view.is3d && timeline->ownViewport)
@@ -118,7 +125,7 @@ void SceneForms::Sync(const SceneView& view)
     const std::vector<Shown> wanted = Wanted(view);
     const auto same = [](const Shown& a, const Shown& b) {
         return a.keys == b.keys && a.track == b.track && a.mask == b.mask && a.particlePath == b.particlePath &&
-               a.beam == b.beam && a.motionPath == b.motionPath && a.viewport == b.viewport;
+               a.beam == b.beam && a.motionPath == b.motionPath && a.viewport == b.viewport && a.ownFrame == b.ownFrame;
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
@@ -135,7 +142,11 @@ void SceneForms::Sync(const SceneView& view)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
-            else if (item.track && (HasEmitterForm(*item.track) || (view.is3d && HasManipulatorInSpace(*item.track))))
+            else if (item.ownFrame) {
+                auto frame = std::make_unique<CFormEmitter>(*item.track, view.is3d);
+                frame->SetTurnsOnScreen(owner->IsGraphics());
+                editor.InsertForm(std::move(frame));
+            } else if (item.track && (HasEmitterForm(*item.track) || (view.is3d && HasManipulatorInSpace(*item.track))))
                 editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
             else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
@@ -168,7 +179,7 @@ void SceneForms::Sync(const SceneView& view)
     batch.Clear();
     // The layers' pictures lie under everything else, their masks' areas included.
     for (int i = 0; i < editor.GetFormCount(); ++i)
-        if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath) {
+        if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath && !shown[i].ownFrame) {
             std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
@@ -295,7 +306,16 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
         return false;
     Sync(SceneView(preview.GetScene(), size));
-    if (editor.HitAt(at.x, at.y).kind == FormHitKind::None) {
+    const FORM_HIT hit = editor.HitAt(at.x, at.y);
+    // Inside its square an emitter is moved by its marker, as a whole; the press selects the square, whose corners
+    // then resize it.
+    if (hit.kind == FormHitKind::Inside && hit.form >= 0 && shown[hit.form].ownFrame &&
+        !preview.GetScene().GetOwner()->IsGraphics()) {
+        editor.DeselectAll();
+        editor.GetForm(hit.form).SetSelected(true);
+        return false;
+    }
+    if (hit.kind == FormHitKind::None) {
         // A plain press on nothing deselects, as the track window shows; the press itself is the window's.
         if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
             editor.DeselectAll();

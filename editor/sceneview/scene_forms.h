@@ -78,6 +78,8 @@ private:
         bool motionPath = false;
         /// The viewport of this timeline.
         CTimeline* viewport = nullptr;
+        /// With a track: it is the shown item's own, framed by its square.
+        bool ownFrame = false;
 
         bool operator==(const Shown&) const = default;
     };

@@ -64,7 +64,7 @@ void CFormEmitter::Draw(int dx, int dy)
             item.p1 = centre + VECTOR2{std::cos(b), std::sin(b)} * r;
         }
         // A selected square that may turn has the ring in the screen's plane, with a pointer at its direction.
-        if (IsSelected() && Rotatable() && !IsLocked()) {
+        if (turnsOnScreen && IsSelected() && Rotatable() && !IsLocked()) {
             const bool turning = activeItem == kScreenRing;
             // It grows and shrinks with the square that it turns.
             liner.BuildScreenRing(centre, turning ? liner.GetRotationValue() : static_cast<float>(-data.angle), turning,

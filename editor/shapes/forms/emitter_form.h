@@ -29,12 +29,16 @@ public:
     std::optional<int> DragManipulator(int id, VECTOR2 pixels) override;
     void EndManipulatorDrag() override;
 
+    /// Off where another manipulator turns the track on the screen: the square then has no ring of its own.
+    void SetTurnsOnScreen(bool turns) { turnsOnScreen = turns; }
+
     /// The centre circle and, in space, the axes and rings, in view units, as last drawn.
     const CLiner& GetManipulator() const { return liner; }
 
 private:
     CLiner liner;
     int activeItem = 0;
+    bool turnsOnScreen = true;
     /// Where the last hit of the manipulator was: where a drag of it starts.
     VECTOR2 hitPoint;
     VECTOR3 startPosition;

@@ -2,6 +2,7 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/drawing/track_previews.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/timeline/label_colours.h"
 #include "editor/widgets/valuer.h"
@@ -322,7 +323,8 @@ TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
     QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
     Repaint();
     EXPECT_EQ(KeyAt(1), before);
-    EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 1) << "a path leaves no loose copy behind";
+    EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 2)
+        << "a path and the item's own square leave no loose copy behind";
 }
 
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
@@ -441,8 +443,10 @@ TEST_F(SceneLayerTest, ALockedLayerKeepsItsFrameButNeitherMovesNorShowsItsMasksA
     Repaint();
     // The layer's frame, after the shown item's path, is left, and it is locked.
     CVectorEditor& editor = scene.GetForms().GetEditor();
-    ASSERT_GT(editor.GetFormCount(), 0);
-    EXPECT_TRUE(editor.GetForm(editor.GetFormCount() - 1).IsLocked());
+    ASSERT_GT(editor.GetFormCount(), 1);
+    const auto& frame = dynamic_cast<const CFormRectangleTrack&>(editor.GetForm(editor.GetFormCount() - 2));
+    EXPECT_EQ(&frame.GetTrack(), &text);
+    EXPECT_TRUE(frame.IsLocked());
     EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
     SlowDrag(Centre() + QPoint(30, 20), {40, 30});
     EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
