@@ -383,10 +383,28 @@ TEST_F(Pages, ABeamShowsThePointsThatItRunsThroughUnderItsPath)
     };
     const auto near = [](VECTOR2 a, VECTOR2 b) { return (a - b).Length() < 1.5f; };
     // From the path's end back to its start, in as many straight pieces as the type has segments.
+    // The beam's points are the chain of red lines that starts at the path's end; the handles of the item's own frame
+    // are red too, and no part of it.
+    const auto beamLines = [&] {
+        const auto pathLines = lines(SceneForms::kParticlePathColour);
+        std::vector<std::pair<VECTOR2, VECTOR2>> chain;
+        if (pathLines.empty())
+            return chain;
+        auto red = lines(SceneForms::kBeamColour);
+        for (VECTOR2 at = pathLines.back().second;;) {
+            const auto next = std::ranges::find_if(red, [&](const auto& line) { return near(line.first, at); });
+            if (next == red.end())
+                break;
+            at = next->second;
+            chain.push_back(*next);
+            red.erase(next);
+        }
+        return chain;
+    };
     auto path = lines(SceneForms::kParticlePathColour);
-    auto beam = lines(SceneForms::kBeamColour);
-    ASSERT_EQ(beam.size(), 5u);
     ASSERT_FALSE(path.empty());
+    auto beam = beamLines();
+    ASSERT_EQ(beam.size(), 5u);
     EXPECT_TRUE(near(beam.front().first, path.back().second));
     EXPECT_TRUE(near(beam.back().second, path.front().first));
     const auto onPath = [&](VECTOR2 p) {
@@ -403,7 +421,7 @@ TEST_F(Pages, ABeamShowsThePointsThatItRunsThroughUnderItsPath)
 
     Enter(1626, "3");
     ASSERT_EQ(Type().beamConfig.pointCount, 3);
-    beam = lines(SceneForms::kBeamColour);
+    beam = beamLines();
     ASSERT_EQ(beam.size(), 3u);
 
     // The path's last point lies over the beam's first, and a drag takes the path's.
@@ -416,7 +434,7 @@ TEST_F(Pages, ABeamShowsThePointsThatItRunsThroughUnderItsPath)
     QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(0, 40));
     QCoreApplication::processEvents();
     EXPECT_NEAR(Type().pathKeys->GetKey(2).value.y - endY, 40 / scene.GetView().zoom, 1.5);
-    beam = lines(SceneForms::kBeamColour);
+    beam = beamLines();
     EXPECT_TRUE(near(beam.front().first, end + VECTOR2{0, 40})) << "the beam follows its path";
     document.Undo();
     EXPECT_FLOAT_EQ(Type().pathKeys->GetKey(2).value.y, endY);
