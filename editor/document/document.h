@@ -92,6 +92,9 @@ public:
     void UpdateViews();
     /// After a value changed that the running effect only takes at its start.
     void RestartAnimation() { Q_EMIT RestartRequested(); }
+    /// After a variable changed that the shaders or the running particle types read: the scenes compose their shaders
+    /// and compile the types' variables again, and draw anew.
+    void RefreshRenderStates() { Q_EMIT RenderStatesOutdated(); }
     /// After the user changed the editor's options.
     void ApplyOptions();
 
@@ -102,6 +105,7 @@ Q_SIGNALS:
     /// Also sent after every change of the selection.
     void ViewsOutdated();
     void RestartRequested();
+    void RenderStatesOutdated();
     /// `New` is about to start an empty document: the panes forget how they showed the last one, and show the new
     /// one as at the first start. `ModelReplaced` follows.
     void StartingAfresh();

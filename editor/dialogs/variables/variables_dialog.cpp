@@ -347,6 +347,7 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
         curveWindow->Refresh();
     });
 
+    composed = list;
     RestoreDialogRect(*this, kStateFile);
     grid->RebuildRows();
     if (list.HasEntry(list.currentIndex))
@@ -549,6 +550,18 @@ void CDialogMeta::ShowEditorFor(int row)
 
 void CDialogMeta::CommitEditor()
 {
+    const int row = grid->GetCurrentRow();
+    if (!isDefaultList && list.HasEntry(row) && list.entries[row].type == MetaType::Float && grid->isUsed &&
+        grid->isUsed(list.entries[row])) {
+        // A shader takes the value in when it is composed, so the scene composes its shaders again after a change.
+        const CMeta& variable = list.entries[row];
+        const auto before = std::ranges::find(composed.entries, variable.name, &CMeta::name);
+        if (before == composed.entries.end() || before->type != MetaType::Float ||
+            before->floatValue != variable.floatValue) {
+            composed = list;
+            document.RefreshRenderStates();
+        }
+    }
     if (!list.HasEntry(editorRow))
         return;
     if (curveWindow->isVisible()) {
@@ -571,8 +584,28 @@ void CDialogMeta::CommitEditor()
 
 void CDialogMeta::RestartPreview()
 {
-    if (!isDefaultList)
-        document.RestartAnimation();
+    if (isDefaultList)
+        return;
+    // The shaders read the variables by name and the running types by their place in the list.
+    composed = list;
+    document.RefreshRenderStates();
+    document.RestartAnimation();
+}
+
+void CDialogMeta::GenerateIcon()
+{
+    CItem2* item = document.GetSelectedObject();
+    if (!iconsBefore && item)
+        iconsBefore = Icons{document.File().icons, item, item->iconIndex};
+    RunMainCommand(Command::GenerateIcon);
+}
+
+void CDialogMeta::PutIconsBack()
+{
+    if (!iconsBefore)
+        return;
+    document.File().icons = iconsBefore->images;
+    iconsBefore->item->iconIndex = iconsBefore->iconIndex;
 }
 
 bool CDialogMeta::RunMainCommand(Command command) const
@@ -608,6 +641,10 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
                 commands.RunIn(command, focus);
                 return true;
             }
+        }
+        if (key.key() == Qt::Key_G) {
+            GenerateIcon();
+            return true;
         }
     }
     switch (key.key()) {
@@ -663,12 +700,18 @@ void CDialogMeta::accept()
     list.currentIndex = grid->GetCurrentRow();
     RestartPreview();
     std::swap(list, backup);
+    // The opener records the icon with the list, from the state before.
+    if (iconsBefore) {
+        generatedIcons = Icons{document.File().icons, iconsBefore->item, iconsBefore->item->iconIndex};
+        PutIconsBack();
+    }
     QDialog::accept();
 }
 
 void CDialogMeta::reject()
 {
     list = backup;
+    PutIconsBack();
     RestartPreview();
     QDialog::reject();
 }
@@ -680,15 +723,27 @@ void RunOn(CParticlesDoc& document, Commands& commands, CMetaList& list, Variabl
            QWidget* parent)
 {
     std::optional<CMetaList> edited;
+    std::optional<CDialogMeta::Icons> icons;
     {
         CDialogMeta dialog(document, commands, list, owner, isDefaultList, parent);
-        if (dialog.exec() == QDialog::Accepted && list != dialog.GetBackup())
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted && list != dialog.GetBackup())
             edited = dialog.GetBackup();
+        if (accepted)
+            icons = dialog.GetGeneratedIcons();
     }
-    if (!edited)
-        return;
-    const UndoScope step(document);
-    list = std::move(*edited);
+    if (edited || icons) {
+        const UndoScope step(document);
+        if (edited)
+            list = std::move(*edited);
+        if (icons) {
+            document.File().icons = std::move(icons->images);
+            icons->item->iconIndex = icons->iconIndex;
+        }
+    }
+    // The running types compiled the variables where the dialog had them.
+    if (!isDefaultList)
+        document.RefreshRenderStates();
 }
 
 }  // namespace

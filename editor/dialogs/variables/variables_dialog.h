@@ -5,6 +5,7 @@
 #include "editor/dialogs/lists/list_grid.h"
 #include "editor/properties/graph_window.h"
 #include "engine/curves/meta.h"
+#include "engine/model/file/tree_icons.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -67,6 +68,13 @@ public:
 
     /// After OK, the edited list; until then the list as it was.
     const CMetaList& GetBackup() const { return backup; }
+    /// After OK, the icons as Generate icon left them; none when it did not run. Until then the document holds them.
+    struct Icons {
+        TreeIcons images;
+        CItem2* item = nullptr;
+        int iconIndex = 0;
+    };
+    const std::optional<Icons>& GetGeneratedIcons() const { return generatedIcons; }
     CGridVariableWnd& GetGrid() const { return *grid; }
     QPlainTextEdit& GetTextBox() const { return *textBox; }
     CParametrWnd& GetCurveWindow() const { return *curveWindow; }
@@ -99,6 +107,9 @@ private:
     /// Runs a command of the main window, as its menu would; false when there is none.
     bool RunMainCommand(Command command) const;
     void RestartPreview();
+    /// Generate icon of the main window, which the dialog keeps as its own edit: Cancel takes the icon back.
+    void GenerateIcon();
+    void PutIconsBack();
     /// Every change of the list first takes what is typed, and forgets which variable was shown.
     void BeforeListChange();
     /// The variable's name over its curves.
@@ -139,6 +150,11 @@ private:
         std::vector<CurveView> views;
     };
     std::optional<Enlarged> enlarged;
+    /// The values of the floats that the scene's shaders were last composed with.
+    CMetaList composed;
+    /// Before the first Generate icon, and after OK what it made.
+    std::optional<Icons> iconsBefore;
+    std::optional<Icons> generatedIcons;
 };
 
 /// The Custom Variables command: the dialog on the variables of the selected folder, emitter or particle type.

@@ -4,6 +4,9 @@
 #include "editor/document/document.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/simulation/dimension.h"
 
 #include <QDeadlineTimer>
 
@@ -20,6 +23,7 @@ ScenePreview::ScenePreview(CParticlesDoc& document) : document(document)
     connect(&document, &CParticlesDoc::ModelReplaced, this, &ScenePreview::HandOverView);
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &ScenePreview::Rebind);
     connect(&document, &CParticlesDoc::RestartRequested, this, &ScenePreview::RestartAnimation);
+    connect(&document, &CParticlesDoc::RenderStatesOutdated, this, &ScenePreview::RefreshRenderStates);
     connect(&document, &CParticlesDoc::StateChanged, this, &ScenePreview::FollowEdits);
     Rebind();
 }
@@ -95,6 +99,22 @@ void ScenePreview::RestartAnimation()
     ended = false;
     scene->Restart();
     SearchForStart();
+    Q_EMIT Changed();
+}
+
+void ScenePreview::RefreshRenderStates()
+{
+    const ShownScene::ItemGuard guard(*scene);
+    CDoruvEmitter& active = scene->GetActiveEmitter();
+    ClearRenderChanges(active);
+    for (CDoruvEmitter* part : active.Parts()) {
+        if (CCompiSystem* compiled = part->GetCompiledSet()) {
+            for (int type = 0; type < compiled->GetTypeCount(); ++type)
+                compiled->GetTypeEntry(type).RecompileVariables();
+        }
+        if (CDimensionSystem* types = part->GetDimensionSystem())
+            types->Refresh();
+    }
     Q_EMIT Changed();
 }
 

@@ -32,6 +32,9 @@ public:
     bool NeedsTicks() const;
 
     void RestartAnimation();
+    /// Composes the shaders again, which take the values of the variables in, and compiles the running types'
+    /// variables and sizes their per-particle values afresh.
+    void RefreshRenderStates();
     /// Plays on, or works for a moment on the way to the effect's first interval. At the end the effect holds; unless
     /// the caller deals with that itself, it starts again when the editor's option to repeat is on.
     void Advance(double milliseconds, bool repeatAtEnd = true);

@@ -79,6 +79,12 @@ void CCompi::Refresh()
     BuildMetaCurves();
 }
 
+void CCompi::RecompileVariables()
+{
+    variables.clear();
+    BuildMetaCurves();
+}
+
 void CCompi::BuildMetaCurves()
 {
     const std::vector<CMeta>& entries = type->metaList.entries;

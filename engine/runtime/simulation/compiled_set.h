@@ -89,6 +89,8 @@ public:
     CParticlesLib& GetType() const { return *type; }
     /// Follows a change of the type's current shape or of its variables.
     void Refresh();
+    /// Compiles the variables afresh, as after their list was replaced: a curve may now stand where another was.
+    void RecompileVariables();
     void Restart();
     /// Everything but the number, which births take at each emission point.
     void Evaluate(float percent, const PerDiagram<float>& emitterFactors);

@@ -5,7 +5,12 @@
 #include "editor/dialogs/variables/variable_name_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_window.h"
+#include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/simulation/compiled_set.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
+#include "tests/library/shadergen/shader_fixture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -448,6 +453,142 @@ TEST_F(VariablesDialog, TheLibraryReadsEveryKindThatTheDialogMade)
     EXPECT_EQ(found[4].type, DORUV_VARIABLE_CURVE);
     EXPECT_EQ(std::string(found[4].name), "wave");
     Doruv_DestroyAll();
+}
+
+/// The emitter's particles drawn by a technique whose pixel shader paints them in the green of the emitter's float
+/// variable "bright", or black where no variable of that name is a float.
+class ShadedVariables : public VariablesDialog {
+protected:
+    void SetUp() override
+    {
+        const auto emitter = MakeEmitter();
+        TypeBuilder(*emitter).Size(80).Number(30).Life(10).Velocity(0);
+        document.GetRootFolder().InsertChild(emitter);
+        EditorWindowTest::SetUp();
+        SelectType();
+        const auto library = std::make_shared<MaterialLibrary>();
+        library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
+        TestTechnique technique(library, "OUT.pos=mul(IN.pos, WorldViewProjection);", "OUT.color=float4(0,level,0,1);");
+        technique.vertex.valueLinks = {2};
+        technique.pixel.constants.push_back({7, 0, "level", "", {0, 0, 0, 0}});
+        technique.technique.pixelConstants.push_back({7, 0, {0, 0, 0, 0}, "bright"});
+        technique.ApplyTo(Type());
+        CMeta& bright = document.GetSelectedEmitter()->meta.AddEntry();
+        bright.name = "bright";
+        bright.type = MetaType::Float;
+        SelectEmitter();
+        QTest::qWait(300);
+        Preview().SetPlaying(false);
+    }
+
+    int CountGreen()
+    {
+        CTV& scene = *frame.findChild<CTV*>();
+        QCoreApplication::processEvents();
+        const QImage image = scene.grabFramebuffer();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                count += colour.green() > 100 && colour.red() < 60 && colour.blue() < 60;
+            }
+        return count;
+    }
+
+    /// Types a value into the valuer of a row, as a user does.
+    static void TypeValue(CGridVariableWnd& grid, int row, const char* text)
+    {
+        const QPoint point = FindCell<CElementValuer>(grid, kVariableValueColumn, row)->GetRect().ToQRect().center();
+        QTest::mousePress(&grid, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, point, 50);
+        auto* field = grid.findChild<QLineEdit*>("99");
+        ASSERT_TRUE(field && field->isVisible());
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+};
+
+TEST_F(ShadedVariables, AShadersFloatShowsInTheSceneWithinASecondAndItsNameOnlyWhileItHasIt)
+{
+    EXPECT_EQ(CountGreen(), 0) << "black while the value is 0";
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ClickRow(grid, kVariableNameColumn, 0);
+        TypeValue(grid, 0, "1");
+        ASSERT_FLOAT_EQ(EmitterVariables().entries[0].floatValue, 1);
+        QTest::qWait(1100);
+        EXPECT_GT(CountGreen(), 100) << "the scene composed its shader with the new value";
+
+        // Renamed, it is the shader's no more, and the scene shows that at once.
+        InNextDialog([](QDialog& names) {
+            auto* box = names.findChild<QComboBox*>("1212");
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), "dim");
+            ClickButton(names, 1);
+        });
+        ClickButton(dialog, 1236);
+        ASSERT_EQ(EmitterVariables().entries[0].name, "dim");
+        EXPECT_EQ(CountGreen(), 0);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(EmitterVariables().entries[0].name, "bright");
+    EXPECT_EQ(CountGreen(), 0) << "Cancel takes the value back";
+}
+
+TEST_F(VariablesDialog, TheRunningTypeCompilesTheVariablesWhereTheListHasThem)
+{
+    CMeta& wave = Type().metaList.AddEntry();
+    wave.name = "wave";
+    wave.type = MetaType::Diagram;
+    wave.particleCurve.emplace();
+    wave.particleCurve->ResetToDefault();
+    document.UpdateViews();
+    Preview().SetPlaying(false);
+    const auto compiled = [this]() -> const CParamLib* {
+        CDoruvEmitter& part = *Preview().GetScene().GetActiveEmitter().Parts().front();
+        const std::vector<CompiledVariable>& variables = part.GetCompiledSet()->GetTypeEntry(0).variables;
+        return variables.size() == 1 ? variables[0].evaluator.GetCurve() : nullptr;
+    };
+    ASSERT_EQ(compiled(), &*Type().metaList.entries[0].particleCurve);
+    for (const bool change : {false, true}) {
+        InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+            if (change)
+                ClickRow(grid, kVariableNameColumn, 0);
+            ClickButton(dialog, 1);
+        });
+        EXPECT_EQ(compiled(), &*Type().metaList.entries[0].particleCurve) << change;
+    }
+}
+
+TEST_F(VariablesDialog, CtrlGMakesTheIconWhichCancelTakesBackAndOkKeepsAsOneStep)
+{
+    SelectEmitter();
+    CItem2& item = *document.GetSelectedObject();
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    for (const int button : {2, 1}) {
+        InVariables([&](CDialogMeta& dialog, CGridVariableWnd& grid) {
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_G, Qt::ControlModifier);
+            EXPECT_NE(item.iconIndex, kNoIcon) << "made while the dialog is open";
+            ClickButton(dialog, button);
+        });
+        if (button == 2) {
+            EXPECT_EQ(item.iconIndex, kNoIcon);
+            EXPECT_EQ(SavedBytes(), before);
+            EXPECT_EQ(CountSteps(), steps);
+        }
+    }
+    EXPECT_NE(item.iconIndex, kNoIcon);
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_TRUE(document.IsModified());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document.GetSelectedObject()->iconIndex, kNoIcon) << "undo replaced the item";
+    EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join('\n').toStdString();
 }
 
 TEST(VariableNames, EachNameOnceInTheOrderOfTheTreeAndNoMoreThanTheLimit)
