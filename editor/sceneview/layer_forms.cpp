@@ -1,6 +1,7 @@
 #include "editor/sceneview/layer_forms.h"
 
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/shapes/forms/track_form.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_composition.h"
@@ -17,12 +18,6 @@ namespace {
 QColor ToColour(Gpu::Argb argb)
 {
     return QColor::fromRgba(argb);
-}
-
-int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0) |
-           (modifiers & Qt::ShiftModifier ? kShiftKey : 0) | (modifiers & Qt::ControlModifier ? kCtrlKey : 0);
 }
 
 }  // namespace
@@ -137,7 +132,7 @@ bool LayerForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
 {
     const VECTOR2 at = ToViewUnits(point);
     if (button == Qt::RightButton && dragging) {
-        editor.OnRButtonDown(Flags(button, modifiers), at.x, at.y);
+        editor.OnRButtonDown(SceneForms::Flags(button, modifiers), at.x, at.y);
         return true;
     }
     if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
@@ -147,7 +142,7 @@ bool LayerForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
             editor.DeselectAll();
         return false;
     }
-    editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
+    editor.OnLButtonDown(SceneForms::Flags(button, modifiers), at.x, at.y);
     dragging = true;
     return true;
 }
@@ -166,7 +161,7 @@ bool LayerForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
     // The first change of a drag opens the document's undo record; releasing the button commits it.
     document.BeginUndo();
     editor.SetView(centre, centre, 0, 0, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
-    editor.OnMouseMove(Flags(buttons, modifiers), at.x, at.y);
+    editor.OnMouseMove(SceneForms::Flags(buttons, modifiers), at.x, at.y);
     if (editor.TakeEdited())
         LayersEdited();
     return true;
@@ -177,7 +172,7 @@ bool LayerForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers
     if (!dragging || button != Qt::LeftButton)
         return false;
     const VECTOR2 at = ToViewUnits(point);
-    editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
+    editor.OnLButtonUp(SceneForms::Flags(Qt::NoButton, modifiers), at.x, at.y);
     dragging = false;
     if (editor.TakeEdited())
         LayersEdited();

@@ -39,6 +39,9 @@ public:
     static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
     static constexpr std::uint32_t kBeamColour = 0xFFFF0000;
 
+    /// The shape editor's mouse flags for Qt's buttons and keys.
+    static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
     explicit SceneForms(ScenePreview& preview, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
 
     /// Brings the forms in line with what is shown and lays them out for the view; drawing does it too.
@@ -90,7 +93,6 @@ private:
     VECTOR2 ToViewUnits(QPoint point) const;
     /// The area that the masks of a layer let through, from the first of its mask forms.
     void AddMaskedArea(int first);
-    static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     ScenePreview& preview;
     std::function<CTimeline*()> timelineSource;

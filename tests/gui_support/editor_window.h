@@ -3,11 +3,13 @@
 #include "editor/app/application.h"
 #include "editor/app/main_frame.h"
 #include "editor/base/qt_text.h"
+#include "engine/base/random.h"
 #include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/test_files.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +86,17 @@ protected:
     }
 
     QString Path(const char* name) const { return ToQt(folder.Path(name)); }
+
+    /// The bytes that the document would save now. Each save has an identity of its own, which is fixed here.
+    QByteArray SavedBytes()
+    {
+        FixSeedSource(1);
+        const QString path = Path("probe.ptc");
+        EXPECT_TRUE(document.SaveCopy(path));
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
 
     FreshSettings freshSettings;
     TemporaryFolder folder;

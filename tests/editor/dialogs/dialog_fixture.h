@@ -112,17 +112,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    /// The bytes that the document would save now. Each save has an identity of its own, which is fixed here.
-    QByteArray SavedBytes()
-    {
-        FixSeedSource(1);
-        const QString path = Path("probe.ptc");
-        EXPECT_TRUE(document.SaveCopy(path));
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }
-
     /// A picture of a window, as the user sees it, kept beside the test's files.
     static void Capture(QWidget& window, const QString& name)
     {

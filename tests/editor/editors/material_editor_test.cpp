@@ -146,17 +146,6 @@ protected:
         QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
     }
 
-    /// The bytes that the document would save now, with the identity of the save fixed.
-    QByteArray SavedBytes()
-    {
-        FixSeedSource(1);
-        const QString path = Path("probe.ptc");
-        EXPECT_TRUE(document.SaveCopy(path));
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }
-
     QString picture;
     /// Layers take their pictures from the model textures.
     bool modelStore = false;
