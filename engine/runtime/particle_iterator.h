@@ -21,7 +21,7 @@ public:
     int operator[](int place) const
     {
         const int index = IndexAt(place);
-        return index != kNoParticle && pool->records[index].IsAlive() ? index : kNoParticle;
+        return index != kNoParticle && GatherReads::IsAlive(*pool, index) ? index : kNoParticle;
     }
 
     /// Calls `visit(index)` for each particle.
@@ -30,7 +30,7 @@ public:
     {
         if (source == Source::OldestFirst) {
             for (const int index : pool->living) {
-                if (pool->records[index].IsAlive()) [[likely]]
+                if (GatherReads::IsAlive(*pool, index)) [[likely]]
                     visit(index);
             }
             return;

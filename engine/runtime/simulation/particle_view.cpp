@@ -27,13 +27,13 @@ std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) cons
 {
     if (colouring == Colouring::White)
         return 0xFFFFFF;
-    return colours.GetCompiledColor(GetColourPosition(index, life, sample), colourRepeat, pool.details[index].birthTint,
-                                    tintFactor, tint);
+    return colours.GetCompiledColor(GetColourPosition(index, life, sample), colourRepeat,
+                                    GatherReads::BirthTint(pool, index), tintFactor, tint);
 }
 
 float ParticleViewer::GetColourPosition(int index, float life, int sample) const
 {
-    const float offset = pool.details[index].colourOffset;
+    const float offset = GatherReads::ColourOffset(pool, index);
     if (colouring == Colouring::OverLife)
         return ShiftLife(life, offset);
     return colouring == Colouring::Constant ? offset : GetFlickerPosition(index, sample);
@@ -48,16 +48,17 @@ float ParticleViewer::GetFlickerPosition(int index, int sample) const
                               101);
 }
 
-VECTOR3 ParticleViewer::GetCarrierPosition(const PARTICLE_RECORD& particle) const
+VECTOR3 ParticleViewer::GetCarrierPosition(int index) const
 {
     VECTOR3 sum;
     const CDimension* type = &dimension;
-    for (const PARTICLE_RECORD* carried = &particle; carried->parent != kNoParticle;) {
+    for (int carried = GatherReads::Parent(pool, index); carried != kNoParticle;) {
         type = type->GetParentType();
-        carried = &type->pool.records[carried->parent];
-        if (carried->stuck)
-            return sum + transform.ToLocal(carried->position);
-        sum += Blend(type->pool, *carried).GetPosition();
+        const ParticlePool& carriers = type->pool;
+        if (GatherReads::IsStuck(carriers, carried))
+            return sum + transform.ToLocal(GatherReads::PoseOf(carriers, carried).position);
+        sum += Blend(carriers, carried).GetPosition();
+        carried = GatherReads::Parent(carriers, carried);
     }
     return sum;
 }

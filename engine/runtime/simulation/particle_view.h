@@ -8,6 +8,71 @@
 
 namespace Zuverida {
 
+/// What drawing reads and writes of a particle. The viewer and the draw order reach the pool only through these, so
+/// that how the pool keeps a particle's fields stays the pool's own business.
+namespace GatherReads {
+
+inline bool IsAlive(const ParticlePool& pool, int index)
+{
+    return pool.records[index].IsAlive();
+}
+
+inline StoredViewLink& StoredView(ParticlePool& pool, int index)
+{
+    return pool.records[index].storedView;
+}
+
+/// Where the last step left it, and how large.
+inline const ParticlePose& PoseOf(const ParticlePool& pool, int index)
+{
+    return pool.records[index];
+}
+
+inline int PreviousState(const ParticlePool& pool, int index)
+{
+    return pool.records[index].previousState;
+}
+
+inline bool IsStuck(const ParticlePool& pool, int index)
+{
+    return pool.records[index].stuck;
+}
+
+inline int Parent(const ParticlePool& pool, int index)
+{
+    return pool.records[index].parent;
+}
+
+/// Keeps the colour last drawn.
+inline void SetColour(ParticlePool& pool, int index, std::uint32_t colour)
+{
+    pool.records[index].colour = colour;
+}
+
+/// Its life percent and its sample of the tables over life.
+template <class Traits>
+LifeMemo::Place LifePlace(const ParticlePool& pool, int index, const Traits& traits)
+{
+    return pool.details[index].life.PlaceOf(pool.records[index], traits);
+}
+
+inline float Visibility(const ParticlePool& pool, int index)
+{
+    return pool.details[index].visibility;
+}
+
+inline float ColourOffset(const ParticlePool& pool, int index)
+{
+    return pool.details[index].colourOffset;
+}
+
+inline std::uint32_t BirthTint(const ParticlePool& pool, int index)
+{
+    return pool.details[index].birthTint;
+}
+
+}  // namespace GatherReads
+
 /// Tells how the particles of one type look at the time that is shown: in the scene, blended between two steps, with
 /// their colour and opacity. Making one gathers what all particles share, so make one for a pass and drop it
 /// afterwards.
@@ -19,33 +84,34 @@ public:
     /// @return false for a particle that cannot be seen.
     bool GetDrawView(int index, PARTICLE_VIEW& view) const
     {
-        PARTICLE_RECORD& particle = pool.records[index];
-        if (particle.storedView.slot == StoredViewLink::kNone) [[likely]]
+        StoredViewLink& link = GatherReads::StoredView(pool, index);
+        if (link.slot == StoredViewLink::kNone) [[likely]]
             return ComputeView(index, view);
 
-        const PARTICLE_VIEW& stored = pool.storedViews.views[particle.storedView.slot];
-        particle.storedView.drawn = true;
-        view = PlaceInScene(particle, Pose::Of(stored), stored.colour);
+        const PARTICLE_VIEW& stored = pool.storedViews.views[link.slot];
+        link.drawn = true;
+        view = PlaceInScene(index, Pose::Of(stored), stored.colour);
         return true;
     }
 
     bool ComputeView(int index, PARTICLE_VIEW& view) const
     {
-        PARTICLE_RECORD& particle = pool.records[index];
-        const std::uint32_t colour = particle.colour = ComputeColour(index);
-        view = PlaceInScene(particle, Blend(pool, particle), colour);
+        const std::uint32_t colour = ComputeColour(index);
+        GatherReads::SetColour(pool, index, colour);
+        view = PlaceInScene(index, Blend(pool, index), colour);
         return IsVisible(view);
     }
 
     /// A8R8G8B8.
     std::uint32_t ComputeColour(int index) const
     {
-        const ParticleDetails& details = pool.details[index];
-        const auto [life, sample] = details.life.PlaceOf(pool.records[index], traits);
-        const float percent = factorsAt[sample].visibility * details.visibility * transform.opacity * lodFade;
+        const auto [life, sample] = GatherReads::LifePlace(pool, index, traits);
+        const float percent =
+            factorsAt[sample].visibility * GatherReads::Visibility(pool, index) * transform.opacity * lodFade;
         const std::uint32_t alpha = ToAlpha(percent * 2.55f);
-        if (untintedOverLife && (details.birthTint & 0xFF) == 0) [[likely]]
-            return alpha << 24 | (colours.GetColor(ShiftLife(life, details.colourOffset), colourRepeat) & 0xFFFFFF);
+        if (untintedOverLife && (GatherReads::BirthTint(pool, index) & 0xFF) == 0) [[likely]]
+            return alpha << 24 |
+                   (colours.GetColor(ShiftLife(life, GatherReads::ColourOffset(pool, index)), colourRepeat) & 0xFFFFFF);
         return alpha << 24 | (ComputeRgb(index, life, sample) & 0xFFFFFF);
     }
 
@@ -92,24 +158,26 @@ private:
         return life + offset > 100 ? life + offset - 100 : life + offset;
     }
 
-    Pose Blend(const ParticlePool& owner, const PARTICLE_RECORD& particle) const
+    Pose Blend(const ParticlePool& owner, int index) const
     {
-        const Pose to = Pose::Of(particle);
-        if (particle.previousState < 0)
+        const Pose to = Pose::Of(GatherReads::PoseOf(owner, index));
+        const int previousState = GatherReads::PreviousState(owner, index);
+        if (previousState < 0)
             return to;
-        const Pose from = Pose::Of(owner.previous.states[particle.previousState]);
+        const Pose from = Pose::Of(owner.previous.states[previousState]);
         return {from.body + (to.body - from.body) * blend,
                 from.heightFactor + (to.heightFactor - from.heightFactor) * blend,
                 from.angle + GetShortestTurn(from.angle, to.angle) * blend};
     }
 
-    PARTICLE_VIEW PlaceInScene(const PARTICLE_RECORD& particle, Pose pose, std::uint32_t colour) const
+    PARTICLE_VIEW PlaceInScene(int index, Pose pose, std::uint32_t colour) const
     {
-        if (particle.stuck) [[unlikely]] {
-            pose = {Pose::Of(particle).body, particle.heightFactor, pose.angle};
+        if (GatherReads::IsStuck(pool, index)) [[unlikely]] {
+            const ParticlePose& own = GatherReads::PoseOf(pool, index);
+            pose = {Pose::Of(own).body, own.heightFactor, pose.angle};
         } else {
-            if (particle.parent != kNoParticle) [[unlikely]]
-                pose.body += Pack(GetCarrierPosition(particle));
+            if (GatherReads::Parent(pool, index) != kNoParticle) [[unlikely]]
+                pose.body += Pack(GetCarrierPosition(index));
             pose.body = pose.body * transform.scale + scenePosition + sceneOffset;
         }
         return {{pose.GetPosition(), pose.body[3], pose.heightFactor, pose.angle}, colour};
@@ -119,7 +187,7 @@ private:
     float GetColourPosition(int index, float life, int sample) const;
     float GetFlickerPosition(int index, int sample) const;
 
-    VECTOR3 GetCarrierPosition(const PARTICLE_RECORD& particle) const;
+    VECTOR3 GetCarrierPosition(int index) const;
 
     const CDimension& dimension;
     ParticlePool& pool;
