@@ -5,34 +5,47 @@
 
 namespace Zuverida {
 
-/// `WrapAngleTwoPi` of four angles, to the same bits for anything within four million turns. It does not branch on a
-/// single angle, which those of spinning particles would defeat.
-inline FourFloats WrapFourAngles(FourFloats radians)
+/// `WrapAngleTwoPi` of each lane of `FourFloats` or `EightFloats`, to the same bits for anything within four million
+/// turns. It does not branch on a single angle, which those of spinning particles would defeat.
+template <class Floats>
+[[gnu::always_inline]] inline Floats WrapAnglesInLanes(Floats radians)
 {
+    using Ints = decltype(radians < radians);
     constexpr float kFitsAnInt = 1e6f;
     if (AllOf((radians >= 0) & (radians < kFitsAnInt))) [[likely]] {
-        const FourInts turns = __builtin_convertvector(radians * INV_TWO_PI, FourInts) & (radians > TWO_PI);
-        return radians - __builtin_convertvector(turns, FourFloats) * TWO_PI;
+        const Ints turns = __builtin_convertvector(radians * INV_TWO_PI, Ints) & (radians > TWO_PI);
+        return radians - __builtin_convertvector(turns, Floats) * TWO_PI;
     }
 
-    const auto wrap = [](FourFloats angle) {
+    const auto wrap = [](Floats angle) {
         // Adding this to a float leaves no room for a fraction.
         constexpr float kRounder = 3 << 22;
-        const FourFloats turns = angle * INV_TWO_PI;
-        const FourFloats nearest = turns + kRounder - kRounder;
+        const Floats turns = angle * INV_TWO_PI;
+        const Floats nearest = turns + kRounder - kRounder;
         return angle - (nearest > turns ? nearest - 1 : nearest) * TWO_PI;
     };
     radians = radians < 0 ? wrap(radians) : radians;
     return radians > TWO_PI ? wrap(radians) : radians;
 }
 
-/// `FastSin` of four angles.
+/// `FastSin` of each lane.
+template <class Floats>
+[[gnu::always_inline]] inline Floats FastSinInLanes(Floats radians)
+{
+    const auto abs = [](Floats value) { return value > -value ? value : -value; };
+    const Floats x = WrapAnglesInLanes(radians + PI_F) - PI_F;
+    const Floats y = kSineLinear * x - kSineSquare * x * abs(x);
+    return y + kSineCorrection * (y * abs(y) - y);
+}
+
+inline FourFloats WrapFourAngles(FourFloats radians)
+{
+    return WrapAnglesInLanes(radians);
+}
+
 inline FourFloats FastSinOfFour(FourFloats radians)
 {
-    const auto abs = [](FourFloats value) { return value > -value ? value : -value; };
-    const FourFloats x = WrapFourAngles(radians + PI_F) - PI_F;
-    const FourFloats y = kSineLinear * x - kSineSquare * x * abs(x);
-    return y + kSineCorrection * (y * abs(y) - y);
+    return FastSinInLanes(radians);
 }
 
 }  // namespace Zuverida
