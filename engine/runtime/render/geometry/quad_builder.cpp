@@ -324,7 +324,7 @@ auto QuadBuilder::KeepInChunk()
 
 // Where the processor has AVX2, its three-operand forms spare many copies between registers, and its registers take
 // eight floats; neither version uses fused multiply-adds, and each lane does what a plain float would, so both give
-// the same bits. Clang 16 builds such versions of these functions wrongly, so it builds the one for any processor.
+// the same bits. Clang 16 built clones of this code wrongly, so it builds only the version for any processor.
 #ifndef __clang__
 namespace {
 bool HasAvx2()

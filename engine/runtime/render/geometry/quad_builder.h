@@ -19,11 +19,11 @@ struct LanePoints {
 /// The interleaved vertex of most 2D effects.
 struct SpriteVertex {
     VECTOR2 position;
-    std::uint32_t colour;  ///< as the particle was drawn
+    std::uint32_t colour;  ///< in the host's format
     VECTOR2 uv;
 };
 
-/// The quads of a few dozen particles. They are stored coordinate by coordinate, so that four are built at once.
+/// The quads of a few dozen particles. They are stored coordinate by coordinate, so that several are built at once.
 class QuadChunk {
 public:
     /// So many quads stay in the fastest cache while their vertices are written.
