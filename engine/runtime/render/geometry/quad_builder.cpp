@@ -430,8 +430,7 @@ void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Sto
         const ParticleLanes<Floats> lanes(particles, first);
         const auto placements = place(lanes);
         const Floats radians = lanes.angle * DEG_TO_RAD;
-        const Floats sine = FastSinInLanes(radians);
-        const Floats cosine = FastSinInLanes(radians + HALF_PI);
+        const auto [sine, cosine] = FastSinCosInLanes(radians);
         const auto [a, b, c, d] = shapesOf(lanes).GetCorners(lanes, sine, cosine);
         store(first, lanes, placements,
               LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});

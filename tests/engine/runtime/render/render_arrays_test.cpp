@@ -284,12 +284,14 @@ TEST(FastSinInLanes, IsTheFastSineToTheBitInEachOfEight)
         const float radians = degrees * DEG_TO_RAD;
         // One lane beyond a million radians sends all eight the long way round.
         const float far = degrees > 4000 ? 2e6f : radians * 3;
-        const EightFloats sines =
-            FastSinInLanes(EightFloats{radians, radians + HALF_PI, -radians, far, 0, radians / 7, TWO_PI, -far});
-        const float expected[] = {FastSin(radians), FastCos(radians),     FastSin(-radians), FastSin(far),
-                                  FastSin(0),       FastSin(radians / 7), FastSin(TWO_PI),   FastSin(-far)};
-        for (int lane = 0; lane < 8; ++lane)
-            ASSERT_EQ(float{sines[lane]}, expected[lane]) << degrees << " in lane " << lane;
+        const EightFloats angles{radians, radians + HALF_PI, -radians, far, 0, radians / 7, TWO_PI, -far};
+        const EightFloats sines = FastSinInLanes(angles);
+        const auto [sinesAgain, cosines] = FastSinCosInLanes(angles);
+        for (int lane = 0; lane < 8; ++lane) {
+            ASSERT_EQ(float{sines[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+            ASSERT_EQ(float{sinesAgain[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+            ASSERT_EQ(float{cosines[lane]}, FastCos(angles[lane])) << degrees << " in lane " << lane;
+        }
     }
 }
 
