@@ -10,6 +10,33 @@
 namespace Zuverida {
 namespace {
 
+// Where the processor has AVX2, eight indices take one instruction; both versions give the same integers. Clang 16
+// does not build such versions here, so it builds the one for any processor.
+#ifdef __clang__
+#define ZUVERIDA_CLONED_FOR_AVX2
+#else
+#define ZUVERIDA_CLONED_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
+#endif
+
+/// Writes the 32-bit indices of `count` quads, a multiple of four, whose vertices start at `base`; returns their end.
+ZUVERIDA_CLONED_FOR_AVX2 std::byte* WriteFourQuadsAtATime(std::byte* out, std::uint32_t base, int count)
+{
+    // Four quads make three times eight indices.
+    const auto first = static_cast<std::int32_t>(base);
+    EightInts a = first + EightInts{0, 1, 3, 3, 1, 2, 4, 5};
+    EightInts b = first + EightInts{7, 7, 5, 6, 8, 9, 11, 11};
+    EightInts c = first + EightInts{9, 10, 12, 13, 15, 15, 13, 14};
+    for (; count > 0; count -= 4, out += 3 * sizeof a) {
+        std::memcpy(out, &a, sizeof a);
+        std::memcpy(out + sizeof a, &b, sizeof b);
+        std::memcpy(out + 2 * sizeof a, &c, sizeof c);
+        a += 16;
+        b += 16;
+        c += 16;
+    }
+    return out;
+}
+
 /// Appends to the host's index array, which may be absent or unaligned.
 template <class Index>
 class IndexWriter {
@@ -42,14 +69,10 @@ private:
     {
         std::byte* out = next;
         if constexpr (sizeof(Index) == sizeof(std::int32_t)) {
-            // Two quads make three times four indices.
-            for (; count >= 2; count -= 2, base += 8) {
-                const auto first = static_cast<std::int32_t>(base);
-                const FourInts pair[] = {first + FourInts{0, 1, 3, 3}, first + FourInts{1, 2, 4, 5},
-                                         first + FourInts{7, 7, 5, 6}};
-                std::memcpy(out, pair, sizeof pair);
-                out += sizeof pair;
-            }
+            const int wide = count / 4 * 4;
+            out = WriteFourQuadsAtATime(out, base, wide);
+            count -= wide;
+            base += 4 * static_cast<std::uint32_t>(wide);
         }
         for (; count > 0; --count, base += 4)
             out = Write(out, base, base + 1, base + 3, base + 3, base + 1, base + 2);

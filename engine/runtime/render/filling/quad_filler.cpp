@@ -55,12 +55,34 @@ bool IsMoved(const PASS_COORDINATES& coordinates)
     return coordinates.source && coordinates.source->HasTransform();
 }
 
-/// The interleaved vertex of most 2D effects.
-struct SpriteVertex {
-    VECTOR2 position;
-    std::uint32_t colour;
-    VECTOR2 uv;
-};
+/// Whether a pass takes the corners as they were built.
+bool KeepsCorners(const FillTarget& target, const RENDER_PASS& pass)
+{
+    return AxisOutputIndex == 0 && !pass.hasTextureRects && target.transform == ViewTransform{};
+}
+
+/// Whether the host's memory is an array of `SpriteVertex`, and the pass needs no more than those hold.
+bool TakesSpriteVertices(const FillTarget& target, const RENDER_PASS& pass)
+{
+    const ArrayLayout& arrays = target.arrays;
+    if (arrays.GetPositionComponents() != 2 || !KeepsCorners(target, pass) || !pass.needs.colour ||
+        pass.needs.normals || !pass.inputs.empty() || pass.coordinates.size() != 1 || IsMoved(pass.coordinates.front()))
+        return false;
+    const MeshVertexStream positions = arrays.GetStream(RenderArrayKind::Position);
+    const auto liesAt = [&](const MeshVertexStream stream, std::size_t offset) {
+        return stream.stride == sizeof(SpriteVertex) && stream.data == static_cast<std::byte*>(positions.data) + offset;
+    };
+    const int u = pass.coordinates.front().offset;
+    return positions.data && liesAt(positions, 0) &&
+           liesAt(arrays.GetStream(RenderArrayKind::Colour), offsetof(SpriteVertex, colour)) &&
+           liesAt(arrays.GetCoordinateStream(u), offsetof(SpriteVertex, uv.x)) &&
+           liesAt(arrays.GetCoordinateStream(u + 1), offsetof(SpriteVertex, uv.y));
+}
+
+PictureChooser GetPassPictures(const RENDER_BATCH& batch, const RENDER_PASS& pass, const PASS_COORDINATES& coordinates)
+{
+    return {FindSlotFrames(pass, coordinates.textureSlot), *batch.dimension, *batch.type};
+}
 
 template <class Colour, class Coordinates>
 void WriteSprites(std::byte* out, const QuadChunk& quads, Colour toHostColour, Coordinates coordinatesOf)
@@ -130,28 +152,8 @@ public:
     }
 
 private:
-    bool KeepsCorners() const
-    {
-        return AxisOutputIndex == 0 && !pass.hasTextureRects && target.transform == ViewTransform{};
-    }
-
-    /// Whether the host's memory is an array of `SpriteVertex`, and the pass needs no more than those hold.
-    bool TakesSpriteVertices() const
-    {
-        if (arrays.GetPositionComponents() != 2 || !KeepsCorners() || !pass.needs.colour || pass.needs.normals ||
-            !pass.inputs.empty() || pass.coordinates.size() != 1 || IsMoved(pass.coordinates.front()))
-            return false;
-        const MeshVertexStream positions = arrays.GetStream(RenderArrayKind::Position);
-        const auto liesAt = [&](const MeshVertexStream stream, std::size_t offset) {
-            return stream.stride == sizeof(SpriteVertex) &&
-                   stream.data == static_cast<std::byte*>(positions.data) + offset;
-        };
-        const int u = pass.coordinates.front().offset;
-        return positions.data && liesAt(positions, 0) &&
-               liesAt(arrays.GetStream(RenderArrayKind::Colour), offsetof(SpriteVertex, colour)) &&
-               liesAt(arrays.GetCoordinateStream(u), offsetof(SpriteVertex, uv.x)) &&
-               liesAt(arrays.GetCoordinateStream(u + 1), offsetof(SpriteVertex, uv.y));
-    }
+    bool KeepsCorners() const { return Zuverida::KeepsCorners(target, pass); }
+    bool TakesSpriteVertices() const { return Zuverida::TakesSpriteVertices(target, pass); }
 
     /// All attributes in one go.
     void WriteSpriteVertices() const
@@ -171,7 +173,7 @@ private:
 
     PictureChooser GetPictures(const PASS_COORDINATES& coordinates) const
     {
-        return {FindSlotFrames(pass, coordinates.textureSlot), *batch.dimension, *batch.type};
+        return GetPassPictures(batch, pass, coordinates);
     }
 
     template <class Function>
@@ -320,6 +322,27 @@ void Measure(RenderAreas& areas, const QuadChunk& quads, const PictureChooser& p
     }
 }
 
+/// The common case of a single pass into `SpriteVertex`es with the same picture for every particle, and nothing to
+/// measure: the builder writes the vertices of the whole batch itself.
+bool WritesSpritesAtOnce(const FillTarget& target, const RENDER_BATCH& batch, const RenderAreas* areas,
+                         QuadBuilder& builder)
+{
+    const std::span<const PassRange> passes = target.frame.PassesOf(batch);
+    if (passes.size() != 1 || batch.distanceSorted || areas ||
+        target.arrays.GetRequest().colourFormat != ColourFormat::ARGB)
+        return false;
+    const RENDER_PASS& pass = *passes.front().pass;
+    if (!TakesSpriteVertices(target, pass))
+        return false;
+    const PictureChooser pictures = GetPassPictures(batch, pass, pass.coordinates.front());
+    if (!pictures.IsConstant())
+        return false;
+    std::byte* const out = static_cast<std::byte*>(target.arrays.GetStream(RenderArrayKind::Position).data) +
+                           passes.front().firstVertex * sizeof(SpriteVertex);
+    builder.WriteSprites(target.frame.ParticlesOf(batch), out, CornersOf(pictures.GetFirst().rect));
+    return true;
+}
+
 /// Calls `visit(items, position)` for each chunk.
 template <class Item, class Visitor>
 void ForEachChunk(std::span<const Item> items, Visitor visit)
@@ -341,6 +364,8 @@ void FillQuadBatch(const FillTarget& target, const RENDER_BATCH& batch)
 
     QuadBuilder builder(*batch.dimension, *batch.type, batch.state->passes.front().entry->GetHead());
     RenderAreas* const areas = target.GetAreasFor(batch);
+    if (WritesSpritesAtOnce(target, batch, areas, builder))
+        return;
     ForEachChunk(target.frame.ParticlesOf(batch), [&](std::span<const DrawnParticle> particles, int position) {
         const QuadChunk& quads = builder.BuildQuads(particles);
         WriteQuads(target, batch, quads, position);

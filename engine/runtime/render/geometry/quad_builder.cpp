@@ -1,142 +1,304 @@
+// Eight lanes of floats take two registers where the function is not built for AVX, which changes how they would be
+// passed between functions; every function here that takes them is inlined into one that is built for AVX2.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #include "engine/runtime/render/geometry/quad_builder.h"
 
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace Zuverida {
 namespace {
 
-/// Four consecutive particles. At the end of a chunk the last one fills the lanes that are left.
-class FourParticles {
+template <class Floats>
+constexpr std::size_t kWidth = sizeof(Floats) / sizeof(float);
+
+// Shuffles within each half of 16 bytes, as the processor's own do.
+
+template <class Floats>
+Floats UnpackLow(Floats a, Floats b)
+{
+    if constexpr (kWidth<Floats> == 4)
+        return __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    else
+        return __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+}
+
+template <class Floats>
+Floats UnpackHigh(Floats a, Floats b)
+{
+    if constexpr (kWidth<Floats> == 4)
+        return __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    else
+        return __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+}
+
+template <class Floats>
+Floats LowPairs(Floats a, Floats b)
+{
+    if constexpr (kWidth<Floats> == 4)
+        return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+    else
+        return __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
+}
+
+template <class Floats>
+Floats HighPairs(Floats a, Floats b)
+{
+    if constexpr (kWidth<Floats> == 4)
+        return __builtin_shufflevector(a, b, 2, 3, 6, 7);
+    else
+        return __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
+/// Turns four rows into four columns, within each half.
+template <class Floats>
+std::array<Floats, 4> Transpose(Floats a, Floats b, Floats c, Floats d)
+{
+    const Floats abLow = UnpackLow(a, b), abHigh = UnpackHigh(a, b);
+    const Floats cdLow = UnpackLow(c, d), cdHigh = UnpackHigh(c, d);
+    return {LowPairs(abLow, cdLow), HighPairs(abLow, cdLow), LowPairs(abHigh, cdHigh), HighPairs(abHigh, cdHigh)};
+}
+
+template <class Floats>
+Floats Repeat(float value)
+{
+    return Floats{} + value;
+}
+
+/// Four or eight consecutive particles, with their fields lane by lane. At the end of a run the last one fills the
+/// lanes that are left.
+template <class Floats>
+class ParticleLanes {
 public:
-    FourParticles(std::span<const DrawnParticle> particles, std::size_t first)
-        : first(&particles[first]), last(std::min<std::size_t>(particles.size() - first - 1, 3))
+    static constexpr std::size_t kCount = kWidth<Floats>;
+
+    ParticleLanes(std::span<const DrawnParticle> particles, std::size_t first)
+        : first(&particles[first]), last(std::min(particles.size() - first - 1, kCount - 1))
     {
+        ReadFields();
     }
 
     const DrawnParticle& operator[](std::size_t lane) const { return first[std::min(lane, last)]; }
     bool IsRepeat(std::size_t lane) const { return lane > last; }
+    std::size_t GetRealCount() const { return last + 1; }
 
-    /// The positions and the sizes, lane by lane.
-    struct Bodies {
-        FourPoints position;
-        FourFloats size;
-    };
-
-    /// Reads each particle's position and size as one row of four and turns the rows into lanes, which takes fewer
-    /// instructions than putting each float into its lane.
-    Bodies GetBodies() const
-    {
-        static_assert(offsetof(ParticlePose, position) == 0 && offsetof(ParticlePose, size) == 3 * sizeof(float));
-        const auto row = [this](std::size_t lane) {
-            FourFloats values;
-            std::memcpy(&values, &static_cast<const ParticlePose&>((*this)[lane].view), sizeof values);
-            return values;
-        };
-        const FourFloats a = row(0), b = row(1), c = row(2), d = row(3);
-        const FourFloats xyLow = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-        const FourFloats xyHigh = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-        const FourFloats zsLow = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-        const FourFloats zsHigh = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-        return {{__builtin_shufflevector(xyLow, xyHigh, 0, 1, 4, 5), __builtin_shufflevector(xyLow, xyHigh, 2, 3, 6, 7),
-                 __builtin_shufflevector(zsLow, zsHigh, 0, 1, 4, 5)},
-                __builtin_shufflevector(zsLow, zsHigh, 2, 3, 6, 7)};
-    }
+    LanePoints<Floats> position;
+    Floats size, heightFactor, angle;
+    Floats colour;  ///< the bits of each
 
 private:
+    /// Reads each particle as one row of eight floats and turns the rows into lanes, which takes fewer instructions
+    /// than putting each float into its lane.
+    void ReadFields()
+    {
+        static_assert(sizeof(DrawnParticle) == 8 * sizeof(float));
+        static_assert(offsetof(ParticlePose, position) == 0 && offsetof(ParticlePose, size) == 3 * sizeof(float) &&
+                      offsetof(ParticlePose, heightFactor) == 4 * sizeof(float) &&
+                      offsetof(ParticlePose, angle) == 5 * sizeof(float) && sizeof(ParticlePose) == 6 * sizeof(float) &&
+                      sizeof(PARTICLE_VIEW) == 7 * sizeof(float));
+        if constexpr (kCount == 4) {
+            const auto row = [this](std::size_t lane, std::size_t half) {
+                FourFloats values;
+                std::memcpy(&values, reinterpret_cast<const std::byte*>(&(*this)[lane]) + half * sizeof values,
+                            sizeof values);
+                return values;
+            };
+            const auto [x, y, z, width] = Transpose(row(0, 0), row(1, 0), row(2, 0), row(3, 0));
+            const auto [height, turn, argb, index] = Transpose(row(0, 1), row(1, 1), row(2, 1), row(3, 1));
+            Keep(x, y, z, width, height, turn, argb);
+        } else {
+            const auto row = [this](std::size_t lane) {
+                EightFloats values;
+                std::memcpy(&values, &(*this)[lane], sizeof values);
+                return values;
+            };
+            const std::array<EightFloats, 4> low = Transpose(row(0), row(1), row(2), row(3));
+            const std::array<EightFloats, 4> high = Transpose(row(4), row(5), row(6), row(7));
+            // Column i of the first four rows is in the lower half of low[i], and column 4 + i in its upper half.
+            const auto lower = [&](std::size_t i) {
+                return __builtin_shufflevector(low[i], high[i], 0, 1, 2, 3, 8, 9, 10, 11);
+            };
+            const auto upper = [&](std::size_t i) {
+                return __builtin_shufflevector(low[i], high[i], 4, 5, 6, 7, 12, 13, 14, 15);
+            };
+            Keep(lower(0), lower(1), lower(2), lower(3), upper(0), upper(1), upper(2));
+        }
+    }
+
+    void Keep(Floats x, Floats y, Floats z, Floats width, Floats height, Floats turn, Floats argb)
+    {
+        position = {x, y, z};
+        size = width;
+        heightFactor = height;
+        angle = turn;
+        colour = argb;
+    }
+
     const DrawnParticle* first;
     std::size_t last;
 };
 
-/// What `valueOf` gives for each of four things.
-template <class Four, class Function>
-FourFloats Lanes(const Four& four, Function valueOf)
+/// What `valueOf` gives for each of four or eight things.
+template <class Floats, class Items, class Function>
+Floats Lanes(const Items& items, Function valueOf)
 {
-    const auto lane = [&](std::size_t i) { return static_cast<float>(std::invoke(valueOf, four[i])); };
-    return FourFloats{lane(0), lane(1), lane(2), lane(3)};
+    const auto lane = [&](std::size_t i) { return static_cast<float>(std::invoke(valueOf, items[i])); };
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        return Floats{lane(I)...};
+    }
+    (std::make_index_sequence<kWidth<Floats>>{});
 }
 
-template <class Four, class Function>
-FourPoints PointLanes(const Four& four, Function pointOf)
+template <class Floats, class Items, class Function>
+LanePoints<Floats> PointLanes(const Items& items, Function pointOf)
 {
-    return {Lanes(four, [=](const auto& item) { return std::invoke(pointOf, item).x; }),
-            Lanes(four, [=](const auto& item) { return std::invoke(pointOf, item).y; }),
-            Lanes(four, [=](const auto& item) { return std::invoke(pointOf, item).z; })};
+    return {Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).x; }),
+            Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).y; }),
+            Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).z; })};
 }
 
-FourPoints PositionsOf(const FourParticles& particles)
-{
-    return particles.GetBodies().position;
-}
-
-/// In the planes of four quads, whose y points up.
-struct FourOffsets {
-    FourFloats x, y;
+/// In the planes of the quads, whose y points up.
+template <class Floats>
+struct LaneOffsets {
+    Floats x, y;
 };
 
-/// The rectangles of four frames in pixels, ready to be scaled.
+template <class Floats>
+using FramesOfLanes = std::array<const MATERIAL_FRAME*, kWidth<Floats>>;
+
+/// The rectangles of the lanes' frames in pixels, ready to be scaled.
+template <class Floats>
 class FrameShapes {
 public:
-    explicit FrameShapes(const std::array<const MATERIAL_FRAME*, 4>& frames)
-        : full{Lanes(frames, &MATERIAL_FRAME::fullWidth), Lanes(frames, &MATERIAL_FRAME::fullHeight)},
-          offset{Lanes(frames, &MATERIAL_FRAME::offsetX), Lanes(frames, &MATERIAL_FRAME::offsetY)},
-          drawn{Lanes(frames, &MATERIAL_FRAME::drawnWidth), Lanes(frames, &MATERIAL_FRAME::drawnHeight)},
-          pivot{Lanes(frames, [](const MATERIAL_FRAME* frame) { return frame->pivot.x; }),
-                Lanes(frames, [](const MATERIAL_FRAME* frame) { return frame->pivot.y; })}
+    explicit FrameShapes(const FramesOfLanes<Floats>& frames)
+        : full{Lanes<Floats>(frames, &MATERIAL_FRAME::fullWidth), Lanes<Floats>(frames, &MATERIAL_FRAME::fullHeight)},
+          offset{Lanes<Floats>(frames, &MATERIAL_FRAME::offsetX), Lanes<Floats>(frames, &MATERIAL_FRAME::offsetY)},
+          drawn{Lanes<Floats>(frames, &MATERIAL_FRAME::drawnWidth),
+                Lanes<Floats>(frames, &MATERIAL_FRAME::drawnHeight)},
+          pivot{Lanes<Floats>(frames, [](const MATERIAL_FRAME* frame) { return frame->pivot.x; }),
+                Lanes<Floats>(frames, [](const MATERIAL_FRAME* frame) { return frame->pivot.y; })}
     {
     }
 
     /// The corners in the quads' planes. A picture's y points down.
-    std::array<FourOffsets, 4> GetCorners(const FourParticles& particles, FourFloats sine, FourFloats cosine) const
+    std::array<LaneOffsets<Floats>, 4> GetCorners(const ParticleLanes<Floats>& particles, Floats sine,
+                                                  Floats cosine) const
     {
-        const FourFloats size = particles.GetBodies().size;
-        const FourFloats across = size / full.x;
-        const FourFloats down =
-            across * Lanes(particles, [](const DrawnParticle& particle) { return particle.view.heightFactor; });
-        const FourFloats left = across * offset.x + (across * -pivot.x - size * 0.5f);
-        const FourFloats top = down * offset.y + (down * -pivot.y - full.y * down * 0.5f);
-        const FourFloats right = across * drawn.x + left;
-        const FourFloats bottom = down * drawn.y + top;
+        const Floats size = particles.size;
+        const Floats across = size / full.x;
+        const Floats down = across * particles.heightFactor;
+        const Floats left = across * offset.x + (across * -pivot.x - size * 0.5f);
+        const Floats top = down * offset.y + (down * -pivot.y - full.y * down * 0.5f);
+        const Floats right = across * drawn.x + left;
+        const Floats bottom = down * drawn.y + top;
 
-        const auto turn = [=](FourFloats x, FourFloats y) {
-            return FourOffsets{x * cosine + y * sine, x * sine - y * cosine};
+        const auto turn = [=](Floats x, Floats y) {
+            return LaneOffsets<Floats>{x * cosine + y * sine, x * sine - y * cosine};
         };
         return {turn(left, top), turn(right, top), turn(right, bottom), turn(left, bottom)};
     }
 
 private:
-    FourOffsets full, offset, drawn, pivot;
+    LaneOffsets<Floats> full, offset, drawn, pivot;
 };
 
-/// Four `QuadPlacement`s.
-struct FourPlacements {
-    FourPoints origin, right, up;
+/// A `QuadPlacement` in each lane.
+template <class Floats>
+struct LanePlacements {
+    LanePoints<Floats> origin, right, up;
 
-    static FourPlacements Of(const std::array<QuadPlacement, 4>& each)
+    static LanePlacements Of(const std::array<QuadPlacement, kWidth<Floats>>& each)
     {
-        return {PointLanes(each, &QuadPlacement::origin), PointLanes(each, &QuadPlacement::right),
-                PointLanes(each, &QuadPlacement::up)};
+        return {PointLanes<Floats>(each, &QuadPlacement::origin), PointLanes<Floats>(each, &QuadPlacement::right),
+                PointLanes<Floats>(each, &QuadPlacement::up)};
     }
 
-    FourPoints At(const FourOffsets& offset) const { return origin + right * offset.x + up * offset.y; }
+    LanePoints<Floats> At(const LaneOffsets<Floats>& offset) const { return origin + right * offset.x + up * offset.y; }
 };
 
 /// The same for 2D, without the multiplications.
+template <class Floats>
 struct ScreenPlacements {
-    FourPoints origin;
+    LanePoints<Floats> origin;
 
-    FourPoints At(const FourOffsets& offset) const { return {origin.x + offset.x, origin.y - offset.y, origin.z}; }
+    LanePoints<Floats> At(const LaneOffsets<Floats>& offset) const
+    {
+        return {origin.x + offset.x, origin.y - offset.y, origin.z};
+    }
 };
 
 /// Placing may take a random draw, so each particle is placed once, in order.
-FourPlacements PlaceEach(QuadPlacer& placer, const FourParticles& particles)
+template <class Floats>
+LanePlacements<Floats> PlaceEach(QuadPlacer& placer, const ParticleLanes<Floats>& particles)
 {
-    std::array<QuadPlacement, 4> each;
+    std::array<QuadPlacement, kWidth<Floats>> each;
     for (std::size_t lane = 0; lane < each.size() && !particles.IsRepeat(lane); ++lane)
         each[lane] = placer.Place(particles[lane].index, particles[lane].view.position);
-    return FourPlacements::Of(each);
+    return LanePlacements<Floats>::Of(each);
 }
+
+/// The corners of the lanes' quads in the scene: top left, top right, bottom right, bottom left.
+template <class Floats>
+using LaneCorners = std::array<LanePoints<Floats>, 4>;
+
+/// Writes the lanes' vertices as `SpriteVertex`es. Each particle's four make twenty floats, five rows of four, whose
+/// columns are the corners' coordinates, the colours and the same u and v in every lane.
+template <class Floats>
+class SpriteStore {
+public:
+    SpriteStore(std::byte* out, const std::array<VECTOR2, 4>& uv) : out(out)
+    {
+        for (std::size_t i = 0; i < uv.size(); ++i)
+            this->uv[i] = {Repeat<Floats>(uv[i].x), Repeat<Floats>(uv[i].y)};
+    }
+
+    template <class Placements>
+    void operator()(std::size_t first, const ParticleLanes<Floats>& particles, const Placements&,
+                    const LaneCorners<Floats>& corners) const
+    {
+        static_assert(sizeof(SpriteVertex) == 5 * sizeof(float));
+        constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
+        const auto [a, b, c, d] = corners;
+        const Floats colour = particles.colour;
+        const std::array<std::array<Floats, 4>, 5> rows = {
+            Transpose(a.x, a.y, colour, uv[0].x),     Transpose(uv[0].y, b.x, b.y, colour),
+            Transpose(uv[1].x, uv[1].y, c.x, c.y),    Transpose(colour, uv[2].x, uv[2].y, d.x),
+            Transpose(d.y, colour, uv[3].x, uv[3].y),
+        };
+        const auto write = [&](std::byte* to) {
+#pragma GCC unroll 4
+            for (std::size_t particle = 0; particle < 4; ++particle) {
+#pragma GCC unroll 5
+                for (std::size_t row = 0; row < rows.size(); ++row) {
+                    const Floats values = rows[row][particle];
+                    std::memcpy(to + particle * kQuadBytes + row * sizeof(FourFloats), &values, sizeof(FourFloats));
+                    if constexpr (kWidth<Floats> == 8) {
+                        // The upper halves belong to the particle four lanes further.
+                        const FourFloats upper = __builtin_shufflevector(values, values, 4, 5, 6, 7);
+                        std::memcpy(to + (particle + 4) * kQuadBytes + row * sizeof(FourFloats), &upper, sizeof upper);
+                    }
+                }
+            }
+        };
+        // The last particles of a run are written through a buffer, since their lanes are more than they are.
+        std::byte* const to = out + first * kQuadBytes;
+        const bool whole = particles.GetRealCount() == kWidth<Floats>;
+        std::byte lanes[kWidth<Floats> * kQuadBytes];
+        write(whole ? to : lanes);
+        if (!whole)
+            std::memcpy(to, lanes, particles.GetRealCount() * kQuadBytes);
+    }
+
+private:
+    std::byte* out;
+    std::array<LaneOffsets<Floats>, 4> uv;
+};
 
 }  // namespace
 
@@ -147,77 +309,131 @@ QuadBuilder::QuadBuilder(const CDimension& dimension, const CParticlesLib& type,
 {
 }
 
-// Where the processor has AVX2, its three-operand forms spare many copies between registers; neither version uses
-// fused multiply-adds, so both give the same bits. Clang 16 builds the clones of this function wrongly, so it builds
-// the one version for any processor.
-#ifdef __clang__
-#define ZUVERIDA_CLONED_FOR_AVX2 [[gnu::flatten]]
-#else
-#define ZUVERIDA_CLONED_FOR_AVX2 [[gnu::flatten, gnu::target_clones("avx2", "default")]]
+auto QuadBuilder::KeepInChunk()
+{
+    return [this](std::size_t first, const auto&, const auto& placements, const auto& corners) {
+        using Floats = decltype(corners[0].x);
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            quads.corners[i].Store(first, corners[i]);
+        if (centredOnCorners)
+            quads.centres.Store(first, (corners[0] + corners[2]) * Repeat<Floats>(0.5f));
+        else
+            quads.centres.Store(first, placements.origin);
+    };
+}
+
+// Where the processor has AVX2, its three-operand forms spare many copies between registers, and its registers take
+// eight floats; neither version uses fused multiply-adds, and each lane does what a plain float would, so both give
+// the same bits. Clang 16 built clones of this code wrongly, so it builds only the version for any processor.
+#ifndef __clang__
+namespace {
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+}  // namespace
+
+[[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::BuildQuadsWide()
+{
+    PlaceQuads<EightFloats>(quads.particles, KeepInChunk());
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::WriteSpritesWide(std::span<const DrawnParticle> particles,
+                                                                         std::byte* out,
+                                                                         const std::array<VECTOR2, 4>& uv)
+{
+    PlaceQuads<EightFloats>(particles, SpriteStore<EightFloats>(out, uv));
+}
 #endif
 
-ZUVERIDA_CLONED_FOR_AVX2 const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
+[[gnu::flatten]] void QuadBuilder::BuildQuadsNarrow()
+{
+    PlaceQuads<FourFloats>(quads.particles, KeepInChunk());
+}
+
+[[gnu::flatten]] void QuadBuilder::WriteSpritesNarrow(std::span<const DrawnParticle> particles, std::byte* out,
+                                                      const std::array<VECTOR2, 4>& uv)
+{
+    PlaceQuads<FourFloats>(particles, SpriteStore<FourFloats>(out, uv));
+}
+
+const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
 {
     quads.particles = particles;
-    ComputeTurns();
-    if (onScreen) {
-        PlaceQuads([](const FourParticles& four) { return ScreenPlacements{PositionsOf(four)}; });
-    } else if (placer.IsUniform()) {
-        const QuadPlacement one = placer.Place(0, {});
-        PlaceQuads([axes = FourPlacements::Of({one, one, one, one})](const FourParticles& four) {
-            return FourPlacements{PositionsOf(four), axes.right, axes.up};
-        });
-    } else {
-        PlaceQuads([this](const FourParticles& four) { return PlaceEach(placer, four); });
+#ifndef __clang__
+    if (HasAvx2()) {
+        BuildQuadsWide();
+        return quads;
     }
+#endif
+    BuildQuadsNarrow();
     return quads;
 }
 
-void QuadBuilder::ComputeTurns()
+void QuadBuilder::WriteSprites(std::span<const DrawnParticle> particles, std::byte* out,
+                               const std::array<VECTOR2, 4>& uv)
 {
-    for (std::size_t first = 0; first < quads.size(); first += 4) {
-        const FourParticles four(quads.particles, first);
-        const FourFloats radians =
-            Lanes(four, [](const DrawnParticle& particle) { return particle.view.angle; }) * DEG_TO_RAD;
-        sines[first / 4] = FastSinOfFour(radians);
-        cosines[first / 4] = FastSinOfFour(radians + HALF_PI);
+#ifndef __clang__
+    if (HasAvx2())
+        return WriteSpritesWide(particles, out, uv);
+#endif
+    WriteSpritesNarrow(particles, out, uv);
+}
+
+template <class Floats, class Store>
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store)
+{
+    using Lanes = ParticleLanes<Floats>;
+    if (onScreen) {
+        PlaceQuads<Floats>(particles, store,
+                           [](const Lanes& lanes) { return ScreenPlacements<Floats>{lanes.position}; });
+    } else if (placer.IsUniform()) {
+        const QuadPlacement one = placer.Place(0, {});
+        std::array<QuadPlacement, kWidth<Floats>> each;
+        each.fill(one);
+        PlaceQuads<Floats>(particles, store, [axes = LanePlacements<Floats>::Of(each)](const Lanes& lanes) {
+            return LanePlacements<Floats>{lanes.position, axes.right, axes.up};
+        });
+    } else {
+        PlaceQuads<Floats>(particles, store, [this](const Lanes& lanes) { return PlaceEach(placer, lanes); });
     }
 }
 
-template <class Place>
-void QuadBuilder::PlaceQuads(Place place)
+template <class Floats, class Store, class Place>
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place)
 {
     if (pictures.IsConstant()) {
-        const MATERIAL_FRAME* frame = &pictures.GetFirst();
-        const auto same = [shapes = FrameShapes({frame, frame, frame, frame})](const FourParticles&) { return shapes; };
-        PlaceQuads(same, place);
+        FramesOfLanes<Floats> frames;
+        frames.fill(&pictures.GetFirst());
+        const auto same = [shapes = FrameShapes<Floats>(frames)](const ParticleLanes<Floats>&) { return shapes; };
+        PlaceQuads<Floats>(particles, store, place, same);
     } else {
-        const auto own = [this](const FourParticles& four) {
-            const auto frameOf = [&](std::size_t lane) { return &pictures.Of(four[lane].index); };
-            return FrameShapes({frameOf(0), frameOf(1), frameOf(2), frameOf(3)});
+        const auto own = [this](const ParticleLanes<Floats>& lanes) {
+            FramesOfLanes<Floats> frames;
+            for (std::size_t lane = 0; lane < frames.size(); ++lane)
+                frames[lane] = &pictures.Of(lanes[lane].index);
+            return FrameShapes<Floats>(frames);
         };
-        PlaceQuads(own, place);
+        PlaceQuads<Floats>(particles, store, place, own);
     }
 }
 
-template <class Shape, class Place>
-void QuadBuilder::PlaceQuads(Shape shapesOf, Place place)
+template <class Floats, class Store, class Place, class Shape>
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place,
+                             const Shape& shapesOf)
 {
-    const std::span<const DrawnParticle> particles = quads.particles;
-    for (std::size_t first = 0; first < particles.size(); first += 4) {
-        const FourParticles four(particles, first);
-        const auto placements = place(four);
-        const auto [a, b, c, d] = shapesOf(four).GetCorners(four, sines[first / 4], cosines[first / 4]);
-        const FourPoints topLeft = placements.At(a);
-        const FourPoints bottomRight = placements.At(c);
-        quads.corners[0].Store(first, topLeft);
-        quads.corners[1].Store(first, placements.At(b));
-        quads.corners[2].Store(first, bottomRight);
-        quads.corners[3].Store(first, placements.At(d));
-        if (centredOnCorners)
-            quads.centres.Store(first, (topLeft + bottomRight) * (FourFloats{} + 0.5f));
-        else
-            quads.centres.Store(first, placements.origin);
+    for (std::size_t first = 0; first < particles.size(); first += kWidth<Floats>) {
+        const ParticleLanes<Floats> lanes(particles, first);
+        const auto placements = place(lanes);
+        const Floats radians = lanes.angle * DEG_TO_RAD;
+        const auto [sine, cosine] = FastSinCosInLanes(radians);
+        const auto [a, b, c, d] = shapesOf(lanes).GetCorners(lanes, sine, cosine);
+        store(first, lanes, placements,
+              LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});
     }
 }
 

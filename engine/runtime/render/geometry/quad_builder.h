@@ -7,15 +7,23 @@
 
 namespace Zuverida {
 
-/// Four points, lane by lane.
-struct FourPoints {
-    FourFloats x, y, z;
+/// Four or eight points, lane by lane: `Floats` is `FourFloats` or `EightFloats`.
+template <class Floats>
+struct LanePoints {
+    Floats x, y, z;
 
-    FourPoints operator+(const FourPoints& other) const { return {x + other.x, y + other.y, z + other.z}; }
-    FourPoints operator*(FourFloats factor) const { return {x * factor, y * factor, z * factor}; }
+    LanePoints operator+(const LanePoints& other) const { return {x + other.x, y + other.y, z + other.z}; }
+    LanePoints operator*(const Floats& factor) const { return {x * factor, y * factor, z * factor}; }
 };
 
-/// The quads of a few dozen particles. They are stored coordinate by coordinate, so that four are built at once.
+/// The interleaved vertex of most 2D effects.
+struct SpriteVertex {
+    VECTOR2 position;
+    std::uint32_t colour;  ///< in the host's format
+    VECTOR2 uv;
+};
+
+/// The quads of a few dozen particles. They are stored coordinate by coordinate, so that several are built at once.
 class QuadChunk {
 public:
     /// So many quads stay in the fastest cache while their vertices are written.
@@ -45,9 +53,10 @@ private:
         float z[kCapacity];
 
         VECTOR3 operator[](std::size_t i) const { return {xy[i].x, xy[i].y, z[i]}; }
-        void Store(std::size_t first, const FourPoints& points)
+        template <class Floats>
+        void Store(std::size_t first, const LanePoints<Floats>& points)
         {
-            for (std::size_t lane = 0; lane < 4; ++lane) {
+            for (std::size_t lane = 0; lane < sizeof(Floats) / sizeof(float); ++lane) {
                 xy[first + lane] = {points.x[lane], points.y[lane]};
                 z[first + lane] = points.z[lane];
             }
@@ -69,20 +78,33 @@ public:
     const PictureChooser& GetPictures() const { return pictures; }
     /// At most a chunk's capacity. The quads last until the next call, and no longer than the particles.
     const QuadChunk& BuildQuads(std::span<const DrawnParticle> particles);
+    /// Writes the quads of any number of particles into `out` as four `SpriteVertex`es each, with the particle's colour
+    /// and the corners' `uv`: the vertices that writing the corners of `BuildQuads` would give, in fewer steps.
+    void WriteSprites(std::span<const DrawnParticle> particles, std::byte* out, const std::array<VECTOR2, 4>& uv);
 
 private:
-    void ComputeTurns();
-    template <class Place>
-    void PlaceQuads(Place place);
-    template <class Shape, class Place>
-    void PlaceQuads(Shape shapesOf, Place place);
+    // Where the processor has AVX2, the quads are built eight at a time, and four at a time anywhere else.
+    void BuildQuadsWide();
+    void BuildQuadsNarrow();
+    void WriteSpritesWide(std::span<const DrawnParticle> particles, std::byte* out, const std::array<VECTOR2, 4>& uv);
+    void WriteSpritesNarrow(std::span<const DrawnParticle> particles, std::byte* out, const std::array<VECTOR2, 4>& uv);
+
+    /// What keeps the quads in `quads`.
+    auto KeepInChunk();
+    /// Hands `store` the lanes of each four or eight particles in turn, with their corners in the scene.
+    template <class Floats, class Store>
+    void PlaceQuads(std::span<const DrawnParticle> particles, const Store& store);
+    template <class Floats, class Store, class Place>
+    void PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place);
+    template <class Floats, class Store, class Place, class Shape>
+    void PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place,
+                    const Shape& shapesOf);
 
     PictureChooser pictures;
     QuadPlacer placer;
     bool onScreen;
     /// Whether a quad's own middle, and not its particle's position, tells how far away it is.
     bool centredOnCorners;
-    FourFloats sines[QuadChunk::kCapacity / 4], cosines[QuadChunk::kCapacity / 4];
     QuadChunk quads;
 };
 

@@ -1,3 +1,8 @@
+// Eight lanes are passed differently where the build is not for AVX; these tests only compare the values.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/runtime/render/filling/strip_texture.h"
@@ -270,6 +275,49 @@ TEST(FastSinOfFour, IsTheFastSineToTheBit)
         const FourFloats sines = FastSinOfFour(FourFloats{radians, radians + HALF_PI});
         ASSERT_EQ(float{sines[0]}, FastSin(radians)) << degrees;
         ASSERT_EQ(float{sines[1]}, FastCos(radians)) << degrees;
+    }
+}
+
+TEST(FastSinInLanes, IsTheFastSineToTheBitInEachOfEight)
+{
+    for (float degrees = -5000; degrees < 5000; degrees += 7.5f) {
+        const float radians = degrees * DEG_TO_RAD;
+        // One lane beyond a million radians sends all eight the long way round.
+        const float far = degrees > 4000 ? 2e6f : radians * 3;
+        const EightFloats angles{radians, radians + HALF_PI, -radians, far, 0, radians / 7, TWO_PI, -far};
+        const EightFloats sines = FastSinInLanes(angles);
+        const auto [sinesAgain, cosines] = FastSinCosInLanes(angles);
+        for (int lane = 0; lane < 8; ++lane) {
+            ASSERT_EQ(float{sines[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+            ASSERT_EQ(float{sinesAgain[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+            ASSERT_EQ(float{cosines[lane]}, FastCos(angles[lane])) << degrees << " in lane " << lane;
+        }
+    }
+}
+
+TEST(RenderArrays, SpriteVerticesWrittenAtOnceAreThoseOfTheCornersBitForBit)
+{
+    // Interleaved ARGB vertices with one picture are written straight from the lanes; BGRA goes through the corners.
+    const auto definition = MakeSteadyEmitter();
+    TypeBuilder(*definition).Life(5).Number(11).Velocity(50, 150).Size(4, 30).Spin(400);
+    RunningEffect effect(definition);
+    for (int step = 0; step < 5; ++step) {
+        effect.Step();
+        const DrawnFrame direct(effect, {{.colourFormat = ColourFormat::ARGB}});
+        const DrawnFrame cornered(effect, {{.colourFormat = ColourFormat::BGRA}});
+        ASSERT_EQ(direct.summary.vertices, cornered.summary.vertices);
+        ASSERT_GT(direct.summary.vertices, 0);
+        ASSERT_EQ(direct.arrays[0].elementSize, 20);
+        for (int vertex = 0; vertex < direct.summary.vertices; ++vertex) {
+            for (const int offset : {0, 4, 12, 16})
+                ASSERT_EQ(direct.Read<std::uint32_t>(0, vertex, offset),
+                          cornered.Read<std::uint32_t>(0, vertex, offset))
+                    << "vertex " << vertex << " at " << offset;
+            const auto argb = direct.Read<std::uint32_t>(0, vertex, 8);
+            const std::uint32_t bgra =
+                (argb & 0xFF) << 24 | (argb >> 8 & 0xFF) << 16 | (argb >> 16 & 0xFF) << 8 | argb >> 24;
+            ASSERT_EQ(bgra, cornered.Read<std::uint32_t>(0, vertex, 8)) << "vertex " << vertex;
+        }
     }
 }
 
