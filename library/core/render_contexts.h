@@ -21,6 +21,13 @@ private:
     std::unordered_map<const void*, std::weak_ptr<CParticleSorter>> sorters;
     /// The size at which those of unloaded emitters are next swept out.
     std::size_t sweepSize = 0;
+    /// The entry that `Find` answered last, since a host asks for one context many times a frame. Entries of the map
+    /// keep their places until they are swept out.
+    struct LastFound {
+        const void* renderContext = nullptr;
+        const std::weak_ptr<CParticleSorter>* watcher = nullptr;
+    };
+    mutable LastFound lastFound;
 };
 
 }  // namespace Zuverida

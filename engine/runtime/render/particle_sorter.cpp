@@ -131,9 +131,15 @@ std::optional<RenderDraw> CParticleSorter::NextRenderState()
 
 std::optional<STATE_CHANGE> CParticleSorter::GetNextRenderStateChange()
 {
+    const STATE_CHANGE* change = TakeNextRenderStateChange();
+    return change ? std::optional(*change) : std::nullopt;
+}
+
+const STATE_CHANGE* CParticleSorter::TakeNextRenderStateChange()
+{
     if (work->pendingChanges.empty())
-        return std::nullopt;
-    return std::exchange(work->pendingChanges, work->pendingChanges.subspan(1)).front();
+        return nullptr;
+    return &std::exchange(work->pendingChanges, work->pendingChanges.subspan(1)).front();
 }
 
 std::span<const STATE_CHANGE> CParticleSorter::TakeRenderStateChanges()

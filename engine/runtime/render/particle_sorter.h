@@ -42,6 +42,9 @@ public:
     std::optional<RenderDraw> NextRenderState();
     /// The changes of the last draw that was handed out, one at a time.
     std::optional<STATE_CHANGE> GetNextRenderStateChange();
+    /// The same in place, or null; valid until the next preparation. A caller that copies the change anyway is spared
+    /// the optional, which goes through memory on its way out.
+    const STATE_CHANGE* TakeNextRenderStateChange();
     /// Those of them that have not been taken yet, all at once.
     std::span<const STATE_CHANGE> TakeRenderStateChanges();
 

@@ -47,10 +47,10 @@ int TakeBatch(CParticleSorter& sorter, DORUV_VERTICES* batch)
 
 int TakeRenderState(CParticleSorter& sorter, DORUV_RENDER_STATE* state)
 {
-    const std::optional<STATE_CHANGE> change = state ? sorter.GetNextRenderStateChange() : std::nullopt;
+    const STATE_CHANGE* change = state ? sorter.TakeNextRenderStateChange() : nullptr;
     if (change)
         *state = ToRecord(*change);
-    return ToResult(change.has_value());
+    return ToResult(change != nullptr);
 }
 
 int GetMaterial(const LibraryContext& context, int index, DORUV_MATERIAL* material)
