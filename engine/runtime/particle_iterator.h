@@ -24,6 +24,12 @@ public:
         return index != kNoParticle && GatherReads::IsAlive(*pool, index) ? index : kNoParticle;
     }
 
+    /// The living list where it is the order, with the particles that have died in it; else nothing.
+    std::span<const int> GetOldestFirst() const
+    {
+        return source == Source::OldestFirst ? std::span<const int>(pool->living) : std::span<const int>();
+    }
+
     /// Calls `visit(index)` for each particle.
     template <class Visitor>
     void ForEach(Visitor&& visit) const
@@ -71,7 +77,12 @@ template <class Visitor>
 [[gnu::flatten]] void ForEachVisibleParticle(CDimension& dimension, Visitor&& visit)
 {
     const ParticleViewer viewer(dimension);
-    DrawOrder(dimension).ForEach([&](int index) {
+    const DrawOrder order(dimension);
+    if (const std::span<const int> oldestFirst = order.GetOldestFirst(); !oldestFirst.empty()) {
+        viewer.ForEachVisibleOf(oldestFirst, visit);
+        return;
+    }
+    order.ForEach([&](int index) {
         if (PARTICLE_VIEW view; viewer.GetDrawView(index, view)) [[likely]]
             visit(index, view);
     });

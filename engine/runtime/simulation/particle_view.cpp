@@ -21,6 +21,9 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     tint = emitter.tint.tint;
     blend = emitter.fixedSteps.GetBlend();
     untintedOverLife = colouring == Colouring::OverLife && tintFactor == 0;
+    // A link to a stored view or a previous state, or to a carrier, needs one to be there.
+    linksPossible =
+        !pool.storedViews.views.empty() || !pool.previous.states.empty() || dimension.GetParentType() != nullptr;
 }
 
 std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) const

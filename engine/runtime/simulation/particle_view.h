@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
 
 namespace Zuverida {
 
@@ -20,6 +21,11 @@ inline bool IsAlive(const ParticlePool& pool, int index)
 inline StoredViewLink& StoredView(ParticlePool& pool, int index)
 {
     return pool.records[index].storedView;
+}
+
+inline bool HasStoredView(const ParticlePool& pool, int index)
+{
+    return pool.records[index].storedView.slot != StoredViewLink::kNone;
 }
 
 /// Where the last step left it, and how large.
@@ -115,6 +121,25 @@ public:
         return alpha << 24 | (ComputeRgb(index, life, sample) & 0xFFFFFF);
     }
 
+    /// Calls `visit(index, view)` for each visible particle of `indices`, in their order, and passes over those that
+    /// have died.
+    template <class Visitor>
+    void ForEachVisibleOf(std::span<const int> indices, Visitor&& visit) const
+    {
+        const int* place = indices.data();
+        const int* const end = place + indices.size();
+        while (place != end) {
+            if (untintedOverLife)
+                place =
+                    linksPossible ? VisitPlainRun<true>(place, end, visit) : VisitPlainRun<false>(place, end, visit);
+            if (place == end)
+                break;
+            const int index = *place++;
+            if (PARTICLE_VIEW view; GatherReads::IsAlive(pool, index) && GetDrawView(index, view))
+                visit(index, view);
+        }
+    }
+
     static bool IsVisible(const PARTICLE_VIEW& view)
     {
         // Either zero by the bits, which spares the float comparison its step for a NaN.
@@ -183,6 +208,49 @@ private:
         return {{pose.GetPosition(), pose.body[3], pose.heightFactor, pose.angle}, colour};
     }
 
+    /// `ComputeView` of the particles from `place` on, for a type whose colours follow their curve untinted, as long
+    /// as they are plain ones: no view taken at birth, no tint of their own, no previous state, no carrier, not stuck,
+    /// and their colour within the first cycle of the curve. It calls nothing that the compiler cannot see, so that
+    /// what the particles share stays in registers. Without `checkLinks` the type has no stored views, previous states
+    /// or carriers, so that no particle can link to one.
+    /// @return the first particle that it leaves to `GetDrawView`, or `end`.
+    template <bool checkLinks, class Visitor>
+    const int* VisitPlainRun(const int* place, const int* const end, Visitor& visit) const
+    {
+        const ParticlePool& owner = pool;
+        const LifeFactorLookup factors = factorsAt;
+        const CCompilatorArrayColor::FirstCycle table = colours.GetFirstCycle();
+        const float opacity = transform.opacity, fade = lodFade, repeat = colourRepeat;
+        const FourFloats scale = {transform.scale, transform.scale, transform.scale, transform.scale};
+        const FourFloats position = scenePosition, offset = sceneOffset;
+        for (; place != end; ++place) {
+            const int index = *place;
+            if (!GatherReads::IsAlive(owner, index)) [[unlikely]]
+                continue;
+            if (checkLinks &&
+                (GatherReads::HasStoredView(owner, index) || GatherReads::PreviousState(owner, index) >= 0 ||
+                 GatherReads::Parent(owner, index) != kNoParticle)) [[unlikely]]
+                return place;
+            if ((GatherReads::BirthTint(owner, index) & 0xFF) != 0 || GatherReads::IsStuck(owner, index)) [[unlikely]]
+                return place;
+
+            const auto [life, sample] = GatherReads::LifePlace(owner, index, traits);
+            const float inCycle = ShiftLife(life, GatherReads::ColourOffset(owner, index)) * repeat;
+            if (!table.Holds(inCycle)) [[unlikely]]
+                return place;
+            const float percent = factors[sample].visibility * GatherReads::Visibility(owner, index) * opacity * fade;
+            const std::uint32_t colour = ToAlpha(percent * 2.55f) << 24 | (table[inCycle] & 0xFFFFFF);
+            GatherReads::SetColour(pool, index, colour);
+
+            const ParticlePose& pose = GatherReads::PoseOf(owner, index);
+            const FourFloats body = Pack(pose.position, pose.size) * scale + position + offset;
+            const PARTICLE_VIEW view{{{body[0], body[1], body[2]}, body[3], pose.heightFactor, pose.angle}, colour};
+            if (IsVisible(view)) [[likely]]
+                visit(index, view);
+        }
+        return end;
+    }
+
     std::uint32_t ComputeRgb(int index, float life, int sample) const;
     float GetColourPosition(int index, float life, int sample) const;
     float GetFlickerPosition(int index, int sample) const;
@@ -198,6 +266,7 @@ private:
     const LifeFactorLookup factorsAt;
     Colouring colouring = Colouring::OverLife;
     bool untintedOverLife;
+    bool linksPossible;
     float colourRepeat;
 
     float lodFade;
