@@ -22,6 +22,8 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     blend = emitter.fixedSteps.GetBlend();
     untintedOverLife = colouring == Colouring::OverLife && tintFactor == 0;
     // A link to a stored view or a previous state, or to a carrier, needs one to be there.
+    // A NaN stays one, and the short way takes none in its colour.
+    unitFactors = transform.opacity == 1 && lodFade == 1 && colourRepeat == 1;
     linksPossible =
         !pool.storedViews.views.empty() || !pool.previous.states.empty() || dimension.GetParentType() != nullptr;
 }

@@ -129,9 +129,14 @@ public:
         const int* place = indices.data();
         const int* const end = place + indices.size();
         while (place != end) {
-            if (untintedOverLife)
-                place =
-                    linksPossible ? VisitPlainRun<true>(place, end, visit) : VisitPlainRun<false>(place, end, visit);
+            if (untintedOverLife) {
+                if (linksPossible)
+                    place = VisitPlainRun<true, false>(place, end, visit);
+                else if (unitFactors)
+                    place = VisitPlainRun<false, true>(place, end, visit);
+                else
+                    place = VisitPlainRun<false, false>(place, end, visit);
+            }
             if (place == end)
                 break;
             const int index = *place++;
@@ -212,9 +217,10 @@ private:
     /// as they are plain ones: no view taken at birth, no tint of their own, no previous state, no carrier, not stuck,
     /// and their colour within the first cycle of the curve. It calls nothing that the compiler cannot see, so that
     /// what the particles share stays in registers. Without `checkLinks` the type has no stored views, previous states
-    /// or carriers, so that no particle can link to one.
+    /// or carriers, so that no particle can link to one. With `unitFactors` the opacity, the fade and the repeat of the
+    /// colour curve are all 1, by which a multiplication changes no float that the short way goes on with.
     /// @return the first particle that it leaves to `GetDrawView`, or `end`.
-    template <bool checkLinks, class Visitor>
+    template <bool checkLinks, bool unitFactors, class Visitor>
     const int* VisitPlainRun(const int* place, const int* const end, Visitor& visit) const
     {
         const ParticlePool& owner = pool;
@@ -235,10 +241,14 @@ private:
                 return place;
 
             const auto [life, sample] = GatherReads::LifePlace(owner, index, traits);
-            const float inCycle = ShiftLife(life, GatherReads::ColourOffset(owner, index)) * repeat;
+            float inCycle = ShiftLife(life, GatherReads::ColourOffset(owner, index));
+            if (!unitFactors)
+                inCycle *= repeat;
             if (!table.Holds(inCycle)) [[unlikely]]
                 return place;
-            const float percent = factors[sample].visibility * GatherReads::Visibility(owner, index) * opacity * fade;
+            float percent = factors[sample].visibility * GatherReads::Visibility(owner, index);
+            if (!unitFactors)
+                percent = percent * opacity * fade;
             const std::uint32_t colour = ToAlpha(percent * 2.55f) << 24 | (table[inCycle] & 0xFFFFFF);
             GatherReads::SetColour(pool, index, colour);
 
@@ -267,6 +277,7 @@ private:
     Colouring colouring = Colouring::OverLife;
     bool untintedOverLife;
     bool linksPossible;
+    bool unitFactors;
     float colourRepeat;
 
     float lodFade;
