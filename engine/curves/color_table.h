@@ -39,6 +39,13 @@ public:
         }
         /// `inCycle` is `x * repeat`.
         std::uint32_t operator[](float inCycle) const { return table[static_cast<unsigned>(count * inCycle * 0.01f)]; }
+        /// `GetCompiledColor` without the emitter's tint.
+        std::uint32_t Blended(float inCycle, std::uint32_t blend) const
+        {
+            const std::uint32_t color = (*this)[inCycle];
+            const std::uint32_t strength = blend & 0xFF;
+            return strength ? Mix(color, blend >> 8, static_cast<float>(strength) / 255.0f) : color;
+        }
 
     private:
         friend CCompilatorArrayColor;

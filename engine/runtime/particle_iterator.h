@@ -30,6 +30,8 @@ public:
         return source == Source::OldestFirst ? std::span<const int>(pool->living) : std::span<const int>();
     }
 
+    bool FollowsPreviousStates() const { return source == Source::PreviousStates; }
+
     /// Calls `visit(index)` for each particle.
     template <class Visitor>
     void ForEach(Visitor&& visit) const
@@ -80,6 +82,11 @@ template <class Visitor>
     const DrawOrder order(dimension);
     if (const std::span<const int> oldestFirst = order.GetOldestFirst(); !oldestFirst.empty()) {
         viewer.ForEachVisibleOf(oldestFirst, visit);
+        return;
+    }
+    if (order.FollowsPreviousStates()) {
+        viewer.ForEachVisibleAt(
+            order.GetCount(), [order](int place) { return order[place]; }, visit);
         return;
     }
     order.ForEach([&](int index) {

@@ -24,8 +24,8 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     // A link to a stored view or a previous state, or to a carrier, needs one to be there.
     // A NaN stays one, and the short way takes none in its colour.
     unitFactors = transform.opacity == 1 && lodFade == 1 && colourRepeat == 1;
-    linksPossible =
-        !pool.storedViews.views.empty() || !pool.previous.states.empty() || dimension.GetParentType() != nullptr;
+    viewsOrCarriers = !pool.storedViews.views.empty() || dimension.GetParentType() != nullptr;
+    linksPossible = viewsOrCarriers || !pool.previous.states.empty();
 }
 
 std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) const
