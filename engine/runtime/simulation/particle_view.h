@@ -168,7 +168,7 @@ public:
     static bool IsVisible(const PARTICLE_VIEW& view)
     {
         // Either zero by the bits, which spares the float comparison its step for a NaN.
-        return std::bit_cast<std::uint32_t>(view.size + view.heightFactor) << 1 != 0 && view.colour >> 24 != 0;
+        return std::bit_cast<std::uint32_t>(view.size + view.heightFactor) << 1 != 0 && view.colour >= 1u << 24;
     }
 
 private:
