@@ -21,9 +21,9 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     tint = emitter.tint.tint;
     blend = emitter.fixedSteps.GetBlend();
     untintedOverLife = colouring == Colouring::OverLife && tintFactor == 0;
-    // A link to a stored view or a previous state, or to a carrier, needs one to be there.
-    // A NaN stays one, and the short way takes none in its colour.
+    // A NaN stays one, and the short ways take none in a colour.
     unitFactors = transform.opacity == 1 && lodFade == 1 && colourRepeat == 1;
+    // A link to a stored view or a previous state, or to a carrier, needs one to be there.
     viewsOrCarriers = !pool.storedViews.views.empty() || dimension.GetParentType() != nullptr;
     linksPossible = viewsOrCarriers || !pool.previous.states.empty();
 }
