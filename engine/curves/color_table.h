@@ -4,6 +4,7 @@
 #include "engine/curves/curve_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,33 @@ public:
             return packedTable[static_cast<unsigned>(count * inCycle * 0.01f)];
         return GetWrappedColor(inCycle);
     }
+
+    /// `GetColor` where `x * repeat` lies within the first cycle of the curve, for many look-ups in a row.
+    class FirstCycle {
+    public:
+        /// Also false for a negative zero, which `GetColor` takes.
+        static bool Holds(float inCycle)
+        {
+            return std::bit_cast<std::uint32_t>(inCycle) <= std::bit_cast<std::uint32_t>(99.0f);
+        }
+        /// `inCycle` is `x * repeat`.
+        std::uint32_t operator[](float inCycle) const { return table[static_cast<unsigned>(count * inCycle * 0.01f)]; }
+        /// `GetCompiledColor` without the emitter's tint.
+        std::uint32_t Blended(float inCycle, std::uint32_t blend) const
+        {
+            const std::uint32_t color = (*this)[inCycle];
+            const std::uint32_t strength = blend & 0xFF;
+            return strength ? Mix(color, blend >> 8, static_cast<float>(strength) / 255.0f) : color;
+        }
+
+    private:
+        friend CCompilatorArrayColor;
+        FirstCycle(float count, const std::uint32_t* table) : count(count), table(table) {}
+
+        float count;
+        const std::uint32_t* table;
+    };
+    FirstCycle GetFirstCycle() const { return {count, packedTable.data()}; }
 
     /// GetColor, mixed first with the particle's `blend` (strength, red, green, blue from the low byte up) and then
     /// with the emitter's tint (a strength of 0..1 and a 0x00BBGGRR word).

@@ -24,6 +24,14 @@ public:
         return index != kNoParticle && GatherReads::IsAlive(*pool, index) ? index : kNoParticle;
     }
 
+    /// The living list where it is the order, with the particles that have died in it; else nothing.
+    std::span<const int> GetOldestFirst() const
+    {
+        return source == Source::OldestFirst ? std::span<const int>(pool->living) : std::span<const int>();
+    }
+
+    bool FollowsPreviousStates() const { return source == Source::PreviousStates; }
+
     /// Calls `visit(index)` for each particle.
     template <class Visitor>
     void ForEach(Visitor&& visit) const
@@ -71,7 +79,17 @@ template <class Visitor>
 [[gnu::flatten]] void ForEachVisibleParticle(CDimension& dimension, Visitor&& visit)
 {
     const ParticleViewer viewer(dimension);
-    DrawOrder(dimension).ForEach([&](int index) {
+    const DrawOrder order(dimension);
+    if (const std::span<const int> oldestFirst = order.GetOldestFirst(); !oldestFirst.empty()) {
+        viewer.ForEachVisibleOf(oldestFirst, visit);
+        return;
+    }
+    if (order.FollowsPreviousStates()) {
+        viewer.ForEachVisibleAt(
+            order.GetCount(), [order](int place) { return order[place]; }, visit);
+        return;
+    }
+    order.ForEach([&](int index) {
         if (PARTICLE_VIEW view; viewer.GetDrawView(index, view)) [[likely]]
             visit(index, view);
     });

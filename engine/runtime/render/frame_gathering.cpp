@@ -71,7 +71,8 @@ private:
         batch.itemCount = static_cast<int>(frame.stripQuads.size()) - batch.firstItem;
     }
 
-    void GatherParticles(CDimension& dimension, RENDER_BATCH& batch)
+    // Flattened, so that the particles are written by the loop that finds them.
+    [[gnu::flatten]] void GatherParticles(CDimension& dimension, RENDER_BATCH& batch)
     {
         const std::size_t room = particlesUsed + DrawOrder(dimension).GetCount();
         if (frame.particles.size() < room)

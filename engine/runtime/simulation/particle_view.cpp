@@ -21,6 +21,11 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     tint = emitter.tint.tint;
     blend = emitter.fixedSteps.GetBlend();
     untintedOverLife = colouring == Colouring::OverLife && tintFactor == 0;
+    // A NaN stays one, and the short ways take none in a colour.
+    unitFactors = transform.opacity == 1 && lodFade == 1 && colourRepeat == 1;
+    // A link to a stored view or a previous state, or to a carrier, needs one to be there.
+    viewsOrCarriers = !pool.storedViews.views.empty() || dimension.GetParentType() != nullptr;
+    linksPossible = viewsOrCarriers || !pool.previous.states.empty();
 }
 
 std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) const

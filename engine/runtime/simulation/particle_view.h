@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
 
 namespace Zuverida {
 
@@ -20,6 +21,11 @@ inline bool IsAlive(const ParticlePool& pool, int index)
 inline StoredViewLink& StoredView(ParticlePool& pool, int index)
 {
     return pool.records[index].storedView;
+}
+
+inline bool HasStoredView(const ParticlePool& pool, int index)
+{
+    return pool.records[index].storedView.slot != StoredViewLink::kNone;
 }
 
 /// Where the last step left it, and how large.
@@ -115,10 +121,54 @@ public:
         return alpha << 24 | (ComputeRgb(index, life, sample) & 0xFFFFFF);
     }
 
+    /// Calls `visit(index, view)` for each visible particle of `indices`, in their order, and passes over those that
+    /// have died.
+    template <class Visitor>
+    void ForEachVisibleOf(std::span<const int> indices, Visitor&& visit) const
+    {
+        const int* place = indices.data();
+        const int* const end = place + indices.size();
+        // Until a particle with a tint of its own turns up, the short way does not look for one.
+        bool tinted = false;
+        while (place != end) {
+            if (untintedOverLife) {
+                place = tinted ? VisitPlainRuns<true>(place, end, visit) : VisitPlainRuns<false>(place, end, visit);
+                if (place == end)
+                    break;
+                tinted = tinted || (GatherReads::BirthTint(pool, *place) & 0xFF) != 0;
+            }
+            const int index = *place++;
+            if (PARTICLE_VIEW view; GatherReads::IsAlive(pool, index) && GetDrawView(index, view))
+                visit(index, view);
+        }
+    }
+
+    /// The same for the `count` places of a draw order, where `indexAt(place)` gives the particle at each or
+    /// `kNoParticle`.
+    template <class Order, class Visitor>
+    void ForEachVisibleAt(const int count, const Order& indexAt, Visitor&& visit) const
+    {
+        for (int place = 0; place != count;) {
+            if (untintedOverLife) {
+                if (viewsOrCarriers)
+                    place = VisitBlendedRun<true, false>(place, count, indexAt, visit);
+                else if (unitFactors)
+                    place = VisitBlendedRun<false, true>(place, count, indexAt, visit);
+                else
+                    place = VisitBlendedRun<false, false>(place, count, indexAt, visit);
+            }
+            if (place == count)
+                break;
+            const int index = indexAt(place++);
+            if (PARTICLE_VIEW view; index != kNoParticle && GetDrawView(index, view))
+                visit(index, view);
+        }
+    }
+
     static bool IsVisible(const PARTICLE_VIEW& view)
     {
         // Either zero by the bits, which spares the float comparison its step for a NaN.
-        return std::bit_cast<std::uint32_t>(view.size + view.heightFactor) << 1 != 0 && view.colour >> 24 != 0;
+        return std::bit_cast<std::uint32_t>(view.size + view.heightFactor) << 1 != 0 && view.colour >= 1u << 24;
     }
 
 private:
@@ -183,6 +233,141 @@ private:
         return {{pose.GetPosition(), pose.body[3], pose.heightFactor, pose.angle}, colour};
     }
 
+    /// What the short ways of drawing need of the type, made afresh for each run so that it can stay in registers.
+    /// With `unitFactors` the opacity, the fade and the repeat of the colour curve are all 1, by which a multiplication
+    /// changes no float that a short way goes on with.
+    template <bool unitFactors, bool tinted = true>
+    struct PlainColouring {
+        const ParticlePool& owner;
+        const TypeTraits& traits;
+        const LifeFactorLookup factors;
+        const CCompilatorArrayColor::FirstCycle table;
+        const float opacity, fade, repeat;
+
+        explicit PlainColouring(const ParticleViewer& viewer)
+            : owner(viewer.pool), traits(viewer.traits), factors(viewer.factorsAt),
+              table(viewer.colours.GetFirstCycle()), opacity(viewer.transform.opacity), fade(viewer.lodFade),
+              repeat(viewer.colourRepeat)
+        {
+        }
+
+        /// `ComputeColour`, or false where the colour lies beyond the first cycle of the curve. Without `tinted` the
+        /// particle has no tint of its own.
+        bool Of(int index, std::uint32_t& colour) const
+        {
+            const auto [life, sample] = GatherReads::LifePlace(owner, index, traits);
+            float inCycle = ShiftLife(life, GatherReads::ColourOffset(owner, index));
+            if (!unitFactors)
+                inCycle *= repeat;
+            if (!table.Holds(inCycle)) [[unlikely]]
+                return false;
+            float percent = factors[sample].visibility * GatherReads::Visibility(owner, index);
+            if (!unitFactors)
+                percent = percent * opacity * fade;
+            std::uint32_t rgb = table[inCycle];
+            if (tinted) {
+                if (const std::uint32_t tint = GatherReads::BirthTint(owner, index); (tint & 0xFF) != 0)
+                    rgb = table.Blended(inCycle, tint);
+            }
+            colour = ToAlpha(percent * 2.55f) << 24 | (rgb & 0xFFFFFF);
+            return true;
+        }
+    };
+
+    /// `VisitPlainRun` in the version that the type needs.
+    template <bool tinted, class Visitor>
+    const int* VisitPlainRuns(const int* place, const int* const end, Visitor& visit) const
+    {
+        if (linksPossible)
+            return VisitPlainRun<true, false, tinted>(place, end, visit);
+        if (unitFactors)
+            return VisitPlainRun<false, true, tinted>(place, end, visit);
+        return VisitPlainRun<false, false, tinted>(place, end, visit);
+    }
+
+    /// `ComputeView` of the particles from `place` on, for a type whose colours follow their curve untinted, as long
+    /// as they are plain ones: no view taken at birth, no previous state, no carrier, not stuck, no tint of their own
+    /// unless `tinted`, and their colour within the first cycle of the curve. It calls nothing that the compiler cannot
+    /// see, so that what the particles share stays in registers. Without `checkLinks` the type has no stored views,
+    /// previous states or carriers, so that no particle can link to one.
+    /// @return the first particle that it leaves to `GetDrawView`, or `end`.
+    template <bool checkLinks, bool unitFactors, bool tinted, class Visitor>
+    const int* VisitPlainRun(const int* place, const int* const end, Visitor& visit) const
+    {
+        const PlainColouring<unitFactors, tinted> colouring(*this);
+        const ParticlePool& owner = pool;
+        const FourFloats scale = {transform.scale, transform.scale, transform.scale, transform.scale};
+        const FourFloats position = scenePosition, offset = sceneOffset;
+        for (; place != end; ++place) {
+            const int index = *place;
+            if (!GatherReads::IsAlive(owner, index)) [[unlikely]]
+                continue;
+            if (checkLinks &&
+                (GatherReads::HasStoredView(owner, index) || GatherReads::PreviousState(owner, index) >= 0 ||
+                 GatherReads::Parent(owner, index) != kNoParticle)) [[unlikely]]
+                return place;
+            if ((!tinted && (GatherReads::BirthTint(owner, index) & 0xFF) != 0) || GatherReads::IsStuck(owner, index))
+                [[unlikely]]
+                return place;
+            std::uint32_t colour;
+            if (!colouring.Of(index, colour)) [[unlikely]]
+                return place;
+            GatherReads::SetColour(pool, index, colour);
+
+            const ParticlePose& pose = GatherReads::PoseOf(owner, index);
+            const FourFloats body = Pack(pose.position, pose.size) * scale + position + offset;
+            const PARTICLE_VIEW view{{{body[0], body[1], body[2]}, body[3], pose.heightFactor, pose.angle}, colour};
+            if (IsVisible(view)) [[likely]]
+                visit(index, view);
+        }
+        return end;
+    }
+
+    /// `VisitPlainRun` for the places of a draw order from `place` on, where particles may have previous states, for
+    /// a type whose colours follow their curve untinted. A particle is blended as `Blend` has it while it turns by no
+    /// more than half a circle. Without `checkLinks` the type has no stored views or carriers.
+    /// @return the first place that it leaves to `GetDrawView`, or `count`.
+    template <bool checkLinks, bool unitFactors, class Order, class Visitor>
+    int VisitBlendedRun(int place, const int count, const Order& indexAt, Visitor& visit) const
+    {
+        const PlainColouring<unitFactors> colouring(*this);
+        const ParticlePool& owner = pool;
+        const PARTICLE_PREV_STATE* const previous = owner.previous.states.data();
+        const float share = blend;
+        const FourFloats scale = {transform.scale, transform.scale, transform.scale, transform.scale};
+        const FourFloats position = scenePosition, offset = sceneOffset;
+        for (; place != count; ++place) {
+            const int index = indexAt(place);
+            if (index == kNoParticle) [[unlikely]]
+                continue;
+            if (checkLinks && (GatherReads::HasStoredView(owner, index) ||
+                               GatherReads::Parent(owner, index) != kNoParticle)) [[unlikely]]
+                return place;
+            if (GatherReads::IsStuck(owner, index)) [[unlikely]]
+                return place;
+
+            Pose pose = Pose::Of(GatherReads::PoseOf(owner, index));
+            if (const int previousState = GatherReads::PreviousState(owner, index); previousState >= 0) {
+                const Pose from = Pose::Of(previous[previousState]);
+                const float turn = pose.angle - from.angle;
+                if (!(std::abs(turn) <= 180)) [[unlikely]]
+                    return place;
+                pose = {from.body + (pose.body - from.body) * share,
+                        from.heightFactor + (pose.heightFactor - from.heightFactor) * share, from.angle + turn * share};
+            }
+            std::uint32_t colour;
+            if (!colouring.Of(index, colour)) [[unlikely]]
+                return place;
+            GatherReads::SetColour(pool, index, colour);
+
+            const FourFloats body = pose.body * scale + position + offset;
+            const PARTICLE_VIEW view{{{body[0], body[1], body[2]}, body[3], pose.heightFactor, pose.angle}, colour};
+            if (IsVisible(view)) [[likely]]
+                visit(index, view);
+        }
+        return count;
+    }
+
     std::uint32_t ComputeRgb(int index, float life, int sample) const;
     float GetColourPosition(int index, float life, int sample) const;
     float GetFlickerPosition(int index, int sample) const;
@@ -198,6 +383,9 @@ private:
     const LifeFactorLookup factorsAt;
     Colouring colouring = Colouring::OverLife;
     bool untintedOverLife;
+    bool linksPossible;
+    bool viewsOrCarriers;
+    bool unitFactors;
     float colourRepeat;
 
     float lodFade;
