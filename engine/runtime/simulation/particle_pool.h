@@ -126,6 +126,9 @@ public:
     std::vector<ParticleDetails> details;
     std::vector<VECTOR3> directions;  ///< of motion, for what is drawn along it
     std::vector<float> variables;     ///< per particle, one value for each curve variable of the type
+    /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
+    /// steps.
+    std::vector<std::uint64_t> advancedSlots;
 
     SideArray<QUATERNION> orientations;  ///< the emitter's at birth, in a 3D scene
     SideArray<ModelAttitude> attitudes;
