@@ -440,8 +440,10 @@ public:
     /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`. Blocks of four
     /// times eight slots are aged and looked up in the tables first, and moved afterwards, so that the slow division of
     /// one eight overlaps with the work on the others.
-    ZUVERIDA_AVX2 void Run() const
+    /// @return how many eights went in lanes.
+    ZUVERIDA_AVX2 int Run() const
     {
+        int eightsInLanes = 0;
         constexpr int kEights = 4;
         int slot = 0;
         for (; slot + 8 * kEights <= pool.highWater; slot += 8 * kEights) {
@@ -457,6 +459,8 @@ public:
                     MoveEight(slot + 8 * eight, &samples[8 * eight]);
             }
             pool.advancedSlots[slot / 64] |= advanced << slot % 64;
+            for (const bool eight : inLanes)
+                eightsInLanes += eight;
         }
         for (; slot < pool.highWater; ++slot) {
             if (IsPlain(pool.records[slot], pool.details[slot], step)) {
@@ -464,6 +468,7 @@ public:
                 pool.advancedSlots[slot / 64] |= std::uint64_t{1} << slot % 64;
             }
         }
+        return eightsInLanes;
     }
 
 private:
@@ -656,13 +661,18 @@ private:
     const ParticleStep step;
 };
 
-/// Whether a type's step can go over the slots: its particles move in a plane, none has been born in the step yet, this
-/// processor has AVX2, and the living fill most of the slots below the high-water mark.
+/// Steps in the order of the list after a pass over the slots that did not pay.
+constexpr int kSlotPassPause = 64;
+
+/// Whether a type's step can go over the slots: its particles move in a plane, nearly all were plain in the last step,
+/// none has been born in this one yet, this processor has AVX2, and the living fill most of the slots below the
+/// high-water mark.
 bool GoesOverSlots(const CDimension& dimension)
 {
     const ParticlePool& pool = dimension.pool;
-    return IsPlanar(dimension.traits) && pool.nextLiving.empty() && pool.living.size() >= 64 &&
-           pool.living.size() * 8 >= pool.highWater * 7u && Rows::HasAvx2() && Rows::FitLayout();
+    return IsPlanar(dimension.traits) && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
+           pool.nextLiving.empty() && pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u &&
+           Rows::HasAvx2() && Rows::FitLayout();
 }
 
 /// `AdvanceParticles` for a plain type whose step goes over the slots: the plain particles first, in the order of their
@@ -670,7 +680,11 @@ bool GoesOverSlots(const CDimension& dimension)
 [[gnu::flatten, gnu::noinline]] void AdvanceOverSlots(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
 {
     ParticlePool& pool = dimension.pool;
-    SlotPass(dimension, step).Run();
+    const int eightsInLanes = SlotPass(dimension, step).Run();
+    // Where fewer than three in four went in lanes, the others went one by one at a greater cost than in the order of
+    // the list, so the next steps go in that order for a while.
+    if (eightsInLanes * 32 < std::ssize(pool.living) * 3)
+        pool.plainSteps = {.mostlyPlain = false, .pause = kSlotPassPause};
     // The others may give birth, which moves the pool's arrays.
     ParticleUpdater updater(dimension, step, atEmissionPoint);
     const std::size_t count = pool.living.size();
@@ -706,12 +720,15 @@ bool GoesOverSlots(const CDimension& dimension)
     ParticleUpdater updater(dimension, step, atEmissionPoint);
     const ParticlePool& pool = dimension.pool;
     const bool planar = IsPlanar(dimension.traits);
+    std::size_t plain = 0;
     for (std::size_t place = 0, count = pool.living.size(); place < count;) {
         const int index = pool.living[place];
         if (plainType && IsPlain(pool.records[index], pool.details[index], step)) {
             const std::span rest = std::span(pool.living).subspan(place);
-            place += planar ? AdvancePlainParticles<true>(dimension, rest, step)
-                            : AdvancePlainParticles<false>(dimension, rest, step);
+            const std::size_t advanced = planar ? AdvancePlainParticles<true>(dimension, rest, step)
+                                                : AdvancePlainParticles<false>(dimension, rest, step);
+            place += advanced;
+            plain += advanced;
             continue;
         }
         if (dimension.reports.existence)
@@ -720,6 +737,9 @@ bool GoesOverSlots(const CDimension& dimension)
             updater.Update(index);
         ++place;
     }
+    ParticlePool::PlainSteps& history = dimension.pool.plainSteps;
+    history.mostlyPlain = plain * 32 >= pool.living.size() * 31;
+    history.pause = std::max(history.pause - 1, 0);
     ExtendAttachedTrails(dimension);
 }
 
