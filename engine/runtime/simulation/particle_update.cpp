@@ -449,14 +449,15 @@ public:
         for (; slot + 8 * kEights <= pool.highWater; slot += 8 * kEights) {
             std::array<int, 8 * kEights> samples;
             std::array<bool, kEights> inLanes{};
+            Aged aged[kEights];
             std::uint64_t advanced = 0;
             for (int eight = 0; eight < kEights; ++eight) {
-                const unsigned plain = AgeEight(slot + 8 * eight, inLanes[eight], &samples[8 * eight]);
+                const unsigned plain = AgeEight(slot + 8 * eight, inLanes[eight], aged[eight], &samples[8 * eight]);
                 advanced |= static_cast<std::uint64_t>(plain) << 8 * eight;
             }
             for (int eight = 0; eight < kEights; ++eight) {
                 if (inLanes[eight])
-                    MoveEight(slot + 8 * eight, &samples[8 * eight]);
+                    MoveEight(slot + 8 * eight, aged[eight], &samples[8 * eight]);
             }
             pool.advancedSlots[slot / 64] |= advanced << slot % 64;
             for (const bool eight : inLanes)
@@ -472,6 +473,11 @@ public:
     }
 
 private:
+    /// What `AgeEight` has read of eight particles and `MoveEight` needs, in lanes.
+    struct Aged {
+        __m256 height, angle, colour, remaining, direction, velocity;
+    };
+
     /// `ParticleUpdater::Update` for a plain particle.
     void AdvanceOne(int index) const
     {
@@ -492,9 +498,10 @@ private:
 
     /// `IsPlain` for eight neighbouring slots, and their lives and memos where all eight are plain and fit lanes.
     /// Others are advanced one by one.
-    /// @param[out] inLanes whether the eight are left for `MoveEight`, with their samples of the tables over life.
+    /// @param[out] inLanes whether the eight are left for `MoveEight`, with what it needs of them in `aged` and their
+    /// samples of the tables over life.
     /// @return a bit for each of the eight that is plain.
-    ZUVERIDA_AVX2 unsigned AgeEight(int first, bool& inLanes, int* samples) const
+    ZUVERIDA_AVX2 unsigned AgeEight(int first, bool& inLanes, Aged& aged, int* samples) const
     {
         using namespace Rows;
         char* const records = reinterpret_cast<char*>(&pool.records[first]);
@@ -549,23 +556,21 @@ private:
         StoreColumns(detail, kMemo, Floats(remaining), Floats(total), percent, Floats(sample));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples), sample);
         inLanes = true;
+        aged = {height, angle, colour, Floats(remaining), direction, velocity};
         return 0xFF;
     }
 
     /// The rest of the step for eight plain particles that `AgeEight` has left.
-    ZUVERIDA_AVX2 void MoveEight(int first, const int* samples) const
+    ZUVERIDA_AVX2 void MoveEight(int first, const Aged& aged, const int* samples) const
     {
         using namespace Rows;
         char* const records = reinterpret_cast<char*>(&pool.records[first]);
         char* const details = reinterpret_cast<char*>(&pool.details[first]);
         const auto record = [records](int k) { return records + k * kRecordSize; };
         const auto detail = [details](int k) { return details + k * kDetailsSize; };
-        __m256 height, angle, colour, remainingBefore;
-        LoadColumns(record, kLookAndLife, height, angle, colour, remainingBefore);
-        const __m256i remaining =
-            _mm256_sub_epi32(Bits(remainingBefore), _mm256_set1_epi32(static_cast<int>(step.milliseconds)));
-        __m256 direction, vertical, velocity, emitterAngle;
-        LoadColumns(record, kMotion, direction, vertical, velocity, emitterAngle);
+        __m256 height = aged.height, angle = aged.angle;
+        const __m256 colour = aged.colour, remaining = aged.remaining, direction = aged.direction;
+        const __m256 velocity = aged.velocity;
         const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
 
         std::array<const char*, 8> factors;
@@ -638,7 +643,7 @@ private:
         y = _mm256_add_ps(y, _mm256_andnot_ps(resting, dy));
         z = _mm256_add_ps(z, _mm256_andnot_ps(resting, dz));
         StoreColumns(record, kPose, x, y, z, size);
-        StoreColumns(record, kLookAndLife, height, angle, colour, Floats(remaining));
+        StoreColumns(record, kLookAndLife, height, angle, colour, remaining);
         const int moving = ~_mm256_movemask_ps(resting) & 0xFF;
         if (moving == 0xFF) {
             StoreDirections(reinterpret_cast<float*>(&pool.directions[first]), dx, dy);
