@@ -420,7 +420,8 @@ ZUVERIDA_AVX2 inline void StoreDirections(float* directions, __m256 x, __m256 y)
 /// Whether a slot's bit is set among `ParticlePool::advancedSlots`.
 inline bool HasBit(const std::uint64_t* bits, int slot)
 {
-    return (bits[slot / 64] >> slot % 64 & 1) != 0;
+    const auto place = static_cast<unsigned>(slot);
+    return (bits[place / 64] >> place % 64 & 1) != 0;
 }
 
 /// Advances the plain particles of a planar type in the order of their slots, eight neighbours at a time, each lane
