@@ -442,7 +442,8 @@ public:
     /// times eight slots are aged and looked up in the tables first, and moved afterwards, so that the slow division of
     /// one eight overlaps with the work on the others.
     /// @return how many eights went in lanes.
-    ZUVERIDA_AVX2 int Run() const
+    // Never inlined: a caller that is built for any processor must not take in its lanes, as clang's flatten would.
+    ZUVERIDA_AVX2 [[gnu::noinline]] int Run() const
     {
         int eightsInLanes = 0;
         constexpr int kEights = 4;
