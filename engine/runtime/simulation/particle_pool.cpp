@@ -23,6 +23,7 @@ void ParticlePool::SetCapacity(int capacity)
     ResizeExactly(records, capacity);
     ResizeExactly(details, capacity);
     ResizeExactly(directions, capacity);
+    ResizeExactly(advancedSlots, (capacity + 63) / 64);
     ResizeExactly(variables, static_cast<std::size_t>(capacity) * variableCount);
     ForEachSideArray([capacity](auto& array) { array.Resize(capacity); });
     // No list can outgrow the slots, so a step never has to allocate for one.

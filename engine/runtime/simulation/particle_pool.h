@@ -126,6 +126,14 @@ public:
     std::vector<ParticleDetails> details;
     std::vector<VECTOR3> directions;  ///< of motion, for what is drawn along it
     std::vector<float> variables;     ///< per particle, one value for each curve variable of the type
+    /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
+    /// steps.
+    std::vector<std::uint64_t> advancedSlots;
+    /// How the steps of a type whose particles may go plain have gone of late, which chooses how the next one goes.
+    struct PlainSteps {
+        bool mostlyPlain = false;  ///< nearly all of the last step's particles were plain
+        int pause = 0;             ///< steps before going over the slots may be tried again
+    } plainSteps;
 
     SideArray<QUATERNION> orientations;  ///< the emitter's at birth, in a 3D scene
     SideArray<ModelAttitude> attitudes;

@@ -7,9 +7,13 @@
 #include "engine/runtime/simulation/path_motion.h"
 #include "engine/runtime/strips/trails.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <immintrin.h>
 
 namespace Zuverida {
 namespace {
@@ -249,22 +253,489 @@ template <bool kPlanar>
     return done;
 }
 
+/// Where the rows of four that `SlotPass` reads and writes lie in a record, in the details and in a row of the tables.
+namespace Rows {
+constexpr std::ptrdiff_t kPose = 0;          ///< x, y, z, size
+constexpr std::ptrdiff_t kLookAndLife = 16;  ///< heightFactor, angle, colour, remainingLife
+constexpr std::ptrdiff_t kLinks = 32;        ///< totalLife with its three flags, parent, previousState, storedView
+constexpr std::ptrdiff_t kMotion = 48;       ///< direction, verticalDirection, velocity, emitterAngle
+constexpr std::ptrdiff_t kDrawn = 0;         ///< of the details: baseSize, secondSize, weight, spin
+constexpr std::ptrdiff_t kOrbit = 16;        ///< of the details: orbitAngle, orbitRate, the wobble's current and target
+constexpr std::ptrdiff_t kSwing = 32;    ///< of the details: the wobble's amplitude and timer, visibility, colourOffset
+constexpr std::ptrdiff_t kHeading = 48;  ///< of the details: birthTint, then the direction's angle, sine and cosine
+constexpr std::ptrdiff_t kMemo = offsetof(ParticleDetails, life);
+constexpr std::ptrdiff_t kFactors = 0;  ///< of a row of the tables: velocity, weight, spin, width
+constexpr std::ptrdiff_t kShape = 12;   ///< of a row of the tables: width, heightOverWidth, depth, visibility
+constexpr std::ptrdiff_t kRecordSize = sizeof(PARTICLE_RECORD);
+constexpr std::ptrdiff_t kDetailsSize = sizeof(ParticleDetails);
+
+static_assert(offsetof(ParticleDetails, baseSize) == kDrawn && offsetof(ParticleDetails, secondSize) == kDrawn + 4 &&
+              offsetof(ParticleDetails, weight) == kDrawn + 8 && offsetof(ParticleDetails, spin) == kDrawn + 12 &&
+              offsetof(ParticleDetails, orbitRate) == kOrbit + 4 &&
+              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, amplitude) == kSwing &&
+              offsetof(ParticleDetails, heading) == kHeading + 4 && kMemo + 16 <= kDetailsSize);
+static_assert(offsetof(LifeMemo, remainingLife) == 0 && offsetof(LifeMemo, totalLife) == 4 &&
+              offsetof(LifeMemo, percent) == 8 && offsetof(LifeMemo, sample) == 12);
+static_assert(offsetof(LifeFactors, velocity) == kFactors && offsetof(LifeFactors, weight) == kFactors + 4 &&
+              offsetof(LifeFactors, spin) == kFactors + 8 && offsetof(LifeFactors, width) == kFactors + 12 &&
+              offsetof(LifeFactors, heightOverWidth) == kShape + 4 && offsetof(LifeFactors, depth) == kShape + 8 &&
+              sizeof(LifeFactors) == kShape + 16 && kRecordSize == 64);
+
+template <class Whole, class Part>
+std::ptrdiff_t OffsetOf(const Whole& whole, const Part& part)
+{
+    return reinterpret_cast<const char*>(&part) - reinterpret_cast<const char*>(&whole);
+}
+
+template <class T>
+std::uint32_t WordAt(const T& whole, std::ptrdiff_t at)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const char*>(&whole) + at, sizeof word);
+    return word;
+}
+
+/// Whether the compiler has laid a record and the cache of a heading out as the rows say, bit fields included. Asked
+/// once; where it has not, the particles go one at a time.
+bool FitLayout()
+{
+    static const bool fits = [] {
+        PARTICLE_RECORD record;
+        record.totalLife = 0x1234567;
+        record.passive = 1;
+        record.stuck = 1;
+        record.parent = 77;
+        record.storedView.slot = 0x123;
+        record.storedView.held = 1;
+        ParticleDetails details;
+        const SinCos turn = details.heading.direction.Of(0.5f);
+        const std::array<float, 3> heading{0.5f, turn.sine, turn.cosine};
+        return WordAt(record, kLinks) == (0x1234567u | 1u << 30 | 1u << 31) && WordAt(record, kLinks + 4) == 77 &&
+               WordAt(record, kLinks + 12) == (0x123u | 1u << 30) && OffsetOf(record, record.position.x) == kPose &&
+               OffsetOf(record, record.position.y) == kPose + 4 && OffsetOf(record, record.position.z) == kPose + 8 &&
+               OffsetOf(record, record.size) == kPose + 12 && OffsetOf(record, record.heightFactor) == kLookAndLife &&
+               OffsetOf(record, record.angle) == kLookAndLife + 4 &&
+               OffsetOf(record, record.colour) == kLookAndLife + 8 &&
+               OffsetOf(record, record.remainingLife) == kLookAndLife + 12 &&
+               OffsetOf(record, record.direction) == kMotion && OffsetOf(record, record.velocity) == kMotion + 8 &&
+               OffsetOf(record, record.emitterAngle) == kMotion + 12 &&
+               std::memcmp(reinterpret_cast<const char*>(&details) + kHeading + 4, heading.data(), sizeof heading) == 0;
+    }();
+    return fits;
+}
+
+#define ZUVERIDA_AVX2 [[gnu::target("avx2")]]
+
+/// Whether this processor has AVX2, without which the rows are not worth turning into lanes.
+inline bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+ZUVERIDA_AVX2 inline __m256 TwoRows(const char* low, const char* high)
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(reinterpret_cast<const float*>(low))),
+                                _mm_loadu_ps(reinterpret_cast<const float*>(high)), 1);
+}
+
+ZUVERIDA_AVX2 inline void StoreTwoRows(char* low, char* high, __m256 rows)
+{
+    _mm_storeu_ps(reinterpret_cast<float*>(low), _mm256_castps256_ps128(rows));
+    _mm_storeu_ps(reinterpret_cast<float*>(high), _mm256_extractf128_ps(rows, 1));
+}
+
+/// The rows of four at one place in eight items, as eight lanes of each of the four columns.
+/// @param item gives the address of an item, 0 to 7.
+template <class Item>
+ZUVERIDA_AVX2 inline void LoadColumns(Item item, std::ptrdiff_t at, __m256& a, __m256& b, __m256& c, __m256& d)
+{
+    const __m256 r0 = TwoRows(item(0) + at, item(4) + at), r1 = TwoRows(item(1) + at, item(5) + at);
+    const __m256 r2 = TwoRows(item(2) + at, item(6) + at), r3 = TwoRows(item(3) + at, item(7) + at);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpacklo_ps(r2, r3);
+    const __m256 t2 = _mm256_unpackhi_ps(r0, r1), t3 = _mm256_unpackhi_ps(r2, r3);
+    a = _mm256_shuffle_ps(t0, t1, 0x44);
+    b = _mm256_shuffle_ps(t0, t1, 0xEE);
+    c = _mm256_shuffle_ps(t2, t3, 0x44);
+    d = _mm256_shuffle_ps(t2, t3, 0xEE);
+}
+
+template <class Item>
+ZUVERIDA_AVX2 inline void StoreColumns(Item item, std::ptrdiff_t at, __m256 a, __m256 b, __m256 c, __m256 d)
+{
+    const __m256 t0 = _mm256_unpacklo_ps(a, b), t1 = _mm256_unpackhi_ps(a, b);
+    const __m256 t2 = _mm256_unpacklo_ps(c, d), t3 = _mm256_unpackhi_ps(c, d);
+    StoreTwoRows(item(0) + at, item(4) + at, _mm256_shuffle_ps(t0, t2, 0x44));
+    StoreTwoRows(item(1) + at, item(5) + at, _mm256_shuffle_ps(t0, t2, 0xEE));
+    StoreTwoRows(item(2) + at, item(6) + at, _mm256_shuffle_ps(t1, t3, 0x44));
+    StoreTwoRows(item(3) + at, item(7) + at, _mm256_shuffle_ps(t1, t3, 0xEE));
+}
+
+ZUVERIDA_AVX2 inline __m256i Bits(__m256 values)
+{
+    return _mm256_castps_si256(values);
+}
+
+ZUVERIDA_AVX2 inline __m256 Floats(__m256i bits)
+{
+    return _mm256_castsi256_ps(bits);
+}
+
+ZUVERIDA_AVX2 inline int Lanes(__m256i mask)
+{
+    return _mm256_movemask_ps(Floats(mask));
+}
+
+/// All bits set in the lanes that hold either zero.
+ZUVERIDA_AVX2 inline __m256i EitherZero(__m256 values)
+{
+    return _mm256_cmpeq_epi32(_mm256_slli_epi32(Bits(values), 1), _mm256_setzero_si256());
+}
+
+}  // namespace Rows
+
+/// Writes eight neighbouring directions of motion in a plane, x and y in lanes, as the rows of three that they are.
+ZUVERIDA_AVX2 inline void StoreDirections(float* directions, __m256 x, __m256 y)
+{
+    static_assert(sizeof(VECTOR3) == 3 * sizeof(float));
+    const __m256 zero = _mm256_setzero_ps();
+    // x0 y0 0 x1 y1 0 x2 y2 | 0 x3 y3 0 x4 y4 0 x5 | y5 0 x6 y6 0 x7 y7 0
+    const __m256 first = _mm256_blend_ps(
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2)),
+                        _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2)), 0b10010010),
+        zero, 0b00100100);
+    const __m256 second = _mm256_blend_ps(
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(3, 3, 3, 3, 4, 4, 5, 5)),
+                        _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(3, 3, 3, 3, 4, 4, 5, 5)), 0b00100100),
+        zero, 0b01001001);
+    const __m256 third = _mm256_blend_ps(
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)),
+                        _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)), 0b01001001),
+        zero, 0b10010010);
+    _mm256_storeu_ps(directions, first);
+    _mm256_storeu_ps(directions + 8, second);
+    _mm256_storeu_ps(directions + 16, third);
+}
+
+/// Whether a slot's bit is set among `ParticlePool::advancedSlots`.
+inline bool HasBit(const std::uint64_t* bits, int slot)
+{
+    const auto place = static_cast<unsigned>(slot);
+    return (bits[place / 64] >> place % 64 & 1) != 0;
+}
+
+/// Advances the plain particles of a planar type in the order of their slots, eight neighbours at a time, each lane
+/// through the same operations in the same order as `AdvancePlainParticles<true>`; eight that are not all plain, or
+/// of which one is stuck or turned with its emitter, go one by one. Plain particles draw nothing at random and touch
+/// no other particle, so it does not matter that they go before the others of the living list. It relies on every
+/// slot below the high-water mark being either on the living list or free, with no life left: so the list that is
+/// being built must be empty.
+class SlotPass {
+public:
+    SlotPass(CDimension& dimension, ParticleStep step)
+        : pool(dimension.pool), traits(dimension.traits), factorsAt(dimension.GetCurves().tables.GetFactors()),
+          motion(dimension, step.seconds, FreeMotion::Purpose::Step), step(step)
+    {
+    }
+
+    /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`. Blocks of four
+    /// times eight slots are aged and looked up in the tables first, and moved afterwards, so that the slow division of
+    /// one eight overlaps with the work on the others.
+    /// @return how many eights went in lanes.
+    // Never inlined: a caller that is built for any processor must not take in its lanes, as clang's flatten would.
+    ZUVERIDA_AVX2 [[gnu::noinline]] int Run() const
+    {
+        int eightsInLanes = 0;
+        constexpr int kEights = 4;
+        int slot = 0;
+        for (; slot + 8 * kEights <= pool.highWater; slot += 8 * kEights) {
+            std::array<int, 8 * kEights> samples;
+            std::array<bool, kEights> inLanes{};
+            Aged aged[kEights];
+            std::uint64_t advanced = 0;
+            for (int eight = 0; eight < kEights; ++eight) {
+                const unsigned plain = AgeEight(slot + 8 * eight, inLanes[eight], aged[eight], &samples[8 * eight]);
+                advanced |= static_cast<std::uint64_t>(plain) << 8 * eight;
+            }
+            for (int eight = 0; eight < kEights; ++eight) {
+                if (inLanes[eight])
+                    MoveEight(slot + 8 * eight, aged[eight], &samples[8 * eight]);
+            }
+            pool.advancedSlots[slot / 64] |= advanced << slot % 64;
+            for (const bool eight : inLanes)
+                eightsInLanes += eight;
+        }
+        for (; slot < pool.highWater; ++slot) {
+            if (IsPlain(pool.records[slot], pool.details[slot], step)) {
+                AdvanceOne(slot);
+                pool.advancedSlots[slot / 64] |= std::uint64_t{1} << slot % 64;
+            }
+        }
+        return eightsInLanes;
+    }
+
+private:
+    /// What `AgeEight` has read of eight particles and `MoveEight` needs, in lanes.
+    struct Aged {
+        __m256 height, angle, colour, remaining, direction, velocity;
+    };
+
+    /// `ParticleUpdater::Update` for a plain particle.
+    void AdvanceOne(int index) const
+    {
+        PARTICLE_RECORD& particle = pool.records[index];
+        ParticleDetails& details = pool.details[index];
+        particle.remainingLife -= step.milliseconds;
+        details.life = LifeMemo::Of(particle, traits);
+        const LifeFactors& factors = factorsAt[details.life.sample];
+        if (traits.resizes)
+            ApplySizeTables(particle, details, factors);
+        Spin(particle, details, factors, step);
+        if (const VECTOR3 displacement = motion.FlyStraight<true>(index, particle, details, factors);
+            FreeMotion::IsStill(displacement))
+            particle.position += VECTOR3{};
+        else
+            particle.position += pool.directions[index] = displacement;
+    }
+
+    /// `IsPlain` for eight neighbouring slots, and their lives and memos where all eight are plain and fit lanes.
+    /// Others are advanced one by one.
+    /// @param[out] inLanes whether the eight are left for `MoveEight`, with what it needs of them in `aged` and their
+    /// samples of the tables over life.
+    /// @return a bit for each of the eight that is plain.
+    ZUVERIDA_AVX2 unsigned AgeEight(int first, bool& inLanes, Aged& aged, int* samples) const
+    {
+        using namespace Rows;
+        char* const records = reinterpret_cast<char*>(&pool.records[first]);
+        char* const details = reinterpret_cast<char*>(&pool.details[first]);
+        const auto record = [records](int k) { return records + k * kRecordSize; };
+        const auto detail = [details](int k) { return details + k * kDetailsSize; };
+
+        // `IsPlain`. A slot that is not on the living list is free, with no life left.
+        __m256 height, angle, colour, remainingBefore;
+        LoadColumns(record, kLookAndLife, height, angle, colour, remainingBefore);
+        __m256 totalWord, parent, previous, storedView;
+        LoadColumns(record, kLinks, totalWord, parent, previous, storedView);
+        __m256 orbitAngle, orbitRate, current, target;
+        LoadColumns(detail, kOrbit, orbitAngle, orbitRate, current, target);
+        __m256 amplitude, timer, visibility, colourOffset;
+        LoadColumns(detail, kSwing, amplitude, timer, visibility, colourOffset);
+        const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
+        const __m256i milliseconds = _mm256_set1_epi32(static_cast<int>(step.milliseconds));
+        const __m256i outlives = _mm256_cmpgt_epi32(_mm256_xor_si256(Bits(remainingBefore), signBit),
+                                                    _mm256_xor_si256(milliseconds, signBit));
+        const __m256i idle = _mm256_cmpeq_epi32(_mm256_and_si256(Bits(storedView), _mm256_set1_epi32(0x5FFFFFFF)),
+                                                _mm256_set1_epi32(0x1FFFFFFF));
+        const __m256i plain = _mm256_and_si256(
+            _mm256_and_si256(outlives,
+                             _mm256_and_si256(idle, _mm256_cmpeq_epi32(Bits(parent), _mm256_set1_epi32(kNoParticle)))),
+            EitherZero(Floats(_mm256_or_si256(Bits(orbitRate), Bits(amplitude)))));
+        const int plainLanes = Lanes(plain);
+        if (plainLanes == 0)
+            return 0;
+
+        __m256 direction, vertical, velocity, emitterAngle;
+        LoadColumns(record, kMotion, direction, vertical, velocity, emitterAngle);
+        const __m256i remaining = _mm256_sub_epi32(Bits(remainingBefore), milliseconds);
+        // Neither stuck nor turned with its emitter, and a life that converts as a signed number.
+        const __m256i fits = _mm256_andnot_si256(_mm256_srai_epi32(_mm256_or_si256(Bits(totalWord), remaining), 31),
+                                                 EitherZero(emitterAngle));
+        if (plainLanes != 0xFF || Lanes(fits) != 0xFF) {
+            for (int k = 0; k < 8; ++k) {
+                if ((plainLanes & (1 << k)) != 0)
+                    AdvanceOne(first + k);
+            }
+            return static_cast<unsigned>(plainLanes);
+        }
+
+        // `LifeMemo::Of`.
+        const __m256i total =
+            _mm256_and_si256(Bits(totalWord), _mm256_set1_epi32(static_cast<int>(PARTICLE_RECORD::kLongestLife)));
+        const __m256 hundred = _mm256_set1_ps(100);
+        const __m256 percent = _mm256_sub_ps(
+            hundred, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(remaining), hundred), _mm256_cvtepi32_ps(total)));
+        const __m256i sample = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(traits.samplesPerPercent), percent));
+        StoreColumns(detail, kMemo, Floats(remaining), Floats(total), percent, Floats(sample));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples), sample);
+        inLanes = true;
+        aged = {height, angle, colour, Floats(remaining), direction, velocity};
+        return 0xFF;
+    }
+
+    /// The rest of the step for eight plain particles that `AgeEight` has left.
+    ZUVERIDA_AVX2 void MoveEight(int first, const Aged& aged, const int* samples) const
+    {
+        using namespace Rows;
+        char* const records = reinterpret_cast<char*>(&pool.records[first]);
+        char* const details = reinterpret_cast<char*>(&pool.details[first]);
+        const auto record = [records](int k) { return records + k * kRecordSize; };
+        const auto detail = [details](int k) { return details + k * kDetailsSize; };
+        __m256 height = aged.height, angle = aged.angle;
+        const __m256 colour = aged.colour, remaining = aged.remaining, direction = aged.direction;
+        const __m256 velocity = aged.velocity;
+        const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
+
+        std::array<const char*, 8> factors;
+        for (int k = 0; k < 8; ++k)
+            factors[k] = reinterpret_cast<const char*>(&factorsAt[samples[k]]);
+        const auto factorsOf = [&factors](int k) { return factors[k]; };
+
+        __m256 velocityFactor, weightFactor, spinFactor, widthFactor;
+        LoadColumns(factorsOf, kFactors, velocityFactor, weightFactor, spinFactor, widthFactor);
+        __m256 baseSize, secondSize, weight, spin;
+        LoadColumns(detail, kDrawn, baseSize, secondSize, weight, spin);
+        __m256 x, y, z, size;
+        LoadColumns(record, kPose, x, y, z, size);
+        const __m256 seconds = _mm256_set1_ps(step.seconds);
+
+        // `ApplySizeTables`.
+        if (traits.resizes) {
+            __m256 width, heightOverWidth, depth, opacity;
+            LoadColumns(factorsOf, kShape, width, heightOverWidth, depth, opacity);
+            size = _mm256_mul_ps(baseSize, width);
+            height = heightOverWidth;
+            secondSize = _mm256_mul_ps(baseSize, depth);
+            StoreColumns(detail, kDrawn, baseSize, secondSize, weight, spin);
+        }
+
+        // `Spin`, with `WrapDegrees` one by one for the rare angle that leaves 0 to 360.
+        const __m256 turn = _mm256_mul_ps(_mm256_mul_ps(spin, spinFactor), seconds);
+        const __m256i still = EitherZero(turn);
+        if (Lanes(still) != 0xFF) {
+            __m256 turned = _mm256_add_ps(angle, turn);
+            const __m256i bits = Bits(turned);
+            const __m256i inRange = _mm256_or_si256(
+                _mm256_andnot_si256(_mm256_cmpgt_epi32(bits, _mm256_set1_epi32(std::bit_cast<std::int32_t>(360.0f))),
+                                    _mm256_cmpgt_epi32(bits, _mm256_set1_epi32(-1))),
+                _mm256_cmpeq_epi32(bits, signBit));
+            if (Lanes(_mm256_or_si256(inRange, still)) != 0xFF) [[unlikely]] {
+                std::array<float, 8> lanes;
+                _mm256_storeu_ps(lanes.data(), turned);
+                for (float& lane : lanes)
+                    lane = WrapDegrees(lane);
+                turned = _mm256_loadu_ps(lanes.data());
+            }
+            angle = _mm256_blendv_ps(turned, angle, Floats(still));
+        }
+
+        // `FreeMotion::FlyStraight<true>`, for particles that are neither stuck nor turned with their emitter.
+        __m256 tint, cachedAngle, sine, cosine;
+        LoadColumns(detail, kHeading, tint, cachedAngle, sine, cosine);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(direction, cachedAngle, _CMP_NEQ_UQ)) != 0) [[unlikely]] {
+            std::array<float, 8> directions, sines, cosines;
+            _mm256_storeu_ps(directions.data(), direction);
+            for (int k = 0; k < 8; ++k) {
+                const SinCos heading = pool.details[first + k].heading.direction.Of(directions[k]);
+                sines[k] = heading.sine;
+                cosines[k] = heading.cosine;
+            }
+            sine = _mm256_loadu_ps(sines.data());
+            cosine = _mm256_loadu_ps(cosines.data());
+        }
+        const __m256 distance = _mm256_mul_ps(_mm256_mul_ps(velocity, velocityFactor), seconds);
+        const __m256 fall = _mm256_mul_ps(_mm256_mul_ps(weight, weightFactor), seconds);
+        const __m256 dx = _mm256_mul_ps(sine, distance);
+        const __m256 dy = _mm256_add_ps(_mm256_mul_ps(cosine, distance), fall);
+        const __m256 dz = _mm256_setzero_ps();
+        const __m256 lengthSquared =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
+        const __m256 resting = _mm256_cmp_ps(lengthSquared, _mm256_set1_ps(0.0003f), _CMP_LT_OQ);
+        // A particle at rest moves by a zero vector, which turns a negative zero positive.
+        x = _mm256_add_ps(x, _mm256_andnot_ps(resting, dx));
+        y = _mm256_add_ps(y, _mm256_andnot_ps(resting, dy));
+        z = _mm256_add_ps(z, _mm256_andnot_ps(resting, dz));
+        StoreColumns(record, kPose, x, y, z, size);
+        StoreColumns(record, kLookAndLife, height, angle, colour, remaining);
+        const int moving = ~_mm256_movemask_ps(resting) & 0xFF;
+        if (moving == 0xFF) {
+            StoreDirections(reinterpret_cast<float*>(&pool.directions[first]), dx, dy);
+        } else if (moving != 0) {
+            std::array<float, 8> xs, ys;
+            _mm256_storeu_ps(xs.data(), dx);
+            _mm256_storeu_ps(ys.data(), dy);
+            VECTOR3* const directions = &pool.directions[first];
+            for (int k = 0; k < 8; ++k) {
+                if ((moving & (1 << k)) != 0)
+                    directions[k] = {xs[k], ys[k], 0};
+            }
+        }
+    }
+
+    ParticlePool& pool;
+    const TypeTraits traits;
+    const LifeFactorLookup factorsAt;
+    const FreeMotion motion;
+    const ParticleStep step;
+};
+
+/// Steps in the order of the list after a pass over the slots that did not pay.
+constexpr int kSlotPassPause = 64;
+
+/// Whether a type's step can go over the slots: its particles move in a plane, nearly all were plain in the last step,
+/// none has been born in this one yet, this processor has AVX2, and the living fill most of the slots below the
+/// high-water mark.
+bool GoesOverSlots(const CDimension& dimension)
+{
+    const ParticlePool& pool = dimension.pool;
+    return IsPlanar(dimension.traits) && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
+           pool.nextLiving.empty() && pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u &&
+           Rows::HasAvx2() && Rows::FitLayout();
+}
+
+/// `AdvanceParticles` for a plain type whose step goes over the slots: the plain particles first, in the order of their
+/// slots, then the others in the order of the list, which the survivors keep.
+[[gnu::flatten, gnu::noinline]] void AdvanceOverSlots(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
+{
+    ParticlePool& pool = dimension.pool;
+    const int eightsInLanes = SlotPass(dimension, step).Run();
+    // Where fewer than three in four went in lanes, the others went one by one at a greater cost than in the order of
+    // the list, so the next steps go in that order for a while.
+    if (eightsInLanes * 32 < std::ssize(pool.living) * 3)
+        pool.plainSteps = {.mostlyPlain = false, .pause = kSlotPassPause};
+    // The others may give birth, which moves the pool's arrays.
+    ParticleUpdater updater(dimension, step, atEmissionPoint);
+    const std::size_t count = pool.living.size();
+    std::size_t place = 0;
+    std::size_t run = 0;  // where the advanced particles that are not yet kept begin
+    for (;;) {
+        const int* const living = pool.living.data();
+        const std::uint64_t* const advanced = pool.advancedSlots.data();
+        while (place < count && HasBit(advanced, living[place]))
+            ++place;
+        pool.nextLiving.insert(pool.nextLiving.end(), pool.living.begin() + run, pool.living.begin() + place);
+        if (place == count)
+            break;
+        const int index = pool.living[place];
+        run = ++place;
+        updater.Update(index);
+    }
+    std::ranges::fill(pool.advancedSlots, 0);
+}
+
 }  // namespace
 
 // Flattened, so that what the particles share stays at hand.
 [[gnu::flatten]] void AdvanceParticles(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
 {
+    const bool plainType = IsPlainType(dimension);
+    BeginCarryingTrails(dimension);
+    if (plainType && GoesOverSlots(dimension)) {
+        AdvanceOverSlots(dimension, step, atEmissionPoint);
+        ExtendAttachedTrails(dimension);
+        return;
+    }
     ParticleUpdater updater(dimension, step, atEmissionPoint);
     const ParticlePool& pool = dimension.pool;
-    const bool plainType = IsPlainType(dimension);
     const bool planar = IsPlanar(dimension.traits);
-    BeginCarryingTrails(dimension);
+    std::size_t plain = 0;
     for (std::size_t place = 0, count = pool.living.size(); place < count;) {
         const int index = pool.living[place];
         if (plainType && IsPlain(pool.records[index], pool.details[index], step)) {
             const std::span rest = std::span(pool.living).subspan(place);
-            place += planar ? AdvancePlainParticles<true>(dimension, rest, step)
-                            : AdvancePlainParticles<false>(dimension, rest, step);
+            const std::size_t advanced = planar ? AdvancePlainParticles<true>(dimension, rest, step)
+                                                : AdvancePlainParticles<false>(dimension, rest, step);
+            place += advanced;
+            plain += advanced;
             continue;
         }
         if (dimension.reports.existence)
@@ -273,6 +744,9 @@ template <bool kPlanar>
             updater.Update(index);
         ++place;
     }
+    ParticlePool::PlainSteps& history = dimension.pool.plainSteps;
+    history.mostlyPlain = plain * 32 >= pool.living.size() * 31;
+    history.pause = std::max(history.pause - 1, 0);
     ExtendAttachedTrails(dimension);
 }
 
