@@ -64,6 +64,27 @@ ZUVERIDA_CLONED_FOR_AVX2 std::byte* WriteFourQuadsAtATime(std::byte* out, std::u
 }
 #endif
 
+/// Writes the 32-bit indices of as many of `count` quads as it can past the caches, where the processor has AVX2, and
+/// leaves the rest to the caller; returns their end. Kept out of line, since most batches are too small for it.
+[[gnu::noinline]] std::byte* StreamIndicesOfQuads(std::byte* out, std::uint32_t& base, int& count)
+{
+#ifndef __clang__
+    if (!IsAlignedTo(out, sizeof(std::uint64_t)) || !__builtin_cpu_supports("avx2"))
+        return out;
+    // A quad's indices take 24 bytes, so after at most three quads the rest start at a 32-byte boundary.
+    for (; !IsAlignedTo(out, sizeof(EightInts)); --count, base += 4) {
+        const std::array<std::uint32_t, 6> quad = {base, base + 1, base + 3, base + 3, base + 1, base + 2};
+        std::memcpy(out, quad.data(), sizeof quad);
+        out += sizeof quad;
+    }
+    const int wide = count / 4 * 4;
+    out = StreamFourQuadsAtATime(out, base, wide);
+    count -= wide;
+    base += 4 * static_cast<std::uint32_t>(wide);
+#endif
+    return out;
+}
+
 /// Appends to the host's index array, which may be absent or unaligned.
 template <class Index>
 class IndexWriter {
@@ -96,19 +117,8 @@ private:
     {
         std::byte* out = next;
         if constexpr (sizeof(Index) == sizeof(std::int32_t)) {
-#ifndef __clang__
-            constexpr std::size_t kQuadBytes = 6 * sizeof(Index);
-            if (IsStreamed(count * kQuadBytes) && IsAlignedTo(out, 2 * sizeof(Index)) &&
-                __builtin_cpu_supports("avx2")) {
-                // A quad's indices take 24 bytes, so after at most three quads the rest start at a 32-byte boundary.
-                for (; !IsAlignedTo(out, sizeof(EightInts)); --count, base += 4)
-                    out = Write(out, base, base + 1, base + 3, base + 3, base + 1, base + 2);
-                const int wide = count / 4 * 4;
-                out = StreamFourQuadsAtATime(out, base, wide);
-                count -= wide;
-                base += 4 * static_cast<std::uint32_t>(wide);
-            }
-#endif
+            if (IsStreamed(count * 6 * sizeof(Index))) [[unlikely]]
+                out = StreamIndicesOfQuads(out, base, count);
             const int wide = count / 4 * 4;
             out = WriteFourQuadsAtATime(out, base, wide);
             count -= wide;
