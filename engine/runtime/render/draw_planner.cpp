@@ -2,6 +2,7 @@
 
 #include "engine/base/four_floats.h"
 #include "engine/runtime/render/geometry/picture_chooser.h"
+#include "engine/runtime/render/geometry/streamed_stores.h"
 #include "engine/runtime/render/states/render_changes.h"
 
 #include <algorithm>
@@ -18,22 +19,69 @@ namespace {
 #define ZUVERIDA_CLONED_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
 #endif
 
-/// Writes the 32-bit indices of `count` quads, a multiple of four, whose vertices start at `base`; returns their end.
-ZUVERIDA_CLONED_FOR_AVX2 std::byte* WriteFourQuadsAtATime(std::byte* out, std::uint32_t base, int count)
-{
-    // Four quads make three times eight indices.
-    const auto first = static_cast<std::int32_t>(base);
-    EightInts a = first + EightInts{0, 1, 3, 3, 1, 2, 4, 5};
-    EightInts b = first + EightInts{7, 7, 5, 6, 8, 9, 11, 11};
-    EightInts c = first + EightInts{9, 10, 12, 13, 15, 15, 13, 14};
-    for (; count > 0; count -= 4, out += 3 * sizeof a) {
-        std::memcpy(out, &a, sizeof a);
-        std::memcpy(out + sizeof a, &b, sizeof b);
-        std::memcpy(out + 2 * sizeof a, &c, sizeof c);
+/// The 32-bit indices of four consecutive quads, three times eight.
+struct FourQuadIndices {
+    EightInts a, b, c;
+
+    explicit FourQuadIndices(std::uint32_t base)
+    {
+        const auto first = static_cast<std::int32_t>(base);
+        a = first + EightInts{0, 1, 3, 3, 1, 2, 4, 5};
+        b = first + EightInts{7, 7, 5, 6, 8, 9, 11, 11};
+        c = first + EightInts{9, 10, 12, 13, 15, 15, 13, 14};
+    }
+
+    void Next()
+    {
         a += 16;
         b += 16;
         c += 16;
     }
+};
+
+/// Writes the 32-bit indices of `count` quads, a multiple of four, whose vertices start at `base`; returns their end.
+ZUVERIDA_CLONED_FOR_AVX2 std::byte* WriteFourQuadsAtATime(std::byte* out, std::uint32_t base, int count)
+{
+    for (FourQuadIndices quads(base); count > 0; count -= 4, out += 3 * sizeof(EightInts), quads.Next()) {
+        std::memcpy(out, &quads.a, sizeof quads.a);
+        std::memcpy(out + sizeof quads.a, &quads.b, sizeof quads.b);
+        std::memcpy(out + 2 * sizeof quads.a, &quads.c, sizeof quads.c);
+    }
+    return out;
+}
+
+#ifndef __clang__
+/// The same past the caches (see `Stream`), from a 32-byte boundary on, where the processor has AVX2.
+[[gnu::target("avx2")]] std::byte* StreamFourQuadsAtATime(std::byte* out, std::uint32_t base, int count)
+{
+    for (FourQuadIndices quads(base); count > 0; count -= 4, out += 3 * sizeof(EightInts), quads.Next()) {
+        Stream(out, quads.a);
+        Stream(out + sizeof quads.a, quads.b);
+        Stream(out + 2 * sizeof quads.a, quads.c);
+    }
+    EndStreaming();
+    return out;
+}
+#endif
+
+/// Writes the 32-bit indices of as many of `count` quads as it can past the caches, where the processor has AVX2, and
+/// leaves the rest to the caller; returns their end. Kept out of line, since most batches are too small for it.
+[[gnu::noinline]] std::byte* StreamIndicesOfQuads(std::byte* out, std::uint32_t& base, int& count)
+{
+#ifndef __clang__
+    if (!IsAlignedTo(out, sizeof(std::uint64_t)) || !__builtin_cpu_supports("avx2"))
+        return out;
+    // A quad's indices take 24 bytes, so after at most three quads the rest start at a 32-byte boundary.
+    for (; !IsAlignedTo(out, sizeof(EightInts)); --count, base += 4) {
+        const std::array<std::uint32_t, 6> quad = {base, base + 1, base + 3, base + 3, base + 1, base + 2};
+        std::memcpy(out, quad.data(), sizeof quad);
+        out += sizeof quad;
+    }
+    const int wide = count / 4 * 4;
+    out = StreamFourQuadsAtATime(out, base, wide);
+    count -= wide;
+    base += 4 * static_cast<std::uint32_t>(wide);
+#endif
     return out;
 }
 
@@ -69,6 +117,8 @@ private:
     {
         std::byte* out = next;
         if constexpr (sizeof(Index) == sizeof(std::int32_t)) {
+            if (IsStreamed(count * 6 * sizeof(Index))) [[unlikely]]
+                out = StreamIndicesOfQuads(out, base, count);
             const int wide = count / 4 * 4;
             out = WriteFourQuadsAtATime(out, base, wide);
             count -= wide;

@@ -6,6 +6,8 @@
 
 #include "engine/runtime/render/geometry/quad_builder.h"
 
+#include "engine/runtime/render/geometry/streamed_stores.h"
+
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -247,9 +249,19 @@ LanePlacements<Floats> PlaceEach(QuadPlacer& placer, const ParticleLanes<Floats>
 template <class Floats>
 using LaneCorners = std::array<LanePoints<Floats>, 4>;
 
+/// Half `kLow` of `low` followed by half `kHigh` of `high`.
+template <std::size_t kLow, std::size_t kHigh>
+EightFloats JoinHalves(const EightFloats& low, const EightFloats& high)
+{
+    constexpr int l = 4 * kLow, h = 8 + 4 * kHigh;
+    return __builtin_shufflevector(low, high, l, l + 1, l + 2, l + 3, h, h + 1, h + 2, h + 3);
+}
+
 /// Writes the lanes' vertices as `SpriteVertex`es. Each particle's four make twenty floats, five rows of four, whose
 /// columns are the corners' coordinates, the colours and the same u and v in every lane.
-template <class Floats>
+/// @tparam kStreams whether to write past the caches (see `Stream`), eight lanes at a time into memory at a 32-byte
+/// boundary.
+template <class Floats, bool kStreams>
 class SpriteStore {
 public:
     SpriteStore(std::byte* out, const std::array<VECTOR2, 4>& uv) : out(out)
@@ -263,39 +275,69 @@ public:
                     const LaneCorners<Floats>& corners) const
     {
         static_assert(sizeof(SpriteVertex) == 5 * sizeof(float));
-        constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
         const auto [a, b, c, d] = corners;
         const Floats colour = particles.colour;
-        const std::array<std::array<Floats, 4>, 5> rows = {
+        const Rows rows = {
             Transpose(a.x, a.y, colour, uv[0].x),     Transpose(uv[0].y, b.x, b.y, colour),
             Transpose(uv[1].x, uv[1].y, c.x, c.y),    Transpose(colour, uv[2].x, uv[2].y, d.x),
             Transpose(d.y, colour, uv[3].x, uv[3].y),
         };
-        const auto write = [&](std::byte* to) {
-#pragma GCC unroll 4
-            for (std::size_t particle = 0; particle < 4; ++particle) {
-#pragma GCC unroll 5
-                for (std::size_t row = 0; row < rows.size(); ++row) {
-                    const Floats values = rows[row][particle];
-                    std::memcpy(to + particle * kQuadBytes + row * sizeof(FourFloats), &values, sizeof(FourFloats));
-                    if constexpr (kWidth<Floats> == 8) {
-                        // The upper halves belong to the particle four lanes further.
-                        const FourFloats upper = __builtin_shufflevector(values, values, 4, 5, 6, 7);
-                        std::memcpy(to + (particle + 4) * kQuadBytes + row * sizeof(FourFloats), &upper, sizeof upper);
-                    }
-                }
-            }
-        };
         // The last particles of a run are written through a buffer, since their lanes are more than they are.
         std::byte* const to = out + first * kQuadBytes;
         const bool whole = particles.GetRealCount() == kWidth<Floats>;
+        if constexpr (kStreams) {
+            if (whole)
+                return Stream(to, rows);
+        }
         std::byte lanes[kWidth<Floats> * kQuadBytes];
-        write(whole ? to : lanes);
+        Write(whole ? to : lanes, rows);
         if (!whole)
             std::memcpy(to, lanes, particles.GetRealCount() * kQuadBytes);
     }
 
 private:
+    static constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
+    /// Row i of particle j is `rows[i][j]`, and in its upper half that of particle 4 + j.
+    using Rows = std::array<std::array<Floats, 4>, 5>;
+
+    static void Write(std::byte* to, const Rows& rows)
+    {
+#pragma GCC unroll 4
+        for (std::size_t particle = 0; particle < 4; ++particle) {
+#pragma GCC unroll 5
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                const Floats values = rows[row][particle];
+                std::memcpy(to + particle * kQuadBytes + row * sizeof(FourFloats), &values, sizeof(FourFloats));
+                if constexpr (kWidth<Floats> == 8) {
+                    // The upper halves belong to the particle four lanes further.
+                    const FourFloats upper = __builtin_shufflevector(values, values, 4, 5, 6, 7);
+                    std::memcpy(to + (particle + 4) * kQuadBytes + row * sizeof(FourFloats), &upper, sizeof upper);
+                }
+            }
+        }
+    }
+
+    /// The same, past the caches and from the first byte to the last, so that each line is whole before the next
+    /// one starts. Eight particles make twenty pieces of 32 bytes, each of two rows in turn.
+    static void Stream(std::byte* to, const Rows& rows)
+    {
+        static_assert(kWidth<Floats> == 8);
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            (StreamPiece<I>(to, rows), ...);
+        }
+        (std::make_index_sequence<kWidth<Floats> * std::tuple_size_v<Rows> / 2>{});
+    }
+
+    template <std::size_t kPiece>
+    static void StreamPiece(std::byte* to, const Rows& rows)
+    {
+        constexpr std::size_t low = 2 * kPiece, high = low + 1, count = std::tuple_size_v<Rows>;
+        Zuverida::Stream(to + kPiece * sizeof(EightFloats),
+                         JoinHalves<low / count / 4, high / count / 4>(rows[low % count][low / count % 4],
+                                                                       rows[high % count][high / count % 4]));
+    }
+
     std::byte* out;
     std::array<LaneOffsets<Floats>, 4> uv;
 };
@@ -323,8 +365,9 @@ auto QuadBuilder::KeepInChunk()
 }
 
 // Where the processor has AVX2, its three-operand forms spare many copies between registers, and its registers take
-// eight floats; neither version uses fused multiply-adds, and each lane does what a plain float would, so both give
-// the same bits. Clang 16 built clones of this code wrongly, so it builds only the version for any processor.
+// eight floats, which also lets large batches go past the caches in whole lines; neither version uses fused
+// multiply-adds, and each lane does what a plain float would, so both give the same bits. Clang 16 built clones of this
+// code wrongly, so it builds only the version for any processor.
 #ifndef __clang__
 namespace {
 bool HasAvx2()
@@ -346,7 +389,14 @@ bool HasAvx2()
                                                                          std::byte* out,
                                                                          const std::array<VECTOR2, 4>& uv)
 {
-    PlaceQuads<EightFloats>(particles, SpriteStore<EightFloats>(out, uv));
+    constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
+    if (!IsStreamed(particles.size() * kQuadBytes) || !IsAlignedTo(out, sizeof(FourFloats)))
+        return PlaceQuads<EightFloats>(particles, SpriteStore<EightFloats, false>(out, uv));
+    // A quad takes 80 bytes, so after one written alone the rest may start at a 32-byte boundary.
+    const std::size_t alone = IsAlignedTo(out, sizeof(EightFloats)) ? 0 : 1;
+    PlaceQuads<EightFloats>(particles.first(alone), SpriteStore<EightFloats, false>(out, uv));
+    PlaceQuads<EightFloats>(particles.subspan(alone), SpriteStore<EightFloats, true>(out + alone * kQuadBytes, uv));
+    EndStreaming();
 }
 #endif
 
@@ -358,7 +408,7 @@ bool HasAvx2()
 [[gnu::flatten]] void QuadBuilder::WriteSpritesNarrow(std::span<const DrawnParticle> particles, std::byte* out,
                                                       const std::array<VECTOR2, 4>& uv)
 {
-    PlaceQuads<FourFloats>(particles, SpriteStore<FourFloats>(out, uv));
+    PlaceQuads<FourFloats>(particles, SpriteStore<FourFloats, false>(out, uv));
 }
 
 const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)

@@ -298,25 +298,35 @@ TEST(FastSinInLanes, IsTheFastSineToTheBitInEachOfEight)
 TEST(RenderArrays, SpriteVerticesWrittenAtOnceAreThoseOfTheCornersBitForBit)
 {
     // Interleaved ARGB vertices with one picture are written straight from the lanes; BGRA goes through the corners.
-    const auto definition = MakeSteadyEmitter();
-    TypeBuilder(*definition).Life(5).Number(11).Velocity(50, 150).Size(4, 30).Spin(400);
-    RunningEffect effect(definition);
-    for (int step = 0; step < 5; ++step) {
-        effect.Step();
-        const DrawnFrame direct(effect, {{.colourFormat = ColourFormat::ARGB}});
-        const DrawnFrame cornered(effect, {{.colourFormat = ColourFormat::BGRA}});
-        ASSERT_EQ(direct.summary.vertices, cornered.summary.vertices);
-        ASSERT_GT(direct.summary.vertices, 0);
-        ASSERT_EQ(direct.arrays[0].elementSize, 20);
-        for (int vertex = 0; vertex < direct.summary.vertices; ++vertex) {
-            for (const int offset : {0, 4, 12, 16})
-                ASSERT_EQ(direct.Read<std::uint32_t>(0, vertex, offset),
-                          cornered.Read<std::uint32_t>(0, vertex, offset))
-                    << "vertex " << vertex << " at " << offset;
-            const auto argb = direct.Read<std::uint32_t>(0, vertex, 8);
-            const std::uint32_t bgra =
-                (argb & 0xFF) << 24 | (argb >> 8 & 0xFF) << 16 | (argb >> 16 & 0xFF) << 8 | argb >> 24;
-            ASSERT_EQ(bgra, cornered.Read<std::uint32_t>(0, vertex, 8)) << "vertex " << vertex;
+    // Batches of more than a megabyte, as the second one makes, have their vertices and indices written past the
+    // caches.
+    for (const auto& [number, steps] : {std::pair{11, 5}, std::pair{30'000, 1}}) {
+        SCOPED_TRACE(number);
+        const auto definition = MakeSteadyEmitter();
+        definition->maxParticles = std::max(definition->maxParticles, 2 * number);
+        TypeBuilder(*definition).Life(5).Number(number).Velocity(50, 150).Size(4, 30).Spin(400);
+        RunningEffect effect(definition);
+        for (int step = 0; step < steps; ++step) {
+            effect.Step();
+            const DrawnFrame direct(effect, {{.colourFormat = ColourFormat::ARGB}});
+            const DrawnFrame cornered(effect, {{.colourFormat = ColourFormat::BGRA}});
+            ASSERT_EQ(direct.summary.vertices, cornered.summary.vertices);
+            ASSERT_GT(direct.summary.vertices, 0);
+            ASSERT_EQ(direct.arrays[0].elementSize, 20);
+            for (int vertex = 0; vertex < direct.summary.vertices; ++vertex) {
+                for (const int offset : {0, 4, 12, 16})
+                    ASSERT_EQ(direct.Read<std::uint32_t>(0, vertex, offset),
+                              cornered.Read<std::uint32_t>(0, vertex, offset))
+                        << "vertex " << vertex << " at " << offset;
+                const auto argb = direct.Read<std::uint32_t>(0, vertex, 8);
+                const std::uint32_t bgra =
+                    (argb & 0xFF) << 24 | (argb >> 8 & 0xFF) << 16 | (argb >> 16 & 0xFF) << 8 | argb >> 24;
+                ASSERT_EQ(bgra, cornered.Read<std::uint32_t>(0, vertex, 8)) << "vertex " << vertex;
+            }
+            ASSERT_EQ(direct.summary.indices, direct.summary.vertices / 4 * 6);
+            constexpr std::array kQuadIndices = {0, 1, 3, 3, 1, 2};
+            for (int place = 0; place < direct.summary.indices; ++place)
+                ASSERT_EQ(direct.Index(place), place / 6 * 4 + kQuadIndices[place % 6]) << "index " << place;
         }
     }
 }
