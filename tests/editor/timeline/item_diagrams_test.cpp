@@ -65,10 +65,22 @@ protected:
     {
         GRID_ROW& row = *Row(name);
         ASSERT_FALSE(row.expanded);
+        // The rows move while the window and the pane beside it settle after the last group opened, which takes
+        // longer on a loaded machine: the click goes where the row lies once they have.
+        Settle();
         // On the expander, which a diagram group has before its name.
         const GridRect cell = Window().GetCellRect(kColumnName, row);
         Click({cell.left + GetDiagramIndent(row) + 8, (cell.top + cell.bottom) / 2});
         ASSERT_TRUE(row.expanded) << name;
+    }
+    /// Lets the window system's answers about sizes arrive and be handled.
+    void Settle()
+    {
+        for (int round = 0; round < 5; ++round) {
+            QTest::qWait(10);
+            Window().repaint();
+            QCoreApplication::processEvents();
+        }
     }
     /// The pane follows once the click has been handled.
     void ClickName(const std::string& name)
