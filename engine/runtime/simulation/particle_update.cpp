@@ -424,6 +424,25 @@ inline bool HasBit(const std::uint64_t* bits, int slot)
     return (bits[place / 64] >> place % 64 & 1) != 0;
 }
 
+/// The records and details of eight neighbouring slots, as functions from a lane to where its row starts.
+struct EightSlots {
+    char* records;
+    char* details;
+
+    EightSlots(ParticlePool& pool, int first)
+        : records(reinterpret_cast<char*>(&pool.records[first])), details(reinterpret_cast<char*>(&pool.details[first]))
+    {
+    }
+    auto Record() const
+    {
+        return [start = records](int k) { return start + k * Rows::kRecordSize; };
+    }
+    auto Detail() const
+    {
+        return [start = details](int k) { return start + k * Rows::kDetailsSize; };
+    }
+};
+
 /// Advances the plain particles of a planar type in the order of their slots, eight neighbours at a time, each lane
 /// through the same operations in the same order as `AdvancePlainParticles<true>`; eight that are not all plain, or
 /// of which one is stuck or turned with its emitter, go one by one. Plain particles draw nothing at random and touch
@@ -506,10 +525,9 @@ private:
     ZUVERIDA_AVX2 unsigned AgeEight(int first, bool& inLanes, Aged& aged, int* samples) const
     {
         using namespace Rows;
-        char* const records = reinterpret_cast<char*>(&pool.records[first]);
-        char* const details = reinterpret_cast<char*>(&pool.details[first]);
-        const auto record = [records](int k) { return records + k * kRecordSize; };
-        const auto detail = [details](int k) { return details + k * kDetailsSize; };
+        const EightSlots slots(pool, first);
+        const auto record = slots.Record();
+        const auto detail = slots.Detail();
 
         // `IsPlain`. A slot that is not on the living list is free, with no life left.
         __m256 height, angle, colour, remainingBefore;
@@ -566,10 +584,9 @@ private:
     ZUVERIDA_AVX2 void MoveEight(int first, const Aged& aged, const int* samples) const
     {
         using namespace Rows;
-        char* const records = reinterpret_cast<char*>(&pool.records[first]);
-        char* const details = reinterpret_cast<char*>(&pool.details[first]);
-        const auto record = [records](int k) { return records + k * kRecordSize; };
-        const auto detail = [details](int k) { return details + k * kDetailsSize; };
+        const EightSlots slots(pool, first);
+        const auto record = slots.Record();
+        const auto detail = slots.Detail();
         __m256 height = aged.height, angle = aged.angle;
         const __m256 colour = aged.colour, remaining = aged.remaining, direction = aged.direction;
         const __m256 velocity = aged.velocity;

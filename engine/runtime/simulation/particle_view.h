@@ -233,6 +233,29 @@ private:
         return {{pose.GetPosition(), pose.body[3], pose.heightFactor, pose.angle}, colour};
     }
 
+    /// Where the short ways of drawing put a particle in the scene, held for a run so that it stays in registers.
+    struct ScenePlacing {
+        FourFloats scale, position, offset;
+
+        explicit ScenePlacing(const ParticleViewer& viewer)
+            : scale{viewer.transform.scale, viewer.transform.scale, viewer.transform.scale, viewer.transform.scale},
+              position(viewer.scenePosition), offset(viewer.sceneOffset)
+        {
+        }
+    };
+
+    /// The short ways' last steps for a particle whose colour is known: it keeps the colour, is placed in the scene
+    /// as `PlaceInScene` places a particle without a carrier, and is handed on where it can be seen.
+    template <class Visitor>
+    void HandOn(int index, const Pose& pose, std::uint32_t colour, const ScenePlacing& placing, Visitor& visit) const
+    {
+        GatherReads::SetColour(pool, index, colour);
+        const FourFloats body = pose.body * placing.scale + placing.position + placing.offset;
+        const PARTICLE_VIEW view{{{body[0], body[1], body[2]}, body[3], pose.heightFactor, pose.angle}, colour};
+        if (IsVisible(view)) [[likely]]
+            visit(index, view);
+    }
+
     /// What the short ways of drawing need of the type, made afresh for each run so that it can stay in registers.
     /// With `unitFactors` the opacity, the fade and the repeat of the colour curve are all 1, by which a multiplication
     /// changes no float that a short way goes on with.
@@ -296,8 +319,7 @@ private:
     {
         const PlainColouring<unitFactors, tinted> colouring(*this);
         const ParticlePool& owner = pool;
-        const FourFloats scale = {transform.scale, transform.scale, transform.scale, transform.scale};
-        const FourFloats position = scenePosition, offset = sceneOffset;
+        const ScenePlacing placing(*this);
         for (; place != end; ++place) {
             const int index = *place;
             if (!GatherReads::IsAlive(owner, index)) [[unlikely]]
@@ -312,13 +334,7 @@ private:
             std::uint32_t colour;
             if (!colouring.Of(index, colour)) [[unlikely]]
                 return place;
-            GatherReads::SetColour(pool, index, colour);
-
-            const ParticlePose& pose = GatherReads::PoseOf(owner, index);
-            const FourFloats body = Pack(pose.position, pose.size) * scale + position + offset;
-            const PARTICLE_VIEW view{{{body[0], body[1], body[2]}, body[3], pose.heightFactor, pose.angle}, colour};
-            if (IsVisible(view)) [[likely]]
-                visit(index, view);
+            HandOn(index, Pose::Of(GatherReads::PoseOf(owner, index)), colour, placing, visit);
         }
         return end;
     }
@@ -334,8 +350,7 @@ private:
         const ParticlePool& owner = pool;
         const PARTICLE_PREV_STATE* const previous = owner.previous.states.data();
         const float share = blend;
-        const FourFloats scale = {transform.scale, transform.scale, transform.scale, transform.scale};
-        const FourFloats position = scenePosition, offset = sceneOffset;
+        const ScenePlacing placing(*this);
         for (; place != count; ++place) {
             const int index = indexAt(place);
             if (index == kNoParticle) [[unlikely]]
@@ -358,12 +373,7 @@ private:
             std::uint32_t colour;
             if (!colouring.Of(index, colour)) [[unlikely]]
                 return place;
-            GatherReads::SetColour(pool, index, colour);
-
-            const FourFloats body = pose.body * scale + position + offset;
-            const PARTICLE_VIEW view{{{body[0], body[1], body[2]}, body[3], pose.heightFactor, pose.angle}, colour};
-            if (IsVisible(view)) [[likely]]
-                visit(index, view);
+            HandOn(index, pose, colour, placing, visit);
         }
         return count;
     }
