@@ -457,14 +457,19 @@ public:
     {
     }
 
+    /// What a pass has done.
+    struct Done {
+        int eightsInLanes = 0;  ///< how many eights went in lanes
+        int advanced = 0;       ///< how many particles it advanced, each with its bit set
+    };
+
     /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`. Blocks of four
     /// times eight slots are aged and looked up in the tables first, and moved afterwards, so that the slow division of
     /// one eight overlaps with the work on the others.
-    /// @return how many eights went in lanes.
     // Never inlined: a caller that is built for any processor must not take in its lanes, as clang's flatten would.
-    ZUVERIDA_AVX2 [[gnu::noinline]] int Run() const
+    ZUVERIDA_AVX2 [[gnu::noinline]] Done Run() const
     {
-        int eightsInLanes = 0;
+        Done done;
         constexpr int kEights = 4;
         int slot = 0;
         for (; slot + 8 * kEights <= pool.highWater; slot += 8 * kEights) {
@@ -481,16 +486,18 @@ public:
                     MoveEight(slot + 8 * eight, aged[eight], &samples[8 * eight]);
             }
             pool.advancedSlots[slot / 64] |= advanced << slot % 64;
+            done.advanced += std::popcount(advanced);
             for (const bool eight : inLanes)
-                eightsInLanes += eight;
+                done.eightsInLanes += eight;
         }
         for (; slot < pool.highWater; ++slot) {
             if (IsPlain(pool.records[slot], pool.details[slot], step)) {
                 AdvanceOne(slot);
                 pool.advancedSlots[slot / 64] |= std::uint64_t{1} << slot % 64;
+                ++done.advanced;
             }
         }
-        return eightsInLanes;
+        return done;
     }
 
 private:
@@ -704,19 +711,33 @@ bool GoesOverSlots(const CDimension& dimension)
 [[gnu::flatten, gnu::noinline]] void AdvanceOverSlots(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
 {
     ParticlePool& pool = dimension.pool;
-    const int eightsInLanes = SlotPass(dimension, step).Run();
+    const SlotPass::Done done = SlotPass(dimension, step).Run();
     // Where fewer than three in four went in lanes, the others went one by one at a greater cost than in the order of
     // the list, so the next steps go in that order for a while.
-    if (eightsInLanes * 32 < std::ssize(pool.living) * 3)
+    if (done.eightsInLanes * 32 < std::ssize(pool.living) * 3)
         pool.plainSteps = {.mostlyPlain = false, .pause = kSlotPassPause};
     // The others may give birth, which moves the pool's arrays.
     ParticleUpdater updater(dimension, step, atEmissionPoint);
     const std::size_t count = pool.living.size();
+    // The particles that the pass left are mostly the oldest, about to die, at the front of the list, and the youngest,
+    // held until the next emission point, at its end. Each advanced particle is on the list and none is on it twice, so
+    // once as many have been found in front of those at the end as the pass left less those, the particles in between
+    // have all been advanced and are kept without being looked at. (Were a slot on the list twice, they would never all
+    // be found, and the whole list would be looked through.)
+    const std::uint64_t* advanced = pool.advancedSlots.data();
+    std::ptrdiff_t left = std::ssize(pool.living) - done.advanced;
+    std::size_t youngest = count;  // where the run of those left at the end begins
+    while (youngest > 0 && left > 0 && !HasBit(advanced, pool.living[youngest - 1])) {
+        --youngest;
+        --left;
+    }
     std::size_t place = 0;
     std::size_t run = 0;  // where the advanced particles that are not yet kept begin
     for (;;) {
         const int* const living = pool.living.data();
-        const std::uint64_t* const advanced = pool.advancedSlots.data();
+        advanced = pool.advancedSlots.data();
+        if (left == 0 && place < youngest)
+            place = youngest;
         while (place < count && HasBit(advanced, living[place]))
             ++place;
         pool.nextLiving.insert(pool.nextLiving.end(), pool.living.begin() + run, pool.living.begin() + place);
@@ -724,6 +745,8 @@ bool GoesOverSlots(const CDimension& dimension)
             break;
         const int index = pool.living[place];
         run = ++place;
+        if (place <= youngest)
+            --left;
         updater.Update(index);
     }
     std::ranges::fill(pool.advancedSlots, 0);

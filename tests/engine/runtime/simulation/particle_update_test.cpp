@@ -1,9 +1,11 @@
+#include "engine/base/archive.h"
 #include "engine/graphics/shaders/particle_inputs.h"
 #include "engine/model/items/graphics.h"
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/indexed_ram.h"
 #include "engine/runtime/simulation/particle_properties.h"
+#include "engine/runtime/snapshots/snapshot.h"
 #include "tests/engine/runtime/particle_checks.h"
 
 #include <bit>
@@ -157,6 +159,49 @@ TEST(ParticleUpdate, ACarriedParticleStaysWhereItsParentDiedOrDiesWithIt)
             for (std::size_t index = 0; index + 1 < children.size(); ++index)
                 EXPECT_THAT(children[index].position, IsAt(held ? 20 : 30, 0));
         }
+    }
+}
+
+// Plain particles of a planar type may be advanced in the order of their slots rather than that of the list; the
+// others, scattered over the list by their lives, held at its end or drawn once as they were born, then go in the
+// list's order. Both ways must leave every particle as the other does.
+TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
+{
+    const auto particlesOf = [](CDoruvEmitter& emitter) {
+        CDoruvStreamMemory stream;
+        Archive writer(stream);
+        SaveParticleState(emitter, writer, true);
+        return stream.TakeBytes();
+    };
+    for (const bool held : {true, false}) {
+        const auto definition = MakeSteadyEmitter();
+        definition->updateRate = definition->creationRate = 60;
+        definition->holdPortion = held;
+        definition->maxParticles = 5000;
+        SetRange(definition->emissionRange, 60, 120);
+        TypeBuilder(*definition)
+            .Life(0.5f, 1.5f)
+            .Number(20)
+            .Velocity(50, 150)
+            .Weight(20, 40)
+            .Spin(90)
+            .SizeOverLife({{0, 60}, {100, 140}})
+            .VisibilityOverLife({{0, 100}, {100, 0}});
+        RunningEffect bySlots(definition), byList(definition);
+        int wentOverSlots = 0;
+        for (int step = 0; step < 240; ++step) {
+            const ParticlePool& pool = bySlots.Type().pool;
+            wentOverSlots += pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 && pool.living.size() >= 64 &&
+                             pool.living.size() * 8 >= pool.highWater * 7u;
+            // A pause keeps a type in the order of its list.
+            byList.Type().pool.plainSteps.pause = 2;
+            bySlots.Step(1, 1000.0 / 60);
+            byList.Step(1, 1000.0 / 60);
+            if (step % 40 == 39) {
+                ASSERT_EQ(particlesOf(bySlots), particlesOf(byList)) << "held " << held << ", step " << step;
+            }
+        }
+        EXPECT_GT(wentOverSlots, 50) << "held " << held;
     }
 }
 
