@@ -179,16 +179,17 @@ public:
     void CountIndices(int count) { plan.draws.back().indexCount += count; }
 
 private:
-    void Add(STATE_CHANGE change, const RENDER_BATCH& batch, int position)
+    void Add(const STATE_CHANGE& change, const RENDER_BATCH& batch, int position)
     {
         if (change.kind == StateChangeKind::Texture) {
             Bind(change, batch, position, lists.GetSettings().deltaMode);
             return;
         }
+        // Changed where it lies in the plan: a copy changed first and then read whole would wait for its own store.
+        STATE_CHANGE& added = plan.changes.emplace_back(change);
         // The lists allow for opaque particles, but this frame may have none.
         if (!needsDepth && (change.kind == StateChangeKind::DepthTest || change.kind == StateChangeKind::DepthWrite))
-            change.value = 0;
-        plan.changes.push_back(change);
+            added.value = 0;
     }
 
     void Bind(STATE_CHANGE change, const RENDER_BATCH& batch, int position, bool onlyIfOther)

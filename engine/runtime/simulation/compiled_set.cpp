@@ -128,10 +128,12 @@ void CCompi::EvaluateRanges(float percent, const PerDiagram<float>& emitterFacto
 
 void CCompi::EvaluateRange(Diagram diagram, float percent, float emitterFactor)
 {
-    ValueRange& range = ranges[diagram];
-    evaluators[diagram].EvaluatePairScaled(percent, emitterFactor, range.low, range.high);
+    // Into two floats of its own: both ends read back from the range as one would wait for the two stores.
+    float low = 0;
+    float high = 0;
+    evaluators[diagram].EvaluatePairScaled(percent, emitterFactor, low, high);
     const auto [addition, factor] = adjustments[diagram];
-    range = {range.low * factor + addition, range.high * factor + addition};
+    ranges[diagram] = {low * factor + addition, high * factor + addition};
 }
 
 CCompiSystem::CCompiSystem(std::shared_ptr<CParticleSystemLib> source) : definition(std::move(source))

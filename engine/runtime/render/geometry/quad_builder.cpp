@@ -356,11 +356,11 @@ auto QuadBuilder::KeepInChunk()
     return [this](std::size_t first, const auto&, const auto& placements, const auto& corners) {
         using Floats = decltype(corners[0].x);
         for (std::size_t i = 0; i < corners.size(); ++i)
-            quads.corners[i].Store(first, corners[i]);
+            quads->corners[i].Store(first, corners[i]);
         if (centredOnCorners)
-            quads.centres.Store(first, (corners[0] + corners[2]) * Repeat<Floats>(0.5f));
+            quads->centres.Store(first, (corners[0] + corners[2]) * Repeat<Floats>(0.5f));
         else
-            quads.centres.Store(first, placements.origin);
+            quads->centres.Store(first, placements.origin);
     };
 }
 
@@ -382,7 +382,7 @@ bool HasAvx2()
 
 [[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::BuildQuadsWide()
 {
-    PlaceQuads<EightFloats>(quads.particles, KeepInChunk());
+    PlaceQuads<EightFloats>(quads->particles, KeepInChunk());
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::WriteSpritesWide(std::span<const DrawnParticle> particles,
@@ -402,7 +402,7 @@ bool HasAvx2()
 
 [[gnu::flatten]] void QuadBuilder::BuildQuadsNarrow()
 {
-    PlaceQuads<FourFloats>(quads.particles, KeepInChunk());
+    PlaceQuads<FourFloats>(quads->particles, KeepInChunk());
 }
 
 [[gnu::flatten]] void QuadBuilder::WriteSpritesNarrow(std::span<const DrawnParticle> particles, std::byte* out,
@@ -413,15 +413,17 @@ bool HasAvx2()
 
 const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
 {
-    quads.particles = particles;
+    if (!quads)
+        quads.emplace();
+    quads->particles = particles;
 #ifndef __clang__
     if (HasAvx2()) {
         BuildQuadsWide();
-        return quads;
+        return *quads;
     }
 #endif
     BuildQuadsNarrow();
-    return quads;
+    return *quads;
 }
 
 void QuadBuilder::WriteSprites(std::span<const DrawnParticle> particles, std::byte* out,

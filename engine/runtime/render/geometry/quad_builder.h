@@ -5,6 +5,8 @@
 #include "engine/runtime/render/geometry/quad.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
 
+#include <optional>
+
 namespace Zuverida {
 
 /// Four or eight points, lane by lane: `Floats` is `FourFloats` or `EightFloats`.
@@ -105,7 +107,9 @@ private:
     bool onScreen;
     /// Whether a quad's own middle, and not its particle's position, tells how far away it is.
     bool centredOnCorners;
-    QuadChunk quads;
+    /// Made by the first `BuildQuads`: writing sprites needs none, and clearing its points would cost a small batch
+    /// more than its vertices.
+    std::optional<QuadChunk> quads;
 };
 
 }  // namespace Zuverida
