@@ -84,9 +84,10 @@ ZUVERIDA_AVX2 inline void StoreDrawn(float* out, __m256 placed, __m256 drawn)
 
 /// `VisitPlainRun` for the eight particles of `slots`, which are neighbours: from the first up by one with `step` 1,
 /// down with -1. It draws them, and returns true, where all are plain as `ParticleViewer::DrawRowsInLanes` has it.
-template <bool unitFactors, int step>
+/// `colourOf(index)` gives the colour of a particle whose colour the short way leaves.
+template <bool unitFactors, int step, class ColourOf>
 ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& lanes, __m256i slots,
-                                                           DrawnParticle*& next)
+                                                           DrawnParticle*& next, const ColourOf& colourOf)
 {
     using namespace Rows;
     const int firstSlot = _mm256_cvtsi256_si32(slots);
@@ -118,9 +119,11 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
                                              _mm256_cmpeq_epi32(Bits(parent), _mm256_set1_epi32(kNoParticle))),
                          _mm256_and_si256(_mm256_andnot_si256(Bits(totalWord), Bits(previous)),
                                           _mm256_cmpeq_epi32(_mm256_and_si256(Bits(storedView), none), none))),
-        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(Bits(tint), _mm256_set1_epi32(0xFF)), zero),
-                         _mm256_and_si256(_mm256_cmpeq_epi32(Bits(memoRemaining), Bits(remaining)),
-                                          _mm256_cmpeq_epi32(Bits(memoTotal), total))));
+        _mm256_cmpeq_epi32(_mm256_and_si256(Bits(tint), _mm256_set1_epi32(0xFF)), zero));
+    if (Lanes(plain) != 0xFF) [[unlikely]]
+        return false;
+    const __m256i remembered = _mm256_and_si256(_mm256_cmpeq_epi32(Bits(memoRemaining), Bits(remaining)),
+                                                _mm256_cmpeq_epi32(Bits(memoTotal), total));
 
     // `PlainColouring::Of`.
     const __m256 hundred = _mm256_set1_ps(100);
@@ -136,15 +139,26 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
     if (!unitFactors)
         percent = _mm256_mul_ps(_mm256_mul_ps(percent, lanes.opacity), lanes.fade);
     const __m256 opacity = _mm256_mul_ps(percent, _mm256_set1_ps(2.55f));
-    // `FirstCycle::Holds`, and the short branch of `ToAlpha`.
-    const __m256i fits = _mm256_and_si256(plain, _mm256_and_si256(AtMost(inCycle, 99.0f), AtMost(opacity, 255.0f)));
-    if (Lanes(fits) != 0xFF) [[unlikely]]
-        return false;
-    const __m256i rgb =
-        LookUp(lanes.table,
-               _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(lanes.tableCount, inCycle), _mm256_set1_ps(0.01f))));
-    const __m256 colour = Floats(_mm256_or_si256(_mm256_slli_epi32(_mm256_cvttps_epi32(opacity), 24),
-                                                 _mm256_and_si256(rgb, _mm256_set1_epi32(0xFFFFFF))));
+    // `FirstCycle::Holds`, and the short branch of `ToAlpha`. Other lanes look up the table's first place, and take
+    // their colours from `colourOf` instead.
+    const __m256i fits =
+        _mm256_and_si256(remembered, _mm256_and_si256(AtMost(inCycle, 99.0f), AtMost(opacity, 255.0f)));
+    const __m256i tablePlace =
+        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(lanes.tableCount, inCycle), _mm256_set1_ps(0.01f)));
+    const __m256i rgb = LookUp(lanes.table, _mm256_and_si256(tablePlace, fits));
+    __m256 colour = Floats(_mm256_or_si256(_mm256_slli_epi32(_mm256_cvttps_epi32(opacity), 24),
+                                           _mm256_and_si256(rgb, _mm256_set1_epi32(0xFFFFFF))));
+    if (const int others = ~Lanes(fits) & 0xFF; others != 0) [[unlikely]] {
+        alignas(32) std::uint32_t colours[8];
+        alignas(32) int indices[8];
+        _mm256_store_ps(reinterpret_cast<float*>(colours), colour);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(indices), slots);
+        for (int k = 0; k < 8; ++k) {
+            if ((others & 1 << k) != 0)
+                colours[k] = colourOf(indices[k]);
+        }
+        colour = _mm256_load_ps(reinterpret_cast<const float*>(colours));
+    }
 
     // `HandOn`: the colour kept, the place in the scene, and whether it can be seen.
     const __m256 low = _mm256_unpacklo_ps(colour, remaining), high = _mm256_unpackhi_ps(colour, remaining);
@@ -234,6 +248,7 @@ ParticleViewer::DrawRowsInLanes(const int*& place, const int* const end, DrawnPa
                               .position = _mm256_set_m128(position, position),
                               .offset = _mm256_set_m128(offset, offset)};
     const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto colourOf = [this](int index) { return ComputeColour(index); };
     const int* at = place;
     DrawnParticle* drawn = next;
     const int* alone = end;
@@ -244,9 +259,9 @@ ParticleViewer::DrawRowsInLanes(const int*& place, const int* const end, DrawnPa
         const int descending = Rows::Lanes(_mm256_cmpeq_epi32(slots, _mm256_sub_epi32(first, iota)));
         bool taken;
         if (ascending == 0xFF)
-            taken = DrawEight<unitFactors, 1>(lanes, slots, drawn);
+            taken = DrawEight<unitFactors, 1>(lanes, slots, drawn, colourOf);
         else if (descending == 0xFF)
-            taken = DrawEight<unitFactors, -1>(lanes, slots, drawn);
+            taken = DrawEight<unitFactors, -1>(lanes, slots, drawn, colourOf);
         else {
             // The rest of a run that ends within the eight goes one at a time, and so do eight in which none begins.
             const int run = std::max(std::countr_one(static_cast<unsigned>(ascending)),

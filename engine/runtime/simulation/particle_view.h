@@ -362,9 +362,10 @@ private:
     }
 
     /// `VisitPlainRun` for groups of eight places from `place` on that hold eight neighbouring slots, ascending or
-    /// descending, while all eight particles are plain and alive, hold a memo that fits, lie within the first cycle of
-    /// the colour curve and have an opacity from 0 to 255 as it stands: each lane goes through the same operations in
-    /// the same order as one particle does there. Built for AVX2, and taken only where the processor has it.
+    /// descending, while all eight particles are plain, alive and untinted at birth: each lane goes through the same
+    /// operations in the same order as one particle does there. A colour that the short way leaves (a memo that does
+    /// not fit, beyond the first cycle of the curve, an opacity that `ToAlpha` has to bound) is `ComputeColour`'s, as
+    /// `GetDrawView` would have it. Built for AVX2, and taken only where the processor has it.
     /// @param[in,out] place moves past the particles that it has drawn.
     /// @return up to where the particles that follow go one at a time: past a group that it does not take, or past
     /// the slots of a run that ends within the next eight.
