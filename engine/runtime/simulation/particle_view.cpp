@@ -228,8 +228,8 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
 }
 
 template <bool unitFactors>
-[[gnu::target("avx2"), gnu::noinline]] const int*
-ParticleViewer::DrawRowsInLanes(const int*& place, const int* const end, DrawnParticle*& next) const
+[[gnu::target("avx2"), gnu::noinline]] ParticleViewer::RowsDrawn
+ParticleViewer::DrawRowsInLanes(const int* const place, const int* const end, DrawnParticle* const next) const
 {
     const PlainColouring<unitFactors, false> colouring(*this);
     const ScenePlacing placing(*this);
@@ -275,13 +275,11 @@ ParticleViewer::DrawRowsInLanes(const int*& place, const int* const end, DrawnPa
         }
         at += 8;
     }
-    place = at;
-    next = drawn;
-    return alone;
+    return {at, alone, drawn};
 }
 
-template const int* ParticleViewer::DrawRowsInLanes<false>(const int*&, const int*, DrawnParticle*&) const;
-template const int* ParticleViewer::DrawRowsInLanes<true>(const int*&, const int*, DrawnParticle*&) const;
+template ParticleViewer::RowsDrawn ParticleViewer::DrawRowsInLanes<false>(const int*, const int*, DrawnParticle*) const;
+template ParticleViewer::RowsDrawn ParticleViewer::DrawRowsInLanes<true>(const int*, const int*, DrawnParticle*) const;
 
 std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) const
 {

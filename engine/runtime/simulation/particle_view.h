@@ -307,6 +307,15 @@ private:
         }
     };
 
+    /// Where `DrawRowsInLanes` has stopped.
+    struct RowsDrawn {
+        const int* place;  ///< past the particles that it has drawn
+        /// Up to where the particles that follow go one at a time: past a group that it does not take, or past the
+        /// slots of a run that ends within the next eight.
+        const int* alone;
+        DrawnParticle* next;
+    };
+
     /// Whether the visitor can be handed eight particles at a time by `DrawRowsInLanes`.
     template <class Visitor>
     static constexpr bool kTakesRows = std::is_same_v<std::remove_cvref_t<Visitor>, DrawnParticleWriter>;
@@ -339,8 +348,12 @@ private:
         const int* alone = kTakesRows<Visitor> && rowsInLanes ? place : end;
         for (;; ++place) {
             if constexpr (kTakesRows<Visitor>) {
-                if (place == alone && place != end)
-                    alone = DrawRowsInLanes<unitFactors>(place, end, visit.next);
+                if (place == alone && place != end) {
+                    const RowsDrawn drawn = DrawRowsInLanes<unitFactors>(place, end, visit.next);
+                    place = drawn.place;
+                    alone = drawn.alone;
+                    visit.next = drawn.next;
+                }
             }
             if (place == end)
                 return end;
@@ -366,13 +379,11 @@ private:
     /// operations in the same order as one particle does there. A colour that the short way leaves (a memo that does
     /// not fit, beyond the first cycle of the curve, an opacity that `ToAlpha` has to bound) is `ComputeColour`'s, as
     /// `GetDrawView` would have it. Built for AVX2, and taken only where the processor has it.
-    /// @param[in,out] place moves past the particles that it has drawn.
-    /// @return up to where the particles that follow go one at a time: past a group that it does not take, or past
-    /// the slots of a run that ends within the next eight.
+    /// @param next where the next drawn particle goes.
     // Never inlined: a caller that is built for any processor must not take in its lanes.
     template <bool unitFactors>
-    [[gnu::target("avx2"), gnu::noinline]] const int* DrawRowsInLanes(const int*& place, const int* end,
-                                                                      DrawnParticle*& next) const;
+    [[gnu::target("avx2"), gnu::noinline]] RowsDrawn DrawRowsInLanes(const int* place, const int* end,
+                                                                     DrawnParticle* next) const;
 
     /// `VisitPlainRun` for the places of a draw order from `place` on, where particles may have previous states, for
     /// a type whose colours follow their curve untinted. A particle is blended as `Blend` has it while it turns by no
