@@ -96,8 +96,9 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
     const auto record = [firstRecord](int k) { return firstRecord + k * step * kRecordSize; };
     const auto detail = [firstDetail](int k) { return firstDetail + k * step * kDetailsSize; };
 
-    // The tests of `VisitPlainRun` and of `LifeMemo::PlaceOf`; a tint of its own sends the eight one by one as well.
-    // Only the sign bits count: those of `previous` and of the total life's word tell a previous state and being stuck.
+    // The tests of `VisitPlainRun`; a tint of its own sends the eight one by one as well, and a memo that does not fit
+    // (`LifeMemo::PlaceOf`) leaves the colour to `colourOf`. Only the sign bits of `plain` count: those of `previous`
+    // and of the total life's word tell a previous state and being stuck.
     __m256 totalWord, parent, previous, storedView;
     LoadColumns(record, kLinks, totalWord, parent, previous, storedView);
     const __m256 look0 = TwoRows(record(0) + kLookAndLife, record(4) + kLookAndLife);
