@@ -39,6 +39,9 @@ public:
         }
         /// `inCycle` is `x * repeat`.
         std::uint32_t operator[](float inCycle) const { return table[static_cast<unsigned>(count * inCycle * 0.01f)]; }
+        /// What `operator[]` reads, for look-ups of several at once.
+        float GetCount() const { return count; }
+        const std::uint32_t* GetTable() const { return table; }
         /// `GetCompiledColor` without the emitter's tint.
         std::uint32_t Blended(float inCycle, std::uint32_t blend) const
         {

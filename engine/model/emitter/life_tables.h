@@ -25,6 +25,8 @@ public:
     }
 
     const LifeFactors& operator[](int position) const { return rows[std::min(static_cast<unsigned>(position), last)]; }
+    /// All of them; a position beyond the last, or below 0, finds the last.
+    std::span<const LifeFactors> GetRows() const { return {rows, last + 1}; }
 
 private:
     const LifeFactors* rows;

@@ -79,11 +79,11 @@ private:
             ResizeExactly(frame.particles, room + room / 4);
 
         DrawnParticle* const first = frame.particles.data() + particlesUsed;
-        DrawnParticle* next = first;
-        ForEachVisibleParticle(dimension, [&next](int index, const PARTICLE_VIEW& view) { *next++ = {view, index}; });
+        DrawnParticleWriter writer{first};
+        ForEachVisibleParticle(dimension, writer);
 
         batch.firstItem = particlesUsed;
-        batch.itemCount = static_cast<int>(next - first);
+        batch.itemCount = static_cast<int>(writer.next - first);
         particlesUsed += batch.itemCount;
         frame.particleCount += batch.itemCount;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/base/four_floats.h"
+#include "engine/runtime/render/geometry/quad.h"
 #include "engine/runtime/simulation/dimension.h"
 
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 namespace Zuverida {
 
@@ -78,6 +80,14 @@ inline std::uint32_t BirthTint(const ParticlePool& pool, int index)
 }
 
 }  // namespace GatherReads
+
+/// Writes the visible particles that it is handed one after the other, as a frame keeps them. Handed to
+/// `ParticleViewer::ForEachVisibleOf`, it may be handed eight at a time.
+struct DrawnParticleWriter {
+    DrawnParticle* next;
+
+    void operator()(int index, const PARTICLE_VIEW& view) { *next++ = {view, index}; }
+};
 
 /// Tells how the particles of one type look at the time that is shown: in the scene, blended between two steps, with
 /// their colour and opacity. Making one gathers what all particles share, so make one for a pass and drop it
@@ -297,6 +307,19 @@ private:
         }
     };
 
+    /// Where `DrawRowsInLanes` has stopped.
+    struct RowsDrawn {
+        const int* place;  ///< past the particles that it has drawn
+        /// Up to where the particles that follow go one at a time: past a group that it does not take, or past the
+        /// slots of a run that ends within the next eight.
+        const int* alone;
+        DrawnParticle* next;
+    };
+
+    /// Whether the visitor can be handed eight particles at a time by `DrawRowsInLanes`.
+    template <class Visitor>
+    static constexpr bool kTakesRows = std::is_same_v<std::remove_cvref_t<Visitor>, DrawnParticleWriter>;
+
     /// `VisitPlainRun` in the version that the type needs.
     template <bool tinted, class Visitor>
     const int* VisitPlainRuns(const int* place, const int* const end, Visitor& visit) const
@@ -312,7 +335,8 @@ private:
     /// as they are plain ones: no view taken at birth, no previous state, no carrier, not stuck, no tint of their own
     /// unless `tinted`, and their colour within the first cycle of the curve. It calls nothing that the compiler cannot
     /// see, so that what the particles share stays in registers. Without `checkLinks` the type has no stored views,
-    /// previous states or carriers, so that no particle can link to one.
+    /// previous states or carriers, so that no particle can link to one. A frame's writer takes eight neighbours at a
+    /// time where it can (`DrawRowsInLanes`).
     /// @return the first particle that it leaves to `GetDrawView`, or `end`.
     template <bool checkLinks, bool unitFactors, bool tinted, class Visitor>
     const int* VisitPlainRun(const int* place, const int* const end, Visitor& visit) const
@@ -320,7 +344,19 @@ private:
         const PlainColouring<unitFactors, tinted> colouring(*this);
         const ParticlePool& owner = pool;
         const ScenePlacing placing(*this);
-        for (; place != end; ++place) {
+        // Up to where the particles go one at a time before eight are tried again.
+        const int* alone = kTakesRows<Visitor> && rowsInLanes ? place : end;
+        for (;; ++place) {
+            if constexpr (kTakesRows<Visitor>) {
+                if (place == alone && place != end) {
+                    const RowsDrawn drawn = DrawRowsInLanes<unitFactors>(place, end, visit.next);
+                    place = drawn.place;
+                    alone = drawn.alone;
+                    visit.next = drawn.next;
+                }
+            }
+            if (place == end)
+                return end;
             const int index = *place;
             if (!GatherReads::IsAlive(owner, index)) [[unlikely]]
                 continue;
@@ -336,8 +372,18 @@ private:
                 return place;
             HandOn(index, Pose::Of(GatherReads::PoseOf(owner, index)), colour, placing, visit);
         }
-        return end;
     }
+
+    /// `VisitPlainRun` for groups of eight places from `place` on that hold eight neighbouring slots, ascending or
+    /// descending, while all eight particles are plain, alive and untinted at birth: each lane goes through the same
+    /// operations in the same order as one particle does there. A colour that the short way leaves (a memo that does
+    /// not fit, beyond the first cycle of the curve, an opacity that `ToAlpha` has to bound) is `ComputeColour`'s, as
+    /// `GetDrawView` would have it. Built for AVX2, and taken only where the processor has it.
+    /// @param next where the next drawn particle goes.
+    // Never inlined: a caller that is built for any processor must not take in its lanes.
+    template <bool unitFactors>
+    [[gnu::target("avx2"), gnu::noinline]] RowsDrawn DrawRowsInLanes(const int* place, const int* end,
+                                                                     DrawnParticle* next) const;
 
     /// `VisitPlainRun` for the places of a draw order from `place` on, where particles may have previous states, for
     /// a type whose colours follow their curve untinted. A particle is blended as `Blend` has it while it turns by no
@@ -396,6 +442,7 @@ private:
     bool linksPossible;
     bool viewsOrCarriers;
     bool unitFactors;
+    bool rowsInLanes;
     float colourRepeat;
 
     float lodFade;

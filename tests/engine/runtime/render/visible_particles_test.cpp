@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,18 @@ Drawn DrawQuickly(CDimension& type)
     return drawn;
 }
 
+/// As a frame draws, where the short way takes eight neighbours at a time.
+Drawn DrawInRows(CDimension& type)
+{
+    std::vector<DrawnParticle> rows(DrawOrder(type).GetCount());
+    DrawnParticleWriter writer{rows.data()};
+    ForEachVisibleParticle(type, writer);
+    Drawn drawn;
+    for (const DrawnParticle* row = rows.data(); row != writer.next; ++row)
+        drawn.emplace_back(row->index, row->view);
+    return drawn;
+}
+
 Drawn DrawOneByOne(CDimension& type)
 {
     Drawn drawn;
@@ -31,6 +46,16 @@ Drawn DrawOneByOne(CDimension& type)
             drawn.emplace_back(order[place], view);
     }
     return drawn;
+}
+
+void ExpectSame(const Drawn& quick, const Drawn& single, const std::string& what)
+{
+    ASSERT_EQ(quick.size(), single.size()) << what;
+    for (std::size_t at = 0; at < quick.size(); ++at) {
+        ASSERT_EQ(quick[at].first, single[at].first) << what;
+        ASSERT_EQ(std::memcmp(&quick[at].second, &single[at].second, sizeof(PARTICLE_VIEW)), 0)
+            << what << ", particle " << quick[at].first;
+    }
 }
 
 // The short ways that drawing takes for plain particles give what the particles give one at a time, to the bit and in
@@ -47,17 +72,82 @@ TEST(VisibleParticles, AreTheViewsOfTheParticlesOneByOne)
             effect.Play(250 + 7 * moment);
             for (CDoruvEmitter* part : effect.Parts()) {
                 for (const auto& type : part->GetDimensionSystem()->Types()) {
-                    const Drawn quick = DrawQuickly(*type);
                     const Drawn single = DrawOneByOne(*type);
-                    ASSERT_EQ(quick.size(), single.size()) << item->name << ", " << moment;
-                    for (std::size_t at = 0; at < quick.size(); ++at) {
-                        ASSERT_EQ(quick[at].first, single[at].first) << item->name << ", " << moment;
-                        ASSERT_EQ(std::memcmp(&quick[at].second, &single[at].second, sizeof(PARTICLE_VIEW)), 0)
-                            << item->name << ", " << moment << ", particle " << quick[at].first;
-                    }
+                    ExpectSame(DrawQuickly(*type), single, item->name + ", " + std::to_string(moment));
+                    ExpectSame(DrawInRows(*type), single, item->name + ", " + std::to_string(moment) + ", in rows");
                 }
             }
         }
+    }
+}
+
+// Eight places of the list that hold neighbouring slots, upwards or downwards, are drawn eight at a time; eight that
+// hold a particle which the short way leaves, or one that cannot be seen, and lists without such runs are drawn as one
+// at a time draws them, colours kept in the records included.
+TEST(VisibleParticles, AreTheSameEightAtATime)
+{
+    CDoruvFileEditor file;
+    ASSERT_TRUE(file.Open(SamplePath("bench.ptc")));
+    Rehearsal fountain(*file.Root().Children().front());
+    fountain.Play(3000);
+    CDimension& type = *fountain.Parts().front()->GetDimensionSystem()->Types().front();
+    ParticlePool& pool = type.pool;
+    ASSERT_GE(pool.living.size(), 200u);
+    const std::vector<PARTICLE_RECORD> records = pool.records;
+    const std::vector<ParticleDetails> details = pool.details;
+    std::vector<int> upwards = pool.living;
+    std::ranges::sort(upwards);
+    std::vector<int> downwards(upwards.rbegin(), upwards.rend());
+    // At 10, 21 and 37: in the second group of eight, the third, and the fifth.
+    const auto middle = [&pool](int place) -> auto&
+    {
+        return pool.living[place];
+    };
+
+    const struct {
+        const char* name;
+        const std::vector<int>& order;
+        std::function<void()> change;
+    } cases[] = {
+        {"upwards", upwards, [] {}},
+        {"downwards", downwards, [] {}},
+        {"tinted at birth", upwards, [&] { pool.details[middle(10)].birthTint = 0x00FF40FF; }},
+        {"tinted at birth, downwards", downwards, [&] { pool.details[middle(21)].birthTint = 0x0040FF80; }},
+        {"stuck", downwards, [&] { pool.records[middle(37)].stuck = 1; }},
+        {"dead", upwards, [&] { pool.records[middle(21)].remainingLife = 0; }},
+        {"with a memo that does not fit", downwards, [&] { pool.details[middle(10)].life.remainingLife += 1; }},
+        {"beyond the colour's first cycle", upwards, [&] { pool.details[middle(37)].colourOffset = 150; }},
+        {"too small to be seen", upwards,
+         [&] {
+             pool.records[middle(10)].size = 0;
+             pool.records[middle(10)].heightFactor = 0;
+         }},
+        {"too faint to be seen", downwards, [&] { pool.details[middle(21)].visibility = 0; }},
+        {"every other slot", upwards,
+         [&] { std::ranges::stable_partition(pool.living, [](int slot) { return slot % 2 == 0; }); }},
+        {"runs that begin within eight", upwards,
+         [&] {
+             for (std::size_t at = 0; at + 16 <= pool.living.size(); at += 16)
+                 std::reverse(pool.living.begin() + at, pool.living.begin() + at + 5);
+         }},
+    };
+    for (const auto& c : cases) {
+        pool.records = records;
+        pool.details = details;
+        pool.living = c.order;
+        c.change();
+        for (const int slot : pool.living)
+            pool.records[slot].colour = 0x12345678;
+        const Drawn inRows = DrawInRows(type);
+        std::vector<std::uint32_t> colours;
+        for (const int slot : pool.living) {
+            colours.push_back(pool.records[slot].colour);
+            pool.records[slot].colour = 0x12345678;
+        }
+        const Drawn single = DrawOneByOne(type);
+        ExpectSame(inRows, single, c.name);
+        for (std::size_t place = 0; place < colours.size(); ++place)
+            ASSERT_EQ(colours[place], pool.records[pool.living[place]].colour) << c.name << ", place " << place;
     }
 }
 
