@@ -1,6 +1,7 @@
 #include "engine/runtime/render/draw_planner.h"
 
 #include "engine/base/four_floats.h"
+#include "engine/base/processor.h"
 #include "engine/runtime/render/geometry/picture_chooser.h"
 #include "engine/runtime/render/geometry/streamed_stores.h"
 #include "engine/runtime/render/states/render_changes.h"
@@ -69,7 +70,7 @@ ZUVERIDA_CLONED_FOR_AVX2 std::byte* WriteFourQuadsAtATime(std::byte* out, std::u
 [[gnu::noinline]] std::byte* StreamIndicesOfQuads(std::byte* out, std::uint32_t& base, int& count)
 {
 #ifndef __clang__
-    if (!IsAlignedTo(out, sizeof(std::uint64_t)) || !__builtin_cpu_supports("avx2"))
+    if (!IsAlignedTo(out, sizeof(std::uint64_t)) || !HasAvx2())
         return out;
     // A quad's indices take 24 bytes, so after at most three quads the rest start at a 32-byte boundary.
     for (; !IsAlignedTo(out, sizeof(EightInts)); --count, base += 4) {

@@ -1,5 +1,6 @@
 #include "engine/runtime/simulation/particle_update.h"
 
+#include "engine/base/processor.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/physics/actions/contacts.h"
 #include "engine/runtime/physics/actions/reactions.h"
@@ -563,7 +564,7 @@ bool GoesOverSlots(const CDimension& dimension)
     const ParticlePool& pool = dimension.pool;
     return IsPlanar(dimension.traits) && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
            pool.nextLiving.empty() && pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u &&
-           Rows::HasAvx2() && Rows::FitLayout();
+           HasAvx2() && Rows::FitLayout();
 }
 
 /// `AdvanceParticles` for a plain type whose step goes over the slots: the plain particles first, in the order of their

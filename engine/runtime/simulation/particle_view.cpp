@@ -1,5 +1,6 @@
 #include "engine/runtime/simulation/particle_view.h"
 
+#include "engine/base/processor.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/slot_rows.h"
@@ -225,7 +226,7 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     // A link to a stored view or a previous state, or to a carrier, needs one to be there.
     viewsOrCarriers = !pool.storedViews.views.empty() || dimension.GetParentType() != nullptr;
     linksPossible = viewsOrCarriers || !pool.previous.states.empty();
-    rowsInLanes = Rows::HasAvx2() && Rows::FitLayout() && DrawnRowsFit();
+    rowsInLanes = HasAvx2() && Rows::FitLayout() && DrawnRowsFit();
 }
 
 template <bool unitFactors>

@@ -85,13 +85,6 @@ inline bool FitLayout()
 
 #define ZUVERIDA_AVX2 [[gnu::target("avx2")]]
 
-/// Whether this processor has AVX2, without which the rows are not worth turning into lanes.
-inline bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 ZUVERIDA_AVX2 inline __m256 TwoRows(const char* low, const char* high)
 {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(reinterpret_cast<const float*>(low))),

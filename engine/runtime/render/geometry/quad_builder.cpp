@@ -6,6 +6,8 @@
 
 #include "engine/runtime/render/geometry/quad_builder.h"
 
+#include "engine/base/processor.h"
+
 #include "engine/runtime/render/geometry/streamed_stores.h"
 
 #include <cstddef>
@@ -369,17 +371,6 @@ auto QuadBuilder::KeepInChunk()
 // multiply-adds, and each lane does what a plain float would, so both give the same bits. Clang 16 built clones of this
 // code wrongly, so it builds only the version for any processor.
 #ifndef __clang__
-namespace {
-bool HasAvx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-}  // namespace
-
 [[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::BuildQuadsWide()
 {
     PlaceQuads<EightFloats>(quads->particles, KeepInChunk());
