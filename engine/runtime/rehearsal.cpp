@@ -18,16 +18,17 @@ std::shared_ptr<Item> FindItem(const CFolder* folder, const CTreePath& path)
 
 }  // namespace
 
-Rehearsal::Rehearsal(CItem2& item) : CDoruvEmitter(std::make_shared<RuntimeEnvironment>())
+Rehearsal::Rehearsal(CItem2& item, const CFolder* physics) : CDoruvEmitter(std::make_shared<RuntimeEnvironment>())
 {
     auto* group = dynamic_cast<CFolder*>(&item);
     if (group)
         LoadFolder(group);
     else
         LoadDefinition(std::dynamic_pointer_cast<CParticleSystemLib>(item.shared_from_this()));
+    const CFolder* found = physics ? physics : group;
     BindEvents(*this,
-               {[group](const CTreePath& path) { return FindItem<CObstacle>(group, path); },
-                [group](const CTreePath& path) { return FindItem<CWind>(group, path); }, PhysicsItemUse::Shared});
+               {[found](const CTreePath& path) { return FindItem<CObstacle>(found, path); },
+                [found](const CTreePath& path) { return FindItem<CWind>(found, path); }, PhysicsItemUse::Shared});
     Update(0);
 }
 

@@ -3,8 +3,9 @@
 #include "engine/base/colour.h"
 #include "engine/model/items/tree_node.h"
 #include "engine/model/items/tree_operations.h"
+#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/rehearsal.h"
-#include "engine/runtime/render/largest_box.h"
+#include "engine/runtime/render/bounding_box.h"
 
 namespace Zuverida {
 namespace {
@@ -103,33 +104,79 @@ void PrepareForEditing(const CFolder& root)
     }
 }
 
-/// Everything keyed repeats within the first loop, and the emitters are full from its start.
-constexpr int kMeasuredSeconds = 2 * kLoopStart;
+/// A pass plays up to the loop's end, after which everything repeats what it did from the loop's start.
+constexpr int kMeasuredSeconds = kLoopEnd;
 /// Of the box's size on each axis.
 constexpr float kBoxMargin = 0.1f;
 
-void StoreLargestBoxes(const CFolder& root)
+namespace {
+
+/// Plays `item` as a host does, in passes with seeds of their own, and widens `box` by what it draws after every step,
+/// less where the item is at that moment: a host places the stored box where the emitter is, so an emitter that moves
+/// along its keys keeps in its box what it left behind.
+void MeasureAroundTheEmitter(CItem2& item, const CFolder& root, BBOX_SETTINGS& box)
 {
-    for (const auto& child : root.Children()) {
-        if (!child->IsFolder() && !child->IsParticleSystem())
-            continue;
-        BBOX_SETTINGS& box = child->boundingBox;
-        box.loop = BBOX_SETTINGS::Loop::ToStart;
-        box.duration = kMeasuredSeconds;
-        // A host's run draws other random numbers than the editor's.
-        box.randomness = true;
-        box.repeats = 3;
-        Rehearsal run(*child);
-        CalculateLargestBox(run, box, kMeasuredSeconds * 1000.0);
-        // Three passes see less than a game's long run does, which reaches up to a tenth of the box further out
-        // (40 passes of each sample were tried): each side moves out by that much.
-        const std::pair<float*, float*> axes[] = {{&box.x1, &box.x2}, {&box.y1, &box.y2}, {&box.z1, &box.z2}};
-        for (const auto& [low, high] : axes) {
-            const float margin = (*high - *low) * kBoxMargin;
-            *low -= margin;
-            *high += margin;
+    box.x1 = box.x2 = box.y1 = box.y2 = box.z1 = box.z2 = 0;
+    // A member that a host loads alone still meets the obstacles and winds of its group.
+    Rehearsal run(item, &root);
+    const double step = GetUpdateTime(run);
+    float* low[] = {&box.x1, &box.y1, &box.z1};
+    float* high[] = {&box.x2, &box.y2, &box.z2};
+    for (int pass = 0; pass < box.repeats; ++pass) {
+        run.random.SetRandomMode(true);
+        run.Restart();
+        run.Update(0);
+        for (double elapsed = 0; elapsed < box.duration * 1000; elapsed += step) {
+            run.Update(step);
+            RecalcBBox(run);
+            const VECTOR3 place = run.placement.position;
+            for (const CDoruvEmitter* part : run.Parts()) {
+                if (!part->bounds.valid)
+                    continue;
+                for (int axis = 0; axis < 3; ++axis) {
+                    *low[axis] = std::min(*low[axis], part->bounds.minimum[axis] - place[axis]);
+                    *high[axis] = std::max(*high[axis], part->bounds.maximum[axis] - place[axis]);
+                }
+            }
         }
     }
+}
+
+void StoreLargestBox(CItem2& item, const CFolder& root)
+{
+    BBOX_SETTINGS& box = item.boundingBox;
+    box.loop = BBOX_SETTINGS::Loop::ToStart;
+    box.duration = kMeasuredSeconds;
+    // A host's run draws other random numbers than the editor's.
+    box.randomness = true;
+    box.repeats = 3;
+    MeasureAroundTheEmitter(item, root, box);
+    // Three passes see less than a game's long run does, which reaches up to a tenth of the box further out
+    // (40 passes of each sample were tried): each side moves out by that much.
+    const std::pair<float*, float*> axes[] = {{&box.x1, &box.x2}, {&box.y1, &box.y2}, {&box.z1, &box.z2}};
+    for (const auto& [low, high] : axes) {
+        const float margin = (*high - *low) * kBoxMargin;
+        *low -= margin;
+        *high += margin;
+    }
+}
+
+void StoreLargestBoxesIn(const CFolder& folder, const CFolder& root)
+{
+    // A host may load a group's member alone, so each member keeps a box of its own as well.
+    for (const auto& child : folder.Children()) {
+        if (child->IsFolder())
+            StoreLargestBoxesIn(static_cast<const CFolder&>(*child), root);
+        if (child->IsFolder() || child->IsParticleSystem())
+            StoreLargestBox(*child, root);
+    }
+}
+
+}  // namespace
+
+void StoreLargestBoxes(const CFolder& root)
+{
+    StoreLargestBoxesIn(root, root);
 }
 
 }  // namespace Zuverida

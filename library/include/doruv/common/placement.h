@@ -80,7 +80,9 @@ DORUV_API int Doruv_SetBBoxPeriod(int emitter, int period);
 DORUV_API int Doruv_GetBBoxPeriod(int emitter);
 
 /** The box that the artist stored for the emitter's whole life, placed as the emitter is now. It needs no measuring,
- *  and so suits culling. */
+ *  and so suits culling. Where the file stores none (the editor's bounding-box dialog was never run for it), the box
+ *  is a point: all six values are the emitter's position, and the call still succeeds; a host that culls should then
+ *  measure with Doruv_SetBBoxPeriod instead. */
 DORUV_API int Doruv_GetBBoxMax(int emitter, DORUV_BOX* box);
 
 DORUV_END_DECLARATIONS
