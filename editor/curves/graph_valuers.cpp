@@ -124,7 +124,8 @@ void GraphValuers::LayOutRange(int entry)
     const QRect strip = mapping.GetStripRect();
     const auto place = [&](CValuer& valuer, int y, float min, float max) {
         Show(valuer, {GetKindFor(static_cast<float>(valuer.GetValue())), min, max, kDragStep});
-        valuer.PlaceAt({strip.x() - kPointHalfSize, y}, Qt::AlignRight | Qt::AlignVCenter);
+        // Clear of the squares of the first keys, as the value grid's labels are.
+        valuer.PlaceAt({strip.x() - kPointHalfSize - 2, y}, Qt::AlignRight | Qt::AlignVCenter);
         valuer.setVisible(y >= strip.y() && y <= BottomOf(strip));
     };
     const auto [below, above] = GetRangeLabelRows(mapping);

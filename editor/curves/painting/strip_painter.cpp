@@ -18,6 +18,8 @@ constexpr QRgb kHandleLineColour = 0xA0A0A0;
 constexpr int kLabelHeight = 10;
 constexpr int kLabelGap = 4;
 constexpr int kLabelRoom = 32;
+/// Between a value's label and the plot: the squares of the first keys reach 4 pixels left of it.
+constexpr int kValueLabelGap = kPointHalfSize + 2;
 /// The room at the end of the time axis for the valuer of the life factor.
 constexpr int kLifeFactorRoom = 12;
 
@@ -96,7 +98,7 @@ void StripPainter::DrawValueGrid() const
         below = line.pixel;
         drawLine(line.pixel, kGridColour);
         painter.drawText(
-            QRect(strip.x() - kLabelGap - kLabelRoom, line.pixel - kLabelHeight / 2, kLabelRoom, kLabelHeight),
+            QRect(strip.x() - kValueLabelGap - kLabelRoom, line.pixel - kLabelHeight / 2, kLabelRoom, kLabelHeight),
             Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, line.label);
     }
     if (curve.HasOutputRange() && curve.GetLowerValue() < 0 && curve.GetUpperValue() > 0)

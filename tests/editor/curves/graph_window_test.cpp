@@ -52,6 +52,23 @@ TEST_F(GraphWindows, ATypedRangeChangesHowLongParticlesLive)
     EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 1.25f);
 }
 
+// The squares of the first keys reach 4 pixels left of the plot; the numbers of the value axis and of the range end
+// two pixels before them, so that they never seem to touch.
+TEST_F(GraphWindows, TheAxisNumbersKeepClearOfTheFirstKeys)
+{
+    for (const Param param : {Param::Life, Param::Size}) {
+        Show(param);
+        const QImage picture = graph->grab().toImage();
+        const double scale = double(picture.width()) / graph->width();
+        const QRect strip = graph->GetGraph().GetMapping().GetStripRect();
+        for (const int column : {strip.x() - kPointHalfSize - 1, strip.x() - kPointHalfSize - 2}) {
+            for (int y = strip.y(); y <= strip.bottom(); ++y)
+                EXPECT_GT(qGray(picture.pixel(int(column * scale), int(y * scale))), 160)
+                    << "a dark pixel at " << column << ", " << y << " left of the strip at " << strip.x();
+        }
+    }
+}
+
 TEST_F(GraphWindows, TheRangeFieldShowsAtOnceAndEscapeTakesItBack)
 {
     Show(Param::Life);
