@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace Zuverida {
@@ -15,6 +16,7 @@ constexpr int kMargin = 16;
 constexpr int kTextWidth = 420;
 constexpr QSize kButtonSize(88, 28);
 constexpr int kActivationDelay = 200;
+constexpr int kStopWatchPeriod = 100;
 
 QFont HeadingFont()
 {
@@ -41,7 +43,7 @@ NoteWindow::NoteWindow(QString title, QString text) : heading(std::move(title)),
     setMinimumSize(size());
 }
 
-void NoteWindow::Show(const QString& title, const QString& text)
+void NoteWindow::Show(const QString& title, const QString& text, const std::function<bool()>& stopRequested)
 {
     NoteWindow window(title, text);
     QEventLoop loop;
@@ -49,6 +51,14 @@ void NoteWindow::Show(const QString& title, const QString& text)
         if (!visible)
             loop.quit();
     });
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &loop, [&] {
+        if (stopRequested && stopRequested())
+            loop.quit();
+    });
+    stopWatch.start(kStopWatchPeriod);
+    if (const QScreen* screen = window.screen())
+        window.setPosition(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
     window.show();
     // Some window managers give a new window the keyboard only once it is on the screen.
     QObject::connect(&window, &QWindow::visibleChanged, &window, [&window](bool visible) {

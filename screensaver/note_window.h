@@ -2,6 +2,8 @@
 
 #include <QRasterWindow>
 
+#include <functional>
+
 namespace Zuverida {
 
 /// A small box with a title, a text and an OK button, drawn without widgets: the About box and the messages of
@@ -10,8 +12,9 @@ class NoteWindow : public QRasterWindow {
 public:
     NoteWindow(QString title, QString text);
 
-    /// Shows the box and waits until it is closed.
-    static void Show(const QString& title, const QString& text);
+    /// Shows the box in the middle of the screen and waits until it is closed, or until `stopRequested` answers
+    /// true, which is asked ten times a second.
+    static void Show(const QString& title, const QString& text, const std::function<bool()>& stopRequested);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -34,11 +34,14 @@ void RequestStop(int)
     stopRequested = 1;
 }
 
+bool IsStopRequested()
+{
+    return stopRequested != 0;
+}
+
 /// Ends the event loop, and so puts the display's mode back, when the program is told to stop.
 void WatchForStop(QTimer& timer)
 {
-    std::signal(SIGTERM, RequestStop);
-    std::signal(SIGINT, RequestStop);
     QObject::connect(&timer, &QTimer::timeout, [] {
         if (stopRequested)
             QGuiApplication::quit();
@@ -67,7 +70,7 @@ int Report(const std::string& message, int status = kFailed)
 {
     std::fprintf(stderr, "nyte: %s\n", message.c_str());
     if (CanShowWindows())
-        NoteWindow::Show(kErrorTitle, QString::fromStdString(message));
+        NoteWindow::Show(kErrorTitle, QString::fromStdString(message), IsStopRequested);
     return status;
 }
 
@@ -89,7 +92,7 @@ int ShowAbout()
         std::printf("%s\n%s\n", settings.title.c_str(), settings.about.c_str());
         return EXIT_SUCCESS;
     }
-    NoteWindow::Show(QString::fromStdString(settings.title), QString::fromStdString(settings.about));
+    NoteWindow::Show(QString::fromStdString(settings.title), QString::fromStdString(settings.about), IsStopRequested);
     return EXIT_SUCCESS;
 }
 
@@ -172,6 +175,9 @@ int Play(const CommandLine& command, const std::string& programName)
 
 int RunScreensaver(int argc, char** argv)
 {
+    // From the start, so that whatever the program shows, even a message, ends when it is told to.
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
     ChoosePlatform();
     Gpu::PrepareApplication();
     QGuiApplication application(argc, argv);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRasterWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -188,9 +189,23 @@ TEST_F(ScreensaverProgram, ShowsTheTitleAndTheAboutText)
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "Snowfall\nMade by Ann, 2026\n");
 
     ASSERT_NO_FATAL_FAILURE(Start(built.Path("Snow.scr"), {"/c"}, elsewhere.Path()));
-    EXPECT_FALSE(FindWindow("Snowfall").isEmpty());
+    const QString geometry = FindWindow("Snowfall");
+    const QRegularExpressionMatch place = QRegularExpression("Position: (\\d+),(\\d+).*Geometry: (\\d+)x(\\d+)",
+                                                             QRegularExpression::DotMatchesEverythingOption)
+                                              .match(geometry);
+    ASSERT_TRUE(place.hasMatch()) << geometry.toStdString();
+    const QPoint middle(place.captured(1).toInt() + place.captured(3).toInt() / 2,
+                        place.captured(2).toInt() + place.captured(4).toInt() / 2);
+    EXPECT_LE((middle - ScreenCentre()).manhattanLength(), 40)
+        << "the box is in the middle: " << geometry.toStdString();
     EXPECT_EQ(WaitForExit(300), -1) << "the box waits for its user";
     RunTool("xdotool", {"key", "Return"});
+    EXPECT_EQ(WaitForExit(), 0) << Stderr();
+
+    // A daemon that ends the program is obeyed while a box waits, too.
+    ASSERT_NO_FATAL_FAILURE(Start(built.Path("Snow.scr"), {"/c"}, elsewhere.Path()));
+    EXPECT_FALSE(FindWindow("Snowfall").isEmpty());
+    process.terminate();
     EXPECT_EQ(WaitForExit(), 0) << Stderr();
 }
 
@@ -253,6 +268,17 @@ TEST_F(ScreensaverProgram, ExitsWithAMessageWhenItHasNothingToPlay)
     EXPECT_EQ(WaitForExit(300), -1);
     RunTool("xdotool", {"key", "Return"});
     EXPECT_EQ(WaitForExit(), 1);
+    const struct {
+        QStringList arguments;
+        int status;
+    } boxes[] = {{{}, 1}, {{"/p", "12345"}, 1}, {{"/x"}, 2}};
+    for (const auto& [arguments, status] : boxes) {
+        ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, arguments, elsewhere.Path()));
+        EXPECT_FALSE(FindWindow(kErrorTitle).isEmpty()) << arguments.join(' ').toStdString();
+        process.terminate();
+        EXPECT_EQ(WaitForExit(), status) << "SIGTERM ends it, as it ends a message of its own: "
+                                         << arguments.join(' ').toStdString();
+    }
 
     ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, {"/p", "window"}, elsewhere.Path(), "offscreen"));
     EXPECT_EQ(WaitForExit(), 2) << "a command line that it does not know";
