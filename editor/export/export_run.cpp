@@ -5,6 +5,7 @@
 #include "editor/export/export_settings.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_view.h"
 #include "engine/base/file_names.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 
 namespace Zuverida {
@@ -61,6 +63,47 @@ std::variant<QSize, QString> GetPageSize(const ExportConfigSettings& settings, Q
         return Text("Too large atlas").arg(width).arg(height);
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
+
+bool IsVideoPath(const std::string& path)
+{
+    const IMAGE_FORMAT* type = ImageFormatTable::Find(GetFileExtension(path));
+    return type && type->kind == MediaKind::Video;
+}
+
+/// The offset that puts the emitter in the middle of a frame, as a user centres it in the export dialog's preview.
+QPoint FrameTheEmitter(const ShownScene& scene, QSize frame)
+{
+    const SceneView view(scene, frame);
+    if (!view.ownerPoint)
+        return {};
+    return (view.centre - *view.ownerPoint).toPoint();
+}
+
+/// While it lives, SIGTERM and SIGINT ask the export to stop, so that it can take back what it wrote.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        savedTerm = std::signal(SIGTERM, Request);
+        savedInt = std::signal(SIGINT, Request);
+    }
+    ~StopSignals()
+    {
+        std::signal(SIGTERM, savedTerm);
+        std::signal(SIGINT, savedInt);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool IsRequested() { return requested != 0; }
+
+private:
+    static void Request(int) { requested = 1; }
+
+    static inline volatile std::sig_atomic_t requested = 0;
+    void (*savedTerm)(int);
+    void (*savedInt)(int);
+};
 
 int PrintError(const QString& text, int code)
 {
@@ -223,9 +266,13 @@ ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas)
     recorder.lastFrame = settings.singleFrame      ? recorder.firstFrame
                          : settings.toLastParticle ? RecorderSettings::kUntilTheEnd
                                                    : static_cast<int>(settings.endFrame);
-    if (!IsAcceptableImageSize(settings.width, settings.height) || recorder.frameRate < 1 ||
-        (recorder.writeVideo && !FindVideoCodec(recorder.codec))) {
-        plan.error = Text("Export error");
+    if (!IsAcceptableImageSize(settings.width, settings.height)) {
+        plan.error = Text("Export error") + ": " + Text("Export bad size").arg(settings.width).arg(settings.height);
+        return plan;
+    }
+    if (recorder.frameRate < 1 || (recorder.writeVideo && !FindVideoCodec(recorder.codec))) {
+        plan.error = Text("Export error") + ": " +
+                     Text(recorder.frameRate < 1 ? "Export bad video format" : "Export codec not offered");
         return plan;
     }
     if (!recorder.writeVideo && canHoldAtlas) {
@@ -283,12 +330,22 @@ void RemoveFolders(const QStringList& folders)
         QDir().rmdir(*folder);
 }
 
-bool RecordScene(ShownScene& scene, SceneRenderer& renderer, const RecorderSettings& settings)
+bool RecordScene(ShownScene& scene, SceneRenderer& renderer, const RecorderSettings& settings, QString* failure,
+                 const std::function<bool()>& stopRequested)
 {
     FrameRecorder recorder(settings, scene, renderer);
     while (recorder.Advance()) {
+        if (stopRequested && stopRequested()) {
+            if (failure)
+                *failure = Text("Export stopped");
+            return false;
+        }
     }
-    return recorder.Finish();
+    if (recorder.Finish())
+        return true;
+    if (failure)
+        *failure = recorder.GetFailure();
+    return false;
 }
 
 int RunExportCommand(const QStringList& arguments)
@@ -317,6 +374,15 @@ int RunExportCommand(const QStringList& arguments)
     if (!scene.IsPlayable())
         return PrintError(Text("Export no emitter").arg(emitterPath), kFailed);
 
+    if (start && end && *end < *start)
+        return PrintError(Text("Export end before start").arg(*end).arg(*start), kBadUsage);
+    if (const VideoCodec* codec = settings.codec ? FindVideoCodec(settings.GetCodecHandler()) : nullptr;
+        codec && codec->needsEvenSize && IsVideoPath(settings.fileName) &&
+        (settings.width % 2 != 0 || settings.height % 2 != 0))
+        return PrintError(Text("Export even size").arg(ToQt(codec->description)) + ": " +
+                              QString("%1 x %2").arg(settings.width).arg(settings.height),
+                          kBadUsage);
+
     const double length = GetPlayLength(scene.GetActiveEmitter()) / 1000;
     settings.startTime = static_cast<float>(std::min(start.value_or(0), length));
     settings.endTime = static_cast<float>(std::clamp(end.value_or(length), double{settings.startTime}, length));
@@ -324,13 +390,15 @@ int RunExportCommand(const QStringList& arguments)
     settings.endFrame = static_cast<float>(
         std::max(TimeToFrame(settings.endTime, settings.GetRate(), length), static_cast<int>(settings.startFrame)));
 
-    const ExportPlan plan = PlanExport(settings);
+    ExportPlan plan = PlanExport(settings);
     if (!plan)
         return PrintError(plan.error, kFailed);
+    plan.recorder.offset = FrameTheEmitter(scene, plan.recorder.frameSize);
     SceneRenderer renderer;
-    if (!RecordScene(scene, renderer, plan.recorder)) {
+    const StopSignals stop;
+    if (QString failure; !RecordScene(scene, renderer, plan.recorder, &failure, StopSignals::IsRequested)) {
         RemoveFolders(plan.createdFolders);
-        return PrintError(Text("Export error") + ": " + QDir::toNativeSeparators(plan.firstOutput), kFailed);
+        return PrintError(Text("Export error") + ": " + failure, kFailed);
     }
     std::printf("%s\n", qUtf8Printable(Text("Exported").arg(QDir::toNativeSeparators(plan.firstOutput))));
     return EXIT_SUCCESS;

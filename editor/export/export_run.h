@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Zuverida {
@@ -46,8 +47,10 @@ std::optional<QStringList> MakeDirectories(const QString& path);
 /// Removes those of the folders that are empty, innermost first.
 void RemoveFolders(const QStringList& folders);
 
-/// Records the scene to the end of the plan without a window. False, with nothing left behind, when it failed.
-bool RecordScene(ShownScene& scene, SceneRenderer& renderer, const RecorderSettings& settings);
+/// Records the scene to the end of the plan without a window. False, with nothing left behind, when it failed, or
+/// when `stopRequested` answered true between two frames; then `failure` says why.
+bool RecordScene(ShownScene& scene, SceneRenderer& renderer, const RecorderSettings& settings,
+                 QString* failure = nullptr, const std::function<bool()>& stopRequested = {});
 
 /// "/e INPUT.ptc EMITTER OUTPUT [options]", without the "/e": exports an emitter of an effect file without any
 /// window. The settings that the export dialog last confirmed apply unless an option changes them. It tells why on

@@ -25,7 +25,7 @@ const KnownCodec kKnownCodecs[] = {
     {{0, "rawvideo", "Uncompressed", true}, AV_PIX_FMT_NONE},
     {{MakeFourCc("MJPG"), "mjpeg", "Motion JPEG", false}, AV_PIX_FMT_YUVJ420P},
     {{MakeFourCc("FMP4"), "mpeg4", "MPEG-4 Part 2", false}, AV_PIX_FMT_YUV420P},
-    {{MakeFourCc("H264"), "libx264", "H.264", false}, AV_PIX_FMT_YUV420P},
+    {{MakeFourCc("H264"), "libx264", "H.264", false, true}, AV_PIX_FMT_YUV420P},
     {{MakeFourCc("FFV1"), "ffv1", "FFV1 lossless", true}, AV_PIX_FMT_BGRA},
 };
 
@@ -206,53 +206,80 @@ const VideoCodec* FindVideoCodec(std::uint32_t handler)
     return found == codecs.end() ? nullptr : &*found;
 }
 
-std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const VideoFormat& format)
+std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const VideoFormat& format, VideoError* why,
+                                                 std::string* fileError)
 {
+    const auto fail = [&](VideoError error, const QString& systemReason = {}) {
+        if (why)
+            *why = error;
+        if (fileError)
+            *fileError = systemReason.toStdString();
+        return nullptr;
+    };
     if (!IsAcceptableImageSize(format.width, format.height) || format.framesPerSecond < 1)
-        return nullptr;
+        return fail(VideoError::BadFormat);
     Av::SilenceLog();
-    const KnownCodec* known = FindVideoCodec(format.codec) ? FindKnownCodec(format.codec) : nullptr;
+    const VideoCodec* offered = FindVideoCodec(format.codec);
+    const KnownCodec* known = offered ? FindKnownCodec(format.codec) : nullptr;
     if (!known)
-        return nullptr;
+        return fail(VideoError::NoCodec);
+    if (offered->needsEvenSize && (format.width % 2 != 0 || format.height % 2 != 0))
+        return fail(VideoError::OddSize);
     auto output = std::make_unique<Output>();
     output->format = format;
     if (format.codec != 0 && !output->PrepareEncoding(*known))
-        return nullptr;
+        return fail(VideoError::EncoderFailed);
     output->file.setFileName(QString::fromStdString(path));
-    if (output->file.open(QIODevice::WriteOnly))
-        output->io = MakeIo(output->file);
+    if (!output->file.open(QIODevice::WriteOnly))
+        return fail(VideoError::FileFailed, output->file.errorString());
+    output->io = MakeIo(output->file);
     if (output->io)
         output->muxer = StartAvi(*output->io, format, output->encoder.get());
-    return std::unique_ptr<VideoWriter>(output->muxer ? new VideoWriter(std::move(output)) : nullptr);
+    if (!output->muxer)
+        return fail(VideoError::FileFailed, output->file.errorString());
+    return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(output)));
 }
 
 VideoWriter::VideoWriter(std::unique_ptr<Output> output) : output(std::move(output)) {}
 
 VideoWriter::~VideoWriter() = default;
 
+bool VideoWriter::Note(bool succeeded)
+{
+    if (succeeded)
+        return true;
+    const bool fileFailed = output && output->file.error() != QFileDevice::NoError;
+    error = fileFailed ? VideoError::FileFailed : VideoError::EncoderFailed;
+    fileError = fileFailed ? output->file.errorString().toStdString() : std::string();
+    return false;
+}
+
 bool VideoWriter::WriteFrame(const DORUV_IMAGE& frame)
 {
     if (!output || frame.Width() != output->format.width || frame.Height() != output->format.height)
-        return false;
+        return Note(false);
     const PixelFormat pixels = output->format.pixels;
     if (output->encoder)
-        return output->Encode(frame.Format() == pixels ? frame : frame.Converted(pixels));
+        return Note(output->Encode(frame.Format() == pixels ? frame : frame.Converted(pixels)));
     const Av::Packet packet = frame.Format() == pixels ? PackRows(frame) : PackRows(frame.Converted(pixels));
     if (!packet)
-        return false;
+        return Note(false);
     packet->pts = packet->dts = output->frameCount++;
     packet->flags = AV_PKT_FLAG_KEY;
     av_packet_rescale_ts(packet.get(), {1, output->format.framesPerSecond}, output->muxer->streams[0]->time_base);
-    return av_write_frame(output->muxer.get(), packet.get()) >= 0;
+    return Note(av_write_frame(output->muxer.get(), packet.get()) >= 0);
 }
 
 bool VideoWriter::Finish()
 {
-    const std::unique_ptr<Output> finished = std::move(output);
-    if (finished && finished->encoder &&
-        (avcodec_send_frame(finished->encoder.get(), nullptr) < 0 || !finished->WritePackets()))
-        return false;
-    return finished && av_write_trailer(finished->muxer.get()) >= 0 && finished->file.commit();
+    if (!output)
+        return Note(false);
+    const bool encoded =
+        !output->encoder || (avcodec_send_frame(output->encoder.get(), nullptr) >= 0 && output->WritePackets());
+    const bool succeeded = encoded && av_write_trailer(output->muxer.get()) >= 0 && output->file.commit();
+    Note(succeeded);
+    output.reset();
+    return succeeded;
 }
 
 }  // namespace Zuverida

@@ -1,5 +1,7 @@
 #include "platform/render/private_display.h"
 
+#include <X11/Xlib.h>
+
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -8,11 +10,21 @@ namespace {
 
 constexpr int kStartTimeoutMs = 30'000;
 
+/// Whether the display that DISPLAY names answers: one that is left over from a session that has ended does not.
+bool CanOpenDisplay()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
 }  // namespace
 
 PrivateDisplay::PrivateDisplay()
 {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && CanOpenDisplay())
         return;
     // The server goes with us, however we end.
     server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });

@@ -1,14 +1,17 @@
 #include "editor/sceneview/capture/frame_recorder.h"
 
+#include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/bitmaps.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
+#include "engine/base/file_io.h"
 #include "engine/base/file_names.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 
@@ -50,17 +53,33 @@ QImage MapPixels(QImage image, Function function)
 /// A frame or a page goes through zlib's quickest level, and is not synced to the disk on its own: an export writes
 /// hundreds of them, and the pictures' own encoder would take several times as long as drawing them. A run that fails
 /// removes all of its pictures, this one too.
-bool SaveQuickPng(const QImage& picture, const QString& path)
+/// Answers why it failed, or nothing.
+QString SaveQuickPng(const QImage& picture, const QString& path)
 {
     constexpr int kQuickestCompression = 80;  // Qt's quality: 100 stores, 0 packs hardest
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+        return file.errorString();
     QImageWriter writer(&file, "png");
     writer.setQuality(kQuickestCompression);
     const bool written = writer.write(picture);
     file.close();
-    return written && file.error() == QFile::NoError;
+    if (file.error() != QFile::NoError)
+        return file.errorString();
+    return written ? QString() : writer.errorString();
+}
+
+/// Answers why it failed, or nothing.
+QString SavePicture(const QImage& picture, const QString& path)
+{
+    const std::optional<ImageFileFormat> format = ImageFileFormatOf(ToUtf8(path));
+    if (format == ImageFileFormat::Png)
+        return SaveQuickPng(picture, path);
+    const std::optional<Bytes> bytes = format ? EncodeImage(ToPicture(picture), *format) : std::nullopt;
+    if (!bytes)
+        return Text("Export not encoded");
+    const std::error_code written = WriteFileSafely(ToUtf8(path), *bytes);
+    return written ? ToQt(written.message()) : QString();
 }
 
 }  // namespace
@@ -99,16 +118,19 @@ bool FrameRecorder::Advance()
         scene.ContinueIdleStepping();
     if (!scene.Step(1000.0 / settings.frameRate))
         return false;
-    if (currentFrame >= settings.firstFrame)
-        succeeded =
-            WriteFrame(RenderFrame().mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
+    if (currentFrame >= settings.firstFrame) {
+        const QImage frame = RenderFrame();
+        succeeded = frame.isNull()
+                        ? Fail(currentFrame, Text("Export not drawn"))
+                        : WriteFrame(frame.mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
+    }
     return succeeded && currentFrame++ != settings.lastFrame;
 }
 
 bool FrameRecorder::Finish()
 {
-    if (const std::unique_ptr<VideoWriter> finished = std::move(video); finished && succeeded)
-        succeeded = finished->Finish();
+    if (const std::unique_ptr<VideoWriter> finished = std::move(video); finished && succeeded && !finished->Finish())
+        succeeded = FailVideo(finished.get(), finished->GetError(), finished->GetFileError());
     if (!page.isNull() && succeeded)
         succeeded = WritePicture(std::exchange(page, {}), pageStart);
     succeeded = CollectWrite() && succeeded;
@@ -116,6 +138,36 @@ bool FrameRecorder::Finish()
     if (!succeeded)
         RemoveWritten();
     return succeeded;
+}
+
+bool FrameRecorder::Fail(int frame, const QString& reason)
+{
+    if (failure.isEmpty())
+        failure = Text("Export failed at")
+                      .arg(QDir::toNativeSeparators(MakeNumberedFileName(settings, frame)))
+                      .arg(frame)
+                      .arg(reason);
+    return false;
+}
+
+bool FrameRecorder::FailVideo(const VideoWriter* writer, VideoError error, const std::string& fileError)
+{
+    const VideoCodec* codec = FindVideoCodec(settings.codec);
+    const QString codecName = codec ? ToQt(codec->description) : QString();
+    switch (writer ? writer->GetError() : error) {
+    case VideoError::BadFormat:
+        return Fail(currentFrame, Text("Export bad video format"));
+    case VideoError::NoCodec:
+        return Fail(currentFrame, Text("Export codec not offered"));
+    case VideoError::OddSize:
+        return Fail(currentFrame, Text("Export even size").arg(codecName));
+    case VideoError::FileFailed:
+        return Fail(currentFrame, ToQt(writer ? writer->GetFileError() : fileError));
+    case VideoError::None:
+    case VideoError::EncoderFailed:
+        break;
+    }
+    return Fail(currentFrame, Text("Export encoder failed").arg(codecName));
 }
 
 void FrameRecorder::RemoveWritten()
@@ -145,8 +197,6 @@ QImage FrameRecorder::RenderFrame()
 
 bool FrameRecorder::WriteFrame(const QImage& frame)
 {
-    if (frame.isNull())
-        return false;
     if (settings.writeVideo)
         return WriteVideoFrame(frame);
     return settings.IsTiled() ? WriteTile(frame) : WritePicture(frame, currentFrame);
@@ -157,12 +207,18 @@ bool FrameRecorder::WriteVideoFrame(const QImage& frame)
     const DORUV_IMAGE picture = ToPicture(frame);
     const VideoCodec* codec = FindVideoCodec(settings.codec);
     if (!codec)
-        return false;
+        return FailVideo(nullptr, VideoError::NoCodec, {});
     const PixelFormat pixels = codec->holdsAlpha ? picture.Format() : PixelFormat::Bgr;
-    if (!video)
+    if (!video) {
+        VideoError error = VideoError::None;
+        std::string fileError;
         video = VideoWriter::Create(ToUtf8(settings.path),
-                                    {picture.Width(), picture.Height(), settings.frameRate, pixels, settings.codec});
-    return video && video->WriteFrame(picture);
+                                    {picture.Width(), picture.Height(), settings.frameRate, pixels, settings.codec},
+                                    &error, &fileError);
+        if (!video)
+            return FailVideo(nullptr, error, fileError);
+    }
+    return video->WriteFrame(picture) || FailVideo(video.get(), VideoError::None, {});
 }
 
 bool FrameRecorder::WriteTile(const QImage& frame)
@@ -170,7 +226,8 @@ bool FrameRecorder::WriteTile(const QImage& frame)
     if (page.isNull()) {
         page = QImage(settings.pageSize, frame.format());
         if (page.isNull())
-            return false;
+            return Fail(currentFrame,
+                        Text("Export no memory").arg(settings.pageSize.width()).arg(settings.pageSize.height()));
         page.fill(Qt::transparent);
         pageStart = currentFrame;
     }
@@ -193,19 +250,19 @@ bool FrameRecorder::WritePicture(const QImage& picture, int frame)
     const QString path = MakeNumberedFileName(settings, frame);
     if (!written.contains(path))
         written << path;
-    pendingWrites.push_back(std::async(std::launch::async, [picture, path] {
-        return ImageFileFormatOf(ToUtf8(path)) == ImageFileFormat::Png
-                   ? SaveQuickPng(picture, path)
-                   : SaveImageFile(ToPicture(picture), ToUtf8(path));
-    }));
+    pendingWrites.emplace_back(frame,
+                               std::async(std::launch::async, [picture, path] { return SavePicture(picture, path); }));
     return true;
 }
 
 bool FrameRecorder::CollectWrite(std::size_t keep)
 {
     bool ok = true;
-    for (; pendingWrites.size() > keep; pendingWrites.pop_front())
-        ok = pendingWrites.front().get() && ok;
+    for (; pendingWrites.size() > keep; pendingWrites.pop_front()) {
+        auto& [frame, result] = pendingWrites.front();
+        if (const QString reason = result.get(); !reason.isEmpty())
+            ok = Fail(frame, reason);
+    }
     return ok;
 }
 

@@ -13,6 +13,7 @@ class CParticleSystemLib;
 class SceneRenderer;
 class ShownScene;
 class VideoWriter;
+enum class VideoError;
 
 struct RecorderSettings {
     static constexpr int kUntilTheEnd = -1;
@@ -52,6 +53,8 @@ public:
     bool Advance();
     /// Closes the video, or writes a page that is not full. False when that or any frame has failed.
     bool Finish();
+    /// After a failure: the file and the frame that failed, and why, for the user. Empty while nothing failed.
+    const QString& GetFailure() const { return failure; }
 
 private:
     QImage RenderFrame();
@@ -62,6 +65,9 @@ private:
     /// Waits until no more than `keep` pictures are being written; false when one of those it waited for failed.
     bool CollectWrite(std::size_t keep = 0);
     void RemoveWritten();
+    /// Keeps the first failure's reason, and answers false.
+    bool Fail(int frame, const QString& reason);
+    bool FailVideo(const VideoWriter* writer, VideoError error, const std::string& fileError);
 
     const RecorderSettings settings;
     ShownScene& scene;
@@ -76,8 +82,10 @@ private:
     bool finished = false;
     /// The pictures written so far.
     QStringList written;
-    /// Pictures being encoded, oldest first.
-    std::deque<std::future<bool>> pendingWrites;
+    /// Pictures being encoded, oldest first: the frame that each begins with, and why it failed (empty when it did
+    /// not).
+    std::deque<std::pair<int, std::future<QString>>> pendingWrites;
+    QString failure;
 
     /// While a last frame is given, this emitter's second interval is lifted so that it does not cut the effect short.
     std::shared_ptr<CParticleSystemLib> prolonged;

@@ -12,6 +12,7 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/support/test_files.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -205,15 +206,21 @@ protected:
     {
         CDoruvFileEditor file;
         file.Root().InsertChild(MakeSpray());
+        // Far from the scene's origin, where a frame of 64 x 48 around the origin would show none of it.
+        auto away = MakeSpray("Away");
+        away->GetTrack(false).GetTransform().position.value = {300, 200, 0};
+        file.Root().InsertChild(away);
         ASSERT_TRUE(file.Save(folder.Path("work.ptc")));
     }
 
-    int Run(const QStringList& arguments)
+    int Run(const QStringList& arguments, const QString& display = {})
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(name);
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             environment.insert(name, Path("home"));
         // As in the window tests: the graphics driver keeps memory until the process ends.
@@ -241,11 +248,16 @@ TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
         << errors;
     EXPECT_TRUE(QFile::exists(Path("s.avi")));
 
-    // The third frame's name is taken by a folder, so the run fails there.
+    // The third frame's name is taken by a folder, so the run fails there, and says so.
     ASSERT_TRUE(QDir().mkpath(Path("failed/f00002.png")));
     EXPECT_EQ(Run(common + QStringList{Path("failed/f.png"), "--size", "64x48"}), 1);
-    EXPECT_NE(errors.find("Export error"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Export error: " + ToUtf8(Path("failed/f00002.png")) + ", frame 2: "), std::string::npos)
+        << errors;
     EXPECT_TRUE(Files("failed").isEmpty());
+
+    // A display that is named but does not answer is replaced by a private one.
+    EXPECT_EQ(Run(common + QStringList{Path("stale/s.png"), "--size", "64x48", "--end", "0.2"}, ":97"), 0) << errors;
+    EXPECT_FALSE(Files("stale").isEmpty());
 
     const struct {
         QStringList arguments;
@@ -257,6 +269,10 @@ TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
         {common + QStringList{Path("n.png"), "--size", "big"}, 2, "--size big"},
         {{Path("missing.ptc"), "Spray", Path("n.png")}, 1, "missing.ptc"},
         {{Path("work.ptc")}, 2, "Usage"},
+        {common + QStringList{Path("n.png"), "--start", "2", "--end", "1"}, 2, "The end, 1 s, lies before the start"},
+        {common + QStringList{Path("n.avi"), "--size", "321x241", "--codec", "H264"}, 2, "H.264 needs an even"},
+        {common + QStringList{Path("n.png"), "--size", "16385x16"}, 1, "16385 x 16 pixels is too large"},
+        {common + QStringList{"/proc/n.png", "--size", "64x48"}, 1, "/proc/n00000.png, frame 0: "},
     };
     for (const auto& f : failures) {
         EXPECT_EQ(Run(f.arguments), f.code) << f.reason;
@@ -264,6 +280,44 @@ TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
     }
     EXPECT_FALSE(QFile::exists(Path("n.png")));
     EXPECT_FALSE(QFile::exists(Path("n00000.png")));
+    EXPECT_FALSE(QFile::exists(Path("n.avi")));
+}
+
+TEST_F(ExportCommand, FramesTheEmitterWhereverItIs)
+{
+    ASSERT_EQ(Run({Path("work.ptc"), "Away", Path("away.png"), "--size", "64x48", "--start", "1", "--end", "1"}), 0)
+        << errors;
+    const std::optional<DORUV_IMAGE> frame = LoadImageFile(ToUtf8(Path("away.png")));
+    ASSERT_TRUE(frame);
+    // Around the origin, the frame would be black.
+    int lit = 0;
+    for (int y = 0; y < frame->Height(); ++y)
+        for (int x = 0; x < frame->Width(); ++x)
+            lit += frame->Row(y)[x * frame->GetBytesPerPixel() + 1] > 50;
+    EXPECT_GT(lit, frame->Width() * frame->Height() / 10) << "the spray fills the frame";
+}
+
+TEST_F(ExportCommand, TakesBackWhatItWroteWhenItIsToldToStop)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        environment.insert(name, Path("home"));
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    program.setProcessEnvironment(environment);
+    program.start(ZUVERIDA_EDITOR_PROGRAM, {"/e", Path("work.ptc"), "Spray", Path("stopped/s.png"), "--size", "640x480",
+                                            "--rate", "120", "--end", "2"});
+    ASSERT_TRUE(program.waitForStarted());
+    QDeadlineTimer deadline(120'000);
+    while (Files("stopped").size() < 3 && !deadline.hasExpired() && program.state() == QProcess::Running)
+        program.waitForFinished(20);
+    ASSERT_GE(Files("stopped").size(), 3) << "it had begun to write";
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_NE(program.readAllStandardError().indexOf("stopped before the end"), -1);
+    EXPECT_TRUE(Files("stopped").isEmpty());
 }
 
 }  // namespace
