@@ -39,8 +39,14 @@ struct VertexLayout {
     VertexElement position;
     /// An `Argb`; none is opaque white.
     std::optional<VertexElement> colour;
-    /// Two floats for each stage; none is (0, 0).
+    /// The coordinates of each stage; none is (0, 0).
     std::array<std::optional<VertexElement>, kStageCount> uv;
+    /// Floats of each stage's coordinates: two, or up to four where a shader reads them packed.
+    std::array<int, kStageCount> uvComponents = [] {
+        std::array<int, kStageCount> pairs{};
+        pairs.fill(2);
+        return pairs;
+    }();
 };
 
 }  // namespace Zuverida::Gpu

@@ -176,7 +176,7 @@ void RenderDevice::SetGeometry(const VertexLayout& layout, std::span<const ByteV
     bind(kPositionAttribute, layout.position, std::min(layout.positionComponents, 3), GL_FLOAT, 0);
     bind(kColourAttribute, layout.colour, GL_BGRA, GL_UNSIGNED_BYTE, 1);
     for (int n = 0; n < kStageCount; ++n)
-        bind(kFirstUvAttribute + n, layout.uv[n], 2, GL_FLOAT, 0);
+        bind(kFirstUvAttribute + n, layout.uv[n], std::clamp(layout.uvComponents[n], 1, 4), GL_FLOAT, 0);
 }
 
 void RenderDevice::DrawIndexed(Primitive primitive, std::size_t first, std::size_t count)

@@ -17,29 +17,6 @@ namespace {
 
 constexpr int kFloatSize = sizeof(float);
 
-Gpu::VertexLayout DescribeVertices(const VERTEX_FORMAT& format, int stride, bool is3d)
-{
-    int offset = 0;
-    const auto take = [&](int words) {
-        return Gpu::VertexElement{0, std::exchange(offset, offset + words * kFloatSize), stride};
-    };
-
-    Gpu::VertexLayout layout;
-    layout.space = is3d ? Gpu::Space::Scene : Gpu::Space::Pixels;
-    layout.positionComponents = is3d ? 3 : 2;
-    layout.position = take(layout.positionComponents);
-    if (format.Has(VERTEX_FORMAT::kNormals))
-        take(3);
-    if (format.Has(VERTEX_FORMAT::kTangents))
-        take(6);
-    if (format.Has(VERTEX_FORMAT::kColour))
-        layout.colour = take(1);
-    const int pairs = format.Has(VERTEX_FORMAT::kPackedCoordinates) ? format.uvSets / 2 : format.uvSets;
-    for (int stage = 0; stage < std::min(pairs, Gpu::kStageCount); ++stage)
-        layout.uv[stage] = take(2);
-    return layout;
-}
-
 /// The device numbers its choices as the engine does.
 template <class Choice>
 void Choose(Choice& choice, int value, Choice last)
@@ -103,6 +80,35 @@ void ReportShaderFailure(const CDoruvEmitter& emitter, TechniqueSetup& setup)
 }
 
 }  // namespace
+
+Gpu::VertexLayout DescribeVertices(const VERTEX_FORMAT& format, int stride, bool is3d)
+{
+    int offset = 0;
+    const auto take = [&](int words) {
+        return Gpu::VertexElement{0, std::exchange(offset, offset + words * kFloatSize), stride};
+    };
+
+    Gpu::VertexLayout layout;
+    layout.space = is3d ? Gpu::Space::Scene : Gpu::Space::Pixels;
+    layout.positionComponents = is3d ? 3 : 2;
+    layout.position = take(layout.positionComponents);
+    if (format.Has(VERTEX_FORMAT::kNormals))
+        take(3);
+    if (format.Has(VERTEX_FORMAT::kTangents))
+        take(6);
+    if (format.Has(VERTEX_FORMAT::kColour))
+        layout.colour = take(1);
+    // As the arrays that a game gets: pairs, or with shaders single values four to a set, the last set holding the
+    // rest, so that a set of three reaches the shader whole.
+    const bool packed = format.Has(VERTEX_FORMAT::kPackedCoordinates);
+    const int perSet = packed ? 4 : 2;
+    int left = packed ? format.uvSets : 2 * format.uvSets;
+    for (int stage = 0; stage < Gpu::kStageCount && left > 0; ++stage, left -= perSet) {
+        layout.uvComponents[stage] = std::min(left, perSet);
+        layout.uv[stage] = take(layout.uvComponents[stage]);
+    }
+    return layout;
+}
 
 void ApplyStateChange(Gpu::RenderState& state, const STATE_CHANGE& change, const RenderCache& cache)
 {

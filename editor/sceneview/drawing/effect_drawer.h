@@ -3,6 +3,7 @@
 #include "editor/sceneview/drawing/shader_programs.h"
 #include "editor/sceneview/preview/statistics.h"
 #include "engine/runtime/render/render_arrays.h"
+#include "platform/render/geometry.h"
 
 #include <vector>
 
@@ -41,6 +42,9 @@ private:
     std::vector<std::uint8_t> vertices;
     std::vector<std::uint32_t> indices;
 };
+
+/// Where the attributes of the engine's interleaved vertices lie, for the device.
+Gpu::VertexLayout DescribeVertices(const VERTEX_FORMAT& format, int stride, bool is3d);
 
 /// Carries out one of the engine's render-state changes.
 void ApplyStateChange(Gpu::RenderState& state, const STATE_CHANGE& change, const RenderCache& cache);

@@ -107,7 +107,8 @@ void SectionDrawer::AddRing() const
             AddWholeOutline({size, size}, range.GetArcColour());
         const float smaller = std::min(first, second);
         return AddRangeFan(plane, range,
-                           round ? GetCentreFanRadius(smaller) : GetCentreFanRadius(smaller, kSquareFanRadius));
+                           round ? GetCentreFanRadius(smaller) : GetCentreFanRadius(smaller, kSquareFanRadius),
+                           FanArc::Dashed);
     }
 
     const float edgeStart = round && second - first < kShortestEdge ? first - kShortestEdge : first;
@@ -132,7 +133,7 @@ void SectionDrawer::AddSolid() const
         AddSolidMarkers(perimeter);
     } else {
         AddWholeOutline(half, colour);
-        AddRangeFan(plane, range, GetCentreFanRadius(std::min(half.x, half.y)));
+        AddRangeFan(plane, range, GetCentreFanRadius(std::min(half.x, half.y)), FanArc::Dashed);
     }
 }
 
@@ -190,7 +191,7 @@ void SectionDrawer::AddGrid() const
     for (const float x : ListCellPlaces(columns, half.x, most))
         for (const float y : ListCellPlaces(rows, half.y, most))
             for (const float z : ListCellPlaces(layers, section.size.z, most))
-                AddRangeFan(plane.MovedTo({x, y, z}), fan, section.cellFanRadius);
+                AddRangeFan(plane.MovedTo({x, y, z}), fan, section.cellFanRadius, FanArc::Dashed);
 }
 
 }  // namespace

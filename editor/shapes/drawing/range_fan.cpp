@@ -29,11 +29,12 @@ std::vector<float> ListArcAngles(const DrawnRange& range)
     return angles;
 }
 
-void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius)
+void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius, FanArc arc)
 {
     const std::vector<float> angles = ListArcAngles(range);
     plane.AddLine({}, PointTowards(angles.front(), radius), range.startColour);
-    for (std::size_t index = 2; index < angles.size(); index += 2)
+    const std::size_t step = arc == FanArc::Dashed ? 2 : 1;
+    for (std::size_t index = step; index < angles.size(); index += step)
         plane.AddLine(PointTowards(angles[index - 1], radius), PointTowards(angles[index], radius),
                       range.GetArcColour());
     plane.AddLine(PointTowards(angles.back(), radius), {}, range.endColour);

@@ -37,8 +37,11 @@ using OutlinePoint = std::function<VECTOR2(float degrees, float size)>;
 /// than a few turns have, whatever the range.
 std::vector<float> ListArcAngles(const DrawnRange& range);
 
-/// A closed fan about the origin with a dashed arc, and its markers if the range heads inward or outward.
-void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius);
+enum class FanArc { Dashed, Solid };
+
+/// A closed fan about the origin, and its markers if the range heads inward or outward. A dashed arc leaves out every
+/// other chord.
+void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius, FanArc arc);
 
 /// A stroke for each discrete direction, between two sizes of an outline. It fades towards where particles come from.
 /// Where they head neither way, it ends short of the outer size by `neutralEndGap`, a share of the distance.

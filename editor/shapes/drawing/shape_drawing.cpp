@@ -81,7 +81,7 @@ private:
     SketchPlane GetMainPlane() const;
     SketchPlane GetUprightPlane(const VECTOR3& origin = {}) const;
     std::vector<DrawnRange> ListHeightRanges() const;
-    void DrawFans(VECTOR2 centre, float radius) const;
+    void DrawFans(VECTOR2 centre, float radius, FanArc arc = FanArc::Dashed) const;
 
     ShapeSketch& sketch;
     const EmissionSource& source;
@@ -128,11 +128,11 @@ std::vector<DrawnRange> ShapeDrawer::ListHeightRanges() const
 }
 
 /// `centre` is a point of the main plane.
-void ShapeDrawer::DrawFans(VECTOR2 centre, float radius) const
+void ShapeDrawer::DrawFans(VECTOR2 centre, float radius, FanArc arc) const
 {
-    AddRangeFan(GetMainPlane().MovedTo({centre.x, centre.y, 0}), range, radius);
+    AddRangeFan(GetMainPlane().MovedTo({centre.x, centre.y, 0}), range, radius, arc);
     for (const DrawnRange& heights : ListHeightRanges())
-        AddRangeFan(GetUprightPlane({centre.x, 0, -centre.y}), heights, radius);
+        AddRangeFan(GetUprightPlane({centre.x, 0, -centre.y}), heights, radius, arc);
 }
 
 void ShapeDrawer::DrawPoint() const
@@ -199,7 +199,8 @@ void ShapeDrawer::DrawPicture() const
     if (picture.GetLevelMap())
         plane.PlacePicture(half, kPictureColour);
     plane.AddRectangle(half, kOutlineColour);
-    AddRangeFan(GetMainPlane(), range, GetCentreFanRadius(std::min(half.x, half.y)));
+    // A picture's and a model's fans are drawn whole.
+    AddRangeFan(GetMainPlane(), range, GetCentreFanRadius(std::min(half.x, half.y)), FanArc::Solid);
 }
 
 void ShapeDrawer::DrawModel() const
@@ -210,7 +211,7 @@ void ShapeDrawer::DrawModel() const
     const MATRIX4 turn{
         {{cosine, 0, minusSine, 0}, {0, sizes.x / 100 * scale, 0, 0}, {-minusSine, 0, cosine, 0}, {0, 0, 0, 1}}};
     sketch.modelTransform = turn * GetPlacement(context.placement.orientation);
-    DrawFans({}, kModelFanRadius);
+    DrawFans({}, kModelFanRadius, FanArc::Solid);
 }
 
 }  // namespace

@@ -140,6 +140,16 @@ TEST_F(ShapeDrawing, AWholeShapeHasADashedFanWhoseMarkersPointTheWay)
                   0.01f);
 }
 
+// The fan of a picture is drawn whole, where the other shapes leave out every other chord of its arc.
+TEST_F(ShapeDrawing, APictureHasAWholeFan)
+{
+    SetShape(*emitter, Image, 200, 90);
+    emitter->shapeChange = false;
+    EXPECT_EQ(LinesOf(Draw(), kOutline).size(), 4 + 120u) << "the four sides and every chord of the arc";
+    SetShape(*emitter, Point, 0, 0);
+    EXPECT_EQ(LinesOf(Draw(), kOutline).size(), 60u) << "every other chord";
+}
+
 TEST_F(ShapeDrawing, AGridHasAFanInEveryCell)
 {
     SetShape(*emitter, Rectangle, 60, 30);
