@@ -39,6 +39,29 @@ TEST(Resource, ASequencePlaysItsRunsAndPauses)
     EXPECT_EQ(track->GetSequenceFrame(0), -1);
 }
 
+TEST(Resource, ATrackKeepsWhereItFoundItsResourceAndChecksItBeforeUse)
+{
+    CStore store;
+    store.AddResource(MakeSequence(2));
+    const int id = store.AddResource(std::make_unique<CResourceVideo>()).id;
+    CTimeline timeline;
+    timeline.store = &store;
+    const auto track = timeline.CreateTrack(TrackType::Video, id);
+    EXPECT_EQ(track->GetResource(), &store.GetResource(1));
+    EXPECT_EQ(track->resourceIndexHint, 1);
+    const Bytes record = SaveToBytes(*track);
+    EXPECT_EQ(Bytes(record.begin() + 12, record.begin() + 16), MakeBytes(1)) << "after the version and identifiers";
+
+    store.SwapResources(0, 1);
+    const auto read = timeline.CreateTrack(TrackType::Video, id);
+    LoadFromBytes(*read, record);
+    EXPECT_EQ(read->resourceIndexHint, 1);
+    EXPECT_EQ(read->GetResource(), &store.GetResource(0)) << "the hint names another resource now";
+    EXPECT_EQ(read->resourceIndexHint, 0);
+    read->resourceIndexHint = 99;
+    EXPECT_EQ(read->GetResource(), &store.GetResource(0));
+}
+
 TEST(ResourceStore, KeepsIdentifiersUnique)
 {
     CStore store;
