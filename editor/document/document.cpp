@@ -1,11 +1,13 @@
 #include "editor/document/document.h"
 
+#include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/shape_sources.h"
 #include "editor/content/source_files.h"
 #include "editor/content/text_rendering.h"
 #include "engine/base/archive.h"
+#include "engine/graphics/materials/material_library.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/tree_operations.h"
 
@@ -45,8 +47,11 @@ OpenResult CParticlesDoc::OpenCopy(const QString& source, const QString& newPath
 {
     CDoruvFileEditor opened = MakeEmptyFile();
     OpenResult result = opened.Open(ToUtf8(source));
-    if (result)
-        StartWith(std::move(opened), newPath, modified);
+    if (!result)
+        return result;
+    // So that the file has them when it is saved, whether or not the shaders were edited.
+    AddAutomaticVariables(opened.Resources().library->variables);
+    StartWith(std::move(opened), newPath, modified);
     return result;
 }
 
@@ -308,6 +313,12 @@ UndoScope::~UndoScope()
         document.CancelUndo();
     else
         document.CommitUndo();
+}
+
+void AddAutomaticVariables(CShaderFolder& variables)
+{
+    variables.AddAutomaticVariables(
+        [](const char* key) { return GetLanguageManager().HasText(key) ? ToUtf8(Text(key)) : std::string(); });
 }
 
 }  // namespace Zuverida

@@ -8,6 +8,8 @@
 
 namespace Zuverida {
 
+class CShaderFolder;
+
 /// The open effect file with its selection and its undo history. It needs no window and shows no message
 /// (document_files.h has the commands that do); panes edit it and follow its signals.
 ///
@@ -169,5 +171,9 @@ public:
 private:
     CParticlesDoc& document;
 };
+
+/// Gives a folder of shader values those that the renderer supplies, with notes in the user's language, unless it has
+/// them.
+void AddAutomaticVariables(CShaderFolder& variables);
 
 }  // namespace Zuverida

@@ -49,7 +49,7 @@ public:
 
     // What is shown
     virtual CDoruvEmitter& GetEmitter() const { return preview.GetScene().GetActiveEmitter(); }
-    virtual CParticleSystemLib* GetCurrentSystem() const { return GetEmitter().GetParticleSystem(); }
+    virtual CParticleSystemLib* GetCurrentSystem() const { return GetEmitter().GetShownParticleSystem(); }
     virtual CItem2* GetZoomOwner() const { return preview.GetScene().GetOwner(); }
     virtual SceneView GetView() const { return {preview.GetScene(), size()}; }
     /// 0xRRGGBB.

@@ -158,7 +158,8 @@ void CParamLib::DeleteAll()
 
 void CParamLib::ResetToDefault()
 {
-    DeleteAll();
+    if (IsInterval())
+        DeleteAll();
     for (int curve = 0; curve < GetCurveCount(); ++curve) {
         CPset& point = *InsertPointOf(curve, 0.0f, 0.0f);
         point.position.y = descriptor->resetValues[curve == 0 ? 0 : 1];

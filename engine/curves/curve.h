@@ -125,7 +125,8 @@ public:
     void DeletePoint(int index) { DeletePointOf(0, index); }
     void DeletePoint2(int index) { DeletePointOf(1, index); }
     void DeleteAll();
-    /// Leaves one sharp point at time 0 on every curve.
+    /// Adds a sharp point at time 0 to every curve: after the points of a plain curve, to the emptied curves of the
+    /// kinds with several.
     void ResetToDefault();
 
     /// Adds `amount` to the value of every point, and flattens the segments again.

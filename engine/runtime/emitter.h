@@ -7,6 +7,7 @@
 #include "engine/runtime/events.h"
 #include "engine/runtime/simulation/birth_zone.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -84,6 +85,9 @@ public:
     const std::shared_ptr<CParticleSystemLib>& GetDefinition() const { return definition; }
     /// The definition of the first part.
     CParticleSystemLib* GetParticleSystem() const;
+    /// The definition that the scene shows: that of the first part with a definition of its own that the level of
+    /// detail does not hide, else `GetParticleSystem`.
+    CParticleSystemLib* GetShownParticleSystem() const;
     /// The running particles types of the first part.
     CDimensionSystem* GetDimensionSystem() const;
     int GetParticlesTypeCount() const;
@@ -197,6 +201,10 @@ public:
     bool active = true;    ///< false while the level of detail hides this member
     float lodFade = 1;     ///< opacity while the level of detail changes
     bool aimedAt = false;  ///< a magnet or a creating action has named it since it was bound
+    /// The magnet records of particles types that name this emitter. A group's restart rewinds a member at once while
+    /// it has any, since those that aim at it may step before it.
+    int magnetUseCount = 0;
+    void ReleaseMagnetUse() { magnetUseCount = std::max(magnetUseCount - 1, 0); }
 
 private:
     struct OwnTrack;

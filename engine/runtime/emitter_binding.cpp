@@ -236,6 +236,17 @@ CParticleSystemLib* CDoruvEmitter::GetParticleSystem() const
     return children.empty() ? definition.get() : children.front()->GetParticleSystem();
 }
 
+CParticleSystemLib* CDoruvEmitter::GetShownParticleSystem() const
+{
+    if (!children.empty()) {
+        for (const CDoruvEmitter* part : parts) {
+            if (part->OwnsDefinition() && part->active)
+                return part->definition.get();
+        }
+    }
+    return GetParticleSystem();
+}
+
 CDimensionSystem* CDoruvEmitter::GetDimensionSystem() const
 {
     return children.empty() ? dimensions.get() : children.front()->GetDimensionSystem();
@@ -304,7 +315,11 @@ SortingMode CDoruvEmitter::GetStoredSortingMode() const
 {
     const CItem2* item = GetItem();
     const SortingMode stored = item ? item->sortingMode : SortingMode::None;
-    const bool usable = IsMixed(stored) ? !Is3d() && std::ranges::any_of(parts, HasTypesToMix) : Is3d();
+    bool usable = true;
+    if (IsMixed(stored))
+        usable = !Is3d() && std::ranges::any_of(parts, HasTypesToMix);
+    else if (stored == SortingMode::CameraNear)
+        usable = Is3d();
     return usable ? stored : SortingMode::None;
 }
 

@@ -72,7 +72,7 @@ void CDoruvEmitter::AdvanceGroup(double milliseconds, bool restarting)
 void CDoruvEmitter::RewindMagnetTargets()
 {
     for (CDoruvEmitter* part : parts) {
-        if (part->aimedAt) {
+        if (part->magnetUseCount != 0) {
             part->fixedSteps.time = part->clock.time = 0;
             part->ApplyTrack();
             part->compiledSet->Restart();

@@ -128,8 +128,10 @@ CResourceEmitter::CResourceEmitter() : CResource(kEmitterIcon)
 
 void CResourceEmitter::Serialize(Archive& archive)
 {
+    // The definition's record has no length of its own: without it the rest of the store would be read or written out
+    // of step.
     if (!definition)
-        return;
+        archive.Fail("an emitter resource without a definition to transfer");
     CResource::Serialize(archive);
     archive.Transfer(previewSize);
     archive.Require(previewSize.width >= 0 && previewSize.height >= 0, "negative preview size");

@@ -120,7 +120,7 @@ class CResourceEmitter final : public CResource {
 public:
     CResourceEmitter();
 
-    /// Without one, as in the libraries, the resource's record is empty.
+    /// Without one, as in the libraries, the resource can be neither read nor written: its transfer throws.
     std::unique_ptr<ResourceEmitterDefinition> definition;
     std::string emitterName;
     /// The editor's preview: colours column by column, and its further frames in a form of its own.

@@ -72,6 +72,8 @@ struct TrackSettings : TrackTimes {
     int id = 1;
     int parentId = kNoParent;
     int resourceId = kNoResource;
+    /// Where `GetResource` last found the resource in the store. Stored, and never trusted without the identifier.
+    mutable int resourceIndexHint = -1;
 
     std::string name = "Untitled";
     std::string note;

@@ -40,8 +40,7 @@ void CTrack::Serialize(Archive& archive)
 
 void CTrack::SerializeSettings(Archive& archive)
 {
-    archive.Transfer(id, resourceId);
-    archive.Exchange(-1);  // a hint at the resource's place in the store
+    archive.Transfer(id, resourceId, resourceIndexHint);
     archive.Transfer(parentId, expanded, enabled, solo, locked, dimmed, labelColour, name, note, inPoint, outPoint);
     archive.Transfer(selected, is3d, archive.IsStoring() ? storedFrame : currentFrame, handleScale, offset, keyShift,
                      sourceLength, stretch);

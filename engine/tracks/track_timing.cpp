@@ -17,8 +17,16 @@ constexpr double kOutPointMargin = 0.0001;
 CResource* CTrack::GetResource() const
 {
     const CStore* store = timeline->store;
-    const int index = store && resourceId != kNoResource ? store->FindResource(resourceId) : -1;
-    return index >= 0 ? &store->GetResource(index) : nullptr;
+    if (!store || resourceId == kNoResource)
+        return nullptr;
+    const int hint = resourceIndexHint;
+    if (hint >= 0 && hint < store->GetResourceCount() && store->GetResource(hint).id == resourceId)
+        return &store->GetResource(hint);
+    const int index = store->FindResource(resourceId);
+    if (index < 0)
+        return nullptr;
+    resourceIndexHint = index;
+    return &store->GetResource(index);
 }
 
 void CTrack::ResetTiming()

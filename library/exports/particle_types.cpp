@@ -63,21 +63,6 @@ int Doruv_SetTailProperties(const ::DORUV_TAIL* tail)
     return WithLockedType(kError, [&](CDimension& d) { return SetTail(d, tail); });
 }
 
-int Doruv_GetColorSetCount()
-{
-    return WithLockedType(kError, [](CDimension& d) { return static_cast<int>(d.GetType().colourSets.items.size()); });
-}
-
-int Doruv_GetColorSet(int index, DORUV_COLORSET* set)
-{
-    return WithLockedType(kError, [&](CDimension& d) { return GetColorSet(d, index, set); });
-}
-
-int Doruv_GetColorSetStep(int set, int step, DORUV_COLORSET_STEP* result)
-{
-    return WithLockedType(kError, [&](CDimension& d) { return GetColorSetStep(d, set, step, result); });
-}
-
 int Doruv_GetPathLength()
 {
     return WithLockedType(kError, GetPathLength);

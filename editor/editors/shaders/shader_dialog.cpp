@@ -3,6 +3,7 @@
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
+#include "editor/document/document.h"
 #include "editor/editors/shaders/shader_tree.h"
 #include "editor/editors/shaders/variable_dialog.h"
 #include "engine/graphics/materials/material_library.h"
@@ -49,8 +50,7 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(1000, screen.width() - 40), std::min(700, screen.height() - 60));
 
-    variables.AddAutomaticVariables(
-        [](const char* key) { return GetLanguageManager().HasText(key) ? ToUtf8(Text(key)) : std::string(); });
+    AddAutomaticVariables(variables);
     shaderTree = new CTreeShader(shaders, shaders, true, kListEverything, nullptr, this);
     shaderTree->setObjectName("ShaderTree");
     variableTree = new CTreeShader(variables, shaders, false, kListEverything, nullptr, this);

@@ -133,8 +133,10 @@ void ReadLayer(Archive& archive, CPictureListLib& pictures, int frameCount, cons
 void SerializeLayerPictures(Archive& archive, CParticlesLib& type, int version)
 {
     CMaterial* material = type.materialLink.Resolve();
+    // Without a material the pictures are read past, since the rest of the record follows them.
+    CPictureListLib unused;
     if (version <= 2) {
-        material->GetLayerPicture(0).Serialize(archive);
+        (material ? material->GetLayerPicture(0) : unused).Serialize(archive);
         return;
     }
 
@@ -151,6 +153,9 @@ void SerializeLayerPictures(Archive& archive, CParticlesLib& type, int version)
             ReadLayer(archive, material->GetLayerPicture(index), frameCount, format);
         }
     }
+    // A record without the marker always has the block of a first layer.
+    if (!material && archive.IsLoading() && !format.hasMarker)
+        ReadLayer(archive, unused, first, format);
 }
 
 }  // namespace Zuverida

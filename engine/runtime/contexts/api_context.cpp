@@ -27,6 +27,8 @@ void API_CONTEXT::Unregister(CDoruvEmitter& top)
         for (const int user : TopLevelSlots())
             DetachMagnetsTo(*GetEmitter(user), part->origin.handleSlot);
     }
+    // Its magnets let go of the emitters that stay.
+    ClearActions(top);
     emitters.Remove(top);
 }
 

@@ -100,45 +100,6 @@ int SetTail(CDimension& dimension, const ::DORUV_TAIL* tail)
     return kSuccess;
 }
 
-namespace {
-
-/// Null for an index outside the type's vertex colour sets.
-const COLOR_SET_ITEM* FindColorSet(const CDimension& dimension, int index)
-{
-    const std::vector<COLOR_SET_ITEM>& sets = dimension.GetType().colourSets.items;
-    return index >= 0 && index < static_cast<int>(sets.size()) ? &sets[static_cast<std::size_t>(index)] : nullptr;
-}
-
-}  // namespace
-
-int GetColorSet(const CDimension& dimension, int index, ::DORUV_COLORSET* result)
-{
-    const COLOR_SET_ITEM* set = FindColorSet(dimension, index);
-    if (!set)
-        return kError;
-    return WriteResult(result, {.step_count = static_cast<int>(set->steps.size()),
-                                .red = set->redOn,
-                                .green = set->greenOn,
-                                .blue = set->blueOn,
-                                .alpha = set->alphaOn,
-                                .grey = set->grey,
-                                .particle_color = set->particleColor});
-}
-
-int GetColorSetStep(const CDimension& dimension, int set, int step, ::DORUV_COLORSET_STEP* result)
-{
-    const COLOR_SET_ITEM* found = FindColorSet(dimension, set);
-    if (!found || step < 0 || step >= static_cast<int>(found->steps.size()))
-        return kError;
-    const COLOR_SET_STEP& source = found->steps[static_cast<std::size_t>(step)];
-    return WriteResult(result, {.enabled = source.enabled,
-                                .color_set = source.colorSet,
-                                .rgb_operation = static_cast<int>(source.rgb.operation),
-                                .rgb_param = static_cast<int>(source.rgb.param),
-                                .alpha_operation = static_cast<int>(source.alpha.operation),
-                                .alpha_param = static_cast<int>(source.alpha.param)});
-}
-
 int GetNextParticle(LockedType& locked, DORUV_PARTICLE* particle)
 {
     const std::optional<PARTICLE_VIEW> view = particle ? locked.particles.GetNextParticle() : std::nullopt;

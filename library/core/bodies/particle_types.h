@@ -12,9 +12,6 @@ int SetOrientation(CDimension& dimension, const DORUV_ORIENTATION* orientation);
 ::DORUV_TAIL GetTail(const CDimension& dimension);
 int SetTail(CDimension& dimension, const ::DORUV_TAIL* tail);
 
-int GetColorSet(const CDimension& dimension, int index, ::DORUV_COLORSET* result);
-int GetColorSetStep(const CDimension& dimension, int set, int step, ::DORUV_COLORSET_STEP* result);
-
 int GetNextParticle(LockedType& locked, DORUV_PARTICLE* particle);
 void MoveCurrentParticle(LockedType& locked, const DORUV_VECTOR3* offset);
 void RotateCurrentParticle(LockedType& locked, const DORUV_QUATERNION* rotation);

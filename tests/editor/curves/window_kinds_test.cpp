@@ -144,6 +144,7 @@ TEST_F(WindowKinds, TheTintSwatchOpensTheColourDialog)
 
 TEST_F(WindowKinds, AColourStopKeepsItsColourWhenDragged)
 {
+    Curve(Param::Color).DeleteAll();
     Curve(Param::Color).ResetToDefault();
     const float colour = Curve(Param::Color).GetPoint(0, 0)->position.y;
     CColorWnd band(document, frame.GetCommands(), &frame);

@@ -3,13 +3,14 @@
 #include "editor/properties/property_page.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/file/effect_file.h"
+#include "engine/model/items/tree_operations.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <doruv/doruv.h>
 
 namespace Zuverida {
 namespace {
@@ -108,23 +109,13 @@ TEST_F(ColourSetsDialog, StepsAreMadeFromTheModelsSetsAndOkIsOneStep)
     EXPECT_EQ(CountSteps(), steps + 1);
     EXPECT_TRUE(document.IsModified());
 
-    document.GetSelectedEmitter()->name = "Models";
+    // The file for hosts carries the sets with which the library colours the models' vertices.
     ASSERT_TRUE(document.File().Save(folder.Path("game.ptc"), SaveOptions::Release(true)));
-    const int emitter = Doruv_LoadEmitter(Doruv_OpenFile(folder.Path("game.ptc").c_str()), "Models");
-    ASSERT_EQ(Doruv_LockParticlesType(emitter, 0), DORUV_SUCCESS);
-    EXPECT_EQ(Doruv_GetColorSetCount(), 1);
-    ::DORUV_COLORSET set;
-    ASSERT_EQ(Doruv_GetColorSet(0, &set), DORUV_SUCCESS);
-    EXPECT_EQ(set.step_count, 2);
-    EXPECT_TRUE(set.grey);
-    ::DORUV_COLORSET_STEP second;
-    ASSERT_EQ(Doruv_GetColorSetStep(0, 1, &second), DORUV_SUCCESS);
-    EXPECT_TRUE(second.enabled);
-    EXPECT_EQ(second.color_set, 1);
-    EXPECT_EQ(second.rgb_operation, DORUV_COLORSET_MUL);
-    EXPECT_EQ(second.alpha_param, DORUV_COLORSET_ONE);
-    Doruv_UnlockParticlesType();
-    Doruv_DestroyAll();
+    CDoruvFileEditor game;
+    ASSERT_TRUE(game.Open(folder.Path("game.ptc")));
+    const std::vector<CParticlesLib*> types = ListParticlesTypes(game.Root());
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types[0]->colourSets, Type().colourSets);
 
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Type().colourSets.items.empty());

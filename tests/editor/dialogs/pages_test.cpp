@@ -147,6 +147,7 @@ TEST_F(Pages, AColourKeyIsEditedByNumbersAndByThePalette)
 
 TEST_F(Pages, AColourKeyKeepsItsColourWhereverItIsMoved)
 {
+    Curve(ParticleParam::Color).DeleteAll();
     Curve(ParticleParam::Color).ResetToDefault();
     const std::uint32_t inherited = KeyColour(0);
     OpenPage("Colour page");

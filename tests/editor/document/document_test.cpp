@@ -5,6 +5,9 @@
 #include "editor/document/autosave.h"
 #include "editor/document/document_files.h"
 #include "engine/base/file_io.h"
+#include "engine/graphics/materials/material_library.h"
+#include "engine/graphics/shaders/automatic_variables.h"
+#include "engine/graphics/shaders/shader_value.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/test_files.h"
@@ -207,6 +210,26 @@ TEST_F(Document, UnsavedWorkIsDroppedOnlyOnTheUsersWord)
     EXPECT_FALSE(document.CanUndo());
     EXPECT_TRUE(OpenDocumentFile(document, Path("a.ptc")));
     EXPECT_EQ(Names(document), "A");
+}
+
+TEST_F(Document, AFileThatIsReadHasTheValuesThatTheRendererSupplies)
+{
+    CDoruvFileEditor bare;
+    bare.Root().InsertChild(MakeEmitter("A"));
+    ASSERT_TRUE(bare.Save(folder.Path("bare.ptc")));
+    ASSERT_TRUE(document.Open(Path("bare.ptc")));
+    EXPECT_FALSE(document.IsModified());
+    ASSERT_TRUE(document.Save(Path("saved.ptc")));
+
+    CDoruvFileEditor saved;
+    ASSERT_TRUE(saved.Open(folder.Path("saved.ptc")));
+    for (const AutomaticVariable& variable : GetAutomaticVariables()) {
+        const auto* value =
+            dynamic_cast<const CValue*>(saved.Resources().library->variables.FindById(variable.shaderId));
+        ASSERT_NE(value, nullptr) << variable.name;
+        EXPECT_TRUE(value->isAutomatic);
+        EXPECT_EQ(value->variableName, variable.variableName);
+    }
 }
 
 TEST_F(Document, FailedOpenSaysWhyAndLosesNothing)

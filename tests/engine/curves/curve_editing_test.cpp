@@ -25,6 +25,25 @@ TEST(CurveEditing, InsertsInPlaceUpToItsCapacity)
     EXPECT_EQ(curve.InsertPoint2(0, 0), nullptr);
 }
 
+TEST(CurveEditing, AResetAddsASharpPointAfterAPlainCurvesAndEmptiesTheOthers)
+{
+    CParam plain;
+    CParamInterval interval;
+    for (CParamLib* curve : std::initializer_list<CParamLib*>{&plain, &interval}) {
+        for (int index = 0; index < curve->GetCurveCount(); ++index)
+            AddCorners(*curve, index, {{0, 1}, {50, 2}});
+        curve->ResetToDefault();
+    }
+    ASSERT_EQ(plain.GetPointCount(0), 3);
+    EXPECT_EQ(plain.GetPoint(0, 1)->position, (VECTOR2{50, 2}));
+    EXPECT_EQ(plain.GetPoint(0, 2)->position, (VECTOR2{0, 100}));
+    EXPECT_TRUE(plain.GetPoint(0, 2)->sharp);
+    for (int index = 0; index < 2; ++index) {
+        ASSERT_EQ(interval.GetPointCount(index), 1) << index;
+        EXPECT_EQ(interval.GetPoint(index, 0)->position, (VECTOR2{0, 100})) << index;
+    }
+}
+
 TEST(CurveEditing, AColourStopInheritsTheColourBeforeIt)
 {
     CParamColor curve;

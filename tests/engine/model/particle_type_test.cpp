@@ -1,4 +1,5 @@
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/model/emitter/layer_pictures.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/support/records.h"
 
@@ -201,6 +202,38 @@ TEST(Events, ReadOldVersionsAndSurplusEntries)
 
     LoadFromBytes(event, MakeBytes(2, body, 9, Bytes(8 * 5), true, 1.0f, false));
     EXPECT_FALSE(event.restrictCount);
+}
+
+// An old record names each frame once and has no marker, so its first word is the first layer's frame count.
+TEST(ParticleTypeRecord, AnOldLayerBlockIsReadPastWhenTheMaterialIsMissing)
+{
+    struct Pictures {
+        explicit Pictures(int version) : type(*definition.InsertParticlesType()), version(version) {}
+        CParticleSystemLib definition;
+        CParticlesLib& type;
+        int version;
+        std::int32_t after = 0;
+        void Serialize(Archive& archive)
+        {
+            SerializeLayerPictures(archive, type, version);
+            archive.Transfer(after);
+        }
+    };
+    const Bytes frame = MakeBytes("a.png", 8, 8, 0, 0, 8, 8);
+    const Bytes placement = MakeBytes(0.0f, 0.0f, 1.0f, 1.0f, 8, 8);
+    const Bytes block = MakeBytes(false, 2, frame, frame, placement, placement, 64, 64, 8.0f, 8.0f, 77);
+    for (const bool resolves : {true, false}) {
+        Pictures record(20);
+        if (!resolves)
+            record.type.materialLink.SetTarget(12345);
+        ASSERT_EQ(record.type.materialLink.Resolve() != nullptr, resolves);
+        LoadFromBytes(record, block);
+        EXPECT_EQ(record.after, 77) << (resolves ? "with" : "without") << " a material";
+    }
+    Pictures oldest(2);
+    oldest.type.materialLink.SetTarget(12345);
+    LoadFromBytes(oldest, MakeBytes(CPictureListLib(), 77));
+    EXPECT_EQ(oldest.after, 77);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/model/items/folder.h"
+#include "engine/model/items/graphics.h"
 #include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/preview_playback.h"
@@ -266,6 +267,32 @@ TEST(EmitterGroup, HoldsTheFoldersEmittersDepthFirstAndEndsWithTheLast)
     EXPECT_FALSE(group.Step());
 }
 
+TEST(EmitterGroup, ShowsTheFirstMemberThatRunsADefinitionOfItsOwnAndIsNotHidden)
+{
+    const auto first = MakeSteadyEmitter(), second = MakeSteadyEmitter(), third = MakeSteadyEmitter();
+    CDoruvEmitter group;
+    group.AddChildEmitter(first);
+    group.AddChildEmitter(second);
+    group.AddChildEmitter(third);
+    EXPECT_EQ(group.GetShownParticleSystem(), first.get());
+    group.GetEmitter(0).active = false;
+    EXPECT_EQ(group.GetShownParticleSystem(), second.get()) << "the level of detail hides the first";
+    EXPECT_EQ(group.GetParticleSystem(), first.get());
+
+    CGraphicsImage picture;
+    CDoruvEmitter shown;
+    shown.AddChildEmitter(nullptr).LoadCopy(picture, std::make_shared<CParticleSystemLib>());
+    shown.AddChildEmitter(third);
+    EXPECT_EQ(shown.GetShownParticleSystem(), third.get()) << "a picture runs no definition of its own";
+
+    for (CDoruvEmitter* part : group.Parts())
+        part->active = false;
+    EXPECT_EQ(group.GetShownParticleSystem(), first.get()) << "none qualifies";
+    CDoruvEmitter single;
+    single.LoadDefinition(second);
+    EXPECT_EQ(single.GetShownParticleSystem(), second.get());
+}
+
 TEST(EmitterEvents, ReportBirthStepsAndDeathWhereTheyHappen)
 {
     const auto definition = MakeSteadyEmitter();
@@ -326,6 +353,26 @@ TEST(ParticleAccess, MixedTypesAreNumberedInTurn)
     RunningEffect effect(definition);
     EXPECT_THAT(effect.Type(0).pool.serials.Values().first(2), testing::ElementsAre(0, 2));
     EXPECT_THAT(effect.Type(1).pool.serials.Values().first(2), testing::ElementsAre(1, 3));
+}
+
+TEST(ParticleAccess, AStoredSortingModeHoldsWhereTheEmitterCanUseIt)
+{
+    using enum SortingMode;
+    const struct {
+        SortingMode stored;
+        bool is3d;
+        SortingMode used;
+    } cases[] = {{CameraNear, true, CameraNear}, {CameraNear, false, None}, {CameraFar, false, CameraFar},
+                 {CameraFar, true, CameraFar},   {Mixed, true, None},       {MixedInverse, false, MixedInverse}};
+    for (const auto& c : cases) {
+        const auto definition = MakeSteadyEmitter();
+        SetShape(*definition, ShapeKind::Point, 0, 0, c.is3d);
+        AddBurst(*definition, 2);
+        AddBurst(*definition, 2);
+        definition->sortingMode = c.stored;
+        EXPECT_EQ(RunningEffect(definition).GetSortingMode(), c.used)
+            << static_cast<int>(c.stored) << (c.is3d ? " in 3D" : " in 2D");
+    }
 }
 
 TEST(PreviewPlayback, RunsUpToInterval1AndThenFrameByFrame)

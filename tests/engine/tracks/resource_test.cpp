@@ -39,6 +39,29 @@ TEST(Resource, ASequencePlaysItsRunsAndPauses)
     EXPECT_EQ(track->GetSequenceFrame(0), -1);
 }
 
+TEST(Resource, ATrackKeepsWhereItFoundItsResourceAndChecksItBeforeUse)
+{
+    CStore store;
+    store.AddResource(MakeSequence(2));
+    const int id = store.AddResource(std::make_unique<CResourceVideo>()).id;
+    CTimeline timeline;
+    timeline.store = &store;
+    const auto track = timeline.CreateTrack(TrackType::Video, id);
+    EXPECT_EQ(track->GetResource(), &store.GetResource(1));
+    EXPECT_EQ(track->resourceIndexHint, 1);
+    const Bytes record = SaveToBytes(*track);
+    EXPECT_EQ(Bytes(record.begin() + 12, record.begin() + 16), MakeBytes(1)) << "after the version and identifiers";
+
+    store.SwapResources(0, 1);
+    const auto read = timeline.CreateTrack(TrackType::Video, id);
+    LoadFromBytes(*read, record);
+    EXPECT_EQ(read->resourceIndexHint, 1);
+    EXPECT_EQ(read->GetResource(), &store.GetResource(0)) << "the hint names another resource now";
+    EXPECT_EQ(read->resourceIndexHint, 0);
+    read->resourceIndexHint = 99;
+    EXPECT_EQ(read->GetResource(), &store.GetResource(0));
+}
+
 TEST(ResourceStore, KeepsIdentifiersUnique)
 {
     CStore store;
@@ -68,7 +91,7 @@ TEST(ResourceStore, CarriesSourceFilesUnderBareNames)
     EXPECT_THROW(LoadFromBytes(loaded, MakeBytes(0, false, 1, 3)), ArchiveError);
 }
 
-TEST(ResourceStore, AnEmitterHasARecordOnlyWithADefinition)
+TEST(ResourceStore, AnEmitterRecordRoundTripsBetweenOthersAndIsRefusedWithoutADefinition)
 {
     struct Definition final : ResourceEmitterDefinition {
         int value = 0;
@@ -76,14 +99,31 @@ TEST(ResourceStore, AnEmitterHasARecordOnlyWithADefinition)
     };
     CStore store;
     auto& emitter = static_cast<CResourceEmitter&>(store.AddResource(CResource::Create(ResourceKind::Emitter)));
-    EXPECT_EQ(SaveToBytes(store), MakeBytes(0, false, 1, 0));
+    store.AddResource(MakeSequence(2, "b.png")).frameRate = 12;
+    EXPECT_THROW(SaveToBytes(store), ArchiveError) << "a record without its definition would be dropped";
 
     emitter.definition = std::make_unique<Definition>();
     static_cast<Definition&>(*emitter.definition).value = 5;
+    emitter.emitterName = "Sparks";
+    emitter.previewSize = {2, 1};
+    emitter.previewColours = {0xFF0000FF, 0xFF00FF00};
+    emitter.startTime = 1.5;
+    const Bytes record = SaveToBytes(store);
+
     CStore loaded;
     loaded.createEmitterDefinition = [] { return std::make_unique<Definition>(); };
-    CopyThroughMemory(loaded, store);
-    EXPECT_EQ(static_cast<Definition&>(*static_cast<CResourceEmitter&>(loaded.GetResource(0)).definition).value, 5);
+    LoadFromBytes(loaded, record);
+    ASSERT_EQ(loaded.GetResourceCount(), 2);
+    const auto& read = static_cast<CResourceEmitter&>(loaded.GetResource(0));
+    EXPECT_EQ(static_cast<Definition&>(*read.definition).value, 5);
+    EXPECT_EQ(read.emitterName, "Sparks");
+    EXPECT_EQ(read.previewColours, emitter.previewColours);
+    EXPECT_EQ(read.startTime, 1.5);
+    EXPECT_EQ(loaded.GetResource(1).frameRate, 12) << "the record after it is read in step";
+    EXPECT_EQ(SaveToBytes(loaded), record);
+
+    CStore unable;
+    EXPECT_THROW(LoadFromBytes(unable, record), ArchiveError) << "nothing to read the definition into";
 }
 
 }  // namespace

@@ -96,50 +96,6 @@ TEST_F(ParticlesTypes, ATailFillsTheWay)
     EXPECT_EQ(ParticlesOf(emitter).size(), 40u) << "20 for each 100 units";
 }
 
-TEST_F(ParticlesTypes, TheVertexColourSetsReadAsTheArtistMadeThem)
-{
-    COLOR_SET_LIST& sets = Add("Spray", true).GetParticlesType(0)->colourSets;
-    sets.GetEntry(1).grey = true;
-    sets.items[1].particleColor = false;
-    sets.items[1].AddStep();
-    COLOR_SET_STEP& second = sets.items[1].AddStep();
-    second = {.enabled = false,
-              .colorSet = 2,
-              .rgb = {ColorSetOperation::Sub, ColorSetParam::OneMinusData},
-              .alpha = {ColorSetOperation::Mul, ColorSetParam::One}};
-    const int emitter = Load("Spray");
-    EXPECT_EQ(Doruv_GetColorSetCount(), DORUV_ERROR) << "without a lock";
-    Doruv_LockParticlesType(emitter, 0);
-    EXPECT_EQ(Doruv_GetColorSetCount(), 2);
-
-    DORUV_COLORSET set;
-    ASSERT_EQ(Doruv_GetColorSet(0, &set), DORUV_SUCCESS);
-    EXPECT_EQ(set.step_count, 0);
-    EXPECT_TRUE(set.red && set.green && set.blue && set.alpha && set.particle_color && !set.grey);
-    ASSERT_EQ(Doruv_GetColorSet(1, &set), DORUV_SUCCESS);
-    EXPECT_EQ(set.step_count, 2);
-    EXPECT_TRUE(set.grey && !set.particle_color);
-
-    DORUV_COLORSET_STEP step;
-    ASSERT_EQ(Doruv_GetColorSetStep(1, 0, &step), DORUV_SUCCESS);
-    EXPECT_TRUE(step.enabled);
-    EXPECT_EQ(step.rgb_operation, DORUV_COLORSET_EQUAL);
-    EXPECT_EQ(step.rgb_param, DORUV_COLORSET_DATA);
-    ASSERT_EQ(Doruv_GetColorSetStep(1, 1, &step), DORUV_SUCCESS);
-    EXPECT_FALSE(step.enabled);
-    EXPECT_EQ(step.color_set, 2);
-    EXPECT_EQ(step.rgb_operation, DORUV_COLORSET_SUB);
-    EXPECT_EQ(step.rgb_param, DORUV_COLORSET_ONE_MINUS_DATA);
-    EXPECT_EQ(step.alpha_operation, DORUV_COLORSET_MUL);
-    EXPECT_EQ(step.alpha_param, DORUV_COLORSET_ONE);
-
-    for (const auto& [index, stepIndex] : {std::pair{2, 0}, {-1, 0}, {1, 2}, {0, 0}, {1, -1}})
-        EXPECT_EQ(Doruv_GetColorSetStep(index, stepIndex, &step), DORUV_ERROR) << index << ", " << stepIndex;
-    EXPECT_EQ(Doruv_GetColorSet(2, &set), DORUV_ERROR);
-    EXPECT_EQ(Doruv_GetColorSet(0, nullptr), DORUV_ERROR);
-    Doruv_UnlockParticlesType();
-}
-
 TEST_F(Particles, AHandleFromAnEventReachesItsParticleUntilThatDies)
 {
     Doruv_SetAxis(kTurnedAxes);

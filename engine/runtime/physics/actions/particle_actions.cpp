@@ -34,6 +34,8 @@ void ParticleActions::Assign(ActionSet actions)
     DropUnknownTargets(actions);
     ForEachObject(GetEmitter().GetEnvironment(), actions,
                   [this](auto& table, int slot) { table.GetAt(slot)->Attach(*this); });
+    CountMagnetUses(actions, true);
+    CountMagnetUses(set, false);
     Release(std::exchange(set, std::move(actions)));
     PrepareTargets();
     PrepareParticles();
@@ -82,6 +84,20 @@ void ParticleActions::Release(const ActionSet& actions)
         if (object.IsSpent())
             table.Destroy(slot);
     });
+}
+
+// Not when the type goes: its emitter, and with it the targets in its group, may be on their way out. Whoever keeps
+// the targets takes the actions off first.
+void ParticleActions::CountMagnetUses(const ActionSet& actions, bool added) const
+{
+    for (const MAGNET_ATTACHED& magnet : actions.magnets) {
+        if (CDoruvEmitter* target = FindActionTarget(GetEmitter(), magnet.physicsIndex)) {
+            if (added)
+                ++target->magnetUseCount;
+            else
+                target->ReleaseMagnetUse();
+        }
+    }
 }
 
 // Another emitter may be asked for a birth before it has taken its first step.

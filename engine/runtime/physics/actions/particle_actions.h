@@ -33,6 +33,8 @@ private:
     void DropUnknownTargets(ActionSet& actions) const;
     void Release(const ActionSet& actions);
     void PrepareTargets() const;
+    /// Counts the magnet records of `actions` at their targets, up or down.
+    void CountMagnetUses(const ActionSet& actions, bool added) const;
     void PrepareParticles() const;
 
     CDimension& dimension;

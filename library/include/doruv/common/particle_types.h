@@ -95,44 +95,6 @@ DORUV_API int Doruv_GetTailProperties(DORUV_TAIL* tail);
 /** Fails also for a bad `existing_particles`. */
 DORUV_API int Doruv_SetTailProperties(const DORUV_TAIL* tail);
 
-/* ---- Vertex colour sets -------------------------------------------------------------------------------------------
- *
- * How the colours stored in the vertices of a model type's models become the colours of its particles: one set for each
- * material of the models, each a row of steps that mix one of the model's colour sets into the result. A set without
- * steps leaves every vertex the particle's colour. */
-
-/** What a step takes of the model's colour before mixing it in. */
-enum { DORUV_COLORSET_DATA = 0, DORUV_COLORSET_ONE_MINUS_DATA = 1, DORUV_COLORSET_ZERO = 2, DORUV_COLORSET_ONE = 3 };
-
-/** How a step mixes it into the result so far; results stay within 0 to 1. EQUAL replaces the result. */
-enum { DORUV_COLORSET_EQUAL = 0, DORUV_COLORSET_MUL = 1, DORUV_COLORSET_ADD = 2, DORUV_COLORSET_SUB = 3 };
-
-typedef struct DORUV_COLORSET {
-    int step_count;
-    bool red, green, blue; /**< A channel that is off is 0. */
-    bool alpha;            /**< Off makes the result opaque. */
-    bool grey;             /**< Red, green and blue all become the largest of them. */
-    bool particle_color;   /**< The particle's colour tints the result. */
-} DORUV_COLORSET;
-
-typedef struct DORUV_COLORSET_STEP {
-    bool enabled;        /**< A step that is off is skipped. */
-    int color_set;       /**< Which colour set of the model; one that it lacks means the first. */
-    int rgb_operation;   /**< One of the operations, for red, green and blue. */
-    int rgb_param;       /**< One of the parameters. */
-    int alpha_operation; /**< The same two for alpha. */
-    int alpha_param;
-} DORUV_COLORSET_STEP;
-
-/** @return the number of sets. */
-DORUV_API int Doruv_GetColorSetCount(void);
-
-/** Fails also for a bad index. */
-DORUV_API int Doruv_GetColorSet(int index, DORUV_COLORSET* set);
-
-/** Fails also for a bad index of the set or of its step. */
-DORUV_API int Doruv_GetColorSetStep(int set, int step, DORUV_COLORSET_STEP* result);
-
 /* ---- The path ------------------------------------------------------------------------------------------------------
  *
  * It is made of position keys. These fail also for a type that has no path. */

@@ -139,6 +139,19 @@ TEST(MeshModel, MergingJoinsMaterialsAndCoversEveryTriangleInEverySet)
     EXPECT_EQ(part.bounds.max.x, 23);
 }
 
+// Merging leaves one part for each group. Were only the first of them split, the others would have no layouts, and the
+// groups after the first would never be drawn.
+TEST(MeshModel, MergingSplitsThePartOfEveryGroup)
+{
+    const MeshSource meshes[] = {Triangle(), Triangle({10, 0, 0}), Triangle({20, 0, 0})};
+    MESH_MODEL model = BuildMeshModel(meshes).value();
+    model.groups = {{.firstPart = 0, .partCount = 2}, {.firstPart = 2, .partCount = 1}};
+    model.Optimize(MeshOptimization::Merge);
+    ASSERT_EQ(model.parts.size(), 2u);
+    for (const MESH_PART& part : model.parts)
+        EXPECT_TRUE(part.IsSplit());
+}
+
 /// A model of one triangle, field by field, whose sets use every source of triangles and values.
 struct ModelRecord {
     int groupParts = 1, material = 0, subMeshTriangle = 0, corner = 2, uvSource = 1, uvVertexSet = 0;

@@ -315,6 +315,29 @@ TEST(Actions, FollowADuplicateAndGoWithTheirTarget)
     EXPECT_TRUE(ListActions(type).empty());
 }
 
+TEST(Actions, CountTheMagnetsThatAimAtAnEmitterUntilTheyLetGo)
+{
+    MagnetScene scene({ActionKind::Event});
+    CDoruvEmitter& target = scene.effect->GetEmitter(1);
+    EXPECT_EQ(target.magnetUseCount, 1);
+    EXPECT_EQ(scene.effect->GetEmitter(0).magnetUseCount, 0);
+
+    CDoruvEmitter copy;
+    copy.Duplicate(*scene.effect);
+    CopyActions(copy, *scene.effect);
+    EXPECT_EQ(copy.GetEmitter(1).magnetUseCount, 1) << "the copy aims at its own";
+    EXPECT_EQ(target.magnetUseCount, 1);
+    DetachMagnetsTo(copy, 1);
+    EXPECT_EQ(copy.GetEmitter(1).magnetUseCount, 0);
+
+    CDimension& drops = (*scene.effect->GetDimensionSystem())[0];
+    const std::vector<DORUV_ACTION> actions = ListActions(drops);
+    ASSERT_FALSE(actions.empty());
+    for (const DORUV_ACTION& action : actions)
+        RemoveAction(drops, action);
+    EXPECT_EQ(target.magnetUseCount, 0) << "a restart of the group no longer rewinds it";
+}
+
 TEST(Actions, AreRefusedWhenTheyMakeNoSense)
 {
     const auto emitter = MakeSteadyEmitter();
