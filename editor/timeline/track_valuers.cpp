@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kPlaceLimit = 9999.9;
 constexpr double kTimeLimit = 100000;
+constexpr double kStretchLimit = 9900;
 
 /// Picture-like layers show positions from the composition's corner, and turn the other way.
 bool IsLayerKind(const CTrack& track)
@@ -173,37 +174,40 @@ std::unique_ptr<CValuerTrackWnd> MakeOutValuer(CTrackWnd& window, CTrack& track)
         });
 }
 
+void SetTrackLength(CTrack& track, int holdMode, double wanted)
+{
+    const double start = track.offset;
+    const double end = start + track.GetDuration();
+    const double length = std::clamp(wanted, 0.0, std::max(0.0, end - start));
+    switch (holdMode) {
+    case 2:
+        track.inPoint = std::max(track.outPoint - length, start);
+        track.outPoint = track.inPoint + length;
+        break;
+    case 1: {
+        const double t = track.GetTimeline().GetTime();
+        const double in = track.inPoint, out = track.outPoint;
+        double newIn =
+            in <= t && t <= out && out > in ? t - length * (t - in) / (out - in) : (in + out) / 2 - length / 2;
+        newIn = std::max(newIn, start);
+        track.inPoint = newIn + length > end ? end - length : newIn;
+        track.outPoint = track.inPoint + length;
+        break;
+    }
+    default:
+        track.outPoint = std::min(track.inPoint + length, end);
+        track.inPoint = track.outPoint - length;
+        break;
+    }
+}
+
 std::unique_ptr<CValuerTrackWnd> MakeDurationValuer(CTrackWnd& window, CTrack& track)
 {
     CTrackWnd* owner = &window;
     return MakeTimeValuer(
         window, track, kValuerDuration, [&track] { return track.outPoint - track.inPoint; },
-        [&track, owner](double wanted) {
-            const double start = track.offset;
-            const double end = start + track.GetDuration();
-            const double length = std::clamp(wanted, 0.0, end - start);
-            switch (owner->GetHoldMode()) {
-            case 2:
-                track.inPoint = std::max(track.outPoint - length, start);
-                track.outPoint = track.inPoint + length;
-                break;
-            case 1: {
-                const double t = track.GetTimeline().GetTime();
-                const double in = track.inPoint, out = track.outPoint;
-                double newIn =
-                    in <= t && t <= out && out > in ? t - length * (t - in) / (out - in) : (in + out) / 2 - length / 2;
-                newIn = std::max(newIn, start);
-                track.inPoint = newIn + length > end ? end - length : newIn;
-                track.outPoint = track.inPoint + length;
-                break;
-            }
-            default:
-                track.outPoint = std::min(track.inPoint + length, end);
-                track.inPoint = track.outPoint - length;
-                break;
-            }
-        },
-        ValueKind::TimeFrames, 0);
+        [&track, owner](double wanted) { SetTrackLength(track, owner->GetHoldMode(), wanted); }, ValueKind::TimeFrames,
+        0);
 }
 
 namespace {
@@ -212,11 +216,16 @@ namespace {
 /// that a drag through a small stretch and back leaves the keys where they were.
 struct StretchStart {
     std::optional<double> factor;
+    double offset = 0, duration = 0, inPoint = 0, outPoint = 0;
     std::map<CKey*, std::pair<int, double>> times;
 
     void Take(CTrack& track)
     {
         factor = track.GetStretch() / 100;
+        offset = track.offset;
+        duration = track.GetDuration();
+        inPoint = track.inPoint;
+        outPoint = track.outPoint;
         for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays())
             for (int i = 0; i < keys->GetKeyCount(); ++i)
                 times[&keys->GetKey(i)] = {keys->GetKey(i).frame, keys->GetKey(i).frameFraction};
@@ -224,6 +233,9 @@ struct StretchStart {
 
     void Restore(CTrack& track) const
     {
+        track.offset = offset;
+        track.inPoint = inPoint;
+        track.outPoint = outPoint;
         for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
             for (int i = 0; i < keys->GetKeyCount(); ++i)
                 if (const auto found = times.find(&keys->GetKey(i)); found != times.end())
@@ -235,22 +247,45 @@ struct StretchStart {
 
 }  // namespace
 
+/// Where the content begins after its duration changed: mode 2 keeps its end, mode 1 the current time where it was
+/// within it, mode 0 its start.
+double GetStretchedStart(const CTrack& track, int holdMode, double oldStart, double oldDuration)
+{
+    const double newDuration = track.GetDuration();
+    if (holdMode == 2)
+        return std::max(0.0, oldStart + oldDuration - newDuration);
+    if (holdMode == 1) {
+        const double t = track.GetTimeline().GetTime();
+        const double start = oldStart <= t && t <= oldStart + oldDuration && oldDuration > 0
+                                 ? t - newDuration * (t - oldStart) / oldDuration
+                                 : oldStart + oldDuration / 2 - newDuration / 2;
+        return std::max(0.0, start);
+    }
+    return oldStart;
+}
+
 std::unique_ptr<CValuerTrackWnd> MakeStretchValuer(CTrackWnd& window, CTrack& track)
 {
     auto start = std::make_shared<StretchStart>();
-    auto valuer = std::make_unique<CValuerTrackWnd>(window, &track, kValuerStretch,
-                                                    ValuerRange{ValueKind::Percent, -10000, 10000, 0.1},
-                                                    ValueBinding{[&track] { return track.stretch; },
-                                                                 [&track, start](double value) {
-                                                                     if (!start->factor)
-                                                                         start->Take(track);
-                                                                     else
-                                                                         start->Restore(track);
-                                                                     track.stretch = value;
-                                                                     const double factor = track.GetStretch() / 100;
-                                                                     if (factor != *start->factor)
-                                                                         track.RetimeKeys(factor, *start->factor);
-                                                                 }});
+    CTrackWnd* owner = &window;
+    auto valuer = std::make_unique<CValuerTrackWnd>(
+        window, &track, kValuerStretch, ValuerRange{ValueKind::Percent, -kStretchLimit, kStretchLimit, 1},
+        ValueBinding{[&track] { return track.stretch; },
+                     [&track, start, owner](double value) {
+                         // Each step starts again from the track as the change found it.
+                         if (!start->factor)
+                             start->Take(track);
+                         else
+                             start->Restore(track);
+                         const int hold = owner->GetHoldMode();
+                         track.stretch = value;
+                         track.offset = GetStretchedStart(track, hold, start->offset, start->duration);
+                         const double factor = track.GetStretch() / 100;
+                         if (factor == *start->factor)
+                             return;
+                         track.RetimeKeys(factor, *start->factor);
+                         SetTrackLength(track, hold, (start->outPoint - start->inPoint) * factor / *start->factor);
+                     }});
     QObject::connect(valuer.get(), &CValuer::ChangeEnded, [start] { *start = {}; });
     return valuer;
 }

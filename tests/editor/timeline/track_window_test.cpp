@@ -395,6 +395,91 @@ TEST_F(TrackWindowTest, AClickOnAStretchValueOpensTheStretchDialog)
     EXPECT_FALSE(window.IsEditing()) << "no typing field opens";
 }
 
+// Moving or sliding a bar moves the content of every selected track, but never so far that a track's shown part
+// leaves its content.
+TEST_F(TrackWindowTest, ABarDragKeepsEverySelectedTracksInAndOutInItsContent)
+{
+    CTrack& sparks = timeline.GetTrack(0);
+    CTrack& logo = timeline.GetTrack(1);
+    ASSERT_DOUBLE_EQ(sparks.GetDuration(), 4);
+    sparks.inPoint = 0.5;
+    sparks.outPoint = 3.8;
+    sparks.selected = logo.selected = true;
+    const int y = window.GetRow(1)->y + window.GetRowHeight() / 2;
+    const auto drag = [&](double from, double to) {
+        const int x0 = window.GetTimeOrigin() + window.TimeToPixel(from);
+        const int x1 = window.GetTimeOrigin() + window.TimeToPixel(to);
+        QTest::mousePress(&window, Qt::LeftButton, {}, {x0, y});
+        QTest::mouseMove(&window, {(x0 + x1) / 2, y});
+        QTest::mouseMove(&window, {x1, y});
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, {x1, y});
+    };
+
+    drag(2, 3);
+    const double moved = logo.inPoint - 1;
+    ASSERT_GT(moved, 0.9);
+    EXPECT_NEAR(logo.offset, moved, 1e-9) << "the content goes with the bar";
+    EXPECT_DOUBLE_EQ(sparks.offset, 0.5) << "as far as the other's In point";
+    EXPECT_DOUBLE_EQ(sparks.inPoint, 0.5);
+
+    // A press on the content outside the bar slides the content alone.
+    logo.offset = 0.5;
+    sparks.offset = 0;
+    logo.inPoint = 2;
+    logo.outPoint = 3;
+    drag(1, 0.5);
+    EXPECT_NEAR(logo.offset, 0, 0.05);
+    EXPECT_NEAR(sparks.offset, -0.2, 1e-9) << "its Out point at its content's end";
+    sparks.offset = 0.5;
+    logo.offset = 0.5;
+    drag(1, 2);
+    EXPECT_NEAR(logo.offset, 1.5, 0.05);
+    EXPECT_DOUBLE_EQ(sparks.offset, 0.5) << "its In point at its content's start";
+}
+
+// The stretch dialog's hold mode says which point stays: the In point, the current time or the Out point; the shown
+// length scales with the content.
+TEST_F(TrackWindowTest, AStretchKeepsThePointOfItsHoldMode)
+{
+    window.FindColumnById(kColumnStretch)->visible = true;
+    window.resize(1100, 420);
+    QTest::qWait(20);
+    window.repaint();
+    CTrack& logo = timeline.GetTrack(1);
+    ASSERT_DOUBLE_EQ(logo.GetDuration(), 4);
+    const struct {
+        const char* hold;
+        double start, in, out;
+    } cases[] = {
+        {"1298", 0, 1, 2},
+        {"1299", 1, 1.5, 2.5},
+        {"1300", 2, 2, 3},
+    };
+    for (const auto& c : cases) {
+        logo.stretch = 100;
+        logo.offset = 0;
+        logo.inPoint = 1;
+        logo.outPoint = 3;
+        timeline.SetFrame(50);
+        window.repaint();
+        const QPoint centre = window.GetRow(1)->stretch->GetPaintedRect().ToQRect().center();
+        QTimer::singleShot(0, [&c] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            auto* field = dialog->findChild<QLineEdit*>("1294");
+            field->selectAll();
+            QTest::keyClicks(field, "50");
+            QTest::mouseClick(dialog->findChild<QRadioButton*>(c.hold), Qt::LeftButton, {}, {6, 6});
+            QTest::mouseClick(dialog->findChild<QWidget*>("1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+        EXPECT_DOUBLE_EQ(logo.stretch, 50) << c.hold;
+        EXPECT_NEAR(logo.offset, c.start, 1e-9) << c.hold;
+        EXPECT_NEAR(logo.inPoint, c.in, 1e-9) << c.hold;
+        EXPECT_NEAR(logo.outPoint, c.out, 1e-9) << c.hold;
+    }
+}
+
 TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
 {
     timeline.GetTrack(1).AddMask();
