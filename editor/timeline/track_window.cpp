@@ -8,6 +8,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/header_valuers.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/key_captions.h"
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_kinds.h"
@@ -295,6 +296,8 @@ void CTrackWnd::AddPropertyRows(CProperty& property, CPossibility&, GRID_ROW* pa
     if (track.GetType() == TrackType::Camera && &property == &track.GetTransform() && arrays.size() >= 4)
         std::swap(arrays[2], arrays[3]);
     for (CKeyArray* keys : arrays) {
+        if (&property == &track.GetTransform())
+            keys->keyable = IsKeyRowUsed(track, *keys);
         auto row = std::make_unique<KeyArrayRow>(*this, track, property, *keys);
         auto* added = static_cast<KeyArrayRow*>(propertyRow->InsertChild(-1, std::move(row)));
         added->CreateEditors();
