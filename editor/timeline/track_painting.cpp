@@ -476,6 +476,15 @@ void CTrackWnd::PaintFrameValuer(QPainter& painter, const TimeGeometry& g)
     painter.setPen(active ? kFrameText : palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(g.frameValuer.ToQRect().adjusted(0, 0, 4, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, frameValuer->GetText());
+    if (!HasHeader())
+        return;
+    // With the grid's own header band the rate stands after the frame.
+    painter.setFont(font());
+    const QString rate = "(" + QString::number(GetFrameRateOf()) + " fps)";
+    const QFontMetrics metrics(font());
+    const QRect box(g.frameValuer.right + 16, g.frameValuer.top, metrics.horizontalAdvance(rate) + 2,
+                    g.frameValuer.Height());
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rate);
 }
 
 }  // namespace Zuverida

@@ -85,6 +85,11 @@ CTrackWnd::CTrackWnd(CParticlesDoc& document, QWidget* parent) : CGridPatternWnd
     frameFont.setBold(true);
     frameValuer->setFont(frameFont);
 
+    // Pictures and video frames of the tracks follow the current time three times a second.
+    displayTimer.setInterval(kDisplayPeriod);
+    connect(&displayTimer, &QTimer::timeout, this, [this] { timeline->displayTime = timeline->GetTime(); });
+    displayTimer.start();
+
     CreateToolbar();
     // The band above the rows is painted over the grid, and its cells after it.
     paintsFreeElements = false;
@@ -836,6 +841,21 @@ int CTrackWnd::HitTestHeader(int x, int y)
     }
     if (!found)
         test(kFrameValuer, g.frameValuer);
+    // The band's valuers, as their cells show them; a cell that is not enabled is passed over.
+    GridRect valuerBox;
+    const auto testCell = [&](int kind, const CElementValuer* cell, bool needsEnabled) {
+        if (found || !cell || !cell->IsVisible() || (needsEnabled && !cell->IsEnabled()))
+            return;
+        valuerBox = cell->GetPaintedRect();
+        test(kind, valuerBox);
+    };
+    testCell(kBackgroundScaleValuer, headerCells.backgroundScale, true);
+    testCell(kVideoStartValuer, headerCells.videoStart, true);
+    testCell(kIntervalStartValuer, headerCells.intervalStart, true);
+    testCell(kIntervalEndValuer, headerCells.intervalEnd, true);
+    testCell(kNearValuer, headerCells.nearPlane, false);
+    if (headerCells.nearPlane && headerCells.nearPlane->IsVisible())
+        testCell(kFarValuer, headerCells.farPlane, false);
     if (found && headerHit != kHeaderNone) {
         const GridRect& rect =
             headerHit == kRuler && capturedHeader == kHeaderNone ? g.ruler.Inflated(kMargin, 0) : *found;

@@ -65,6 +65,12 @@ enum HeaderPart {
     kWorkEnd = 10,
     kWorkBar = 11,
     kFrameValuer = 12,
+    kBackgroundScaleValuer = 13,
+    kIntervalStartValuer = 14,
+    kIntervalEndValuer = 15,
+    kVideoStartValuer = 16,
+    kNearValuer = 17,
+    kFarValuer = 18,
 };
 
 /// The window in which the tracks of one timeline are seen and edited: a row for each track with rows below it for
@@ -79,6 +85,8 @@ class CTrackWnd : public CGridPatternWnd {
 public:
     static constexpr int kHeaderBandHeight = 40;
     static constexpr int kMargin = 8;
+    /// Milliseconds between two copies of the current time into the timeline's display time.
+    static constexpr int kDisplayPeriod = 333;
 
     explicit CTrackWnd(CParticlesDoc& document, QWidget* parent = nullptr);
     ~CTrackWnd() override;
@@ -342,6 +350,7 @@ private:
 
     CParticlesDoc& document;
     QPointer<CTV> sceneWindow;
+    QTimer displayTimer;
     /// The special effects group of `SetItemDiagrams`, under a root of its own.
     std::unique_ptr<CPossibilityList> itemDiagrams;
     CTimeline ownTimeline;

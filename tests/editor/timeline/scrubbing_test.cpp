@@ -129,8 +129,9 @@ TEST_F(Scrubbing, AScrubRightAfterAnEditShowsParticlesWhileTheButtonIsHeld)
     EXPECT_GT(cache.GetShownFrame(), 20) << "the cache went on while the button was held";
     EXPECT_GE(drawn, seen - 2) << "particles showed along the way";
     const int onTheWay = cache.GetShownFrame();
-    if (onTheWay != track.GetTimeline().GetFrame())
+    if (onTheWay != track.GetTimeline().GetFrame()) {
         EXPECT_EQ(Shown(), Played(onTheWay));
+    }
     QTest::mouseRelease(&track, Qt::LeftButton, {}, at);
     const int reached = track.GetTimeline().GetFrame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache.GetShownFrame() == reached; }, 60000));

@@ -142,9 +142,16 @@ TEST_F(TrackRoad, TheBandAboveTheRowsEditsTheVisibilityRangeAsOneStep)
         }
     }
 
+    // The band's hit test names the visibility range's valuers, and not the frame's.
+    const HeaderCells& band = window.GetHeaderCells();
+    const QPoint end = band.intervalEnd->GetPaintedRect().ToQRect().center();
+    EXPECT_EQ(window.HitTestHeader(end.x(), end.y()), kIntervalEndValuer);
+    EXPECT_EQ(window.HitTestHeader(frameBox.left + 2, frameBox.top + 2), kFrameValuer);
+
     CElementValuer& start = *cells[0];
     ASSERT_TRUE(start.IsVisibleAndEnabled());
     const QPoint at = start.GetRect().ToQRect().center();
+    EXPECT_EQ(window.HitTestHeader(at.x(), at.y()), kIntervalStartValuer);
     QTest::mousePress(&window, Qt::LeftButton, {}, at);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 30);
     auto* typing = window.findChild<QLineEdit*>("99");

@@ -395,6 +395,15 @@ TEST_F(TrackWindowTest, AClickOnAStretchValueOpensTheStretchDialog)
     EXPECT_FALSE(window.IsEditing()) << "no typing field opens";
 }
 
+// Pictures and video frames follow the current time a moment later, through the timeline's display time.
+TEST_F(TrackWindowTest, TheDisplayTimeFollowsTheCurrentTime)
+{
+    window.SetCurrentTime(1.2);
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return timeline.displayTime == timeline.GetTime(); }, 3 * CTrackWnd::kDisplayPeriod));
+    EXPECT_NEAR(timeline.displayTime, 1.2, 1e-9);
+}
+
 // Moving or sliding a bar moves the content of every selected track, but never so far that a track's shown part
 // leaves its content.
 TEST_F(TrackWindowTest, ABarDragKeepsEverySelectedTracksInAndOutInItsContent)
