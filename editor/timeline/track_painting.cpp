@@ -60,18 +60,23 @@ SplitParts SplitTime(double t, int fps)
     return parts;
 }
 
-QString FormatRulerLabel(double t, int fps, const RulerStep& step)
+/// The two components of a time that a ruler label of the step's kind shows: seconds and frames, minutes and seconds,
+/// or hours and minutes. The higher one counts the whole time, so that no label repeats an earlier one.
+std::pair<int, int> GetLabelParts(double t, int fps, const RulerStep& step)
 {
     const SplitParts parts = SplitTime(t, fps);
-    int high = parts.seconds + parts.minutes * 60 + parts.hours * 3600, low = parts.frames;
-    if (step.labelKind == 2) {
-        high = parts.minutes + parts.hours * 60;
-        low = parts.seconds;
-    } else if (step.labelKind == 3) {
-        high = parts.hours;
-        low = parts.minutes;
-    }
-    return QString("%1:%2%3").arg(high).arg(low, 2, 10, QChar('0')).arg(QChar(step.unit));
+    if (step.labelKind == 2)
+        return {parts.minutes + parts.hours * 60, parts.seconds};
+    if (step.labelKind == 3)
+        return {parts.hours, parts.minutes};
+    return {parts.seconds + parts.minutes * 60 + parts.hours * 3600, parts.frames};
+}
+
+/// With `whole`, the higher component, ":" and the lower one padded to two digits; else the lower one alone.
+QString FormatRulerLabel(std::pair<int, int> parts, const RulerStep& step, bool whole)
+{
+    const QString low = QString("%1").arg(parts.second, 2, 10, QChar('0')) + QChar(step.unit);
+    return whole ? QString::number(parts.first) + ":" + low : low;
 }
 
 }  // namespace
@@ -316,12 +321,13 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
     const double span = GetViewSpan() / zoom;
     const RulerStep* chosen = &kRulerSteps[std::size(kRulerSteps) - 1];
     double step = 0;
-    // At most 11 steps in the view, and never closer than their labels are wide.
-    const QFontMetrics labels(font());
+    // At most 11 steps in the view, and never closer than their longest labels are wide.
+    const QFontMetrics metrics(font());
     const double usable = std::max(1, g.ruler.Width());
     for (const RulerStep& entry : kRulerSteps) {
         step = entry.count * (entry.inSeconds ? fps : 1) * GetFrameTime();
-        const int labelWidth = labels.horizontalAdvance(FormatRulerLabel(viewEnd, fps, entry)) + 6;
+        const int labelWidth =
+            metrics.horizontalAdvance(FormatRulerLabel(GetLabelParts(viewEnd, fps, entry), entry, true)) + 6;
         if (span / step <= 11 && usable * step / span >= labelWidth) {
             chosen = &entry;
             break;
@@ -331,26 +337,43 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
     if (step <= 0)
         return;
     painter.save();
-    painter.setClipRect(g.ruler.Inflated(kMargin, 0).ToQRect());
-    const QFontMetrics metrics(font());
+    const GridRect wide = g.ruler.Inflated(kMargin, 0);
+    painter.setClipRect(wide.ToQRect());
+    // The higher component shows where it changes: on every label when the view spans a change, else on the first
+    // label and where it has changed since the last one.
+    const bool spanChanges = GetLabelParts(viewStart, fps, *chosen).first != GetLabelParts(viewEnd, fps, *chosen).first;
+    int lastHigh = -1;
+    int previousRight = -10000;
+    const int textTop = g.ruler.bottom - 16;
     for (double t = std::floor(viewStart / step) * step; t <= viewEnd + step; t += step) {
         const int x = g.ruler.left + TimeToPixel(t);
-        if (x < g.ruler.left - kMargin || x > g.ruler.right + kMargin)
+        if (x < g.ruler.left)
             continue;
+        const std::pair<int, int> parts = GetLabelParts(t, fps, *chosen);
+        const QString text = FormatRulerLabel(parts, *chosen, spanChanges || parts.first != lastHigh);
+        const int width = metrics.horizontalAdvance(text);
+        int left = x - width / 2;
+        if (left >= wide.right)
+            break;
+        // A label that the end of the ruler would cut is left out; one that its start would cut begins there.
+        left = std::max(left, wide.left);
+        if (left + width > wide.right || left <= previousRight + 10)
+            continue;
+        const QRect place(left, textTop, width + 1, g.ruler.bottom - textTop);
+        previousRight = left + width;
+        lastHigh = parts.first;
         painter.setPen(QPen(QColor(40, 40, 40), 0));
-        DrawPixelLine(painter, x, g.ruler.top, x, g.ruler.bottom - 1);
+        if (x >= place.left() && x <= place.right())
+            DrawPixelLine(painter, x, g.ruler.bottom - 4, x, g.ruler.bottom - 1);
         painter.setPen(Qt::black);
-        const QRect place(x + 2, g.ruler.top, metrics.horizontalAdvance("000:00m") + 4, g.ruler.Height());
-        const QString text = FormatRulerLabel(t, fps, *chosen);
-        // A label that the end of the ruler would cut is left out, its mark alone stays.
-        if (place.left() + metrics.horizontalAdvance(text) > g.ruler.right + kMargin)
-            continue;
         // A label under the current-time box is drawn after the box, over it.
         if (place.intersects(markerBox))
             rulerLabels.push_back({place, text});
         else
-            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
+    painter.setPen(QPen(QColor(40, 40, 40), 0));
+    DrawPixelLine(painter, g.ruler.left, g.ruler.bottom - 1, g.ruler.right - 1, g.ruler.bottom - 1);
     painter.restore();
 }
 
@@ -399,7 +422,7 @@ void CTrackWnd::PaintTimeMarker(QPainter& painter, const TimeGeometry& g)
             painter.setPen(Qt::black);
             for (const RulerLabel& label : rulerLabels)
                 if (label.rect.intersects(box.ToQRect()))
-                    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label.text);
+                    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.text);
             painter.restore();
         } else {
             painter.setPen(QPen(kTimeLine, 0));

@@ -172,6 +172,31 @@ TEST_F(TrackWindowTest, TheRulerShowsWholeLabelsOnly)
     EXPECT_GT(text, 10);
 }
 
+// After the first label, one whose minutes did not change shows its seconds alone, centred on a short tick.
+TEST_F(TrackWindowTest, TheRulerLabelsShowWhatChangedCentredOnTheirTicks)
+{
+    timeline.SetTime(3.5);
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const QImage image = Render(1);
+    const auto dark = [&](int x, int y) { return qRed(image.pixel(x, y)) < 90 && qGreen(image.pixel(x, y)) < 90; };
+    const QFontMetrics metrics(window.font());
+    for (const int second : {1, 2}) {
+        const int x = g.ruler.left + window.TimeToPixel(second);
+        EXPECT_TRUE(dark(x, g.ruler.bottom - 2)) << "a tick at " << second;
+        EXPECT_FALSE(dark(x, g.ruler.top)) << "not the ruler's height";
+        int left = x, right = x;
+        for (int px = x - 40; px <= x + 40; ++px)
+            for (int py = g.ruler.top; py < g.ruler.bottom - 4; ++py)
+                if (dark(px, py)) {
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                }
+        const int width = metrics.horizontalAdvance(QString("0%1s").arg(second));
+        EXPECT_NEAR(right - left + 1, width, 3) << second;
+        EXPECT_NEAR((left + right) / 2.0, x, 2.5) << second;
+    }
+}
+
 // The small buttons of a key row say what they do when the mouse rests on them.
 TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
 {
