@@ -97,6 +97,56 @@ private:
     double baseTurns = 0;
 };
 
+/// One of the three angles, in degrees, by which the editor shows a 3D attitude. A new angle turns the attitude by
+/// the difference about its axis: of the key at the current frame (a new key there while the array has keys), or of
+/// the array's own attitude.
+class CValuerQuaternion : public CValuerTrackWnd {
+public:
+    CValuerQuaternion(CTrackWnd& window, CTrack& track, CKeyArrayRotation& keys, Axis axis)
+        : CValuerTrackWnd(window, &track, kValuerOrientationX + static_cast<int>(axis),
+                          {ValueKind::OneDecimal, -3599640, 3599640, 1},
+                          {[&track, &keys, axis] { return Angle(GetShown(track, keys), axis); },
+                           [&track, &keys, axis](double value) { Turn(track, keys, axis, value); }})
+    {
+    }
+
+private:
+    static QUATERNION GetShown(CTrack& track, const CKeyArrayRotation& keys)
+    {
+        return keys.HasKeys() ? keys.GetRotation3dAt(track.GetTimeline().GetFrame(&keys)).orientation
+                              : keys.orientation;
+    }
+
+    static double Angle(const QUATERNION& q, Axis axis)
+    {
+        const VECTOR3 angles = QuaternionToEuler(q);
+        return axis == Axis::X ? angles.x : axis == Axis::Y ? angles.y : angles.z;
+    }
+
+    static void Turn(CTrack& track, CKeyArrayRotation& keys, Axis axis, double value)
+    {
+        value = std::fmod(value, 360.0);
+        if (value < 0)
+            value += 360;
+        const QUATERNION shown = GetShown(track, keys);
+        const float change = static_cast<float>(value - Angle(shown, axis));
+        if (change == 0)
+            return;
+        if (!keys.HasKeys()) {
+            keys.SetQuaternion(RotateAroundAxis(keys.orientation, change, axis));
+            return;
+        }
+        const KeyIndices indices = keys.FindKeyIndices(track.GetTimeline().GetFrame(&keys));
+        CKey* key = indices.at >= 0 ? &keys.GetKey(indices.at) : nullptr;
+        auto* angle = dynamic_cast<CKeyAngle*>(key ? key : &track.AddKeyAtCurrentTime(keys));
+        if (!angle)
+            return;
+        if (indices.at < 0)
+            angle->SetQuaternion(shown);
+        angle->SetQuaternion(RotateAroundAxis(angle->orientation, change, axis));
+    }
+};
+
 std::unique_ptr<CValuerTrackWnd> MakePart(CTrackWnd& window, CTrack& track, CKeyArray& keys, int id, int component,
                                           const ValuerRange& range)
 {
@@ -342,6 +392,13 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         if (layer)
             for (const auto& valuer : valuers)
                 valuer->getDisplayDelta = [](double value, bool fromText) { return fromText ? 2 * value : -2 * value; };
+        if (track.Is3d()) {
+            // In 3D the angle only counts the turns; the attitude has three angles of its own.
+            auto& rotation = static_cast<CKeyArrayRotation&>(keys);
+            valuers.resize(1);
+            for (const Axis axis : {Axis::X, Axis::Y, Axis::Z})
+                valuers.push_back(std::make_unique<CValuerQuaternion>(window, track, rotation, axis));
+        }
         break;
     }
     case KeyKind::Opacity: {

@@ -2,6 +2,7 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/edit_ext.h"
 #include "engine/curves/keys/key_array_kinds.h"
@@ -427,6 +428,40 @@ TEST_F(TrackWindowTest, TheDisplayTimeFollowsTheCurrentTime)
     EXPECT_TRUE(
         QTest::qWaitFor([this] { return timeline.displayTime == timeline.GetTime(); }, 3 * CTrackWnd::kDisplayPeriod));
     EXPECT_NEAR(timeline.displayTime, 1.2, 1e-9);
+}
+
+// A 3D rotation row shows its turns and the three angles of its attitude; a new angle turns the attitude about its
+// axis by the difference, in the array while it has no keys, else in the key at the current frame.
+TEST_F(TrackWindowTest, A3dRotationShowsAndTurnsItsAttitude)
+{
+    AddTrack(TrackType::Emitter, "Spinner", 6);
+    tracks.back()->is3d = true;
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    KeyArrayRow* row = FindRow(5, KeyKind::Rotation);
+    ASSERT_TRUE(row);
+    std::vector<int> ids;
+    for (const CElementValuer* cell : row->GetEditors())
+        ids.push_back(static_cast<const CValuerTrackWnd&>(cell->GetValuer()).GetId());
+    ASSERT_EQ(ids, (std::vector<int>{kValuerRotationTurns, 19, 20, 21}));
+    CValuer& y = row->GetEditors()[2]->GetValuer();
+    auto& keys = static_cast<CKeyArrayRotation&>(row->GetKeys());
+
+    y.SetValue(90);
+    EXPECT_NEAR(QuaternionToEuler(keys.orientation).y, 90, 0.01);
+    EXPECT_NEAR(row->GetEditors()[1]->GetValuer().GetValue(), 0, 0.01);
+    y.SetValue(450);
+    EXPECT_NEAR(y.GetValue(), 90, 0.01) << "a whole turn more is the same attitude";
+
+    timeline.SetFrame(0);
+    tracks.back()->AddKeyAtCurrentTime(keys);
+    timeline.SetFrame(10);
+    y.SetValue(30);
+    ASSERT_EQ(keys.GetKeyCount(), 2);
+    EXPECT_EQ(keys.GetKey(1).frame, 10);
+    EXPECT_NEAR(QuaternionToEuler(static_cast<CKeyAngle&>(keys.GetKey(1)).orientation).y, 30, 0.01);
+    EXPECT_NEAR(QuaternionToEuler(static_cast<CKeyAngle&>(keys.GetKey(0)).orientation).y, 90, 0.01);
+    timeline.SetFrame(0);
 }
 
 // Moving or sliding a bar moves the content of every selected track, but never so far that a track's shown part
