@@ -1,12 +1,16 @@
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/label_colours.h"
 #include "editor/timeline/track_glyphs.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/text_drawing.h"
 #include "engine/curves/keys/property_tree.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/emitter_timing.h"
 
 #include <QPainter>
 
@@ -451,17 +455,38 @@ void CTrackWnd::PaintTrackLayer(QPainter& painter)
         CTrack& track = GetTrack(i);
         if (!compactMode && GetTopRow(i)->shown && AllowsBarDrag())
             PaintTrackBar(painter, *GetRow(i));
-        if (&track.GetTimeline() == timeline)
+        // A track of another item's timeline is dimmed outside that timeline's span, the own track of a single
+        // emitter outside its working interval.
+        double start = 0, end = 0;
+        if (const CDoruvEmitter* emitter = GetSpanEmitter(track, i)) {
+            start = GetInterval1Time(*emitter) / 1000;
+            end = GetInterval2Time(*emitter) / 1000;
+        } else if (&track.GetTimeline() != timeline) {
+            start = track.GetTimeline().properties.startTime;
+            end = track.GetTimeline().properties.endTime;
+        } else {
             continue;
-        // A track of another item's timeline is dimmed outside that timeline's span.
-        const CTimeline& owner = track.GetTimeline();
+        }
         ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
             const GridRect band{x0, row->y, GetTimeRight(), row->y + GetRowHeight()};
             const QColor shade(96, 96, 96, 128);
-            FillRect(painter, {band.left, band.top, x0 + TimeToPixel(owner.properties.startTime), band.bottom}, shade);
-            FillRect(painter, {x0 + TimeToPixel(owner.properties.endTime), band.top, band.right, band.bottom}, shade);
+            FillRect(painter, {band.left, band.top, x0 + TimeToPixel(start), band.bottom}, shade);
+            FillRect(painter, {x0 + TimeToPixel(end), band.top, band.right, band.bottom}, shade);
         });
     }
+}
+
+const CDoruvEmitter* CTrackWnd::GetSpanEmitter(const CTrack& track, int index) const
+{
+    if (!sceneWindow)
+        return nullptr;
+    const ShownScene& scene = sceneWindow->GetPreview().GetScene();
+    const CItem2* owner = scene.GetOwner();
+    CDoruvEmitter& active = scene.GetActiveEmitter();
+    // The track that the shown emitter follows, while that emitter plays one definition of its own.
+    if (!owner || !owner->IsParticleSystem() || &track.GetTimeline() != &owner->timeline || active.IsGroup())
+        return nullptr;
+    return &active.GetEmitter(index);
 }
 
 void CTrackWnd::PaintRowLayer(QPainter& painter)

@@ -192,9 +192,8 @@ void CTrackWnd::SetTimeline(CTimeline* shown)
     ResetRowState();
     timeline = shown;
     frameValuer->SetRange({ValueKind::TimeFrames, 0, 100000, GetFrameTime()});
-    viewStart = 0;
-    zoom = 1;
-    SetScrollX(0);
+    // A timeline is shown from its start, the whole of it.
+    ResetView();
     for (int i = 0; i < timeline->GetTrackCount(); ++i)
         AddTrackRow(timeline->GetTrack(i), i, false);
     UpdateViewEnd();

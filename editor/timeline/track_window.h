@@ -12,6 +12,7 @@
 
 namespace Zuverida {
 
+class CDoruvEmitter;
 class CElementValuer;
 class CKey;
 class CKeyArray;
@@ -338,6 +339,9 @@ private:
     double GetWorkDragScale() const;
     void ShadeOutsideWorkArea(QPainter& painter, const GridRect& area);
     void PaintTrackLayer(QPainter& painter);
+    /// The emitter whose working interval bounds a track's span: that of a single shown emitter for its own track;
+    /// null for any other track.
+    const CDoruvEmitter* GetSpanEmitter(const CTrack& track, int index) const;
     void PaintRowLayer(QPainter& painter);
     void PaintTrackCell(QPainter& painter, int columnId, int topRow, TrackRow& row, const GridRect& cell);
     void PaintFrameValuer(QPainter& painter, const TimeGeometry& g);

@@ -212,6 +212,27 @@ TEST_F(TrackRoad, AnUndoKeepsTheViewAndTheTime)
     EXPECT_DOUBLE_EQ(window.GetTimeline().GetTime(), 1.2);
 }
 
+// The own track of a single emitter is dimmed outside the emitter's working interval.
+TEST_F(TrackRoad, TheTrackOfAnEmitterIsDimmedOutsideItsWorkingInterval)
+{
+    {
+        const UndoScope step(document);
+        document.GetSelectedEmitter()->interval1 = 20;
+        document.GetSelectedEmitter()->interval2 = 60;
+    }
+    document.UpdateViews();
+    QCoreApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    const int y = RowMiddle() - 4;
+    const auto brightness = [&](double seconds) {
+        return qGray(image.pixel(window.GetTimeOrigin() + window.TimeToPixel(seconds), y));
+    };
+    const int inside = brightness(1.2);
+    EXPECT_LT(brightness(0.3), inside - 40) << "before the interval";
+    EXPECT_LT(brightness(2.4), inside - 40) << "after it";
+    EXPECT_NEAR(brightness(0.9), inside, 5);
+}
+
 // The bar keeps its length however far it is dragged, and one undo puts the content back where it was.
 TEST_F(TrackRoad, DraggingABarMovesItWholeAsOneStep)
 {
