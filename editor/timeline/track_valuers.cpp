@@ -334,7 +334,9 @@ std::unique_ptr<CValuerTrackWnd> MakeStretchValuer(CTrackWnd& window, CTrack& tr
                          if (factor == *start->factor)
                              return;
                          track.RetimeKeys(factor, *start->factor);
-                         SetTrackLength(track, hold, (start->outPoint - start->inPoint) * factor / *start->factor);
+                         // The content's length follows the size of the stretch; its sign only says which way it plays.
+                         SetTrackLength(track, hold,
+                                        (start->outPoint - start->inPoint) * std::abs(factor / *start->factor));
                      }});
     QObject::connect(valuer.get(), &CValuer::ChangeEnded, [start] { *start = {}; });
     return valuer;

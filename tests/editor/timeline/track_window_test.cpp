@@ -547,6 +547,17 @@ TEST_F(TrackWindowTest, AStretchKeepsThePointOfItsHoldMode)
         EXPECT_NEAR(logo.inPoint, c.in, 1e-9) << c.hold;
         EXPECT_NEAR(logo.outPoint, c.out, 1e-9) << c.hold;
     }
+
+    // A stretch that turns the content round keeps its length.
+    CValuer& stretch = window.GetRow(1)->stretch->GetValuer();
+    window.SetHoldMode(0);
+    logo.stretch = 100;
+    logo.offset = 0;
+    logo.inPoint = 1;
+    logo.outPoint = 3;
+    stretch.SetValue(-100);
+    EXPECT_DOUBLE_EQ(logo.GetDuration(), 4);
+    EXPECT_DOUBLE_EQ(logo.outPoint - logo.inPoint, 2);
 }
 
 TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
