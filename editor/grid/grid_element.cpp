@@ -461,6 +461,14 @@ void CEditGrid::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+bool CEditGrid::focusNextPrevChild(bool next)
+{
+    if (!open || !onTab)
+        return QLineEdit::focusNextPrevChild(next);
+    onTab(next);
+    return true;
+}
+
 void CEditGrid::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);

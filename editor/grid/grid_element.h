@@ -285,9 +285,13 @@ public:
     void CommitChanged() { Commit(text() != textBefore); }
     /// Whether the last edit ended because a click moved the focus away, once.
     bool TakeClosedByClick() { return std::exchange(closedByClick, false); }
+    /// Tab and Shift+Tab while the field is open, instead of moving the focus: the grid applies the text, and may open
+    /// the field over another value.
+    std::function<void(bool forward)> onTab;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -128,6 +128,13 @@ void CElementValuer::OnClick(int, int)
             valuer->onClick();
         return;
     }
+    BeginTyping();
+}
+
+void CElementValuer::BeginTyping()
+{
+    if (!owner)
+        return;
     owner->SetEditedValuer(valuer.get());
     const GridRect editRect{paintedRect.left - 2, paintedRect.top - 1, paintedRect.right + 10, paintedRect.bottom + 2};
     const QFont font = valuer->font();

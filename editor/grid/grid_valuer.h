@@ -50,6 +50,8 @@ public:
     void OnMouseMove(int keyFlags, int localX, int localY) override;
 
     const GridRect& GetPaintedRect() const { return paintedRect; }
+    /// Opens the grid's typing field over the value, as a click does.
+    void BeginTyping();
 
 private:
     void LinkEditTargets();

@@ -36,6 +36,7 @@ CGridPatternWnd::CGridPatternWnd(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    editor->onTab = [this](bool forward) { TypeIntoNextValue(forward); };
     connect(&repeatTimer, &QTimer::timeout, this, [this] { OnRepeatTimer(); });
 }
 
@@ -787,6 +788,28 @@ void CGridPatternWnd::BeginEdit(int column, int topRow, const QString& text, con
     if (rect)
         area = *rect;
     editor->Open(column, topRow, text, area.ToQRect(), font ? *font : GetGridFont());
+}
+
+void CGridPatternWnd::TypeIntoNextValue(bool forward)
+{
+    const CValuer* edited = GetEditedValuer();
+    editor->CommitChanged();
+    int at = -1;
+    for (int i = 0; i < GetElementCount() && at < 0; ++i)
+        if (auto* cell = dynamic_cast<CElementValuer*>(GetElement(i)); cell && &cell->GetValuer() == edited)
+            at = i;
+    if (at < 0)
+        return;
+    // The next value that shows and takes typing, in the order of the elements: the next component of the same row
+    // comes first.
+    const int step = forward ? 1 : -1;
+    for (int i = at + step; i >= 0 && i < GetElementCount(); i += step) {
+        auto* cell = dynamic_cast<CElementValuer*>(GetElement(i));
+        if (cell && cell->IsVisibleAndEnabled() && !cell->GetValuer().onClick && !cell->GetPaintedRect().IsEmpty()) {
+            cell->BeginTyping();
+            return;
+        }
+    }
 }
 
 void CGridPatternWnd::OnEditResult(int, int, bool accepted, const QString& text)

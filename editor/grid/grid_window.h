@@ -24,6 +24,9 @@ public:
                    const QFont* font = nullptr) override;
     /// Closes the in-place editor and gives an accepted text to the edited valuer.
     virtual void OnEditResult(int column, int row, bool accepted, const QString& text);
+    /// Tab in the typing field of a value: applies the text, then types into the next value, or with `forward` false
+    /// the one before.
+    void TypeIntoNextValue(bool forward);
     bool IsEditing() const;
     CEditGrid& GetEditor() const { return *editor; }
 

@@ -117,8 +117,7 @@ void CTV::CatchUpWithTimeline()
         catchUp.start(0);
     else
         catchUp.stop();
-    if (more != reaching || !more)
-        update();
+    update();
     reaching = more;
     // Seeking goes on without storing, only more slowly; the user is told once.
     if (playbackCache.IsOutOfRoom() && !wasFull)
@@ -175,7 +174,8 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .chequerZoom = GetEffectiveZoom(),
                                .emitterForm = ShowsEmitterForm(),
                                .groundMark = !showsGroundMark || showsGroundMark(),
-                               .particles = !IsStopped() || recorder || !reaching};
+                               .particles =
+                                   !IsStopped() || recorder || !reaching || playbackCache.GetShownFrame() >= 0};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
     view.Apply(target.state);
     DrawTimelineLayer(target, view);

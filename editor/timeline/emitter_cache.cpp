@@ -5,6 +5,8 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/simulation/particle_moves.h"
 
 namespace Zuverida {
 namespace {
@@ -12,7 +14,23 @@ namespace {
 /// A loop whose working interval ends at the very end of the life would restart a step late, so it ends just before.
 constexpr float kLoopEnd = 99.99f;
 
+/// Starts the curves over the emitter's life afresh where each part stands in it, as after a jump in time.
+void RestartCurves(CDoruvEmitter& emitter)
+{
+    for (CDoruvEmitter* part : emitter.Parts()) {
+        if (CCompiSystem* curves = part->GetCompiledSet()) {
+            curves->Restart();
+            curves->Evaluate(part->clock.lifePercent);
+        }
+    }
+}
+
 }  // namespace
+
+bool CEmitterCash::IsParticlesAttached() const
+{
+    return std::ranges::all_of(emitter->Parts(), [](const CDoruvEmitter* part) { return part->particlesAttached; });
+}
 
 CEmitterCash::CEmitterCash(CacheFolder& folder, const CDoruvEmitter& source,
                            std::shared_ptr<RuntimeEnvironment> environment, int framesPerSecond, int pauseFrames,
@@ -32,6 +50,7 @@ void CEmitterCash::Clear()
     loopStart = loopPeriod = 0;
     lastFrame = -1;
     holdCount = 0;
+    resync = false;
 }
 
 int CEmitterCash::MapFrame(int frame) const
@@ -71,6 +90,7 @@ void CEmitterCash::Restart()
         AppendState();
     }
     RestoreState(0);
+    RestartCurves(*emitter);
 }
 
 bool CEmitterCash::GoToFrame(int frame)
@@ -93,6 +113,11 @@ bool CEmitterCash::Play(int frame)
         Restart();
         return true;
     }
+    if (std::exchange(resync, false)) {
+        // The state came from a seek. Particles are kept relative to their emitter, attached or not, so the ones
+        // that a seek carried along stay where the emitter has put them and are left behind from here on.
+        RestartCurves(*emitter);
+    }
     if (holdCount > 0) {
         --holdCount;
         return false;
@@ -112,6 +137,7 @@ bool CEmitterCash::Play(int frame)
 
 bool CEmitterCash::Seek(int frame)
 {
+    resync = true;
     holdCount = 0;
     frame = frame < 0 ? -1 : MapFrame(frame);
     if (frame < 0) {
@@ -120,6 +146,10 @@ bool CEmitterCash::Seek(int frame)
     }
     if (frame == lastFrame)
         return true;
+    // A seek runs the emitter from a stored state rather than from where it was shown, so its particles go with it.
+    std::optional<ScopedAttachment> attached;
+    if (!IsParticlesAttached())
+        attached.emplace(*emitter, true, std::nullopt);
     bool shown = true;
     if (frame < states.GetCount()) {
         RestoreState(frame);

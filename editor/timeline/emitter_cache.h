@@ -41,6 +41,8 @@ public:
     void Clear();
 
     CDoruvEmitter& GetEmitter() const { return *emitter; }
+    /// Whether the particles of every part move with it.
+    bool IsParticlesAttached() const;
     /// States read since the last call.
     int TakeLoadCount() { return std::exchange(loads, 0); }
 
@@ -61,6 +63,8 @@ private:
     int lastFrame = -1;
     int holdCount = 0;
     int loads = 0;
+    /// Set by every seek: the next playing step first starts the emitter's curves afresh.
+    bool resync = false;
 };
 
 }  // namespace Zuverida

@@ -33,4 +33,17 @@ std::string_view GetKeyRowCaption(const CTrack& track, const CKeyArray& keys)
     return keys.GetCaption();
 }
 
+bool IsKeyRowUsed(const CTrack& track, const CKeyArray& keys)
+{
+    const KeyKind kind = keys.GetKind();
+    switch (track.GetType()) {
+    case TrackType::Obstacle:
+        return kind != KeyKind::Rotation && kind != KeyKind::Scale;
+    case TrackType::Wind:
+        return kind != KeyKind::Position;
+    default:
+        return true;
+    }
+}
+
 }  // namespace Zuverida

@@ -11,5 +11,8 @@ class CTrack;
 /// there (an obstacle's scale is its size, a wind's rotation its direction and its scale its strength, a camera's scale
 /// its field of view, its opacity its aspect ratio and its anchor its target), else the array's own.
 std::string_view GetKeyRowCaption(const CTrack& track, const CKeyArray& keys);
+/// Whether a key array's row takes keys on its track: an obstacle has no rotation or size to key, and a wind no
+/// position.
+bool IsKeyRowUsed(const CTrack& track, const CKeyArray& keys);
 
 }  // namespace Zuverida

@@ -183,11 +183,11 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
         if (cachedStep % kSlotFrames == 0 && cachedStep / kSlotFrames == states.GetCount())
             StoreSlot();
     }
-    if (cachedStep < target)
-        return true;
+    // On the way, the scene shows each frame that the copy reaches, as playing shows them.
     Deliver(scene);
-    shownFrame = frame;
-    return false;
+    const bool more = cachedStep < target;
+    shownFrame = more ? startFrame + cachedStep : frame;
+    return more;
 }
 
 }  // namespace Zuverida

@@ -52,7 +52,7 @@ public:
 
     /// The document's change count that the states belong to.
     int GetChangeCount() const { return changeCount; }
-    /// The frame that the shown emitter was last given; -1 for none.
+    /// The frame that the shown emitter was last given, on its way to the timeline's frame or there; -1 for none.
     int GetShownFrame() const { return shownFrame; }
     /// The frame that the copy stands at; -1 without one, or while it is still on its way to its first interval.
     int GetCachedFrame() const { return cachedStep < 0 ? -1 : startFrame + cachedStep; }

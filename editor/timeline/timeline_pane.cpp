@@ -121,8 +121,7 @@ void TimelinePane::BindCommands(Commands& commands)
                            return;
                        AddMaskAsStep(document, *track);
                        KeepViewState();
-                       window->SetTimeline(nullptr);
-                       window->SetTimeline(&timeline);
+                       RebuildRows();
                        RestoreViewState(shownKey, true);
                        scene.update();
                    },
@@ -153,10 +152,8 @@ void TimelinePane::BindCommands(Commands& commands)
                       payload);
         QGuiApplication::clipboard()->setMimeData(data);
         // The rows of tracks that left are built anew.
-        if (tracks && cut) {
-            window->SetTimeline(nullptr);
-            window->SetTimeline(&timeline);
-        }
+        if (tracks && cut)
+            RebuildRows();
         window->update();
         scene.update();
     };
@@ -195,7 +192,7 @@ void TimelinePane::BindCommands(Commands& commands)
                                    if (!pasted)
                                        return;
                                    if (!keys)
-                                       window->SetTimeline(nullptr), window->SetTimeline(&timeline);
+                                       RebuildRows();
                                    window->update();
                                    scene.update();
                                },
@@ -233,6 +230,18 @@ QSize TimelinePane::minimumSizeHint() const
     // And no fewer than are shown.
     const int shownRows = std::max((rows - 3) * rowHeight, window->GetContentHeight() - window->GetScrollY());
     return {QWidget::minimumSizeHint().width(), controls + std::max(3 * rowHeight, frame) + shownRows + 7};
+}
+
+void TimelinePane::RebuildRows()
+{
+    // Showing a timeline starts it from its start; the rows of the same one keep its time and its view.
+    CTimeline& timeline = window->GetTimeline();
+    const double time = timeline.GetTime();
+    const double zoom = window->GetZoom(), start = window->GetViewStart();
+    window->SetTimeline(nullptr);
+    window->SetTimeline(&timeline);
+    timeline.SetTime(time);
+    window->SetView(zoom, start);
 }
 
 CItem2* TimelinePane::GetShownItem() const

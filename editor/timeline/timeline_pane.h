@@ -51,6 +51,8 @@ private:
     /// The dialog of the key's kind; nothing for other kinds.
     void OpenKeyDialog(CTrack& track, CKeyArray& keys, int index);
     CItem2* GetShownItem() const;
+    /// Builds the rows of the shown timeline again, as after tracks or masks came or went.
+    void RebuildRows();
 
     CParticlesDoc& document;
     CTV& scene;

@@ -300,15 +300,15 @@ void CTrackWnd::DragBar(int dx, int keyFlags)
             return;
         // The step is opened before anything moves, and both ends move together, so that the length stays.
         document.BeginUndo();
-        if (!inside) {
-            for (CTrack* each : timeline->GetTracks())
-                if (track.selected ? each->selected : each == &track)
-                    each->offset += d;
-        }
         track.inPoint = newIn;
         track.outPoint = newOut;
-        if (!inside)
+        if (!inside) {
+            // The content goes along as far as every track's shown part stays inside its own content.
+            for (CTrack* each : timeline->GetTracks())
+                if (track.selected ? each->selected : each == &track)
+                    each->ClampOffset(each->offset + d);
             track.ShiftKeys(d);
+        }
         break;
     }
     case 1: {
@@ -337,7 +337,7 @@ void CTrackWnd::DragBar(int dx, int keyFlags)
         document.BeginUndo();
         for (CTrack* each : timeline->GetTracks())
             if (track.selected ? each->selected : each == &track)
-                each->offset += d;
+                each->ClampOffset(each->offset + d);
         break;
     }
     default:

@@ -1,12 +1,16 @@
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/label_colours.h"
 #include "editor/timeline/track_glyphs.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/text_drawing.h"
 #include "engine/curves/keys/property_tree.h"
+#include "engine/model/items/scene_item.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/emitter_timing.h"
 
 #include <QPainter>
 
@@ -60,18 +64,23 @@ SplitParts SplitTime(double t, int fps)
     return parts;
 }
 
-QString FormatRulerLabel(double t, int fps, const RulerStep& step)
+/// The two components of a time that a ruler label of the step's kind shows: seconds and frames, minutes and seconds,
+/// or hours and minutes. The higher one counts the whole time, so that no label repeats an earlier one.
+std::pair<int, int> GetLabelParts(double t, int fps, const RulerStep& step)
 {
     const SplitParts parts = SplitTime(t, fps);
-    int high = parts.seconds + parts.minutes * 60 + parts.hours * 3600, low = parts.frames;
-    if (step.labelKind == 2) {
-        high = parts.minutes + parts.hours * 60;
-        low = parts.seconds;
-    } else if (step.labelKind == 3) {
-        high = parts.hours;
-        low = parts.minutes;
-    }
-    return QString("%1:%2%3").arg(high).arg(low, 2, 10, QChar('0')).arg(QChar(step.unit));
+    if (step.labelKind == 2)
+        return {parts.minutes + parts.hours * 60, parts.seconds};
+    if (step.labelKind == 3)
+        return {parts.hours, parts.minutes};
+    return {parts.seconds + parts.minutes * 60 + parts.hours * 3600, parts.frames};
+}
+
+/// With `whole`, the higher component, ":" and the lower one padded to two digits; else the lower one alone.
+QString FormatRulerLabel(std::pair<int, int> parts, const RulerStep& step, bool whole)
+{
+    const QString low = QString("%1").arg(parts.second, 2, 10, QChar('0')) + QChar(step.unit);
+    return whole ? QString::number(parts.first) + ":" + low : low;
 }
 
 }  // namespace
@@ -316,12 +325,13 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
     const double span = GetViewSpan() / zoom;
     const RulerStep* chosen = &kRulerSteps[std::size(kRulerSteps) - 1];
     double step = 0;
-    // At most 11 steps in the view, and never closer than their labels are wide.
-    const QFontMetrics labels(font());
+    // At most 11 steps in the view, and never closer than their longest labels are wide.
+    const QFontMetrics metrics(font());
     const double usable = std::max(1, g.ruler.Width());
     for (const RulerStep& entry : kRulerSteps) {
         step = entry.count * (entry.inSeconds ? fps : 1) * GetFrameTime();
-        const int labelWidth = labels.horizontalAdvance(FormatRulerLabel(viewEnd, fps, entry)) + 6;
+        const int labelWidth =
+            metrics.horizontalAdvance(FormatRulerLabel(GetLabelParts(viewEnd, fps, entry), entry, true)) + 6;
         if (span / step <= 11 && usable * step / span >= labelWidth) {
             chosen = &entry;
             break;
@@ -331,26 +341,43 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
     if (step <= 0)
         return;
     painter.save();
-    painter.setClipRect(g.ruler.Inflated(kMargin, 0).ToQRect());
-    const QFontMetrics metrics(font());
+    const GridRect wide = g.ruler.Inflated(kMargin, 0);
+    painter.setClipRect(wide.ToQRect());
+    // The higher component shows where it changes: on every label when the view spans a change, else on the first
+    // label and where it has changed since the last one.
+    const bool spanChanges = GetLabelParts(viewStart, fps, *chosen).first != GetLabelParts(viewEnd, fps, *chosen).first;
+    int lastHigh = -1;
+    int previousRight = -10000;
+    const int textTop = g.ruler.bottom - 16;
     for (double t = std::floor(viewStart / step) * step; t <= viewEnd + step; t += step) {
         const int x = g.ruler.left + TimeToPixel(t);
-        if (x < g.ruler.left - kMargin || x > g.ruler.right + kMargin)
+        if (x < g.ruler.left)
             continue;
+        const std::pair<int, int> parts = GetLabelParts(t, fps, *chosen);
+        const QString text = FormatRulerLabel(parts, *chosen, spanChanges || parts.first != lastHigh);
+        const int width = metrics.horizontalAdvance(text);
+        int left = x - width / 2;
+        if (left >= wide.right)
+            break;
+        // A label that the end of the ruler would cut is left out; one that its start would cut begins there.
+        left = std::max(left, wide.left);
+        if (left + width > wide.right || left <= previousRight + 10)
+            continue;
+        const QRect place(left, textTop, width + 1, g.ruler.bottom - textTop);
+        previousRight = left + width;
+        lastHigh = parts.first;
         painter.setPen(QPen(QColor(40, 40, 40), 0));
-        DrawPixelLine(painter, x, g.ruler.top, x, g.ruler.bottom - 1);
+        if (x >= place.left() && x <= place.right())
+            DrawPixelLine(painter, x, g.ruler.bottom - 4, x, g.ruler.bottom - 1);
         painter.setPen(Qt::black);
-        const QRect place(x + 2, g.ruler.top, metrics.horizontalAdvance("000:00m") + 4, g.ruler.Height());
-        const QString text = FormatRulerLabel(t, fps, *chosen);
-        // A label that the end of the ruler would cut is left out, its mark alone stays.
-        if (place.left() + metrics.horizontalAdvance(text) > g.ruler.right + kMargin)
-            continue;
         // A label under the current-time box is drawn after the box, over it.
         if (place.intersects(markerBox))
             rulerLabels.push_back({place, text});
         else
-            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
+    painter.setPen(QPen(QColor(40, 40, 40), 0));
+    DrawPixelLine(painter, g.ruler.left, g.ruler.bottom - 1, g.ruler.right - 1, g.ruler.bottom - 1);
     painter.restore();
 }
 
@@ -399,7 +426,7 @@ void CTrackWnd::PaintTimeMarker(QPainter& painter, const TimeGeometry& g)
             painter.setPen(Qt::black);
             for (const RulerLabel& label : rulerLabels)
                 if (label.rect.intersects(box.ToQRect()))
-                    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label.text);
+                    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.text);
             painter.restore();
         } else {
             painter.setPen(QPen(kTimeLine, 0));
@@ -428,17 +455,38 @@ void CTrackWnd::PaintTrackLayer(QPainter& painter)
         CTrack& track = GetTrack(i);
         if (!compactMode && GetTopRow(i)->shown && AllowsBarDrag())
             PaintTrackBar(painter, *GetRow(i));
-        if (&track.GetTimeline() == timeline)
+        // A track of another item's timeline is dimmed outside that timeline's span, the own track of a single
+        // emitter outside its working interval.
+        double start = 0, end = 0;
+        if (const CDoruvEmitter* emitter = GetSpanEmitter(track, i)) {
+            start = GetInterval1Time(*emitter) / 1000;
+            end = GetInterval2Time(*emitter) / 1000;
+        } else if (&track.GetTimeline() != timeline) {
+            start = track.GetTimeline().properties.startTime;
+            end = track.GetTimeline().properties.endTime;
+        } else {
             continue;
-        // A track of another item's timeline is dimmed outside that timeline's span.
-        const CTimeline& owner = track.GetTimeline();
+        }
         ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
             const GridRect band{x0, row->y, GetTimeRight(), row->y + GetRowHeight()};
             const QColor shade(96, 96, 96, 128);
-            FillRect(painter, {band.left, band.top, x0 + TimeToPixel(owner.properties.startTime), band.bottom}, shade);
-            FillRect(painter, {x0 + TimeToPixel(owner.properties.endTime), band.top, band.right, band.bottom}, shade);
+            FillRect(painter, {band.left, band.top, x0 + TimeToPixel(start), band.bottom}, shade);
+            FillRect(painter, {x0 + TimeToPixel(end), band.top, band.right, band.bottom}, shade);
         });
     }
+}
+
+const CDoruvEmitter* CTrackWnd::GetSpanEmitter(const CTrack& track, int index) const
+{
+    if (!sceneWindow)
+        return nullptr;
+    const ShownScene& scene = sceneWindow->GetPreview().GetScene();
+    const CItem2* owner = scene.GetOwner();
+    CDoruvEmitter& active = scene.GetActiveEmitter();
+    // The track that the shown emitter follows, while that emitter plays one definition of its own.
+    if (!owner || !owner->IsParticleSystem() || &track.GetTimeline() != &owner->timeline || active.IsGroup())
+        return nullptr;
+    return &active.GetEmitter(index);
 }
 
 void CTrackWnd::PaintRowLayer(QPainter& painter)
@@ -476,6 +524,15 @@ void CTrackWnd::PaintFrameValuer(QPainter& painter, const TimeGeometry& g)
     painter.setPen(active ? kFrameText : palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(g.frameValuer.ToQRect().adjusted(0, 0, 4, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, frameValuer->GetText());
+    if (!HasHeader())
+        return;
+    // With the grid's own header band the rate stands after the frame.
+    painter.setFont(font());
+    const QString rate = "(" + QString::number(GetFrameRateOf()) + " fps)";
+    const QFontMetrics metrics(font());
+    const QRect box(g.frameValuer.right + 16, g.frameValuer.top, metrics.horizontalAdvance(rate) + 2,
+                    g.frameValuer.Height());
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rate);
 }
 
 }  // namespace Zuverida

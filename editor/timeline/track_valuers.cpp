@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kPlaceLimit = 9999.9;
 constexpr double kTimeLimit = 100000;
+constexpr double kStretchLimit = 9900;
 
 /// Picture-like layers show positions from the composition's corner, and turn the other way.
 bool IsLayerKind(const CTrack& track)
@@ -96,6 +97,56 @@ private:
     double baseTurns = 0;
 };
 
+/// One of the three angles, in degrees, by which the editor shows a 3D attitude. A new angle turns the attitude by
+/// the difference about its axis: of the key at the current frame (a new key there while the array has keys), or of
+/// the array's own attitude.
+class CValuerQuaternion : public CValuerTrackWnd {
+public:
+    CValuerQuaternion(CTrackWnd& window, CTrack& track, CKeyArrayRotation& keys, Axis axis)
+        : CValuerTrackWnd(window, &track, kValuerOrientationX + static_cast<int>(axis),
+                          {ValueKind::OneDecimal, -3599640, 3599640, 1},
+                          {[&track, &keys, axis] { return Angle(GetShown(track, keys), axis); },
+                           [&track, &keys, axis](double value) { Turn(track, keys, axis, value); }})
+    {
+    }
+
+private:
+    static QUATERNION GetShown(CTrack& track, const CKeyArrayRotation& keys)
+    {
+        return keys.HasKeys() ? keys.GetRotation3dAt(track.GetTimeline().GetFrame(&keys)).orientation
+                              : keys.orientation;
+    }
+
+    static double Angle(const QUATERNION& q, Axis axis)
+    {
+        const VECTOR3 angles = QuaternionToEuler(q);
+        return axis == Axis::X ? angles.x : axis == Axis::Y ? angles.y : angles.z;
+    }
+
+    static void Turn(CTrack& track, CKeyArrayRotation& keys, Axis axis, double value)
+    {
+        value = std::fmod(value, 360.0);
+        if (value < 0)
+            value += 360;
+        const QUATERNION shown = GetShown(track, keys);
+        const float change = static_cast<float>(value - Angle(shown, axis));
+        if (change == 0)
+            return;
+        if (!keys.HasKeys()) {
+            keys.SetQuaternion(RotateAroundAxis(keys.orientation, change, axis));
+            return;
+        }
+        const KeyIndices indices = keys.FindKeyIndices(track.GetTimeline().GetFrame(&keys));
+        CKey* key = indices.at >= 0 ? &keys.GetKey(indices.at) : nullptr;
+        auto* angle = dynamic_cast<CKeyAngle*>(key ? key : &track.AddKeyAtCurrentTime(keys));
+        if (!angle)
+            return;
+        if (indices.at < 0)
+            angle->SetQuaternion(shown);
+        angle->SetQuaternion(RotateAroundAxis(angle->orientation, change, axis));
+    }
+};
+
 std::unique_ptr<CValuerTrackWnd> MakePart(CTrackWnd& window, CTrack& track, CKeyArray& keys, int id, int component,
                                           const ValuerRange& range)
 {
@@ -173,37 +224,40 @@ std::unique_ptr<CValuerTrackWnd> MakeOutValuer(CTrackWnd& window, CTrack& track)
         });
 }
 
+void SetTrackLength(CTrack& track, int holdMode, double wanted)
+{
+    const double start = track.offset;
+    const double end = start + track.GetDuration();
+    const double length = std::clamp(wanted, 0.0, std::max(0.0, end - start));
+    switch (holdMode) {
+    case 2:
+        track.inPoint = std::max(track.outPoint - length, start);
+        track.outPoint = track.inPoint + length;
+        break;
+    case 1: {
+        const double t = track.GetTimeline().GetTime();
+        const double in = track.inPoint, out = track.outPoint;
+        double newIn =
+            in <= t && t <= out && out > in ? t - length * (t - in) / (out - in) : (in + out) / 2 - length / 2;
+        newIn = std::max(newIn, start);
+        track.inPoint = newIn + length > end ? end - length : newIn;
+        track.outPoint = track.inPoint + length;
+        break;
+    }
+    default:
+        track.outPoint = std::min(track.inPoint + length, end);
+        track.inPoint = track.outPoint - length;
+        break;
+    }
+}
+
 std::unique_ptr<CValuerTrackWnd> MakeDurationValuer(CTrackWnd& window, CTrack& track)
 {
     CTrackWnd* owner = &window;
     return MakeTimeValuer(
         window, track, kValuerDuration, [&track] { return track.outPoint - track.inPoint; },
-        [&track, owner](double wanted) {
-            const double start = track.offset;
-            const double end = start + track.GetDuration();
-            const double length = std::clamp(wanted, 0.0, end - start);
-            switch (owner->GetHoldMode()) {
-            case 2:
-                track.inPoint = std::max(track.outPoint - length, start);
-                track.outPoint = track.inPoint + length;
-                break;
-            case 1: {
-                const double t = track.GetTimeline().GetTime();
-                const double in = track.inPoint, out = track.outPoint;
-                double newIn =
-                    in <= t && t <= out && out > in ? t - length * (t - in) / (out - in) : (in + out) / 2 - length / 2;
-                newIn = std::max(newIn, start);
-                track.inPoint = newIn + length > end ? end - length : newIn;
-                track.outPoint = track.inPoint + length;
-                break;
-            }
-            default:
-                track.outPoint = std::min(track.inPoint + length, end);
-                track.inPoint = track.outPoint - length;
-                break;
-            }
-        },
-        ValueKind::TimeFrames, 0);
+        [&track, owner](double wanted) { SetTrackLength(track, owner->GetHoldMode(), wanted); }, ValueKind::TimeFrames,
+        0);
 }
 
 namespace {
@@ -212,11 +266,16 @@ namespace {
 /// that a drag through a small stretch and back leaves the keys where they were.
 struct StretchStart {
     std::optional<double> factor;
+    double offset = 0, duration = 0, inPoint = 0, outPoint = 0;
     std::map<CKey*, std::pair<int, double>> times;
 
     void Take(CTrack& track)
     {
         factor = track.GetStretch() / 100;
+        offset = track.offset;
+        duration = track.GetDuration();
+        inPoint = track.inPoint;
+        outPoint = track.outPoint;
         for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays())
             for (int i = 0; i < keys->GetKeyCount(); ++i)
                 times[&keys->GetKey(i)] = {keys->GetKey(i).frame, keys->GetKey(i).frameFraction};
@@ -224,6 +283,9 @@ struct StretchStart {
 
     void Restore(CTrack& track) const
     {
+        track.offset = offset;
+        track.inPoint = inPoint;
+        track.outPoint = outPoint;
         for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
             for (int i = 0; i < keys->GetKeyCount(); ++i)
                 if (const auto found = times.find(&keys->GetKey(i)); found != times.end())
@@ -235,22 +297,47 @@ struct StretchStart {
 
 }  // namespace
 
+/// Where the content begins after its duration changed: mode 2 keeps its end, mode 1 the current time where it was
+/// within it, mode 0 its start.
+double GetStretchedStart(const CTrack& track, int holdMode, double oldStart, double oldDuration)
+{
+    const double newDuration = track.GetDuration();
+    if (holdMode == 2)
+        return std::max(0.0, oldStart + oldDuration - newDuration);
+    if (holdMode == 1) {
+        const double t = track.GetTimeline().GetTime();
+        const double start = oldStart <= t && t <= oldStart + oldDuration && oldDuration > 0
+                                 ? t - newDuration * (t - oldStart) / oldDuration
+                                 : oldStart + oldDuration / 2 - newDuration / 2;
+        return std::max(0.0, start);
+    }
+    return oldStart;
+}
+
 std::unique_ptr<CValuerTrackWnd> MakeStretchValuer(CTrackWnd& window, CTrack& track)
 {
     auto start = std::make_shared<StretchStart>();
-    auto valuer = std::make_unique<CValuerTrackWnd>(window, &track, kValuerStretch,
-                                                    ValuerRange{ValueKind::Percent, -10000, 10000, 0.1},
-                                                    ValueBinding{[&track] { return track.stretch; },
-                                                                 [&track, start](double value) {
-                                                                     if (!start->factor)
-                                                                         start->Take(track);
-                                                                     else
-                                                                         start->Restore(track);
-                                                                     track.stretch = value;
-                                                                     const double factor = track.GetStretch() / 100;
-                                                                     if (factor != *start->factor)
-                                                                         track.RetimeKeys(factor, *start->factor);
-                                                                 }});
+    CTrackWnd* owner = &window;
+    auto valuer = std::make_unique<CValuerTrackWnd>(
+        window, &track, kValuerStretch, ValuerRange{ValueKind::Percent, -kStretchLimit, kStretchLimit, 1},
+        ValueBinding{[&track] { return track.stretch; },
+                     [&track, start, owner](double value) {
+                         // Each step starts again from the track as the change found it.
+                         if (!start->factor)
+                             start->Take(track);
+                         else
+                             start->Restore(track);
+                         const int hold = owner->GetHoldMode();
+                         track.stretch = value;
+                         track.offset = GetStretchedStart(track, hold, start->offset, start->duration);
+                         const double factor = track.GetStretch() / 100;
+                         if (factor == *start->factor)
+                             return;
+                         track.RetimeKeys(factor, *start->factor);
+                         // The content's length follows the size of the stretch; its sign only says which way it plays.
+                         SetTrackLength(track, hold,
+                                        (start->outPoint - start->inPoint) * std::abs(factor / *start->factor));
+                     }});
     QObject::connect(valuer.get(), &CValuer::ChangeEnded, [start] { *start = {}; });
     return valuer;
 }
@@ -307,6 +394,13 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         if (layer)
             for (const auto& valuer : valuers)
                 valuer->getDisplayDelta = [](double value, bool fromText) { return fromText ? 2 * value : -2 * value; };
+        if (track.Is3d()) {
+            // In 3D the angle only counts the turns; the attitude has three angles of its own.
+            auto& rotation = static_cast<CKeyArrayRotation&>(keys);
+            valuers.resize(1);
+            for (const Axis axis : {Axis::X, Axis::Y, Axis::Z})
+                valuers.push_back(std::make_unique<CValuerQuaternion>(window, track, rotation, axis));
+        }
         break;
     }
     case KeyKind::Opacity: {

@@ -24,6 +24,9 @@ enum TrackValuerId {
     kValuerStretch = 11,
     kValuerKey = 12,
     kValuerPositionZ = 18,
+    kValuerOrientationX = 19,
+    kValuerOrientationY = 20,
+    kValuerOrientationZ = 21,
     kValuerScaleZ = 22,
     kValuerAnchorZ = 23,
 };

@@ -8,6 +8,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/header_valuers.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/key_captions.h"
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/property_kinds.h"
@@ -83,6 +84,11 @@ CTrackWnd::CTrackWnd(CParticlesDoc& document, QWidget* parent) : CGridPatternWnd
         frameFont.setPixelSize(frameFont.pixelSize() * 5 / 4);
     frameFont.setBold(true);
     frameValuer->setFont(frameFont);
+
+    // Pictures and video frames of the tracks follow the current time three times a second.
+    displayTimer.setInterval(kDisplayPeriod);
+    connect(&displayTimer, &QTimer::timeout, this, [this] { timeline->displayTime = timeline->GetTime(); });
+    displayTimer.start();
 
     CreateToolbar();
     // The band above the rows is painted over the grid, and its cells after it.
@@ -186,9 +192,8 @@ void CTrackWnd::SetTimeline(CTimeline* shown)
     ResetRowState();
     timeline = shown;
     frameValuer->SetRange({ValueKind::TimeFrames, 0, 100000, GetFrameTime()});
-    viewStart = 0;
-    zoom = 1;
-    SetScrollX(0);
+    // A timeline is shown from its start, the whole of it.
+    ResetView();
     for (int i = 0; i < timeline->GetTrackCount(); ++i)
         AddTrackRow(timeline->GetTrack(i), i, false);
     UpdateViewEnd();
@@ -295,6 +300,8 @@ void CTrackWnd::AddPropertyRows(CProperty& property, CPossibility&, GRID_ROW* pa
     if (track.GetType() == TrackType::Camera && &property == &track.GetTransform() && arrays.size() >= 4)
         std::swap(arrays[2], arrays[3]);
     for (CKeyArray* keys : arrays) {
+        if (&property == &track.GetTransform())
+            keys->keyable = IsKeyRowUsed(track, *keys);
         auto row = std::make_unique<KeyArrayRow>(*this, track, property, *keys);
         auto* added = static_cast<KeyArrayRow*>(propertyRow->InsertChild(-1, std::move(row)));
         added->CreateEditors();
@@ -833,6 +840,21 @@ int CTrackWnd::HitTestHeader(int x, int y)
     }
     if (!found)
         test(kFrameValuer, g.frameValuer);
+    // The band's valuers, as their cells show them; a cell that is not enabled is passed over.
+    GridRect valuerBox;
+    const auto testCell = [&](int kind, const CElementValuer* cell, bool needsEnabled) {
+        if (found || !cell || !cell->IsVisible() || (needsEnabled && !cell->IsEnabled()))
+            return;
+        valuerBox = cell->GetPaintedRect();
+        test(kind, valuerBox);
+    };
+    testCell(kBackgroundScaleValuer, headerCells.backgroundScale, true);
+    testCell(kVideoStartValuer, headerCells.videoStart, true);
+    testCell(kIntervalStartValuer, headerCells.intervalStart, true);
+    testCell(kIntervalEndValuer, headerCells.intervalEnd, true);
+    testCell(kNearValuer, headerCells.nearPlane, false);
+    if (headerCells.nearPlane && headerCells.nearPlane->IsVisible())
+        testCell(kFarValuer, headerCells.farPlane, false);
     if (found && headerHit != kHeaderNone) {
         const GridRect& rect =
             headerHit == kRuler && capturedHeader == kHeaderNone ? g.ruler.Inflated(kMargin, 0) : *found;

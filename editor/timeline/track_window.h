@@ -12,6 +12,7 @@
 
 namespace Zuverida {
 
+class CDoruvEmitter;
 class CElementValuer;
 class CKey;
 class CKeyArray;
@@ -65,6 +66,12 @@ enum HeaderPart {
     kWorkEnd = 10,
     kWorkBar = 11,
     kFrameValuer = 12,
+    kBackgroundScaleValuer = 13,
+    kIntervalStartValuer = 14,
+    kIntervalEndValuer = 15,
+    kVideoStartValuer = 16,
+    kNearValuer = 17,
+    kFarValuer = 18,
 };
 
 /// The window in which the tracks of one timeline are seen and edited: a row for each track with rows below it for
@@ -79,6 +86,8 @@ class CTrackWnd : public CGridPatternWnd {
 public:
     static constexpr int kHeaderBandHeight = 40;
     static constexpr int kMargin = 8;
+    /// Milliseconds between two copies of the current time into the timeline's display time.
+    static constexpr int kDisplayPeriod = 333;
 
     explicit CTrackWnd(CParticlesDoc& document, QWidget* parent = nullptr);
     ~CTrackWnd() override;
@@ -330,6 +339,9 @@ private:
     double GetWorkDragScale() const;
     void ShadeOutsideWorkArea(QPainter& painter, const GridRect& area);
     void PaintTrackLayer(QPainter& painter);
+    /// The emitter whose working interval bounds a track's span: that of a single shown emitter for its own track;
+    /// null for any other track.
+    const CDoruvEmitter* GetSpanEmitter(const CTrack& track, int index) const;
     void PaintRowLayer(QPainter& painter);
     void PaintTrackCell(QPainter& painter, int columnId, int topRow, TrackRow& row, const GridRect& cell);
     void PaintFrameValuer(QPainter& painter, const TimeGeometry& g);
@@ -342,6 +354,7 @@ private:
 
     CParticlesDoc& document;
     QPointer<CTV> sceneWindow;
+    QTimer displayTimer;
     /// The special effects group of `SetItemDiagrams`, under a root of its own.
     std::unique_ptr<CPossibilityList> itemDiagrams;
     CTimeline ownTimeline;

@@ -54,6 +54,11 @@ public:
     /// The index of the layer that a row shows, or -1.
     int FindLayerRow(const CTrackMaterial& layer) const;
 
+    /// Layers have neither a work area nor bars to drag, and no menu of label colours.
+    bool ShowsWorkArea() const override { return false; }
+    bool AllowsBarDrag() const override { return false; }
+    bool OffersLabelColourMenu() const override { return false; }
+
 protected:
     void InitTrackRow(TrackRow& row, CTrack& track) override;
     void OnCellRightClick(int column, int topRow, GRID_ROW* row, int item, int localX, int localY,

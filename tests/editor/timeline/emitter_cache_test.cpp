@@ -5,6 +5,7 @@
 #include "engine/runtime/emitter.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/support/drawn_frame.h"
+#include "tests/support/keys.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -105,6 +106,45 @@ TEST_F(EmitterCacheTest, ALoopLearnsItsPeriodAndTheFilesGoWithTheCache)
     EXPECT_FALSE(QDir(folder.GetPath()).entryList({"*.csh"}).isEmpty());
     cache.reset();
     EXPECT_TRUE(QDir(folder.GetPath()).entryList({"*.csh"}).isEmpty());
+}
+
+// A seek runs the emitter from a stored state, so particles that stay behind a moving emitter while it plays go with it
+// while it seeks; the emitter's own setting is what it was afterwards, and playing on from there leaves them behind.
+TEST_F(EmitterCacheTest, ASeekCarriesParticlesThatPlayingLeavesBehind)
+{
+    CKeyArrayPosition& path = definition->GetTrack(false).GetTransform().position;
+    PutKey(path, 0, {0, 0, 0});
+    PutKey(path, 25, {300, 0, 0});
+    const auto simulated = [this](bool attached, int frames) {
+        CDoruvEmitter emitter{environment};
+        emitter.Duplicate(source);
+        emitter.particlesAttached = attached;
+        emitter.ResetToStart();
+        emitter.Update(0);
+        for (int i = 0; i < frames; ++i)
+            emitter.Update(40);
+        return DrawnFrame(emitter).memory;
+    };
+    ASSERT_NE(simulated(true, 20), simulated(false, 20)) << "the emitter moves";
+
+    const auto cache = Make(10);
+    ASSERT_FALSE(cache->IsParticlesAttached());
+    ASSERT_TRUE(cache->GoToFrame(20));
+    EXPECT_EQ(Look(*cache), simulated(true, 20));
+    EXPECT_FALSE(cache->IsParticlesAttached());
+
+    playing = true;
+    cache->GoToFrame(21);
+    CDoruvEmitter played{environment};
+    played.Duplicate(source);
+    played.particlesAttached = true;
+    played.ResetToStart();
+    played.Update(0);
+    for (int i = 0; i < 20; ++i)
+        played.Update(40);
+    played.particlesAttached = false;
+    played.Update(40);
+    EXPECT_EQ(Look(*cache), DrawnFrame(played).memory);
 }
 
 }  // namespace

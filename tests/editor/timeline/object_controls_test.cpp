@@ -1,5 +1,8 @@
 #include "editor/base/language.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/timeline/key_array_row.h"
 #include "editor/timeline/key_captions.h"
+#include "editor/timeline/track_window.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
@@ -10,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace Zuverida {
 namespace {
@@ -175,6 +179,82 @@ TEST_F(ObjectControlsTest, ACameraChoosesTheEmitterItIsMeantForAsOneStep)
     document.Select({document.GetRootFolder().Children()[0].get()});
     QCoreApplication::processEvents();
     EXPECT_FALSE(Control<QWidget>("camera emitter").isVisible()) << "an emitter has no such list";
+}
+
+// The row of a key array; null when the track window shows none.
+KeyArrayRow* FindKeyRow(CTrackWnd& window, KeyKind kind)
+{
+    for (int i = 0; i < window.GetRowCount(); ++i)
+        for (GRID_ROW* row = window.GetTopRow(i); row; row = GRID_ROW::Next(row, window.GetTopRow(i), false))
+            if (row->kind == kKeyArrayRow && static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == kind)
+                return static_cast<KeyArrayRow*>(row);
+    return nullptr;
+}
+
+// Typing a position and pressing Tab goes on to the next component, not to the controls of the band.
+TEST_F(ObjectControlsTest, TabFromAnObstaclesXTypesIntoItsY)
+{
+    Add<CObstacle>();
+    auto& window = *frame.findChild<CTrackWnd*>();
+    window.repaint();
+    KeyArrayRow* position = FindKeyRow(window, KeyKind::Position);
+    ASSERT_TRUE(position);
+    ASSERT_GE(position->GetEditors().size(), 2u);
+    CElementValuer& x = *position->GetEditors()[0];
+    CElementValuer& y = *position->GetEditors()[1];
+    ASSERT_FALSE(x.GetPaintedRect().IsEmpty());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, x.GetPaintedRect().ToQRect().center());
+    ASSERT_TRUE(window.IsEditing());
+    QLineEdit& field = window.GetEditor();
+    field.selectAll();
+    QTest::keyClicks(&field, "12");
+    QTest::keyClick(&field, Qt::Key_Tab);
+    EXPECT_EQ(window.GetEditedValuer(), &y.GetValuer());
+    EXPECT_TRUE(window.IsEditing());
+    EXPECT_TRUE(field.hasFocus());
+    EXPECT_FALSE(Control<QComboBox>("obstacle shape").hasFocus());
+    field.selectAll();
+    QTest::keyClicks(&field, "34");
+    QTest::keyClick(&field, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window.GetEditedValuer(), &x.GetValuer());
+    QTest::keyClick(&field, Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(x.GetValuer().GetValue(), 12);
+    EXPECT_DOUBLE_EQ(y.GetValuer().GetValue(), 34);
+}
+
+// An obstacle keys its position alone, a wind all but its position.
+TEST_F(ObjectControlsTest, OnlyTheArraysThatAnObjectUsesAreKeyable)
+{
+    const struct {
+        KeyKind kind;
+        bool obstacle, wind;
+    } cases[] = {
+        {KeyKind::Position, true, false},
+        {KeyKind::Rotation, false, true},
+        {KeyKind::Scale, false, true},
+    };
+    Add<CObstacle>();
+    auto& window = *frame.findChild<CTrackWnd*>();
+    for (const auto& c : cases) {
+        KeyArrayRow* row = FindKeyRow(window, c.kind);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->GetKeys().keyable, c.obstacle) << static_cast<int>(c.kind);
+    }
+    // A click on the toggle of the size keys adds none.
+    window.repaint();
+    KeyArrayRow& size = *FindKeyRow(window, KeyKind::Scale);
+    const GRID_COLUMN& number = window.GetColumn(kColumnNumber);
+    const GridRect toggle =
+        KeyArrayRow::GetToggleRect({number.x, size.y, number.x + number.width, size.y + window.GetRowHeight()});
+    QTest::mouseClick(&window, Qt::LeftButton, {}, toggle.ToQRect().center());
+    EXPECT_FALSE(size.GetKeys().HasKeys());
+
+    Add<CWind>();
+    for (const auto& c : cases) {
+        KeyArrayRow* row = FindKeyRow(window, c.kind);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->GetKeys().keyable, c.wind) << static_cast<int>(c.kind);
+    }
 }
 
 TEST(KeyRowCaptions, SayWhatTheArraysOfObstaclesWindsAndCamerasMean)

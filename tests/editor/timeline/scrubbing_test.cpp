@@ -83,23 +83,58 @@ TEST_F(Scrubbing, BackAndForthOnTheRulerShowsWhatPlayingThereShows)
     EXPECT_EQ(Shown(), atFar);
 }
 
-TEST_F(Scrubbing, OnItsWayToAFarFrameTheSceneDrawsNoParticles)
+// On its way to a frame beyond the stored ones the scene shows each frame that the cache reaches, as playing does.
+TEST_F(Scrubbing, OnItsWayToAFarFrameTheSceneShowsTheFramesReached)
 {
     ScrubTo(10);
-    scene.grabFramebuffer();
-    ASSERT_GT(scene.GetPreview().statistics.current.particles, 0);
-
     const QPoint far = OnRuler(400);
     QTest::mousePress(&track, Qt::LeftButton, {}, far);
     QTest::mouseRelease(&track, Qt::LeftButton, {}, far);
     const int reached = track.GetTimeline().GetFrame();
-    ASSERT_NE(scene.GetPlaybackCache().GetShownFrame(), reached);
-    scene.grabFramebuffer();
-    EXPECT_EQ(scene.GetPreview().statistics.current.particles, 0);
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.GetPlaybackCache().GetShownFrame() == reached; }, 60000));
+    PlaybackCache& cache = scene.GetPlaybackCache();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.GetShownFrame() > 10 + PlaybackCache::kStepsPerCall; }));
+    const int onTheWay = cache.GetShownFrame();
+    ASSERT_LT(onTheWay, reached);
     scene.grabFramebuffer();
     EXPECT_GT(scene.GetPreview().statistics.current.particles, 0);
+    EXPECT_EQ(Shown(), Played(onTheWay));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.GetShownFrame() == reached; }, 60000));
+    scene.grabFramebuffer();
+    EXPECT_GT(scene.GetPreview().statistics.current.particles, 0);
+    EXPECT_EQ(Shown(), Played(reached));
+}
+
+// Right after an edit nothing is stored: a scrub with the button held shows the frames that the cache reaches.
+TEST_F(Scrubbing, AScrubRightAfterAnEditShowsParticlesWhileTheButtonIsHeld)
+{
+    ScrubTo(5);
+    {
+        const UndoScope edit(document);
+        PutKey(document.GetSelectedObject()->GetTrack(false).GetTransform().position, 0, {40, 20, 0});
+    }
+    PlaybackCache& cache = scene.GetPlaybackCache();
+    QPoint at = OnRuler(5);
+    QTest::mousePress(&track, Qt::LeftButton, {}, at);
+    int drawn = 0, seen = 0;
+    for (int f = 10; f <= 200; f += 10) {
+        at = OnRuler(f);
+        QTest::mouseMove(&track, at);
+        QTest::qWait(60);
+        scene.grabFramebuffer();
+        ++seen;
+        drawn += scene.GetPreview().statistics.current.particles > 0;
+    }
+    EXPECT_EQ(cache.GetChangeCount(), document.GetChangeCount());
+    EXPECT_GT(cache.GetShownFrame(), 20) << "the cache went on while the button was held";
+    EXPECT_GE(drawn, seen - 2) << "particles showed along the way";
+    const int onTheWay = cache.GetShownFrame();
+    if (onTheWay != track.GetTimeline().GetFrame()) {
+        EXPECT_EQ(Shown(), Played(onTheWay));
+    }
+    QTest::mouseRelease(&track, Qt::LeftButton, {}, at);
+    const int reached = track.GetTimeline().GetFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.GetShownFrame() == reached; }, 60000));
     EXPECT_EQ(Shown(), Played(reached));
 }
 

@@ -142,9 +142,16 @@ TEST_F(TrackRoad, TheBandAboveTheRowsEditsTheVisibilityRangeAsOneStep)
         }
     }
 
+    // The band's hit test names the visibility range's valuers, and not the frame's.
+    const HeaderCells& band = window.GetHeaderCells();
+    const QPoint end = band.intervalEnd->GetPaintedRect().ToQRect().center();
+    EXPECT_EQ(window.HitTestHeader(end.x(), end.y()), kIntervalEndValuer);
+    EXPECT_EQ(window.HitTestHeader(frameBox.left + 2, frameBox.top + 2), kFrameValuer);
+
     CElementValuer& start = *cells[0];
     ASSERT_TRUE(start.IsVisibleAndEnabled());
     const QPoint at = start.GetRect().ToQRect().center();
+    EXPECT_EQ(window.HitTestHeader(at.x(), at.y()), kIntervalStartValuer);
     QTest::mousePress(&window, Qt::LeftButton, {}, at);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 30);
     auto* typing = window.findChild<QLineEdit*>("99");
@@ -203,6 +210,27 @@ TEST_F(TrackRoad, AnUndoKeepsTheViewAndTheTime)
     document.Redo();
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(window.GetTimeline().GetTime(), 1.2);
+}
+
+// The own track of a single emitter is dimmed outside the emitter's working interval.
+TEST_F(TrackRoad, TheTrackOfAnEmitterIsDimmedOutsideItsWorkingInterval)
+{
+    {
+        const UndoScope step(document);
+        document.GetSelectedEmitter()->interval1 = 20;
+        document.GetSelectedEmitter()->interval2 = 60;
+    }
+    document.UpdateViews();
+    QCoreApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    const int y = RowMiddle() - 4;
+    const auto brightness = [&](double seconds) {
+        return qGray(image.pixel(window.GetTimeOrigin() + window.TimeToPixel(seconds), y));
+    };
+    const int inside = brightness(1.2);
+    EXPECT_LT(brightness(0.3), inside - 40) << "before the interval";
+    EXPECT_LT(brightness(2.4), inside - 40) << "after it";
+    EXPECT_NEAR(brightness(0.9), inside, 5);
 }
 
 // The bar keeps its length however far it is dragged, and one undo puts the content back where it was.

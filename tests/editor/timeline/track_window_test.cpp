@@ -2,6 +2,7 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/edit_ext.h"
 #include "engine/curves/keys/key_array_kinds.h"
@@ -170,6 +171,31 @@ TEST_F(TrackWindowTest, TheRulerShowsWholeLabelsOnly)
         for (int py = g.ruler.top; py < g.ruler.bottom; ++py)
             text += qRed(image.pixel(px, py)) < 60 && qGreen(image.pixel(px, py)) < 60;
     EXPECT_GT(text, 10);
+}
+
+// After the first label, one whose minutes did not change shows its seconds alone, centred on a short tick.
+TEST_F(TrackWindowTest, TheRulerLabelsShowWhatChangedCentredOnTheirTicks)
+{
+    timeline.SetTime(3.5);
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const QImage image = Render(1);
+    const auto dark = [&](int x, int y) { return qRed(image.pixel(x, y)) < 90 && qGreen(image.pixel(x, y)) < 90; };
+    const QFontMetrics metrics(window.font());
+    for (const int second : {1, 2}) {
+        const int x = g.ruler.left + window.TimeToPixel(second);
+        EXPECT_TRUE(dark(x, g.ruler.bottom - 2)) << "a tick at " << second;
+        EXPECT_FALSE(dark(x, g.ruler.top)) << "not the ruler's height";
+        int left = x, right = x;
+        for (int px = x - 40; px <= x + 40; ++px)
+            for (int py = g.ruler.top; py < g.ruler.bottom - 4; ++py)
+                if (dark(px, py)) {
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                }
+        const int width = metrics.horizontalAdvance(QString("0%1s").arg(second));
+        EXPECT_NEAR(right - left + 1, width, 3) << second;
+        EXPECT_NEAR((left + right) / 2.0, x, 2.5) << second;
+    }
 }
 
 // The small buttons of a key row say what they do when the mouse rests on them.
@@ -393,6 +419,145 @@ TEST_F(TrackWindowTest, AClickOnAStretchValueOpensTheStretchDialog)
     EXPECT_EQ(window.GetHoldMode(), 2);
     EXPECT_EQ(changes, 1) << "one change";
     EXPECT_FALSE(window.IsEditing()) << "no typing field opens";
+}
+
+// Pictures and video frames follow the current time a moment later, through the timeline's display time.
+TEST_F(TrackWindowTest, TheDisplayTimeFollowsTheCurrentTime)
+{
+    window.SetCurrentTime(1.2);
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return timeline.displayTime == timeline.GetTime(); }, 3 * CTrackWnd::kDisplayPeriod));
+    EXPECT_NEAR(timeline.displayTime, 1.2, 1e-9);
+}
+
+// A 3D rotation row shows its turns and the three angles of its attitude; a new angle turns the attitude about its
+// axis by the difference, in the array while it has no keys, else in the key at the current frame.
+TEST_F(TrackWindowTest, A3dRotationShowsAndTurnsItsAttitude)
+{
+    AddTrack(TrackType::Emitter, "Spinner", 6);
+    tracks.back()->is3d = true;
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    KeyArrayRow* row = FindRow(5, KeyKind::Rotation);
+    ASSERT_TRUE(row);
+    std::vector<int> ids;
+    for (const CElementValuer* cell : row->GetEditors())
+        ids.push_back(static_cast<const CValuerTrackWnd&>(cell->GetValuer()).GetId());
+    ASSERT_EQ(ids, (std::vector<int>{kValuerRotationTurns, 19, 20, 21}));
+    CValuer& y = row->GetEditors()[2]->GetValuer();
+    auto& keys = static_cast<CKeyArrayRotation&>(row->GetKeys());
+
+    y.SetValue(90);
+    EXPECT_NEAR(QuaternionToEuler(keys.orientation).y, 90, 0.01);
+    EXPECT_NEAR(row->GetEditors()[1]->GetValuer().GetValue(), 0, 0.01);
+    y.SetValue(450);
+    EXPECT_NEAR(y.GetValue(), 90, 0.01) << "a whole turn more is the same attitude";
+
+    timeline.SetFrame(0);
+    tracks.back()->AddKeyAtCurrentTime(keys);
+    timeline.SetFrame(10);
+    y.SetValue(30);
+    ASSERT_EQ(keys.GetKeyCount(), 2);
+    EXPECT_EQ(keys.GetKey(1).frame, 10);
+    EXPECT_NEAR(QuaternionToEuler(static_cast<CKeyAngle&>(keys.GetKey(1)).orientation).y, 30, 0.01);
+    EXPECT_NEAR(QuaternionToEuler(static_cast<CKeyAngle&>(keys.GetKey(0)).orientation).y, 90, 0.01);
+    timeline.SetFrame(0);
+}
+
+// Moving or sliding a bar moves the content of every selected track, but never so far that a track's shown part
+// leaves its content.
+TEST_F(TrackWindowTest, ABarDragKeepsEverySelectedTracksInAndOutInItsContent)
+{
+    CTrack& sparks = timeline.GetTrack(0);
+    CTrack& logo = timeline.GetTrack(1);
+    ASSERT_DOUBLE_EQ(sparks.GetDuration(), 4);
+    sparks.inPoint = 0.5;
+    sparks.outPoint = 3.8;
+    sparks.selected = logo.selected = true;
+    const int y = window.GetRow(1)->y + window.GetRowHeight() / 2;
+    const auto drag = [&](double from, double to) {
+        const int x0 = window.GetTimeOrigin() + window.TimeToPixel(from);
+        const int x1 = window.GetTimeOrigin() + window.TimeToPixel(to);
+        QTest::mousePress(&window, Qt::LeftButton, {}, {x0, y});
+        QTest::mouseMove(&window, {(x0 + x1) / 2, y});
+        QTest::mouseMove(&window, {x1, y});
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, {x1, y});
+    };
+
+    drag(2, 3);
+    const double moved = logo.inPoint - 1;
+    ASSERT_GT(moved, 0.9);
+    EXPECT_NEAR(logo.offset, moved, 1e-9) << "the content goes with the bar";
+    EXPECT_DOUBLE_EQ(sparks.offset, 0.5) << "as far as the other's In point";
+    EXPECT_DOUBLE_EQ(sparks.inPoint, 0.5);
+
+    // A press on the content outside the bar slides the content alone.
+    logo.offset = 0.5;
+    sparks.offset = 0;
+    logo.inPoint = 2;
+    logo.outPoint = 3;
+    drag(1, 0.5);
+    EXPECT_NEAR(logo.offset, 0, 0.05);
+    EXPECT_NEAR(sparks.offset, -0.2, 1e-9) << "its Out point at its content's end";
+    sparks.offset = 0.5;
+    logo.offset = 0.5;
+    drag(1, 2);
+    EXPECT_NEAR(logo.offset, 1.5, 0.05);
+    EXPECT_DOUBLE_EQ(sparks.offset, 0.5) << "its In point at its content's start";
+}
+
+// The stretch dialog's hold mode says which point stays: the In point, the current time or the Out point; the shown
+// length scales with the content.
+TEST_F(TrackWindowTest, AStretchKeepsThePointOfItsHoldMode)
+{
+    window.FindColumnById(kColumnStretch)->visible = true;
+    window.resize(1100, 420);
+    QTest::qWait(20);
+    window.repaint();
+    CTrack& logo = timeline.GetTrack(1);
+    ASSERT_DOUBLE_EQ(logo.GetDuration(), 4);
+    const struct {
+        const char* hold;
+        double start, in, out;
+    } cases[] = {
+        {"1298", 0, 1, 2},
+        {"1299", 1, 1.5, 2.5},
+        {"1300", 2, 2, 3},
+    };
+    for (const auto& c : cases) {
+        logo.stretch = 100;
+        logo.offset = 0;
+        logo.inPoint = 1;
+        logo.outPoint = 3;
+        timeline.SetFrame(50);
+        window.repaint();
+        const QPoint centre = window.GetRow(1)->stretch->GetPaintedRect().ToQRect().center();
+        QTimer::singleShot(0, [&c] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            auto* field = dialog->findChild<QLineEdit*>("1294");
+            field->selectAll();
+            QTest::keyClicks(field, "50");
+            QTest::mouseClick(dialog->findChild<QRadioButton*>(c.hold), Qt::LeftButton, {}, {6, 6});
+            QTest::mouseClick(dialog->findChild<QWidget*>("1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+        EXPECT_DOUBLE_EQ(logo.stretch, 50) << c.hold;
+        EXPECT_NEAR(logo.offset, c.start, 1e-9) << c.hold;
+        EXPECT_NEAR(logo.inPoint, c.in, 1e-9) << c.hold;
+        EXPECT_NEAR(logo.outPoint, c.out, 1e-9) << c.hold;
+    }
+
+    // A stretch that turns the content round keeps its length.
+    CValuer& stretch = window.GetRow(1)->stretch->GetValuer();
+    window.SetHoldMode(0);
+    logo.stretch = 100;
+    logo.offset = 0;
+    logo.inPoint = 1;
+    logo.outPoint = 3;
+    stretch.SetValue(-100);
+    EXPECT_DOUBLE_EQ(logo.GetDuration(), 4);
+    EXPECT_DOUBLE_EQ(logo.outPoint - logo.inPoint, 2);
 }
 
 TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
