@@ -46,7 +46,7 @@ CTrack* LayerForms::GetLayer(int form) const
     return form >= 0 && form < static_cast<int>(shown.size()) ? shown[form] : nullptr;
 }
 
-void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom)
+void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 particle)
 {
     CTimelineMaterial* composition = material ? &material->composition : nullptr;
     std::vector<CTrack*> wanted;
@@ -69,7 +69,6 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom)
     for (int i = 0; i < editor.GetFormCount(); ++i) {
         auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
         auto& layer = static_cast<CTrackMaterial&>(*shown[i]);
-        const VECTOR2 particle{material->particleWidth, material->particleHeight};
         // Positions are per cent of the picture, which covers the particle, or pixels of the picture.
         std::optional<VECTOR2> hundred;
         MATERIAL_FRAME record;

@@ -31,9 +31,9 @@ public:
     LayerForms(const LayerForms&) = delete;
     LayerForms& operator=(const LayerForms&) = delete;
 
-    /// Brings the forms in line with the layers of `material` (none without one) and lays them out: its particle
-    /// lies at `centre`, in window pixels.
-    void Sync(CMaterial* material, VECTOR2 centre, float zoom);
+    /// Brings the forms in line with the layers of `material` (none without one) and lays them out: its particle, of
+    /// `particle` pixels at a zoom of 1, lies at `centre`, in window pixels.
+    void Sync(CMaterial* material, VECTOR2 centre, float zoom, VECTOR2 particle);
     /// What the last `Sync` laid out.
     void Paint(QPainter& painter) const;
     /// For when the objects are replaced: the forms refer to layers.

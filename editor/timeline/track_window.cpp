@@ -658,6 +658,15 @@ void CTrackWnd::EnsureTimeVisible()
     update();
 }
 
+void CTrackWnd::SetViewSpan(double seconds)
+{
+    if (seconds == viewSpan)
+        return;
+    viewSpan = seconds;
+    SetView(zoom, viewStart);
+    update();
+}
+
 void CTrackWnd::SetCurrentTime(double seconds)
 {
     seconds = std::clamp(seconds, 0.0, GetViewSpan());

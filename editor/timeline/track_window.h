@@ -118,7 +118,10 @@ public:
 
     // The time axis.
 
-    double GetViewSpan() const { return timeline->GetDuration(); }
+    /// The length of the time axis: the timeline's duration, unless the view has been given another.
+    double GetViewSpan() const { return viewSpan > 0 ? viewSpan : timeline->GetDuration(); }
+    /// Lays the time axis over `seconds` without changing the timeline; 0 goes back to its duration.
+    void SetViewSpan(double seconds);
     double GetFrameTime() const { return 1.0 / GetFrameRateOf(); }
     int GetFrameRateOf() const { return std::max(1, timeline->GetProperties().framesPerSecond); }
     int GetFrameRate() const override { return GetFrameRateOf(); }
@@ -363,6 +366,7 @@ private:
     double viewStart = 0;
     double viewEnd = 30;
     double zoom = 1;
+    double viewSpan = 0;
 
     int headerHit = kHeaderNone;
     QPoint headerGrab{-1, -1};

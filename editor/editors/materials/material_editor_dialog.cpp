@@ -30,18 +30,17 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <qdrawutil.h>
 
 namespace Zuverida {
 namespace {
-
-constexpr int kFrameMs = 1000 / 30;
 
 QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const char* icon, const char* tipKey)
 {
@@ -52,6 +51,33 @@ QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const char*
     button->setAutoRaise(true);
     return button;
 }
+
+/// The band between the preview and the layers: raised, in the colour of a button, so that it shows where to drag.
+class RaisedHandle : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), false, 1, &palette().brush(QPalette::Button));
+        // A grip in the middle.
+        const QPoint middle = rect().center();
+        for (int dot = -3; dot <= 3; ++dot)
+            painter.fillRect(middle.x() + dot * 4 - 1, middle.y() - 1, 2, 2, palette().color(QPalette::Dark));
+    }
+};
+
+class BandSplitter : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override { return new RaisedHandle(orientation(), this); }
+};
+
+constexpr int kBandHeight = 6;
 
 }  // namespace
 
@@ -143,8 +169,9 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     topLayout->addLayout(toolbar);
     topLayout->addWidget(preview, 1);
 
-    splitter = new QSplitter(Qt::Vertical, this);
+    splitter = new BandSplitter(Qt::Vertical, this);
     splitter->setObjectName("Splitter");
+    splitter->setHandleWidth(kBandHeight);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(top);
     splitter->addWidget(layers);
@@ -158,6 +185,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     layout->addWidget(buttons);
 
     preview->getMaterial = [this] { return GetSelectedMaterial(); };
+    preview->getEditedType = [this] { return GetType(); };
     preview->getTime = [this] { return trackWindow->GetTimeline().GetTime(); };
     preview->SetTrackWindow(trackWindow, {});
     // The layers' frames in the preview, which the mouse moves, scales and turns.
@@ -214,20 +242,12 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     // Undo replaces the model: the views follow what it is then.
     connect(&run.GetDocument(), &CParticlesDoc::ViewsOutdated, this, [this] { Rebind(); });
 
-    // The layers play in real time, however long a frame of the preview takes.
-    auto* ticker = new QTimer(this);
-    connect(playButton, &QToolButton::toggled, this, [this](bool on) {
-        if (on)
-            playClock.start();
-    });
-    connect(ticker, &QTimer::timeout, this, [this] {
-        if (!playButton->isChecked())
-            return;
-        const double next = trackWindow->GetTimeline().GetTime() + static_cast<double>(playClock.restart()) / 1000.0;
-        trackWindow->SetCurrentTime(next >= trackWindow->GetViewSpan() ? 0 : next);
-        preview->update();
-    });
-    ticker->start(kFrameMs);
+    // Play runs the preview: the emitter plays, and the layers with it at its time. Stopped, the layers stand at the
+    // time that the track window is given.
+    playButton->setChecked(scenePreview->IsPlaying());
+    connect(playButton, &QToolButton::toggled, this, [this](bool on) { scenePreview->SetPlaying(on); });
+    connect(scenePreview.get(), &ScenePreview::Changed, this,
+            [this] { playButton->setChecked(scenePreview->IsPlaying()); });
 
     // Where the user left the window last time, as far as the screen allows.
     const Settings settings;
@@ -333,6 +353,23 @@ void CDialogMaterialEditor::UpdateControls()
     renameButton->setEnabled(shared);
     addTextureButton->setEnabled(layersEditable && layerCount < CTrackMaterialWnd::kMaxLayers);
     deleteTextureButton->setEnabled(layersEditable && layerCount > 1 && anySelected);
+    // A disabled layer button says what it waits for.
+    const auto why = [&](bool addition) -> QString {
+        if (!material)
+            return {};
+        if (!layersEditable)
+            return Text("Layers need shared material");
+        if (addition)
+            return layerCount < CTrackMaterialWnd::kMaxLayers ? QString() : Text("Layers at most");
+        if (layerCount <= 1)
+            return Text("Layers keep one");
+        return anySelected ? QString() : Text("Layers select first");
+    };
+    for (const auto& [button, tipKey, addition] : {std::tuple{addTextureButton, "ToolTip Add Texture", true},
+                                                   std::tuple{deleteTextureButton, "ToolTip Delete Texture", false}}) {
+        const QString reason = why(addition);
+        button->setToolTip(reason.isEmpty() ? Text(tipKey) : Text(tipKey) + "\n" + reason);
+    }
     shaderButton->setEnabled(material);
 
     filling = true;
@@ -604,7 +641,7 @@ void CDialogMaterialEditor::ChooseShader()
         layers.push_back(&material->GetLayer(std::clamp(material->currentLayer, 0, material->GetLayerCount() - 1)));
     EffectResources& resources = run.GetDocument().File().Resources();
     const std::int32_t current = layers.empty() ? kNoShaderItem : layers.front()->pictureData.technique;
-    CDialogShader dialog(*resources.library, resources.pictures.get(), current, this);
+    CDialogShader dialog(*resources.library, resources.pictures.get(), &resources.backgrounds, current, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     {
@@ -630,9 +667,16 @@ void CDialogMaterialEditor::ChooseShader()
 void CDialogMaterialEditor::DropFiles(CTrackMaterial* layer, const QStringList& files)
 {
     CMaterial* material = GetSelectedMaterial();
-    if (!material || (!layer && (!(IsModelMode() || IsSharedSelected()) ||
-                                 material->GetLayerCount() >= CTrackMaterialWnd::kMaxLayers)))
+    if (!material)
         return;
+    if (!layer && !(IsModelMode() || IsSharedSelected())) {
+        GetPrompts().ShowInformation(Text("Material Editor"), Text("Layers need shared material"));
+        return;
+    }
+    if (!layer && material->GetLayerCount() >= CTrackMaterialWnd::kMaxLayers) {
+        GetPrompts().ShowInformation(Text("Material Editor"), Text("Layers at most"));
+        return;
+    }
     // Nothing that does not load reaches the store or the layer.
     const std::optional<CPictureListLib> pictures = LoadPictures(files);
     if (!pictures)

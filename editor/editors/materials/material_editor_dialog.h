@@ -3,7 +3,6 @@
 #include "engine/pictures/picture_list.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <memory>
 #include <optional>
@@ -115,10 +114,8 @@ private:
     QToolButton* shaderButton;
     QCheckBox* optimiseCheck;
     QCheckBox* percentCheck;
-    /// Plays the layers in the preview.
+    /// Plays the preview: the emitter, and the layers at its time.
     QToolButton* playButton;
-    /// Since the layers last moved while playing.
-    QElapsedTimer playClock;
     QDoubleSpinBox* widthBox;
     QDoubleSpinBox* heightBox;
     QSpinBox* shadowBox;

@@ -4,7 +4,13 @@
 #include "editor/content/picture_files.h"
 #include "editor/sceneview/drawing/overlay.h"
 #include "editor/sceneview/layer_forms.h"
+#include "editor/timeline/track_window.h"
 #include "engine/graphics/materials/material.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/particle_iterator.h"
+#include "engine/runtime/simulation/dimension.h"
 #include "platform/render/render_device.h"
 #include "platform/render/texture.h"
 
@@ -107,12 +113,103 @@ void CTVMaterial::SetZoom(double value)
     update();
 }
 
+QSizeF CTVMaterial::GetParticleSize() const
+{
+    // A particle at 100 per cent shows the layer's first picture at its own size.
+    static constexpr double kNoPicture = 128;
+    CMaterial* material = getMaterial ? getMaterial() : nullptr;
+    MATERIAL_FRAME first;
+    if (!material || currentLayer < 0 || currentLayer >= material->GetLayerCount() ||
+        !material->GetLayer(currentLayer).GetFrameRecord(0, first))
+        return {kNoPicture, kNoPicture};
+    return {first.fullWidth * material->particleWidth / 100.0, first.fullHeight * material->particleHeight / 100.0};
+}
+
 QRectF CTVMaterial::GetFrame() const
 {
-    const CMaterial* material = getMaterial ? getMaterial() : nullptr;
-    const double width = (material ? material->particleWidth : 100) * zoom;
-    const double height = (material ? material->particleHeight : 100) * zoom;
-    return {width / -2 + rect().center().x(), height / -2 + rect().center().y(), width, height};
+    const QSizeF size = GetParticleSize() * zoom;
+    return {size.width() / -2 + rect().center().x(), size.height() / -2 + rect().center().y(), size.width(),
+            size.height()};
+}
+
+std::optional<CTVMaterial::EditedPart> CTVMaterial::FindEditedType() const
+{
+    const CParticlesLib* edited = getEditedType ? getEditedType() : nullptr;
+    if (!edited)
+        return std::nullopt;
+    for (CDoruvEmitter* part : GetEmitter().Parts()) {
+        const CParticleSystemLib* definition = part->GetParticleSystem();
+        if (!definition || !part->GetDimensionSystem())
+            continue;
+        for (int index = 0; index < definition->GetParticlesTypeCount(); ++index)
+            if (definition->GetParticlesType(index) == edited)
+                return EditedPart{part, index};
+    }
+    return std::nullopt;
+}
+
+int CTVMaterial::GetMostAgedParticle(const ParticlePool& pool)
+{
+    int found = -1;
+    double furthest = -1;
+    for (const int index : pool.living) {
+        if (!pool.IsLiving(index))
+            continue;
+        const PARTICLE_RECORD& record = pool.records[static_cast<std::size_t>(index)];
+        const double total = record.totalLife;
+        const double through = (total - record.remainingLife) / total;
+        if (through > furthest) {
+            furthest = through;
+            found = index;
+        }
+    }
+    return found;
+}
+
+void CTVMaterial::Advance(double rate)
+{
+    CTV::Advance(rate);
+    CMaterial* material = getMaterial ? getMaterial() : nullptr;
+    CTrackWnd* window = GetTrackWindow();
+    if (!material || !window || &window->GetTimeline() != &material->composition)
+        return;
+    const CDoruvEmitter& emitter = GetEmitter();
+    const double seconds = emitter.GetTime() / 1000;
+    if (const double length = GetDuration(emitter) / 1000; length > 0)
+        window->SetViewSpan(length);
+    // The emitter started again: the particle that was followed is gone.
+    if (seconds < emitterTime) {
+        trackedParticle = -1;
+        material->composition.previewParticle.reset();
+    }
+    emitterTime = seconds;
+    window->SetCurrentTime(seconds);
+    TrackParticle(material->composition, seconds);
+}
+
+void CTVMaterial::TrackParticle(CTimelineMaterial& composition, double seconds)
+{
+    const std::optional<EditedPart> edited = FindEditedType();
+    if (!edited || !IsAnyChildInWorkingInterval(GetEmitter()))
+        return;
+    // The type is held while its particles are read.
+    const std::optional<ParticleIterator> locked = LockParticlesType(*edited->part, edited->typeIndex);
+    if (!locked)
+        return;
+    const ParticlePool& pool = locked->GetDimension().pool;
+    const bool lives = composition.previewParticle && pool.IsLiving(trackedParticle) &&
+                       seconds < composition.previewParticle->birthTime + composition.previewParticle->life;
+    if (lives)
+        return;
+    trackedParticle = GetMostAgedParticle(pool);
+    if (trackedParticle < 0) {
+        composition.previewParticle.reset();
+        return;
+    }
+    const PARTICLE_RECORD& record = pool.records[static_cast<std::size_t>(trackedParticle)];
+    const double life = static_cast<double>(record.totalLife) / 1000;
+    const double age = (static_cast<double>(record.totalLife) - record.remainingLife) / 1000;
+    composition.previewParticle = PreviewParticle{.birthTime = seconds - age, .life = life};
 }
 
 QString CTVMaterial::DescribeDrawing(const CMaterial& material)
@@ -209,8 +306,10 @@ void CTVMaterial::DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTra
     if (layer.GetStoredFrameCount() == 0)
         return;
     const int index = layer.GetPictureFrameIndex(timeMs, 1000, 0) % layer.GetStoredFrameCount();
+    // A layer that flips by chance flips each particle its own way: the preview shows the picture as it is.
+    const bool mirrors = !layer.pictureData.randomFlip;
     std::shared_ptr<Gpu::Texture> texture =
-        GetCachedTexture(layer, index, layer.pictureData.flipX, layer.pictureData.flipY);
+        GetCachedTexture(layer, index, mirrors && layer.pictureData.flipX, mirrors && layer.pictureData.flipY);
     if (!texture)
         return;
 
@@ -253,9 +352,10 @@ void CTVMaterial::DrawStatistics(QPainter& painter, const SceneView& view)
         // The layers' frames lie over the picture.
         if (layerForms) {
             const QPointF middle = rect().center();
+            const QSizeF particle = GetParticleSize();
             layerForms->Sync(getMaterial ? getMaterial() : nullptr,
-                             {static_cast<float>(middle.x()), static_cast<float>(middle.y())},
-                             static_cast<float>(zoom));
+                             {static_cast<float>(middle.x()), static_cast<float>(middle.y())}, static_cast<float>(zoom),
+                             {static_cast<float>(particle.width()), static_cast<float>(particle.height())});
             layerForms->Paint(painter);
         }
         return;

@@ -7,14 +7,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 namespace Zuverida {
 
+class CDoruvEmitter;
 class CMaterial;
 class CParticlesDoc;
+class CParticlesLib;
+class CTimelineMaterial;
 class CTrackMaterial;
+class ParticlePool;
 class Filer;
 class LayerForms;
 
@@ -34,6 +39,23 @@ public:
     /// Where the material and the time come from; asked at every paint.
     std::function<CMaterial*()> getMaterial;
     std::function<double()> getTime;
+    /// The particle type whose material is edited; null while there is none.
+    std::function<CParticlesLib*()> getEditedType;
+
+    /// While the emitter plays, the layers play with it: the track window's time is the emitter's, over the emitter's
+    /// length, and life-based layers follow the particle of the edited type that has lived longest. The material
+    /// keeps its own duration, by which its life-based keys are measured.
+    void Advance(double rate) override;
+    /// The running emitter and the place among its types of the edited particle type; nothing when it runs in none.
+    struct EditedPart {
+        CDoruvEmitter* part = nullptr;
+        int typeIndex = -1;
+    };
+    std::optional<EditedPart> FindEditedType() const;
+    /// The slot of the particle that life-based layers follow; -1 while there is none.
+    int GetTrackedParticle() const { return trackedParticle; }
+    /// The living particle that is furthest through its life, the first of them on a tie; -1 when none lives.
+    static int GetMostAgedParticle(const ParticlePool& pool);
 
     /// Whether a layer shows in the preview: it is shown, and it is selected when any layer is.
     static bool IsShownLayer(const CTrackMaterial& layer, bool anySelected);
@@ -46,8 +68,11 @@ public:
     /// The window's pixels per pixel of the particle.
     double GetZoom() const { return zoom; }
     void SetZoom(double value);
-    /// The frame of the particle, in window pixels.
+    /// The frame of the particle, in window pixels: the first picture of the shown layer times the zoom and the
+    /// material's particle size in per cent, or 128 pixels times the zoom without a picture.
     QRectF GetFrame() const;
+    /// The same, at a zoom of 1.
+    QSizeF GetParticleSize() const;
     /// The particles' vertex format and the use of shaders, for the caption.
     static QString DescribeDrawing(const CMaterial& material);
 
@@ -74,6 +99,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    /// Follows a particle of the edited type for the layers' time over a life, or another when it has died.
+    void TrackParticle(CTimelineMaterial& composition, double seconds);
     void DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTrackMaterial& layer, const QRectF& frame);
     std::shared_ptr<Gpu::Texture> GetCachedTexture(const CTrackMaterial& layer, int index, bool flipX, bool flipY);
 
@@ -84,6 +111,9 @@ private:
     /// The pictures of stored files, by file and mirroring; null where one would not decode.
     std::map<std::tuple<const Filer*, bool, bool>, std::shared_ptr<Gpu::Texture>> textures;
     std::unique_ptr<LayerForms> layerForms;
+    int trackedParticle = -1;
+    /// The emitter's time at the last step, seconds; it goes back when the emitter starts again.
+    double emitterTime = 0;
 };
 
 }  // namespace Zuverida

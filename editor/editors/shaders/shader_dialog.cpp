@@ -1,16 +1,20 @@
 #include "editor/editors/shaders/shader_dialog.h"
 
 #include "editor/base/dialog_buttons.h"
+#include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/editors/shaders/shader_tree.h"
 #include "editor/editors/shaders/variable_dialog.h"
+#include "engine/base/archive.h"
 #include "engine/graphics/materials/material_library.h"
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/graphics/shaders/technique.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,12 +24,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Zuverida {
@@ -33,14 +40,35 @@ namespace {
 
 enum Page { kNoPage, kShaderPage, kTechniquePage, kVariablePage };
 
+/// The two folders as one record, for the dialog's history.
+struct ShaderStore {
+    CShaderFolder& shaders;
+    CShaderFolder& variables;
+
+    void Serialize(Archive& archive)
+    {
+        shaders.Serialize(archive);
+        variables.Serialize(archive);
+    }
+};
+
 }  // namespace
 
-CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pictureManager, std::int32_t currentId,
-                             QWidget* parent)
+std::optional<CUndoRedo> CUndoRedoDialogShader::Complete(DocumentSnapshot after)
+{
+    if (after.HasSameContent(record.before))
+        return std::nullopt;
+    record.after = std::move(after);
+    return std::move(record);
+}
+
+CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pictureManager,
+                             const CManager* backgroundManager, std::int32_t currentId, QWidget* parent)
     : QDialog(parent), shaders(library.shaders), variables(library.variables), pictures(pictureManager),
-      tabs(new QTabWidget(this)), pages(new QStackedWidget(this)), profileList(new QComboBox(this)),
-      codeEdit(new QPlainTextEdit(this)), linkList(new QListWidget(this)), vertexList(new QComboBox(this)),
-      pixelList(new QComboBox(this)), normalsCheck(new QCheckBox(Text("Technique normals"), this)),
+      backgrounds(backgroundManager), tabs(new QTabWidget(this)), pages(new QStackedWidget(this)),
+      profileList(new QComboBox(this)), codeEdit(new QPlainTextEdit(this)), linkList(new QListWidget(this)),
+      vertexList(new QComboBox(this)), pixelList(new QComboBox(this)),
+      normalsCheck(new QCheckBox(Text("Technique normals"), this)),
       colourCheck(new QCheckBox(Text("Technique colour"), this)), typeList(new QComboBox(this)),
       codeNameEdit(new QLineEdit(this)), valueButton(new QPushButton(Text("Variable value button"), this))
 {
@@ -55,11 +83,41 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     shaderTree->setObjectName("ShaderTree");
     variableTree = new CTreeShader(variables, shaders, false, kListEverything, nullptr, this);
     variableTree->setObjectName("VariableTree");
-    tabs->addTab(shaderTree, Text("Shader tab"));
-    tabs->addTab(variableTree, Text("Variable tab"));
+    // Every change of the trees is a step of the dialog's history.
+    undoAction = new QAction(GetIcon("undo"), Text("Shader undo"), this);
+    undoAction->setObjectName("Undo");
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction = new QAction(GetIcon("redo"), Text("Shader redo"), this);
+    redoAction->setObjectName("Redo");
+    redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (QAction* action : {undoAction, redoAction}) {
+        action->setToolTip(action->text() + " (" + action->shortcut().toString(QKeySequence::NativeText) + ")");
+        addAction(action);
+    }
+    connect(undoAction, &QAction::triggered, this, &CDialogShader::Undo);
+    connect(redoAction, &QAction::triggered, this, &CDialogShader::Redo);
+    for (CTreeShader* tree : {shaderTree, variableTree}) {
+        tree->beforeEdit = [this] {
+            CommitStep();
+            BeginStep();
+        };
+        tree->afterEdit = [this] { CommitStep(); };
+        auto* page = new QWidget(this);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->setSpacing(2);
+        pageLayout->addWidget(MakeTreeBar(*tree));
+        pageLayout->addWidget(tree, 1);
+        tabs->addTab(page, Text(tree == shaderTree ? "Shader tab" : "Variable tab"));
+    }
 
     // The pages of the three kinds of item; the first is for folders and for no item.
-    pages->addWidget(new QLabel(Text("Shader choose item"), this));
+    auto* hint = new QLabel(Text("Shader choose item"), this);
+    hint->setObjectName("Hint");
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hint->setMargin(8);
+    pages->addWidget(hint);
     auto* shaderPage = new QWidget(this);
     auto* shaderLayout = new QVBoxLayout(shaderPage);
     auto* profileRow = new QFormLayout;
@@ -146,6 +204,125 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     variableTree->Fill(isVariable ? currentId : kNoShaderItem);
     tabs->setCurrentIndex(isVariable ? 1 : 0);
     ShowItem((isVariable ? variableTree : shaderTree)->GetCurrentItem());
+    initialState = TakeState();
+    UpdateHistoryActions();
+}
+
+QToolBar* CDialogShader::MakeTreeBar(CTreeShader& tree)
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(tree.IsShaderMode() ? "ShaderBar" : "VariableBar");
+    bar->setIconSize(QSize(16, 16));
+    // What can be created, beside the selected item and inside the selected folder.
+    auto* create = new QToolButton(bar);
+    create->setObjectName("Create");
+    create->setText(Text("Shader create"));
+    create->setIcon(GetIcon("new"));
+    create->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    create->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(create);
+    const std::vector<const char*> beside =
+        tree.IsShaderMode() ? std::vector<const char*>{"MCreateFolder2", "MCreateShaderVertex", "MCreateShaderPixel",
+                                                       "MCreateFunction", "MCreateTechnique"}
+                            : std::vector<const char*>{"MCreateFolder2", "MCreateVariable"};
+    const std::vector<const char*> inside =
+        tree.IsShaderMode() ? std::vector<const char*>{"MCreateFolderInto2", "MCreateShaderVertex2",
+                                                       "MCreateShaderPixel2", "MCreateFunction2", "MCreateTechnique2"}
+                            : std::vector<const char*>{"MCreateFolderInto2", "MCreateVariable2"};
+    for (const auto* keys : {&beside, &inside}) {
+        if (keys == &inside)
+            menu->addSeparator();
+        for (const char* key : *keys)
+            if (QAction* action = tree.GetCommand(key))
+                menu->addAction(action);
+    }
+    create->setMenu(menu);
+    bar->addWidget(create);
+    bar->addSeparator();
+    for (const auto& [key, icon] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"MRename", "rename"}, {"MDelete", "delete"}, {"MUp", "move_up"}, {"MDown", "move_down"}}) {
+        if (QAction* action = tree.GetCommand(key)) {
+            action->setIcon(GetIcon(icon));
+            bar->addAction(action);
+        }
+    }
+    bar->addSeparator();
+    bar->addAction(undoAction);
+    bar->addAction(redoAction);
+    return bar;
+}
+
+DocumentSnapshot CDialogShader::TakeState()
+{
+    ShaderStore store{shaders, variables};
+    const Bytes bytes = SaveToBytes(store);
+    return {ChunkedBytes(bytes, {}), {}, {}};
+}
+
+void CDialogShader::RestoreState(const DocumentSnapshot& state)
+{
+    const auto idOf = [](const CTreeShader& tree) {
+        const auto* item = dynamic_cast<const CShaderBaseItem*>(tree.GetCurrentItem());
+        return item ? item->shaderId : kNoShaderItem;
+    };
+    const std::int32_t shaderId = idOf(*shaderTree), variableId = idOf(*variableTree);
+    // The trees and the page point into the folders, which are read anew.
+    ShowItem(nullptr);
+    ShaderStore store{shaders, variables};
+    LoadFromBytes(store, state.bytes.Join());
+    shaderTree->Fill(shaderId);
+    variableTree->Fill(variableId);
+    ShowItem((tabs->currentIndex() == 0 ? shaderTree : variableTree)->GetCurrentItem());
+}
+
+void CDialogShader::BeginStep()
+{
+    if (!openStep)
+        openStep.emplace(TakeState());
+    UpdateHistoryActions();
+}
+
+void CDialogShader::CommitStep()
+{
+    if (!openStep)
+        return;
+    if (std::optional<CUndoRedo> step = std::exchange(openStep, std::nullopt)->Complete(TakeState()))
+        history.Push(std::move(*step));
+    UpdateHistoryActions();
+}
+
+void CDialogShader::UpdateHistoryActions()
+{
+    undoAction->setEnabled(CanUndo());
+    redoAction->setEnabled(CanRedo());
+}
+
+void CDialogShader::Undo()
+{
+    CommitStep();
+    if (history.CanUndo())
+        RestoreState(history.Undo());
+    UpdateHistoryActions();
+}
+
+void CDialogShader::Redo()
+{
+    CommitStep();
+    if (history.CanRedo())
+        RestoreState(history.Redo());
+    UpdateHistoryActions();
+}
+
+bool CDialogShader::HasChanges()
+{
+    return !TakeState().HasSameContent(initialState);
+}
+
+void CDialogShader::reject()
+{
+    if (HasChanges() && !GetPrompts().Confirm(Text("Shader Editor"), Text("Shader discard changes")))
+        return;
+    QDialog::reject();
 }
 
 const CTechnique* CDialogShader::GetChosenTechnique() const
@@ -171,6 +348,9 @@ void CDialogShader::FillShaderLists(const CTechnique& technique)
 
 void CDialogShader::ShowItem(CShaderItem* item)
 {
+    // The typing in one item's page is one step.
+    if (item != shown)
+        CommitStep();
     showing = true;
     shown = item;
     if (CShader* shader = item ? item->As<CShader>() : nullptr) {
@@ -209,6 +389,7 @@ void CDialogShader::StoreItem()
 {
     if (showing || !shown)
         return;
+    BeginStep();
     if (CShader* shader = shown->As<CShader>()) {
         const std::string code = ToUtf8(codeEdit->toPlainText());
         if (code != shader->GetCode())
@@ -244,9 +425,13 @@ void CDialogShader::EditValue()
     CValue* value = shown ? shown->As<CValue>() : nullptr;
     if (!value)
         return;
-    CDialogVariable dialog(*value, pictures, this);
-    if (dialog.exec() == QDialog::Accepted)
-        *value = dialog.GetValue();
+    CDialogVariable dialog(*value, pictures, backgrounds, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CommitStep();
+    BeginStep();
+    *value = dialog.GetValue();
+    CommitStep();
 }
 
 }  // namespace Zuverida

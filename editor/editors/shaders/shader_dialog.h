@@ -1,9 +1,13 @@
 #pragma once
 
+#include "editor/document/undo_history.h"
 #include "engine/graphics/shaders/shader_folder.h"
 
 #include <QDialog>
 
+#include <optional>
+
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QToolBar;
 
 namespace Zuverida {
 
@@ -21,16 +26,29 @@ class CTechnique;
 class CTreeShader;
 struct MaterialLibrary;
 
+/// An undo step of the shader editor: both folders before an edit, and after it.
+class CUndoRedoDialogShader {
+public:
+    explicit CUndoRedoDialogShader(DocumentSnapshot before) : record{std::move(before), {}} {}
+    /// The step, or nothing when the folders came out as they were.
+    std::optional<CUndoRedo> Complete(DocumentSnapshot after);
+
+private:
+    CUndoRedo record;
+};
+
 /// The shader editor: the effect's shaders, functions, techniques and variables as two trees, with the code of the
 /// selected shader, the two shaders of the selected technique and the type of the selected variable. It works on
-/// copies of the two folders, which the opener takes on OK.
+/// copies of the two folders, which the opener takes on OK. Each edit is a step of its own history, which Ctrl+Z and
+/// Ctrl+Shift+Z walk; the typing in one item's page is one step. Cancel and Escape ask before they drop edits.
 class CDialogShader : public QDialog {
     Q_OBJECT
 
 public:
-    /// `pictures` are what sampler variables show; may be null. `currentId` is selected first.
-    CDialogShader(const MaterialLibrary& library, const CManager* pictures, std::int32_t currentId,
-                  QWidget* parent = nullptr);
+    /// `pictures` and `backgrounds` are what sampler variables show; either may be null. `currentId` is selected
+    /// first.
+    CDialogShader(const MaterialLibrary& library, const CManager* pictures, const CManager* backgrounds,
+                  std::int32_t currentId, QWidget* parent = nullptr);
 
     CShaderFolder& GetShaders() { return shaders; }
     CShaderFolder& GetVariables() { return variables; }
@@ -42,7 +60,24 @@ public:
     /// Opens the value dialog of the selected variable.
     void EditValue();
 
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return history.CanUndo() || openStep.has_value(); }
+    bool CanRedo() const { return !openStep && history.CanRedo(); }
+    /// Whether the folders differ from what the dialog was given.
+    bool HasChanges();
+    /// Asks before it drops the edits.
+    void reject() override;
+
 private:
+    /// Both folders as they are now.
+    DocumentSnapshot TakeState();
+    void RestoreState(const DocumentSnapshot& state);
+    /// Opens a step unless one is open; `CommitStep` closes it.
+    void BeginStep();
+    void CommitStep();
+    void UpdateHistoryActions();
+    QToolBar* MakeTreeBar(CTreeShader& tree);
     /// Shows the item's page; null shows none.
     void ShowItem(CShaderItem* item);
     void FillShaderLists(const CTechnique& technique);
@@ -51,6 +86,7 @@ private:
     CShaderFolder shaders;
     CShaderFolder variables;
     const CManager* pictures;
+    const CManager* backgrounds;
     CTreeShader* shaderTree;
     CTreeShader* variableTree;
     QTabWidget* tabs;
@@ -69,6 +105,12 @@ private:
     QComboBox* typeList;
     QLineEdit* codeNameEdit;
     QPushButton* valueButton;
+    QAction* undoAction;
+    QAction* redoAction;
+
+    CTRLZ_Command history;
+    std::optional<CUndoRedoDialogShader> openStep;
+    DocumentSnapshot initialState;
 };
 
 }  // namespace Zuverida

@@ -36,6 +36,17 @@ QIcon ImageIcon(int image)
 
 }  // namespace
 
+template <class Edit>
+auto CTreeShader::Edited(Edit&& edit)
+{
+    if (beforeEdit)
+        beforeEdit();
+    auto result = edit();
+    if (afterEdit)
+        afterEdit();
+    return result;
+}
+
 CTreeShader::CTreeShader(CShaderFolder& rootFolder, const CShaderFolder& shaderFolder, bool listShaders, int kindMask,
                          const CShaderItem* leftOutItem, QWidget* parent)
     : QTreeWidget(parent), root(rootFolder), shaders(shaderFolder), shaderMode(listShaders), mask(kindMask),
@@ -95,7 +106,10 @@ CTreeShader::CTreeShader(CShaderFolder& rootFolder, const CShaderFolder& shaderF
         CShaderItem* item = ItemOf(treeItem);
         if (filling || !item || ToQt(item->name) == treeItem->text(0))
             return;
-        item->name = ToUtf8(treeItem->text(0));
+        Edited([&] {
+            item->name = ToUtf8(treeItem->text(0));
+            return true;
+        });
         Q_EMIT ItemChanged(item);
     });
     connect(this, &QTreeWidget::itemExpanded, this,
@@ -119,6 +133,14 @@ QAction* CTreeShader::AddCommand(const char* key, const QKeySequence& shortcut, 
     menu->addAction(action);
     commands.emplace_back(action, std::move(test));
     return action;
+}
+
+QAction* CTreeShader::GetCommand(const char* key) const
+{
+    for (const auto& [action, test] : commands)
+        if (action->objectName() == key)
+            return action;
+    return nullptr;
 }
 
 void CTreeShader::UpdateCommands()
@@ -319,7 +341,7 @@ bool CTreeShader::CreateFolder(Create where)
         return false;
     auto folder = std::make_unique<CShaderFolder>();
     folder->name = ToUtf8(MakeUniqueName(TargetOf(where), Text("New folder")));
-    return Insert(std::move(folder), where);
+    return Edited([&] { return Insert(std::move(folder), where); });
 }
 
 CShaderBaseItem* CTreeShader::CreateItem(int kind, Create where)
@@ -345,7 +367,7 @@ CShaderBaseItem* CTreeShader::CreateItem(int kind, Create where)
     item->shaderId = DrawIdentifier();
     item->name = ToUtf8(MakeUniqueName(TargetOf(where), Text(base)));
     CShaderBaseItem* created = item.get();
-    Insert(std::move(item), where);
+    Edited([&] { return Insert(std::move(item), where); });
     return created;
 }
 
@@ -361,7 +383,11 @@ bool CTreeShader::DeleteCurrent()
 {
     if (!CanDelete())
         return false;
-    QTreeWidgetItem* treeItem = currentItem();
+    return Edited([this] { return DeleteItem(currentItem()); });
+}
+
+bool CTreeShader::DeleteItem(QTreeWidgetItem* treeItem)
+{
     CShaderItem* item = ItemOf(treeItem);
     CShaderFolder& folder = item->GetParent() ? *item->GetParent() : root;
     setFocus();
@@ -407,12 +433,12 @@ bool CTreeShader::Move(int step)
 
 bool CTreeShader::MoveUp()
 {
-    return CanMoveUp() && Move(-1);
+    return CanMoveUp() && Edited([this] { return Move(-1); });
 }
 
 bool CTreeShader::MoveDown()
 {
-    return CanMoveDown() && Move(1);
+    return CanMoveDown() && Edited([this] { return Move(1); });
 }
 
 QAction* CTreeShader::FindCommand(const QKeyEvent& event) const

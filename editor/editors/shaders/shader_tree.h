@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -58,6 +59,12 @@ public:
     bool MoveDown();
     bool Rename();
 
+    /// The command of a language key, such as "MCreateFolder2"; null for none.
+    QAction* GetCommand(const char* key) const;
+    /// Run around every change that the tree makes to the folder, so that its owner can make an undo step of it.
+    std::function<void()> beforeEdit;
+    std::function<void()> afterEdit;
+
     /// How many links of the shaders refer to a variable; 0 for every other item.
     int GetUseCount(const CShaderItem& item) const;
     /// `base`, or `base` followed by 2, 3 and so on: the first that no child of `parent` (null: the top) is named.
@@ -84,7 +91,11 @@ private:
     bool IsFolderItem(const QTreeWidgetItem* treeItem) const;
     bool Insert(std::unique_ptr<CShaderItem> item, Create where);
     bool Move(int step);
+    bool DeleteItem(QTreeWidgetItem* treeItem);
     std::int32_t DrawIdentifier() const;
+    /// Runs `edit` between `beforeEdit` and `afterEdit`, and answers what it answers.
+    template <class Edit>
+    auto Edited(Edit&& edit);
     int KindOf(const CShaderItem& item) const;
     QAction* AddCommand(const char* key, const QKeySequence& shortcut, std::function<bool()> test,
                         std::function<void()> run);

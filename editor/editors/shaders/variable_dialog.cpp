@@ -18,7 +18,8 @@
 
 namespace Zuverida {
 
-CDialogVariable::CDialogVariable(const CValue& shown, const CManager* pictures, QWidget* parent)
+CDialogVariable::CDialogVariable(const CValue& shown, const CManager* pictures, const CManager* backgrounds,
+                                 QWidget* parent)
     : QDialog(parent), value(shown)
 {
     setObjectName("VariableDialog");
@@ -53,7 +54,7 @@ CDialogVariable::CDialogVariable(const CValue& shown, const CManager* pictures, 
         form->addRow(Text("Variable address U"), addressUList);
         form->addRow(Text("Variable address V"), addressVList);
         layout->addLayout(form);
-        preview = new CTVVariable(pictures, this);
+        preview = new CTVVariable(pictures, backgrounds, this);
         layout->addWidget(preview, 1);
         connect(pictureList, &QComboBox::activated, this, [this] {
             value.sampler.pictureListId = pictureList->currentData().toInt();
@@ -70,6 +71,12 @@ CDialogVariable::CDialogVariable(const CValue& shown, const CManager* pictures, 
         ShowValue();
     } else if (value.isAutomatic) {
         layout->addWidget(new QLabel(Text("Variable automatic"), this));
+        // A sampler that the renderer fills shows the background that its record names.
+        if (type.kind == VariableKind::Sampler) {
+            preview = new CTVVariable(pictures, backgrounds, this);
+            layout->addWidget(preview, 1);
+            preview->ShowBackground(value.sampler);
+        }
     } else {
         auto* grid = new QGridLayout;
         for (int component = 0; component < type.componentCount; ++component) {

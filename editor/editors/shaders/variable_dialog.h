@@ -18,7 +18,9 @@ class CDialogVariable : public QDialog {
     Q_OBJECT
 
 public:
-    CDialogVariable(const CValue& value, const CManager* pictures, QWidget* parent = nullptr);
+    /// `pictures` and `backgrounds` are where the previews find what a sampler names; either may be null.
+    CDialogVariable(const CValue& value, const CManager* pictures, const CManager* backgrounds = nullptr,
+                    QWidget* parent = nullptr);
 
     const CValue& GetValue() const { return value; }
     CTVVariable& GetPreview() const { return *preview; }

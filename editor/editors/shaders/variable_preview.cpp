@@ -1,6 +1,7 @@
 #include "editor/editors/shaders/variable_preview.h"
 
 #include "editor/content/picture_files.h"
+#include "engine/graphics/shaders/shader_value.h"
 #include "engine/pictures/manager.h"
 
 #include <QPainter>
@@ -28,15 +29,27 @@ std::optional<double> ApplyAddress(double coordinate, TextureAddress mode)
     return std::nullopt;
 }
 
-CTVVariable::CTVVariable(const CManager* pictureManager, QWidget* parent) : QWidget(parent), pictures(pictureManager)
+CTVVariable::CTVVariable(const CManager* pictureManager, const CManager* backgroundManager, QWidget* parent)
+    : QWidget(parent), pictures(pictureManager), backgrounds(backgroundManager)
 {
     setObjectName("VariablePreview");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(160, 120);
 }
 
+void CTVVariable::SetMode(Mode shown)
+{
+    mode = shown;
+    update();
+}
+
 void CTVVariable::ShowTexture(int identifier)
 {
+    // Coming from the other mode, the identifier is never taken for the one shown last.
+    if (mode != kTextureMode) {
+        SetMode(kTextureMode);
+        currentId = identifier + 1;
+    }
     if (identifier == currentId)
         return;
     currentId = identifier;
@@ -48,22 +61,70 @@ void CTVVariable::ShowTexture(int identifier)
     update();
 }
 
-void CTVVariable::SetAddressU(TextureAddress mode)
+void CTVVariable::ShowBackground(const SAMPLER_VALUE& record)
 {
-    addressU = mode;
+    const int identifier = record.pictureListId;
+    if (mode != kBackgroundMode) {
+        SetMode(kBackgroundMode);
+        currentId = identifier + 1;
+    }
+    if (identifier != currentId) {
+        currentId = identifier;
+        const CListLib* list = identifier != -1 && backgrounds ? backgrounds->FindById(identifier) : nullptr;
+        if (list) {
+            backgroundList.CopyFrom(*list);
+            cachedBackground.reset();
+        }
+    }
+    backgroundView = record.background;
     update();
 }
 
-void CTVVariable::SetAddressV(TextureAddress mode)
+void CTVVariable::SetAddressU(TextureAddress address)
 {
-    addressV = mode;
+    addressU = address;
     update();
+}
+
+void CTVVariable::SetAddressV(TextureAddress address)
+{
+    addressV = address;
+    update();
+}
+
+void CTVVariable::DrawBackground(QImage& image) const
+{
+    QPainter painter(&image);
+    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+    // The chequerboard lies about the centre of the scene.
+    if (backgroundView.enabled && backgroundView.width > 0 && backgroundView.height > 0) {
+        const int width = backgroundView.width, height = backgroundView.height;
+        const int firstColumn = -static_cast<int>(std::ceil(centre.x() / width));
+        const int firstRow = -static_cast<int>(std::ceil(centre.y() / height));
+        for (int row = firstRow; centre.y() + row * height < image.height(); ++row)
+            for (int column = firstColumn; centre.x() + column * width < image.width(); ++column) {
+                const bool first = ((row + column) % 2 + 2) % 2 == 0;
+                painter.fillRect(QRectF(centre.x() + column * width, centre.y() + row * height, width, height),
+                                 QColor::fromRgba(first ? backgroundView.firstColour : backgroundView.secondColour));
+            }
+    }
+    if (!cachedBackground) {
+        const QImage picture = backgroundList.GetFrameCount() > 0 ? LoadFrameImage(backgroundList, 0) : QImage();
+        const_cast<CTVVariable*>(this)->cachedBackground = picture;
+    }
+    if (!cachedBackground->isNull())
+        painter.drawImage(centre - QPointF(cachedBackground->width() / 2.0, cachedBackground->height() / 2.0),
+                          *cachedBackground);
 }
 
 QImage CTVVariable::Draw() const
 {
     QImage image(size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
+    if (mode == kBackgroundMode) {
+        DrawBackground(image);
+        return image;
+    }
     if (!shownList)
         return image;
     if (!cachedTexture) {

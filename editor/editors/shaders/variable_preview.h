@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/background_settings.h"
+#include "engine/pictures/picture_list.h"
 #include "engine/tracks/picture_data.h"
 
 #include <QImage>
@@ -11,19 +13,31 @@ namespace Zuverida {
 
 class CListLib;
 class CManager;
+struct SAMPLER_VALUE;
 
 /// Where a texture coordinate lands in the picture under an address mode: in [0, 1), or nothing for the border.
 std::optional<double> ApplyAddress(double coordinate, TextureAddress mode);
 
 /// Shows a sampler variable's texture: the picture of a list at its own size in the middle, repeated over the rest of
 /// the window by the two address modes, with a red outline around the middle copy. Black when there is no picture.
+///
+/// A sampler whose texture the renderer supplies shows in background mode instead: an empty scene with the
+/// background that its record names, a picture of the backgrounds in the middle over the chequerboard of the record.
 class CTVVariable : public QWidget {
 public:
-    /// `pictures` is where identifiers are looked up; may be null.
-    explicit CTVVariable(const CManager* pictures, QWidget* parent = nullptr);
+    enum Mode : std::uint8_t { kTextureMode, kBackgroundMode };
 
-    /// -1 shows none. An identifier that no list has keeps the list shown before.
+    /// `pictures` and `backgrounds` are where identifiers are looked up; either may be null.
+    explicit CTVVariable(const CManager* pictures, const CManager* backgrounds = nullptr, QWidget* parent = nullptr);
+
+    /// Texture mode. -1 shows none. An identifier that no list has keeps the list shown before.
     void ShowTexture(int identifier);
+    /// Background mode. -1, or an identifier that no background list has, keeps the background shown before; the
+    /// chequerboard is always the record's.
+    void ShowBackground(const SAMPLER_VALUE& record);
+    void SetMode(Mode shown);
+    Mode GetMode() const { return mode; }
+    const CPictureListLib& GetBackgroundList() const { return backgroundList; }
     void SetAddressU(TextureAddress mode);
     void SetAddressV(TextureAddress mode);
 
@@ -36,7 +50,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DrawBackground(QImage& image) const;
+
     const CManager* pictures;
+    const CManager* backgrounds;
+    Mode mode = kTextureMode;
+    /// What the empty scene of background mode shows.
+    CPictureListLib backgroundList{ListKind::Background};
+    BACKGROUND_SETTINGS backgroundView;
+    std::optional<QImage> cachedBackground;
     int currentId = -1;
     const CListLib* shownList = nullptr;
     /// The shown list's first picture, decoded once; null when it has none or it does not decode.

@@ -21,16 +21,20 @@
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/model_reference.h"
+#include "engine/runtime/emitter.h"
+#include "engine/runtime/simulation/particle_pool.h"
 #include "tests/editor/editors/frames_fixture.h"
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -274,6 +278,8 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
         AddLayer(editor);
         CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(1);
         layer.selected = true;
+        // A particle of 100 pixels, the picture at 625 per cent.
+        editor.GetSelectedMaterial()->particleWidth = editor.GetSelectedMaterial()->particleHeight = 625;
         // The texture slides along x by a quarter of the picture each second.
         CKeyArray& position = layer.GetTransform().position;
         position.mode = KeyMode::Speed;
@@ -282,6 +288,9 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
         layer.MarkStepsForRebuild();
 
         CTVMaterial& preview = editor.GetPreview();
+        // Stopped, the layers stand at the time that the track window is given.
+        QTest::keyClick(&editor, Qt::Key_Space);
+        ASSERT_FALSE(editor.findChild<QToolButton*>("Play")->isChecked());
         QTest::keyClick(&editor, Qt::Key_Home);
         const QImage start = preview.grab().toImage();
         QTest::keyClick(&editor, Qt::Key_End);
@@ -293,7 +302,7 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
         QTest::keyClick(&editor, Qt::Key_Home);
         EXPECT_EQ(preview.grab().toImage(), start);
 
-        // Space plays the layers, and stops them again.
+        // Space plays the preview, the layers with the emitter, and stops them again.
         QTest::keyClick(&editor, Qt::Key_Space);
         QTest::qWait(300);
         QTest::keyClick(&editor, Qt::Key_Space);
@@ -694,6 +703,8 @@ TEST_F(MaterialEditor, ALayerWithAParentLiesWhereTheParentsKeysPutIt)
         AddLayer(editor);
         AddLayer(editor);
         CMaterial& material = *editor.GetSelectedMaterial();
+        // A particle of 100 pixels, the picture at 625 per cent.
+        material.particleWidth = material.particleHeight = 625;
         CTrackMaterial& parent = material.GetLayer(1);
         CTrackMaterial& child = material.GetLayer(2);
         child.SetParent(&parent);
@@ -743,6 +754,149 @@ TEST_F(MaterialEditor, TheEmitterStartsAtOnceWhileTheEditorIsOpen)
     EXPECT_FALSE(document.CanUndo());
     RunEditor(false, [](CDialogMaterialEditor&) {});
     EXPECT_EQ(Type().GetOwner().interval1, 40);
+}
+
+TEST_F(MaterialEditor, WhileThePreviewPlaysTheLayersFollowTheEmitterOverItsLength)
+{
+    Type().GetOwner().duration = 4000;
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        auto* play = editor.findChild<QToolButton*>("Play");
+        ASSERT_TRUE(play->isChecked()) << "the preview plays from the start";
+        for (int wait = 0; wait < 100 && editor.GetPreview().GetEmitter().GetTime() < 300; ++wait)
+            QTest::qWait(50);
+        EXPECT_DOUBLE_EQ(window.GetViewSpan(), 4) << "the emitter's length";
+        EXPECT_DOUBLE_EQ(editor.GetSelectedMaterial()->composition.GetDuration(), 5) << "the material keeps its own";
+        const double emitterTime = editor.GetPreview().GetEmitter().GetTime() / 1000;
+        EXPECT_GT(emitterTime, 0.2);
+        EXPECT_NEAR(window.GetTimeline().GetTime(), emitterTime, 0.1) << "the layers play at the emitter's time";
+
+        // Life-based layers follow a particle of the edited type from its birth.
+        const std::optional<PreviewParticle> particle = editor.GetSelectedMaterial()->composition.previewParticle;
+        ASSERT_TRUE(particle);
+        EXPECT_GE(editor.GetPreview().GetTrackedParticle(), 0);
+        EXPECT_GT(particle->life, 0);
+        EXPECT_LE(particle->birthTime, window.GetTimeline().GetTime());
+
+        // Past the material's own duration, to the end of the emitter's.
+        QTest::keyClick(&editor, Qt::Key_Space);
+        EXPECT_FALSE(play->isChecked());
+        const double stopped = window.GetTimeline().GetTime();
+        QTest::qWait(200);
+        EXPECT_EQ(window.GetTimeline().GetTime(), stopped) << "stopped, the layers stand";
+        QTest::keyClick(&editor, Qt::Key_End);
+        EXPECT_NEAR(window.GetTimeline().GetTime(), 4, 0.05);
+    });
+}
+
+TEST(MaterialPreview, TheMostAgedParticleIsTheOneFurthestThroughItsLife)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> lives;  // total, remaining
+        int expected;
+    } cases[] = {
+        {"none lives", {}, -1},
+        {"through its life, not the oldest", {{10000, 5000}, {1000, 100}}, 1},
+        {"the first of a tie", {{1000, 500}, {2000, 1000}}, 0},
+    };
+    for (const auto& c : cases) {
+        ParticlePool pool;
+        for (const auto& [total, remaining] : c.lives) {
+            const int slot = pool.Allocate();
+            pool.records[static_cast<std::size_t>(slot)].totalLife = total;
+            pool.records[static_cast<std::size_t>(slot)].remainingLife = remaining;
+            pool.living.push_back(slot);
+        }
+        EXPECT_EQ(CTVMaterial::GetMostAgedParticle(pool), c.expected) << c.what;
+    }
+}
+
+TEST_F(MaterialEditor, TheParticleFrameIsTheLayersPictureAtTheMaterialsSize)
+{
+    DORUV_IMAGE halves = MakeSolidImage(16, 8, 0xFF0000FF);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x)
+            halves.SetPixel(x, y, 0xFFFFFF00);
+    ASSERT_TRUE(SaveImageFile(halves, folder.Path("halves.png")));
+    picture = Path("halves.png");
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        QTest::keyClick(&editor, Qt::Key_Space);
+        CreateShared(editor);
+        AddLayer(editor);
+        CTVMaterial& preview = editor.GetPreview();
+        CMaterial& material = *editor.GetSelectedMaterial();
+        material.GetLayer(1).selected = true;
+        preview.grab();
+        EXPECT_EQ(preview.GetFrame().size(), QSizeF(16, 8)) << "100 per cent shows the picture at its size";
+
+        // The width box takes per cent of the picture.
+        auto* width = editor.findChild<QDoubleSpinBox*>("ParticleWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "250");
+        QTest::keyClick(width, Qt::Key_Return);
+        ASSERT_FLOAT_EQ(material.particleWidth, 250);
+        preview.grab();
+        EXPECT_EQ(preview.GetFrame().size(), QSizeF(40, 8));
+
+        // Flipped, the preview shows the picture mirrored; flipped by chance, as it is.
+        const QPoint left = preview.GetFrame().center().toPoint() - QPoint(10, 0);
+        const QColor plain = preview.grab().toImage().pixelColor(left);
+        material.GetLayer(1).pictureData.flipX = true;
+        EXPECT_NE(preview.grab().toImage().pixelColor(left), plain);
+        material.GetLayer(1).pictureData.randomFlip = true;
+        EXPECT_EQ(preview.grab().toImage().pixelColor(left), plain);
+    });
+}
+
+TEST_F(MaterialEditor, OnTheOwnMaterialTheLayerButtonsAndDropsSayWhyTheyDoNothing)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        for (const char* name : {"AddTexture", "DeleteTexture"}) {
+            auto* button = editor.findChild<QToolButton*>(name);
+            EXPECT_FALSE(button->isEnabled()) << name;
+            EXPECT_TRUE(button->toolTip().contains(Text("Layers need shared material"))) << name;
+        }
+        // Dropped from another program on the empty rows below the layer.
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(picture)});
+        const QPoint below(window.width() / 2, window.height() - 30);
+        QDragEnterEvent enter(below, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QDropEvent drop(below, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&window, &enter);
+        QCoreApplication::sendEvent(&window, &drop);
+        EXPECT_EQ(user.messages, QStringList{Text("Layers need shared material")});
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 1);
+
+        CreateShared(editor);
+        auto* add = editor.findChild<QToolButton*>("AddTexture");
+        EXPECT_TRUE(add->isEnabled());
+        EXPECT_EQ(add->toolTip(), Text("ToolTip Add Texture"));
+        EXPECT_TRUE(editor.findChild<QToolButton*>("DeleteTexture")->toolTip().contains(Text("Layers keep one")));
+    });
+}
+
+TEST_F(MaterialEditor, TheSplitBetweenPreviewAndLayersIsDraggedAndKept)
+{
+    int layers = 0;
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1000, 760);
+        QCoreApplication::processEvents();
+        auto* splitter = editor.findChild<QSplitter*>("Splitter");
+        QSplitterHandle* handle = splitter->handle(1);
+        const int before = splitter->sizes()[1];
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(0, 200));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 200));
+        layers = splitter->sizes()[1];
+        EXPECT_GT(layers, before + 150) << "the layers take the room";
+    });
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        EXPECT_EQ(editor.findChild<QSplitter*>("Splitter")->sizes()[1], layers);
+    });
 }
 
 /// The editor on the own material of a 3D-model item, opened from the item's page.

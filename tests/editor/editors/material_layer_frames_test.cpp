@@ -64,6 +64,19 @@ protected:
         Repaint(preview);
     }
 
+    /// Makes the preview's particle `width` by `height` pixels: the material's size is in per cent of the layer's
+    /// first picture.
+    static void SetParticlePixels(CDialogMaterialEditor& editor, float width, float height)
+    {
+        CMaterial& material = *editor.GetSelectedMaterial();
+        CTrackMaterial& layer = material.GetLayer(0);
+        layer.RefreshFrames();
+        MATERIAL_FRAME first;
+        ASSERT_TRUE(layer.GetFrameRecord(0, first));
+        material.particleWidth = width * 100 / static_cast<float>(first.fullWidth);
+        material.particleHeight = height * 100 / static_cast<float>(first.fullHeight);
+    }
+
     static CTrackMaterial& Layer(CDialogMaterialEditor& editor, int index = 0)
     {
         return editor.GetSelectedMaterial()->GetLayer(index);
@@ -75,8 +88,7 @@ TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParti
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
         CTVMaterial& preview = editor.GetPreview();
         // A particle twice as wide as high, so that the per cents of x and y differ.
-        editor.GetSelectedMaterial()->particleWidth = 200;
-        editor.GetSelectedMaterial()->particleHeight = 100;
+        SetParticlePixels(editor, 200, 100);
         preview.SetZoom(1);
         Repaint(preview);
         ASSERT_TRUE(preview.GetLayerForms());
@@ -144,8 +156,7 @@ TEST_F(MaterialLayerFrames, WithPositionsInPixelsTheFrameStillMovesAsFarAsThePic
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
         CTVMaterial& preview = editor.GetPreview();
         CMaterial& material = *editor.GetSelectedMaterial();
-        material.particleWidth = 200;
-        material.particleHeight = 100;
+        SetParticlePixels(editor, 200, 100);
         material.uvInPercent = false;
         material.RefreshLayers();
         preview.SetZoom(1);
@@ -173,8 +184,7 @@ TEST_F(MaterialLayerFrames, AScaledLayerWithAnAnchorIsFramedWhereThePreviewDraws
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
         CTVMaterial& preview = editor.GetPreview();
-        editor.GetSelectedMaterial()->particleWidth = 200;
-        editor.GetSelectedMaterial()->particleHeight = 100;
+        SetParticlePixels(editor, 200, 100);
         preview.SetZoom(1);
         CTrackMaterial& layer = Layer(editor);
         layer.GetTransform().scale.value = {200, 50, 100};
@@ -229,7 +239,8 @@ TEST_F(MaterialLayerFrames, ALayerThatFollowsAnotherShowsNoFrameOfItsOwn)
         // A press where both frames lie takes the parent's.
         const QPoint centre = preview.GetFrame().center().toPoint();
         Drag(preview, centre + QPoint(20, 20), {10, 10}, true);
-        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{10, 10, 0}));
+        // The child, which shows, has no picture: its particle is 128 pixels.
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{1000.0f / 128, 1000.0f / 128, 0}));
         EXPECT_EQ(ValueOf(child.GetTransform().position), (VECTOR3{0, 0, 0}));
 
         // Without its parent it has a frame again.

@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/content/picture_files.h"
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/shaders/shader_dialog.h"
@@ -10,14 +11,17 @@
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/graphics/shaders/technique.h"
 #include "engine/pictures/manager.h"
+#include "engine/pictures/picture_list.h"
 #include "tests/editor/editors/frames_fixture.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace Zuverida {
@@ -307,6 +311,69 @@ INSTANTIATE_TEST_SUITE_P(, ShaderLanguages,
                                                   "gl_TexCoord[0]=gl_MultiTexCoord0;",
                                                   "gl_FragColor=vec4(0,1,0,1)*texture2D(tex0, gl_TexCoord[0].xy).a;"}));
 
+TEST_F(ShaderDialogTest, AnEmptyStoreOffersItsItemsAndEachCreationIsAStep)
+{
+    RunShaderEditor(false, [&](CDialogShader& dialog) {
+        CTreeShader& tree = dialog.GetShaderTree();
+        ASSERT_EQ(tree.topLevelItemCount(), 0);
+        // The Create button above the tree lists what can be made.
+        auto* create = dialog.findChild<QToolBar*>("ShaderBar")->findChild<QToolButton*>("Create");
+        ASSERT_TRUE(create && create->isVisible());
+        const auto choose = [&](const char* key) {
+            QTimer::singleShot(0, [&, key] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_TRUE(menu);
+                QAction* action = tree.GetCommand(key);
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            });
+            QTest::mouseClick(create, Qt::LeftButton);
+        };
+        choose("MCreateFolder2");
+        choose("MCreateShaderVertex");
+        EXPECT_EQ(TopNames(tree), QStringList({"Folder", "Shader"}));
+
+        // Typing into the shader is one step of its own.
+        Write(dialog, "OUT.pos=IN.pos;");
+        Key(tree, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(TopNames(tree), QStringList({"Folder", "Shader"}));
+        EXPECT_EQ(tree.GetCurrentItem()->As<CShader>()->GetCode(), "");
+        Key(tree, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(TopNames(tree), QStringList({"Folder"}));
+        Key(tree, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(dialog.GetShaders().Children().empty());
+        EXPECT_FALSE(dialog.findChild<QAction*>("Undo")->isEnabled());
+        Key(tree, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        Key(tree, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(TopNames(tree), QStringList({"Folder", "Shader"}));
+    });
+    EXPECT_TRUE(Resources().library->shaders.Children().empty()) << "Cancel";
+}
+
+TEST_F(ShaderDialogTest, EscapeAsksBeforeItDropsTypedCode)
+{
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        Key(dialog.GetShaderTree(), Qt::Key_F6);
+        Write(dialog, "OUT.pos=IN.pos;");
+        user.confirm = false;
+        QTest::keyClick(dialog.findChild<QPlainTextEdit*>("Code"), Qt::Key_Escape);
+        EXPECT_EQ(user.messages, QStringList{Text("Shader discard changes")});
+        EXPECT_TRUE(dialog.isVisible()) << "No keeps it open";
+    });
+    const auto items = Resources().library->shaders.Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->As<CShader>()->GetCode(), "OUT.pos=IN.pos;");
+
+    // Without changes it closes at once.
+    user.messages.clear();
+    CDialogShader dialog(*Resources().library, Resources().pictures.get(), &Resources().backgrounds, kNoShaderItem);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog.GetShaderTree(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
 TEST_F(ShaderDialogTest, CancelKeepsTheStoreAndAShaderThatFailsShowsTheCompilerAndDrawsWithout)
 {
     RunShaderEditor(false, [&](CDialogShader& dialog) {
@@ -399,7 +466,7 @@ TEST_F(VariableValueTest, PreviewShowsTheTextureByItsAddressModesAndBlackWithout
     // A list whose picture lost its bytes, as in a file saved without its pictures.
     const int broken = AddList(WritePicture("broken.png", 0xFF00FF00));
     Resources().pictures->FindById(broken)->GetFiler(0)->SetData({});
-    CDialogShader dialog(*Resources().library, Resources().pictures.get(), kNoShaderItem);
+    CDialogShader dialog(*Resources().library, Resources().pictures.get(), &Resources().backgrounds, kNoShaderItem);
     EditSampler(dialog, [&](CDialogVariable& value) {
         CTVVariable& preview = value.GetPreview();
         const auto colourAt = [&](int dx) {
@@ -462,6 +529,50 @@ TEST(VariablePreview, ShowsNothingForMinusOneAndKeepsTheListForAnUnknownIdentifi
     preview.ShowTexture(-1);
     EXPECT_EQ(preview.GetShownList(), nullptr);
     EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF000000u);
+}
+
+TEST(VariablePreview, ASamplerOfTheRendererShowsTheBackgroundOfItsRecord)
+{
+    const TemporaryFolder folder;
+    const auto listOf = [&](const char* name, QRgb colour, int size, CManager& manager) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = ToQt(folder.Path(name));
+        EXPECT_TRUE(image.save(path));
+        CPictureListLib list;
+        EXPECT_TRUE(AddPictureFile(list, path));
+        return manager.AddList(list);
+    };
+    CPictureManager pictures;
+    CBackgroundManager backgrounds;
+    const int green = listOf("green.png", 0xFF00FF00, 2, pictures);
+    const int red = listOf("red.png", 0xFFFF0000, 4, backgrounds);
+    CTVVariable preview(&pictures, &backgrounds);
+    preview.ShowTexture(green);
+    const int x = preview.width() / 2, y = preview.height() / 2;
+
+    SAMPLER_VALUE record;
+    record.pictureListId = red;
+    record.background = {
+        .enabled = true, .width = 5, .height = 5, .firstColour = 0xFF111111, .secondColour = 0xFF222222};
+    preview.ShowBackground(record);
+    EXPECT_EQ(preview.GetMode(), CTVVariable::kBackgroundMode);
+    const QImage shown = preview.Draw();
+    EXPECT_EQ(shown.pixel(x, y), 0xFFFF0000u) << "the background picture in the middle";
+    EXPECT_EQ(shown.pixel(x + 6, y + 1), 0xFF222222u) << "over the chequerboard, which begins at the middle";
+    EXPECT_EQ(shown.pixel(x + 6, y + 6), 0xFF111111u);
+
+    // -1 keeps the background; the chequerboard is the record's.
+    record.pictureListId = -1;
+    record.background.enabled = false;
+    preview.ShowBackground(record);
+    EXPECT_EQ(preview.Draw().pixel(x, y), 0xFFFF0000u);
+    EXPECT_EQ(preview.Draw().pixel(x + 6, y + 6), 0xFF000000u);
+
+    // Back in texture mode, the same list shows again.
+    preview.ShowTexture(green);
+    EXPECT_EQ(preview.GetMode(), CTVVariable::kTextureMode);
+    EXPECT_EQ(preview.Draw().pixel(x, y), 0xFF00FF00u);
 }
 
 }  // namespace
