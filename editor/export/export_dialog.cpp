@@ -130,15 +130,15 @@ CDialogExportConfig::CDialogExportConfig(ScenePreview& scenePreview, QWidget* pa
 {
     setObjectName("181");
     setWindowTitle(Text("Export config"));
-    settings.Load();
+    const bool stored = settings.Load();
     const ShownScene& scene = preview.GetScene();
     if (scene.IsPlayable()) {
         // The last range stays as far as this effect is long; a range that lies beyond it becomes the whole effect.
         playLength = GetPlayLength(scene.GetActiveEmitter());
         const auto length = static_cast<float>(playLength / 1000);
-        if (settings.startTime >= length)
+        if (!stored || settings.startTime >= length)
             settings.startTime = 0;
-        if (settings.endTime > length || settings.endTime <= settings.startTime)
+        if (!stored || settings.endTime > length || settings.endTime <= settings.startTime)
             settings.endTime = length;
     }
     if (const CItem2* owner = scene.GetOwner())
@@ -314,6 +314,8 @@ void CDialogExportConfig::LoadControls()
     customRate->setValue(static_cast<int>(settings.customRate));
     rates[static_cast<int>(settings.rateStandard)]->setChecked(true);
     customRate->setEnabled(settings.rateStandard == RateStandard::Custom);
+    if (settings.rateStandard != RateStandard::Custom)
+        customRate->setValue(settings.GetRate());
 
     settings.width = std::min(settings.width, width->maximum());
     settings.height = std::min(settings.height, height->maximum());
