@@ -1,3 +1,4 @@
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/export/export_dialog.h"
 #include "editor/export/video_modes.h"
@@ -407,6 +408,17 @@ TEST(VideoModes, StartBuiltInAndAreStoredAsTheyStand)
     EXPECT_EQ(empty.ToBytes(), (Bytes{0, 0, 0, 0}));
     const Bytes bytes = modes.ToBytes();
     EXPECT_FALSE(CVideoMode::Parse(ByteView(bytes).first(bytes.size() - 3)));
+}
+
+TEST(VideoModes, AreInTheWorkFolderAfterTheFirstRunAsTheyStand)
+{
+    const QString path = GetWorkFolder() + "vm2.pto";
+    QFile::remove(path);
+    SaveVideoModes();
+    CVideoMode read;
+    ASSERT_TRUE(read.Load(path));
+    EXPECT_EQ(read.GetCount(), 27);
+    EXPECT_EQ(read.GetTitle(26), "Film (4k)");
 }
 
 }  // namespace
