@@ -417,7 +417,7 @@ TEST(VideoModes, AreInTheWorkFolderAfterTheFirstRunAsTheyStand)
     SaveVideoModes();
     CVideoMode read;
     ASSERT_TRUE(read.Load(path));
-    EXPECT_EQ(read.GetCount(), 27);
+    EXPECT_EQ(read.GetCount(), GetVideoModes().GetCount());
     EXPECT_EQ(read.GetTitle(26), "Film (4k)");
 }
 
