@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -129,13 +130,16 @@ CDialogExportConfig::CDialogExportConfig(ScenePreview& scenePreview, QWidget* pa
 {
     setObjectName("181");
     setWindowTitle(Text("Export config"));
-    settings.Load();
+    const bool stored = settings.Load();
     const ShownScene& scene = preview.GetScene();
     if (scene.IsPlayable()) {
+        // The last range stays as far as this effect is long; a range that lies beyond it becomes the whole effect.
         playLength = GetPlayLength(scene.GetActiveEmitter());
-        settings.startTime = 0;
-        settings.endTime = static_cast<float>(playLength / 1000);
-        settings.singleFrame = false;
+        const auto length = static_cast<float>(playLength / 1000);
+        if (!stored || settings.startTime >= length)
+            settings.startTime = 0;
+        if (!stored || settings.endTime > length || settings.endTime <= settings.startTime)
+            settings.endTime = length;
     }
     if (const CItem2* owner = scene.GetOwner())
         savedZoom = owner->view.zoom;
@@ -310,6 +314,8 @@ void CDialogExportConfig::LoadControls()
     customRate->setValue(static_cast<int>(settings.customRate));
     rates[static_cast<int>(settings.rateStandard)]->setChecked(true);
     customRate->setEnabled(settings.rateStandard == RateStandard::Custom);
+    if (settings.rateStandard != RateStandard::Custom)
+        customRate->setValue(settings.GetRate());
 
     settings.width = std::min(settings.width, width->maximum());
     settings.height = std::min(settings.height, height->maximum());
@@ -408,6 +414,8 @@ void CDialogExportConfig::OnStartTime(double seconds)
     settings.startFrame = static_cast<float>(FrameOfTime(seconds));
     SetSilently(startFrame, static_cast<int>(settings.startFrame));
     endFrame->setMinimum(startFrame->value());
+    SetPreviewStart();
+    CheckPreviewRange();
 }
 
 void CDialogExportConfig::OnEndTime(double seconds)
@@ -417,6 +425,8 @@ void CDialogExportConfig::OnEndTime(double seconds)
     settings.endFrame = static_cast<float>(FrameOfTime(seconds));
     SetSilently(endFrame, static_cast<int>(settings.endFrame));
     startFrame->setMaximum(endFrame->value());
+    previewWindow->SetPreviewEndFrame(static_cast<int>(settings.endFrame));
+    CheckPreviewRange();
 }
 
 void CDialogExportConfig::OnStartFrame(int frame)
@@ -426,6 +436,8 @@ void CDialogExportConfig::OnStartFrame(int frame)
     SetSilently(startTime, settings.startTime);
     endFrame->setMinimum(frame);
     endTime->setMinimum(settings.startTime);
+    SetPreviewStart();
+    CheckPreviewRange();
 }
 
 void CDialogExportConfig::OnEndFrame(int frame)
@@ -435,6 +447,32 @@ void CDialogExportConfig::OnEndFrame(int frame)
     SetSilently(endTime, settings.endTime);
     startFrame->setMaximum(frame);
     startTime->setMaximum(settings.endTime);
+    previewWindow->SetPreviewEndFrame(frame);
+    CheckPreviewRange();
+}
+
+void CDialogExportConfig::SetPreviewStart()
+{
+    previewWindow->SetPreviewStartFrame(static_cast<int>(settings.startFrame));
+    if (settings.singleFrame)
+        previewWindow->SetPreviewEndFrame(static_cast<int>(settings.startFrame));
+}
+
+int CDialogExportConfig::GetPreviewEnd() const
+{
+    if (settings.singleFrame)
+        return static_cast<int>(settings.startFrame);
+    return settings.toLastParticle ? CTVPreview::kToTheEnd : static_cast<int>(settings.endFrame);
+}
+
+void CDialogExportConfig::CheckPreviewRange()
+{
+    // Every change starts the range again, but for a single frame that is already shown.
+    const int start = static_cast<int>(settings.startFrame);
+    const int end = settings.toLastParticle ? CTVPreview::kToTheEnd : static_cast<int>(settings.endFrame);
+    const int shown = previewWindow->GetPreviewFrame();
+    if (!(shown <= start && shown >= end))
+        previewWindow->Restart();
 }
 
 void CDialogExportConfig::OnSingleFrame(bool on)
@@ -442,9 +480,7 @@ void CDialogExportConfig::OnSingleFrame(bool on)
     settings.singleFrame = on;
     if (on && toLastParticle->isChecked())
         toLastParticle->setChecked(false);
-    const bool free = !settings.singleFrame && !settings.toLastParticle;
-    endTime->setEnabled(free);
-    endFrame->setEnabled(free);
+    OnOpenEnd();
 }
 
 void CDialogExportConfig::OnToLastParticle(bool on)
@@ -452,9 +488,24 @@ void CDialogExportConfig::OnToLastParticle(bool on)
     settings.toLastParticle = on;
     if (on && singleFrame->isChecked())
         singleFrame->setChecked(false);
+    OnOpenEnd();
+}
+
+void CDialogExportConfig::OnOpenEnd()
+{
     const bool free = !settings.singleFrame && !settings.toLastParticle;
+    if (free && settings.startFrame >= settings.endFrame) {
+        settings.endFrame = settings.startFrame;
+        settings.endTime = settings.startTime;
+    }
+    // While the end is not the user's, its fields show the longest range; the range of the settings comes back after.
+    SetSilently(endTime, free ? settings.endTime : endTime->maximum());
+    SetSilently(endFrame, free ? static_cast<int>(settings.endFrame) : endFrame->maximum());
     endTime->setEnabled(free);
     endFrame->setEnabled(free);
+    SetPreviewStart();
+    previewWindow->SetPreviewEndFrame(GetPreviewEnd());
+    previewWindow->Restart();
 }
 
 void CDialogExportConfig::OnRate()
@@ -483,6 +534,10 @@ void CDialogExportConfig::UpdateFrameRange()
     endFrame->setValue(static_cast<int>(settings.endFrame));
     startFrame->setMaximum(endFrame->value());
     endFrame->setMinimum(startFrame->value());
+    previewWindow->SetExportRate(settings.GetRate());
+    SetPreviewStart();
+    previewWindow->SetPreviewEndFrame(GetPreviewEnd());
+    previewWindow->Restart();
 }
 
 void CDialogExportConfig::OnWidth(int value)
@@ -688,6 +743,8 @@ void CDialogExportConfig::accept()
     settings.Save();
 
     createdFolders = plan.createdFolders;
+    firstOutput = plan.firstOutput;
+    stopRequested = false;
     RecorderSettings recorder = plan.recorder;
     recorder.offset = previewWindow->GetViewOffset();
     BeginExportUi();
@@ -696,10 +753,12 @@ void CDialogExportConfig::accept()
 
 void CDialogExportConfig::reject()
 {
-    if (IsExporting())
+    if (IsExporting()) {
+        stopRequested = true;
         previewWindow->StopRecording();
-    else
+    } else {
         QDialog::reject();
+    }
 }
 
 QList<QWidget*> CDialogExportConfig::GetControls() const
@@ -740,6 +799,11 @@ void CDialogExportConfig::EndExportUi(bool succeeded)
     if (!succeeded) {
         RemoveFolders(std::exchange(createdFolders, {}));
         GetPrompts().ShowError(Text("Export error"));
+    } else if (!stopRequested) {
+        const QFileInfo first(firstOutput);
+        GetPrompts().ShowInformation(
+            Text("Export config"),
+            Text("Export finished").arg(QDir::toNativeSeparators(first.absolutePath()), first.fileName()));
     }
 }
 

@@ -49,6 +49,12 @@ private:
     void OnEndFrame(int frame);
     void OnSingleFrame(bool on);
     void OnToLastParticle(bool on);
+    /// After single frame or to-last-particle changed.
+    void OnOpenEnd();
+    void SetPreviewStart();
+    int GetPreviewEnd() const;
+    /// Starts the preview's range again after the range changed.
+    void CheckPreviewRange();
     void OnRate();
     void UpdateFrameRange();
     void OnWidth(int width);
@@ -81,6 +87,10 @@ private:
     QList<QWidget*> disabledBeforeRun;
     /// Those that the running export made, which a failure takes away again.
     QStringList createdFolders;
+    /// The first file of the run, which the message at its end names.
+    QString firstOutput;
+    /// The user stopped the run, which then ends without a word.
+    bool stopRequested = false;
 
     CTVPreview* previewWindow = nullptr;
     QDoubleSpinBox* startTime = nullptr;

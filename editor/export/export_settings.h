@@ -63,7 +63,8 @@ struct ExportConfigSettings {
     float endFrame = 0;
     bool singleFrame = false;
     bool toLastParticle = false;
-    RateStandard rateStandard = RateStandard::Ntsc;
+    /// PAL, as the first frame size is.
+    RateStandard rateStandard = RateStandard::Pal;
     std::uint32_t customRate = 30;
     std::vector<FrameSizePreset> presets;
     /// -1 after loading.

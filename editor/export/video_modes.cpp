@@ -34,13 +34,6 @@ constexpr BuiltInMode kBuiltIn[] = {
     {2048, 1556, 24, 1.0}, {4096, 3112, 24, 1.0},
 };
 
-/// Whether the list was built in this run, and so is to be saved.
-bool& IsBuilt()
-{
-    static bool built = false;
-    return built;
-}
-
 QString GetVideoModesPath()
 {
     return GetWorkFolder() + "vm2.pto";
@@ -126,7 +119,6 @@ CVideoMode& GetVideoModes()
     static CVideoMode modes = [] {
         CVideoMode built;
         built.Load();
-        IsBuilt() = true;
         return built;
     }();
     return modes;
@@ -134,8 +126,7 @@ CVideoMode& GetVideoModes()
 
 void SaveVideoModes()
 {
-    if (IsBuilt())
-        GetVideoModes().Save();
+    GetVideoModes().Save();
 }
 
 CDialogSizesName::CDialogSizesName(QWidget* parent) : QDialog(parent), edit(new QLineEdit)

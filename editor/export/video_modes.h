@@ -61,7 +61,7 @@ private:
 
 /// The list of this run, read from "vm2.pto" on first use.
 CVideoMode& GetVideoModes();
-/// Writes the list to "vm2.pto" at the end of the run, if it was used.
+/// Writes the list to "vm2.pto" at the end of the run, whether or not it was used or changed.
 void SaveVideoModes();
 
 /// Asks for the title of a new preset. `title` proposes one, and after OK holds what the user typed.

@@ -5,8 +5,24 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace Zuverida {
+namespace {
+
+/// Milliseconds that one tick may spend on writing frames, or on the way to the start of the range.
+constexpr int kTickBudgetMs = 30;
+/// A frame that has not been shown by then, as in a covered window, no longer holds the next one back.
+constexpr int kLongestWaitMs = 500;
+
+QElapsedTimer StartedTimer()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+}
+
+}  // namespace
 
 QRect FitOutputFrame(QSize picture, const QRect& client, int margin)
 {
@@ -30,6 +46,9 @@ QRect FitOutputFrame(QSize picture, const QRect& client, int margin)
 CTVPreview::CTVPreview(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
 {
     setMinimumSize(160, 120);
+    // The next frame waits until this one is on the screen and the events that came meanwhile have been handled.
+    connect(this, &QOpenGLWidget::frameSwapped, this,
+            [this] { QTimer::singleShot(0, this, [this] { framePending = false; }); });
 }
 
 void CTVPreview::SetOutputSize(QSize size)
@@ -76,19 +95,72 @@ float CTVPreview::GetEffectiveZoom() const
 
 void CTVPreview::Advance(double rate)
 {
-    // A run writes as many frames as a tick has room for, and the window shows the last of them.
-    constexpr int kRecordingBudgetMs = 30;
-    const QElapsedTimer tick = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    do {
-        CTV::Advance(rate);
-    } while (IsRecording() && !tick.hasExpired(kRecordingBudgetMs));
-    // Not recording, the preview plays the effect again and again.
-    if (!IsRecording() && GetPreview().GetEndOfPlayHold())
-        Restart();
+    if (framePending && !pendingSince.hasExpired(kLongestWaitMs))
+        return;
+    const QElapsedTimer tick = StartedTimer();
+    if (IsRecording()) {
+        // A run writes as many frames as a tick has room for, and the window shows the last of them.
+        do {
+            CTV::Advance(rate);
+        } while (IsRecording() && !tick.hasExpired(kTickBudgetMs));
+    } else {
+        ScenePreview& scene = GetPreview();
+        if ((endFrame < kToTheEnd && shownFrame >= endFrame) || scene.GetEndOfPlayHold())
+            Restart();
+        if (ReachStart()) {
+            const bool counts = scene.NeedsTicks() && !scene.GetScene().IsIdleSteppingActive();
+            CTV::Advance(rate);
+            if (counts)
+                ++shownFrame;
+        } else {
+            update();
+        }
+    }
+    framePending = true;
+    pendingSince.start();
+}
+
+bool CTVPreview::ReachStart()
+{
+    ScenePreview& scene = GetPreview();
+    const QElapsedTimer tick = StartedTimer();
+    while (shownFrame + 1 < startFrame && !scene.GetEndOfPlayHold()) {
+        if (tick.hasExpired(kTickBudgetMs))
+            return false;
+        const bool counts = scene.NeedsTicks() && !scene.GetScene().IsIdleSteppingActive();
+        scene.Advance(RateToStepMs(kOwnRate), false);
+        if (counts)
+            ++shownFrame;
+        else if (!scene.NeedsTicks())
+            break;
+    }
+    return true;
+}
+
+double CTVPreview::RateToStepMs(double /*rate*/) const
+{
+    return 1000.0 / exportRate;
+}
+
+void CTVPreview::Restart()
+{
+    CTV::Restart();
+    shownFrame = -1;
+}
+
+void CTVPreview::SetExportRate(int rate)
+{
+    exportRate = std::max(rate, 1);
+}
+
+void CTVPreview::SetPreviewStartFrame(int frame)
+{
+    startFrame = std::max(frame, 0);
+}
+
+void CTVPreview::SetPreviewEndFrame(int frame)
+{
+    endFrame = frame;
 }
 
 void CTVPreview::DrawStatistics(QPainter& /*painter*/, const SceneView& /*view*/) {}
@@ -98,8 +170,10 @@ void CTVPreview::AfterPresent(QPainter& painter)
     const QRect dest = GetDestRect();
     if (GetZoomOwner()) {
         const SceneView view = GetView();
-        const QImage frame =
-            offscreen.Render(outputSize, [&](Gpu::RenderDevice& device) { CTV::Render(device, view); });
+        // Drawn no finer than it is shown: a large frame would cost the renderer a buffer of its full size each time.
+        const double ratio = std::min(1.0, dest.width() * devicePixelRatioF() / outputSize.width());
+        const QImage frame = offscreen.Render(
+            outputSize, [&](Gpu::RenderDevice& device) { CTV::Render(device, view); }, ratio);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(dest, frame);
     }

@@ -3,6 +3,8 @@
 #include "editor/sceneview/scene_window.h"
 #include "platform/render/offscreen_device.h"
 
+#include <QElapsedTimer>
+
 namespace Zuverida {
 
 /// The export dialog's view of what it will write: the output frame, scaled down to fit with its shape kept, framed
@@ -36,7 +38,22 @@ public:
     bool HandlesEndOfPlay() const override { return true; }
     bool ShowsEmitterForm() const override { return false; }
     float GetEffectiveZoom() const override;
+    /// Plays the chosen range again and again, stepping at the export's rate. A frame is taken only after the last
+    /// one was shown and the events that came meanwhile were handled, so that a costly effect drops frames, never
+    /// the dialog.
     void Advance(double rate) override;
+    double RateToStepMs(double rate) const override;
+    void Restart() override;
+
+    /// Frames a second of the export, at which the preview steps.
+    void SetExportRate(int rate);
+    /// The range that the preview plays, in frames of the export; an end of `kToTheEnd` or more plays on until the
+    /// effect has finished.
+    void SetPreviewStartFrame(int frame);
+    void SetPreviewEndFrame(int frame);
+    static constexpr int kToTheEnd = 100000000;
+    /// The frame shown, counted as the export counts them; -1 before the first.
+    int GetPreviewFrame() const { return shownFrame; }
 
 Q_SIGNALS:
     void OffsetChanged(QPoint offset);
@@ -52,11 +69,21 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    /// Steps to the start of the range, for a moment at most; false while it is not there yet.
+    bool ReachStart();
+
     QSize outputSize{720, 576};
     QPoint offset;
     bool showAlpha = false;
     std::optional<QPoint> dragFrom;
     Gpu::OffscreenDevice offscreen;
+    int exportRate = 30;
+    int startFrame = 0;
+    int endFrame = kToTheEnd;
+    int shownFrame = -1;
+    /// A frame has been asked for and not yet shown; since when.
+    bool framePending = false;
+    QElapsedTimer pendingSince;
 };
 
 /// The rectangle of a picture of `picture` size shown in `client`, as `CTVPreview::GetDestRect` places it.

@@ -10,6 +10,7 @@
 #include "editor/widgets/small_controls.h"
 #include "engine/base/file_io.h"
 #include "engine/model/items/folder.h"
+#include "platform/render/display_sizes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -57,10 +58,6 @@ enum Control {
     kShowNote = 1043,
 };
 
-/// The common modes of screens; those larger than the primary screen are left out, and its own size is added.
-constexpr QSize kCommonSizes[] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 800},
-                                  {1280, 1024}, {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200}, {1680, 1050},
-                                  {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600}, {3840, 2160}};
 constexpr QSize kFallbackSize(1024, 768);
 
 template <class Widget>
@@ -92,15 +89,12 @@ QRadioButton* AddRadio(QButtonGroup& group, QBoxLayout& layout, int id, const ch
 
 std::vector<QSize> GetScreenResolutions()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize own = screen ? screen->size() : kFallbackSize;
-    std::vector<QSize> sizes{own, kFallbackSize};
-    for (const QSize& size : kCommonSizes)
-        if (size.width() <= own.width() && size.height() <= own.height())
-            sizes.push_back(size);
-    const auto byWidthThenHeight = [](QSize size) { return std::pair(size.width(), size.height()); };
-    std::ranges::sort(sizes, {}, byWidthThenHeight);
-    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    std::vector<QSize> sizes = Gpu::ListDisplaySizes();
+    // A display that tells nothing of its modes still offers the size that it has.
+    if (sizes.empty()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        sizes.push_back(screen ? screen->size() * screen->devicePixelRatio() : kFallbackSize);
+    }
     return sizes;
 }
 
@@ -260,9 +254,12 @@ void CDialogScreensaver::ShowSettings()
     const QSize chosen(settings.width, settings.height);
     auto found = std::ranges::find(resolutions, chosen);
     if (found == resolutions.end()) {
-        settings.width = kFallbackSize.width();
-        settings.height = kFallbackSize.height();
+        // 1024 x 768, or the largest size where the display does not offer that.
         found = std::ranges::find(resolutions, kFallbackSize);
+        if (found == resolutions.end())
+            found = std::prev(resolutions.end());
+        settings.width = found->width();
+        settings.height = found->height();
     }
     resolution->setCurrentIndex(static_cast<int>(found - resolutions.begin()));
     changeMode->setChecked(settings.changeDisplayMode);

@@ -1,3 +1,4 @@
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/export/export_dialog.h"
 #include "editor/export/video_modes.h"
@@ -7,10 +8,12 @@
 #include "platform/media/video_writer.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/support/test_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <set>
 
 namespace Zuverida {
 namespace {
@@ -119,6 +124,10 @@ TEST_F(ExportDialog, WritesFiftyFramesAtPalAndShowsTheFrameThatItCuts)
         Export(dialog);
         EXPECT_EQ(Control<QPushButton>(dialog, 2).text(), Text("Exit"));
         EXPECT_TRUE(Control(dialog, 1).isEnabled());
+        // It says that it has finished, and where the files are.
+        ASSERT_EQ(user.messages.size(), 1);
+        EXPECT_TRUE(user.messages[0].contains(QDir::toNativeSeparators(Path("out")))) << user.messages[0].toStdString();
+        EXPECT_TRUE(user.messages[0].contains("spray00000.png")) << user.messages[0].toStdString();
         Click(dialog, 2);
     });
     EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
@@ -164,6 +173,7 @@ TEST_F(ExportDialog, OffersOnlyTheCodecsThatItHasAndAsksBeforeReplacing)
         ASSERT_TRUE(QFile::exists(Path("spray.avi")));
 
         user.confirm = false;
+        user.messages.clear();
         Export(dialog);
         EXPECT_EQ(user.messages.size(), 1);
         EXPECT_TRUE(user.messages.value(0).contains(QDir::toNativeSeparators(Path("spray.avi"))));
@@ -250,6 +260,130 @@ TEST_F(ExportDialog, AddsTheSizeAsAPresetInOrderOfSizeAndDeletesIt)
     });
 }
 
+TEST_F(ExportDialog, OpensAgainWithTheWholeLastSetting)
+{
+    OpenExport([&](QDialog& dialog) {
+        // A new user's rate goes with the first frame size, which is PAL's.
+        EXPECT_TRUE(Control<QRadioButton>(dialog, 1108).isChecked());
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1089).value(), 720);
+        Choose(dialog, 1088, 5);
+        Click(dialog, 1107);  // NTSC
+        Type(dialog, 1077, "0.5");
+        Type(dialog, 1079, "1.5");
+        Type(dialog, 1104, Path("range/r.png"));
+        Export(dialog);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(Files("range").size(), 31);
+    OpenExport([&](QDialog& dialog) {
+        EXPECT_TRUE(Control<QRadioButton>(dialog, 1107).isChecked());
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1077).value(), 0.5);
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 1.5);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 15);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 45);
+        EXPECT_EQ(Control<QLineEdit>(dialog, 1104).text(), Path("range/r.png"));
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
+{
+    OpenExport([&](QDialog& dialog) {
+        auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        Choose(dialog, 1088, 5);
+        Click(dialog, 1108);  // PAL: frames 25 to 30 of the 2 s effect
+        Type(dialog, 1077, "1");
+        Type(dialog, 1079, "1.2");
+        const auto watch = [&](int milliseconds) {
+            std::set<int> seen;
+            bool wrapped = false;
+            int last = -1;
+            QElapsedTimer clock;
+            clock.start();
+            while (!clock.hasExpired(milliseconds)) {
+                QTest::qWait(5);
+                const int now = preview.GetPreviewFrame();
+                if (now < 0)
+                    continue;
+                seen.insert(now);
+                wrapped = wrapped || now < last;
+                last = now;
+            }
+            return std::pair(seen, wrapped);
+        };
+        const auto [range, looped] = watch(3000);
+        ASSERT_FALSE(range.empty());
+        EXPECT_GE(*range.begin(), 25);
+        EXPECT_LE(*range.rbegin(), 30);
+        EXPECT_TRUE(looped);
+
+        Click(dialog, 1093);  // single frame
+        const auto [single, again] = watch(1000);
+        EXPECT_EQ(single, std::set<int>{25});
+
+        Click(dialog, 1106);  // to the last particle: plays on past the end, and single frame is off
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 1093).isChecked());
+        EXPECT_FALSE(Control(dialog, 1083).isEnabled());
+        const auto [open, _] = watch(2000);
+        ASSERT_FALSE(open.empty());
+        EXPECT_GT(*open.rbegin(), 30);
+        Click(dialog, 2);
+    });
+}
+
+// The samples are costly to draw with a software renderer: the dialog must still show its controls at once and
+// answer its user, dropping frames of the preview instead.
+TEST_F(ExportDialog, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
+{
+    ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
+    document.UpdateViews();
+    CItem2* campfire = nullptr;
+    for (const auto& child : document.GetRootFolder().Children())
+        if (child->name == "Campfire")
+            campfire = child.get();
+    ASSERT_TRUE(campfire);
+    document.Select({campfire});
+
+    struct PaintWatch : QObject {
+        QElapsedTimer sinceShown;
+        qint64 painted = -1;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<CDialogExportConfig*>(object))
+                sinceShown.start();
+            if (event->type() == QEvent::Paint && painted < 0 && sinceShown.isValid() && object->objectName() == "1" &&
+                qobject_cast<QPushButton*>(object) &&
+                qobject_cast<CDialogExportConfig*>(static_cast<QWidget*>(object)->window()))
+                painted = sinceShown.elapsed();
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    OpenExport([&](QDialog& dialog) {
+        auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted >= 0; }, 1000));
+        EXPECT_LE(watch.painted, 1000);
+        qApp->removeEventFilter(&watch);
+
+        // The longest wait of a short timer while the preview plays, and a field that takes typing meanwhile.
+        QElapsedTimer clock, sinceLast;
+        clock.start();
+        sinceLast.start();
+        qint64 longest = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, sinceLast.restart()); });
+        beat.start(10);
+        const int firstFrame = preview.GetPreviewFrame();
+        Type(dialog, 1091, "500");
+        QTest::qWait(3000);
+        beat.stop();
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1091).value(), 500);
+        EXPECT_LE(longest, 400);
+        EXPECT_GT(preview.GetPreviewFrame(), firstFrame);
+        Click(dialog, 2);
+    });
+}
+
 TEST(VideoModes, StartBuiltInAndAreStoredAsTheyStand)
 {
     CVideoMode modes;
@@ -274,6 +408,17 @@ TEST(VideoModes, StartBuiltInAndAreStoredAsTheyStand)
     EXPECT_EQ(empty.ToBytes(), (Bytes{0, 0, 0, 0}));
     const Bytes bytes = modes.ToBytes();
     EXPECT_FALSE(CVideoMode::Parse(ByteView(bytes).first(bytes.size() - 3)));
+}
+
+TEST(VideoModes, AreInTheWorkFolderAfterTheFirstRunAsTheyStand)
+{
+    const QString path = GetWorkFolder() + "vm2.pto";
+    QFile::remove(path);
+    SaveVideoModes();
+    CVideoMode read;
+    ASSERT_TRUE(read.Load(path));
+    EXPECT_EQ(read.GetCount(), GetVideoModes().GetCount());
+    EXPECT_EQ(read.GetTitle(26), "Film (4k)");
 }
 
 }  // namespace

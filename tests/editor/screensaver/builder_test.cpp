@@ -246,23 +246,23 @@ TEST_F(ScreensaverBuilder, TheNoteFollowsAScrBuildUntilItIsTurnedOff)
     EXPECT_TRUE(user.errors.isEmpty());
 }
 
-TEST_F(ScreensaverBuilder, OffersTheScreensSizesAndFallsBackOnOneThatItHas)
+TEST_F(ScreensaverBuilder, OffersTheDisplaysOwnSizesAndFallsBackOnOneThatItHas)
 {
+    // The test's display has one mode, its own size, and no 1024 x 768.
     const std::vector<QSize> sizes = GetScreenResolutions();
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    EXPECT_TRUE(std::ranges::is_sorted(sizes, {}, [](QSize size) { return std::pair(size.width(), size.height()); }));
-    EXPECT_EQ(std::ranges::count(sizes, screen), 1);
-    EXPECT_EQ(std::ranges::count(sizes, QSize(1024, 768)), 1);
-    EXPECT_TRUE(std::ranges::all_of(sizes, [&](QSize size) { return size.width() <= screen.width(); }));
+    EXPECT_EQ(sizes, std::vector<QSize>{screen});
 
     ScreensaverSettings odd;
     odd.width = 333;
     ASSERT_TRUE(WriteScreensaverSettings(GetLastScreensaverSettingsPath(), odd));
     OpenBuilder([&](QDialog& dialog) {
-        EXPECT_EQ(Control<QComboBox>(dialog, 1403).currentText(), "1024 x 768");
+        auto& list = Control<QComboBox>(dialog, 1403);
+        EXPECT_EQ(list.count(), 1);
+        EXPECT_EQ(list.currentText(), QString("%1 x %2").arg(screen.width()).arg(screen.height()));
         const auto& builder = dynamic_cast<CDialogScreensaver&>(dialog);
-        EXPECT_EQ(builder.GetSettings().width, 1024);
-        EXPECT_EQ(builder.GetSettings().height, 768);
+        EXPECT_EQ(builder.GetSettings().width, screen.width());
+        EXPECT_EQ(builder.GetSettings().height, screen.height());
         dialog.reject();
     });
 }
