@@ -117,8 +117,9 @@ TEST_F(SampleBox, HoldsEveryVertexThatEachLoadableEmitterDrawsInItsWholePlay)
         EXPECT_EQ(outside.count, 0) << "first outside: " << outside.first << " of the box (" << box.x1 << ", " << box.y1
                                     << ", " << box.z1 << ") to (" << box.x2 << ", " << box.y2 << ", " << box.z2 << ")";
         // A type that is never drawn, such as a magnet's, needs no box.
-        if (outside.vertices > 0)
+        if (outside.vertices > 0) {
             EXPECT_TRUE(box.x1 < box.x2 && box.y1 < box.y2) << "no box is stored";
+        }
         Doruv_UnloadEmitter(emitter);
     }
 }
