@@ -37,7 +37,7 @@ ValueBinding Bind(auto& field)
 
 CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& item, const BBOX_SETTINGS& original,
                          QWidget* parent)
-    : CDialogValuer(Text("MBBox"), parent), item(item), settings(original),
+    : CDialogValuer(CaptionText("MBBox"), parent), item(item), settings(original),
       preview(std::make_unique<ScenePreview>(document))
 {
     scope.UseTemporaryTrack(item, item.IsItem3d());

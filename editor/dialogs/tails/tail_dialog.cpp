@@ -95,7 +95,7 @@ CParticlesLib* CTreeTail::GetParticles(const QTreeWidgetItem* row) const
 }
 
 CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
-    : CDialogValuer(Text("MTail"), parent), tree(new QTreeWidget), tails(*tree), document(document),
+    : CDialogValuer(CaptionText("MTail"), parent), tree(new QTreeWidget), tails(*tree), document(document),
       scenePreview(std::make_unique<ScenePreview>(document))
 {
     view = new CTVTail(*scenePreview);
