@@ -55,6 +55,25 @@ std::unique_ptr<CManager> MakeManagerLike(const CManager& manager)
     return copy;
 }
 
+/// The text beside a command's button, which gives the command as the button does.
+class CommandLabel : public QLabel {
+public:
+    CommandLabel(const QString& text, QAbstractButton& button) : QLabel(text), button(button)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && button.isEnabled())
+            button.click();
+    }
+
+private:
+    QAbstractButton& button;
+};
+
 /// The button and its label in one row, which is enabled and disabled as a whole, so that the label shows whether
 /// the command can be given.
 QWidget* MakeCommand(QGridLayout& grid, int row, CRolOver* button, int labelId, const char* key)
@@ -62,7 +81,7 @@ QWidget* MakeCommand(QGridLayout& grid, int row, CRolOver* button, int labelId, 
     auto* command = new QWidget;
     auto* layout = new QHBoxLayout(command);
     layout->setContentsMargins({});
-    auto* label = new QLabel(Text(key));
+    auto* label = new CommandLabel(Text(key), *button);
     label->setObjectName(QString::number(labelId));
     label->setBuddy(button);
     layout->addWidget(button);
@@ -275,6 +294,9 @@ CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> k
         }
         ShowGroup(tabs ? tabs->currentIndex() : 0);
     }
+    // A chooser whose store holds one entry offers it.
+    if (chooses && panel->GetCurrentGroup() && !panel->GetCurrentEntry() && panel->GetCurrentGroup()->GetCount() == 1)
+        panel->SetSelected(0, true);
     connect(panel, &ATreeBlank::SelectionChanged, this, &CDialogManager::UpdateControls);
     connect(&timer, &QTimer::timeout, this, &CDialogManager::Tick);
     timer.start(kTickMs);
@@ -291,6 +313,16 @@ ATreeBlank& CDialogManager::GetPanel() const
 void CDialogManager::ShowGroup(int index)
 {
     panel->ShowSection(index);
+    if (const Group* group = panel->GetCurrentGroup()) {
+        // "Textures" within a sentence, but "3D particles" as they are.
+        QString kind = group->GetTitle();
+        if (kind.size() > 1 && kind[1].isLower())
+            kind[0] = kind[0].toLower();
+        QString hint = Text("Storage nothing stored").arg(kind);
+        if (!chooses && (mode & kLoadNew))
+            hint += "\n" + Text("Storage how to load");
+        panel->SetEmptyText(hint);
+    }
     UpdateScaleControls();
     UpdateControls();
 }
@@ -444,6 +476,9 @@ void CDialogManager::ApplyLoaded(CListLib& loaded, int cell)
         CListLib* added = manager.FindById(manager.AddList(loaded));
         group->Add(group->CreateEntry(GetEntryName(*added), added));
         panel->AddCell();
+        // The new entry is the one to work on next.
+        panel->SelectAll(false);
+        panel->SetSelected(group->GetCount() - 1, true);
     } else {
         CListLib& target = *manager.GetList(managerIndex);
         const int id = target.linkId;
@@ -572,10 +607,15 @@ bool ForwardPlaybackKey(const QWidget& dialog, const QKeyEvent& event)
         {Qt::Key_Semicolon, Command::MaxMinZoom},
     };
     const auto found = keys.find(event.key());
-    const QWidget* window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    QAction* action = found != keys.end() && window
-                          ? window->findChild<QAction*>(QString::number(static_cast<int>(found->second)))
-                          : nullptr;
+    if (found == keys.end())
+        return false;
+    // The commands belong to the main window, which may lie several dialogs below this one.
+    QAction* action = nullptr;
+    for (const QWidget* window = dialog.parentWidget(); window && !action; window = window->parentWidget()) {
+        window = window->window();
+        action =
+            window->findChild<QAction*>(QString::number(static_cast<int>(found->second)), Qt::FindDirectChildrenOnly);
+    }
     if (!action || !action->isEnabled())
         return false;
     action->trigger();
@@ -600,7 +640,6 @@ void CDialogManager::keyPressEvent(QKeyEvent* event)
 
 void CDialogManager::accept()
 {
-    timer.stop();
     if (chooses) {
         const GroupObject* entry = panel->GetCurrentEntry();
         if (!entry)
@@ -608,6 +647,7 @@ void CDialogManager::accept()
         chosenId = entry->GetList()->linkId;
         chosenKind = panel->GetCurrentGroup()->GetKind();
     }
+    timer.stop();
     // The step ends with the scope, and holds everything done here.
     step.reset();
     savedStores.clear();
