@@ -1,6 +1,7 @@
 #include "editor/tree/model/merge.h"
 
 #include "editor/base/qt_text.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/document/document.h"
 #include "editor/document/document_files.h"
 #include "editor/tree/icons/icon_pairs.h"
@@ -60,13 +61,20 @@ bool MergeFiles(CParticlesDoc& document, const QStringList& paths)
 
 bool Merge(CParticlesDoc& document)
 {
+    if (!CanMerge())
+        return false;
     const QString path = GetPrompts().AskOpenPath(MakeEffectFileRequest());
     return !path.isEmpty() && MergeFiles(document, {path});
 }
 
 bool CanSaveSelected(const CParticlesDoc& document)
 {
-    return document.GetSelectedObject() && !document.GetSelectedParticles();
+    return !IsTeeFileMode() && document.GetSelectedObject() && !document.GetSelectedParticles();
+}
+
+bool CanMerge()
+{
+    return !IsTeeFileMode();
 }
 
 bool SaveSelected(CParticlesDoc& document)
