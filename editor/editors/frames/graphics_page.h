@@ -38,6 +38,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    /// Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) in the text box undo and redo in the document, where each change of the
+    /// text is a step, rather than in the box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CGraphics* GetItem() const;
@@ -70,6 +73,8 @@ private:
     /// Makes the picture the item's only frame, as one undo step.
     void SetPicture(Filer picture);
     void OnMaterial();
+    /// How the model's vertex colours enter its particles' colour, as one undo step.
+    void OnVertexColours();
     void OnColour();
     void StepFrame(int steps);
     void InsertLineBreak();

@@ -64,6 +64,8 @@ TEST_F(GraphicsPage, EachKindShowsItsOwnControls)
     EXPECT_EQ(VisibleOf(all), (std::vector<int>{1043, 1230, 1377, 1308, 10, 12, 1598, 1012, 1605}));
     Show<CGraphicsModel>();
     EXPECT_EQ(VisibleOf(all), (std::vector<int>{1118, 1119, 1120, 1132, 1362, 1230, 1598, 1012, 1605}));
+    EXPECT_TRUE(Control(1596).isVisible());
+    EXPECT_FALSE(Control(1596).isEnabled()) << "a model item without models";
 }
 
 TEST_F(GraphicsPage, DroppedPicturesBecomeFramesInOrderAsOneStep)
@@ -142,6 +144,15 @@ TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
     document.Undo();
     document.Undo();
     EXPECT_EQ(text().text, "Hi");
+
+    // In the box the keys are the editor's, whose steps are the box's changes.
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text().text, "H");
+    EXPECT_EQ(box.text(), "H");
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text().text, "Hi");
+    EXPECT_EQ(box.text(), "Hi");
 }
 
 TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
