@@ -294,9 +294,6 @@ CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> k
         }
         ShowGroup(tabs ? tabs->currentIndex() : 0);
     }
-    // A chooser whose store holds one entry offers it.
-    if (chooses && panel->GetCurrentGroup() && !panel->GetCurrentEntry() && panel->GetCurrentGroup()->GetCount() == 1)
-        panel->SetSelected(0, true);
     connect(panel, &ATreeBlank::SelectionChanged, this, &CDialogManager::UpdateControls);
     connect(&timer, &QTimer::timeout, this, &CDialogManager::Tick);
     timer.start(kTickMs);
@@ -364,7 +361,7 @@ void CDialogManager::UpdateControls()
     const Group* group = panel->GetCurrentGroup();
     GroupObject* entry = panel->GetCurrentEntry();
     const int selected = section ? section->GetSelectedCount() : 0;
-    select->setEnabled(!chooses || entry);
+    select->setEnabled(!chooses || entry || GetOnlyEntry());
     save->setEnabled(entry && selected == 1);
     load->setEnabled(entry ? (mode & kLoadOver) && selected == 1 : (mode & kLoadNew) != 0);
     bool deletable = false;
@@ -386,6 +383,21 @@ void CDialogManager::UpdateControls()
     }
     if (entry && selected == 1)
         caption->setText(entry->GetCaption());
+}
+
+GroupObject* CDialogManager::GetOnlyEntry() const
+{
+    Group* group = panel->GetCurrentGroup();
+    GroupObject* only = nullptr;
+    for (int cell = 0; group && cell < group->GetCount(); ++cell) {
+        GroupObject* entry = group->GetAt(cell);
+        if (!entry->IsValid())
+            continue;
+        if (only)
+            return nullptr;
+        only = entry;
+    }
+    return only;
 }
 
 void CDialogManager::StartChange()
@@ -641,7 +653,7 @@ void CDialogManager::keyPressEvent(QKeyEvent* event)
 void CDialogManager::accept()
 {
     if (chooses) {
-        const GroupObject* entry = panel->GetCurrentEntry();
+        const GroupObject* entry = panel->GetCurrentEntry() ? panel->GetCurrentEntry() : GetOnlyEntry();
         if (!entry)
             return;
         chosenId = entry->GetList()->linkId;
