@@ -36,8 +36,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
+#include <optional>
 
 namespace Zuverida {
 namespace {
@@ -67,6 +72,45 @@ QToolButton* MakeToolButton(int id, const char* icon, const char* tipKey, QWidge
     button->setAutoRaise(true);
     return button;
 }
+
+/// The bottom border of a page, which the mouse drags up and down.
+class PageBorder : public QWidget {
+public:
+    PageBorder(std::function<int()> startHeight, std::function<void(int, int)> drag)
+        : startHeight(std::move(startHeight)), drag(std::move(drag))
+    {
+        setObjectName("page border");
+        setFixedHeight(6);
+        setCursor(Qt::SizeVerCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, height() / 2, width(), height() / 2);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        pressedAt = event->globalPosition().y();
+        heightAtPress = startHeight();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (pressedAt && (event->buttons() & Qt::LeftButton))
+            drag(heightAtPress, static_cast<int>(event->globalPosition().y() - *pressedAt));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { pressedAt.reset(); }
+
+private:
+    std::function<int()> startHeight;
+    std::function<void(int, int)> drag;
+    std::optional<double> pressedAt;
+    int heightAtPress = 0;
+};
 
 }  // namespace
 
@@ -106,7 +150,10 @@ CDialogGraphics::CDialogGraphics(CParticlesDoc& document)
     beside->addStretch();
     topLayout->addLayout(beside, 1);
 
+    auto* border = new PageBorder([this] { return preview->height() + kLowerBlockHeight; },
+                                  [this](int start, int distance) { DragPageBorder(start, distance); });
     QVBoxLayout& rows = LayOutRows(this, {{top}, {MakeTimingRow()}, {MakeTextRow()}, {MakeFlagsRow()}});
+    rows.addWidget(border);
     rows.addStretch();
 }
 
@@ -364,9 +411,29 @@ void CDialogGraphics::Refresh()
     if (!GetItem())
         return;
     PropertyPage::Refresh();
+    ApplyPageHeight();
     UpdatePreview();
     if (!timer.isActive())
         timer.start();
+}
+
+void CDialogGraphics::ApplyPageHeight()
+{
+    const CGraphics* item = GetItem();
+    const int height = item ? std::max(item->panelHeight, kMinimumPageHeight) : kMinimumPageHeight;
+    if (preview->height() != height - kLowerBlockHeight)
+        preview->setFixedHeight(height - kLowerBlockHeight);
+}
+
+void CDialogGraphics::DragPageBorder(int startHeight, int distance)
+{
+    CGraphics* item = GetItem();
+    const int height = std::max(startHeight + distance, kMinimumPageHeight);
+    if (!item || height == preview->height() + kLowerBlockHeight)
+        return;
+    item->panelHeight = height;
+    ApplyPageHeight();
+    UpdatePreview();
 }
 
 void CDialogGraphics::UpdatePreview()
@@ -376,7 +443,7 @@ void CDialogGraphics::UpdatePreview()
         return;
     const int frame = GetFrameItem() ? GetFrameItem()->GetCurrentFrame() : CAVI::kMiddleFrame;
     // In the screen's pixels, so that it is sharp at any scale.
-    const Preview shown = RenderBitmap(document, *item, frame, kPreviewSize * preview->devicePixelRatioF());
+    const Preview shown = RenderBitmap(document, *item, frame, preview->size() * preview->devicePixelRatioF());
     if (shown.image.isNull()) {
         preview->Clear();
         return;

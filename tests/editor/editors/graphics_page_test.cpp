@@ -1,5 +1,6 @@
 #include "editor/base/language.h"
 #include "editor/content/picture_files.h"
+#include "editor/editors/frames/graphics_page.h"
 #include "editor/editors/frames/picture_dialogs.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/sceneview/scene_window.h"
@@ -116,6 +117,36 @@ TEST_F(GraphicsPage, AVideoTakesItsRateAndLengthAndAFailedOneKeepsIt)
     EXPECT_EQ(item->backgroundVideo.frameCount, 50);
     EXPECT_EQ(document.GetChangeCount(), changes);
     EXPECT_EQ(user.errors.size(), 1);
+}
+
+TEST_F(GraphicsPage, TheBottomBorderSetsTheHeightThatEachItemKeeps)
+{
+    constexpr int kMinimum = CDialogGraphics::kMinimumPageHeight;
+    auto& first = Show<CGraphicsImage>();
+    auto& border = *page->findChild<QWidget*>("page border");
+    const auto drag = [&](int distance) {
+        const QPoint from = border.rect().center();
+        QTest::mousePress(&border, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&border, from + QPoint(0, distance / 2));
+        QTest::mouseMove(&border, from + QPoint(0, distance));
+        QTest::mouseRelease(&border, Qt::LeftButton, {}, from + QPoint(0, distance));
+    };
+    auto& preview = Control(1604);
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height()) << "shown for the first time";
+    const bool couldUndo = document.CanUndo();
+    drag(50);
+    EXPECT_EQ(first.panelHeight, kMinimum + 50);
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height() + 50);
+    drag(-500);
+    EXPECT_EQ(first.panelHeight, kMinimum) << "never lower than the smallest";
+    drag(30);
+    EXPECT_EQ(document.CanUndo(), couldUndo) << "a view, as the zoom is";
+
+    Show<CGraphicsText>();
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height());
+    document.Select({&first});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height() + 30);
 }
 
 TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
