@@ -177,7 +177,14 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
     columnLayout->setContentsMargins(0, 6, 0, 0);
     columnLayout->setSpacing(2);
     if (tools == Tools::Tail) {
-        AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+        // A group's emitters have forms of their own, which the tail preview does not show.
+        QToolButton* form =
+            AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+        QAction* formAction = commands->GetAction(Command::ShowEmitterForm);
+        followers.push_back([this, form, formAction] {
+            const CItem2* shown = scene.GetEmitter().GetItem();
+            form->setEnabled(formAction->isEnabled() && !(shown && shown->IsFolder()));
+        });
         AddAllTailsSwitch(column);
         AddCommandButton(column, *commands, Command::ShowGrid, "show_grid", "Show Grid");
         AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
