@@ -63,17 +63,18 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
                                      Bind(settings.loop)));
     CValuer* duration = controls.AddValuer(kDuration, {ValueKind::TimeHundredths, 1, 10800}, Bind(settings.duration));
     form.addRow(Text("BBox Duration"), duration);
-    controls.EnableWhen(duration, [this] { return settings.loop != BBOX_SETTINGS::Loop::None; });
+    // While a calculation runs, every setting stays greyed, also through the refreshes that show the growing box.
+    controls.EnableWhen(duration, [this] { return !run && settings.loop != BBOX_SETTINGS::Loop::None; });
 
     auto* random = new QHBoxLayout;
     random->addWidget(controls.AddCheckBox(kRandomness, Text("BBox Randomness"), Bind(settings.randomness)));
     QCheckBox* symmetry = controls.AddCheckBox(kSymmetry, Text("BBox Symmetry"), Bind(settings.symmetry));
     random->addWidget(symmetry);
-    controls.EnableWhen(symmetry, [this] { return settings.randomness; });
+    controls.EnableWhen(symmetry, [this] { return !run && settings.randomness; });
     form.addRow(random);
     CValuer* repeats = controls.AddValuer(kRepeats, {ValueKind::Integer, 1, 9999}, Bind(settings.repeats));
     form.addRow(Text("BBox Count"), repeats);
-    controls.EnableWhen(repeats, [this] { return settings.randomness; });
+    controls.EnableWhen(repeats, [this] { return !run && settings.randomness; });
 
     QStringList steps;
     for (const int step : kRenderSteps)
@@ -109,7 +110,7 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
         if (axis == 2) {
             for (int index = 0; index < row->count(); ++index) {
                 if (QWidget* widget = row->itemAt(index)->widget())
-                    controls.EnableWhen(widget, [&item] { return item.IsItem3d(); });
+                    controls.EnableWhen(widget, [this, &item] { return !run && item.IsItem3d(); });
             }
         }
         form.addRow(row);

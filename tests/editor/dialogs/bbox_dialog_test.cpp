@@ -96,9 +96,11 @@ TEST_F(BBoxDialog, TheCalculationStepsTheDialogsOwnSceneWhileTheBoxGrows)
         ClickButton(dialog, 1362);
         ASSERT_TRUE(dialog.IsCalculating());
         EXPECT_FALSE(preview.IsPlaying()) << "the run alone moves the scene";
+        EXPECT_FALSE(dialog.findChild<CValuer*>("1012")->isEnabled()) << "the duration, too, while it runs";
         const double start = preview.GetScene().GetActiveEmitter().GetTime();
         QTest::qWait(300);
         EXPECT_GT(preview.GetScene().GetActiveEmitter().GetTime(), start);
+        EXPECT_FALSE(dialog.findChild<CValuer*>("1012")->isEnabled()) << "after the box has grown";
         EXPECT_GT(dialog.GetSettings().x2, 0);
         Capture(dialog, "bbox_running");
         ClickButton(dialog, 1362);
