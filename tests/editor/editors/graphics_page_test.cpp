@@ -5,11 +5,13 @@
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/widgets/valuer.h"
+#include "engine/graphics/meshes/color_set.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "tests/editor/editors/frames_fixture.h"
 #include "tests/gui_support/ffmpeg_video.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLineEdit>
@@ -19,6 +21,8 @@
 
 namespace Zuverida {
 namespace {
+
+constexpr std::string_view kColouredObj = "v 0 0 0 1 0 0\nv 4 0 0 0 1 0\nv 0 2 0 0 0 1\nf 1 2 3\n";
 
 class GraphicsPage : public FramesTest {
 protected:
@@ -147,6 +151,31 @@ TEST_F(GraphicsPage, TheBottomBorderSetsTheHeightThatEachItemKeeps)
     document.Select({&first});
     QCoreApplication::processEvents();
     EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height() + 30);
+}
+
+TEST_F(GraphicsPage, AModelsVertexColoursAreSetAsOneStep)
+{
+    auto& item = Show<CGraphicsModel>();
+    DropFiles(*page, {WriteText("coloured.obj", kColouredObj)});
+    ASSERT_GT(item.GetFrameCount(), 0);
+    ASSERT_TRUE(Control(1596).isEnabled());
+    const COLOR_SET_LIST before = item.GetColourSets();
+
+    Answering(
+        [](QDialog& dialog) {
+            for (const char* id : {"1544", "1"}) {
+                auto* button = dialog.findChild<QAbstractButton*>(id);
+                ASSERT_TRUE(button && button->isEnabled()) << id;
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                QCoreApplication::processEvents();
+            }
+        },
+        [&] { Click(1596); });
+    auto& shown = static_cast<CGraphicsModel&>(*document.GetSelectedObject());
+    ASSERT_FALSE(shown.GetColourSets().items.empty());
+    EXPECT_EQ(shown.GetColourSets().items[0].steps.size(), 1u);
+    document.Undo();
+    EXPECT_EQ(static_cast<CGraphicsModel&>(*document.GetSelectedObject()).GetColourSets(), before);
 }
 
 TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
