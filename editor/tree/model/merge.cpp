@@ -50,6 +50,9 @@ bool MergeFile(CDoruvFileEditor& target, const QString& path)
 
 bool MergeFiles(CParticlesDoc& document, const QStringList& paths)
 {
+    // Files dropped with Shift too: the tee-file mode merges nothing.
+    if (!CanMerge())
+        return false;
     const UndoScope step(document);
     bool merged = false;
     for (const QString& path : paths)

@@ -4,6 +4,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/tree/icons/icon_pairs.h"
 #include "editor/tree/model/editing.h"
+#include "editor/tree/model/merge.h"
 #include "editor/tree/model/transfer.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "tests/support/sample_effect.h"
@@ -243,6 +244,7 @@ TEST_F(TreeWindow, StartedOnATeeFileTheTreeKeepsToParticleTypes)
 {
     Press(Qt::Key_F6);
     Press(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(document.Save(Path("other.ptc")));
     SetTeeFileMode(true);
     const struct Reset {
         ~Reset() { SetTeeFileMode(false); }
@@ -272,6 +274,8 @@ TEST_F(TreeWindow, StartedOnATeeFileTheTreeKeepsToParticleTypes)
     Click("Emitter");
     EXPECT_FALSE(DeleteSelected(document));
     EXPECT_FALSE(Zuverida::Duplicate(document));
+    EXPECT_FALSE(MergeFiles(document, {Path("other.ptc")}));
+    EXPECT_EQ(document.GetRootFolder().GetChildCount(), 1);
     EXPECT_NE(Named(document, "Emitter").item, nullptr);
 }
 
