@@ -5,6 +5,7 @@
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 #include "editor/base/options.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/export/api_save_config.h"
 #include "editor/export/export_run.h"
 #include "editor/export/save_for_library.h"
@@ -104,6 +105,7 @@ int RunApplication(int argc, char** argv)
     if (arguments.value(0).compare("/e", Qt::CaseInsensitive) == 0)
         return RunExportWithoutWindows(argc, argv, arguments.mid(1));
 
+    SetTeeFileMode(StartsInTeeFileMode(arguments));
     const bool asCopy = arguments.removeOne("--copy");
     if (arguments.size() > 1 || arguments.value(0).startsWith('-') || (asCopy && arguments.isEmpty()))
         return Print(stderr, Text("Usage"), kBadUsage);

@@ -93,9 +93,9 @@ const std::vector<MenuRow>& GetCommandTable()
          {
              {Events, "MEvents", "Ctrl+Return"},
              {CustomVariables, "MCustomVariables", "Alt+Return"},
-             {AutoVariablesFolder, "MAutoVariablesFolder", "", "", kStartsGroup},
-             {AutoVariablesEmitter, "MAutoVariablesEmitter"},
-             {AutoVariablesType, "MAutoVariablesType"},
+             {AutoVariablesFolder, "MAutoVariablesFolder", "", "", kStartsGroup, "MAutoVariables"},
+             {AutoVariablesEmitter, "MAutoVariablesEmitter", "", "", 0, "MAutoVariables"},
+             {AutoVariablesType, "MAutoVariablesType", "", "", 0, "MAutoVariables"},
              {MaximalBox, "MBBox", "", "", kStartsGroup},
              {PhysicSize, "MPhysicRadius"},
              {TailSettings, "MTail"},

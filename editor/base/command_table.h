@@ -103,6 +103,8 @@ struct CommandRow {
     const char* shortcuts = "";
     const char* icon = "";
     int flags = 0;
+    /// Neighbouring rows with the same key share one submenu of that name; empty: the row is in the menu itself.
+    const char* submenuKey = "";
 };
 
 struct MenuRow {

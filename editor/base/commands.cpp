@@ -170,10 +170,20 @@ void Commands::FillMenuBar(QMenuBar& bar)
     for (const MenuRow& menuRow : GetCommandTable()) {
         QMenu* menu = bar.addMenu(Text(menuRow.textKey));
         QObject::connect(menu, &QMenu::aboutToShow, &connections, [this] { Refresh(); });
+        QMenu* submenu = nullptr;
+        std::string_view submenuKey;
         for (const CommandRow& row : menuRow.commands) {
             if (row.flags & kStartsGroup)
                 menu->addSeparator();
-            menu->addAction(GetAction(row.command));
+            if (*row.submenuKey == '\0') {
+                menu->addAction(GetAction(row.command));
+                continue;
+            }
+            if (!submenu || submenuKey != row.submenuKey) {
+                submenu = menu->addMenu(Text(row.submenuKey));
+                submenuKey = row.submenuKey;
+            }
+            submenu->addAction(GetAction(row.command));
         }
     }
 }

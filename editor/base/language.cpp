@@ -55,6 +55,14 @@ CLanguageManager& GetLanguageManager()
     return manager;
 }
 
+QString CaptionText(std::string_view menuKey)
+{
+    QString text = Text(menuKey);
+    if (text.endsWith("..."))
+        text.chop(3);
+    return text.remove(QRegularExpression("&(?!&)"));
+}
+
 QString GetProductTitle()
 {
     return Text("ZorezuvaDev") + "3d";

@@ -34,6 +34,10 @@ inline QString Text(std::string_view key)
     return GetLanguageManager().GetText(key);
 }
 
+/// The text of a menu entry as a window caption: without the "..." that says that the entry opens a window, and
+/// without its "&" marks.
+QString CaptionText(std::string_view menuKey);
+
 QString GetProductTitle();
 QString GetVersionText();
 

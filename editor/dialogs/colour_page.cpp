@@ -145,8 +145,7 @@ QWidget* CDialogColor::MakePositionValuer()
     };
     QWidget* position = Labelled(Text("Color position"), controls.AddValuer(1316, kPositionRange, {get, set}));
     position->setMinimumWidth(position->sizeHint().width() + fontMetrics().horizontalAdvance("00"));
-    // The first key stays at the start of the life.
-    controls.EnableWhen(position, [this] { return band->GetSelectedStop() > 0; });
+    controls.EnableWhen(position, [this] { return band->GetSelectedStop().has_value(); });
     return position;
 }
 

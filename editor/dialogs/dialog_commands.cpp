@@ -39,7 +39,8 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
                    }});
     commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
                                         [&document] { return document.GetSelectedParticles() != nullptr; }});
-    commands.Bind(Command::TailSettings, {[&document, &parent] { RunTailDialog(document, &parent); }});
+    commands.Bind(Command::TailSettings,
+                  {[&commands, &document, &parent] { RunTailDialog(document, commands, &parent); }});
     commands.Bind(Command::LevelsOfDetail,
                   {[&commands, &document, &parent] { RunLodDialog(document, commands, &parent); },
                    [&document] {

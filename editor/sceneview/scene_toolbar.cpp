@@ -115,18 +115,25 @@ QString FormatZoom(double percent)
 }  // namespace
 
 CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent)
+    : CSceneToolbar(sceneWindow, commands, Tools::Scene, parent)
+{
+}
+
+CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Commands& commands, Tools tools, QWidget* parent)
     : QWidget(parent), scene(sceneWindow)
 {
-    Build(&commands);
+    Build(&commands, tools);
 }
 
 CSceneToolbar::CSceneToolbar(CTV& sceneWindow, QWidget* parent) : QWidget(parent), scene(sceneWindow)
 {
-    Build(nullptr);
+    Build(nullptr, Tools::None);
 }
 
-void CSceneToolbar::Build(Commands* commands)
+void CSceneToolbar::Build(Commands* commands, Tools tools)
 {
+    if (!commands)
+        tools = Tools::None;
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins({});
     grid->setSpacing(0);
@@ -149,7 +156,7 @@ void CSceneToolbar::Build(Commands* commands)
     zoomList->setMinimumWidth(zoomList->fontMetrics().horizontalAdvance(FormatZoom(6400)) + 2 * kBarSize);
     connect(zoomList, &QComboBox::activated, this, &CSceneToolbar::ChooseZoom);
     stripLayout->addWidget(zoomList);
-    if (commands) {
+    if (tools == Tools::Scene) {
         stripLayout->addSpacing(4);
         AddEmitterSwitch(strip, "particle mode", "particle_mode", "MoveRotate Ziridiriv with Emitter",
                          &CParticleSystemLib::particleMode);
@@ -169,7 +176,20 @@ void CSceneToolbar::Build(Commands* commands)
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 6, 0, 0);
     columnLayout->setSpacing(2);
-    if (commands) {
+    if (tools == Tools::Tail) {
+        // A group's emitters have forms of their own, which the tail preview does not show.
+        QToolButton* form =
+            AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+        QAction* formAction = commands->GetAction(Command::ShowEmitterForm);
+        followers.push_back([this, form, formAction] {
+            const CItem2* shown = scene.GetEmitter().GetItem();
+            form->setEnabled(formAction->isEnabled() && !(shown && shown->IsFolder()));
+        });
+        AddAllTailsSwitch(column);
+        AddCommandButton(column, *commands, Command::ShowGrid, "show_grid", "Show Grid");
+        AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
+    }
+    if (tools == Tools::Scene) {
         AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
         AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
                          &CParticleSystemLib::showAllTails);
@@ -219,6 +239,33 @@ QToolButton* CSceneToolbar::AddCommandButton(QWidget* parent, Commands& commands
     follow();
     parent->layout()->addWidget(button);
     return button;
+}
+
+void CSceneToolbar::AddAllTailsSwitch(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName("show all particles");
+    button->setIcon(GetIcon("show_all_particles"));
+    button->setToolTip(GetTip("Duration_scale"));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    // The first emitter speaks for all; a press gives all of them the opposite. Only the window shows it: no step.
+    const auto isOn = [this] {
+        const auto parts = scene.GetEmitter().Parts();
+        const auto* first = parts.empty() ? nullptr : parts.front()->GetDefinition().get();
+        return first && first->showAllTails;
+    };
+    connect(button, &QToolButton::clicked, this, [this, isOn] {
+        const bool on = !isOn();
+        for (CDoruvEmitter* part : scene.GetEmitter().Parts())
+            if (const auto& definition = part->GetDefinition())
+                definition->showAllTails = on;
+        scene.update();
+        Follow();
+    });
+    followers.push_back([button, isOn] { button->setChecked(isOn()); });
+    parent->layout()->addWidget(button);
 }
 
 QToolButton* CSceneToolbar::AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,

@@ -29,7 +29,15 @@ public:
     /// The steps of the scroll bars over the pan range.
     static constexpr int kScrollSteps = 1000;
 
+    /// What the frame holds besides the scroll bars and the zoom list.
+    enum class Tools {
+        None,   ///< a dialog's own scene window
+        Scene,  ///< the scene pane: every tool
+        Tail,   ///< the tail dialog: the emitter form, the switch that shows all tails, the grid and the axes
+    };
+
     CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent = nullptr);
+    CSceneToolbar(CTV& sceneWindow, Commands& commands, Tools tools, QWidget* parent = nullptr);
     /// The frame of a dialog's own scene window: the scroll bars and the zoom list alone.
     explicit CSceneToolbar(CTV& sceneWindow, QWidget* parent = nullptr);
 
@@ -40,8 +48,10 @@ public:
     void Follow();
 
 private:
-    /// The tools of the scene pane need its commands; a dialog's frame has none.
-    void Build(Commands* commands);
+    /// The tools need the main window's commands.
+    void Build(Commands* commands, Tools tools);
+    /// Shows the particles of every emitter that the window plays, or each as its own flag says.
+    void AddAllTailsSwitch(QWidget* parent);
     QToolButton* AddCommandButton(QWidget* parent, Commands& commands, Command command, const char* icon,
                                   const char* tip);
     /// The particle mixing and sorting list, in the form of a button with a menu.

@@ -6,13 +6,13 @@
 #include "platform/render/render_state.h"
 #include "platform/render/transforms.h"
 
+#include <cmath>
+
 namespace Zuverida {
 namespace {
 
 constexpr float kFieldOfView = 0.4712389f, kNearPlane = 1, kFarPlane = 1'000'000;
 constexpr float kFlatDepth = 10'000;
-/// The side of the area that can be panned over, at zoom 1.
-constexpr double kCompositionSize = 5000;
 /// Keeps lines and picture edges off the exact border between two pixels.
 constexpr QPointF kCentreBias(0.1, 0.1);
 /// Far outside any window, and still safe as a whole number.
@@ -170,8 +170,11 @@ QRectF GetEmitterFormRect(const SceneView& view, const CItem2& owner)
 
 QSizeF GetPanRange(const CItem2& item, QSize size)
 {
-    const double side = kCompositionSize * GetStoredZoom(item);
-    return QSizeF(side - size.width(), side - size.height()).expandedTo({0, 0});
+    // The area panned over is the item's composition at the zoom shown.
+    const double zoom = GetStoredZoom(item);
+    const QSizeF content(std::trunc(item.timeline.properties.width * zoom),
+                         std::trunc(item.timeline.properties.height * zoom));
+    return QSizeF(content.width() - size.width(), content.height() - size.height()).expandedTo({0, 0});
 }
 
 void SetZoom(const ShownScene& scene, QSize size, float zoom, bool keepPan)

@@ -137,7 +137,10 @@ void ObjectControls::Refresh()
             if (candidate->GetId() == item->cameraId)
                 camera->setCurrentIndex(camera->count() - 1);
         }
-        customCamera->setChecked(item->useCamera);
+        // Seen through no camera, the item is not seen through one, whatever its flag keeps for the next choice.
+        const bool hasCamera = camera->currentIndex() > 0;
+        customCamera->setEnabled(hasCamera);
+        customCamera->setChecked(hasCamera && item->useCamera);
     }
 
     setVisible(obstacle || wind || cameraItem || choosesCamera);

@@ -356,7 +356,8 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
             valuers[0]->getDisplayDelta = [timeline](double, bool) { return timeline->properties.width / 2; };
             valuers[1]->getDisplayDelta = [timeline](double, bool) { return timeline->properties.height / 2; };
         }
-        if (track.Is3d())
+        // A camera stands in space, as its target does, whatever side its track was made on.
+        if (track.Is3d() || track.GetType() == TrackType::Camera)
             valuers.push_back(MakePart(window, track, keys, kValuerPositionZ, 2, place));
         break;
     }

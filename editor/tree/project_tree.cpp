@@ -1,6 +1,7 @@
 #include "editor/tree/project_tree.h"
 
 #include "editor/base/dropped_files.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/document/document_files.h"
 #include "editor/tree/model/editing.h"
 #include "editor/tree/model/merge.h"
@@ -150,6 +151,9 @@ void CTreeParticleSystem::FollowDragKey(const QKeyEvent& event, bool down)
 
 void CTreeParticleSystem::BeginDrag()
 {
+    // Started from a program with a timeline, the tree moves particle types only.
+    if (IsTeeFileMode() && !document.GetSelection().type)
+        return;
     if (const QTreeWidgetItem* row = FindRow(document.GetSelection())) {
         drag = Drag{std::make_unique<DragBadge>(row->icon(0), row->text(0), *window()), {}, {}};
         dragScrolling.start();

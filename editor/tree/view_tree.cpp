@@ -84,8 +84,8 @@ void CViewTree::BindEditing()
     const auto hasSelection = [this] { return document.GetSelectedObject() != nullptr; };
 
     commands.Bind(Command::Rename, WhileEditable([this] { tree->OnRename(); }, hasSelection));
-    commands.Bind(Command::Duplicate, WhileEditable(on(Duplicate), hasSelection));
-    commands.BindWhileFocused(Command::Delete, *tree, WhileEditable(on(DeleteSelected), hasSelection));
+    commands.Bind(Command::Duplicate, WhileEditable(on(Duplicate), on(CanDeleteSelected)));
+    commands.BindWhileFocused(Command::Delete, *tree, WhileEditable(on(DeleteSelected), on(CanDeleteSelected)));
     // A picture or a video goes to the clipboard as a resource, from which a timeline makes a layer.
     commands.BindWhileFocused(Command::Copy, *tree,
                               {[this] {
@@ -105,7 +105,7 @@ void CViewTree::BindEditing()
     commands.Bind(Command::MoveDown, WhileEditable(on(MoveDown), on(CanMoveDown)));
     commands.Bind(Command::GenerateIcon,
                   WhileEditable([this] { GenerateIcon(document, captureIcon); }, on(CanGenerateIcon)));
-    commands.Bind(Command::Merge, WhileEditable(on(Merge)));
+    commands.Bind(Command::Merge, WhileEditable(on(Merge), CanMerge));
     commands.Bind(Command::SaveSelected, {on(SaveSelected), on(CanSaveSelected)});
 }
 

@@ -46,11 +46,14 @@ double EvaluateExpression(std::string_view text, ValueKind kind, double rate)
 std::string FloatToText(float value, int decimals)
 {
     const int whole = TruncateToInt(value);
+    const std::string integer = whole == 0 && value < 0 ? "-0" : std::to_string(whole);
+    if (decimals <= 0)
+        return integer;
     const float fraction = std::abs(value - std::trunc(value));
     std::string digits = std::to_string(TruncateToInt(fraction * std::pow(10.0f, static_cast<float>(decimals))));
     if (std::ssize(digits) < decimals)
         digits.insert(0, decimals - digits.size(), '0');
-    return (whole == 0 && value < 0 ? "-0" : std::to_string(whole)) + "." + digits;
+    return integer + "." + digits;
 }
 
 }  // namespace Zuverida

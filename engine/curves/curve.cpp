@@ -63,9 +63,13 @@ bool CParamLib::operator==(const CParamLib& other) const
 
 std::uint32_t CParamLib::GetCurveColor(int curve) const
 {
-    constexpr std::uint32_t kColors[kMaxCurves] = {0x008F00, 0xFF0000, 0x00415D, 0xFFFF80, 0x80E080, 0x4080E0};
+    // Every curve after the first is drawn in the second colour, so the third size-over-life curve is blue too.
+    constexpr std::uint32_t kFirstColor = 0x008F00;
+    constexpr std::uint32_t kSecondColor = 0xFF0000;
     constexpr std::uint32_t kColorStripLine = 0x0000FF;
-    return IsColorCurve() ? kColorStripLine : kColors[HasCurve(curve) ? curve : 0];
+    if (IsColorCurve())
+        return kColorStripLine;
+    return curve > 0 && HasCurve(curve) ? kSecondColor : kFirstColor;
 }
 
 void CParamLib::SetEnabled(bool on)

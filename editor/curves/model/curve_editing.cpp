@@ -163,8 +163,9 @@ void PlacePoint(CParamLib& curve, PointRef point, VECTOR2 position)
     const CPset* old = curve.GetPoint(point.line, point.index);
     if (!old)
         return;
-    const VECTOR2 place = GraphGrid(curve).Clamp({point.index == 0 ? 0 : position.x, position.y});
     const bool holdsColour = curve.GetDescriptor().family.content == CurveContent::Color;
+    const bool pinned = point.index == 0 && !holdsColour;
+    const VECTOR2 place = GraphGrid(curve).Clamp({pinned ? 0 : position.x, position.y});
     CPset moved = *old;
     moved.position = {place.x, holdsColour ? old->position.y : place.y};
     curve.DeletePointOf(point.line, point.index);

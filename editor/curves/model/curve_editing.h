@@ -33,8 +33,8 @@ std::optional<int> InsertIntoSegment(CParamLib& curve, PointRef start, int piece
 /// Moves the selected points, each no further than its neighbours and the grid allow. Several points of one line move
 /// together or not at all. Colour stops move in time only.
 void DragSelection(CParamLib& curve, int lineCount, VECTOR2 delta);
-/// Puts a point at any position of the grid, past its neighbours too; a line's first point stays at time 0.
-/// A colour stop keeps its colour.
+/// Puts a point at any position of the grid, past its neighbours too; a line's first point stays at time 0, except
+/// a colour stop, which moves in time wherever it is and keeps its colour.
 void PlacePoint(CParamLib& curve, PointRef point, VECTOR2 position);
 void SetHandle(CParamLib& curve, PointRef point, bool out, VECTOR2 handle);
 

@@ -4,8 +4,10 @@
 #include "editor/dialogs/boxes/bbox_view.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/rehearsal.h"
 #include "engine/runtime/render/largest_box.h"
 
 #include <QCheckBox>
@@ -37,7 +39,7 @@ ValueBinding Bind(auto& field)
 
 CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& item, const BBOX_SETTINGS& original,
                          QWidget* parent)
-    : CDialogValuer(Text("MBBox"), parent), item(item), settings(original),
+    : CDialogValuer(CaptionText("MBBox"), parent), item(item), settings(original),
       preview(std::make_unique<ScenePreview>(document))
 {
     scope.UseTemporaryTrack(item, item.IsItem3d());
@@ -46,7 +48,11 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
     sceneWindow = new CTVBBox(*preview, settings, item.IsItem3d());
     sceneWindow->setObjectName("5");
     sceneWindow->setMinimumSize(480, 320);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, sceneWindow, 1);
+    toolbar = new CSceneToolbar(*sceneWindow);
+    toolbar->setObjectName("6");
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, toolbar, 1);
+    // A calculation holds the scene's emitter, which goes with the scene.
+    connect(preview.get(), &ScenePreview::SceneEnding, this, [this] { StopCalculation(); });
     outlineTicks.setInterval(300);
     connect(&outlineTicks, &QTimer::timeout, sceneWindow, [this] { sceneWindow->update(); });
     outlineTicks.start();
@@ -57,17 +63,18 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
                                      Bind(settings.loop)));
     CValuer* duration = controls.AddValuer(kDuration, {ValueKind::TimeHundredths, 1, 10800}, Bind(settings.duration));
     form.addRow(Text("BBox Duration"), duration);
-    controls.EnableWhen(duration, [this] { return settings.loop != BBOX_SETTINGS::Loop::None; });
+    // While a calculation runs, every setting stays greyed, also through the refreshes that show the growing box.
+    controls.EnableWhen(duration, [this] { return !run && settings.loop != BBOX_SETTINGS::Loop::None; });
 
     auto* random = new QHBoxLayout;
     random->addWidget(controls.AddCheckBox(kRandomness, Text("BBox Randomness"), Bind(settings.randomness)));
     QCheckBox* symmetry = controls.AddCheckBox(kSymmetry, Text("BBox Symmetry"), Bind(settings.symmetry));
     random->addWidget(symmetry);
-    controls.EnableWhen(symmetry, [this] { return settings.randomness; });
+    controls.EnableWhen(symmetry, [this] { return !run && settings.randomness; });
     form.addRow(random);
     CValuer* repeats = controls.AddValuer(kRepeats, {ValueKind::Integer, 1, 9999}, Bind(settings.repeats));
     form.addRow(Text("BBox Count"), repeats);
-    controls.EnableWhen(repeats, [this] { return settings.randomness; });
+    controls.EnableWhen(repeats, [this] { return !run && settings.randomness; });
 
     QStringList steps;
     for (const int step : kRenderSteps)
@@ -103,7 +110,7 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
         if (axis == 2) {
             for (int index = 0; index < row->count(); ++index) {
                 if (QWidget* widget = row->itemAt(index)->widget())
-                    controls.EnableWhen(widget, [&item] { return item.IsItem3d(); });
+                    controls.EnableWhen(widget, [this, &item] { return !run && item.IsItem3d(); });
             }
         }
         form.addRow(row);
@@ -115,12 +122,7 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
     calculate->setObjectName(QString::number(kCalculate));
     calculate->setAutoDefault(false);
     connect(calculate, &QPushButton::clicked, this, [this] { ToggleCalculation(); });
-    progress = new QLabel;
-    progress->setMinimumWidth(220);
-    auto* action = new QHBoxLayout;
-    action->addWidget(calculate);
-    action->addWidget(progress);
-    form.addRow(action);
+    form.addRow(calculate);
 
     ticks.setInterval(15);
     connect(&ticks, &QTimer::timeout, this, [this] { Advance(); });
@@ -129,8 +131,8 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
 CDialogBBox::~CDialogBBox()
 {
     StopCalculation();
-    // The window shows the preview, which must outlive it.
-    delete sceneWindow;
+    // The window in the toolbar shows the preview, which must outlive it.
+    delete toolbar;
 }
 
 void CDialogBBox::ToggleCalculation()
@@ -140,11 +142,12 @@ void CDialogBBox::ToggleCalculation()
         return;
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        child->setEnabled(child == calculate || child == progress || child == sceneWindow);
-    emitter = std::make_unique<Rehearsal>(item);
-    run = std::make_unique<LargestBoxRun>(*emitter, settings);
+        child->setEnabled(child == calculate || child->isAncestorOf(sceneWindow));
+    // The run steps the scene's emitter itself, as fast as the render step asks.
+    preview->SetPlaying(false);
+    run = std::make_unique<LargestBoxRun>(preview->GetScene().GetActiveEmitter(), settings);
     calculate->setText(Text("BBox Interrupt"));
-    ShowProgress();
+    sceneWindow->ShowRun(run.get());
     ticks.start();
 }
 
@@ -154,7 +157,7 @@ void CDialogBBox::Advance()
         return;
     const bool finished = run->Advance(std::max(settings.renderStep, 1));
     controls.Refresh();
-    ShowProgress();
+    sceneWindow->update();
     if (finished)
         StopCalculation();
 }
@@ -164,22 +167,14 @@ void CDialogBBox::StopCalculation()
     ticks.stop();
     if (!run)
         return;
+    sceneWindow->ShowRun(nullptr);
+    // Puts the emitter's own loop and random modes back, and starts it again.
     run.reset();
-    emitter.reset();
+    preview->SetPlaying(true);
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setEnabled(true);
     calculate->setText(Text("BBox Calculation"));
     controls.Refresh();
-}
-
-void CDialogBBox::ShowProgress()
-{
-    if (!run) {
-        progress->clear();
-        return;
-    }
-    progress->setText(Text("Time BBox") + ' ' + QString::number(run->GetElapsed() / 1000, 'f', 2) + "  " +
-                      Text("Count BBox") + ' ' + QString::number(std::min(run->GetPass() + 1, run->GetPassCount())));
 }
 
 void RunBBoxDialog(CParticlesDoc& document, QWidget* parent)

@@ -7,23 +7,23 @@
 
 #include <memory>
 
-class QLabel;
 class QPushButton;
 
 namespace Zuverida {
 
 class CItem2;
+class CSceneToolbar;
 class CTVBBox;
 class DialogScope;
 class LargestBoxRun;
-class Rehearsal;
 class ScenePreview;
 
 /// Finds the largest box that the particles of an item fill while it plays, in passes that the record describes, and
 /// lets the user type the box and a margin. It edits a copy; the opener keeps it or drops it.
 ///
 /// The item plays in a scene window of the dialog's own, with the outline of the box over it. There it plays at the
-/// origin, on a bare track that `scope` puts in place of its own while the dialog is open.
+/// origin, on a bare track that `scope` puts in place of its own while the dialog is open. A calculation steps that
+/// scene, so that the user watches the box grow around what is measured.
 class CDialogBBox : public CDialogValuer {
 public:
     CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& item, const BBOX_SETTINGS& settings,
@@ -39,19 +39,17 @@ public:
 private:
     void Advance();
     void StopCalculation();
-    void ShowProgress();
 
     CItem2& item;
     BBOX_SETTINGS settings;
-    std::unique_ptr<Rehearsal> emitter;
     std::unique_ptr<LargestBoxRun> run;
     QTimer ticks;
     /// The outline follows typed values within this time.
     QTimer outlineTicks;
     std::unique_ptr<ScenePreview> preview;
     CTVBBox* sceneWindow;
+    CSceneToolbar* toolbar;
     QPushButton* calculate;
-    QLabel* progress;
 };
 
 /// The Maximal BBox command: one undo step when OK changed the selected item's record, and none otherwise.

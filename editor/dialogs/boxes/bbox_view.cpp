@@ -1,5 +1,10 @@
 #include "editor/dialogs/boxes/bbox_view.h"
 
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
+#include "engine/base/text.h"
+#include "engine/runtime/render/largest_box.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -41,9 +46,25 @@ CTVBBox::CTVBBox(ScenePreview& preview, const BBOX_SETTINGS& settings, bool is3d
 {
 }
 
+void CTVBBox::ShowRun(const LargestBoxRun* shown)
+{
+    run = shown;
+    update();
+}
+
 void CTVBBox::DrawStatistics(QPainter& painter, const SceneView& view)
 {
     painter.save();
+    if (run) {
+        // In the colour opposite to the ground, so that it reads on any background.
+        painter.setPen(QColor::fromRgb(~GetBackgroundColor() & 0xFFFFFF));
+        const int line = painter.fontMetrics().ascent();
+        painter.drawText(QPoint(5, 5 + line),
+                         Text("Time BBox") + ' ' +
+                             ToQt(FormatValue(run->GetElapsed() / 1000, ValueKind::TimeHundredths)));
+        painter.drawText(QPoint(5, 20 + line),
+                         Text("Count BBox") + ' ' + QString::number(std::min(run->GetPass() + 1, run->GetPassCount())));
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(is3d ? QColor(255, 255, 255) : QColor(0, 255, 0, 160));
     for (const auto& [from, to] : GetBoxOutline(settings, is3d)) {

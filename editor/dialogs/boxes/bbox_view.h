@@ -9,19 +9,24 @@
 
 namespace Zuverida {
 
+class LargestBoxRun;
+
 /// The edges of the box that a record holds, widened on every side by its margin. Per axis the smaller of the two
 /// stored values is the low side, so that a box typed the wrong way round still shows. A 2D box is the rectangle of
 /// its x and y sides; a 3D one has all twelve edges.
 std::vector<std::pair<VECTOR3, VECTOR3>> GetBoxOutline(const BBOX_SETTINGS& settings, bool is3d);
 
 /// The scene window of the largest-box dialog: what is selected plays in it, with the outline of the box that the
-/// dialog holds over it, green for a 2D emitter and white for a 3D one.
+/// dialog holds over it, green for a 2D emitter and white for a 3D one. While a calculation runs, it is what steps
+/// the scene's emitter, and the window says how far into the pass it is and which pass it is.
 class CTVBBox : public CTV {
 public:
     CTVBBox(ScenePreview& preview, const BBOX_SETTINGS& settings, bool is3d, QWidget* parent = nullptr);
 
     bool UsesDepthBuffer() const override { return is3d; }
     bool ShowsEmitterForm() const override { return false; }
+    /// Null while no calculation runs.
+    void ShowRun(const LargestBoxRun* shown);
 
 protected:
     void DrawStatistics(QPainter& painter, const SceneView& view) override;
@@ -29,6 +34,7 @@ protected:
 private:
     const BBOX_SETTINGS& settings;
     bool is3d;
+    const LargestBoxRun* run = nullptr;
 };
 
 }  // namespace Zuverida

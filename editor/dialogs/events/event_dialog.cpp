@@ -9,9 +9,12 @@
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/tree_node.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 
 namespace Zuverida {
 namespace {
@@ -49,6 +52,41 @@ CDialogEvent::CDialogEvent(CParticlesDoc& document, CParticleSystemLib& emitter,
     if (list.current >= 0 && list.current < list.GetCount())
         grid->SetSelectedRow(list.current);
     RestoreDialogRect(*this, kStateFile);
+
+    history.push_back(list);
+    // The keys of the main window's Undo and Redo.
+    for (const auto& [keys, by] : {std::pair{"Ctrl+Z", -1}, {"Ctrl+Y", 1}, {"Ctrl+Shift+Z", 1}})
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, by] { StepHistory(by); });
+    // Cells write into the list in many ways; what a gesture changed is seen once it has ended.
+    qApp->installEventFilter(this);
+}
+
+bool CDialogEvent::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        QTimer::singleShot(0, this, &CDialogEvent::RecordState);
+    return false;
+}
+
+void CDialogEvent::RecordState()
+{
+    if (list == history[shown])
+        return;
+    history.resize(shown + 1);
+    history.push_back(list);
+    shown = history.size() - 1;
+}
+
+void CDialogEvent::StepHistory(int by)
+{
+    RecordState();
+    if ((by < 0 && shown == 0) || (by > 0 && shown + 1 >= history.size()))
+        return;
+    shown += by;
+    list = history[shown];
+    grid->RebuildRows();
 }
 
 CDialogEvent::~CDialogEvent()

@@ -5,6 +5,7 @@
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/dialogs/tails/tail_view.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
@@ -94,8 +95,8 @@ CParticlesLib* CTreeTail::GetParticles(const QTreeWidgetItem* row) const
     return row ? nodes[static_cast<std::size_t>(row->data(0, kNodeRole).toInt())].type : nullptr;
 }
 
-CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
-    : CDialogValuer(Text("MTail"), parent), tree(new QTreeWidget), tails(*tree), document(document),
+CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* parent)
+    : CDialogValuer(CaptionText("MTail"), parent), tree(new QTreeWidget), tails(*tree), document(document),
       scenePreview(std::make_unique<ScenePreview>(document))
 {
     view = new CTVTail(*scenePreview);
@@ -111,6 +112,9 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
             showAll.emplace_back(definition.get(), std::exchange(definition->showAllTails, true));
     view->Restart();
     view->SetLoop(movement.loop);
+    // Once every emitter shows all its particles, so that the frame's switch shows them so.
+    toolbar = commands ? new CSceneToolbar(*view, *commands, CSceneToolbar::Tools::Tail) : new CSceneToolbar(*view);
+    toolbar->setObjectName("501");
     view->onClicked = [this](VECTOR3 point) {
         clicked = point;
         MoveStep();
@@ -193,7 +197,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, QWidget* parent)
         controls.EnableWhen(control, [this] { return shown && IsActive(shown->tail); });
 
     auto* middle = new QVBoxLayout;
-    middle->addWidget(view, 1);
+    middle->addWidget(toolbar, 1);
     middle->addWidget(MakeMovementGroup(view->Is3d()));
     auto* side = new QHBoxLayout;
     side->addWidget(tree);
@@ -219,8 +223,8 @@ CDialogTail::~CDialogTail()
 {
     qApp->removeEventFilter(this);
     moveTimer.stop();
-    // The view goes before the preview that it shows.
-    delete view;
+    // The view, in its frame, goes before the preview that it shows.
+    delete toolbar;
     view = nullptr;
     for (const auto& [definition, on] : showAll)
         definition->showAllTails = on;
@@ -341,7 +345,7 @@ void CDialogTail::Refresh()
     controls.Refresh();
 }
 
-void RunTailDialog(CParticlesDoc& document, QWidget* parent)
+void RunTailDialog(CParticlesDoc& document, Commands& commands, QWidget* parent)
 {
     std::map<CParticlesLib*, DORUV_TAIL> saved, chosen;
     bool accepted = false;
@@ -349,7 +353,7 @@ void RunTailDialog(CParticlesDoc& document, QWidget* parent)
     TAIL_PREVIEW movement;
     {
         const DialogScope scope(document);
-        CDialogTail dialog(document, parent);
+        CDialogTail dialog(document, &commands, parent);
         accepted = dialog.exec() == QDialog::Accepted;
         saved = dialog.GetSaved();
         movementOwner = dialog.GetMovementOwner();

@@ -17,6 +17,9 @@ class QTreeWidgetItem;
 
 namespace Zuverida {
 
+class Commands;
+class CSceneToolbar;
+
 class CItem2;
 class CParticlesLib;
 class CParticleSystemLib;
@@ -52,7 +55,8 @@ private:
 /// random ones, or at once to a point clicked; those movement settings are the emitter's `TAIL_PREVIEW`.
 class CDialogTail : public CDialogValuer {
 public:
-    CDialogTail(CParticlesDoc& document, QWidget* parent = nullptr);
+    /// With the main window's `commands`, the scene's frame has their switches of the form, the grid and the axes.
+    CDialogTail(CParticlesDoc& document, Commands* commands = nullptr, QWidget* parent = nullptr);
     ~CDialogTail() override;
 
     /// The movement settings as the dialog has them now, and the item that keeps them; null when nothing plays.
@@ -88,6 +92,7 @@ private:
     CParticlesDoc& document;
     std::unique_ptr<ScenePreview> scenePreview;
     CTVTail* view = nullptr;
+    CSceneToolbar* toolbar = nullptr;
     CItem2* movementOwner = nullptr;
     TAIL_PREVIEW movement;
     QTimer moveTimer;
@@ -105,6 +110,6 @@ bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag);
 
 /// Tail configuration: one undo step when OK changed the tail of any type, and none otherwise. The movement settings of
 /// the preview are kept with that step, and dropped on Cancel.
-void RunTailDialog(CParticlesDoc& document, QWidget* parent);
+void RunTailDialog(CParticlesDoc& document, Commands& commands, QWidget* parent);
 
 }  // namespace Zuverida

@@ -11,6 +11,7 @@
 #include "editor/content/model_files.h"
 #include "editor/content/picture_files.h"
 #include "editor/content/video.h"
+#include "editor/dialogs/colour_sets/colour_sets_dialog.h"
 #include "editor/dialogs/page_rows.h"
 #include "editor/editors/frames/found_textures.h"
 #include "editor/editors/frames/picture_dialogs.h"
@@ -22,6 +23,8 @@
 #include "engine/base/colour.h"
 #include "engine/base/file_names.h"
 #include "engine/graphics/materials/material.h"
+#include "engine/graphics/meshes/color_set.h"
+#include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/model_reference.h"
@@ -30,10 +33,16 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
+#include <optional>
 
 namespace Zuverida {
 namespace {
@@ -63,6 +72,45 @@ QToolButton* MakeToolButton(int id, const char* icon, const char* tipKey, QWidge
     button->setAutoRaise(true);
     return button;
 }
+
+/// The bottom border of a page, which the mouse drags up and down.
+class PageBorder : public QWidget {
+public:
+    PageBorder(std::function<int()> startHeight, std::function<void(int, int)> drag)
+        : startHeight(std::move(startHeight)), drag(std::move(drag))
+    {
+        setObjectName("page border");
+        setFixedHeight(6);
+        setCursor(Qt::SizeVerCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, height() / 2, width(), height() / 2);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        pressedAt = event->globalPosition().y();
+        heightAtPress = startHeight();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (pressedAt && (event->buttons() & Qt::LeftButton))
+            drag(heightAtPress, static_cast<int>(event->globalPosition().y() - *pressedAt));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { pressedAt.reset(); }
+
+private:
+    std::function<int()> startHeight;
+    std::function<void(int, int)> drag;
+    std::optional<double> pressedAt;
+    int heightAtPress = 0;
+};
 
 }  // namespace
 
@@ -102,7 +150,10 @@ CDialogGraphics::CDialogGraphics(CParticlesDoc& document)
     beside->addStretch();
     topLayout->addLayout(beside, 1);
 
+    auto* border = new PageBorder([this] { return preview->height() + kLowerBlockHeight; },
+                                  [this](int start, int distance) { DragPageBorder(start, distance); });
     QVBoxLayout& rows = LayOutRows(this, {{top}, {MakeTimingRow()}, {MakeTextRow()}, {MakeFlagsRow()}});
+    rows.addWidget(border);
     rows.addStretch();
 }
 
@@ -179,6 +230,12 @@ QWidget* CDialogGraphics::MakeFrameRow()
     connect(material, &QPushButton::clicked, this, &CDialogGraphics::OnMaterial);
     controls.ShowWhen(material, [this] { return GetItem()->IsModel(); });
     controls.EnableWhen(material, [this] { return GetItem()->HasFrames(); });
+    auto* vertexColours = new QPushButton(Text("VertexesColor"), this);
+    vertexColours->setObjectName("1596");
+    connect(vertexColours, &QPushButton::clicked, this, &CDialogGraphics::OnVertexColours);
+    controls.ShowWhen(vertexColours, [this] { return GetItem()->IsModel(); });
+    controls.EnableWhen(vertexColours, [this] { return GetItem()->GetFrameCount() > 0; });
+    QWidget* modelButtons = Row({material, vertexColours});
 
     auto* textPicture = new QPushButton(Text("Graphics text picture"), this);
     textPicture->setObjectName("1122");
@@ -194,7 +251,7 @@ QWidget* CDialogGraphics::MakeFrameRow()
     layout->setContentsMargins({});
     layout->addWidget(Row({open, save, browser}));
     // Below the frames, so that a narrow pane shows it whole.
-    layout->addWidget(material, 0, Qt::AlignLeft);
+    layout->addWidget(modelButtons, 0, Qt::AlignLeft);
     layout->addWidget(made);
     return rows;
 }
@@ -281,6 +338,7 @@ QWidget* CDialogGraphics::MakeTextRow()
     textBox = new QLineEdit(this);
     textBox->setObjectName("1308");
     textBox->setMinimumWidth(120);
+    textBox->installEventFilter(this);
     connect(textBox, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (GetTextItem())
             controls.Edit([&] { GetTextItem()->text = ToUtf8(text); });
@@ -353,9 +411,29 @@ void CDialogGraphics::Refresh()
     if (!GetItem())
         return;
     PropertyPage::Refresh();
+    ApplyPageHeight();
     UpdatePreview();
     if (!timer.isActive())
         timer.start();
+}
+
+void CDialogGraphics::ApplyPageHeight()
+{
+    const CGraphics* item = GetItem();
+    const int height = item ? std::max(item->panelHeight, kMinimumPageHeight) : kMinimumPageHeight;
+    if (preview->height() != height - kLowerBlockHeight)
+        preview->setFixedHeight(height - kLowerBlockHeight);
+}
+
+void CDialogGraphics::DragPageBorder(int startHeight, int distance)
+{
+    CGraphics* item = GetItem();
+    const int height = std::max(startHeight + distance, kMinimumPageHeight);
+    if (!item || height == preview->height() + kLowerBlockHeight)
+        return;
+    item->panelHeight = height;
+    ApplyPageHeight();
+    UpdatePreview();
 }
 
 void CDialogGraphics::UpdatePreview()
@@ -365,7 +443,7 @@ void CDialogGraphics::UpdatePreview()
         return;
     const int frame = GetFrameItem() ? GetFrameItem()->GetCurrentFrame() : CAVI::kMiddleFrame;
     // In the screen's pixels, so that it is sharp at any scale.
-    const Preview shown = RenderBitmap(document, *item, frame, kPreviewSize * preview->devicePixelRatioF());
+    const Preview shown = RenderBitmap(document, *item, frame, preview->size() * preview->devicePixelRatioF());
     if (shown.image.isNull()) {
         preview->Clear();
         return;
@@ -566,6 +644,26 @@ void CDialogGraphics::OnMaterial()
     RunMaterialEditor(document, static_cast<CGraphicsModel&>(*item), this);
 }
 
+void CDialogGraphics::OnVertexColours()
+{
+    CGraphics* item = GetItem();
+    if (!item || !item->IsModel() || item->GetFrameCount() == 0)
+        return;
+    auto& model = static_cast<CGraphicsModel&>(*item);
+    const auto& meshes = static_cast<const CMeshListLib&>(model.GetFrameList()->Resolve());
+    COLOR_SET_LIST* sets = nullptr;
+    {
+        // A model without colour sets is given an empty list first, which is no edit.
+        const UndoSuspension quiet(document);
+        sets = &model.GetColourSets();
+    }
+    const COLOR_SET_LIST before = *sets;
+    RunColourSetsDialog(document, *sets, meshes, this);
+    // The step replaced nothing of the page's item, which the document still holds.
+    if (model.GetColourSets() != before)
+        sceneDirty = true;
+}
+
 void CDialogGraphics::OnColour()
 {
     const int old = GetItem()->tintColour;
@@ -575,6 +673,29 @@ void CDialogGraphics::OnColour()
         return;
     controls.Edit(
         [&] { GetItem()->tintColour = static_cast<int>(MakeColor(chosen.red(), chosen.green(), chosen.blue())); });
+}
+
+bool CDialogGraphics::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched != textBox || !isKey)
+        return PropertyPage::eventFilter(watched, event);
+    const auto& key = static_cast<QKeyEvent&>(*event);
+    const bool undo = key.matches(QKeySequence::Undo);
+    const bool redo = key.matches(QKeySequence::Redo) ||
+                      key.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    if (!undo && !redo)
+        return false;
+    // Taking the override keeps the window's shortcuts out, so that the press itself comes here.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (undo && document.CanUndo())
+        document.Undo();
+    else if (redo && document.CanRedo())
+        document.Redo();
+    return true;
 }
 
 void CDialogGraphics::InsertLineBreak()

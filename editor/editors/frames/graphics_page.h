@@ -22,6 +22,10 @@ class CDialogGraphics final : public PropertyPage {
 public:
     static constexpr QSize kPreviewSize{160, 120};
     static constexpr int kTickMs = 1000;
+    /// An item's page height counts the preview and this much for the controls below it. The page is never lower than
+    /// with the smallest preview; an item that has never been shown has that height.
+    static constexpr int kLowerBlockHeight = 200;
+    static constexpr int kMinimumPageHeight = kPreviewSize.height() + kLowerBlockHeight;
 
     explicit CDialogGraphics(CParticlesDoc& document);
 
@@ -38,6 +42,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    /// Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) in the text box undo and redo in the document, where each change of the
+    /// text is a step, rather than in the box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CGraphics* GetItem() const;
@@ -70,11 +77,18 @@ private:
     /// Makes the picture the item's only frame, as one undo step.
     void SetPicture(Filer picture);
     void OnMaterial();
+    /// How the model's vertex colours enter its particles' colour, as one undo step.
+    void OnVertexColours();
     void OnColour();
     void StepFrame(int steps);
     void InsertLineBreak();
     void UpdatePreview();
     void OnTick();
+    /// The preview as high as the item's page height leaves it.
+    void ApplyPageHeight();
+    /// The page's bottom border, dragged from `startHeight` by `distance` pixels: the item keeps the new height, which
+    /// is a view of it and no edit.
+    void DragPageBorder(int startHeight, int distance);
 
     BitmapView* preview;
     QLineEdit* textBox = nullptr;

@@ -55,6 +55,25 @@ std::unique_ptr<CManager> MakeManagerLike(const CManager& manager)
     return copy;
 }
 
+/// The text beside a command's button, which gives the command as the button does.
+class CommandLabel : public QLabel {
+public:
+    CommandLabel(const QString& text, QAbstractButton& button) : QLabel(text), button(button)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && button.isEnabled())
+            button.click();
+    }
+
+private:
+    QAbstractButton& button;
+};
+
 /// The button and its label in one row, which is enabled and disabled as a whole, so that the label shows whether
 /// the command can be given.
 QWidget* MakeCommand(QGridLayout& grid, int row, CRolOver* button, int labelId, const char* key)
@@ -62,7 +81,7 @@ QWidget* MakeCommand(QGridLayout& grid, int row, CRolOver* button, int labelId, 
     auto* command = new QWidget;
     auto* layout = new QHBoxLayout(command);
     layout->setContentsMargins({});
-    auto* label = new QLabel(Text(key));
+    auto* label = new CommandLabel(Text(key), *button);
     label->setObjectName(QString::number(labelId));
     label->setBuddy(button);
     layout->addWidget(button);
@@ -291,6 +310,16 @@ ATreeBlank& CDialogManager::GetPanel() const
 void CDialogManager::ShowGroup(int index)
 {
     panel->ShowSection(index);
+    if (const Group* group = panel->GetCurrentGroup()) {
+        // "Textures" within a sentence, but "3D particles" as they are.
+        QString kind = group->GetTitle();
+        if (kind.size() > 1 && kind[1].isLower())
+            kind[0] = kind[0].toLower();
+        QString hint = Text("Storage nothing stored").arg(kind);
+        if (!chooses && (mode & kLoadNew))
+            hint += "\n" + Text("Storage how to load");
+        panel->SetEmptyText(hint);
+    }
     UpdateScaleControls();
     UpdateControls();
 }
@@ -332,7 +361,7 @@ void CDialogManager::UpdateControls()
     const Group* group = panel->GetCurrentGroup();
     GroupObject* entry = panel->GetCurrentEntry();
     const int selected = section ? section->GetSelectedCount() : 0;
-    select->setEnabled(!chooses || entry);
+    select->setEnabled(!chooses || entry || GetOnlyEntry());
     save->setEnabled(entry && selected == 1);
     load->setEnabled(entry ? (mode & kLoadOver) && selected == 1 : (mode & kLoadNew) != 0);
     bool deletable = false;
@@ -354,6 +383,21 @@ void CDialogManager::UpdateControls()
     }
     if (entry && selected == 1)
         caption->setText(entry->GetCaption());
+}
+
+GroupObject* CDialogManager::GetOnlyEntry() const
+{
+    Group* group = panel->GetCurrentGroup();
+    GroupObject* only = nullptr;
+    for (int cell = 0; group && cell < group->GetCount(); ++cell) {
+        GroupObject* entry = group->GetAt(cell);
+        if (!entry->IsValid())
+            continue;
+        if (only)
+            return nullptr;
+        only = entry;
+    }
+    return only;
 }
 
 void CDialogManager::StartChange()
@@ -444,6 +488,9 @@ void CDialogManager::ApplyLoaded(CListLib& loaded, int cell)
         CListLib* added = manager.FindById(manager.AddList(loaded));
         group->Add(group->CreateEntry(GetEntryName(*added), added));
         panel->AddCell();
+        // The new entry is the one to work on next.
+        panel->SelectAll(false);
+        panel->SetSelected(group->GetCount() - 1, true);
     } else {
         CListLib& target = *manager.GetList(managerIndex);
         const int id = target.linkId;
@@ -572,10 +619,15 @@ bool ForwardPlaybackKey(const QWidget& dialog, const QKeyEvent& event)
         {Qt::Key_Semicolon, Command::MaxMinZoom},
     };
     const auto found = keys.find(event.key());
-    const QWidget* window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    QAction* action = found != keys.end() && window
-                          ? window->findChild<QAction*>(QString::number(static_cast<int>(found->second)))
-                          : nullptr;
+    if (found == keys.end())
+        return false;
+    // The commands belong to the main window, which may lie several dialogs below this one.
+    QAction* action = nullptr;
+    for (const QWidget* window = dialog.parentWidget(); window && !action; window = window->parentWidget()) {
+        window = window->window();
+        action =
+            window->findChild<QAction*>(QString::number(static_cast<int>(found->second)), Qt::FindDirectChildrenOnly);
+    }
     if (!action || !action->isEnabled())
         return false;
     action->trigger();
@@ -600,14 +652,14 @@ void CDialogManager::keyPressEvent(QKeyEvent* event)
 
 void CDialogManager::accept()
 {
-    timer.stop();
     if (chooses) {
-        const GroupObject* entry = panel->GetCurrentEntry();
+        const GroupObject* entry = panel->GetCurrentEntry() ? panel->GetCurrentEntry() : GetOnlyEntry();
         if (!entry)
             return;
         chosenId = entry->GetList()->linkId;
         chosenKind = panel->GetCurrentGroup()->GetKind();
     }
+    timer.stop();
     // The step ends with the scope, and holds everything done here.
     step.reset();
     savedStores.clear();

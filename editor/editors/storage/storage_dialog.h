@@ -101,6 +101,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// The entry of a store that holds one, which a chooser takes when nothing is selected; null otherwise.
+    GroupObject* GetOnlyEntry() const;
     /// Everything that changes the store goes through this first.
     void StartChange();
     void ShowGroup(int index);

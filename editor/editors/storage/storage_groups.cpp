@@ -67,10 +67,15 @@ QString GetEntryName(const CListLib& list)
 GroupObject::GroupObject(const Group& group, QString name, CListLib* list)
     : group(group), name(std::move(name)), list(list)
 {
-    if (!list)
-        return;
-    for (const auto& frame : list->GetFilers())
-        storedSize += static_cast<int>(frame->Data().size());
+}
+
+int GroupObject::GetStoredSize() const
+{
+    int size = 0;
+    if (list)
+        for (const auto& frame : list->GetFilers())
+            size += static_cast<int>(frame->Data().size());
+    return size;
 }
 
 int GroupObject::GetFrameCount() const
@@ -197,7 +202,8 @@ void GroupObjectTexture::UpdateCaption(ABitmap& picture)
               QString::number(height) + "  ";
     caption += Text("Frames count") + "=" + QString::number(GetFrameCount()) + "  ";
     caption += Text("References") + "=" + QString::number(GetItemUses()) + "/" + QString::number(GetMaterialUses()) +
-               "  " + Text("Size texture") + "=" + ToQt(FloatToText(static_cast<float>(storedSize / 1024.0), 2)) + "K";
+               "  " + Text("Size texture") + "=" + ToQt(FloatToText(static_cast<float>(GetStoredSize() / 1024.0), 2)) +
+               "K";
     LabelUnused(picture);
 }
 

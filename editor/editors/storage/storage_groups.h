@@ -46,7 +46,8 @@ public:
     /// Forgets the list, which the store no longer has.
     void MarkDeleted() { list = nullptr; }
     int GetFrameCount() const;
-    int GetStoredSize() const { return storedSize; }
+    /// The bytes that the list's files take in the document now: a list loaded over keeps no size of before.
+    int GetStoredSize() const;
 
     int GetItemUses();
     int GetMaterialUses();
@@ -70,7 +71,6 @@ protected:
     int itemUses = -1;
     int materialUses = -1;
     int variableUses = -1;
-    int storedSize = 0;
 };
 
 class GroupObjectTexture : public GroupObject {

@@ -271,6 +271,12 @@ void ATreeBlank::OnTick()
 
 void ATreeBlank::OnDropOnCell(int, bool) {}
 
+void ATreeBlank::SetEmptyText(QString text)
+{
+    emptyText = std::move(text);
+    viewport()->update();
+}
+
 void ATreeBlank::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
@@ -280,6 +286,11 @@ void ATreeBlank::paintEvent(QPaintEvent*)
         return;
     }
     painter.fillRect(viewport()->rect(), Qt::black);
+    if (section->GetCount() == 0 && !emptyText.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.drawText(viewport()->rect().adjusted(kMargin * 4, kMargin, -kMargin * 4, -kMargin),
+                         Qt::AlignCenter | Qt::TextWordWrap, emptyText);
+    }
     for (int index = 0; index < section->GetCount(); ++index) {
         const QRect cell = section->GetCellRect(index);
         if (cell.intersects(viewport()->rect()))

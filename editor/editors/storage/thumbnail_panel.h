@@ -81,6 +81,8 @@ public:
     void SetCaptionWindow(QLineEdit* window) { captionWindow = window; }
     void SetSelectOnPress(bool on) { selectOnPress = on; }
     void SetAnimate(bool on) { animate = on; }
+    /// Said in the middle of a section that has no cells.
+    void SetEmptyText(QString text);
     bool IsDragging() const { return dragging; }
 
     /// A cell for entry `index` of the shown group, which must exist; -1 appends.
@@ -134,6 +136,7 @@ private:
     bool selectOnPress = true;
     bool animate = true;
     int animationFrame = 0;
+    QString emptyText;
 
     bool buttonDown = false;
     bool banding = false;

@@ -1,5 +1,6 @@
 #include "editor/tree/icons/icon_composition.h"
 
+#include "editor/base/folders.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/base/prompts.h"
@@ -12,8 +13,14 @@ namespace {
 
 constexpr int kOpaque = 255;
 
+/// The user's own frame where the work folder has one: "Icons/icon1.png" and "icon2.png" frame an emitter closed and
+/// open, "icon3.png" and "icon4.png" a group. Otherwise ours.
 QImage GetIconFrame(const CItem& item, bool open)
 {
+    const int number = (item.IsFolder() ? 3 : 1) + (open ? 1 : 0);
+    const QImage own(GetWorkFolder() + "Icons/icon" + QString::number(number) + ".png");
+    if (!own.isNull())
+        return own.size() == kIconSize ? own : own.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QString name = item.IsFolder() ? "tree/frame_group" : "tree/frame_emitter";
     return RenderIcon(open ? name + "_open" : name, kIconSize);
 }

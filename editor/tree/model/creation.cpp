@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/content/new_items.h"
 #include "editor/document/document.h"
 #include "editor/tree/icons/icon_pairs.h"
@@ -52,7 +53,7 @@ void GiveDefaults(CItem2& item, CDoruvFileEditor& file)
 
 bool CanCreateItem(const CParticlesDoc& document, Placement placement)
 {
-    return IsFolderItem(GetTarget(document, placement));
+    return !IsTeeFileMode() && IsFolderItem(GetTarget(document, placement));
 }
 
 bool CreateItem(CParticlesDoc& document, ItemKind kind, Placement placement)

@@ -1,5 +1,6 @@
 #include "editor/tree/model/editing.h"
 
+#include "editor/base/tee_file_mode.h"
 #include "editor/document/document.h"
 #include "editor/tree/icons/icon_pairs.h"
 #include "editor/tree/model/nodes.h"
@@ -82,10 +83,16 @@ bool MoveDown(CParticlesDoc& document)
     return CanMoveDown(document) && SwapWithNextSibling(document, document.GetSelection());
 }
 
+bool CanDeleteSelected(const CParticlesDoc& document)
+{
+    const TreeNode node = document.GetSelection();
+    return node.item && (!IsTeeFileMode() || node.type);
+}
+
 bool DeleteSelected(CParticlesDoc& document)
 {
     const TreeNode node = document.GetSelection();
-    if (!node.item)
+    if (!CanDeleteSelected(document))
         return false;
     const UndoScope step(document);
     const TreeNode successor = ChooseSuccessor(document.GetRootFolder(), node);

@@ -27,6 +27,8 @@ bool CanMoveDown(const CParticlesDoc& document);
 bool MoveUp(CParticlesDoc& document);
 bool MoveDown(CParticlesDoc& document);
 
+/// A node is selected; in the tee-file mode, only a particle type. Also what Duplicate asks.
+bool CanDeleteSelected(const CParticlesDoc& document);
 /// Deletes the selected node with all below it, and selects the next sibling, else the previous one, else the parent.
 bool DeleteSelected(CParticlesDoc& document);
 

@@ -1,6 +1,7 @@
 #include "editor/tree/model/merge.h"
 
 #include "editor/base/qt_text.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/document/document.h"
 #include "editor/document/document_files.h"
 #include "editor/tree/icons/icon_pairs.h"
@@ -49,6 +50,9 @@ bool MergeFile(CDoruvFileEditor& target, const QString& path)
 
 bool MergeFiles(CParticlesDoc& document, const QStringList& paths)
 {
+    // Files dropped with Shift too: the tee-file mode merges nothing.
+    if (!CanMerge())
+        return false;
     const UndoScope step(document);
     bool merged = false;
     for (const QString& path : paths)
@@ -60,13 +64,20 @@ bool MergeFiles(CParticlesDoc& document, const QStringList& paths)
 
 bool Merge(CParticlesDoc& document)
 {
+    if (!CanMerge())
+        return false;
     const QString path = GetPrompts().AskOpenPath(MakeEffectFileRequest());
     return !path.isEmpty() && MergeFiles(document, {path});
 }
 
 bool CanSaveSelected(const CParticlesDoc& document)
 {
-    return document.GetSelectedObject() && !document.GetSelectedParticles();
+    return !IsTeeFileMode() && document.GetSelectedObject() && !document.GetSelectedParticles();
+}
+
+bool CanMerge()
+{
+    return !IsTeeFileMode();
 }
 
 bool SaveSelected(CParticlesDoc& document)

@@ -12,6 +12,7 @@ class CParticlesDoc;
 /// the document has already are reused. A file that cannot be opened adds nothing. True when any was merged.
 bool MergeFiles(CParticlesDoc& document, const QStringList& paths);
 /// Asks for the file.
+bool CanMerge();
 bool Merge(CParticlesDoc& document);
 
 /// An item is selected, and not a particle type.

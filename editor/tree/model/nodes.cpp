@@ -1,5 +1,6 @@
 #include "editor/tree/model/nodes.h"
 
+#include "editor/base/tee_file_mode.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
@@ -140,6 +141,8 @@ bool IsNodeItemReady(const TreeNode& node, const TreeNode& selected)
 
 bool CanExport(const TreeNode& node)
 {
+    if (IsTeeFileMode())
+        return false;
     return IsEmitterGroup(node) || (IsParticleSystemItem(node) && EmitterOf(node).speed > 0);
 }
 

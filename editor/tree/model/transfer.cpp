@@ -116,8 +116,8 @@ bool Duplicate(CParticlesDoc& document)
 {
     const CFolder& root = document.GetRootFolder();
     const TreeNode node = document.GetSelection();
-    return node.item && CopyAs(document, {ParentOf(node), NextSibling(root, node)},
-                               MakeUniqueChildName(root, ParentOf(node), node.Name()));
+    return CanDeleteSelected(document) && CopyAs(document, {ParentOf(node), NextSibling(root, node)},
+                                                 MakeUniqueChildName(root, ParentOf(node), node.Name()));
 }
 
 bool CopySelected(CParticlesDoc& document, const Destination& destination)

@@ -20,12 +20,14 @@ struct TreeIcons {
 
     /// The section in its newest encoding.
     void Serialize(Archive& archive);
-    /// The section in the encoding of the file that `header` came from. The oldest one is a format of the platform
-    /// that wrote it, and gives no images.
+    /// The section in the encoding of the file that `header` came from.
     void Read(Archive& archive, const PTC_HEADER& header);
 
 private:
     void ReadRawBitmaps(Archive& archive);
+    /// The oldest encoding, the image list of the platform that wrote it. A list of pictures of another size than the
+    /// tree's gives a default picture for each of its pairs.
+    void ReadImageList(Archive& archive);
     SharedBytes MakeBitmapFile(ByteView rows) const;
 };
 

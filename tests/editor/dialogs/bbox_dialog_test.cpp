@@ -1,5 +1,7 @@
 #include "editor/dialogs/boxes/bbox_dialog.h"
 #include "editor/dialogs/boxes/bbox_view.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/preview/shown_scene.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/rehearsal.h"
 #include "engine/tracks/track_kinds.h"
@@ -83,6 +85,29 @@ TEST_F(BBoxDialog, ACalculatedSymmetricBoxIsOneStepAndReachesTheLibrary)
 
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Box().x2, 0);
+}
+
+TEST_F(BBoxDialog, TheCalculationStepsTheDialogsOwnSceneWhileTheBoxGrows)
+{
+    Box().duration = 30;
+    Box().renderStep = 5;
+    InBox([&](CDialogBBox& dialog) {
+        ScenePreview& preview = dialog.GetSceneWindow().GetPreview();
+        ClickButton(dialog, 1362);
+        ASSERT_TRUE(dialog.IsCalculating());
+        EXPECT_FALSE(preview.IsPlaying()) << "the run alone moves the scene";
+        EXPECT_FALSE(dialog.findChild<CValuer*>("1012")->isEnabled()) << "the duration, too, while it runs";
+        const double start = preview.GetScene().GetActiveEmitter().GetTime();
+        QTest::qWait(300);
+        EXPECT_GT(preview.GetScene().GetActiveEmitter().GetTime(), start);
+        EXPECT_FALSE(dialog.findChild<CValuer*>("1012")->isEnabled()) << "after the box has grown";
+        EXPECT_GT(dialog.GetSettings().x2, 0);
+        Capture(dialog, "bbox_running");
+        ClickButton(dialog, 1362);
+        EXPECT_FALSE(dialog.IsCalculating());
+        EXPECT_TRUE(preview.IsPlaying());
+        ClickButton(dialog, 2);
+    });
 }
 
 TEST_F(BBoxDialog, CancelAfterACalculationKeepsTheBytes)

@@ -210,6 +210,38 @@ TEST_F(EventDialog, ATypeThatAnEventCreatesIsNamedInTheSameStepThatUndoTakesBack
     EXPECT_EQ(SavedBytes(), before);
 }
 
+TEST_F(EventDialog, CtrlZInsideTheDialogTakesBackItsOwnEditsAndCtrlShiftZRedoesThem)
+{
+    const int steps = CountSteps();
+    InEvents([&](CDialogEvent& dialog, CGridEventWnd& grid) {
+        ClickButton(dialog, 1544);
+        ClickButton(dialog, 1544);
+        Choose(grid, *FindCell<CElementList>(grid, kEventKindColumn, 1), 3);
+        ASSERT_EQ(Type().events.GetCount(), 2);
+        ASSERT_EQ(Type().events.items[1].eventKind, EventKind::Collision);
+        const auto press = [&](Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(&grid, Qt::Key_Z, modifiers);
+            QCoreApplication::processEvents();
+        };
+
+        press(Qt::ControlModifier);
+        EXPECT_NE(Type().events.items[1].eventKind, EventKind::Collision);
+        press(Qt::ControlModifier);
+        EXPECT_EQ(Type().events.GetCount(), 1);
+        EXPECT_EQ(grid.GetRowCount(), 1);
+        press(Qt::ControlModifier | Qt::ShiftModifier);
+        press(Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(Type().events.GetCount(), 2);
+        EXPECT_EQ(Type().events.items[1].eventKind, EventKind::Collision);
+        EXPECT_EQ(grid.GetRowCount(), 2);
+        // Nothing of it reaches the document's history before OK.
+        EXPECT_EQ(CountSteps(), steps);
+        ClickButton(dialog, 1);
+    });
+    EXPECT_EQ(Type().events.GetCount(), 2);
+    EXPECT_EQ(CountSteps(), steps + 1);
+}
+
 TEST_F(EventDialog, RowsMoveWithTheKeysAndTheDialogReopensWhereItWas)
 {
     Type().events.InsertEntry().eventKind = EventKind::Creation;

@@ -109,7 +109,7 @@ TEST_F(Pages, AColourKeyIsEditedByNumbersAndByThePalette)
     OpenPage("Colour page");
     EXPECT_FALSE(Shown<CValuer>(1007)->isEnabled());
     Click(At({0, 0.5f}));
-    EXPECT_FALSE(Shown<CValuer>(1316)->isEnabled());
+    EXPECT_TRUE(Shown<CValuer>(1316)->isEnabled()) << "the first key moves like the others";
 
     Enter(1016, "255");
     Enter(1018, "200");
@@ -168,6 +168,12 @@ TEST_F(Pages, AColourKeyKeepsItsColourWhereverItIsMoved)
     EXPECT_EQ(KeyColour(1), inherited);
     EXPECT_EQ(KeyColour(2), MakeHsv(240, 255, 255));
     EXPECT_EQ(ShownText(1012), "240");
+
+    Click(At({0, 0.5f}));
+    ASSERT_TRUE(Shown<CValuer>(1316)->isEnabled());
+    Enter(1316, "5");
+    EXPECT_EQ(Key(0).position.x, 5);
+    EXPECT_EQ(KeyColour(0), inherited);
 }
 
 TEST_F(Pages, ColoursAndSystemParametersReachTheSceneAtOnce)

@@ -2,10 +2,12 @@
 #include "editor/dialogs/tails/tail_view.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/runtime/emitter.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <doruv/doruv.h>
 
@@ -102,6 +104,35 @@ TEST_F(TailDialog, CancelOrAnUnchangedOkLeavesTheSavedBytes)
         Enter(dialog, 1439, "5");
         Enter(dialog, 1439, "0");
         ClickButton(dialog, 1);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+}
+
+TEST_F(TailDialog, TheScenesFrameHasTheZoomAndTheSwitchesOfTheTailPreview)
+{
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    const auto number = [](Command command) { return QString::number(static_cast<int>(command)); };
+    InTail([&](QDialog& dialog, QTreeWidget&) {
+        auto* frame = dialog.findChild<QWidget*>("501");
+        ASSERT_TRUE(frame && frame->isVisible());
+        EXPECT_TRUE(frame->findChild<QWidget*>("zoom")->isVisible());
+        for (const Command command : {Command::ShowEmitterForm, Command::ShowGrid, Command::ShowXYZ})
+            EXPECT_TRUE(frame->findChild<QWidget*>(number(command))) << number(command).toStdString();
+        EXPECT_FALSE(frame->findChild<QWidget*>(number(Command::ShowPosition))) << "the pane's alone";
+
+        // Every emitter shows all its particles while the dialog is open; the switch shows them as their flags say.
+        auto* all = frame->findChild<QToolButton*>("show all particles");
+        ASSERT_TRUE(all);
+        CParticleSystemLib& shown =
+            *static_cast<CTVTail&>(*dialog.findChild<CTV*>("500")).GetEmitter().Parts().front()->GetDefinition();
+        EXPECT_TRUE(all->isChecked());
+        QTest::mouseClick(all, Qt::LeftButton);
+        EXPECT_FALSE(shown.showAllTails);
+        EXPECT_FALSE(all->isChecked());
+        Capture(dialog, "tail_frame");
+        ClickButton(dialog, 2);
     });
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);

@@ -1,14 +1,17 @@
 #include "editor/base/language.h"
 #include "editor/content/picture_files.h"
+#include "editor/editors/frames/graphics_page.h"
 #include "editor/editors/frames/picture_dialogs.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/widgets/valuer.h"
+#include "engine/graphics/meshes/color_set.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
 #include "tests/editor/editors/frames_fixture.h"
 #include "tests/gui_support/ffmpeg_video.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLineEdit>
@@ -18,6 +21,8 @@
 
 namespace Zuverida {
 namespace {
+
+constexpr std::string_view kColouredObj = "v 0 0 0 1 0 0\nv 4 0 0 0 1 0\nv 0 2 0 0 0 1\nf 1 2 3\n";
 
 class GraphicsPage : public FramesTest {
 protected:
@@ -64,6 +69,8 @@ TEST_F(GraphicsPage, EachKindShowsItsOwnControls)
     EXPECT_EQ(VisibleOf(all), (std::vector<int>{1043, 1230, 1377, 1308, 10, 12, 1598, 1012, 1605}));
     Show<CGraphicsModel>();
     EXPECT_EQ(VisibleOf(all), (std::vector<int>{1118, 1119, 1120, 1132, 1362, 1230, 1598, 1012, 1605}));
+    EXPECT_TRUE(Control(1596).isVisible());
+    EXPECT_FALSE(Control(1596).isEnabled()) << "a model item without models";
 }
 
 TEST_F(GraphicsPage, DroppedPicturesBecomeFramesInOrderAsOneStep)
@@ -116,6 +123,61 @@ TEST_F(GraphicsPage, AVideoTakesItsRateAndLengthAndAFailedOneKeepsIt)
     EXPECT_EQ(user.errors.size(), 1);
 }
 
+TEST_F(GraphicsPage, TheBottomBorderSetsTheHeightThatEachItemKeeps)
+{
+    constexpr int kMinimum = CDialogGraphics::kMinimumPageHeight;
+    auto& first = Show<CGraphicsImage>();
+    auto& border = *page->findChild<QWidget*>("page border");
+    const auto drag = [&](int distance) {
+        const QPoint from = border.rect().center();
+        QTest::mousePress(&border, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&border, from + QPoint(0, distance / 2));
+        QTest::mouseMove(&border, from + QPoint(0, distance));
+        QTest::mouseRelease(&border, Qt::LeftButton, {}, from + QPoint(0, distance));
+    };
+    auto& preview = Control(1604);
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height()) << "shown for the first time";
+    const bool couldUndo = document.CanUndo();
+    drag(50);
+    EXPECT_EQ(first.panelHeight, kMinimum + 50);
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height() + 50);
+    drag(-500);
+    EXPECT_EQ(first.panelHeight, kMinimum) << "never lower than the smallest";
+    drag(30);
+    EXPECT_EQ(document.CanUndo(), couldUndo) << "a view, as the zoom is";
+
+    Show<CGraphicsText>();
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height());
+    document.Select({&first});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height() + 30);
+}
+
+TEST_F(GraphicsPage, AModelsVertexColoursAreSetAsOneStep)
+{
+    auto& item = Show<CGraphicsModel>();
+    DropFiles(*page, {WriteText("coloured.obj", kColouredObj)});
+    ASSERT_GT(item.GetFrameCount(), 0);
+    ASSERT_TRUE(Control(1596).isEnabled());
+    const COLOR_SET_LIST before = item.GetColourSets();
+
+    Answering(
+        [](QDialog& dialog) {
+            for (const char* id : {"1544", "1"}) {
+                auto* button = dialog.findChild<QAbstractButton*>(id);
+                ASSERT_TRUE(button && button->isEnabled()) << id;
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                QCoreApplication::processEvents();
+            }
+        },
+        [&] { Click(1596); });
+    auto& shown = static_cast<CGraphicsModel&>(*document.GetSelectedObject());
+    ASSERT_FALSE(shown.GetColourSets().items.empty());
+    EXPECT_EQ(shown.GetColourSets().items[0].steps.size(), 1u);
+    document.Undo();
+    EXPECT_EQ(static_cast<CGraphicsModel&>(*document.GetSelectedObject()).GetColourSets(), before);
+}
+
 TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
 {
     Show<CGraphicsText>();
@@ -142,6 +204,15 @@ TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
     document.Undo();
     document.Undo();
     EXPECT_EQ(text().text, "Hi");
+
+    // In the box the keys are the editor's, whose steps are the box's changes.
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text().text, "H");
+    EXPECT_EQ(box.text(), "H");
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text().text, "Hi");
+    EXPECT_EQ(box.text(), "Hi");
 }
 
 TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)

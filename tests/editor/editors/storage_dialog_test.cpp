@@ -1,6 +1,9 @@
 #include "editor/base/command_table.h"
 #include "editor/base/folders.h"
+#include "editor/base/language.h"
+#include "editor/base/qt_text.h"
 #include "editor/editors/storage/storage_dialog.h"
+#include "editor/widgets/number_text.h"
 #include "editor/widgets/valuer.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/model/emitter/particle_type.h"
@@ -10,8 +13,10 @@
 #include "tests/gui_support/editor_window.h"
 #include "tests/support/test_media.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -526,6 +531,85 @@ TEST_F(StorageDialog, FilesDroppedOnACellReplaceItsFramesAndElsewhereMakeAnEntry
     });
     EXPECT_EQ(Store().GetListCount(), 3);
     EXPECT_EQ(Store().GetList(2)->GetFiler(0)->name, "c.png");
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST_F(StorageDialog, ACommandsTextGivesItAndALoadedPictureIsSelectedWithItsSize)
+{
+    EXPECT_TRUE(SaveImageFile(MakeSolidImage(16, 16, 0xFFFFFFFF), folder.Path("new.png")));
+    EXPECT_TRUE(SaveImageFile(MakeSolidImage(24, 24, 0xFFFFFFFF), folder.Path("wide.png")));
+    Run([&](CDialogManager& dialog) {
+        user.paths = {Path("new.png")};
+        auto* text = dialog.findChild<QLabel*>("1129");
+        ASSERT_TRUE(text && text->isEnabled());
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+        ASSERT_EQ(Store().GetListCount(), 4);
+        // The new entry is the one selected, so that what can be done with it can be done at once.
+        EXPECT_EQ(dialog.GetPanel().GetCurrentCell(), 3);
+        for (const char* id : {"1127", "1128", "scale"})
+            EXPECT_TRUE(dialog.findChild<QWidget*>(id)->isEnabled()) << id;
+
+        // Loaded over, the entry tells its new size at once.
+        user.paths = {Path("wide.png")};
+        Click(dialog, 1120);
+        EXPECT_EQ(Store().GetList(3)->GetFiler(0)->name, "wide.png");
+        const QString caption = dialog.findChild<QLineEdit*>("1139")->text();
+        EXPECT_TRUE(caption.contains(Text("Width") + "=24")) << caption.toStdString();
+        const int bytes = static_cast<int>(Store().GetList(3)->GetFiler(0)->Data().size());
+        EXPECT_TRUE(caption.contains(ToQt(FloatToText(static_cast<float>(bytes / 1024.0), 2))))
+            << caption.toStdString();
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, TheChooserOffersItsOnlyEntryAndAnEmptyStorageSaysWhatBelongsThere)
+{
+    CManager& models = document.File().Resources().models;
+    ASSERT_EQ(models.GetListCount(), 0);
+    Answering(
+        [&](QDialog& dialog) {
+            auto& manager = dynamic_cast<CDialogManager&>(dialog);
+            QImage shown(Viewport(manager).size(), QImage::Format_RGB32);
+            Viewport(manager).render(&shown);
+            bool lit = false;
+            for (int y = 0; y < shown.height() && !lit; ++y)
+                for (int x = 0; x < shown.width() && !lit; ++x)
+                    lit = qGray(shown.pixel(x, y)) > 128;
+            EXPECT_TRUE(lit) << "a word in the empty panel";
+            Click(manager, 2);
+        },
+        [&] { ChooseStoredList(document, StoreKind::Models, nullptr, &frame); });
+
+    Store().RemoveAt(2);
+    Store().RemoveAt(1);
+    std::optional<int> chosen;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& manager = dynamic_cast<CDialogManager&>(dialog);
+            Click(manager, 1140);
+        },
+        [&] { chosen = ChooseStoredList(document, StoreKind::Textures, nullptr, &frame); });
+    EXPECT_EQ(chosen, Store().GetList(0)->linkId);
+}
+
+TEST_F(StorageDialog, ThePlayingKeysReachTheMainWindowFromAStorageOverAnotherDialog)
+{
+    auto* play = frame.findChild<QAction*>(QString::number(static_cast<int>(Command::Play)));
+    const bool playing = play->isChecked();
+    QDialog between(&frame);
+    between.show();
+    Answering(
+        [&](QDialog& dialog) {
+            QTest::keyClick(dynamic_cast<CDialogManager&>(dialog).GetPanel().viewport(), Qt::Key_Space);
+            EXPECT_NE(play->isChecked(), playing);
+            Click(dynamic_cast<CDialogManager&>(dialog), 2);
+        },
+        [&] { RunStorageDialog(document, &between); });
 }
 
 }  // namespace

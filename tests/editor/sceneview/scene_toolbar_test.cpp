@@ -395,15 +395,21 @@ TEST_F(SceneToolbarTest, TheOrientationListAndTheAxisValuersTurnTheParticlesAsOn
     EXPECT_EQ(document.GetSelectedParticles()->orientation, ParticleOrientation::FacingAxis);
 }
 
-// Where the composition is exactly as large as the window there is nothing to pan: the view stays centred.
+// The area that can be panned over is the composition at the zoom shown. Where it is exactly as large as the window
+// there is nothing to pan: the view stays centred.
 TEST_F(SceneToolbarTest, AZoomThatFillsTheWindowExactlyLeavesThePanCentred)
 {
     Show();
     CItem2& owner = *scene.GetZoomOwner();
+    owner.timeline.properties.width = 1000;
+    owner.timeline.properties.height = 800;
+    owner.view.zoom = 2;
+    EXPECT_EQ(GetPanRange(owner, QSize(500, 500)), QSizeF(1500, 1100));
+    EXPECT_EQ(GetPanRange(owner, QSize(2500, 500)), QSizeF(0, 1100));
     for (const float zoom : {1.0f, 2.0f}) {
         owner.view.scrollX = owner.view.scrollY = 0.3f;
-        const int side = static_cast<int>(5000 * zoom);
-        SetZoom(scene.GetPreview().GetScene(), QSize(side, side), zoom);
+        const QSize composition(static_cast<int>(1000 * zoom), static_cast<int>(800 * zoom));
+        SetZoom(scene.GetPreview().GetScene(), composition, zoom);
         EXPECT_EQ(owner.view.zoom, zoom);
         EXPECT_EQ(owner.view.scrollX, 0.5f) << zoom;
         EXPECT_EQ(owner.view.scrollY, 0.5f) << zoom;

@@ -139,6 +139,8 @@ TEST_F(ObjectControlsTest, AnEffectChoosesTheCameraItIsSeenThrough)
     EXPECT_EQ(list.itemText(0), "No camera");
     EXPECT_EQ(list.itemText(2), "Top view");
     EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_FALSE(Control<QCheckBox>("custom camera").isChecked()) << "beside no camera";
+    EXPECT_FALSE(Control<QCheckBox>("custom camera").isEnabled());
 
     Choose("camera", 2);
     EXPECT_EQ(Selected<CItem2>().cameraId, 78);
@@ -152,6 +154,7 @@ TEST_F(ObjectControlsTest, AnEffectChoosesTheCameraItIsSeenThrough)
     document.Undo();
     EXPECT_EQ(Selected<CItem2>().cameraId, kNoCamera);
     EXPECT_EQ(Control<QComboBox>("camera").currentIndex(), 0);
+    EXPECT_FALSE(Control<QCheckBox>("custom camera").isChecked());
 }
 
 TEST_F(ObjectControlsTest, ACameraChoosesTheEmitterItIsMeantForAsOneStep)

@@ -180,6 +180,9 @@ TEST_F(TrackRows, ACameraShowsItsTargetAndItsKeysInTheirOrder)
     EXPECT_LT(Row(KeyKind::Anchor).y, Row(KeyKind::Position).y);
     EXPECT_LT(Row(KeyKind::Rotation).y, Row(KeyKind::Scale).y);
     EXPECT_GE(Row(KeyKind::Anchor).y, window.GetLayout().dataArea.top) << "not scrolled away";
+    // Where it stands and where it looks are both points in space.
+    EXPECT_EQ(Row(KeyKind::Anchor).GetEditors().size(), 3u);
+    EXPECT_EQ(Row(KeyKind::Position).GetEditors().size(), 3u);
 }
 
 // An obstacle and a wind leave the band to their own controls; a 3D obstacle has its grid step there.

@@ -1,3 +1,4 @@
+#include "editor/base/folders.h"
 #include "editor/base/qt_text.h"
 #include "editor/tree/icons/icon_composition.h"
 #include "editor/tree/icons/icon_pairs.h"
@@ -16,6 +17,8 @@
 #include "tests/support/sample_effect.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_pictures.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +349,33 @@ TEST_F(TreeOperations, EachItemKeepsItsOwnIconAsOthersComeAndGo)
     const TreeIcons& icons = document.File().icons;
     for (const SharedBytes& image : icons.images)
         EXPECT_EQ(CheckTreeIcon(ViewOf(image), icons.width, icons.height, icons.bitsPerPixel), "");
+}
+
+TEST_F(TreeOperations, AFramePictureInTheWorkFolderFramesTheGeneratedIcon)
+{
+    // White, with a see-through window in the middle.
+    QImage frame(kIconSize, QImage::Format_ARGB32);
+    frame.fill(Qt::white);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x)
+            frame.setPixel(x, y, 0);
+    ASSERT_TRUE(QDir().mkpath(GetWorkFolder() + "Icons"));
+    for (const char* name : {"Icons/icon1.png", "Icons/icon2.png"})
+        ASSERT_TRUE(frame.save(GetWorkFolder() + name));
+    QSize asked;
+    CreateItem(document, ItemKind::Emitter, Placement::Beside);
+    ASSERT_TRUE(GenerateIcon(document, [&](QSize size) {
+        asked = size;
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(0xFFFF0000);
+        return picture;
+    }));
+    QDir(GetWorkFolder() + "Icons").removeRecursively();
+
+    EXPECT_EQ(asked, QSize(16, 16)) << "the window of the user's frames sets the picture's size";
+    const QImage closed = DecodeIcon(FindIconImage(document.File().icons, Node("Emitter").item->iconIndex));
+    EXPECT_EQ(closed.pixel(2, 2), 0xFFFFFFFF);
+    EXPECT_EQ(closed.pixel(16, 16), 0xFFFF0000);
 }
 
 TEST_F(TreeOperations, DamagedIconsShowTheDefaultPicture)

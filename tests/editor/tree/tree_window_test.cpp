@@ -1,7 +1,11 @@
 #include "tests/editor/tree/tree_window.h"
 
+#include "editor/base/tee_file_mode.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/tree/icons/icon_pairs.h"
+#include "editor/tree/model/editing.h"
+#include "editor/tree/model/merge.h"
+#include "editor/tree/model/transfer.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "tests/support/sample_effect.h"
 
@@ -234,6 +238,45 @@ TEST_F(TreeWindow, TheContextMenuOffersWhatTheClickedNodeAllows)
         menu->hide();
         Activate();
     }
+}
+
+TEST_F(TreeWindow, StartedOnATeeFileTheTreeKeepsToParticleTypes)
+{
+    Press(Qt::Key_F6);
+    Press(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(document.Save(Path("other.ptc")));
+    SetTeeFileMode(true);
+    const struct Reset {
+        ~Reset() { SetTeeFileMode(false); }
+    } reset;
+    using enum Command;
+    const Command checked[] = {CreateFolder, CreateFolderInside, CreateParticles, CreateParticlesInside, CreateCamera,
+                               Delete,       Duplicate,          Merge,           SaveSelected};
+    const struct {
+        const char* clicked;
+        const char* enabled;  ///< by `checked`
+    } cases[] = {
+        {"", "000000000"},
+        {"Emitter", "000100000"},
+        {"Particles", "001101100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        QMenu* menu = ShowContextMenu(c.clicked);
+        ASSERT_NE(menu, nullptr);
+        std::string enabled;
+        for (const Command command : checked)
+            enabled += frame.GetCommands().GetAction(command)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(enabled, c.enabled);
+        menu->hide();
+        Activate();
+    }
+    Click("Emitter");
+    EXPECT_FALSE(DeleteSelected(document));
+    EXPECT_FALSE(Zuverida::Duplicate(document));
+    EXPECT_FALSE(MergeFiles(document, {Path("other.ptc")}));
+    EXPECT_EQ(document.GetRootFolder().GetChildCount(), 1);
+    EXPECT_NE(Named(document, "Emitter").item, nullptr);
 }
 
 TEST_F(TreeWindow, ATypeDraggedIntoAnotherIsBornFromIt)

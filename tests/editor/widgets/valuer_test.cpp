@@ -26,6 +26,20 @@ TEST(NumberText, EvaluatesFromLeftToRightAndSkipsZeros)
     EXPECT_EQ(EvaluateExpression("1,5", ValueKind::Integer), 1);
 }
 
+TEST(NumberText, CutsDigitsOffAndWritesNoPointWithoutDecimals)
+{
+    const struct {
+        float value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {1.05f, 2, "1.04"}, {3.05f, 1, "3.0"}, {0.07f, 2, "0.07"}, {-0.5f, 2, "-0.50"},
+        {-2.5f, 1, "-2.5"}, {2.0f, 0, "2"},    {-0.5f, 0, "-0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+}
+
 /// A window with a valuer, a check box and a number field on the selected particle type.
 class ValueControls : public testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/model/file/effect_file.h"
 #include "engine/model/file/name_index.h"
+#include "engine/pictures/codecs/bmp.h"
 #include "engine/pictures/image_file.h"
 #include "tests/support/records.h"
 #include "tests/support/test_pictures.h"
@@ -74,15 +75,31 @@ TEST(EffectHeader, ReadsEverySubVersion)
     }
 }
 
-TEST(EffectFile, OpensTheOldestLayout)
+/// The oldest icon block: an image list of `count` pictures of `side` pixels, four to a row of its bitmap, the first
+/// red, the second green, and its mask.
+Bytes ImageListBlock(int count, int side)
 {
-    // Icons in a foreign format, no pictures, a root with one folder, and no meta templates.
-    const Bytes icons(9, 0xEE);
+    DORUV_IMAGE all(side * 4, side * ((count + 3) / 4), PixelFormat::Bgra);
+    for (int y = 0; y < all.Height(); ++y)
+        for (int x = 0; x < all.Width(); ++x)
+            all.SetPixel(x, y, x < side ? 0xFFFF0000 : x < 2 * side ? 0xFF00FF00 : 0xFF000000);
+    const auto head = MakeBytes(std::uint16_t{0x4C49}, std::uint16_t{0x0101}, static_cast<std::uint16_t>(count),
+                                std::uint16_t{8}, std::uint16_t{4}, static_cast<std::uint16_t>(side),
+                                static_cast<std::uint16_t>(side), 0xFFFFFFFFu, std::uint16_t{0x19}, -1, -1);
+    return MakeBytes(head, *EncodeBitmapFile(all, 24),
+                     *EncodeBitmapFile(DORUV_IMAGE(side * 4, side, PixelFormat::Bgra), 24));
+}
+
+TEST(EffectFile, OpensTheOldestLayoutWithItsIcons)
+{
+    // The icons of the tree, no pictures, a root with one folder, and no meta templates.
+    const Bytes icons = ImageListBlock(2, 32);
+    const int iconsLength = static_cast<int>(icons.size());
     const Bytes tree = MakeBytes(0, "", kNo, 1, std::uint8_t{1}, 0, "Old", kYes, 0);
     const int start = 31;
-    const Bytes bytes =
-        MakeBytes(0x05554942, "1.1", 0, kYes, kYes, 0, 0, start + 3, start + 12, start + 16, icons, 0, tree, 0);
-    ASSERT_EQ(bytes[start + 3], 0xEE);
+    const Bytes bytes = MakeBytes(0x05554942, "1.1", 0, kYes, kYes, 0, 0, start + 3, start + 3 + iconsLength,
+                                  start + 7 + iconsLength, icons, 0, tree, 0);
+    ASSERT_EQ(bytes[start + 3], 0x49);
 
     CDoruvFileEditor file;
     file.metaTemplates.folder.AddEntry();
@@ -90,6 +107,31 @@ TEST(EffectFile, OpensTheOldestLayout)
     EXPECT_EQ(file.Root().Children().at(0)->name, "Old");
     EXPECT_FALSE(file.texturesOptimised);
     EXPECT_EQ(file.metaTemplates.folder.GetCount(), 1);
+    ASSERT_EQ(file.icons.images.size(), 2u);
+    for (const auto& [index, colour] : {std::pair{0, 0xFF0000u}, {1, 0x00FF00u}}) {
+        EXPECT_EQ(CheckTreeIcon(ViewOf(file.icons.images[index]), 32, 32, TreeIcons::kBitsPerPixel), "");
+        const auto picture = DecodeImage(ViewOf(file.icons.images[index]));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->GetPixel(0, 0) & 0xFFFFFF, colour);
+        EXPECT_EQ(picture->GetPixel(31, 31) & 0xFFFFFF, colour);
+    }
+}
+
+TEST(TreeIcons, TheOldestBlockOfAnotherSizeGivesDefaultPairsAndAForeignOneNothing)
+{
+    const struct {
+        Bytes block;
+        std::size_t images;
+    } cases[] = {{ImageListBlock(5, 16), 4}, {Bytes(9, 0xEE), 0}};
+    for (const auto& c : cases) {
+        CDoruvStreamMemory stream(c.block);
+        Archive archive(stream);
+        TreeIcons icons;
+        icons.Read(archive, {.formatGeneration = 0});
+        ASSERT_EQ(icons.images.size(), c.images);
+        for (const SharedBytes& image : icons.images)
+            EXPECT_FALSE(image);
+    }
 }
 
 TEST(TreeIcons, RawBitmapsBecomeFiles)
