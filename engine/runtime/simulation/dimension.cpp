@@ -77,8 +77,8 @@ void CDimension::Refresh()
     const float sampling = traits.samplesPerPercent;
     traits = GatherTraits(*type, *curves);
     if (traits.samplesPerPercent != sampling) {
-        for (ParticleDetails& details : pool.details)
-            details.life = {};
+        for (ParticleLook& look : pool.looks)
+            look.life = {};
     }
 
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));

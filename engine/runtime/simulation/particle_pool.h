@@ -124,6 +124,7 @@ public:
 
     std::vector<PARTICLE_RECORD> records;
     std::vector<ParticleDetails> details;
+    std::vector<ParticleLook> looks;
     std::vector<VECTOR3> directions;  ///< of motion, for what is drawn along it
     std::vector<float> variables;     ///< per particle, one value for each curve variable of the type
     /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
