@@ -84,6 +84,8 @@ void CDimension::Refresh()
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));
     if (traits.scene3d)
         pool.orientations.Create(pool.GetCapacity());
+    if (traits.motion3d)
+        pool.elevations.Create(pool.GetCapacity());
     if (traits.models)
         pool.attitudes.Create(pool.GetCapacity());
     if (traits.followsPath)

@@ -131,11 +131,6 @@ private:
     SinCos value;
 };
 
-struct CachedHeading {
-    CachedAngle direction;
-    CachedAngle vertical;
-};
-
 /// The values that a particle drew at birth for its motion and size, before the curves over its life scale them.
 struct ParticleDetails {
     float baseSize = 0;
@@ -145,7 +140,7 @@ struct ParticleDetails {
     float orbitAngle = 0;
     float orbitRate = 0;
     WobbleState wobble;
-    CachedHeading heading;  ///< derived, and never saved
+    CachedAngle heading;  ///< of the direction; derived, and never saved
 };
 
 /// What a frame reads of a particle beyond its record to colour it, in half a cache line of its own, so that drawing

@@ -137,6 +137,7 @@ public:
     } plainSteps;
 
     SideArray<QUATERNION> orientations;  ///< the emitter's at birth, in a 3D scene
+    SideArray<CachedAngle> elevations;   ///< of the vertical direction, for motion in 3D; derived, and never saved
     SideArray<ModelAttitude> attitudes;
     SideArray<PathProgress> pathProgress;
     SideArray<PARTICLE_PATH> paths;     ///< trails
@@ -159,6 +160,7 @@ private:
     void ForEachSideArray(Operation&& operation)
     {
         operation(orientations);
+        operation(elevations);
         operation(attitudes);
         operation(pathProgress);
         operation(paths);

@@ -513,7 +513,7 @@ private:
             std::array<float, 8> directions, sines, cosines;
             _mm256_storeu_ps(directions.data(), direction);
             for (int k = 0; k < 8; ++k) {
-                const SinCos heading = pool.details[first + k].heading.direction.Of(directions[k]);
+                const SinCos heading = pool.details[first + k].heading.Of(directions[k]);
                 sines[k] = heading.sine;
                 cosines[k] = heading.cosine;
             }

@@ -37,7 +37,7 @@ static_assert(offsetof(ParticleDetails, baseSize) == kDrawn && offsetof(Particle
               offsetof(ParticleDetails, wobble) + offsetof(WobbleState, current) == kWobble + 4 &&
               offsetof(ParticleDetails, wobble) + offsetof(WobbleState, amplitude) == kWobble + 12 &&
               offsetof(ParticleDetails, wobble) + offsetof(WobbleState, timer) == kHeading &&
-              offsetof(ParticleDetails, heading) == kHeading + 4 && kHeading + 16 <= kDetailsSize);
+              offsetof(ParticleDetails, heading) == kHeading + 4 && kHeading + 16 == kDetailsSize);
 static_assert(kMemo == 0 && kTint == 16 && offsetof(ParticleLook, colourOffset) == kTint + 4 &&
               offsetof(ParticleLook, birthTint) == kTint + 8 && kLookSize == 32);
 static_assert(offsetof(LifeMemo, remainingLife) == 0 && offsetof(LifeMemo, totalLife) == 4 &&
@@ -74,7 +74,7 @@ inline bool FitLayout()
         record.storedView.slot = 0x123;
         record.storedView.held = 1;
         ParticleDetails details;
-        const SinCos turn = details.heading.direction.Of(0.5f);
+        const SinCos turn = details.heading.Of(0.5f);
         const std::array<float, 3> heading{0.5f, turn.sine, turn.cosine};
         return WordAt(record, kLinks) == (0x1234567u | 1u << 30 | 1u << 31) && WordAt(record, kLinks + 4) == 77 &&
                WordAt(record, kLinks + 12) == (0x123u | 1u << 30) && OffsetOf(record, record.position.x) == kPose &&
