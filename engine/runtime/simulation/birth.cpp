@@ -52,12 +52,12 @@ void DrawSpeeds(CDimension& dimension, int particle, float zoom)
     details.orbitRate = draw(Diagram::AngularVelocity, ParticleParam::AngularVelocity) * zoom;
 }
 
-void DrawLook(ParticleDetails& details, const CCompi& compiled)
+void DrawLook(ParticleLook& look, const CCompi& compiled)
 {
     const CParticlesLib& type = compiled.GetType();
-    details.visibility = compiled.ranges[Diagram::Visibility].DrawUnlessEqual();
+    look.visibility = compiled.ranges[Diagram::Visibility].DrawUnlessEqual();
     if (type.randomColourStart || (type.randomColour && type.constColour))
-        details.colourOffset = RandomFloat(0, 100);
+        look.colourOffset = RandomFloat(0, 100);
 }
 
 void DrawWobble(WobbleState& wobble, const CCompi& compiled)
@@ -306,7 +306,7 @@ int NewParticle(CDimension& dimension)
     DrawLife(pool.records[particle], compiled);
     DrawSize(dimension, particle, zoom);
     DrawSpeeds(dimension, particle, zoom);
-    DrawLook(pool.details[particle], compiled);
+    DrawLook(pool.looks[particle], compiled);
     DrawWobble(pool.details[particle].wobble, compiled);
     std::ranges::transform(compiled.variables, pool.VariablesOf(particle).begin(),
                            [](const CompiledVariable& variable) { return variable.range.DrawUnlessEqual(); });

@@ -77,13 +77,15 @@ void CDimension::Refresh()
     const float sampling = traits.samplesPerPercent;
     traits = GatherTraits(*type, *curves);
     if (traits.samplesPerPercent != sampling) {
-        for (ParticleDetails& details : pool.details)
-            details.life = {};
+        for (ParticleLook& look : pool.looks)
+            look.life = {};
     }
 
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));
     if (traits.scene3d)
         pool.orientations.Create(pool.GetCapacity());
+    if (traits.motion3d)
+        pool.elevations.Create(pool.GetCapacity());
     if (traits.models)
         pool.attitudes.Create(pool.GetCapacity());
     if (traits.followsPath)

@@ -251,7 +251,7 @@ void Emission::Complete(int particle, const ShapeBirth& birth, const BirthSite& 
     record.verticalDirection = birth.vertical;
 
     const EmitterTint& tint = dimension.GetEmitter().tint;
-    dimension.pool.details[particle].birthTint = birth.colour ? tint.BirthTintOf(*birth.colour) : tint.birthTint;
+    dimension.pool.looks[particle].birthTint = birth.colour ? tint.BirthTintOf(*birth.colour) : tint.birthTint;
 
     if (InitParticle(dimension, particle, site))
         LaunchParticle(dimension, particle, request.age, request.seconds);

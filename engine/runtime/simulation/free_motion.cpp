@@ -52,7 +52,7 @@ bool Approach(WobbleState& wobble, float change)
     if (wobbles)
         direction += AdvanceWobble(details.wobble, sample) * DEG_TO_RAD;
 
-    VECTOR3 displacement = Travel(particle, details, direction, factors);
+    VECTOR3 displacement = Travel(index, particle, details, direction, factors);
     if (orbits && type.aroundEmitter)
         displacement += GetOrbitStep(index, sample);
     if (weightTurns)

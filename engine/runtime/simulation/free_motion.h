@@ -21,15 +21,19 @@ inline bool IsPlanar(const TypeTraits& traits)
 }
 
 /// A vector of some length along a particle's two direction angles.
+/// @param elevation the cache of the vertical angle, which the pool keeps for motion in 3D; without one it is worked
+/// out.
 /// @tparam kPlanar the traits are known to be planar, which saves asking them.
 template <bool kPlanar = false>
-VECTOR3 FromAngles(const TypeTraits& traits, CachedHeading& cache, float direction, float vertical, float length)
+VECTOR3 FromAngles(const TypeTraits& traits, CachedAngle& heading, CachedAngle* elevation, float direction,
+                   float vertical, float length)
 {
-    const SinCos around = cache.direction.Of(direction);
+    const SinCos around = heading.Of(direction);
     if constexpr (kPlanar)
         return {around.sine * length, around.cosine * length, 0};
     if (traits.motion3d) {
-        const SinCos up = cache.vertical.Of(vertical);
+        CachedAngle fresh;
+        const SinCos up = (elevation != nullptr ? *elevation : fresh).Of(vertical);
         const float level = up.cosine * length;
         return {around.sine * level, up.sine * length, -around.cosine * level};
     }
@@ -69,7 +73,7 @@ public:
     VECTOR3 FlyStraight(int index, const PARTICLE_RECORD& particle, ParticleDetails& details,
                         const LifeFactors& factors) const
     {
-        const VECTOR3 own = Travel<kPlanar>(particle, details, particle.direction, factors);
+        const VECTOR3 own = Travel<kPlanar>(index, particle, details, particle.direction, factors);
         if (weightTurns)
             return ToEmitterSpace<kPlanar>(index, particle, Lower(own, GetFall<kPlanar>(details, factors)));
         return Lower(ToEmitterSpace<kPlanar>(index, particle, own), GetFall<kPlanar>(details, factors));
@@ -85,11 +89,13 @@ private:
     }
 
     template <bool kPlanar = false>
-    VECTOR3 Travel(const PARTICLE_RECORD& particle, ParticleDetails& details, float direction,
+    VECTOR3 Travel(int index, const PARTICLE_RECORD& particle, ParticleDetails& details, float direction,
                    const LifeFactors& factors) const
     {
         const float distance = particle.velocity * factors.velocity * seconds;
-        return FromAngles<kPlanar>(traits, details.heading, direction, particle.verticalDirection, distance);
+        SideArray<CachedAngle>& elevations = dimension.pool.elevations;
+        return FromAngles<kPlanar>(traits, details.heading, !kPlanar && elevations ? &elevations[index] : nullptr,
+                                   direction, particle.verticalDirection, distance);
     }
 
     template <bool kPlanar = false>

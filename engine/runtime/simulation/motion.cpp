@@ -43,8 +43,10 @@ VECTOR3 GetMotionDirection(CDimension& dimension, int particle)
 VECTOR3 DirectionFromAngles(const CDimension& dimension, int particle)
 {
     const PARTICLE_RECORD& record = dimension.pool.records[particle];
-    CachedHeading heading = dimension.pool.details[particle].heading;
-    return FromAngles(dimension.traits, heading, record.direction, record.verticalDirection, 1).Normalized() *
+    CachedAngle heading = dimension.pool.details[particle].heading;
+    CachedAngle elevation = dimension.pool.elevations ? dimension.pool.elevations[particle] : CachedAngle();
+    return FromAngles(dimension.traits, heading, &elevation, record.direction, record.verticalDirection, 1)
+               .Normalized() *
            kDirectionLength;
 }
 

@@ -131,12 +131,7 @@ private:
     SinCos value;
 };
 
-struct CachedHeading {
-    CachedAngle direction;
-    CachedAngle vertical;
-};
-
-/// The values that a particle drew at birth, before the curves over its life scale them.
+/// The values that a particle drew at birth for its motion and size, before the curves over its life scale them.
 struct ParticleDetails {
     float baseSize = 0;
     float secondSize = 0;  ///< the depth of a model particle, with its curve applied
@@ -145,11 +140,16 @@ struct ParticleDetails {
     float orbitAngle = 0;
     float orbitRate = 0;
     WobbleState wobble;
+    CachedAngle heading;  ///< of the direction; derived, and never saved
+};
+
+/// What a frame reads of a particle beyond its record to colour it, in half a cache line of its own, so that drawing
+/// does not stream the details of its motion. A step writes the memo.
+struct alignas(32) ParticleLook {
+    LifeMemo life;                ///< derived, and never saved
     float visibility = 100;       ///< percent
     float colourOffset = 0;       ///< where it starts on the colour curve, percent
     std::uint32_t birthTint = 0;  ///< see `EmitterTint::birthTint`
-    CachedHeading heading;        ///< derived, and never saved
-    LifeMemo life;                ///< derived, and never saved
 };
 
 /// Gives a particle the size that the tables over its life have at a place.

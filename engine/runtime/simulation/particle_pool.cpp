@@ -22,6 +22,7 @@ void ParticlePool::SetCapacity(int capacity)
 {
     ResizeExactly(records, capacity);
     ResizeExactly(details, capacity);
+    ResizeExactly(looks, capacity);
     ResizeExactly(directions, capacity);
     ResizeExactly(advancedSlots, (capacity + 63) / 64);
     ResizeExactly(variables, static_cast<std::size_t>(capacity) * variableCount);
@@ -44,6 +45,7 @@ int ParticlePool::Allocate()
     }
     records[index] = {};
     details[index] = {};
+    looks[index] = {};
     ForEachSideArray([index](auto& array) { array.Reset(index); });
     return index;
 }

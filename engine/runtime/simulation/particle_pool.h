@@ -124,6 +124,7 @@ public:
 
     std::vector<PARTICLE_RECORD> records;
     std::vector<ParticleDetails> details;
+    std::vector<ParticleLook> looks;
     std::vector<VECTOR3> directions;  ///< of motion, for what is drawn along it
     std::vector<float> variables;     ///< per particle, one value for each curve variable of the type
     /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
@@ -136,6 +137,7 @@ public:
     } plainSteps;
 
     SideArray<QUATERNION> orientations;  ///< the emitter's at birth, in a 3D scene
+    SideArray<CachedAngle> elevations;   ///< of the vertical direction, for motion in 3D; derived, and never saved
     SideArray<ModelAttitude> attitudes;
     SideArray<PathProgress> pathProgress;
     SideArray<PARTICLE_PATH> paths;     ///< trails
@@ -158,6 +160,7 @@ private:
     void ForEachSideArray(Operation&& operation)
     {
         operation(orientations);
+        operation(elevations);
         operation(attitudes);
         operation(pathProgress);
         operation(paths);

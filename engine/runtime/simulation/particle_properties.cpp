@@ -30,7 +30,7 @@ auto& StoredValue(Pool& pool, int particle, ParticleProperty property)
     case ParticleProperty::Visibility:
         break;
     }
-    return pool.details[particle].visibility;
+    return pool.looks[particle].visibility;
 }
 
 /// What the curve over life multiplies the stored value by at present.

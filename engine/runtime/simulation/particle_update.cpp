@@ -70,7 +70,7 @@ public:
         if (held)
             return FollowParent(index) && Keep(index);
 
-        const int sample = (pool.details[index].life = LifeMemo::Of(particle, traits)).sample;
+        const int sample = (pool.looks[index].life = LifeMemo::Of(particle, traits)).sample;
         VECTOR3 displacement = ComputeDisplacement(index, sample);
         if (hasContacts && !MeetContacts(dimension, index, displacement))
             return false;
@@ -214,6 +214,7 @@ template <bool kPlanar>
     ParticlePool& pool = dimension.pool;
     const std::span records(pool.records);
     const std::span allDetails(pool.details);
+    const std::span looks(pool.looks);
     const TypeTraits traits = dimension.traits;
     const LifeFactorLookup factorsAt = dimension.GetCurves().tables.GetFactors();
     const FreeMotion motion(dimension, step.seconds, FreeMotion::Purpose::Step);
@@ -230,8 +231,7 @@ template <bool kPlanar>
             if (!IsPlain(particle, details, step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
-            details.life = LifeMemo::Of(particle, traits);
-            samples[count] = details.life.sample;
+            samples[count] = (looks[index].life = LifeMemo::Of(particle, traits)).sample;
         }
         allPlain = count == block.size();
 
@@ -285,13 +285,15 @@ inline bool HasBit(const std::uint64_t* bits, int slot)
     return (bits[place / 64] >> place % 64 & 1) != 0;
 }
 
-/// The records and details of eight neighbouring slots, as functions from a lane to where its row starts.
+/// The records, details and looks of eight neighbouring slots, as functions from a lane to where its row starts.
 struct EightSlots {
     char* records;
     char* details;
+    char* looks;
 
     EightSlots(ParticlePool& pool, int first)
-        : records(reinterpret_cast<char*>(&pool.records[first])), details(reinterpret_cast<char*>(&pool.details[first]))
+        : records(reinterpret_cast<char*>(&pool.records[first])),
+          details(reinterpret_cast<char*>(&pool.details[first])), looks(reinterpret_cast<char*>(&pool.looks[first]))
     {
     }
     auto Record() const
@@ -301,6 +303,10 @@ struct EightSlots {
     auto Detail() const
     {
         return [start = details](int k) { return start + k * Rows::kDetailsSize; };
+    }
+    auto Look() const
+    {
+        return [start = looks](int k) { return start + k * Rows::kLookSize; };
     }
 };
 
@@ -373,8 +379,7 @@ private:
         PARTICLE_RECORD& particle = pool.records[index];
         ParticleDetails& details = pool.details[index];
         particle.remainingLife -= step.milliseconds;
-        details.life = LifeMemo::Of(particle, traits);
-        const LifeFactors& factors = factorsAt[details.life.sample];
+        const LifeFactors& factors = factorsAt[(pool.looks[index].life = LifeMemo::Of(particle, traits)).sample];
         if (traits.resizes)
             ApplySizeTables(particle, details, factors);
         Spin(particle, details, factors, step);
@@ -402,10 +407,8 @@ private:
         LoadColumns(record, kLookAndLife, height, angle, colour, remainingBefore);
         __m256 totalWord, parent, previous, storedView;
         LoadColumns(record, kLinks, totalWord, parent, previous, storedView);
-        __m256 orbitAngle, orbitRate, current, target;
-        LoadColumns(detail, kOrbit, orbitAngle, orbitRate, current, target);
-        __m256 amplitude, timer, visibility, colourOffset;
-        LoadColumns(detail, kSwing, amplitude, timer, visibility, colourOffset);
+        __m256 orbitRate, current, target, amplitude;
+        LoadColumns(detail, kWobble, orbitRate, current, target, amplitude);
         const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
         const __m256i milliseconds = _mm256_set1_epi32(static_cast<int>(step.milliseconds));
         const __m256i outlives = _mm256_cmpgt_epi32(_mm256_xor_si256(Bits(remainingBefore), signBit),
@@ -441,7 +444,7 @@ private:
         const __m256 percent = _mm256_sub_ps(
             hundred, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(remaining), hundred), _mm256_cvtepi32_ps(total)));
         const __m256i sample = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(traits.samplesPerPercent), percent));
-        StoreColumns(detail, kMemo, Floats(remaining), Floats(total), percent, Floats(sample));
+        StoreColumns(slots.Look(), kMemo, Floats(remaining), Floats(total), percent, Floats(sample));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples), sample);
         inLanes = true;
         aged = {height, angle, colour, Floats(remaining), direction, velocity};
@@ -504,13 +507,13 @@ private:
         }
 
         // `FreeMotion::FlyStraight<true>`, for particles that are neither stuck nor turned with their emitter.
-        __m256 tint, cachedAngle, sine, cosine;
-        LoadColumns(detail, kHeading, tint, cachedAngle, sine, cosine);
+        __m256 timer, cachedAngle, sine, cosine;
+        LoadColumns(detail, kHeading, timer, cachedAngle, sine, cosine);
         if (_mm256_movemask_ps(_mm256_cmp_ps(direction, cachedAngle, _CMP_NEQ_UQ)) != 0) [[unlikely]] {
             std::array<float, 8> directions, sines, cosines;
             _mm256_storeu_ps(directions.data(), direction);
             for (int k = 0; k < 8; ++k) {
-                const SinCos heading = pool.details[first + k].heading.direction.Of(directions[k]);
+                const SinCos heading = pool.details[first + k].heading.Of(directions[k]);
                 sines[k] = heading.sine;
                 cosines[k] = heading.cosine;
             }

@@ -12,11 +12,6 @@
 namespace Zuverida {
 namespace {
 
-/// Where the row of four of the details lies that the short way of drawing reads: visibility, colourOffset, birthTint
-/// and the angle of the cached heading.
-constexpr std::ptrdiff_t kLook = offsetof(ParticleDetails, visibility);
-static_assert(offsetof(ParticleDetails, colourOffset) == kLook + 4 &&
-              offsetof(ParticleDetails, birthTint) == kLook + 8 && kLook + 16 <= Rows::kDetailsSize);
 static_assert(sizeof(LifeFactors) == 7 * sizeof(float) && offsetof(LifeFactors, visibility) == 6 * sizeof(float));
 static_assert(sizeof(DrawnParticle) == 32);
 
@@ -39,7 +34,7 @@ bool DrawnRowsFit()
 /// What `ParticleViewer::DrawRowsInLanes` needs of the type and the scene, in lanes.
 struct LaneColouring {
     char* records;
-    const char* details;
+    const char* looks;
     const float* factorVisibility;  ///< of the first row of the tables over life, whose rows are 7 floats apart
     const int* table;               ///< the first cycle of the colour curve
     __m256i lastFactors;
@@ -93,9 +88,9 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
     using namespace Rows;
     const int firstSlot = _mm256_cvtsi256_si32(slots);
     char* const firstRecord = lanes.records + static_cast<std::ptrdiff_t>(firstSlot) * kRecordSize;
-    const char* const firstDetail = lanes.details + static_cast<std::ptrdiff_t>(firstSlot) * kDetailsSize;
+    const char* const firstLook = lanes.looks + static_cast<std::ptrdiff_t>(firstSlot) * kLookSize;
     const auto record = [firstRecord](int k) { return firstRecord + k * step * kRecordSize; };
-    const auto detail = [firstDetail](int k) { return firstDetail + k * step * kDetailsSize; };
+    const auto look = [firstLook](int k) { return firstLook + k * step * kLookSize; };
 
     // The tests of `VisitPlainRun`; a tint of its own sends the eight one by one as well, and a memo that does not fit
     // (`LifeMemo::PlaceOf`) leaves the colour to `colourOf`. Only the sign bits of `plain` count: those of `previous`
@@ -108,10 +103,10 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
     const __m256 look3 = TwoRows(record(3) + kLookAndLife, record(7) + kLookAndLife);
     __m256 height, angle, lastColour, remaining;
     Columns(look0, look1, look2, look3, height, angle, lastColour, remaining);
-    __m256 visibility, colourOffset, tint, headingAngle;
-    LoadColumns(detail, kLook, visibility, colourOffset, tint, headingAngle);
+    __m256 visibility, colourOffset, tint, spare;
+    LoadColumns(look, kTint, visibility, colourOffset, tint, spare);
     __m256 memoRemaining, memoTotal, life, sample;
-    LoadColumns(detail, kMemo, memoRemaining, memoTotal, life, sample);
+    LoadColumns(look, kMemo, memoRemaining, memoTotal, life, sample);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i none = _mm256_set1_epi32(static_cast<int>(StoredViewLink::kNone));
     const __m256i total =
@@ -238,7 +233,7 @@ ParticleViewer::DrawRowsInLanes(const int* const place, const int* const end, Dr
     const std::span<const LifeFactors> factorRows = colouring.factors.GetRows();
     const __m128 position = std::bit_cast<__m128>(placing.position), offset = std::bit_cast<__m128>(placing.offset);
     const LaneColouring lanes{.records = reinterpret_cast<char*>(pool.records.data()),
-                              .details = reinterpret_cast<const char*>(pool.details.data()),
+                              .looks = reinterpret_cast<const char*>(pool.looks.data()),
                               .factorVisibility = &factorRows.front().visibility,
                               .table = reinterpret_cast<const int*>(colouring.table.GetTable()),
                               .lastFactors = _mm256_set1_epi32(static_cast<int>(factorRows.size() - 1)),

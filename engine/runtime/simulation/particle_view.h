@@ -61,22 +61,22 @@ inline void SetColour(ParticlePool& pool, int index, std::uint32_t colour)
 template <class Traits>
 LifeMemo::Place LifePlace(const ParticlePool& pool, int index, const Traits& traits)
 {
-    return pool.details[index].life.PlaceOf(pool.records[index], traits);
+    return pool.looks[index].life.PlaceOf(pool.records[index], traits);
 }
 
 inline float Visibility(const ParticlePool& pool, int index)
 {
-    return pool.details[index].visibility;
+    return pool.looks[index].visibility;
 }
 
 inline float ColourOffset(const ParticlePool& pool, int index)
 {
-    return pool.details[index].colourOffset;
+    return pool.looks[index].colourOffset;
 }
 
 inline std::uint32_t BirthTint(const ParticlePool& pool, int index)
 {
-    return pool.details[index].birthTint;
+    return pool.looks[index].birthTint;
 }
 
 }  // namespace GatherReads

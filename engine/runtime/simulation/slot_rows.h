@@ -11,28 +11,35 @@
 
 namespace Zuverida {
 
-/// Where the rows of four that the passes over neighbouring slots read and write lie in a record, in the details and in
-/// a row of the tables.
+/// Where the rows of four that the passes over neighbouring slots read and write lie in a record, in the details, in a
+/// look and in a row of the tables.
 namespace Rows {
 constexpr std::ptrdiff_t kPose = 0;          ///< x, y, z, size
 constexpr std::ptrdiff_t kLookAndLife = 16;  ///< heightFactor, angle, colour, remainingLife
 constexpr std::ptrdiff_t kLinks = 32;        ///< totalLife with its three flags, parent, previousState, storedView
 constexpr std::ptrdiff_t kMotion = 48;       ///< direction, verticalDirection, velocity, emitterAngle
 constexpr std::ptrdiff_t kDrawn = 0;         ///< of the details: baseSize, secondSize, weight, spin
-constexpr std::ptrdiff_t kOrbit = 16;        ///< of the details: orbitAngle, orbitRate, the wobble's current and target
-constexpr std::ptrdiff_t kSwing = 32;    ///< of the details: the wobble's amplitude and timer, visibility, colourOffset
-constexpr std::ptrdiff_t kHeading = 48;  ///< of the details: birthTint, then the direction's angle, sine and cosine
-constexpr std::ptrdiff_t kMemo = offsetof(ParticleDetails, life);
-constexpr std::ptrdiff_t kFactors = 0;  ///< of a row of the tables: velocity, weight, spin, width
-constexpr std::ptrdiff_t kShape = 12;   ///< of a row of the tables: width, heightOverWidth, depth, visibility
+constexpr std::ptrdiff_t kWobble = 20;       ///< of the details: orbitRate, the wobble's current, target and amplitude
+constexpr std::ptrdiff_t kHeading =
+    36;  ///< of the details: the wobble's timer, then the direction's angle, sine and cosine
+constexpr std::ptrdiff_t kMemo = offsetof(ParticleLook, life);  ///< of a look
+constexpr std::ptrdiff_t kTint =
+    offsetof(ParticleLook, visibility);  ///< of a look: visibility, colourOffset, birthTint
+constexpr std::ptrdiff_t kFactors = 0;   ///< of a row of the tables: velocity, weight, spin, width
+constexpr std::ptrdiff_t kShape = 12;    ///< of a row of the tables: width, heightOverWidth, depth, visibility
 constexpr std::ptrdiff_t kRecordSize = sizeof(PARTICLE_RECORD);
 constexpr std::ptrdiff_t kDetailsSize = sizeof(ParticleDetails);
+constexpr std::ptrdiff_t kLookSize = sizeof(ParticleLook);
 
 static_assert(offsetof(ParticleDetails, baseSize) == kDrawn && offsetof(ParticleDetails, secondSize) == kDrawn + 4 &&
               offsetof(ParticleDetails, weight) == kDrawn + 8 && offsetof(ParticleDetails, spin) == kDrawn + 12 &&
-              offsetof(ParticleDetails, orbitRate) == kOrbit + 4 &&
-              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, amplitude) == kSwing &&
-              offsetof(ParticleDetails, heading) == kHeading + 4 && kMemo + 16 <= kDetailsSize);
+              offsetof(ParticleDetails, orbitRate) == kWobble &&
+              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, current) == kWobble + 4 &&
+              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, amplitude) == kWobble + 12 &&
+              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, timer) == kHeading &&
+              offsetof(ParticleDetails, heading) == kHeading + 4 && kHeading + 16 == kDetailsSize);
+static_assert(kMemo == 0 && kTint == 16 && offsetof(ParticleLook, colourOffset) == kTint + 4 &&
+              offsetof(ParticleLook, birthTint) == kTint + 8 && kLookSize == 32);
 static_assert(offsetof(LifeMemo, remainingLife) == 0 && offsetof(LifeMemo, totalLife) == 4 &&
               offsetof(LifeMemo, percent) == 8 && offsetof(LifeMemo, sample) == 12);
 static_assert(offsetof(LifeFactors, velocity) == kFactors && offsetof(LifeFactors, weight) == kFactors + 4 &&
@@ -67,7 +74,7 @@ inline bool FitLayout()
         record.storedView.slot = 0x123;
         record.storedView.held = 1;
         ParticleDetails details;
-        const SinCos turn = details.heading.direction.Of(0.5f);
+        const SinCos turn = details.heading.Of(0.5f);
         const std::array<float, 3> heading{0.5f, turn.sine, turn.cosine};
         return WordAt(record, kLinks) == (0x1234567u | 1u << 30 | 1u << 31) && WordAt(record, kLinks + 4) == 77 &&
                WordAt(record, kLinks + 12) == (0x123u | 1u << 30) && OffsetOf(record, record.position.x) == kPose &&

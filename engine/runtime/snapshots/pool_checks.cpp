@@ -46,7 +46,7 @@ void CheckParticles(const Archive& archive, ParticlePool& pool)
         archive.Require(particle.totalLife >= 1 && particle.remainingLife <= particle.totalLife, "damaged life time");
         if (particle.storedView.slot != StoredViewLink::kNone)
             views.Claim(particle.storedView.slot);
-        pool.details[index].colourOffset = ClampFinite(pool.details[index].colourOffset, 0.0f, 100.0f);
+        pool.looks[index].colourOffset = ClampFinite(pool.looks[index].colourOffset, 0.0f, 100.0f);
     }
 }
 

@@ -144,10 +144,11 @@ private:
     void TransferDrawnValues()
     {
         using Details = ParticleDetails;
-        for (const auto member :
-             {&Details::baseSize, &Details::weight, &Details::spin, &Details::visibility, &Details::colourOffset})
+        for (const auto member : {&Details::baseSize, &Details::weight, &Details::spin})
             DetailArray(member);
-        DetailArray(&Details::birthTint);
+        for (const auto member : {&ParticleLook::visibility, &ParticleLook::colourOffset})
+            DetailArray(member);
+        DetailArray(&ParticleLook::birthTint);
     }
 
     void TransferOtherArrays()
@@ -256,6 +257,12 @@ private:
     void DetailArray(T ParticleDetails::*member)
     {
         RequiredArray([&](int slot) { archive.Transfer(pool.details[slot].*member); });
+    }
+
+    template <class T>
+    void DetailArray(T ParticleLook::*member)
+    {
+        RequiredArray([&](int slot) { archive.Transfer(pool.looks[slot].*member); });
     }
 
     /// Refreshing the type afterwards brings back an array that it needs and that the record has not got.

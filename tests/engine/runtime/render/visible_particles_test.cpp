@@ -94,7 +94,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     ParticlePool& pool = type.pool;
     ASSERT_GE(pool.living.size(), 200u);
     const std::vector<PARTICLE_RECORD> records = pool.records;
-    const std::vector<ParticleDetails> details = pool.details;
+    const std::vector<ParticleLook> looks = pool.looks;
     std::vector<int> upwards = pool.living;
     std::ranges::sort(upwards);
     std::vector<int> downwards(upwards.rbegin(), upwards.rend());
@@ -111,18 +111,18 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     } cases[] = {
         {"upwards", upwards, [] {}},
         {"downwards", downwards, [] {}},
-        {"tinted at birth", upwards, [&] { pool.details[middle(10)].birthTint = 0x00FF40FF; }},
-        {"tinted at birth, downwards", downwards, [&] { pool.details[middle(21)].birthTint = 0x0040FF80; }},
+        {"tinted at birth", upwards, [&] { pool.looks[middle(10)].birthTint = 0x00FF40FF; }},
+        {"tinted at birth, downwards", downwards, [&] { pool.looks[middle(21)].birthTint = 0x0040FF80; }},
         {"stuck", downwards, [&] { pool.records[middle(37)].stuck = 1; }},
         {"dead", upwards, [&] { pool.records[middle(21)].remainingLife = 0; }},
-        {"with a memo that does not fit", downwards, [&] { pool.details[middle(10)].life.remainingLife += 1; }},
-        {"beyond the colour's first cycle", upwards, [&] { pool.details[middle(37)].colourOffset = 150; }},
+        {"with a memo that does not fit", downwards, [&] { pool.looks[middle(10)].life.remainingLife += 1; }},
+        {"beyond the colour's first cycle", upwards, [&] { pool.looks[middle(37)].colourOffset = 150; }},
         {"too small to be seen", upwards,
          [&] {
              pool.records[middle(10)].size = 0;
              pool.records[middle(10)].heightFactor = 0;
          }},
-        {"too faint to be seen", downwards, [&] { pool.details[middle(21)].visibility = 0; }},
+        {"too faint to be seen", downwards, [&] { pool.looks[middle(21)].visibility = 0; }},
         {"every other slot", upwards,
          [&] { std::ranges::stable_partition(pool.living, [](int slot) { return slot % 2 == 0; }); }},
         {"runs that begin within eight", upwards,
@@ -133,7 +133,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     };
     for (const auto& c : cases) {
         pool.records = records;
-        pool.details = details;
+        pool.looks = looks;
         pool.living = c.order;
         c.change();
         for (const int slot : pool.living)

@@ -282,7 +282,7 @@ TEST(ParticleView, FollowsTheSamplingOfTheTablesOverLife)
     type.curveSampleCount = 4;
     effect.Type().Refresh();
     const std::uint32_t after = effect.Only().colour >> 24;
-    effect.Type().pool.details[0].life = {};
+    effect.Type().pool.looks[0].life = {};
     EXPECT_EQ(after, effect.Only().colour >> 24);
     EXPECT_NE(after, before);
 }
