@@ -382,6 +382,11 @@ void CTV::mousePressEvent(QMouseEvent* event)
         return;
     }
     input.Press(event->button(), event->modifiers(), event->pos(), size());
+    // What neither the forms nor the window's own marks took is a click on nothing, or a rubber band.
+    if (event->button() == Qt::LeftButton && !input.IsDragging()) {
+        forms.PressOnNothing(event->modifiers(), event->pos(), size());
+        update();
+    }
 }
 
 void CTV::mouseDoubleClickEvent(QMouseEvent* event)
