@@ -214,7 +214,7 @@ void SceneForms::Sync(const SceneView& view)
             std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
-            batch.AddPicture(centre, frame, std::move(picture));
+            batch.AddPicture(centre, frame, std::move(picture), GetViewportClip(shown[i].track->GetTimeline()));
         }
     for (int i = 0; i < editor.GetFormCount(); ++i) {
         // What a locked track owns is shown, but the editor neither picks nor drags it.
@@ -271,6 +271,27 @@ QSize SceneForms::GetCompositionSize(const SceneView& view) const
     if (!timeline || view.is3d)
         return {};
     return {timeline->GetProperties().width, timeline->GetProperties().height};
+}
+
+QRect SceneForms::GetViewportClip(CTimeline& timeline) const
+{
+    // The viewport, within the composition, in window pixels; a viewport wholly outside it lets nothing through.
+    const TIMELINE_PROPERTIES& size = timeline.GetProperties();
+    const ViewportRect viewport = timeline.GetViewportRect();
+    const QRect composition(-size.width / 2, -size.height / 2, size.width, size.height);
+    const QRect inside = QRect(QPoint(viewport.left, viewport.top), QPoint(viewport.right - 1, viewport.bottom - 1))
+                             .intersected(composition);
+    if (inside.isEmpty())
+        return {};
+    const float zoom = editor.GetZoom();
+    // Negative window pixels become 0.
+    const auto pixel = [&](int x, int y) {
+        return QPoint(std::max(TruncateToInt(centre.x + static_cast<float>(x) * zoom), 0),
+                      std::max(TruncateToInt(centre.y + static_cast<float>(y) * zoom), 0));
+    };
+    const QPoint topLeft = pixel(inside.left(), inside.top());
+    const QPoint bottomRight = pixel(inside.right() + 1, inside.bottom() + 1);
+    return QRect(topLeft, bottomRight).adjusted(0, 0, -1, -1);
 }
 
 VECTOR2 SceneForms::FrameOrigin() const

@@ -10,6 +10,7 @@
 #include "engine/runtime/strips/beam_geometry.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -98,6 +99,8 @@ private:
     VECTOR2 ToViewUnits(QPoint point) const;
     /// Of the timeline whose layers are shown, else of the shown item's; none in space.
     QSize GetCompositionSize(const SceneView& view) const;
+    /// Where a timeline's layers show their pictures: its viewport, within its composition, in window pixels.
+    QRect GetViewportClip(CTimeline& timeline) const;
     /// The composition's top-left corner in window pixels, where the grid starts.
     VECTOR2 FrameOrigin() const;
     /// The area that the masks of a layer let through, from the first of its mask forms.

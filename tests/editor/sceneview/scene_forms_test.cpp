@@ -855,6 +855,15 @@ TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrame
     for (int x = -text.measuredSize.width / 2; x < text.measuredSize.width / 2; ++x)
         white += (shown.pixelColor(middle + QPoint(x, 0)).rgb() & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
     EXPECT_GT(white, 4) << "the strokes of the letters";
+
+    // The pictures show only inside the timeline's viewport: here it ends in the middle of the solid.
+    timeline.ownViewport = true;
+    timeline.viewport = {-400, -300, 150, 300};
+    EXPECT_EQ(colourAt({140, 0, 0}), CColorFixed::GetInstance().GetColor(3).rgb() & 0xFFFFFF);
+    EXPECT_EQ(colourAt({160, 0, 0}), background) << "cut off at the viewport";
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u);
+    timeline.viewport = {300, 300, 400, 400};
+    EXPECT_EQ(colourAt({-150, 0, 0}), background) << "a viewport outside the composition lets nothing through";
 }
 
 TEST_F(SceneLayerTest, AVideoLayerShowsTheFrameOfTheCurrentTime)
