@@ -12,6 +12,7 @@
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/shapes/forms/track_form.h"
 #include "editor/shapes/forms/viewport_form.h"
+#include "editor/shapes/point_dialog.h"
 #include "editor/timeline/key_dialogs.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
@@ -183,8 +184,7 @@ void SceneForms::Sync(const SceneView& view)
         }
     }
 
-    // Whole pixels, so that a rubber band from a pointer's position starts at it.
-    centre = {std::trunc(static_cast<float>(view.centre.x())), std::trunc(static_cast<float>(view.centre.y()))};
+    centre = {static_cast<float>(view.centre.x()), static_cast<float>(view.centre.y())};
     editor.SetScale(view.is3d ? 1 : view.zoom);
     const SceneView seen = view;
     const VECTOR2 at = centre;
@@ -421,8 +421,21 @@ bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSiz
     const FORM_HIT hit = editor.HitAt(at.x, at.y);
     const bool onPath =
         hit.kind == FormHitKind::Point || hit.kind == FormHitKind::Handle || hit.kind == FormHitKind::Segment;
-    if (!onPath || hit.form < 0 || shown[hit.form].viewport || (shown[hit.form].track && !shown[hit.form].motionPath))
+    if (!onPath || hit.form < 0)
         return false;
+    if (shown[hit.form].viewport || (shown[hit.form].track && !shown[hit.form].motionPath)) {
+        // A point or a handle of any other form: its coordinates.
+        CForm& form = editor.GetForm(hit.form);
+        if (hit.kind == FormHitKind::Segment || !form.Editable() || !form.GetPoint(hit.point))
+            return false;
+        const CDialogPset::Mode mode = hit.kind == FormHitKind::Point ? CDialogPset::kPosition
+                                       : hit.handleSide == 0          ? CDialogPset::kInHandle
+                                                                      : CDialogPset::kOutHandle;
+        CDialogPset dialog(preview.GetDocument(), form, hit.point, mode, dialogParent);
+        dialog.exec();
+        preview.GetScene().Refresh();
+        return true;
+    }
     auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(hit.form));
     if (!form.Editable())
         return false;

@@ -4,7 +4,9 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/label_colours.h"
+#include "editor/widgets/edit_ext.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/mask.h"
 #include "engine/model/emitter/particle_type.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <tuple>
@@ -158,11 +161,12 @@ TEST_F(SceneFormsTest, ARubberBandIsDrawnWhileDraggingOverNothingAndSelectsThePo
     Repaint();
     ASSERT_TRUE(editor.IsRubberBandActive());
     const auto band = scene.GetForms().GetBatch().LinesOf(0xFF00FF00);
+    // It is kept in whole view units, within a pixel of the pointer.
     ASSERT_EQ(band.size(), 4u);
-    EXPECT_NEAR(band[0].first.x, from.x(), 0.01);
-    EXPECT_NEAR(band[0].first.y, from.y(), 0.01);
-    EXPECT_NEAR(band[1].first.x, from.x() + 40, 0.01);
-    EXPECT_NEAR(band[1].second.y, from.y() + 40, 0.01);
+    EXPECT_NEAR(band[0].first.x, from.x(), 1);
+    EXPECT_NEAR(band[0].first.y, from.y(), 1);
+    EXPECT_NEAR(band[1].first.x, from.x() + 40, 1);
+    EXPECT_NEAR(band[1].second.y, from.y() + 40, 1);
     QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(40, 40));
     Repaint();
     EXPECT_FALSE(editor.IsRubberBandActive());
@@ -457,8 +461,7 @@ TEST_F(SceneLayerTest, TheGridIsDrawnOverTheCompositionFromItsTopLeftCorner)
     EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kGridColour).empty());
     // 110 x 50 units hold four columns and two rows of cells of 25, each 50 pixels at this zoom; every fourth line is
     // stronger, and a line on the composition's edge is drawn.
-    const QPointF middle = scene.GetView().centre;
-    const QPointF corner = QPointF(std::trunc(middle.x()), std::trunc(middle.y())) - QPointF(110, 50);
+    const QPointF corner = scene.GetView().centre - QPointF(110, 50);
     ASSERT_EQ(minor.size(), 5u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(minor[i].first.x, corner.x() + 50 * (i + 1), 0.01) << i;
@@ -687,6 +690,45 @@ TEST_F(SceneLayerTest, OnlyTheOneTrackSelectedInTheSceneShowsItsMasksAndTheLists
     EXPECT_EQ(frames(), 2);
     timeline.DeleteTrack(1);
     Repaint();
+}
+
+TEST_F(SceneLayerTest, ADoubleClickOnAMaskPointOpensItsCoordinates)
+{
+    text.sceneSelected = true;
+    CPropertyMask& mask = text.AddMask();
+    CForm outline;
+    outline.SetCurveFlag(false);
+    outline.SetRectangle({-30, -30, 30, 30});
+    outline.StoreRecord(mask.shape.defaultForm);
+    Repaint();
+    const QPointF middle = scene.GetView().centre;
+    // The second corner, at (30, -30), whose point before it is the first, at (-30, -30).
+    const QPoint corner(static_cast<int>(middle.x()) + 30, static_cast<int>(middle.y()) - 30);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget& dialog = *QApplication::activeModalWidget();
+        opened = true;
+        auto* x = dialog.findChild<CEditExt*>("1227");
+        auto* y = dialog.findChild<CEditExt*>("1228");
+        auto* relative = dialog.findChild<QRadioButton*>("1386");
+        ASSERT_TRUE(x && y && relative);
+        EXPECT_FLOAT_EQ(x->GetValue(), 30);
+        EXPECT_FLOAT_EQ(y->GetValue(), -30);
+        EXPECT_FALSE(dialog.findChild<CEditExt*>("1381")->isEnabled()) << "a flat point has no z";
+        relative->click();
+        EXPECT_FLOAT_EQ(x->GetValue(), 60) << "from the point before it";
+        EXPECT_FLOAT_EQ(y->GetValue(), 0);
+        x->SetValue(40);
+        qobject_cast<QDialog*>(&dialog)->accept();
+    });
+    QTest::mouseDClick(&scene, Qt::LeftButton, {}, corner);
+    ASSERT_TRUE(opened);
+    Repaint();
+    const FormRecord now = GetMaskOutlineAt(mask.shape, 0);
+    ASSERT_EQ(now.contours.size(), 1u);
+    EXPECT_FLOAT_EQ(now.contours[0].points[1].position.x, 10) << "40 to the right of the first corner";
+    EXPECT_FLOAT_EQ(now.contours[0].points[1].position.y, -30);
 }
 
 TEST_F(SceneLayerTest, DraggingACornerOfTheTimelinesOwnViewportResizesItUpright)
