@@ -58,12 +58,13 @@ bool IsShownByList(const CTimeline& timeline, const CTrack& track)
     return track.selected == listState;
 }
 
-/// The one track selected in the scene, whose masks the scene shows; none when none or several are.
+/// The one track selected in the scene, whose masks the scene shows; none when none or several are. A mask chosen in
+/// the track window, or by New Mask, selects its track for this too.
 const CTrack* GetActiveTrack(const CTimeline& timeline)
 {
     const CTrack* active = nullptr;
     for (const CTrack* track : timeline.GetTracks())
-        if (track->sceneSelected) {
+        if (track->sceneSelected || track->CountSelectedKeyProperties() > 0) {
             if (active)
                 return nullptr;
             active = track;
@@ -85,6 +86,15 @@ void SceneForms::Forget()
     previews.Forget();
     dragging = false;
     undoOpen = false;
+}
+
+void SceneForms::SelectPaths()
+{
+    if (dragging)
+        return;
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (shown[i].keys && !shown[i].motionPath && !shown[i].beam)
+            editor.GetForm(i).SetSelectedFlag(true);
 }
 
 std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
@@ -216,7 +226,15 @@ void SceneForms::Sync(const SceneView& view)
             frame.Draw(0, 0);
             batch.AddPicture(centre, frame, std::move(picture), GetViewportClip(shown[i].track->GetTimeline()));
         }
-    for (int i = 0; i < editor.GetFormCount(); ++i) {
+    // The masks come last, over the frames they lie on, which they often match.
+    std::vector<int> order;
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (!(shown[i].track && shown[i].mask >= 0))
+            order.push_back(i);
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (shown[i].track && shown[i].mask >= 0)
+            order.push_back(i);
+    for (const int i : order) {
         // What a locked track owns is shown, but the editor neither picks nor drags it.
         const CTrack* keeper = shown[i].track                                     ? shown[i].track
                                : shown[i].keys && !shown[i].particlePath && owner ? &owner->GetTrack(view.is3d)

@@ -53,6 +53,8 @@ public:
     void Draw(Gpu::RenderDevice& device, const SceneView& view);
     /// For when the objects are replaced: the forms refer to keys.
     void Forget();
+    /// The paths of the shown item and of its selected type show their points again, as when they were first shown.
+    void SelectPaths();
     /// The timeline whose picture, video, text and emitter tracks show their rectangles; null for none.
     void SetTimelineSource(std::function<CTimeline*()> source) { timelineSource = std::move(source); }
 

@@ -55,6 +55,10 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         update();
     });
     connect(&preview.GetDocument(), &CParticlesDoc::ModelReplaced, this, [this] { forms.Forget(); });
+    connect(&preview.GetDocument(), &CParticlesDoc::SelectionRepeated, this, [this] {
+        forms.SelectPaths();
+        update();
+    });
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
         forms.Forget();
         input.Cancel();

@@ -204,6 +204,12 @@ TEST_F(SceneFormsTest, APathThatARubberBandLeftIsTakenAgainByAClickOnIt)
     QTest::mouseClick(&scene, Qt::LeftButton, {}, between);
     Repaint();
     EXPECT_TRUE(editor.GetForm(0).IsSelected());
+    // And choosing the shown item again, as a click on its row in the tree does.
+    Drag(key + QPoint(60, 80), {40, 30});
+    ASSERT_FALSE(editor.GetForm(0).IsSelected());
+    document.Select(document.GetSelection());
+    Repaint();
+    EXPECT_TRUE(editor.GetForm(0).IsSelected());
 }
 
 TEST_F(SceneFormsTest, ADragWhoseFormsAreMadeAnewStillLeavesItsStep)
