@@ -128,8 +128,10 @@ TreeNode CParticlesDoc::GetSelection() const
 
 void CParticlesDoc::Select(const TreeNode& node)
 {
-    if (node == GetSelection())
+    if (node == GetSelection()) {
+        Q_EMIT SelectionRepeated();
         return;
+    }
     CommitUndo();
     SelectAfterEdit(node);
 }

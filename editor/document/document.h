@@ -106,6 +106,8 @@ Q_SIGNALS:
     void ModelReplaced();
     /// Also sent after every change of the selection.
     void ViewsOutdated();
+    /// The user chose what was selected already, as by a click on it in the tree: views show it afresh.
+    void SelectionRepeated();
     void RestartRequested();
     void RenderStatesOutdated();
     /// `New` is about to start an empty document: the panes forget how they showed the last one, and show the new

@@ -12,6 +12,7 @@
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/shapes/forms/track_form.h"
 #include "editor/shapes/forms/viewport_form.h"
+#include "editor/shapes/point_dialog.h"
 #include "editor/timeline/key_dialogs.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
@@ -50,6 +51,27 @@ bool FollowsPath(const CParticlesLib& type)
     return type.kind == ParticleKind::Path || type.kind == ParticleKind::Beam;
 }
 
+/// While tracks are selected in the track list, the scene shows only those.
+bool IsShownByList(const CTimeline& timeline, const CTrack& track)
+{
+    const bool listState = std::ranges::any_of(timeline.GetTracks(), &CTrack::selected);
+    return track.selected == listState;
+}
+
+/// The one track selected in the scene, whose masks the scene shows; none when none or several are. A mask chosen in
+/// the track window, or by New Mask, selects its track for this too.
+const CTrack* GetActiveTrack(const CTimeline& timeline)
+{
+    const CTrack* active = nullptr;
+    for (const CTrack* track : timeline.GetTracks())
+        if (track->sceneSelected || track->CountSelectedKeyProperties() > 0) {
+            if (active)
+                return nullptr;
+            active = track;
+        }
+    return active;
+}
+
 }  // namespace
 
 SceneForms::SceneForms(ScenePreview& scenePreview, CVectorEditor::Clock clock)
@@ -63,6 +85,16 @@ void SceneForms::Forget()
     shown.clear();
     previews.Forget();
     dragging = false;
+    undoOpen = false;
+}
+
+void SceneForms::SelectPaths()
+{
+    if (dragging)
+        return;
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (shown[i].keys && !shown[i].motionPath && !shown[i].beam)
+            editor.GetForm(i).SetSelectedFlag(true);
 }
 
 std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
@@ -76,25 +108,30 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     if (scene.IsPlayable() && track.GetKeyCount() >= 2)
         wanted.push_back({.keys = &track});
     // Layers are framed in flat views only.
-    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d)
+    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d) {
+        const CTrack* active = GetActiveTrack(*timeline);
         for (CTrack* layer : timeline->GetTracks()) {
-            // A mask's points lie over its layer's frame, so they are hit first. A locked track keeps its frame alone,
-            // which does not move.
-            if (layer->enabled && !layer->locked)
+            if (!IsShownByList(*timeline, *layer))
+                continue;
+            // The masks of the track selected in the scene; their points lie over its frame, so they are hit first.
+            // A locked track keeps its frame alone, which does not move.
+            if (layer == active && layer->enabled && !layer->locked)
                 for (int mask = 0; mask < layer->GetKeyPropertyCount(); ++mask)
                     wanted.push_back({.track = layer, .mask = mask});
             if (ShowsFrame(*layer))
                 wanted.push_back({.track = layer});
         }
+    }
     // In space emitters, obstacles, winds and cameras are moved and turned by their manipulators.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && view.is3d)
         for (CTrack* layer : timeline->GetTracks())
-            if (layer->enabled && HasManipulatorInSpace(*layer))
+            if (layer->enabled && HasManipulatorInSpace(*layer) && IsShownByList(*timeline, *layer))
                 wanted.push_back({.track = layer});
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
         for (CTrack* track : timeline->GetTracks())
             if (CKeyArrayPosition* path = track->GetPathKeys();
-                track->enabled && !track->locked && path && path->GetKeyCount() >= 2 &&
+                track->enabled && !track->locked && IsShownByList(*timeline, *track) && path &&
+                path->GetKeyCount() >= 2 &&
                 std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
                 wanted.push_back({.keys = path, .track = track, .motionPath = true});
     // The shown item's own track is framed by its square, which moves, resizes and turns it; in space it is its
@@ -129,6 +166,7 @@ void SceneForms::Sync(const SceneView& view)
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
+        // A drag that loses its forms ends here; the step that it opened is committed on the release all the same.
         editor.RemoveAllForms();
         dragging = false;
         shown = wanted;
@@ -172,20 +210,31 @@ void SceneForms::Sync(const SceneView& view)
     editor.SetShowGrid(GetEditorOptions().showGrid);
     editor.SetSnapToGrid(GetEditorOptions().snapToGrid);
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
-    editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
+    frameSize = GetCompositionSize(view);
+    editor.SetView(FrameOrigin(), centre, frameSize.width(), frameSize.height(), keys & Qt::ControlModifier,
+                   keys & Qt::ShiftModifier);
 
     const VECTOR3 position = preview.GetScene().GetPosition();
     CItem2* owner = preview.GetScene().GetOwner();
     batch.Clear();
+    batch.AddGrid(kGridColour, kMajorGridColour);
     // The layers' pictures lie under everything else, their masks' areas included.
     for (int i = 0; i < editor.GetFormCount(); ++i)
         if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath && !shown[i].ownFrame) {
             std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
             CForm& frame = editor.GetForm(i);
             frame.Draw(0, 0);
-            batch.AddPicture(centre, frame, std::move(picture));
+            batch.AddPicture(centre, frame, std::move(picture), GetViewportClip(shown[i].track->GetTimeline()));
         }
-    for (int i = 0; i < editor.GetFormCount(); ++i) {
+    // The masks come last, over the frames they lie on, which they often match.
+    std::vector<int> order;
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (!(shown[i].track && shown[i].mask >= 0))
+            order.push_back(i);
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (shown[i].track && shown[i].mask >= 0)
+            order.push_back(i);
+    for (const int i : order) {
         // What a locked track owns is shown, but the editor neither picks nor drags it.
         const CTrack* keeper = shown[i].track                                     ? shown[i].track
                                : shown[i].keys && !shown[i].particlePath && owner ? &owner->GetTrack(view.is3d)
@@ -199,6 +248,9 @@ void SceneForms::Sync(const SceneView& view)
         }
         if (shown[i].track && !shown[i].motionPath) {
             CForm& frame = editor.GetForm(i);
+            // A layer's frame is selected while its track is selected in the scene, whoever selected it.
+            if (shown[i].mask < 0 && !shown[i].ownFrame && !HasEmitterForm(*shown[i].track))
+                frame.SetSelectedFlag(shown[i].track->sceneSelected);
             frame.Draw(0, 0);
             // The masks of a layer, which come together, show the area that they let through together.
             if (shown[i].mask == 0)
@@ -226,6 +278,46 @@ void SceneForms::Sync(const SceneView& view)
                                             : kTrackPathColour);
         batch.AddLinerLines(centre, form.GetManipulator());
     }
+    batch.AddRubberBand(centre);
+}
+
+QSize SceneForms::GetCompositionSize(const SceneView& view) const
+{
+    const CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+    if (const CItem2* owner = preview.GetScene().GetOwner(); !timeline && owner)
+        timeline = &owner->timeline;
+    if (!timeline || view.is3d)
+        return {};
+    return {timeline->GetProperties().width, timeline->GetProperties().height};
+}
+
+QRect SceneForms::GetViewportClip(CTimeline& timeline) const
+{
+    // The viewport, within the composition, in window pixels; a viewport wholly outside it lets nothing through.
+    const TIMELINE_PROPERTIES& size = timeline.GetProperties();
+    const ViewportRect viewport = timeline.GetViewportRect();
+    const QRect composition(-size.width / 2, -size.height / 2, size.width, size.height);
+    const QRect inside = QRect(QPoint(viewport.left, viewport.top), QPoint(viewport.right - 1, viewport.bottom - 1))
+                             .intersected(composition);
+    if (inside.isEmpty())
+        return {};
+    const float zoom = editor.GetZoom();
+    // Negative window pixels become 0.
+    const auto pixel = [&](int x, int y) {
+        return QPoint(std::max(TruncateToInt(centre.x + static_cast<float>(x) * zoom), 0),
+                      std::max(TruncateToInt(centre.y + static_cast<float>(y) * zoom), 0));
+    };
+    const QPoint topLeft = pixel(inside.left(), inside.top());
+    const QPoint bottomRight = pixel(inside.right() + 1, inside.bottom() + 1);
+    return QRect(topLeft, bottomRight).adjusted(0, 0, -1, -1);
+}
+
+VECTOR2 SceneForms::FrameOrigin() const
+{
+    // The composition lies about the view centre, at the view's zoom.
+    const float zoom = editor.GetZoom();
+    return centre -
+           VECTOR2{static_cast<float>(frameSize.width()) / 2, static_cast<float>(frameSize.height()) / 2} * zoom;
 }
 
 BeamSetup SceneForms::BeamSetupOf(const SceneView& view) const
@@ -315,15 +407,25 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
         editor.GetForm(hit.form).SetSelected(true);
         return false;
     }
-    if (hit.kind == FormHitKind::None) {
-        // A plain press on nothing deselects, as the track window shows; the press itself is the window's.
-        if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
-            editor.DeselectAll();
+    if (hit.kind == FormHitKind::None)
         return false;
-    }
     editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
     dragging = true;
     return true;
+}
+
+void SceneForms::PressOnNothing(Qt::KeyboardModifiers modifiers, QPoint point, QSize size)
+{
+    if (dragging || (modifiers & Qt::AltModifier))
+        return;
+    Sync(SceneView(preview.GetScene(), size));
+    // The click waits: a release deselects, a drag draws a rubber band. Inside the shown emitter's square the press
+    // only selected the square.
+    const VECTOR2 at = ToViewUnits(point);
+    if (editor.HitAt(at.x, at.y).kind != FormHitKind::None)
+        return;
+    editor.OnLButtonDown(Flags(Qt::LeftButton, modifiers), at.x, at.y);
+    dragging = true;
 }
 
 bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSize size, QWidget* dialogParent)
@@ -337,8 +439,21 @@ bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSiz
     const FORM_HIT hit = editor.HitAt(at.x, at.y);
     const bool onPath =
         hit.kind == FormHitKind::Point || hit.kind == FormHitKind::Handle || hit.kind == FormHitKind::Segment;
-    if (!onPath || hit.form < 0 || shown[hit.form].viewport || (shown[hit.form].track && !shown[hit.form].motionPath))
+    if (!onPath || hit.form < 0)
         return false;
+    if (shown[hit.form].viewport || (shown[hit.form].track && !shown[hit.form].motionPath)) {
+        // A point or a handle of any other form: its coordinates.
+        CForm& form = editor.GetForm(hit.form);
+        if (hit.kind == FormHitKind::Segment || !form.Editable() || !form.GetPoint(hit.point))
+            return false;
+        const CDialogPset::Mode mode = hit.kind == FormHitKind::Point ? CDialogPset::kPosition
+                                       : hit.handleSide == 0          ? CDialogPset::kInHandle
+                                                                      : CDialogPset::kOutHandle;
+        CDialogPset dialog(preview.GetDocument(), form, hit.point, mode, dialogParent);
+        dialog.exec();
+        preview.GetScene().Refresh();
+        return true;
+    }
     auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(hit.form));
     if (!form.Editable())
         return false;
@@ -387,9 +502,14 @@ bool SceneForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
         return before.kind != after.kind || before.form != after.form || before.point != after.point ||
                before.handleSide != after.handleSide;
     }
-    // The first change of a drag opens the document's undo record; releasing the button commits it.
-    preview.GetDocument().BeginUndo();
-    editor.SetView(centre, centre, 0, 0, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
+    // The first change of a drag opens the document's undo record; releasing the button commits it. A rubber band
+    // changes nothing.
+    if (editor.IsPressed()) {
+        preview.GetDocument().BeginUndo();
+        undoOpen = true;
+    }
+    editor.SetView(FrameOrigin(), centre, frameSize.width(), frameSize.height(), modifiers & Qt::ControlModifier,
+                   modifiers & Qt::ShiftModifier);
     editor.OnMouseMove(Flags(buttons, modifiers), at.x, at.y);
     if (editor.TakeEdited())
         preview.GetScene().Refresh();
@@ -398,11 +518,14 @@ bool SceneForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
 
 bool SceneForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize)
 {
-    if (!dragging || button != Qt::LeftButton)
+    // The forms may have been made anew during the drag; the step that it opened is still the user's gesture.
+    if (button != Qt::LeftButton || (!dragging && !undoOpen))
         return false;
     const VECTOR2 at = ToViewUnits(point);
-    editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
+    if (dragging)
+        editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
     dragging = false;
+    undoOpen = false;
     editor.TakeEdited();
     preview.GetDocument().CommitUndo();
     preview.GetScene().Refresh();

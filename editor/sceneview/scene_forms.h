@@ -10,6 +10,7 @@
 #include "engine/runtime/strips/beam_geometry.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -38,6 +39,9 @@ public:
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
     static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
     static constexpr std::uint32_t kBeamColour = 0xFFFF0000;
+    /// The lines of the form grid, every fourth of them stronger.
+    static constexpr std::uint32_t kGridColour = 0x7000FF00;
+    static constexpr std::uint32_t kMajorGridColour = 0xB000FF00;
 
     /// The shape editor's mouse flags for Qt's buttons and keys.
     static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -49,11 +53,15 @@ public:
     void Draw(Gpu::RenderDevice& device, const SceneView& view);
     /// For when the objects are replaced: the forms refer to keys.
     void Forget();
+    /// The paths of the shown item and of its selected type show their points again, as when they were first shown.
+    void SelectPaths();
     /// The timeline whose picture, video, text and emitter tracks show their rectangles; null for none.
     void SetTimelineSource(std::function<CTimeline*()> source) { timelineSource = std::move(source); }
 
     /// Whether the editor took the press; a press on nothing of its own is left to the window.
     bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
+    /// A left press that nothing in the window took: a click on nothing, or the start of a rubber band.
+    void PressOnNothing(Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
     /// Whether the scene looks different now.
     bool Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
     /// Whether the editor had the press.
@@ -91,6 +99,12 @@ private:
     /// How the selected type lays its beams along its path.
     BeamSetup BeamSetupOf(const SceneView& view) const;
     VECTOR2 ToViewUnits(QPoint point) const;
+    /// Of the timeline whose layers are shown, else of the shown item's; none in space.
+    QSize GetCompositionSize(const SceneView& view) const;
+    /// Where a timeline's layers show their pictures: its viewport, within its composition, in window pixels.
+    QRect GetViewportClip(CTimeline& timeline) const;
+    /// The composition's top-left corner in window pixels, where the grid starts.
+    VECTOR2 FrameOrigin() const;
     /// The area that the masks of a layer let through, from the first of its mask forms.
     void AddMaskedArea(int first);
 
@@ -101,7 +115,10 @@ private:
     TrackPreviews previews;
     std::vector<Shown> shown;
     VECTOR2 centre;
+    QSize frameSize;
     bool dragging = false;
+    /// A drag has opened the document's undo record, which the release commits.
+    bool undoOpen = false;
 };
 
 }  // namespace Zuverida

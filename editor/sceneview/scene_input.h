@@ -24,6 +24,8 @@ public:
     void Release(Qt::MouseButton button);
     /// Forgets the drag, for when the scene was replaced under it.
     void Cancel() { drag = Drag::None; }
+    /// Whether a press took hold of something: the view, the marker, the frame's edges or the background.
+    bool IsDragging() const { return drag != Drag::None; }
 
     /// Says what a press of the left button would take hold of.
     Qt::CursorShape GetCursor(QPoint point, QSize size) const;

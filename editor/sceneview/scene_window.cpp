@@ -55,6 +55,10 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         update();
     });
     connect(&preview.GetDocument(), &CParticlesDoc::ModelReplaced, this, [this] { forms.Forget(); });
+    connect(&preview.GetDocument(), &CParticlesDoc::SelectionRepeated, this, [this] {
+        forms.SelectPaths();
+        update();
+    });
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
         forms.Forget();
         input.Cancel();
@@ -382,6 +386,11 @@ void CTV::mousePressEvent(QMouseEvent* event)
         return;
     }
     input.Press(event->button(), event->modifiers(), event->pos(), size());
+    // What neither the forms nor the window's own marks took is a click on nothing, or a rubber band.
+    if (event->button() == Qt::LeftButton && !input.IsDragging()) {
+        forms.PressOnNothing(event->modifiers(), event->pos(), size());
+        update();
+    }
 }
 
 void CTV::mouseDoubleClickEvent(QMouseEvent* event)

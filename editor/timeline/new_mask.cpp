@@ -21,9 +21,12 @@ void AddMaskAsStep(CParticlesDoc& document, CTrack& track)
 {
     const UndoScope step(document);
     CPropertyMask& mask = track.AddMask(Text("Mask").toStdString());
-    // The new mask is the one the track window and the scene show as chosen.
+    // The new mask is the one the track window and the scene show as chosen; the scene shows the masks of the one
+    // track selected there.
     for (int i = 0; i < track.GetKeyPropertyCount(); ++i)
         track.GetKeyProperty(i)->selected = track.GetKeyProperty(i) == &mask;
+    for (CTrack* each : track.GetTimeline().GetTracks())
+        each->sceneSelected = each == &track;
 }
 
 }  // namespace Zuverida

@@ -79,8 +79,12 @@ void CTreeParticleSystem::mousePressEvent(QMouseEvent* event)
         document.Select(GetNode(itemAt(event->pos())));
     } else if (!ToggleMarkAt(*event)) {
         TreeRows::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton && visualItemRect(itemAt(event->pos())).contains(event->pos()))
+        if (event->button() == Qt::LeftButton && visualItemRect(itemAt(event->pos())).contains(event->pos())) {
             pressedAt = event->pos();
+            // A click on the selected row selects it again, which the views may show afresh.
+            if (GetNode(itemAt(event->pos())) == document.GetSelection())
+                document.Select(GetNode(itemAt(event->pos())));
+        }
     }
 }
 

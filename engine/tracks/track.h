@@ -86,7 +86,11 @@ struct TrackSettings : TrackTimes {
     bool solo = false;
     bool locked = false;
     bool dimmed = false;
+    /// Selected in the track list.
     bool selected = false;
+    /// Selected in the scene, by its frame or its masks; kept apart from the list's selection, which filters what the
+    /// scene shows. Not stored.
+    bool sceneSelected = false;
     /// The track is the 3D side of its item.
     bool is3d = false;
 

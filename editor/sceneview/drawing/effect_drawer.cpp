@@ -10,6 +10,7 @@
 #include "platform/render/render_device.h"
 #include "platform/render/shader_program.h"
 
+#include <array>
 #include <chrono>
 
 namespace Zuverida {
@@ -169,6 +170,7 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
         automatic.projection = device.GetPixelProjection();
     }
 
+    std::vector<int> frameCopyStages;
     while (const std::optional<RenderDraw> draw = sorter.NextRenderState()) {
         for (const STATE_CHANGE& change : draw->changes) {
             if (change.kind == StateChangeKind::ShadersOn && shaders) {
@@ -177,9 +179,11 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
                     programs.Bind(*shaders, change.value, change.stage, changes.constants, automatic);
                 state.program = std::move(bound.program);
                 state.uniforms = std::move(bound.uniforms);
+                frameCopyStages = std::move(bound.frameCopyStages);
             } else if (change.kind == StateChangeKind::ShadersOff) {
                 state.program = nullptr;
                 state.uniforms = nullptr;
+                frameCopyStages.clear();
             } else {
                 ApplyStateChange(state, change, cache);
             }
@@ -187,7 +191,17 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
         if (pass.forceAdditive)
             state.blending = Gpu::Blending::Additive;
         state.depthTest = state.depthTest && pass.useDepth;
+        // A post-process program reads what has been drawn before it, copied at this moment; the stages get their
+        // own textures back afterwards.
+        std::array<std::shared_ptr<Gpu::Texture>, Gpu::kStageCount> ownTextures;
+        if (!frameCopyStages.empty()) {
+            const std::shared_ptr<Gpu::Texture> copy = device.CopyFrame();
+            for (const int stage : frameCopyStages)
+                ownTextures[stage] = std::exchange(state.stages[stage].texture, copy);
+        }
         device.DrawIndexed(Gpu::Primitive::Triangles, draw->firstIndex, draw->indexCount);
+        for (const int stage : frameCopyStages)
+            state.stages[stage].texture = std::move(ownTextures[stage]);
         ++cost.drawCalls;
     }
     state.program = nullptr;

@@ -172,6 +172,7 @@ ShaderPrograms::Bound ShaderPrograms::Bind(const CShaderManager& manager, int ve
         return {};
 
     auto uniforms = std::make_shared<std::vector<UniformValue>>();
+    std::vector<int> frameCopyStages;
     // The layers' pictures are on the stages of their numbers.
     for (const ShaderStage stage : {ShaderStage::Vertex, ShaderStage::Pixel}) {
         for (int layer = 0; layer < Gpu::kStageCount; ++layer) {
@@ -190,11 +191,16 @@ ShaderPrograms::Bound ShaderPrograms::Bind(const CShaderManager& manager, int ve
         const int location = program->FindUniform(constant.name, stage);
         if (location < 0)
             continue;  // The compiler dropped what the program does not read.
-        UniformValue value = GetAutomaticValue(FindSupplier(constant), constant, values);
+        const AutomaticSupplier supplier = FindSupplier(constant);
+        UniformValue value = GetAutomaticValue(supplier, constant, values);
         value.location = location;
+        if (supplier == AutomaticSupplier::PostProcess && !value.ints.empty() &&
+            value.ints.front() < Gpu::kStageCount &&
+            std::ranges::find(frameCopyStages, value.ints.front()) == frameCopyStages.end())
+            frameCopyStages.push_back(value.ints.front());
         uniforms->push_back(std::move(value));
     }
-    return {program, uniforms};
+    return {program, uniforms, std::move(frameCopyStages)};
 }
 
 }  // namespace Zuverida

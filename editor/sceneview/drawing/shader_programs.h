@@ -46,6 +46,8 @@ public:
     struct Bound {
         std::shared_ptr<const Gpu::ShaderProgram> program;
         std::shared_ptr<const std::vector<Gpu::UniformValue>> uniforms;
+        /// The stages whose sampler reads the copy of the frame drawn so far.
+        std::vector<int> frameCopyStages;
     };
     Bound Bind(const CShaderManager& manager, int vertex, int pixel, const ProgramConstants& constants,
                const AutomaticValues& values);

@@ -8,7 +8,9 @@
 namespace Zuverida {
 namespace {
 
-constexpr Gpu::Argb kHeightColour = 0xC0EFC3E9, kBandColour = 0x60EBFE4E, kPictureColour = 0xFFFFFFFF;
+constexpr Gpu::Argb kHeightColour = 0xC0EFC3E9, kBandColour = 0x60EBFE4E;
+/// The picture over the particles, faint enough that they show through it.
+constexpr Gpu::Argb kPictureColour = 0x40FFFFFF;
 constexpr Gpu::Argb kCrossColour = 0xFFFFFFFF;
 
 // In the units of the emitter.

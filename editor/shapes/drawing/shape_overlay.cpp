@@ -17,11 +17,6 @@ namespace {
 
 constexpr QSize kLargestTexture(1024, 1024);
 constexpr Gpu::Argb kModelColour = 0x60FFFFFF;
-/// The alpha of the outline and of the inside of what a picture emits.
-constexpr int kOutlineAlpha = 0xA0, kFillAlpha = 0x28;
-/// Darker pixels emit too rarely to count.
-constexpr int kEmittingGrey = 96;
-
 ShownShape DescribeShape(const CDoruvEmitter& part, const CParticlesLib* selectedType)
 {
     const CParticleSystemLib& definition = *part.GetDefinition();
@@ -55,51 +50,6 @@ void DrawModel(Gpu::RenderDevice& device, const MATRIX4& transform, std::span<co
 }
 
 }  // namespace
-
-QImage MakeOverlayPicture(const QImage& preview)
-{
-    const QImage grey = preview.convertToFormat(QImage::Format_Grayscale8);
-    const int width = grey.width(), height = grey.height();
-    // The outline stays about as wide on the screen however large the picture was made.
-    const int reach = std::max(1, std::max(width, height) / 200);
-    std::vector<uint8_t> emits(size_t(width) * height), inner(emits.size()), across(emits.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            emits[size_t(y) * width + x] = grey.constScanLine(y)[x] >= kEmittingGrey;
-
-    // What lies further than `reach` from anything that does not emit, the picture's border included: a row pass and
-    // then a column pass, each keeping what has only emitting pixels that near.
-    const auto erode = [&](const std::vector<uint8_t>& from, std::vector<uint8_t>& to, int count, int length,
-                           auto index) {
-        for (int line = 0; line < count; ++line) {
-            int lastGap = -1;
-            std::vector<int> nextGap(length);
-            int gap = length;
-            for (int at = length - 1; at >= 0; --at) {
-                if (!from[index(line, at)])
-                    gap = at;
-                nextGap[at] = gap;
-            }
-            for (int at = 0; at < length; ++at) {
-                if (!from[index(line, at)])
-                    lastGap = at;
-                to[index(line, at)] = at - lastGap > reach && nextGap[at] - at > reach;
-            }
-        }
-    };
-    erode(emits, across, height, width, [width](int y, int x) { return size_t(y) * width + x; });
-    erode(across, inner, width, height, [width](int x, int y) { return size_t(y) * width + x; });
-
-    QImage overlay(grey.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const size_t at = size_t(y) * width + x;
-            line[x] = !emits[at] ? qRgba(0, 0, 0, 0) : qRgba(255, 255, 255, inner[at] ? kFillAlpha : kOutlineAlpha);
-        }
-    }
-    return overlay;
-}
 
 std::vector<ShownShape> ListShownShapes(const ShownScene& scene, float zoom)
 {
@@ -147,11 +97,10 @@ const ShapeOverlay::SourceLook& ShapeOverlay::FindLook(const CEmiterTypeLib& sha
         for (const VECTOR3& corner : model->GetTriangles()->ListCorners())
             look.model.push_back({corner, kModelColour, {}});
     } else {
-        // Twice the picture's size: its pixels are smoothed on the way, so that the outline follows a slanting
-        // edge more closely than the pixels' steps, and the texture's filter smooths the rest.
-        const VECTOR2 full = static_cast<const CEmiterTypeImageLib&>(shape).GetFullSize() * 2;
+        // The picture itself, which the quad's colour makes faint.
+        const VECTOR2 full = static_cast<const CEmiterTypeImageLib&>(shape).GetFullSize();
         const QSize room = QSize(TruncateToInt(full.x), TruncateToInt(full.y)).boundedTo(kLargestTexture);
-        look.picture = std::make_shared<Gpu::Texture>(MakeOverlayPicture(GetPreviewBitmap(shape, room)));
+        look.picture = std::make_shared<Gpu::Texture>(GetPreviewBitmap(shape, room));
     }
     return look;
 }

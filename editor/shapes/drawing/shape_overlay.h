@@ -23,11 +23,6 @@ struct ShownShape {
 /// children or, for one without children, the shape that it is born from.
 std::vector<ShownShape> ListShownShapes(const ShownScene& scene, float zoom);
 
-/// How the scene shows a picture shape's `GetPreviewBitmap` over the particles: white where the picture emits, with a
-/// bright outline at the edges of what emits and a faint fill inside it, and clear where it does not emit, so that
-/// the effect shows through.
-QImage MakeOverlayPicture(const QImage& preview);
-
 /// Draws those shapes over the particles when the frame asks for it (`FrameOptions::emitterForm`): an overlay for a
 /// `SceneRenderer`. It keeps the textures and meshes of the last frame for the next.
 class ShapeOverlay {

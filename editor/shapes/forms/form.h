@@ -107,6 +107,9 @@ public:
     virtual void MoveSelectedPoints3D(float dx, float dy, float dz, int dragged);
     virtual void MoveSelectedPoints(float dx, float dy, int dragged);
     virtual void HitTest(float x, float y, FORM_HIT& hit);
+    /// For an unselected form that nothing else lay over: a form that is to be taken again by its outline or points
+    /// tests them here. Nothing in the base.
+    virtual void HitTestUnselected(float, float, FORM_HIT&) {}
     virtual float GetScaleX() const { return data.scale; }
     virtual float GetScaleY() const { return data.scale; }
     virtual bool IsInside(float x, float y);

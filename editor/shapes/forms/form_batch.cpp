@@ -78,13 +78,15 @@ void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
     }
 }
 
-void FormBatch::AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture)
+void FormBatch::AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture,
+                           std::optional<QRect> clip)
 {
     if (!picture || form.GetPointCount() < 4 || !form.IsVisible())
         return;
     const VECTOR2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Fill& fill = fills.emplace_back();
     fill.picture = std::move(picture);
+    fill.clip = clip;
     for (int i = 0; i < 4; ++i) {
         const VECTOR2 p = form.GetPointPosition(i) + offset;
         fill.corners[i] = {{p.x, p.y, 0}, 0xFFFFFFFF, uv[i]};
@@ -330,10 +332,13 @@ std::vector<std::pair<VECTOR2, VECTOR2>> FormBatch::LinesOf(Gpu::Argb colour) co
 
 void FormBatch::Draw(Gpu::RenderDevice& device) const
 {
+    const std::optional<QRect> scissor = device.state.scissor;
     for (const Fill& fill : fills) {
         device.state.stages[0].texture = fill.picture;
+        device.state.scissor = fill.clip ? fill.clip : scissor;
         device.DrawQuads(Gpu::Space::Pixels, fill.corners);
     }
+    device.state.scissor = scissor;
     device.state.stages[0].texture = nullptr;
     for (const Command& command : commands)
         device.Draw(command.primitive, Gpu::Space::Pixels, std::span(vertices).subspan(command.first, command.count));

@@ -8,8 +8,11 @@
 #include "editor/shapes/forms/vector_editor.h"
 #include "platform/render/geometry.h"
 
+#include <QRect>
+
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,8 +48,10 @@ public:
     void AddLinerLines(VECTOR2 offset, const CLiner& liner);
     /// The area of a fillable form in one colour, as a picture with a cell a model unit; under everything else.
     void AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour);
-    /// A picture laid over the four corners of a form's first contour, in their order from the top left.
-    void AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture);
+    /// A picture laid over the four corners of a form's first contour, in their order from the top left; with `clip`,
+    /// only inside that rectangle of window pixels.
+    void AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture,
+                    std::optional<QRect> clip = std::nullopt);
     /// A whole form as the editor shows it: outline, markers and manipulator.
     void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour);
 
@@ -55,6 +60,7 @@ public:
     struct Fill {
         std::shared_ptr<Gpu::Texture> picture;
         std::array<Gpu::Vertex, 4> corners;
+        std::optional<QRect> clip;
     };
     const std::vector<Fill>& GetFills() const { return fills; }
     /// Lines of one colour, in the order added, as pairs of window pixels.

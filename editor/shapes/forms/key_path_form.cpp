@@ -113,6 +113,15 @@ void CFormBezierKeyPosition::HitTest(float x, float y, FORM_HIT& hit)
     CForm::HitTest(x, y, hit);
 }
 
+void CFormBezierKeyPosition::HitTestUnselected(float x, float y, FORM_HIT& hit)
+{
+    // A path that a click elsewhere left unselected has no inside to be taken by: its points and its curve stay
+    // within reach, so that a press on them takes it again.
+    data.selected = true;
+    CForm::HitTest(x, y, hit);
+    data.selected = false;
+}
+
 void CFormBezierKeyPosition::OnPointSelected(int index)
 {
     if (index < keys.GetKeyCount())

@@ -23,6 +23,7 @@ public:
     /// A path is edited by its points and never enters edit mode.
     void SetEditMode(bool) override {}
     void HitTest(float x, float y, FORM_HIT& hit) override;
+    void HitTestUnselected(float x, float y, FORM_HIT& hit) override;
     void OnPointSelected(int index) override;
     void OnPointDeselected(int index) override;
     /// Whatever the gesture, every key takes its point's place and handles.

@@ -137,7 +137,7 @@ void CFormRectangleTrack::Draw(int dx, int dy)
 
 void CFormRectangleTrack::OnSelected()
 {
-    track.selected = true;
+    track.sceneSelected = true;
     for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
         keys->selected = false;
         for (int i = 0; i < keys->GetKeyCount(); ++i)
@@ -154,7 +154,7 @@ void CFormRectangleTrack::OnDeselected()
             if (keys->GetKey(i).selected)
                 return;
     }
-    track.selected = false;
+    track.sceneSelected = false;
 }
 
 void CFormRectangleTrack::OnEdited(int code)

@@ -144,6 +144,15 @@ FORM_HIT CVectorEditor::HitAt(float x, float y)
         if (hit.kind != FormHitKind::None)
             hit.form = i;
     }
+    // What nothing else lies over: the forms that stay within reach while they are not selected.
+    for (int i = 0; i < GetFormCount() && hit.kind == FormHitKind::None; ++i) {
+        CForm& form = *forms[i];
+        if (!form.IsVisible() || form.IsLocked() || form.IsSelected())
+            continue;
+        form.HitTestUnselected(x, y, hit);
+        if (hit.kind != FormHitKind::None)
+            hit.form = i;
+    }
     return hit;
 }
 

@@ -10,19 +10,16 @@ namespace {
 /// A rectangle about the origin. Its handles lie along the edges, ready to be bent.
 FormRecord MakeCentredRectangle(float width, float height)
 {
-    constexpr float kHandleShare = 0.3f;
     const float x = width / 2, y = height / 2;
     const VECTOR2 corners[] = {{-x, -y}, {x, -y}, {x, y}, {-x, y}};
 
+    // Straight edges without handles, so that a corner that is moved takes its two edges along straight.
     FormRecord form;
+    form.curved = false;
     CContour& contour = form.contours.emplace_back();
     contour.closed = true;
-    for (int i = 0; i < 4; ++i) {
-        CPset& point = contour.points.emplace_back();
-        point.position = corners[i];
-        point.inHandle = (corners[(i + 3) % 4] - corners[i]) * kHandleShare;
-        point.outHandle = (corners[(i + 1) % 4] - corners[i]) * kHandleShare;
-    }
+    for (const VECTOR2 corner : corners)
+        contour.points.emplace_back().position = corner;
     form.UpdateContours();
     return form;
 }

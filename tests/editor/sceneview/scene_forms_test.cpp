@@ -4,7 +4,9 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/label_colours.h"
+#include "editor/widgets/edit_ext.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/mask.h"
 #include "engine/model/emitter/particle_type.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <tuple>
@@ -122,7 +125,8 @@ TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
     QTest::mouseClick(snap, Qt::LeftButton);
     ASSERT_TRUE(GetEditorOptions().snapToGrid);
     ASSERT_TRUE(snap->isChecked());
-    // The grid's cells are 25 units at any zoom, from the middle of the view, where the path's first key lies.
+    // The grid's cells are 25 units at any zoom, from the top-left corner of the item's composition of 5000 units
+    // about the middle of the view, where the path's first key lies.
     for (const auto& [zoom, offset, moved] :
          {std::tuple{1.0f, QPoint(30, -20), VECTOR3{25, -25, 0}}, std::tuple{2.0f, QPoint(30, -20), VECTOR3{25, 0, 0}},
           std::tuple{0.5f, QPoint(-10, 8), VECTOR3{-25, 25, 0}},
@@ -143,6 +147,91 @@ TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
     Repaint();
     Drag(Pixel(before), {30, -20});
     EXPECT_NEAR(KeyAt(1).x - before.x, 30, 1) << "off again, the point follows the pointer";
+}
+
+TEST_F(SceneFormsTest, ARubberBandIsDrawnWhileDraggingOverNothingAndSelectsThePointsInside)
+{
+    Show(false);
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    const QPoint key = Pixel(KeyAt(1));
+    const QPoint from = key - QPoint(20, 20);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&scene, from + QPoint(20, 20));
+    QTest::mouseMove(&scene, from + QPoint(40, 40));
+    Repaint();
+    ASSERT_TRUE(editor.IsRubberBandActive());
+    const auto band = scene.GetForms().GetBatch().LinesOf(0xFF00FF00);
+    // It is kept in whole view units, within a pixel of the pointer.
+    ASSERT_EQ(band.size(), 4u);
+    EXPECT_NEAR(band[0].first.x, from.x(), 1);
+    EXPECT_NEAR(band[0].first.y, from.y(), 1);
+    EXPECT_NEAR(band[1].first.x, from.x() + 40, 1);
+    EXPECT_NEAR(band[1].second.y, from.y() + 40, 1);
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(40, 40));
+    Repaint();
+    EXPECT_FALSE(editor.IsRubberBandActive());
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(0xFF00FF00).empty());
+    EXPECT_TRUE(Keys().GetKey(1).selected);
+    EXPECT_FALSE(Keys().GetKey(0).selected);
+    EXPECT_FALSE(Keys().GetKey(2).selected);
+    EXPECT_FALSE(document.CanUndo()) << "selecting is no edit";
+
+    // A drag of the selected point moves it alone, as one step.
+    Drag(key, {10, 10});
+    EXPECT_EQ(KeyAt(1), (VECTOR3{110, 10, 0}));
+    ExpectOneUndoStep();
+}
+
+TEST_F(SceneFormsTest, APathThatARubberBandLeftIsTakenAgainByAClickOnIt)
+{
+    Show(false);
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    const QPoint key = Pixel(KeyAt(1));
+    Drag(key, {10, 0});
+    ExpectOneUndoStep();
+    // A band over nothing leaves the path unselected, without its points.
+    Drag(key + QPoint(60, 80), {40, 30});
+    ASSERT_FALSE(editor.GetForm(0).IsSelected());
+    // A press on a point of the path takes it again, and the drag moves that point.
+    Drag(key, {10, 10});
+    EXPECT_TRUE(editor.GetForm(0).IsSelected());
+    EXPECT_EQ(KeyAt(1), (VECTOR3{110, 10, 0}));
+    ExpectOneUndoStep();
+    // So does a click on its curve.
+    Drag(key + QPoint(60, 80), {40, 30});
+    ASSERT_FALSE(editor.GetForm(0).IsSelected());
+    const QPoint between = (Pixel(KeyAt(0)) + Pixel(KeyAt(1))) / 2;
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, between);
+    Repaint();
+    EXPECT_TRUE(editor.GetForm(0).IsSelected());
+    // And choosing the shown item again, as a click on its row in the tree does.
+    Drag(key + QPoint(60, 80), {40, 30});
+    ASSERT_FALSE(editor.GetForm(0).IsSelected());
+    document.Select(document.GetSelection());
+    Repaint();
+    EXPECT_TRUE(editor.GetForm(0).IsSelected());
+}
+
+TEST_F(SceneFormsTest, ADragWhoseFormsAreMadeAnewStillLeavesItsStep)
+{
+    Show(false);
+    const QPoint from = Pixel(KeyAt(1));
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&scene, from + QPoint(10, 0));
+    // What is shown changes under the drag: a timeline's layer joins the forms, which are made anew.
+    CTimeline timeline;
+    CTrackText text{timeline};
+    text.measuredSize = {50, 50};
+    timeline.AddTrack(text);
+    scene.GetForms().SetTimelineSource([&timeline] { return &timeline; });
+    Repaint();
+    QTest::mouseMove(&scene, from + QPoint(20, 0));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(20, 0));
+    Repaint();
+    EXPECT_FALSE(document.HasPendingUndo());
+    EXPECT_TRUE(document.CanUndo());
+    scene.GetForms().SetTimelineSource({});
+    Repaint();
 }
 
 TEST_F(SceneFormsTest, ADoubleClickOpensAPointsDialogAndOnASegmentMakesAKeyFirst)
@@ -364,6 +453,35 @@ protected:
     CTrackText text{timeline};
 };
 
+TEST_F(SceneLayerTest, TheGridIsDrawnOverTheCompositionFromItsTopLeftCorner)
+{
+    timeline.GetProperties().width = 110;
+    timeline.GetProperties().height = 50;
+    scene.SetZoom(2);
+    GetEditorOptions().showGrid = true;
+    Repaint();
+    const auto minor = scene.GetForms().GetBatch().LinesOf(SceneForms::kGridColour);
+    const auto major = scene.GetForms().GetBatch().LinesOf(SceneForms::kMajorGridColour);
+    GetEditorOptions().showGrid = false;
+    Repaint();
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kGridColour).empty());
+    // 110 x 50 units hold four columns and two rows of cells of 25, each 50 pixels at this zoom; every fourth line is
+    // stronger, and a line on the composition's edge is drawn.
+    const QPointF corner = scene.GetView().centre - QPointF(110, 50);
+    ASSERT_EQ(minor.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(minor[i].first.x, corner.x() + 50 * (i + 1), 0.01) << i;
+        EXPECT_NEAR(minor[i].first.y, corner.y(), 0.01);
+        EXPECT_NEAR(minor[i].second.y, corner.y() + 100, 0.01);
+    }
+    EXPECT_NEAR(minor[3].first.y, corner.y() + 50, 0.01);
+    EXPECT_NEAR(minor[4].first.y, corner.y() + 100, 0.01);
+    EXPECT_NEAR(minor[4].first.x, corner.x(), 0.01);
+    EXPECT_NEAR(minor[4].second.x, corner.x() + 220, 0.01);
+    ASSERT_EQ(major.size(), 1u);
+    EXPECT_NEAR(major[0].first.x, corner.x() + 200, 0.01);
+}
+
 TEST_F(SceneLayerTest, MovingALayerWritesItsPosition)
 {
     scene.SetZoom(2);
@@ -460,16 +578,17 @@ TEST_F(SceneLayerTest, ALockedLayerKeepsItsFrameButNeitherMovesNorShowsItsMasksA
     Repaint();
 }
 
-TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedForTheTrackWindow)
+TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedInTheScenesOwnFlag)
 {
     CKeyArrayPosition& position = text.GetTransform().position;
     CKey& key = position.AddKeyAt(0, text.GetKeySpace());
     key.selected = true;
     Click(Centre() + QPoint(50, 20));
-    EXPECT_TRUE(text.selected);
+    EXPECT_TRUE(text.sceneSelected);
+    EXPECT_FALSE(text.selected) << "the track list's selection is its own";
     EXPECT_FALSE(position.GetKey(0).selected) << "the track, not its keys";
     Click(Centre() + QPoint(300, 200));
-    EXPECT_FALSE(text.selected) << "a click on nothing clears it";
+    EXPECT_FALSE(text.sceneSelected) << "a click on nothing clears it";
 
     CPropertyMask& mask = text.AddMask();
     auto shape = std::make_unique<CKeyMaskShape>();
@@ -480,7 +599,9 @@ TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedForTheTrackWindow)
     mask.shape.AddKey(std::move(shape));
     Repaint();
     const QPointF centre = scene.GetView().centre;
-    Click(QPoint(static_cast<int>(centre.x()) + 30, static_cast<int>(centre.y()) - 30));
+    const QPoint corner(static_cast<int>(centre.x()) + 30, static_cast<int>(centre.y()) - 30);
+    Click(Centre() + QPoint(50, 20));
+    Click(corner);
     EXPECT_TRUE(mask.selected);
     EXPECT_TRUE(mask.shape.GetKey(0).selected) << "the key at the current frame";
     Click(Centre() + QPoint(300, 200));
@@ -489,6 +610,8 @@ TEST_F(SceneLayerTest, WhatAClickSelectsInTheSceneIsSelectedForTheTrackWindow)
 
 TEST_F(SceneLayerTest, TheMasksOfALayerShowTheAreaThatTheirModesLetThroughTogether)
 {
+    // The masks of the track selected in the scene are shown.
+    text.sceneSelected = true;
     const auto square = [&](const FRECT& box) -> CPropertyMask& {
         CPropertyMask& mask = text.AddMask();
         CForm outline;
@@ -521,6 +644,99 @@ TEST_F(SceneLayerTest, TheMasksOfALayerShowTheAreaThatTheirModesLetThroughTogeth
     EXPECT_TRUE(scene.GetForms().GetBatch().GetFills().empty());
 }
 
+TEST_F(SceneLayerTest, OnlyTheOneTrackSelectedInTheSceneShowsItsMasksAndTheListsSelectionFilters)
+{
+    CTrackText other{timeline};
+    other.measuredSize = {60, 60};
+    timeline.AddTrack(other);
+    for (CTrack* track : {static_cast<CTrack*>(&text), static_cast<CTrack*>(&other)}) {
+        CForm outline;
+        outline.SetCurveFlag(false);
+        outline.SetRectangle({-10, -10, 10, 10});
+        outline.StoreRecord(track->AddMask().shape.defaultForm);
+    }
+    const auto masks = [this] {
+        Repaint();
+        int count = 0;
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            count += editor.GetForm(i).IsMaskForm();
+        return count;
+    };
+    const auto frames = [&] {
+        int count = 0;
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (const auto* frame = dynamic_cast<const CFormRectangleTrack*>(&editor.GetForm(i)))
+                count += &frame->GetTrack() == &text || &frame->GetTrack() == &other;
+        return count;
+    };
+    EXPECT_EQ(masks(), 0) << "no track is selected in the scene";
+    text.sceneSelected = true;
+    EXPECT_EQ(masks(), 1);
+    other.sceneSelected = true;
+    EXPECT_EQ(masks(), 0) << "two selected tracks: none is active";
+    text.sceneSelected = other.sceneSelected = false;
+    text.locked = true;
+    text.sceneSelected = true;
+    EXPECT_EQ(masks(), 0) << "a locked track shows no masks";
+    text.locked = text.sceneSelected = false;
+
+    EXPECT_EQ(frames(), 2);
+    other.selected = true;
+    Repaint();
+    EXPECT_EQ(frames(), 1) << "while the list selects tracks, only those are shown";
+    other.selected = false;
+    Repaint();
+    EXPECT_EQ(frames(), 2);
+    // A click in the scene selects for the scene only, so the other layer stays.
+    Click(Centre() + QPoint(80, 40));
+    EXPECT_TRUE(text.sceneSelected);
+    Repaint();
+    EXPECT_EQ(frames(), 2);
+    timeline.DeleteTrack(1);
+    Repaint();
+}
+
+TEST_F(SceneLayerTest, ADoubleClickOnAMaskPointOpensItsCoordinates)
+{
+    text.sceneSelected = true;
+    CPropertyMask& mask = text.AddMask();
+    CForm outline;
+    outline.SetCurveFlag(false);
+    outline.SetRectangle({-30, -30, 30, 30});
+    outline.StoreRecord(mask.shape.defaultForm);
+    Repaint();
+    const QPointF middle = scene.GetView().centre;
+    // The second corner, at (30, -30), whose point before it is the first, at (-30, -30).
+    const QPoint corner(static_cast<int>(middle.x()) + 30, static_cast<int>(middle.y()) - 30);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget& dialog = *QApplication::activeModalWidget();
+        opened = true;
+        auto* x = dialog.findChild<CEditExt*>("1227");
+        auto* y = dialog.findChild<CEditExt*>("1228");
+        auto* relative = dialog.findChild<QRadioButton*>("1386");
+        ASSERT_TRUE(x && y && relative);
+        EXPECT_FLOAT_EQ(x->GetValue(), 30);
+        EXPECT_FLOAT_EQ(y->GetValue(), -30);
+        EXPECT_FALSE(dialog.findChild<CEditExt*>("1381")->isEnabled()) << "a flat point has no z";
+        relative->click();
+        EXPECT_FLOAT_EQ(x->GetValue(), 60) << "from the point before it";
+        EXPECT_FLOAT_EQ(y->GetValue(), 0);
+        x->SetValue(40);
+        qobject_cast<QDialog*>(&dialog)->accept();
+    });
+    QTest::mouseDClick(&scene, Qt::LeftButton, {}, corner);
+    ASSERT_TRUE(opened);
+    Repaint();
+    const FormRecord now = GetMaskOutlineAt(mask.shape, 0);
+    ASSERT_EQ(now.contours.size(), 1u);
+    EXPECT_FLOAT_EQ(now.contours[0].points[1].position.x, 10) << "40 to the right of the first corner";
+    EXPECT_FLOAT_EQ(now.contours[0].points[1].position.y, -30);
+}
+
 TEST_F(SceneLayerTest, DraggingACornerOfTheTimelinesOwnViewportResizesItUpright)
 {
     timeline.GetProperties().width = 200;
@@ -550,6 +766,8 @@ TEST_F(SceneLayerTest, DraggingACornerOfTheTimelinesOwnViewportResizesItUpright)
 
 TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
 {
+    // The masks of the track selected in the scene are shown.
+    text.sceneSelected = true;
     CPropertyMask& mask = text.AddMask();
     const auto keyed = [&](int frame, int corners, float radius) {
         auto key = std::make_unique<CKeyMaskShape>();
@@ -598,6 +816,8 @@ TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
 
 TEST_F(SceneLayerTest, AMaskPointStaysUnderThePointerAtAnyZoom)
 {
+    // The masks of the track selected in the scene are shown.
+    text.sceneSelected = true;
     CPropertyMask& mask = text.AddMask();
     const auto maskForm = [this]() -> CForm& {
         CVectorEditor& editor = scene.GetForms().GetEditor();
@@ -683,6 +903,15 @@ TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrame
     for (int x = -text.measuredSize.width / 2; x < text.measuredSize.width / 2; ++x)
         white += (shown.pixelColor(middle + QPoint(x, 0)).rgb() & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
     EXPECT_GT(white, 4) << "the strokes of the letters";
+
+    // The pictures show only inside the timeline's viewport: here it ends in the middle of the solid.
+    timeline.ownViewport = true;
+    timeline.viewport = {-400, -300, 150, 300};
+    EXPECT_EQ(colourAt({140, 0, 0}), CColorFixed::GetInstance().GetColor(3).rgb() & 0xFFFFFF);
+    EXPECT_EQ(colourAt({160, 0, 0}), background) << "cut off at the viewport";
+    EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u);
+    timeline.viewport = {300, 300, 400, 400};
+    EXPECT_EQ(colourAt({-150, 0, 0}), background) << "a viewport outside the composition lets nothing through";
 }
 
 TEST_F(SceneLayerTest, AVideoLayerShowsTheFrameOfTheCurrentTime)

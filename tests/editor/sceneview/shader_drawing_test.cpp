@@ -197,6 +197,36 @@ TEST_P(ShaderDrawingTest, TheSquareLandsWhereTheStagesDrawItInFlatAndDeepScenes)
     }
 }
 
+TEST_F(ShaderDrawingTest, APostProcessProgramReadsTheFrameDrawnBeforeIt)
+{
+    // A red square under a wide square whose program shows the frame beneath it inverted, at the same pixels.
+    CParticleSystemLib& emitter = AddSquare(root, kRed, true);
+    emitter.backgroundColour = 0x204060;
+    CParticlesLib& cover = TypeBuilder(emitter, "Cover")
+                               .Size(200)
+                               .Life(0.5f)
+                               .Number(30)
+                               .Colours({0xFFFFFF})
+                               .Picture(MakeSolidImage(8, 8, kGreen));
+    const auto library = std::make_shared<MaterialLibrary>();
+    library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
+    TestTechnique technique(library, "", "");
+    technique.vertex.valueLinks = {2};
+    technique.pixel.valueLinks = {kPostProcessVariable};
+    technique.vertex.SetCode("OUT.pos=mul(IN.pos, WorldViewProjection);\n"
+                             "OUT.uv0=OUT.pos.xy/OUT.pos.w*float2(0.5,-0.5)+0.5;");
+    technique.pixel.SetCode("OUT.color=float4(1-tex2D(copy_backbuffer, IN.uv0).rgb, 1);");
+    technique.ApplyTo(cover);
+
+    const QImage frame = Show(emitter);
+    const TechniqueSetup& setup =
+        GetParticleSorter(scene->GetActiveEmitter()).GetRenderChanges(LayerTableKind::PostProcess).setup;
+    EXPECT_EQ(setup.status, SetupStatus::Success) << setup.message;
+    EXPECT_TRUE(HasColour(frame, kCentre, 0xFF00FFFF)) << "the red square, inverted";
+    EXPECT_TRUE(HasColour(frame, kCentre + QPoint(60, -60), 0xFFDFBF9F)) << "the background, inverted";
+    EXPECT_TRUE(HasColour(frame, kCentre + QPoint(150, 0), 0xFF204060)) << "beyond the cover";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl, kGlsl));
 
 }  // namespace

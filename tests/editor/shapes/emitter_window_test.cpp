@@ -219,8 +219,9 @@ TEST_F(EmitterWindow, TheSceneShowsTheSourceUntilTheSwitchIsOff)
         return qGreen(image.pixel((*GetScene().GetView().ProjectPoint(point) * image.devicePixelRatio()).toPoint()));
     };
     const VECTOR3 onRing{55, 10, 0}, besideRing{-55, 10, 0};
-    // Inside what emits, a faint light over the effect; beside it, the effect as it is.
-    EXPECT_NEAR(brightnessAt(onRing) - brightnessAt(besideRing), 0x28, 2);
+    // The picture itself, a quarter strong over the effect: its white ring shows faintly, its black beside it does
+    // not on the black scene.
+    EXPECT_NEAR(brightnessAt(onRing) - brightnessAt(besideRing), 0x40, 2);
     const int beside = brightnessAt(besideRing);
     Press(Qt::Key_F9);
     EXPECT_EQ(brightnessAt(onRing), brightnessAt(besideRing));

@@ -196,6 +196,8 @@ TEST_F(ShapeDrawing, PicturesAndModelsAreScaledAndTurnedAsTheirParticlesAre)
     EXPECT_LT(DistanceTo(LinesOf(Draw(), kOutline), {40, 40, 0}), 0.01f);
     shapes.image.SetPicture(MakeSolidImage(30, 10));
     EXPECT_LT(Draw().pictureQuad.at(0).position.Distance({-10, 30, 0}), 0.01f);
+    for (const Gpu::Vertex& corner : Draw().pictureQuad)
+        EXPECT_EQ(corner.colour, 0x40FFFFFFu) << "the picture lets the effect show through";
 
     SetShape(*emitter, Model, 200, 90);
     EXPECT_TRUE(Draw().lines.empty());
@@ -234,25 +236,6 @@ TEST_F(ShapeDrawing, APictureIsShownTheWayItsParticlesAreBorn)
         for (const int particle : type.pool.living)
             ASSERT_LT(std::abs(type.GetParticlePosition(particle).x - leftX), 10.5f);
     }
-}
-
-TEST(ShapeOverlay, APictureShowsAsAnOutlineAndAFaintFillOfWhatEmits)
-{
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 40; ++x)
-            picture.setPixel(x, y, qRgb(200, 200, 200));
-    const QImage overlay = MakeOverlayPicture(picture);
-    ASSERT_EQ(overlay.size(), picture.size());
-    const auto alpha = [&](int x, int y) { return qAlpha(overlay.pixel(x, y)); };
-    EXPECT_EQ(alpha(5, 20), 0) << "what does not emit is clear";
-    EXPECT_EQ(alpha(20, 5), 0);
-    for (const QPoint edge : {QPoint(10, 20), QPoint(20, 10), QPoint(20, 29), QPoint(39, 20)})
-        EXPECT_GT(alpha(edge.x(), edge.y()), 0x80) << edge.x() << "," << edge.y();
-    EXPECT_GT(alpha(25, 20), 0);
-    EXPECT_LT(alpha(25, 20), 0x40) << "the inside lets the particles show";
-    EXPECT_EQ(overlay.pixel(25, 20) | 0xFF000000, 0xFFFFFFFF);
 }
 
 TEST_F(ShapeDrawing, WildSettingsGiveABoundedSketch)

@@ -30,10 +30,9 @@ void ProgramConstants::AddVariables(const SHADER_MASTERING::Program& source, int
             constant.elements = type.componentCount;
             constant.size = static_cast<int>(value.GetData().size());
             constant.data = value.GetData().data();
-        } else if (value.IsTextureSampler()) {
-            constant.samplerStage = uniform.samplerRegister;
         } else {
-            continue;
+            // A picture's sampler, or the renderer's own: the copy of the frame drawn so far.
+            constant.samplerStage = uniform.samplerRegister;
         }
         constants.push_back(constant);
     }
