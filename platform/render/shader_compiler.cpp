@@ -5,10 +5,17 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_glsl.hpp>
 
+#include "platform/render/shader_bounds.h"
+
+#include <pthread.h>
+
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <regex>
+#include <optional>
 
 namespace Zuverida::Gpu {
 namespace {
@@ -29,14 +36,28 @@ std::string Upper(std::string text)
     return text;
 }
 
-/// "TEXCOORD3" gives ("TEXCOORD", 3), "COLOR" ("COLOR", 0).
+/// The last attribute location of the device; meanings that it does not feed share it.
+constexpr int kLastLocation = 15;
+
+/// A translation that cannot go on, with the message for the log.
+struct TranslationError {
+    std::string message;
+};
+
+/// "TEXCOORD3" gives ("TEXCOORD", 3), "COLOR" ("COLOR", 0). A number that does not fit an int is refused.
 std::pair<std::string, int> SplitSemantic(const std::string& semantic)
 {
     std::string name = Upper(semantic);
     std::size_t digits = name.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
         --digits;
-    const int number = digits < name.size() ? std::stoi(name.substr(digits)) : 0;
+    int number = 0;
+    if (digits < name.size()) {
+        const char* end = name.data() + name.size();
+        const auto [stop, error] = std::from_chars(name.data() + digits, end, number);
+        if (error != std::errc() || stop != end)
+            throw TranslationError{"The semantic " + semantic + " has a number that is too large."};
+    }
     name.resize(digits);
     if (name.starts_with("SV_"))
         name = name.substr(3);
@@ -53,8 +74,35 @@ int AttributeLocation(const std::string& name, int number)
     if (name == "COLOR")
         return number == 0 ? 1 : -1;
     if (name == "TEXCOORD")
-        return 2 + number;
+        return number <= kLastLocation - 2 ? 2 + number : -1;
     return -1;
+}
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// Replaces `word` where it stands as a whole word, not as part of a longer name.
+void ReplaceWord(std::string& text, std::string_view word, std::string_view with)
+{
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+        const std::size_t end = at + word.size();
+        const bool whole =
+            (at == 0 || !IsWordCharacter(text[at - 1])) && (end == text.size() || !IsWordCharacter(text[end]));
+        if (whole) {
+            text.replace(at, word.size(), with);
+            at += with.size();
+        } else {
+            at = end;
+        }
+    }
 }
 
 void InsertAtEndOfMain(std::string& glsl, const std::string& line)
@@ -118,7 +166,7 @@ TranslatedShader TranslateHlsl(std::string_view source, ShaderStage stage)
             const auto [name, number] = semanticOf(input.id);
             if (stage == ShaderStage::Vertex) {
                 const int location = AttributeLocation(name, number);
-                compiler.set_decoration(input.id, spv::DecorationLocation, location >= 0 ? location : 15);
+                compiler.set_decoration(input.id, spv::DecorationLocation, location >= 0 ? location : kLastLocation);
                 compiler.set_name(input.id, "zv_in_" + name + std::to_string(number));
             } else {
                 compiler.unset_decoration(input.id, spv::DecorationLocation);
@@ -152,13 +200,14 @@ TranslatedShader TranslateHlsl(std::string_view source, ShaderStage stage)
         result.glsl = compiler.compile();
         if (hasClip) {
             // A varying of that name would be read by no pixel program; the position goes to OpenGL.
-            const std::regex declaration(R"(out vec4 zv_Clip;)");
-            result.glsl = std::regex_replace(result.glsl, declaration, "vec4 zv_Clip;");
+            ReplaceAll(result.glsl, "out vec4 zv_Clip;", "vec4 zv_Clip;");
             InsertAtEndOfMain(result.glsl, kClipFix);
         }
         result.ok = true;
     } catch (const spirv_cross::CompilerError& error) {
         result.log += error.what();
+    } catch (const TranslationError& error) {
+        result.log += error.message;
     }
     return result;
 }
@@ -207,12 +256,31 @@ out vec4 zv_out_COLOR0;
 #define texture2D texture
 )";
 
-/// The first line that is not a comment, a blank or a version line; the prelude takes the version's place.
+bool IsVersionLine(std::string_view line)
+{
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos || line[at] != '#')
+        return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    return at != std::string_view::npos && line.substr(at).starts_with("version");
+}
+
+/// The source with its version lines emptied (their line breaks stay, so that lines keep their numbers); the prelude
+/// takes the version's place.
 std::string WithoutVersion(std::string_view source)
 {
-    std::string text(source);
-    const std::regex version(R"((^|\n)[ \t]*#[ \t]*version[^\n]*)");
-    return std::regex_replace(text, version, "$1");
+    std::string text;
+    text.reserve(source.size());
+    while (!source.empty()) {
+        const std::size_t end = std::min(source.find('\n'), source.size());
+        const std::string_view line = source.substr(0, end);
+        if (!IsVersionLine(line))
+            text += line;
+        if (end < source.size())
+            text += '\n';
+        source.remove_prefix(std::min(end + 1, source.size()));
+    }
+    return text;
 }
 
 /// Checks and links the rewritten source through the same front end, so that errors read as those of HLSL do.
@@ -243,8 +311,7 @@ TranslatedShader TranslateGlsl(std::string_view source, ShaderStage stage)
     std::string prelude = stage == ShaderStage::Pixel ? kGlslPixelPrelude : kGlslVertexPrelude;
     if (stage == ShaderStage::Vertex) {
         // The program writes gl_Position in the scene's conventions.
-        const std::regex position(R"(\bgl_Position\b)");
-        body = std::regex_replace(body, position, "zv_Clip");
+        ReplaceWord(body, "gl_Position", "zv_Clip");
     }
     // The prelude's lines are not the author's: the messages count from the source's first line.
     result.glsl = prelude + "#line 1\n" + body;
@@ -256,6 +323,45 @@ TranslatedShader TranslateGlsl(std::string_view source, ShaderStage stage)
     return result;
 }
 
+TranslatedShader TranslateUnbounded(std::string_view source, ShaderStage stage, ShaderLanguage language)
+{
+    try {
+        return language == ShaderLanguage::Glsl ? TranslateGlsl(source, stage) : TranslateHlsl(source, stage);
+    } catch (const std::exception& error) {
+        return {false, {}, std::string("The shader could not be translated: ") + error.what()};
+    }
+}
+
+TranslatedShader Failure(std::string log)
+{
+    return {false, {}, std::move(log)};
+}
+
+/// One translation on its own thread. The thread holds it too, since a translation that runs out of time is left to
+/// finish alone.
+struct TranslationJob {
+    std::string source;
+    ShaderStage stage;
+    ShaderLanguage language;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    TranslatedShader result;
+};
+
+void* RunTranslation(void* argument)
+{
+    const std::unique_ptr<std::shared_ptr<TranslationJob>> held(
+        static_cast<std::shared_ptr<TranslationJob>*>(argument));
+    TranslationJob& job = **held;
+    TranslatedShader result = TranslateUnbounded(job.source, job.stage, job.language);
+    const std::scoped_lock lock(job.mutex);
+    job.result = std::move(result);
+    job.done = true;
+    job.finished.notify_one();
+    return nullptr;
+}
+
 }  // namespace
 
 std::string GetGlobalsBlockName(ShaderStage stage)
@@ -265,7 +371,37 @@ std::string GetGlobalsBlockName(ShaderStage stage)
 
 TranslatedShader TranslateShader(std::string_view source, ShaderStage stage, ShaderLanguage language)
 {
-    return language == ShaderLanguage::Glsl ? TranslateGlsl(source, stage) : TranslateHlsl(source, stage);
+    if (std::string refusal = CheckShaderBounds(source); !refusal.empty())
+        return Failure(std::move(refusal));
+
+    // glslang and SPIR-V Cross recurse over the nesting of the program; the thread's stack is sized for the deepest
+    // that the bounds let through.
+    auto job = std::make_shared<TranslationJob>();
+    job->source = source;
+    job->stage = stage;
+    job->language = language;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, ShaderBounds::kStackBytes);
+    auto* handed = new std::shared_ptr<TranslationJob>(job);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, &RunTranslation, handed);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        delete handed;
+        return Failure("The shader could not be translated: no thread could be started for it.");
+    }
+
+    std::unique_lock lock(job->mutex);
+    if (!job->finished.wait_for(lock, ShaderBounds::kTimeLimit, [&] { return job->done; })) {
+        lock.unlock();
+        pthread_detach(thread);
+        return Failure("The shader took longer than " + std::to_string(ShaderBounds::kTimeLimit.count()) +
+                       " seconds to translate, and was given up.");
+    }
+    lock.unlock();
+    pthread_join(thread, nullptr);
+    return std::move(job->result);
 }
 
 }  // namespace Zuverida::Gpu
