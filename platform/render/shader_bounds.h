@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/graphics/shaders/shader_profiles.h"
+
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -22,10 +24,13 @@ inline constexpr int kMostElseIfs = 256;
 inline constexpr int kLongestOperatorRun = 32;
 /// The stack of the thread that translates; only what is used of it takes memory.
 inline constexpr std::size_t kStackBytes = std::size_t{512} << 20;
+/// What the process that translates may take beyond its parent's memory, the stack included.
+inline constexpr std::size_t kMostChildMemory = std::size_t{3} << 30;
 inline constexpr std::chrono::seconds kTimeLimit{10};
 }  // namespace ShaderBounds
 
-/// Empty when `source` is within the bounds; else the message that says which one it passes, and where.
-std::string CheckShaderBounds(std::string_view source);
+/// Empty when `source` is within the bounds, and in HLSL declares no name twice at its top; else the message that
+/// says which bound it passes, and where.
+std::string CheckShaderBounds(std::string_view source, ShaderLanguage language);
 
 }  // namespace Zuverida::Gpu

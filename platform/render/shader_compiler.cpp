@@ -7,13 +7,21 @@
 
 #include "platform/render/shader_bounds.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <condition_variable>
-#include <memory>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -332,34 +340,139 @@ TranslatedShader TranslateUnbounded(std::string_view source, ShaderStage stage, 
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+/// Keeps a child's memory within what the bounds need beyond what it shares with its parent, so that a source whose
+/// macros expand without end fails alone instead of taking the machine's memory.
+void LimitChildMemory()
+{
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + ShaderBounds::kMostChildMemory;
+    const rlimit bound{limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
+}
+
 TranslatedShader Failure(std::string log)
 {
     return {false, {}, std::move(log)};
 }
 
-/// One translation on its own thread. The thread holds it too, since a translation that runs out of time is left to
-/// finish alone.
 struct TranslationJob {
-    std::string source;
+    std::string_view source;
     ShaderStage stage;
     ShaderLanguage language;
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
     TranslatedShader result;
 };
 
 void* RunTranslation(void* argument)
 {
-    const std::unique_ptr<std::shared_ptr<TranslationJob>> held(
-        static_cast<std::shared_ptr<TranslationJob>*>(argument));
-    TranslationJob& job = **held;
-    TranslatedShader result = TranslateUnbounded(job.source, job.stage, job.language);
-    const std::scoped_lock lock(job.mutex);
-    job.result = std::move(result);
-    job.done = true;
-    job.finished.notify_one();
+    auto& job = *static_cast<TranslationJob*>(argument);
+    job.result = TranslateUnbounded(job.source, job.stage, job.language);
     return nullptr;
+}
+
+/// The translation on a thread whose stack is sized for the deepest nesting that the bounds let through, since
+/// glslang and SPIR-V Cross recurse over it.
+TranslatedShader TranslateOnLargeStack(std::string_view source, ShaderStage stage, ShaderLanguage language)
+{
+    TranslationJob job{source, stage, language, {}};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, ShaderBounds::kStackBytes);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, &RunTranslation, &job);
+    pthread_attr_destroy(&attributes);
+    if (error != 0)
+        return Failure("The shader could not be translated: no thread could be started for it.");
+    pthread_join(thread, nullptr);
+    return std::move(job.result);
+}
+
+void AppendText(std::string& bytes, const std::string& text)
+{
+    const std::uint64_t size = text.size();
+    bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+    bytes += text;
+}
+
+std::optional<std::string> TakeText(std::string_view& bytes)
+{
+    std::uint64_t size = 0;
+    if (bytes.size() < sizeof size)
+        return std::nullopt;
+    std::memcpy(&size, bytes.data(), sizeof size);
+    bytes.remove_prefix(sizeof size);
+    if (bytes.size() < size)
+        return std::nullopt;
+    std::string text(bytes.substr(0, size));
+    bytes.remove_prefix(size);
+    return text;
+}
+
+bool WriteAll(int file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/// What the child process runs: the translation, its result into `file`, and the end of the process, which touches
+/// nothing else of the parent's.
+[[noreturn]] void TranslateInChild(int file, std::string_view source, ShaderStage stage, ShaderLanguage language)
+{
+    // The sanitizers' shadow memory takes more address space than any limit would leave.
+    if (!kSanitized)
+        LimitChildMemory();
+    const TranslatedShader result = TranslateOnLargeStack(source, stage, language);
+    std::string bytes(1, result.ok ? '\1' : '\0');
+    AppendText(bytes, result.glsl);
+    AppendText(bytes, result.log);
+    _exit(WriteAll(file, bytes) ? 0 : 1);
+}
+
+/// Reads what the child writes until it closes its end, or until the time limit; false after the time limit.
+bool ReadUntilClosed(int file, std::string& bytes)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ShaderBounds::kTimeLimit;
+    char buffer[65536];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd waiting{file, POLLIN, 0};
+        const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return ready == 0 ? false : true;
+        const ssize_t got = read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return true;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+std::string DescribeEnd(int status)
+{
+    if (WIFSIGNALED(status))
+        return "The shader compiler stopped on this shader (signal " + std::to_string(WTERMSIG(status)) + ").";
+    return "The shader compiler stopped on this shader (exit code " + std::to_string(WEXITSTATUS(status)) + ").";
 }
 
 }  // namespace
@@ -371,37 +484,50 @@ std::string GetGlobalsBlockName(ShaderStage stage)
 
 TranslatedShader TranslateShader(std::string_view source, ShaderStage stage, ShaderLanguage language)
 {
-    if (std::string refusal = CheckShaderBounds(source); !refusal.empty())
+    if (std::string refusal = CheckShaderBounds(source, language); !refusal.empty())
         return Failure(std::move(refusal));
 
-    // glslang and SPIR-V Cross recurse over the nesting of the program; the thread's stack is sized for the deepest
-    // that the bounds let through.
-    auto job = std::make_shared<TranslationJob>();
-    job->source = source;
-    job->stage = stage;
-    job->language = language;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, ShaderBounds::kStackBytes);
-    auto* handed = new std::shared_ptr<TranslationJob>(job);
-    pthread_t thread;
-    const int error = pthread_create(&thread, &attributes, &RunTranslation, handed);
-    pthread_attr_destroy(&attributes);
-    if (error != 0) {
-        delete handed;
-        return Failure("The shader could not be translated: no thread could be started for it.");
+    // The compilers have faults of their own that end the process on some damaged sources, so they run in a child
+    // process, whose end, or whose time running out, is only a failure of this shader.
+    InitialiseOnce();
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return Failure("The shader could not be translated: no pipe for the compiler.");
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return Failure("The shader could not be translated: no process for the compiler.");
     }
-
-    std::unique_lock lock(job->mutex);
-    if (!job->finished.wait_for(lock, ShaderBounds::kTimeLimit, [&] { return job->done; })) {
-        lock.unlock();
-        pthread_detach(thread);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        TranslateInChild(pipeEnds[1], source, stage, language);
+    }
+    close(pipeEnds[1]);
+    std::string bytes;
+    const bool inTime = ReadUntilClosed(pipeEnds[0], bytes);
+    close(pipeEnds[0]);
+    if (!inTime)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!inTime)
         return Failure("The shader took longer than " + std::to_string(ShaderBounds::kTimeLimit.count()) +
                        " seconds to translate, and was given up.");
-    }
-    lock.unlock();
-    pthread_join(thread, nullptr);
-    return std::move(job->result);
+
+    std::string_view rest(bytes);
+    if (rest.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return Failure(DescribeEnd(status));
+    TranslatedShader result;
+    result.ok = rest.front() == '\1';
+    rest.remove_prefix(1);
+    std::optional<std::string> glsl = TakeText(rest), log = TakeText(rest);
+    if (!glsl || !log)
+        return Failure(DescribeEnd(status));
+    result.glsl = std::move(*glsl);
+    result.log = std::move(*log);
+    return result;
 }
 
 }  // namespace Zuverida::Gpu

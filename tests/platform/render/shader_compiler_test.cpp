@@ -246,6 +246,43 @@ TEST(ShaderCompiler, LongVersionLinesAreDroppedAndLinesKeepTheirNumbers)
     EXPECT_NE(broken.log.find(":3:"), std::string::npos) << broken.log;
 }
 
+// glslang's HLSL reader ends the process on these; HLSL refuses them anyway.
+TEST(ShaderCompiler, NamesDeclaredTwiceAtTheTopOfHlslAreRefused)
+{
+    const std::string main = "\nfloat4 Main() : POSITION { return 0; }\n";
+    for (const char* twice : {"float4x4 W;\nfloat l W;", "float4x4 W;\nfloat W;", "cbuffer C { float4x4 W; }\nfloat W;",
+                              "struct W { float a; };\nfloat W;", "float a, W; /* W */ int W = 2;"}) {
+        const TranslatedShader result = TranslateShader(twice + main, ShaderStage::Vertex, ShaderLanguage::Hlsl);
+        EXPECT_FALSE(result.ok) << twice;
+        EXPECT_NE(result.log.find("\"W\" is declared twice"), std::string::npos) << twice << ": " << result.log;
+    }
+    // Overloads, prototypes, locals of the same name, members and annotations are no such names.
+    const std::string fine = "struct S { float4 W : POSITION; };\n"
+                             "cbuffer C { float4 tint; float lift; }\n"
+                             "float4 colour <string UIName = \"W\";> : register(c2);\n"
+                             "float4 Twice(float4 x);\nfloat4 Twice(float4 x) { float4 W = x; return W * 2; }\n"
+                             "float Twice(float x) { float W = x; return W * 2; }\n"
+                             "#define float4x4 W\n"
+                             "float4 Main(S s) : POSITION { S t = s; t.W.x += lift * Twice(1.0); "
+                             "return Twice(t.W) * tint * colour; }\n";
+    const TranslatedShader result = TranslateShader(fine, ShaderStage::Vertex, ShaderLanguage::Hlsl);
+    EXPECT_TRUE(result.ok) << result.log;
+}
+
+// glslang's HLSL reader also ends the process on an entry point's parameter without a name; the translation runs in a
+// process of its own, whose end is this shader's failure.
+TEST(ShaderCompiler, ACompilerThatStopsOnAShaderIsOnlyItsFailure)
+{
+    const TranslatedShader result =
+        TranslateShader("struct V { float4 pos : POSITION; };\nfloat4 Main(V  ) : POSITION { return 0; }\n",
+                        ShaderStage::Vertex, ShaderLanguage::Hlsl);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.glsl.empty());
+    EXPECT_NE(result.log.find("stopped on this shader"), std::string::npos) << result.log;
+    // And the next one translates as before.
+    EXPECT_TRUE(TranslateShader(kHlslPixel, ShaderStage::Pixel, ShaderLanguage::Hlsl).ok);
+}
+
 // What the bounds let through must still translate on the thread's stack, in time.
 TEST(ShaderCompiler, TheDeepestSourcesWithinTheBoundsTranslate)
 {
