@@ -23,7 +23,7 @@ inline constexpr int kMostElseIfs = 256;
 /// Operators in a row, as in "- - - x", each of which the compilers nest.
 inline constexpr int kLongestOperatorRun = 32;
 /// The stack of the thread that translates; only what is used of it takes memory.
-inline constexpr std::size_t kStackBytes = std::size_t{512} << 20;
+inline constexpr std::size_t kStackBytes = std::size_t{64} << 20;
 /// What the process that translates may take beyond its parent's memory, the stack included.
 inline constexpr std::size_t kMostChildMemory = std::size_t{3} << 30;
 inline constexpr std::chrono::seconds kTimeLimit{10};

@@ -468,6 +468,28 @@ bool ReadUntilClosed(int file, std::string& bytes)
     }
 }
 
+/// glslang builds the tables of its built-in names at its first use of a language and stage and keeps them; built
+/// here once, each child finds them made instead of building them again.
+void BuildCompilerTables()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitialiseOnce();
+        constexpr struct {
+            ShaderLanguage language;
+            ShaderStage stage;
+            const char* source;
+        } kSmallest[] = {
+            {ShaderLanguage::Hlsl, ShaderStage::Vertex, "float4 Main(float4 p : POSITION) : POSITION { return p; }"},
+            {ShaderLanguage::Hlsl, ShaderStage::Pixel, "float4 Main() : COLOR { return 1; }"},
+            {ShaderLanguage::Glsl, ShaderStage::Vertex, "void main() { gl_Position = gl_Vertex; }"},
+            {ShaderLanguage::Glsl, ShaderStage::Pixel, "void main() { gl_FragColor = vec4(1.0); }"},
+        };
+        for (const auto& shader : kSmallest)
+            TranslateUnbounded(shader.source, shader.stage, shader.language);
+    });
+}
+
 std::string DescribeEnd(int status)
 {
     if (WIFSIGNALED(status))
@@ -489,7 +511,7 @@ TranslatedShader TranslateShader(std::string_view source, ShaderStage stage, Sha
 
     // The compilers have faults of their own that end the process on some damaged sources, so they run in a child
     // process, whose end, or whose time running out, is only a failure of this shader.
-    InitialiseOnce();
+    BuildCompilerTables();
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return Failure("The shader could not be translated: no pipe for the compiler.");
