@@ -24,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (translated++ >= kMostShaders)
             return;
         const Gpu::TranslatedShader result = Gpu::TranslateShader(shader.source, shader.stage, shader.language);
+        // A child that ended by a sanitizer's report rather than by a signal of the compilers: a fault of ours.
+        if (result.log.find("stopped on this shader (exit code") != std::string::npos) {
+            std::fputs(result.log.c_str(), stderr);
+            std::abort();
+        }
         if (!result.ok && result.log.empty()) {
             std::fputs("a translation failed without saying why\n", stderr);
             std::abort();

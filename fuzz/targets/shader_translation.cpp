@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fputs("a translation's result and its text disagree\n", stderr);
         std::abort();
     }
+    // A child that ended by a sanitizer's report rather than by a signal of the compilers: a fault of ours.
+    if (translated.log.find("stopped on this shader (exit code") != std::string::npos) {
+        std::fputs(translated.log.c_str(), stderr);
+        std::abort();
+    }
     if (!translated.ok && translated.log.empty()) {
         std::fputs("a translation failed without saying why\n", stderr);
         std::abort();

@@ -25,6 +25,9 @@
 #include <mutex>
 #include <optional>
 
+// Only there under the sanitizers, where a fuzzer may have set it to write what it found.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace Zuverida::Gpu {
 namespace {
 
@@ -433,6 +436,11 @@ bool WriteAll(int file, std::string_view bytes)
 /// nothing else of the parent's.
 [[noreturn]] void TranslateInChild(int file, std::string_view source, ShaderStage stage, ShaderLanguage language)
 {
+    // A fault of the compilers ends the child by its signal, without what the parent set up for its own faults.
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(fault, SIG_DFL);
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(nullptr);
     // The sanitizers' shadow memory takes more address space than any limit would leave.
     if (!kSanitized)
         LimitChildMemory();
