@@ -130,6 +130,24 @@ TEST_F(LibraryExport, ASaveAgainTakesNewPageNamesAndRemovesTheOldPagesAfterTheEf
     EXPECT_EQ(QDir(ToQt(folder.Path())).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary is left";
 }
 
+// A save that fails half-way leaves the old effect with its old pages, and none of its own files.
+TEST_F(LibraryExport, ASaveThatFailsLeavesTheOldSetAsItWas)
+{
+    config.atlasWidth = config.atlasHeight = 64;
+    ASSERT_TRUE(SaveApiState(file, Effect(), config));
+    std::vector<std::optional<Bytes>> before;
+    for (const char* name : {"fx.ptc", "fx.png", "fx2.png"})
+        before.push_back(ReadFile(folder.Path(name)));
+    // The second page of the next save cannot be written: a folder has its name.
+    ASSERT_TRUE(QDir().mkpath(ToQt(folder.Path("fx-b2.png"))));
+    EXPECT_FALSE(SaveApiState(file, Effect(), config));
+    std::size_t file = 0;
+    for (const char* name : {"fx.ptc", "fx.png", "fx2.png"})
+        EXPECT_EQ(ReadFile(folder.Path(name)), before[file++]) << name;
+    EXPECT_FALSE(FileExists(folder.Path("fx-b.png")));
+    EXPECT_EQ(QDir(ToQt(folder.Path())).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
 /// Which save's set `effect` and its pages are: "A" or "B" by the first emitter's name and each page's bytes, "mixed"
 /// when a page is missing or of the other save.
 std::string JudgeSet(const std::string& effect, const std::map<std::string, std::vector<Bytes>>& pagesOf)
