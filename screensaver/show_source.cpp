@@ -5,6 +5,8 @@
 #include "engine/base/file_io.h"
 #include "screensaver/texts.h"
 
+#include <filesystem>
+
 namespace Zuverida {
 namespace {
 
@@ -37,12 +39,26 @@ std::optional<ScreensaverSettings> ReadSettings(const std::optional<Bytes>& byte
 void TakeTitle(ByteView program, const ResourceIndex& index, ScreensaverSettings& settings)
 {
     if (const ResourcePlace* place = index.Find(kTitleResource); place && place->size > 0) {
+        // As the builder stores it: a title of any length would not go through to the window system.
         const ByteView title = program.subspan(place->offset, place->size);
-        settings.title.assign(title.begin(), title.end());
+        settings.title = CutToStoredLength(std::string(title.begin(), title.end()));
     }
 }
 
 }  // namespace
+
+std::string DescribeMissingEffect(const std::string& folder)
+{
+    std::error_code error;
+    std::string where = std::filesystem::absolute(folder, error).lexically_normal().string();
+    if (error)
+        where = folder;
+    if (where.size() > 1 && where.back() == '/')
+        where.pop_back();
+    std::string text = kNoEffectText;
+    text.replace(text.find("%1"), 2, where);
+    return text;
+}
 
 LoadedShow LoadShow(ByteView program, const std::string& folder)
 {
@@ -53,7 +69,7 @@ LoadedShow LoadShow(ByteView program, const std::string& folder)
         return {std::nullopt, kDamagedSettingsText};
     std::optional<Bytes> effect = FindPart(program, index, kEffectResource, folder, kEffectFile);
     if (!effect)
-        return {std::nullopt, kNoEffectText};
+        return {std::nullopt, DescribeMissingEffect(folder)};
     std::optional<std::vector<PlayableItem>> items = ListPlayableItems(*effect);
     if (!items)
         return {std::nullopt, kDamagedEffectText};

@@ -28,6 +28,9 @@ struct [[nodiscard]] LoadedShow {
 /// the "PTC" resource the effect is "data.sce" in `folder`. The playlist is fitted to the effect.
 LoadedShow LoadShow(ByteView program, const std::string& folder);
 
+/// Why there is no effect when the program carries none and `folder` has no "data.sce": the message names the folder.
+std::string DescribeMissingEffect(const std::string& folder);
+
 /// Only the title, for the About box: nothing is checked, and what cannot be read leaves the defaults.
 ScreensaverSettings LoadTitleAndAbout(ByteView program, const std::string& folder);
 

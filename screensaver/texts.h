@@ -4,8 +4,9 @@
 
 namespace Zuverida {
 
+/// "%1" is the folder where it looked.
 inline constexpr char kNoEffectText[] =
-    "There is no effect to play: this program carries none, and there is no data.sce beside it.";
+    "There is no effect to play: this program carries none, and there is no data.sce in %1.";
 inline constexpr char kDamagedEffectText[] = "The effect that this program carries is damaged.";
 inline constexpr char kDamagedSettingsText[] = "The settings that this program carries are damaged.";
 inline constexpr char kNothingToPlayText[] = "The effect has no emitter to play.";

@@ -60,8 +60,9 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
 {
     const bool saving = mode == QFileDialog::AnyFile;
     CEditorOptions& options = GetEditorOptions();
+    const bool ownFolder = !request.startFolder.isEmpty();
     QFileDialog dialog(QApplication::activeWindow(), saving ? Text("Save file") : Text("Open file"),
-                       options.GetLastFolder(request.slot), request.filter);
+                       ownFolder ? request.startFolder : options.GetLastFolder(request.slot), request.filter);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -82,7 +83,8 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList paths = dialog.selectedFiles();
         const QFileInfo first(paths.value(0));
-        options.SetLastFolder(request.slot, first.absolutePath());
+        if (!ownFolder)
+            options.SetLastFolder(request.slot, first.absolutePath());
         if (!saving || !request.confirmOverwrite || !first.exists() || ConfirmOverwrite(first.filePath()))
             return paths;
     }

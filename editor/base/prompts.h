@@ -20,6 +20,8 @@ struct FileSwitch {
 
 struct FileRequest {
     FolderSlot slot = FolderSlot::Effects;
+    /// Where the dialog starts instead of the slot's last folder; the slot is then neither read nor written.
+    QString startFolder;
     /// As `QFileDialog` takes it: "Effects (*.ptc);;Pictures (*.png *.tga)".
     QString filter;
     /// For saving: the name to offer, and the extension that a name without one gets.

@@ -18,9 +18,16 @@
 #include "engine/runtime/contexts/emitter_table.h"
 #include "engine/runtime/emitter.h"
 
+#include "engine/base/stream.h"
+#include "engine/model/file/effect_reader.h"
+
 #include <QFile>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <memory>
+#include <ranges>
 
 namespace Zuverida {
 namespace {
@@ -53,10 +60,62 @@ private:
     std::vector<std::unique_ptr<CDoruvEmitter>> emitters;
 };
 
-/// "fire.png", "fire2.png", "fire3.png" ... beside "fire.ptc".
-std::string GetPagePath(const std::string& effectPath, int page, const std::string& extension)
+bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
-    return RemoveFileExtension(effectPath) + (page == 0 ? "" : std::to_string(page + 1)) + "." + extension;
+    return std::ranges::find(names, name) != names.end();
+}
+
+/// The kinds of page file that an export writes.
+constexpr std::array kPageExtensions = {"png", "tga", "bmp", "dds"};
+/// Families of page names: the first is "fire.png", "fire2.png" ..., the others "fire-b.png", "fire-b2.png" ...
+constexpr int kNameFamilies = 26;
+
+/// "fire.png", "fire2.png", "fire3.png" ... beside "fire.ptc", or "fire-b.png", "fire-b2.png" ... in the second family.
+std::string GetPagePath(const std::string& effectPath, int page, const std::string& extension, int family)
+{
+    const std::string marker = family == 0 ? "" : std::string("-") + static_cast<char>('a' + family);
+    return RemoveFileExtension(effectPath) + marker + (page == 0 ? "" : std::to_string(page + 1)) + "." + extension;
+}
+
+/// Whether `name` is one that an export to `effectPath` gives its pages, in any family and of any kind.
+bool IsPageName(const std::string& effectPath, const std::string& name, int pageCount)
+{
+    for (int family = 0; family < kNameFamilies; ++family)
+        for (int page = 0; page < pageCount; ++page)
+            for (const char* extension : kPageExtensions)
+                if (GetFileName(GetPagePath(effectPath, page, extension, family)) == name)
+                    return true;
+    return false;
+}
+
+/// The page names of the effect file that is there now; none when there is none, or it is no effect file.
+std::vector<std::string> ReadPageNames(const std::string& effectPath)
+{
+    CDoruvStreamFile stream;
+    if (!stream.Open(effectPath, StreamMode::Read))
+        return {};
+    EffectFileReader reader;
+    if (!reader.Open(stream))
+        return {};
+    std::vector<std::string> names;
+    for (const HEADER_BLOCK& page : reader.Header().atlases.pages)
+        names.push_back(page.fileName);
+    return names;
+}
+
+/// The first family none of whose names the effect file that is there now uses for its pages, so that its pages stay
+/// whole until the new effect file has replaced it.
+int ChooseNameFamily(const std::string& effectPath, const std::vector<std::string>& oldPages, int pageCount,
+                     const std::string& extension)
+{
+    for (int family = 0; family < kNameFamilies; ++family) {
+        const bool free = std::ranges::none_of(std::views::iota(0, pageCount), [&](int page) {
+            return Contains(oldPages, GetFileName(GetPagePath(effectPath, page, extension, family)));
+        });
+        if (free)
+            return family;
+    }
+    return 0;
 }
 
 std::string AsFolder(const std::string& path)
@@ -66,7 +125,10 @@ std::string AsFolder(const std::string& path)
     return path + "/";
 }
 
-/// Removes the files that a failed save has written, unless it is told that the save went through.
+/// Puts a set of files in place so that a reader, or a kill at any moment, finds either the old set or the new one
+/// whole. Every file is written to a temporary first. Then the pages go in place, under names that the old effect
+/// file does not use, and the effect file last: its rename is the one moment at which the set changes. Only then are
+/// the old set's pages removed. A failure before that moment puts back what was there and removes the temporaries.
 class WrittenFiles {
 public:
     WrittenFiles() = default;
@@ -74,26 +136,91 @@ public:
     WrittenFiles& operator=(const WrittenFiles&) = delete;
     ~WrittenFiles()
     {
-        if (!kept)
-            for (const std::string& path : created)
-                QFile::remove(ToQt(path));
+        std::error_code ignored;
+        for (const Staged& file : staged)
+            if (!file.temporary.empty())
+                std::filesystem::remove(file.temporary, ignored);
+        if (committed)
+            return;
+        for (auto placed = moved.rbegin(); placed != moved.rend(); ++placed) {
+            if (placed->backup.empty())
+                std::filesystem::remove(placed->target, ignored);
+            else
+                std::filesystem::rename(placed->backup, placed->target, ignored);
+        }
     }
 
-    std::string Write(const std::string& path, ByteView content)
+    /// Writes the file to its temporary. The effect file comes last.
+    std::string Stage(const std::string& path, ByteView content)
     {
-        const bool isNew = !FileExists(path);
-        if (const std::error_code error = WriteFileSafely(path, content))
+        std::string temporary;
+        if (const std::error_code error = WriteBeside(path, content, temporary))
             return path + ": " + error.message();
-        if (isNew)
-            created.push_back(path);
+        staged.push_back({path, temporary});
         return {};
     }
-    void Keep() { kept = true; }
+
+    /// Puts every staged file in place, the last one (the effect file) at the very end.
+    std::string Commit()
+    {
+        for (std::size_t file = 0; file < staged.size(); ++file) {
+            Staged& next = staged[file];
+            const bool last = file + 1 == staged.size();
+            Moved placed{next.target, {}};
+            std::error_code error;
+            if (!last && FileExists(next.target)) {
+                // Not a page of the old set, but what was there is put back if the save fails.
+                if (const std::error_code backupError = WriteBeside(next.target, {}, placed.backup))
+                    return next.target + ": " + backupError.message();
+                std::filesystem::rename(next.target, placed.backup, error);
+                if (error) {
+                    QFile::remove(ToQt(placed.backup));
+                    return next.target + ": " + error.message();
+                }
+            }
+            std::filesystem::rename(next.temporary, next.target, error);
+            if (error) {
+                if (!placed.backup.empty())
+                    std::filesystem::rename(placed.backup, placed.target, error);
+                return next.target + ": " + error.message();
+            }
+            next.temporary.clear();
+            if (!last)
+                moved.push_back(std::move(placed));
+        }
+        committed = true;
+        for (const Moved& placed : moved)
+            if (!placed.backup.empty())
+                QFile::remove(ToQt(placed.backup));
+        return {};
+    }
 
 private:
-    std::vector<std::string> created;
-    bool kept = false;
+    struct Staged {
+        std::string target;
+        std::string temporary;  ///< empty once it is in place
+    };
+    struct Moved {
+        std::string target;
+        std::string backup;  ///< what was there before, or empty
+    };
+
+    std::vector<Staged> staged;
+    std::vector<Moved> moved;
+    bool committed = false;
 };
+
+/// Removes the pages of the old set that the new one does not use.
+void RemoveOldPages(const std::string& effectPath, const std::vector<std::string>& oldPages,
+                    const std::vector<std::string>& newFiles)
+{
+    const std::string folder = GetFolderName(effectPath);
+    for (const std::string& name : oldPages) {
+        const std::string path = folder + name;
+        if (IsPageName(effectPath, name, static_cast<int>(oldPages.size())) && !Contains(newFiles, path))
+            QFile::remove(ToQt(path));
+    }
+}
 
 std::optional<ImageFileFormat> GetPageFormat(const std::string& extension)
 {
@@ -143,11 +270,13 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
         LibraryExportResult result{{}, {effectPath}};
         std::vector<Bytes> encoded;
         options.atlases.folder = AsFolder(atlas.path);
+        const std::vector<std::string> oldPages = ReadPageNames(effectPath);
+        const int family = ChooseNameFamily(effectPath, oldPages, static_cast<int>(pages.size()), atlas.extension);
         for (std::size_t page = 0; page < pages.size(); ++page) {
             std::optional<Bytes> bytes = EncodeImage(pages[page], *format);
             if (!bytes)
                 return {"an atlas page cannot be written as " + atlas.extension};
-            const std::string pagePath = GetPagePath(effectPath, static_cast<int>(page), atlas.extension);
+            const std::string pagePath = GetPagePath(effectPath, static_cast<int>(page), atlas.extension, family);
             options.atlases.pages.push_back({GetFileName(pagePath), pages[page].Width(), pages[page].Height()});
             result.files.push_back(pagePath);
             encoded.push_back(std::move(*bytes));
@@ -164,13 +293,17 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
         }
         const Bytes effect = copy.SaveToMemory(options);
 
+        // What saves that were killed before their end left beside the effect.
+        RemoveLeftTemporaries(GetDirectory(std::filesystem::absolute(effectPath).string()));
         WrittenFiles written;
         for (std::size_t page = 0; page < encoded.size(); ++page)
-            if (std::string error = written.Write(result.files[page + 1], encoded[page]); !error.empty())
+            if (std::string error = written.Stage(result.files[page + 1], encoded[page]); !error.empty())
                 return {error};
-        if (std::string error = written.Write(effectPath, effect); !error.empty())
+        if (std::string error = written.Stage(effectPath, effect); !error.empty())
             return {error};
-        written.Keep();
+        if (std::string error = written.Commit(); !error.empty())
+            return {error};
+        RemoveOldPages(effectPath, oldPages, result.files);
         return result;
     } catch (const ArchiveError& error) {
         return {error.what()};

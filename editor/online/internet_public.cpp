@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -234,13 +235,27 @@ void CInternetPublic::OfferUpdate()
     NextStage();
 }
 
+FileRequest MakeDownloadRequest(const QUrl& address)
+{
+    FileRequest request;
+    const QString fileName = address.fileName();
+    const std::optional<std::string> name = GetSafeFileName(ToUtf8(fileName));
+    request.name = name ? ToQt(*name) : QString();
+    request.extension = QFileInfo(fileName).suffix();
+    // "EXE (*.exe)"; a name without an extension is offered among all files.
+    if (!request.extension.isEmpty())
+        request.filter = request.extension.toUpper() + " (*." + request.extension + ")";
+    // A download is no effect: it starts where the desktop keeps downloads and leaves the effects' folder alone.
+    request.startFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (request.startFolder.isEmpty())
+        request.startFolder = QDir::homePath();
+    return request;
+}
+
 void CInternetPublic::Download()
 {
     const QUrl address(update->url);
-    const std::optional<std::string> name = GetSafeFileName(ToUtf8(address.fileName()));
-    const QString extension = QFileInfo(address.fileName()).suffix();
-    FileRequest request{FolderSlot::Effects, "*." + extension, name ? ToQt(*name) : QString(), extension};
-    const QString target = GetPrompts().AskSavePath(request);
+    const QString target = GetPrompts().AskSavePath(MakeDownloadRequest(address));
     if (target.isEmpty())
         return;
     if (!network)

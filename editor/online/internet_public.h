@@ -31,6 +31,11 @@ struct InternetAddresses {
 InternetAddresses GetInternetAddresses();
 void SetInternetAddresses(const InternetAddresses& addresses);
 
+struct FileRequest;
+/// The save dialog of a download from `address`: its file name, a filter of its extension alone ("EXE (*.exe)"), and
+/// the desktop's folder for downloads.
+FileRequest MakeDownloadRequest(const QUrl& address);
+
 /// The background task that looks once a run for a newer version and then for news, and offers them while the user
 /// leaves the editor alone. It works on the user-interface thread: the requests run in its event loop, and their
 /// answers arrive as signals. `Step` is called every few seconds.

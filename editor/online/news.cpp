@@ -45,9 +45,30 @@ std::optional<NEWS_ITEM> ReadFirstNewsItem(const QByteArray& feed)
     return std::nullopt;
 }
 
+namespace {
+
+/// The text's first `most` code units, without half of a character, and an ellipsis when something was cut.
+QString CutText(const std::string& text, int most)
+{
+    // Converting more than can be shown would cost as much as showing it. Four bytes of UTF-8 make at least one code
+    // unit, so the bytes taken give more than `most` whenever some are left.
+    const std::size_t taken = static_cast<std::size_t>(most) * 4;
+    QString cut = ToQt(text.substr(0, taken));
+    if (cut.size() <= most && text.size() <= taken)
+        return cut;
+    qsizetype length = std::min<qsizetype>(cut.size(), most);
+    if (length > 0 && cut[length - 1].isHighSurrogate())
+        --length;
+    cut.truncate(length);
+    return cut + QChar(0x2026);
+}
+
+}  // namespace
+
 QString MakeNewsPage(const NEWS_ITEM& item)
 {
-    return "<html><body><h2>" + ToQt(item.title).toHtmlEscaped() + "</h2>" + ToQt(item.description) + "</body></html>";
+    return "<html><body><h2>" + CutText(item.title, kMostNewsTitleLength).toHtmlEscaped() + "</h2>" +
+           CutText(item.description, kMostNewsTextLength) + "</body></html>";
 }
 
 CNews::CNews()

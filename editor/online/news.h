@@ -24,7 +24,12 @@ struct NEWS_ITEM {
 /// The first item of an RSS feed; nothing when the feed has no item with both a title and a description.
 std::optional<NEWS_ITEM> ReadFirstNewsItem(const QByteArray& feed);
 
-/// The page that shows an item: its title as plain text over its description.
+/// What the news window shows of a title and of a description at most, in UTF-16 code units. A feed may hold any
+/// length, and laying a line out takes time that grows with the square of its length.
+inline constexpr int kMostNewsTitleLength = 300;
+inline constexpr int kMostNewsTextLength = 20'000;
+
+/// The page that shows an item: its title as plain text over its description, each cut to what the window can show.
 QString MakeNewsPage(const NEWS_ITEM& item);
 
 /// The news items that have been shown, which "news.pto" in the work folder keeps from run to run.

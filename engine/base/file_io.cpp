@@ -3,6 +3,8 @@
 #include "engine/base/stream.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -60,7 +62,7 @@ std::optional<Bytes> ReadFile(const std::string& path)
     return content;
 }
 
-std::error_code WriteFileSafely(const std::string& path, ByteView content)
+std::error_code WriteBeside(const std::string& path, ByteView content, std::string& temporary)
 {
     std::error_code error;
     const fs::path target = fs::weakly_canonical(path, error);
@@ -75,8 +77,8 @@ std::error_code WriteFileSafely(const std::string& path, ByteView content)
     if (replacing && access(target.c_str(), W_OK) != 0)
         return LastError();
 
-    fs::path temporary;
-    const int file = CreateBeside(target, temporary);
+    fs::path created;
+    const int file = CreateBeside(target, created);
     if (file < 0)
         return LastError();
     if (replacing)
@@ -84,11 +86,50 @@ std::error_code WriteFileSafely(const std::string& path, ByteView content)
     error = WriteAndFlush(file, content);
     if (close(file) != 0 && !error)
         error = LastError();
-    if (!error)
-        fs::rename(temporary, target, error);
+    if (error)
+        unlink(created.c_str());
+    else
+        temporary = created.string();
+    return error;
+}
+
+std::error_code WriteFileSafely(const std::string& path, ByteView content)
+{
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (error)
+        return error;
+    std::string temporary;
+    if ((error = WriteBeside(target.string(), content, temporary)))
+        return error;
+    fs::rename(temporary, target, error);
     if (error)
         unlink(temporary.c_str());
     return error;
+}
+
+int RemoveLeftTemporaries(const std::string& folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::string_view kPrefix = ".saving-";
+        if (!name.starts_with(kPrefix))
+            continue;
+        // ".saving-PID-N": only a process that no longer runs cannot be writing it any more.
+        const std::string_view rest = std::string_view(name).substr(kPrefix.size());
+        pid_t pid = 0;
+        const auto [end, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (failure != std::errc() || end == rest.data() + rest.size() || *end != '-' || pid <= 0)
+            continue;
+        if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && fs::remove(entry.path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 bool FilesHaveSameContent(const std::string& path1, const std::string& path2)

@@ -1,10 +1,12 @@
 // Writes the seeds: each sample as a file of its own, which is quicker to mutate than all in one, effects with shaders,
 // and saved particle arrays of the samples. Usage: fuzz_seeds FOLDER, which gets a folder for each kind.
 
+#include "engine/base/file_io.h"
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/graphics/shaders/technique.h"
 #include "engine/model/file/effect_file.h"
+#include "fuzz/support/shader_input.h"
 #include "samples/builder/effect_builder.h"
 
 #include <doruv/doruv.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,21 @@ void WriteEffects(const std::string& path, const std::filesystem::path& folder)
     }
 }
 
+/// Each shader of the file, with its stage and its language, as the shader translation's input.
+void WriteShaders(const Bytes& effect, const std::string& name, const std::filesystem::path& folder)
+{
+    CDoruvFileEditor file;
+    if (!file.OpenFromMemory(effect)) {
+        std::fprintf(stderr, "cannot open %s\n", name.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    int number = 0;
+    Fuzz::ForEachShaderCode(file.Resources().library->shaders, [&](const Fuzz::ShaderInput& shader) {
+        const std::string input = Fuzz::WriteShaderInput(shader.language, shader.stage, shader.source);
+        Write(folder / (name + "." + std::to_string(number++)), input.data(), input.size());
+    });
+}
+
 /// For each sample, its number and then its state after a second.
 void WriteArrays(const std::string& samples, const std::filesystem::path& folder)
 {
@@ -129,9 +147,13 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     WriteEffects(ZUVERIDA_SAMPLES "/samples.ptc", folder / "effects");
+    if (const std::optional<Bytes> samples = ReadFile(ZUVERIDA_SAMPLES "/samples.ptc"))
+        WriteShaders(*samples, "samples", folder / "shader_translation");
     for (const bool is3d : {false, true}) {
         const Bytes effect = MakeShadedEffect(is3d);
-        Write(folder / "shader_trees" / (is3d ? "shaded3d.ptc" : "shaded.ptc"), effect.data(), effect.size());
+        const std::string name = is3d ? "shaded3d" : "shaded";
+        Write(folder / "shader_trees" / (name + ".ptc"), effect.data(), effect.size());
+        WriteShaders(effect, name, folder / "shader_translation");
     }
     WriteArrays(ZUVERIDA_SAMPLES "/samples.ptc", folder / "particle_array");
     return EXIT_SUCCESS;

@@ -29,6 +29,10 @@ std::string GetGlobalsBlockName(ShaderStage stage);
 /// code) goes through SPIR-V; GLSL in the fixed-function style is rewritten to the core profile. Vertex inputs take
 /// the device's attribute locations by their meaning, varyings are matched by their meaning, and uniforms keep the
 /// names that the source gives them.
+///
+/// The source is outside input: one beyond `ShaderBounds` is refused with a message, and the compilers run in a child
+/// process with a time limit, so that their faults, a stack they overflow or a time they run out are this shader's
+/// failure, never the end of the program.
 TranslatedShader TranslateShader(std::string_view source, ShaderStage stage, ShaderLanguage language);
 
 }  // namespace Zuverida::Gpu

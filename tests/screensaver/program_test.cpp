@@ -1,5 +1,6 @@
 // The program as a user starts it: built from the template, on the display of the tests.
 
+#include "screensaver/show_source.h"
 #include "screensaver/texts.h"
 #include "tests/screensaver/colour_effects.h"
 #include "tests/support/test_files.h"
@@ -248,10 +249,10 @@ TEST_F(ScreensaverProgram, ExitsWithAMessageWhenItHasNothingToPlay)
     const struct {
         const char* what;
         Bytes program;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"a template without resources", program, kNoEffectText},
-        {"a cut footer", cutFooter, kNoEffectText},
+        {"a template without resources", program, DescribeMissingEffect(elsewhere.Path())},
+        {"a cut footer", cutFooter, DescribeMissingEffect(elsewhere.Path())},
         {"an effect cut in half", AppendResources(program, {{kEffectResource, halfEffect}}), kDamagedEffectText},
     };
     for (const auto& c : cases) {

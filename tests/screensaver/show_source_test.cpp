@@ -74,10 +74,10 @@ TEST(ShowSource, SaysWhyThereIsNothingToPlay)
     const struct {
         const char* what;
         Bytes program;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {"no resources and no files", kProgram, kNoEffectText},
-        {"a cut footer", cutFooter, kNoEffectText},
+        {"no resources and no files", kProgram, DescribeMissingEffect(folder.Path())},
+        {"a cut footer", cutFooter, DescribeMissingEffect(folder.Path())},
         {"an effect cut in half", Program({{kEffectResource, halfEffect}}), kDamagedEffectText},
         {"damaged settings", Program({{kOptionsResource, halfSettings}}), kDamagedSettingsText},
         {"nothing playable", Program({{kEffectResource, EffectBytes(std::move(pictureOnly))}}), kNothingToPlayText},
@@ -86,6 +86,32 @@ TEST(ShowSource, SaysWhyThereIsNothingToPlay)
         const LoadedShow loaded = LoadShow(c.program, folder.Path());
         EXPECT_FALSE(loaded.show) << c.what;
         EXPECT_EQ(loaded.error, c.error) << c.what;
+    }
+}
+
+TEST(ShowSource, TheMessageOfAMissingEffectNamesTheFolderWhereItLooked)
+{
+    const TemporaryFolder folder;
+    const std::string where = std::filesystem::path(folder.Path()).lexically_normal().string();
+    const std::string message = LoadShow(kProgram, folder.Path()).error;
+    EXPECT_NE(message.find(" in " + where.substr(0, where.find_last_not_of('/') + 1) + "."), std::string::npos)
+        << message;
+    const std::string here = DescribeMissingEffect(".");
+    EXPECT_NE(here.find(" in " + std::filesystem::current_path().string() + "."), std::string::npos) << here;
+}
+
+// A title resource of any length is cut as the builder cuts what it stores, which the window system takes.
+TEST(ShowSource, ATitleOfAnyLengthIsCutToTheStoredLength)
+{
+    const std::string accents = std::string(ScreensaverSettings::kLongestText - 1, 'x') + "\xC3\xA9";
+    for (const std::string& title : {std::string(20'000'000, 'x'), accents}) {
+        const Bytes program = Program(
+            {{kEffectResource, EffectBytes(MakeThreeColours())}, {kTitleResource, Bytes(title.begin(), title.end())}});
+        const LoadedShow loaded = LoadShow(program, ".");
+        ASSERT_TRUE(loaded.show) << loaded.error;
+        EXPECT_EQ(loaded.show->title, CutToStoredLength(title));
+        EXPECT_LE(loaded.show->title.size(), ScreensaverSettings::kLongestText);
+        EXPECT_EQ(LoadTitleAndAbout(program, ".").title, loaded.show->title);
     }
 }
 

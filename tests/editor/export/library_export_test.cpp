@@ -1,6 +1,10 @@
+#include "editor/base/qt_text.h"
 #include "editor/export/api_save_config.h"
 #include "editor/export/library_export.h"
 #include "engine/base/file_io.h"
+#include "engine/base/file_names.h"
+#include "engine/base/stream.h"
+#include "engine/model/file/effect_reader.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/editor/export/library_host.h"
@@ -8,6 +12,15 @@
 #include "tests/support/test_media.h"
 
 #include <QDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <random>
+#include <thread>
 
 namespace Zuverida {
 namespace {
@@ -93,6 +106,156 @@ TEST_F(LibraryExport, AFailedSaveLeavesNoPagesBehind)
     config.atlasWidth = 0;
     EXPECT_FALSE(WriteApiText(file, Effect(), AtlasExport::From(config), {}));
     EXPECT_FALSE(FileExists(Effect()));
+}
+
+// Saved again, the pages take the names of the other family while the old effect file still names the first, and the
+// old pages go once the new effect file is in place.
+TEST_F(LibraryExport, ASaveAgainTakesNewPageNamesAndRemovesTheOldPagesAfterTheEffect)
+{
+    config.atlasWidth = config.atlasHeight = 64;
+    const std::vector<std::string> first{Effect(), folder.Path("fx.png"), folder.Path("fx2.png")};
+    const std::vector<std::string> second{Effect(), folder.Path("fx-b.png"), folder.Path("fx-b2.png")};
+    for (const auto& [expected, old] : {std::pair{first, second}, std::pair{second, first}, std::pair{first, second}}) {
+        const LibraryExportResult result = SaveApiState(file, Effect(), config);
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(result.files, expected);
+        for (std::size_t page = 1; page < 3; ++page) {
+            EXPECT_TRUE(FileExists(expected[page]));
+            EXPECT_FALSE(FileExists(old[page])) << old[page];
+        }
+        const HostRun run = RunLibraryHost(Effect(), "Wall", 100, 10);
+        ASSERT_EQ(run.pages.size(), 1u);
+        EXPECT_TRUE(run.pages[0].found) << run.pages[0].file;
+    }
+    EXPECT_EQ(QDir(ToQt(folder.Path())).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary is left";
+}
+
+// A save that fails half-way leaves the old effect with its old pages, and none of its own files.
+TEST_F(LibraryExport, ASaveThatFailsLeavesTheOldSetAsItWas)
+{
+    config.atlasWidth = config.atlasHeight = 64;
+    ASSERT_TRUE(SaveApiState(file, Effect(), config));
+    std::vector<std::optional<Bytes>> before;
+    for (const char* name : {"fx.ptc", "fx.png", "fx2.png"})
+        before.push_back(ReadFile(folder.Path(name)));
+    // The second page of the next save cannot be written: a folder has its name.
+    ASSERT_TRUE(QDir().mkpath(ToQt(folder.Path("fx-b2.png"))));
+    EXPECT_FALSE(SaveApiState(file, Effect(), config));
+    std::size_t file = 0;
+    for (const char* name : {"fx.ptc", "fx.png", "fx2.png"})
+        EXPECT_EQ(ReadFile(folder.Path(name)), before[file++]) << name;
+    EXPECT_FALSE(FileExists(folder.Path("fx-b.png")));
+    EXPECT_EQ(QDir(ToQt(folder.Path())).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+/// Which save's set `effect` and its pages are: "A" or "B" by the first emitter's name and each page's bytes, "mixed"
+/// when a page is missing or of the other save.
+std::string JudgeSet(const std::string& effect, const std::map<std::string, std::vector<Bytes>>& pagesOf)
+{
+    CDoruvFileEditor read;
+    if (!read.Open(effect) || read.Root().Children().empty())
+        return "unreadable";
+    const std::string owner = read.Root().Children().front()->name == "Spray" ? "A" : "B";
+    CDoruvStreamFile stream;
+    EffectFileReader reader;
+    if (!stream.Open(effect, StreamMode::Read) || !reader.Open(stream))
+        return "unreadable";
+    const std::vector<HEADER_BLOCK>& pages = reader.Header().atlases.pages;
+    if (pages.size() != pagesOf.at(owner).size())
+        return "mixed";
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        if (ReadFile(GetFolderName(effect) + pages[page].fileName) != pagesOf.at(owner)[page])
+            return "mixed";
+    return owner;
+}
+
+int CountTemporaries(const std::string& path)
+{
+    return static_cast<int>(QDir(ToQt(path)).entryList({".saving-*"}, QDir::Files | QDir::Hidden).size());
+}
+
+// Saves of two effects in turn over one another, each killed at a random moment: whatever moment, the effect and its
+// pages are one save's, and the next save removes the temporaries that the killed ones left.
+TEST_F(LibraryExport, ASaveKilledAtAnyMomentLeavesTheOldSetOrTheNewOneWhole)
+{
+    config.atlasWidth = config.atlasHeight = 64;
+    CDoruvFileEditor other;
+    for (const auto& [name, colour] : {std::pair{"Rain", 0xFF0000FFu}, std::pair{"Roof", 0xFFFFFF00u}}) {
+        const auto emitter = MakeEmitter(name);
+        TypeBuilder(*emitter).Number(30).Life(10).Size(16).Picture(MakeSolidImage(40, 30, colour), "p.png");
+        other.Root().InsertChild(emitter);
+    }
+    // Each save's pages, as an export that is not disturbed writes them, and how long it takes.
+    std::map<std::string, std::vector<Bytes>> pagesOf;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto [owner, document] : {std::pair{"A", &file}, std::pair{"B", &other}}) {
+        const TemporaryFolder alone;
+        const LibraryExportResult result = SaveApiState(*document, alone.Path("fx.ptc"), config);
+        ASSERT_TRUE(result) << result.error;
+        for (std::size_t page = 1; page < result.files.size(); ++page)
+            pagesOf[owner].push_back(*ReadFile(result.files[page]));
+    }
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 2;
+    ASSERT_NE(pagesOf["A"], pagesOf["B"]);
+
+    ASSERT_TRUE(SaveApiState(file, Effect(), config));
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<long long> moment(0, saveTime.count() * 3 / 2);
+    std::map<std::string, int> outcomes;
+    int mostTemporaries = 0;
+    constexpr int kKills = 200;
+    for (int kill = 0; kill < kKills; ++kill) {
+        CDoruvFileEditor& document = kill % 2 == 0 ? other : file;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::_Exit(SaveApiState(document, Effect(), config) ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string set = JudgeSet(Effect(), pagesOf);
+        ASSERT_TRUE(set == "A" || set == "B") << "after kill " << kill << ": " << set;
+        ++outcomes[WIFSIGNALED(status) ? "killed, " + set : "finished, " + set];
+        mostTemporaries = std::max(mostTemporaries, CountTemporaries(folder.Path()));
+    }
+    ASSERT_TRUE(SaveApiState(other, Effect(), config));
+    EXPECT_EQ(JudgeSet(Effect(), pagesOf), "B");
+    EXPECT_EQ(CountTemporaries(folder.Path()), 0);
+    std::printf("a save takes %lld us; %d saves:", static_cast<long long>(saveTime.count()), kKills);
+    for (const auto& [outcome, count] : outcomes)
+        std::printf(" %s %d;", outcome.c_str(), count);
+    std::printf(" at most %d temporaries at once\n", mostTemporaries);
+}
+
+// A page name from the file is no path: the game does not look outside the effect's folder for it.
+TEST_F(LibraryExport, AGameLooksForPagesOnlyInTheEffectsFolder)
+{
+    config.atlasWidth = config.atlasHeight = 64;
+    const std::string inner = folder.Path("in/fx.ptc");
+    ASSERT_TRUE(QDir().mkpath(ToQt(folder.Path("in"))));
+    ASSERT_TRUE(SaveApiState(file, inner, config));
+    // "fx.png" becomes "../x.p", of the same length, and a page lies there too.
+    QFile effect(ToQt(inner));
+    ASSERT_TRUE(effect.open(QIODevice::ReadOnly));
+    QByteArray bytes = effect.readAll();
+    effect.close();
+    ASSERT_TRUE(bytes.contains("\x06"
+                               "fx.png"));
+    bytes.replace("\x06"
+                  "fx.png",
+                  "\x06../x.p");
+    ASSERT_TRUE(effect.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    effect.write(bytes);
+    effect.close();
+    ASSERT_TRUE(QFile::copy(ToQt(folder.Path("in/fx.png")), ToQt(folder.Path("x.p"))));
+
+    const HostRun run = RunLibraryHost(inner, "Wall", 100, 10);
+    ASSERT_EQ(run.pages.size(), 1u);
+    EXPECT_EQ(run.pages[0].file, "../x.p");
+    EXPECT_FALSE(run.pages[0].found);
 }
 
 TEST_F(LibraryExport, WithoutAtlasesTheGameTakesThePicturesFromTheFile)

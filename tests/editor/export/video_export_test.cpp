@@ -10,6 +10,7 @@
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
 #include "samples/builder/effect_builder.h"
+#include "tests/library/shadergen/shader_fixture.h"
 #include "tests/support/test_files.h"
 
 #include <QDeadlineTimer>
@@ -318,6 +319,24 @@ TEST_F(ExportCommand, TakesBackWhatItWroteWhenItIsToldToStop)
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_NE(program.readAllStandardError().indexOf("stopped before the end"), -1);
     EXPECT_TRUE(Files("stopped").isEmpty());
+}
+
+// A shader of the file once took the program down with a stack overflow: now it is the scene's failure, and the
+// frames are exported with the plain texture.
+TEST_F(ExportCommand, AShaderNestedBeyondTheBoundsIsAFailureOfTheSceneNotOfTheProgram)
+{
+    CDoruvFileEditor file;
+    const std::shared_ptr<CParticleSystemLib> spray = MakeSpray();
+    const std::string nested = std::string(6'000, '(') + "1" + std::string(6'000, ')');
+    const std::string pixel = "OUT.color=tex2D(tex0, IN.uv0)*" + nested + ";";
+    TestTechnique technique(file.Resources().library, kPlainVertexCode, pixel.c_str());
+    technique.ApplyTo(*spray->GetParticlesType(0));
+    file.Root().InsertChild(spray);
+    ASSERT_TRUE(file.Save(folder.Path("nested.ptc")));
+
+    const int code = Run({Path("nested.ptc"), "Spray", Path("out/n.png"), "--size", "64x48", "--rate", "25"});
+    EXPECT_TRUE(code == 0 || code == 1) << code << errors;
+    EXPECT_EQ(Files("out").size(), code == 0 ? 50 : 0) << errors;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "editor/base/language.h"
+#include "editor/base/options.h"
+#include "editor/base/prompts.h"
 #include "editor/online/internet_public.h"
+#include "editor/online/news.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QProgressBar>
@@ -268,6 +272,54 @@ TEST_F(InternetCheck, ShowsTheNewsOnceAsTextWithOnlyWebLinks)
     StepTo(*again, CInternetPublic::kDone);
     EXPECT_EQ(server.requests.count("feed.xml"), 2);
     EXPECT_EQ(CNews().GetSeen().size(), 1u);
+}
+
+// A feed of a megabyte may hold one title: laid out whole it blocked the editor for minutes.
+TEST(News, ATitleOrATextOfAnyLengthIsCutToWhatTheWindowShows)
+{
+    const struct {
+        NEWS_ITEM item;
+        qsizetype title, text;  ///< What is left of each, with the ellipsis.
+        bool titleCut;
+    } cases[] = {
+        {{std::string(900'000, 'T'), std::string(1 << 20, 'x')},
+         kMostNewsTitleLength + 1,
+         kMostNewsTextLength + 1,
+         true},
+        {{"Short", "Plain <b>text</b>"}, 5, 10, false},
+        // A character of two code units is not cut in half.
+        {{std::string(kMostNewsTitleLength - 1, 'T') + "\xF0\x9F\x94\xA5", "x"}, kMostNewsTitleLength, 1, true},
+        {{std::string(kMostNewsTitleLength, 'T'), "x"}, kMostNewsTitleLength, 1, false},
+    };
+    for (const auto& test : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        CDialogNews dialog(test.item);
+        dialog.show();
+        QApplication::processEvents();
+        auto* browser = dialog.findChild<QTextBrowser*>("1368");
+        ASSERT_TRUE(browser);
+        const QStringList lines = browser->toPlainText().split(QChar::ParagraphSeparator).join('\n').split('\n');
+        EXPECT_LT(clock.elapsed(), 1000) << test.title;
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0].size(), test.title) << lines[0].left(20).toStdString();
+        EXPECT_EQ(lines[1].size(), test.text);
+        EXPECT_EQ(lines[0].endsWith(QChar(0x2026)), test.titleCut);
+    }
+}
+
+TEST(Download, TheSaveDialogOffersTheFilesKindAndStartsAmongDownloads)
+{
+    const FileRequest request = MakeDownloadRequest(QUrl("https://example.invalid/files/Setup.exe"));
+    EXPECT_EQ(request.name, "Setup.exe");
+    EXPECT_EQ(request.extension, "exe");
+    EXPECT_EQ(request.filter, "EXE (*.exe)");
+    EXPECT_FALSE(request.startFolder.isEmpty());
+    EXPECT_NE(request.startFolder, GetEditorOptions().GetLastFolder(FolderSlot::Effects));
+
+    const FileRequest bare = MakeDownloadRequest(QUrl("https://example.invalid/files/setup"));
+    EXPECT_EQ(bare.filter, "");
+    EXPECT_EQ(bare.name, "setup");
 }
 
 TEST(UpdateDescription, KeepsTheCaseOfValuesAndReadsVersionsAsNumbers)

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Zuverida {
 namespace {
@@ -103,6 +105,30 @@ TEST(SafeWrite, FailureHalfWayLeavesTheOldFileAndNothingElse)
     EXPECT_EQ(ReadFile(folder.Path("file")), Bytes{1});
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
     EXPECT_TRUE(WriteFileSafely(folder.Path("missing/file"), {}));
+}
+
+// Only the temporaries of processes that no longer run go: one of a live process may still be written.
+TEST(SafeWrite, LeftTemporariesOfEndedProcessesAreRemoved)
+{
+    const TemporaryFolder folder;
+    std::string staged;
+    ASSERT_FALSE(WriteBeside(folder.Path("file"), Bytes{1}, staged));
+    EXPECT_EQ(fs::path(staged).parent_path(), fs::path(folder.Path("file")).parent_path());
+    EXPECT_EQ(ReadFile(staged), Bytes{1});
+    EXPECT_FALSE(FileExists(folder.Path("file")));
+
+    const pid_t ended = fork();
+    if (ended == 0)
+        std::_Exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string left = folder.Path(".saving-" + std::to_string(ended) + "-0");
+    const std::string live = folder.Path(".saving-1-0");  // the first process runs as long as the machine
+    for (const std::string& path : {left, live, folder.Path(".saving-notes"), folder.Path("other")})
+        ASSERT_FALSE(WriteFileSafely(path, Bytes{2}));
+    EXPECT_EQ(RemoveLeftTemporaries(folder.Path()), 1);
+    EXPECT_FALSE(FileExists(left));
+    for (const std::string& path : {staged, live, folder.Path(".saving-notes"), folder.Path("other")})
+        EXPECT_TRUE(FileExists(path)) << path;
 }
 
 TEST(FileNames, SequenceGoesOnWhileItsFilesExist)

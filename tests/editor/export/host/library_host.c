@@ -9,10 +9,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* The page files lie in the folder of the effect file. */
+/* The page files lie in the folder of the effect file. A name from the file is no path, as atlases.h says: one that
+ * would lead out of that folder is taken as missing. */
 static int PageFileExists(const char* effect, const char* name)
 {
     char path[4096];
+    if (!name[0] || strchr(name, '/') || strchr(name, '\\') || strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+        return 0;
     const char* slash = strrchr(effect, '/');
     const int folder = slash ? (int)(slash - effect + 1) : 0;
     snprintf(path, sizeof path, "%.*s%s", folder, effect, name);
