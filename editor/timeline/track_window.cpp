@@ -85,9 +85,13 @@ CTrackWnd::CTrackWnd(CParticlesDoc& document, QWidget* parent) : CGridPatternWnd
     frameFont.setBold(true);
     frameValuer->setFont(frameFont);
 
-    // Pictures and video frames of the tracks follow the current time three times a second.
+    // Pictures and video frames of the tracks follow the current time three times a second. The display time is
+    // stored in the file, so it waits while an edit is open, whose step it would otherwise join or make.
     displayTimer.setInterval(kDisplayPeriod);
-    connect(&displayTimer, &QTimer::timeout, this, [this] { timeline->displayTime = timeline->GetTime(); });
+    connect(&displayTimer, &QTimer::timeout, this, [this] {
+        if (!this->document.HasPendingUndo())
+            timeline->displayTime = timeline->GetTime();
+    });
     displayTimer.start();
 
     CreateToolbar();

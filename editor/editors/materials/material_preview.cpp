@@ -2,6 +2,7 @@
 
 #include "editor/base/language.h"
 #include "editor/content/picture_files.h"
+#include "editor/document/document.h"
 #include "editor/sceneview/drawing/overlay.h"
 #include "editor/sceneview/layer_forms.h"
 #include "editor/timeline/track_window.h"
@@ -177,6 +178,10 @@ void CTVMaterial::Advance(double rate)
     const double seconds = emitter.GetTime() / 1000;
     if (const double length = GetDuration(emitter) / 1000; length > 0)
         window->SetViewSpan(length);
+    // The time is stored with the material. While an edit is open, such as a dialog over the editor that works
+    // inside a step, or a drag, it stands: the step is to hold the edit alone, and none is to come of playing.
+    if (window->GetDocument().HasPendingUndo())
+        return;
     // The emitter started again: the particle that was followed is gone.
     if (seconds < emitterTime) {
         trackedParticle = -1;

@@ -779,6 +779,18 @@ TEST_F(MaterialEditor, WhileThePreviewPlaysTheLayersFollowTheEmitterOverItsLengt
         EXPECT_GT(particle->life, 0);
         EXPECT_LE(particle->birthTime, window.GetTimeline().GetTime());
 
+        // While an edit is open the layers' time, which is stored, stands, so that no step comes of playing.
+        const int changes = document.GetChangeCount();
+        double held = 0;
+        {
+            const UndoScope scope(document);
+            held = window.GetTimeline().GetTime();
+            QTest::qWait(200);
+            EXPECT_EQ(window.GetTimeline().GetTime(), held);
+        }
+        EXPECT_EQ(document.GetChangeCount(), changes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetTimeline().GetTime() != held; }, 1000)) << "and it plays on";
+
         // Past the material's own duration, to the end of the emitter's.
         QTest::keyClick(&editor, Qt::Key_Space);
         EXPECT_FALSE(play->isChecked());

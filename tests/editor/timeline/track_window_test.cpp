@@ -428,6 +428,15 @@ TEST_F(TrackWindowTest, TheDisplayTimeFollowsTheCurrentTime)
     EXPECT_TRUE(
         QTest::qWaitFor([this] { return timeline.displayTime == timeline.GetTime(); }, 3 * CTrackWnd::kDisplayPeriod));
     EXPECT_NEAR(timeline.displayTime, 1.2, 1e-9);
+
+    // It is stored in the file: while an edit is open it waits, so that it makes no step of its own.
+    document.BeginUndo();
+    window.SetCurrentTime(2);
+    QTest::qWait(2 * CTrackWnd::kDisplayPeriod);
+    EXPECT_NEAR(timeline.displayTime, 1.2, 1e-9);
+    document.CommitUndo();
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return timeline.displayTime == timeline.GetTime(); }, 3 * CTrackWnd::kDisplayPeriod));
 }
 
 // A 3D rotation row shows its turns and the three angles of its attitude; a new angle turns the attitude about its
