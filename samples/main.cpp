@@ -26,7 +26,7 @@ CDoruvFileEditor MakeSamples()
 {
     CDoruvFileEditor file;
     for (const auto add : {AddCampfire, AddFireworks, AddSnowfall, AddRain, AddPlasmaGlobe, AddButterfly, AddHeart,
-                           AddComet, AddGalaxy, AddPortal, AddGems})
+                           AddComet, AddGalaxy, AddPortal, AddGems, AddLanterns})
         add(file.Root());
     PrepareForEditing(file.Root());
     StoreLargestBoxes(file.Root());

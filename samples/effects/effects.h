@@ -19,6 +19,8 @@ void AddComet(CFolder& root);
 void AddGalaxy(CFolder& root);
 void AddPortal(CFolder& root);
 void AddGems(CFolder& root);
+/// With a colour set, variables for a host and a level of detail.
+void AddLanterns(CFolder& root);
 
 /// For the benchmarks: the same fountain with 1,000, 10,000 and 100,000 living particles.
 void AddFountains(CFolder& root);
