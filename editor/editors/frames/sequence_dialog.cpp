@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace Zuverida {
 namespace {
@@ -39,6 +40,22 @@ public:
 
 protected:
     bool CanDrag() const override { return true; }
+
+    /// A plain press on a cell that is not selected takes that cell alone, so that the same press drags it; a press
+    /// on no cell starts the rubber band, and Ctrl or Shift leave the choice to the release as elsewhere.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
+            if (ABlankSection* section = GetCurrentSection()) {
+                const int cell = section->HitTest(event->position().toPoint());
+                if (const ABlankSection::Cell* hit = section->GetAt(cell); hit && !hit->selected) {
+                    for (int index = 0; index < section->GetCount(); ++index)
+                        SetSelected(index, index == cell);
+                    Q_EMIT SelectionChanged();
+                }
+            }
+        ATreeBlank::mousePressEvent(event);
+    }
 
     int GetDragState(QPoint point, bool copy) const override
     {

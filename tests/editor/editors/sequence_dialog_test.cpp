@@ -46,11 +46,17 @@ protected:
     static void Drop(ATreeBlank& source, ATreeBlank& sequence, int cell = -1,
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        DragFrom(source, CellCentre(source, source.GetCurrentCell()), sequence, cell, modifiers);
+    }
+
+    /// One press at `start` of `source`, moved onto the sequence at `cell` or after its cells, and released there.
+    static void DragFrom(ATreeBlank& source, QPoint start, ATreeBlank& sequence, int cell = -1,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
         const QPoint there = cell < 0 ? QPoint(sequence.viewport()->width() - 4, sequence.viewport()->height() - 4)
                                       : CellCentre(sequence, cell);
         // The source keeps the mouse while the button is down, so the points are its own.
         QWidget& view = *source.viewport();
-        const QPoint start = CellCentre(source, source.GetCurrentCell());
         const QPoint end = view.mapFromGlobal(sequence.viewport()->mapToGlobal(there));
         QTest::mousePress(&view, Qt::LeftButton, modifiers, start);
         QTest::mouseMove(&view, start + QPoint(8, 0));
@@ -160,6 +166,39 @@ TEST_F(SequenceDialog, ASequenceOfThreeOneOneIsOneStepAndSurvivesSaving)
         },
         [&] { Click(1606); });
     EXPECT_EQ(Material().GetCurrentLayer()->pictures.sequenceResult.size(), 3u);
+}
+
+TEST_F(SequenceDialog, APressOnAnUnselectedCellDragsItAtOnceAndOneOnNoCellDrawsTheBand)
+{
+    Answering(
+        [&](QDialog& dialog) {
+            auto& frames = *dialog.findChild<ATreeBlank*>("1043");
+            auto& sequence = *dialog.findChild<ATreeBlank*>("1649");
+            // Nothing is selected before the first press; the second press takes the first frame in place of the
+            // third.
+            DragFrom(frames, CellCentre(frames, 2), sequence);
+            DragFrom(frames, CellCentre(frames, 0), sequence);
+            EXPECT_EQ(Cells(sequence), "3 1");
+            EXPECT_EQ(frames.GetCurrentSection()->GetSelectedCount(), 1);
+            EXPECT_EQ(frames.GetCurrentCell(), 0);
+            // Within the sequence the unselected first cell moves behind the selected second at once.
+            ASSERT_EQ(sequence.GetCurrentCell(), 1);
+            DragFrom(sequence, CellCentre(sequence, 0), sequence);
+            EXPECT_EQ(Cells(sequence), "1 3");
+
+            // From the space after the cells a drag selects what it spans and moves nothing.
+            sequence.SelectAll(false);
+            QWidget& view = *sequence.viewport();
+            const QPoint empty(view.width() - 4, view.height() - 4), first = CellCentre(sequence, 0);
+            QTest::mousePress(&view, Qt::LeftButton, {}, empty);
+            QTest::mouseMove(&view, empty - QPoint(8, 0));
+            QTest::mouseMove(&view, first);
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, first);
+            EXPECT_EQ(Cells(sequence), "1 3");
+            EXPECT_EQ(sequence.GetCurrentSection()->GetSelectedCount(), 2);
+            dialog.reject();
+        },
+        [&] { Click(1606); });
 }
 
 TEST_F(SequenceDialog, TheSceneAndAGameOnTheSavedFilePlayTheSequence)
