@@ -41,7 +41,7 @@ const char* GetTitleKey(StoreKind kind)
 }
 
 /// The outline and the "Not used" or "Deleted" labels of a cell.
-constexpr QColor kNormalBorder{255, 128, 0};
+constexpr QColor kNormalBorder{0, 128, 255};
 constexpr int kLabelTop = 80;
 
 QImage NewThumbnail(QSize size, qreal pixelRatio)

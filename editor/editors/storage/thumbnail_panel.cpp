@@ -10,7 +10,8 @@
 namespace Zuverida {
 namespace {
 
-constexpr QColor kNormalColour{255, 128, 0};
+// A blue frame round a cell that is not selected, a green one round a selected cell.
+constexpr QColor kNormalColour{0, 128, 255};
 constexpr QColor kSelectedColour{64, 192, 64};
 constexpr int kAutoScrollStep = 24;
 constexpr int kDragDistance = 2;
