@@ -27,6 +27,7 @@
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -304,7 +305,10 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
 
         // Space plays the preview, the layers with the emitter, and stops them again.
         QTest::keyClick(&editor, Qt::Key_Space);
-        QTest::qWait(300);
+        // A busy machine plays fewer frames in the same while, each at most a frame period long.
+        QDeadlineTimer deadline(10'000);
+        while (editor.GetTrackWindow().GetTimeline().GetTime() <= 0.1 && !deadline.hasExpired())
+            QTest::qWait(50);
         QTest::keyClick(&editor, Qt::Key_Space);
         const double stopped = editor.GetTrackWindow().GetTimeline().GetTime();
         EXPECT_GT(stopped, 0.1);
