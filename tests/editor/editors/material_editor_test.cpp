@@ -27,8 +27,8 @@
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
-#include <QDeadlineTimer>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
