@@ -145,6 +145,46 @@ TEST_F(EmitterManipulatorTest, TheRingsTurnTheEmitterAboutItsOwnAxes)
     EXPECT_FALSE(HasRotation(Transform().rotation.orientation));
 }
 
+/// The shown emitter with the editor's default options: framed by its square, without the position marker.
+TEST_F(EmitterManipulatorTest, AFlatEmittersSquareTurnsByItsRingAsAnObstaclesDoes)
+{
+    Show(false, false);
+    ASSERT_FALSE(scene.GetManipulator().GetLiner().HasItems());
+    const QPoint centre = Centre();
+    // A press inside selects the square, which then shows its ring.
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                      static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    EXPECT_NEAR(Transform().rotation.value.x, 90, 0.01);
+    scene.GetPreview().GetScene().Refresh();
+    EXPECT_NEAR(scene.GetPreview().GetScene().GetAngle(), 90, 0.01) << "the running emitter turns";
+    ExpectOneUndoStep();
+    EXPECT_EQ(Transform().rotation.value.x, 0);
+}
+
+TEST_F(EmitterManipulatorTest, AQuickDragMovesAFlatEmitterAllTheWay)
+{
+    Show(false, false);
+    // By its square, then by its position marker.
+    for (const bool marker : {false, true}) {
+        GetEditorOptions().showPosition = marker;
+        Repaint();
+        const QPoint centre = Centre();
+        const double before = Transform().position.GetKey(0).value.x;
+        // 200 pixels in a few large steps, with no pause between them.
+        DragThrough(
+            {centre, centre + QPoint(40, 0), centre + QPoint(90, 0), centre + QPoint(150, 0), centre + QPoint(200, 0)});
+        EXPECT_NEAR(Transform().position.GetKey(0).value.x - before, 200, 0.5) << "with the marker " << marker;
+        EXPECT_NEAR(Centre().x() - centre.x(), 200, 1) << "with the marker " << marker;
+    }
+}
+
 /// An emitter and an obstacle track on a timeline of their own, whose forms lie over the scene.
 class EmitterTrackFormTest : public EmitterManipulatorTest {
 protected:
