@@ -3,6 +3,7 @@
 #include "editor/shapes/forms/emitter_form.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
+#include "engine/runtime/physics/physics_object.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -183,6 +184,44 @@ TEST_F(EmitterManipulatorTest, AQuickDragMovesAFlatEmitterAllTheWay)
         EXPECT_NEAR(Transform().position.GetKey(0).value.x - before, 200, 0.5) << "with the marker " << marker;
         EXPECT_NEAR(Centre().x() - centre.x(), 200, 1) << "with the marker " << marker;
     }
+}
+
+TEST_F(EmitterManipulatorTest, AFlatWindIsMovedByTheBaseOfItsArrowAndTurnedByItsRing)
+{
+    auto item = std::make_shared<CWind>();
+    document.GetRootFolder().InsertChild(item);
+    document.Select({item.get()});
+    QCoreApplication::processEvents();
+    Repaint();
+    const auto wind = [this] { return static_cast<CWind*>(scene.GetPreview().GetScene().GetOwner()); };
+    const auto direction = [&] {
+        // As the scene draws its arrow, with y up.
+        const VECTOR3 d =
+            BuildWindData(false, 1, static_cast<float>(wind()->GetTrack(false).GetTransform().rotation.value.x), {})
+                .direction;
+        return std::atan2(-d.y, d.x) * 180 / PI_D;
+    };
+    ASSERT_TRUE(scene.GetManipulator().GetLiner().HasItems()) << "without the position marker";
+    const QPoint base = Centre();
+    // Quickly, in large steps.
+    DragThrough({base, base + QPoint(30, 0), base + QPoint(70, 20), base + QPoint(120, 40)});
+    EXPECT_EQ(wind()->GetTrack(false).GetTransform().position.value.ToVector3(), (VECTOR3{120, 40, 0}));
+    EXPECT_EQ(Centre(), base + QPoint(120, 40)) << "its arrow follows";
+    ExpectOneUndoStep();
+    Repaint();
+    EXPECT_EQ(Centre(), base);
+
+    // A quarter turn along the ring, counter-clockwise from where its arrow points.
+    const double before = direction();
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = (before + degrees) * PI_D / 180;
+        way.push_back(base + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                    static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    EXPECT_NEAR(std::remainder(direction() - before, 360.0), 90, 1) << "the arrow turns with the pointer";
+    ExpectOneUndoStep();
 }
 
 /// An emitter and an obstacle track on a timeline of their own, whose forms lie over the scene.
