@@ -304,6 +304,20 @@ TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestS
     EXPECT_EQ(Value(obstacle.GetTransform().position), (VECTOR3{-80, 0, 0}));
 }
 
+TEST_F(EmitterTrackFormTest, AQuickDragOfAnEmittersSquareMovesItAllTheWay)
+{
+    Show(false);
+    const QPoint start = Pixel({50, 0, 0}) + QPoint(10, 10);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, start);
+    // Past the time within which a press is still a click, then 200 pixels in large steps.
+    QTest::qWait(300);
+    for (const int x : {40, 90, 150, 200})
+        QTest::mouseMove(&scene, start + QPoint(x, 0));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, start + QPoint(200, 0));
+    Repaint();
+    EXPECT_NEAR(Value(emitter.GetTransform().position).x, 250, 0.5);
+}
+
 TEST_F(EmitterTrackFormTest, AFlatObstacleTurnsTheWayItsSquareIsTurned)
 {
     Show(false);
