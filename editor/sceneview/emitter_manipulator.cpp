@@ -6,7 +6,10 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
 #include "engine/model/items/scene_item.h"
+#include "engine/runtime/physics/physics_object.h"
 #include "engine/tracks/track.h"
+
+#include <cmath>
 
 namespace Zuverida {
 namespace {
@@ -25,20 +28,54 @@ CLiner::Projector WindowProjector(const SceneView& view)
     };
 }
 
+/// Where a flat wind's arrow points on the screen, in degrees (0 right, 90 up), for its direction of `angle`.
+float WindScreenAngle(float angle)
+{
+    const VECTOR3 direction = BuildWindData(false, 1, angle, {}).direction;
+    // The scene's y runs down.
+    return std::atan2(-direction.y, direction.x) * RAD_TO_DEG;
+}
+
+/// The ring's turn that turning a flat wind's direction by one degree makes.
+float WindTurnSign()
+{
+    const float turn = std::remainder(WindScreenAngle(1) - WindScreenAngle(0), 360.0f);
+    return turn < 0 ? -1.0f : 1.0f;
+}
+
 }  // namespace
+
+bool CLinerEmitter::IsFlatWind(const SceneView& view) const
+{
+    const CItem2* owner = preview.GetScene().GetOwner();
+    return owner && owner->IsWind() && !view.is3d;
+}
+
+float CLinerEmitter::GetScreenAngle(const SceneView& view) const
+{
+    const ShownScene& scene = preview.GetScene();
+    if (!IsFlatWind(view))
+        return scene.GetAngle();
+    const ShownScene::ItemGuard guard(scene);
+    const CItem2& owner = *scene.GetOwner();
+    const TRACK_STATE& state = owner.GetTrack(false).Evaluate(owner.timeline.TimeToFrame(scene.GetSceneTime()));
+    return WindScreenAngle(static_cast<float>(state.angle));
+}
 
 void CLinerEmitter::Build(const SceneView& view)
 {
     liner.Reset();
     const ShownScene& scene = preview.GetScene();
     CItem2* owner = scene.GetOwner();
-    if (!owner || owner->IsGraphics() || !scene.IsPlayable() || view.throughCamera || !view.ownerPoint ||
-        !GetEditorOptions().showPosition)
+    if (!owner || owner->IsGraphics() || view.throughCamera || !view.ownerPoint)
+        return;
+    // A flat wind has no other handle than its ring, which stands at the base of its arrow.
+    if (!IsFlatWind(view) && (!scene.IsPlayable() || !GetEditorOptions().showPosition))
         return;
     is3d = view.is3d;
     const VECTOR2 centre{static_cast<float>(view.ownerPoint->x()), static_cast<float>(view.ownerPoint->y())};
     if (!view.is3d) {
-        liner.BuildScreenRing(centre, scene.GetAngle(), active == kScreenRing);
+        liner.BuildScreenRing(centre, GetScreenAngle(view), active == kScreenRing);
         return;
     }
     const VECTOR3 position = scene.GetPosition();
@@ -87,7 +124,7 @@ bool CLinerEmitter::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifier
     startOrientation = scene.GetOrientation();
     moved = {};
     if (id == kScreenRing)
-        liner.BeginRotation(id, x, y, scene.GetAngle());
+        liner.BeginRotation(id, x, y, GetScreenAngle(SceneView(scene, size)));
     else if (!IsAxis(id))
         // About the item's own axes the value is the turn made since the press.
         liner.BeginRotation(id, x, y, 0);
@@ -124,7 +161,7 @@ bool CLinerEmitter::Move(QPoint point, QSize size)
             return false;
         document.BeginUndo();
         if (active == kScreenRing)
-            TurnFlat(change);
+            TurnFlat(IsFlatWind(view) ? change * WindTurnSign() : change);
         else
             TurnInSpace(active, change);
     }

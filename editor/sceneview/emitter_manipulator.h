@@ -2,7 +2,8 @@
 
 // The manipulator of the item that a scene shows: in a flat scene a ring around its marker that turns its direction,
 // in space three axis lines that move it along one axis and three rings that turn it about its own axes. It is shown
-// with the position marker. Its keys move and turn as a whole, as the marker moves them; a drag is one undo step.
+// with the position marker; a flat wind, whose arrow's base moves it, always has its ring. Its keys move and turn as a
+// whole, as the marker moves them; a drag is one undo step.
 
 #include "editor/shapes/forms/liner.h"
 
@@ -44,6 +45,9 @@ public:
     int HitAt(QPoint point, QSize size);
 
 private:
+    bool IsFlatWind(const SceneView& view) const;
+    /// Where the ring's pointer points: the item's direction on the screen.
+    float GetScreenAngle(const SceneView& view) const;
     void TurnFlat(float degrees);
     void TurnInSpace(int ring, float degrees);
 

@@ -181,9 +181,7 @@ void SceneForms::Sync(const SceneView& view)
             else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
             else if (item.ownFrame) {
-                auto frame = std::make_unique<CFormEmitter>(*item.track, view.is3d);
-                frame->SetTurnsOnScreen(owner->IsGraphics());
-                editor.InsertForm(std::move(frame));
+                editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
             } else if (item.track && (HasEmitterForm(*item.track) || (view.is3d && HasManipulatorInSpace(*item.track))))
                 editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
             else if (item.track)
@@ -240,6 +238,11 @@ void SceneForms::Sync(const SceneView& view)
                                : shown[i].keys && !shown[i].particlePath && owner ? &owner->GetTrack(view.is3d)
                                                                                   : nullptr;
         editor.GetForm(i).SetLocked(keeper && keeper->locked);
+        // The square of an emitter turns by a ring of its own, as an obstacle's does, unless the marker's manipulator
+        // shows one.
+        if (shown[i].ownFrame)
+            static_cast<CFormEmitter&>(editor.GetForm(i))
+                .SetTurnsOnScreen(owner->IsGraphics() || !GetEditorOptions().showPosition);
         if (shown[i].viewport) {
             CForm& viewport = editor.GetForm(i);
             viewport.Draw(0, 0);

@@ -56,7 +56,15 @@ void SceneInput::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
 
 SceneInput::Drag SceneInput::HitTest(QPoint point, const SceneView& view) const
 {
-    if (!preview.GetScene().IsPlayable())
+    const ShownScene& scene = preview.GetScene();
+    // A flat wind is moved by the base of its arrow, where its position is.
+    const CItem2* owner = scene.GetOwner();
+    if (!owner)
+        return Drag::None;
+    const bool flatWind = owner->IsWind() && !view.is3d;
+    if (flatWind && GetEmitterMarkRect(view).contains(point))
+        return Drag::Marker;
+    if (!scene.IsPlayable())
         return Drag::None;
     if (GetEditorOptions().showPosition && GetEmitterMarkRect(view).contains(point))
         return Drag::Marker;

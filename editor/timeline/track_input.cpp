@@ -417,7 +417,10 @@ void CTrackWnd::HandleLButtonUp(int keyFlags, int x, int y)
     EndBarDrag();
     if (dragging)
         document.CommitUndo();
+    const bool resized = pressHit.kind == kHitResizeGrip;
     CGridPatternWnd::HandleLButtonUp(keyFlags, x, y);
+    if (resized)
+        KeepValueColumnWidth();
     update();
 }
 

@@ -25,7 +25,10 @@
 namespace Zuverida {
 namespace {
 
-constexpr int kGridStyle = kRowGaps | kHorzScrollBar | kVertScrollBar;
+/// The gaps between the columns are the grips by which the user widens them.
+constexpr int kGridStyle = kColumnGaps | kRowGaps | kHorzScrollBar | kVertScrollBar;
+/// Where the width that the user gave the value column is kept.
+constexpr const char* kValueWidthKey = "Timeline/ValueColumnWidth";
 
 struct ColumnSetup {
     const char* caption;
@@ -146,6 +149,10 @@ void CTrackWnd::CreateColumns()
     AddBitmap(label, {});
     AddBitmap(label, {});
     label.items[1].x = 20;
+    // The value column keeps the width that the user gave it.
+    GRID_COLUMN& values = GetColumn(kColumnParent);
+    values.width = std::clamp(Settings().value(kValueWidthKey, values.width).toInt(), values.minWidth, values.maxWidth);
+    keptValueWidth = values.width;
     GetColumn(kColumnTime).fill = true;
     // Its header, where a header band is drawn, holds the work area.
     GetColumn(kColumnTime).movable = false;
@@ -453,6 +460,15 @@ void CTrackWnd::FitValueColumn()
         return;
     column->width = std::min(needed, column->maxWidth);
     RecalcLayout();
+}
+
+void CTrackWnd::KeepValueColumnWidth()
+{
+    const GRID_COLUMN* column = FindColumnById(kColumnParent);
+    if (!column || column->width == keptValueWidth)
+        return;
+    keptValueWidth = column->width;
+    Settings().setValue(kValueWidthKey, keptValueWidth);
 }
 
 // The time axis.

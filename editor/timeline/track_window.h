@@ -325,6 +325,8 @@ private:
     /// Widens the value column where the value cells of a shown row reach past it (three components of a 3D item,
     /// long numbers), so that none runs into the time column.
     void FitValueColumn();
+    /// Stores the value column's width in the settings when the user has changed it.
+    void KeepValueColumnWidth();
     /// Tells what the small buttons of the key rows do.
     bool event(QEvent* event) override;
     /// Where the box of the current time is drawn on the ruler; top -1 when it is not.
@@ -393,6 +395,8 @@ private:
     int editTargetPosition = 0;
     int commentRow = -1;
     bool editTargetSelfGiven = false;
+    /// The value column's width as the settings have it.
+    int keptValueWidth = 0;
 };
 
 }  // namespace Zuverida

@@ -3,6 +3,7 @@
 #include "editor/shapes/forms/emitter_form.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
+#include "engine/runtime/physics/physics_object.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -145,6 +146,84 @@ TEST_F(EmitterManipulatorTest, TheRingsTurnTheEmitterAboutItsOwnAxes)
     EXPECT_FALSE(HasRotation(Transform().rotation.orientation));
 }
 
+/// The shown emitter with the editor's default options: framed by its square, without the position marker.
+TEST_F(EmitterManipulatorTest, AFlatEmittersSquareTurnsByItsRingAsAnObstaclesDoes)
+{
+    Show(false, false);
+    ASSERT_FALSE(scene.GetManipulator().GetLiner().HasItems());
+    const QPoint centre = Centre();
+    // A press inside selects the square, which then shows its ring.
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, centre + QPoint(20, 20));
+    Repaint();
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(centre + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                      static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    EXPECT_NEAR(Transform().rotation.value.x, 90, 0.01);
+    scene.GetPreview().GetScene().Refresh();
+    EXPECT_NEAR(scene.GetPreview().GetScene().GetAngle(), 90, 0.01) << "the running emitter turns";
+    ExpectOneUndoStep();
+    EXPECT_EQ(Transform().rotation.value.x, 0);
+}
+
+TEST_F(EmitterManipulatorTest, AQuickDragMovesAFlatEmitterAllTheWay)
+{
+    Show(false, false);
+    // By its square, then by its position marker.
+    for (const bool marker : {false, true}) {
+        GetEditorOptions().showPosition = marker;
+        Repaint();
+        const QPoint centre = Centre();
+        const double before = Transform().position.GetKey(0).value.x;
+        // 200 pixels in a few large steps, with no pause between them.
+        DragThrough(
+            {centre, centre + QPoint(40, 0), centre + QPoint(90, 0), centre + QPoint(150, 0), centre + QPoint(200, 0)});
+        EXPECT_NEAR(Transform().position.GetKey(0).value.x - before, 200, 0.5) << "with the marker " << marker;
+        EXPECT_NEAR(Centre().x() - centre.x(), 200, 1) << "with the marker " << marker;
+    }
+}
+
+TEST_F(EmitterManipulatorTest, AFlatWindIsMovedByTheBaseOfItsArrowAndTurnedByItsRing)
+{
+    auto item = std::make_shared<CWind>();
+    document.GetRootFolder().InsertChild(item);
+    document.Select({item.get()});
+    QCoreApplication::processEvents();
+    Repaint();
+    const auto wind = [this] { return static_cast<CWind*>(scene.GetPreview().GetScene().GetOwner()); };
+    const auto direction = [&] {
+        // As the scene draws its arrow, with y up.
+        const VECTOR3 d =
+            BuildWindData(false, 1, static_cast<float>(wind()->GetTrack(false).GetTransform().rotation.value.x), {})
+                .direction;
+        return std::atan2(-d.y, d.x) * 180 / PI_D;
+    };
+    ASSERT_TRUE(scene.GetManipulator().GetLiner().HasItems()) << "without the position marker";
+    const QPoint base = Centre();
+    // Quickly, in large steps.
+    DragThrough({base, base + QPoint(30, 0), base + QPoint(70, 20), base + QPoint(120, 40)});
+    EXPECT_EQ(wind()->GetTrack(false).GetTransform().position.value.ToVector3(), (VECTOR3{120, 40, 0}));
+    EXPECT_EQ(Centre(), base + QPoint(120, 40)) << "its arrow follows";
+    ExpectOneUndoStep();
+    Repaint();
+    EXPECT_EQ(Centre(), base);
+
+    // A quarter turn along the ring, counter-clockwise from where its arrow points.
+    const double before = direction();
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = (before + degrees) * PI_D / 180;
+        way.push_back(base + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                    static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    DragThrough(way);
+    EXPECT_NEAR(std::remainder(direction() - before, 360.0), 90, 1) << "the arrow turns with the pointer";
+    ExpectOneUndoStep();
+}
+
 /// An emitter and an obstacle track on a timeline of their own, whose forms lie over the scene.
 class EmitterTrackFormTest : public EmitterManipulatorTest {
 protected:
@@ -223,6 +302,20 @@ TEST_F(EmitterTrackFormTest, AnEmitterIsASquareWithACircleAndAnObstaclesLargestS
     // The square keeps its centre, so its width grows by twice the drag.
     EXPECT_NEAR(scale.GetKey(0).value.y, 120, 0.5);
     EXPECT_EQ(Value(obstacle.GetTransform().position), (VECTOR3{-80, 0, 0}));
+}
+
+TEST_F(EmitterTrackFormTest, AQuickDragOfAnEmittersSquareMovesItAllTheWay)
+{
+    Show(false);
+    const QPoint start = Pixel({50, 0, 0}) + QPoint(10, 10);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, start);
+    // Past the time within which a press is still a click, then 200 pixels in large steps.
+    QTest::qWait(300);
+    for (const int x : {40, 90, 150, 200})
+        QTest::mouseMove(&scene, start + QPoint(x, 0));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, start + QPoint(200, 0));
+    Repaint();
+    EXPECT_NEAR(Value(emitter.GetTransform().position).x, 250, 0.5);
 }
 
 TEST_F(EmitterTrackFormTest, AFlatObstacleTurnsTheWayItsSquareIsTurned)

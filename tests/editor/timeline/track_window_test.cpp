@@ -1,3 +1,4 @@
+#include "editor/base/options.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/shapes/forms/mask_outlines.h"
@@ -662,6 +663,26 @@ TEST_F(TrackWindowTest, APressOnAMasksShapeCellFitsItsOutlineIntoTheEnteredBox)
     QTest::mouseClick(&window, Qt::LeftButton, {}, cell);
     EXPECT_EQ(startLeft, -40);
     EXPECT_EQ(contours.size(), before.size());
+}
+
+TEST_F(TrackWindowTest, TheValueColumnIsWidenedByDraggingItsEdgeAndKeepsItsWidth)
+{
+    Settings().remove("Timeline/ValueColumnWidth");
+    const GRID_COLUMN& values = *window.FindColumnById(kColumnParent);
+    const int width = values.width, timeX = window.FindColumnById(kColumnTime)->x;
+    // The gap right of the column, beside the first track's row.
+    const QPoint edge(values.x + values.width, Middle(*window.GetRow(0)));
+    QTest::mousePress(&window, Qt::LeftButton, {}, edge);
+    for (const int step : {10, 45, 80})
+        QTest::mouseMove(&window, edge + QPoint(step, 0));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, edge + QPoint(80, 0));
+    EXPECT_EQ(values.width, width + 80);
+    EXPECT_EQ(window.FindColumnById(kColumnTime)->x, timeX + 80) << "the keys make room";
+
+    // A new window, as in the next run, has the width that the user gave it.
+    CTrackWnd next{document};
+    EXPECT_EQ(next.FindColumnById(kColumnParent)->width, width + 80);
+    Settings().remove("Timeline/ValueColumnWidth");
 }
 
 TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)
