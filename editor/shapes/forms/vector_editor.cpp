@@ -374,7 +374,9 @@ void CVectorEditor::OnMouseMove(int flags, float x, float y)
     if (flags & kLeftButton) {
         if (clickPending) {
             if (IsPressed()) {
-                if (pressed.kind == FormHitKind::Inside && clock() - pressTime < kClickMs)
+                const bool near =
+                    std::abs(x - pressPoint.x) < kClickTravel && std::abs(y - pressPoint.y) < kClickTravel;
+                if (pressed.kind == FormHitKind::Inside && near && clock() - pressTime < kClickMs)
                     return;
                 clickPending = false;
                 ApplyClickSelection(false, flags & kCtrlKey, flags & kShiftKey);

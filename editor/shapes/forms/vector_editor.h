@@ -27,8 +27,10 @@ public:
     using Projector = std::function<VECTOR2(const VECTOR3&)>;
     using Unprojector = std::function<VECTOR3(VECTOR2 pixels, const VECTOR3& start)>;
 
-    /// A press on a form ignores moves for this long, so that a click does not nudge it.
+    /// A press on a form ignores moves for this long while they stay within `kClickTravel` pixels of it, so that a
+    /// click does not nudge it; a move that goes farther is a drag at once, however quick.
     static constexpr std::int64_t kClickMs = 250;
+    static constexpr float kClickTravel = 4;
 
     explicit CVectorEditor(Clock clock = SteadyClock);
     ~CVectorEditor() override;

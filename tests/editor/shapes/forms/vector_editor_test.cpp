@@ -50,19 +50,33 @@ protected:
     CVectorEditor editor;
 };
 
-TEST_F(VectorEditorTest, APressOnAFormIgnoresMovesForAQuarterSecond)
+TEST_F(VectorEditorTest, APressOnAFormIgnoresTheJitterOfAClickForAQuarterSecond)
 {
     CForm& form = Add(MakeRectangle(0, 0, 100, 100));
     Layout();
     editor.OnLButtonDown(kLeftButton, 50, 50);
     now += 100;
-    editor.OnMouseMove(kLeftButton, 80, 50);
+    editor.OnMouseMove(kLeftButton, 52, 51);
     EXPECT_EQ(form.GetPoint(0)->position, (VECTOR2{0, 0}));
     now += 200;
-    editor.OnMouseMove(kLeftButton, 80, 50);
-    editor.OnLButtonUp(0, 80, 50);
-    EXPECT_EQ(form.GetPoint(0)->position, (VECTOR2{30, 0}));
+    editor.OnMouseMove(kLeftButton, 53, 50);
+    editor.OnLButtonUp(0, 53, 50);
+    EXPECT_EQ(form.GetPoint(0)->position, (VECTOR2{3, 0}));
     EXPECT_TRUE(form.IsSelected()) << "the drag first selected it";
+}
+
+// However quick the drag, each move counts once it goes farther than a click's jitter.
+TEST_F(VectorEditorTest, AQuickDragMovesAFormTheWholeWay)
+{
+    CForm& form = Add(MakeRectangle(0, 0, 100, 100));
+    Layout();
+    editor.OnLButtonDown(kLeftButton, 50, 50);
+    for (const float x : {90.0f, 130.0f, 170.0f, 210.0f, 250.0f}) {
+        now += 10;
+        editor.OnMouseMove(kLeftButton, x, 50);
+    }
+    editor.OnLButtonUp(0, 250, 50);
+    EXPECT_EQ(form.GetPoint(0)->position, (VECTOR2{200, 0}));
 }
 
 TEST_F(VectorEditorTest, ACornerMarkerTurnsAFormTheShortWayWherePointerPassesTheFarSide)
