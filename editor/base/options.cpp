@@ -69,6 +69,10 @@ void CEditorOptions::Load()
         if (QVariant stored = settings.value(key); stored.convert(QMetaType::fromType<T>()))
             option = stored.value<T>();
     });
+    // Once a switch.
+    if (const QVariant filtering = settings.value("Options/TextureFiltering");
+        filtering.typeId() == QMetaType::Bool || filtering.toString() == "true" || filtering.toString() == "false")
+        textureFiltering = filtering.toBool() ? kLinearTextureFilter : kPointTextureFilter;
     curveCoefficient = ClampFinite(curveCoefficient, kMinCurveCoefficient, kMaxCurveCoefficient);
     textureSizeLimit =
         textureSizeLimit.expandedTo({kMinTextureSize, kMinTextureSize}).boundedTo({kMaxTextureSize, kMaxTextureSize});
