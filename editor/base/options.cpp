@@ -36,6 +36,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Scene/ShowXYZ", options.showXYZ);
     visit("Scene/ShowEmitterForm", options.showEmitterForm);
     visit("Scene/ShowPosition", options.showPosition);
+    visit("Scene/ShowEmitterLines", options.showEmitterLines);
     visit("Scene/ShowClipArea", options.showClipArea);
     visit("Scene/ShowOutputFrame", options.showOutputFrame);
     visit("Scene/OutputFrameSize", options.outputFrameSize);

@@ -89,6 +89,8 @@ struct CEditorOptions {
     bool showEmitterForm = true;
     /// The marker by which the effect is dragged.
     bool showPosition = false;
+    /// The axes and rings by which the shown item is moved and turned.
+    bool showEmitterLines = false;
     /// The frame rectangle, which chooses the icon and can limit births.
     bool showClipArea = false;
     /// An outline of the screen that the effect is meant for.

@@ -33,7 +33,7 @@ void CLinerEmitter::Build(const SceneView& view)
     const ShownScene& scene = preview.GetScene();
     CItem2* owner = scene.GetOwner();
     if (!owner || owner->IsGraphics() || !scene.IsPlayable() || view.throughCamera || !view.ownerPoint ||
-        !GetEditorOptions().showPosition)
+        !GetEditorOptions().showEmitterLines)
         return;
     is3d = view.is3d;
     const VECTOR2 centre{static_cast<float>(view.ownerPoint->x()), static_cast<float>(view.ownerPoint->y())};
@@ -57,8 +57,10 @@ void CLinerEmitter::Draw(Gpu::RenderDevice& device, const SceneView& view)
     if (!liner.HasItems())
         return;
     LineList lines;
-    for (const LINE_ITEM& item : liner.GetItems())
-        lines.Add({item.p0.x, item.p0.y, 0}, {item.p1.x, item.p1.y, 0}, item.colour);
+    for (const LINE_ITEM& item : liner.GetItems()) {
+        const bool highlighted = item.id != 0 && item.id == hovered && !active;
+        lines.Add({item.p0.x, item.p0.y, 0}, {item.p1.x, item.p1.y, 0}, highlighted ? item.activeColour : item.colour);
+    }
     device.state = {};
     lines.Draw(device, Gpu::Space::Pixels);
 }
@@ -68,9 +70,15 @@ int CLinerEmitter::HitAt(QPoint point, QSize size)
     const SceneView view(preview.GetScene(), size);
     Build(view);
     // The marker itself is the position's own grip.
-    if (GetEmitterMarkRect(view).contains(point))
+    if (GetEditorOptions().showPosition && GetEmitterMarkRect(view).contains(point))
         return 0;
     return liner.HitTest(static_cast<float>(point.x()), static_cast<float>(point.y()));
+}
+
+bool CLinerEmitter::Hover(QPoint point, QSize size)
+{
+    const int found = HitAt(point, size);
+    return std::exchange(hovered, found) != found;
 }
 
 bool CLinerEmitter::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size)
@@ -165,7 +173,7 @@ bool CLinerEmitter::Release(Qt::MouseButton button)
 
 void CLinerEmitter::Cancel()
 {
-    active = 0;
+    active = hovered = 0;
     liner.EndRotation();
 }
 
