@@ -52,7 +52,13 @@ void OptionsDialog::AddDiagramOptions()
 void OptionsDialog::AddSceneOptions()
 {
     QFormLayout& form = AddGroup(Text("Options scene"));
-    AddSwitch(form, Text("TextureFiltering"), edited.textureFiltering);
+    auto* filters = new QComboBox;
+    filters->setObjectName("textureFiltering");
+    for (const char* key : {"Filter point", "Filter linear", "Filter anisotropic"})
+        filters->addItem(Text(key));
+    filters->setCurrentIndex(std::clamp(edited.textureFiltering, kPointTextureFilter, kAnisotropicTextureFilter));
+    connect(filters, &QComboBox::currentIndexChanged, this, [this](int index) { edited.textureFiltering = index; });
+    form.addRow(Text("TextureFiltering"), filters);
     AddSwitch(form, Text("MipMap"), edited.mipMap);
     AddSwitch(form, Text("Show used part"), edited.showUsedPart);
     AddPageSize(form, Text("Largest texture width"), edited.textureSizeLimit.rwidth());

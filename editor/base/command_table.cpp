@@ -82,6 +82,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {ShowXYZ, "Show XYZ", "", "show_axes", kOnToolBar},
              {ShowEmitterForm, "Emitter Form", "F9", "show_shape", kOnToolBar},
              {ShowPosition, "Show position", "", "show_position", kOnToolBar},
+             {ShowEmitterLines, "Show emitter lines"},
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},
              {SelectBackground, "MSelectBackground", "Ctrl+B", "", kStartsGroup},

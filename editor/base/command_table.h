@@ -75,6 +75,7 @@ enum class Command {
     ShowOutputFrame = 57714,
     ShowEmitterForm = 57715,
     SnapToGrid = 57716,
+    ShowEmitterLines = 57717,
     ImportPath = 33120,
     ExportKeys = 33121,
     NewMask = 33123,

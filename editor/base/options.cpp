@@ -36,6 +36,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Scene/ShowXYZ", options.showXYZ);
     visit("Scene/ShowEmitterForm", options.showEmitterForm);
     visit("Scene/ShowPosition", options.showPosition);
+    visit("Scene/ShowEmitterLines", options.showEmitterLines);
     visit("Scene/ShowClipArea", options.showClipArea);
     visit("Scene/ShowOutputFrame", options.showOutputFrame);
     visit("Scene/OutputFrameSize", options.outputFrameSize);
@@ -69,6 +70,10 @@ void CEditorOptions::Load()
         if (QVariant stored = settings.value(key); stored.convert(QMetaType::fromType<T>()))
             option = stored.value<T>();
     });
+    // Once a switch.
+    if (const QVariant filtering = settings.value("Options/TextureFiltering");
+        filtering.typeId() == QMetaType::Bool || filtering.toString() == "true" || filtering.toString() == "false")
+        textureFiltering = filtering.toBool() ? kLinearTextureFilter : kPointTextureFilter;
     curveCoefficient = ClampFinite(curveCoefficient, kMinCurveCoefficient, kMaxCurveCoefficient);
     textureSizeLimit =
         textureSizeLimit.expandedTo({kMinTextureSize, kMinTextureSize}).boundedTo({kMaxTextureSize, kMaxTextureSize});

@@ -36,6 +36,9 @@ enum class FolderSlot {
     VideoExport = 8,
 };
 
+/// The values of `CEditorOptions::textureFiltering`; any other that is not 0 filters anisotropically too.
+inline constexpr int kPointTextureFilter = 0, kLinearTextureFilter = 1, kAnisotropicTextureFilter = 2;
+
 /// The user's choices that outlast a run. To add one, add a field and its row in `ForEachOption`.
 struct CEditorOptions {
     static constexpr float kMinCurveCoefficient = 1, kMaxCurveCoefficient = 10;
@@ -68,7 +71,8 @@ struct CEditorOptions {
     /// The note on how to use a screensaver, after one was built.
     bool showScreensaverNote = true;
 
-    bool textureFiltering = true;
+    /// How the scene samples textures: by `TextureFilterChoice`.
+    int textureFiltering = kLinearTextureFilter;
     bool mipMap = false;
     /// The largest atlas page of the preview.
     QSize textureSizeLimit{2048, 2048};
@@ -85,6 +89,8 @@ struct CEditorOptions {
     bool showEmitterForm = true;
     /// The marker by which the effect is dragged.
     bool showPosition = false;
+    /// The axes and rings by which the shown item is moved and turned.
+    bool showEmitterLines = false;
     /// The frame rectangle, which chooses the icon and can limit births.
     bool showClipArea = false;
     /// An outline of the screen that the effect is meant for.

@@ -70,7 +70,7 @@ void CLinerEmitter::Build(const SceneView& view)
     if (!owner || owner->IsGraphics() || view.throughCamera || !view.ownerPoint)
         return;
     // A flat wind has no other handle than its ring, which stands at the base of its arrow.
-    if (!IsFlatWind(view) && (!scene.IsPlayable() || !GetEditorOptions().showPosition))
+    if (!IsFlatWind(view) && (!scene.IsPlayable() || !GetEditorOptions().showEmitterLines))
         return;
     is3d = view.is3d;
     const VECTOR2 centre{static_cast<float>(view.ownerPoint->x()), static_cast<float>(view.ownerPoint->y())};
@@ -94,8 +94,10 @@ void CLinerEmitter::Draw(Gpu::RenderDevice& device, const SceneView& view)
     if (!liner.HasItems())
         return;
     LineList lines;
-    for (const LINE_ITEM& item : liner.GetItems())
-        lines.Add({item.p0.x, item.p0.y, 0}, {item.p1.x, item.p1.y, 0}, item.colour);
+    for (const LINE_ITEM& item : liner.GetItems()) {
+        const bool highlighted = item.id != 0 && item.id == hovered && !active;
+        lines.Add({item.p0.x, item.p0.y, 0}, {item.p1.x, item.p1.y, 0}, highlighted ? item.activeColour : item.colour);
+    }
     device.state = {};
     lines.Draw(device, Gpu::Space::Pixels);
 }
@@ -105,9 +107,15 @@ int CLinerEmitter::HitAt(QPoint point, QSize size)
     const SceneView view(preview.GetScene(), size);
     Build(view);
     // The marker itself is the position's own grip.
-    if (GetEmitterMarkRect(view).contains(point))
+    if (GetEditorOptions().showPosition && GetEmitterMarkRect(view).contains(point))
         return 0;
     return liner.HitTest(static_cast<float>(point.x()), static_cast<float>(point.y()));
+}
+
+bool CLinerEmitter::Hover(QPoint point, QSize size)
+{
+    const int found = HitAt(point, size);
+    return std::exchange(hovered, found) != found;
 }
 
 bool CLinerEmitter::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size)
@@ -202,7 +210,7 @@ bool CLinerEmitter::Release(Qt::MouseButton button)
 
 void CLinerEmitter::Cancel()
 {
-    active = 0;
+    active = hovered = 0;
     liner.EndRotation();
 }
 

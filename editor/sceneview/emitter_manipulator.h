@@ -2,8 +2,8 @@
 
 // The manipulator of the item that a scene shows: in a flat scene a ring around its marker that turns its direction,
 // in space three axis lines that move it along one axis and three rings that turn it about its own axes. It is shown
-// with the position marker; a flat wind, whose arrow's base moves it, always has its ring. Its keys move and turn as a
-// whole, as the marker moves them; a drag is one undo step.
+// with its own option, Scene > Show Emitter Lines; a flat wind, whose arrow's base moves it, always has its ring. Its
+// keys move and turn as a whole, as the marker moves them; a drag is one undo step.
 
 #include "editor/shapes/forms/liner.h"
 
@@ -43,6 +43,9 @@ public:
     const CLiner& GetLiner() const { return liner; }
     /// What lies under a point of the window, without a press.
     int HitAt(QPoint point, QSize size);
+    /// Notes the part under the pointer, which is drawn in its highlight colour. @return whether that changed.
+    bool Hover(QPoint point, QSize size);
+    int GetHovered() const { return hovered; }
 
 private:
     bool IsFlatWind(const SceneView& view) const;
@@ -54,6 +57,7 @@ private:
     ScenePreview& preview;
     CLiner liner;
     int active = 0;
+    int hovered = 0;
     QPoint pressPoint;
     VECTOR3 startPosition;
     QUATERNION startOrientation;

@@ -238,11 +238,10 @@ void SceneForms::Sync(const SceneView& view)
                                : shown[i].keys && !shown[i].particlePath && owner ? &owner->GetTrack(view.is3d)
                                                                                   : nullptr;
         editor.GetForm(i).SetLocked(keeper && keeper->locked);
-        // The square of an emitter turns by a ring of its own, as an obstacle's does, unless the marker's manipulator
-        // shows one.
+        // The square of an emitter turns by a ring of its own, as an obstacle's does, unless the manipulator shows one.
         if (shown[i].ownFrame)
             static_cast<CFormEmitter&>(editor.GetForm(i))
-                .SetTurnsOnScreen(owner->IsGraphics() || !GetEditorOptions().showPosition);
+                .SetTurnsOnScreen(owner->IsGraphics() || !GetEditorOptions().showEmitterLines);
         if (shown[i].viewport) {
             CForm& viewport = editor.GetForm(i);
             viewport.Draw(0, 0);

@@ -415,9 +415,10 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
     }
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
-        // An axis or a ring of the manipulator can be taken hold of.
-        setCursor(manipulator.HitAt(event->pos(), size()) ? Qt::PointingHandCursor
-                                                          : input.GetCursor(event->pos(), size()));
+        // An axis or a ring of the manipulator can be taken hold of, and lights up.
+        if (manipulator.Hover(event->pos(), size()))
+            update();
+        setCursor(manipulator.GetHovered() ? Qt::PointingHandCursor : input.GetCursor(event->pos(), size()));
     } else if (input.Move(event->pos(), size())) {
         update();
     }

@@ -79,6 +79,7 @@ void CViewProcess::BindDisplayOptions(Commands& commands)
         {Command::ShowXYZ, &CEditorOptions::showXYZ},
         {Command::ShowEmitterForm, &CEditorOptions::showEmitterForm},
         {Command::ShowPosition, &CEditorOptions::showPosition},
+        {Command::ShowEmitterLines, &CEditorOptions::showEmitterLines},
         {Command::ShowClipArea, &CEditorOptions::showClipArea},
         {Command::ShowOutputFrame, &CEditorOptions::showOutputFrame},
     };

@@ -82,6 +82,18 @@ void ReportShaderFailure(const CDoruvEmitter& emitter, TechniqueSetup& setup)
 
 }  // namespace
 
+Gpu::Filter GetSamplerFilter(int textureFiltering)
+{
+    switch (textureFiltering) {
+    case kPointTextureFilter:
+        return Gpu::Filter::Point;
+    case kLinearTextureFilter:
+        return Gpu::Filter::Linear;
+    default:
+        return Gpu::Filter::Anisotropic;
+    }
+}
+
 Gpu::VertexLayout DescribeVertices(const VERTEX_FORMAT& format, int stride, bool is3d)
 {
     int offset = 0;
@@ -153,11 +165,12 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
     Gpu::RenderState& state = device.state;
     view.Apply(state);
     state.depthTest = emitter.Is3d();
-    state.filter = GetEditorOptions().textureFiltering ? Gpu::Filter::Linear : Gpu::Filter::Point;
+    state.filter = GetSamplerFilter(GetEditorOptions().textureFiltering);
     state.mipMaps = GetEditorOptions().mipMap;
     cost.area += sorter.GetAreas().drawn;
     cost.textureArea += sorter.GetAreas().texture;
     cost.particles += frame.particles;
+    cost.format = frame.format;
 
     const CShaderManager* shaders = emitter.GetEnvironment().shaders.get();
     CRenderChanges& changes = sorter.GetRenderChanges(pass.list);

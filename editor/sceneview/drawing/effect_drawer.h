@@ -43,6 +43,9 @@ private:
     std::vector<std::uint32_t> indices;
 };
 
+/// What the scene's samplers do for the editor's texture-filtering option.
+Gpu::Filter GetSamplerFilter(int textureFiltering);
+
 /// Where the attributes of the engine's interleaved vertices lie, for the device.
 Gpu::VertexLayout DescribeVertices(const VERTEX_FORMAT& format, int stride, bool is3d);
 

@@ -59,7 +59,78 @@ QString Summarise(const char* key, const SeriesSummary& series)
     return Labelled(key, Fixed(series.mean) + "  ( " + Fixed(series.minimum) + " ,  " + Fixed(series.maximum) + " )");
 }
 
+/// Bytes that one vertex gives each part.
+struct VertexSizes {
+    int position, normal, tangents, colour, coordinates;
+
+    VertexSizes(const VERTEX_FORMAT& format, bool is3d)
+    {
+        const bool packed = format.Has(VERTEX_FORMAT::kPackedCoordinates);
+        position = is3d ? 12 : (packed ? 8 : 16);
+        normal = format.Has(VERTEX_FORMAT::kNormals) ? 12 : 0;
+        tangents = format.Has(VERTEX_FORMAT::kTangents) ? 24 : 0;
+        colour = format.Has(VERTEX_FORMAT::kColour) ? 4 : 0;
+        coordinates = packed ? format.uvSets : 8 * format.uvSets;
+    }
+
+    int Total() const { return position + normal + tangents + colour + coordinates; }
+};
+
+QString DescribeVertexFormat(const VERTEX_FORMAT& format, bool is3d)
+{
+    const QString end = "\n";
+    const VertexSizes sizes(format, is3d);
+    QString text =
+        Text("Format Vertex Format") + " (" + QString::number(sizes.Total()) + " " + Text("Format Bytes") + ")" + end;
+    text += Text("Format Position") + " " + QString::number(sizes.position) + end;
+    const std::pair<const char*, int> optional[] = {
+        {"Format Normal", sizes.normal}, {"Format Binormal Tangent", sizes.tangents}, {"Format Color", sizes.colour}};
+    for (const auto& [key, size] : optional) {
+        if (size > 0)
+            text += Text(key) + " " + QString::number(size) + end;
+    }
+    const QString count = QString::number(format.uvSets);
+    if (format.Has(VERTEX_FORMAT::kPackedCoordinates))
+        text += Text("Format Attributes") + " " + count + " (" + count + ")" + end;
+    else
+        text += Text("Format UV") + " " + count + " (" + QString::number(sizes.coordinates) + " " +
+                Text("Format Bytes") + ")" + end;
+    return text;
+}
+
+QString DescribePrograms(const TechniqueSetup& setup)
+{
+    const QString end = "\n";
+    const auto uniforms = [](int count) { return " (" + QString::number(count) + " " + Text("Format Uniform") + ")"; };
+    QString text = Text("Format Textures") + " " + QString::number(setup.maxLayerStages) + end;
+    if (setup.usesShaders) {
+        text += Text("Format Vertex Shader") + uniforms(setup.vertexConstantTotal) + end;
+        text += Text("Format Pixel Shader") + uniforms(setup.pixelConstantTotal) + end;
+        if (setup.fixedFunction)
+            text += Text("Format Standard Rendering") + end;
+    }
+    return text;
+}
+
 }  // namespace
+
+QString BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& statistics, bool is3d)
+{
+    CParticleSorter& sorter = GetParticleSorter(emitter);
+    const TechniqueSetup* failed = nullptr;
+    for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess}) {
+        if (const TechniqueSetup& setup = sorter.GetRenderChanges(list).setup;
+            !failed && setup.status != SetupStatus::Success)
+            failed = &setup;
+    }
+    if (!failed)
+        return {};
+    const QString end = "\n";
+    return ToQt(failed->message) + end + end + DescribeVertexFormat(statistics.current.format, is3d) + end +
+           DescribePrograms(*failed) + end + end + end +
+           Labelled("Count pass", QString::number(statistics.current.drawCalls)) + "    " +
+           Labelled("Maxumum pass", QString::number(statistics.maxDrawCalls));
+}
 
 QString GetMaterialProblem(CDoruvEmitter& emitter)
 {
@@ -109,7 +180,7 @@ void PaintStatistics(QPainter& painter, const ScenePreview& preview, const Scene
 
     painter.setPen(Qt::red);
     painter.drawText(QRect(QPoint(kTextMargin, top), view.viewport.bottomRight()), Qt::TextWordWrap,
-                     GetMaterialProblem(preview.GetScene().GetActiveEmitter()));
+                     BuildVertexFormatReport(preview.GetScene().GetActiveEmitter(), preview.statistics, view.is3d));
 }
 
 QStringList FormatStatistics(const SceneStatistics& statistics)

@@ -4,6 +4,7 @@
 #include "editor/sceneview/drawing/grids.h"
 #include "editor/sceneview/drawing/scene_objects.h"
 #include "editor/sceneview/preview/shown_scene.h"
+#include "engine/model/items/graphics.h"
 #include "engine/model/items/scene_item.h"
 #include "platform/render/render_device.h"
 
@@ -72,19 +73,55 @@ void SceneRenderer::DrawGrid3D(const SceneFrame& frame)
     DrawGroundGrid(frame.device, frame.scene.GetPosition(), frame.options.groundMark);
 }
 
+std::vector<PassGroup> BuildPassGroups(const CDoruvEmitter& emitter)
+{
+    std::vector<PassGroup> groups;
+    if (!emitter.IsGroup() || !emitter.Is3d())
+        return groups;
+    std::optional<std::size_t> shared;
+    for (const CDoruvEmitter* part : emitter.Parts()) {
+        const CGraphics* graphics = part->GetGraphics();
+        if (!part->OwnsDefinition() && graphics && graphics->showWithEmitters && graphics->showBackward) {
+            groups.push_back({part});
+            continue;
+        }
+        if (!shared) {
+            shared = groups.size();
+            groups.emplace_back();
+        }
+        groups[*shared].push_back(part);
+    }
+    return groups;
+}
+
 void SceneRenderer::RenderEmitters(const SceneFrame& frame, LayerTableKind list, FrameCost& cost)
 {
     if (frame.scene.IsIdleSteppingActive())
         return;
-    const EffectPass pass{list, frame.options.forceAdditive, frame.options.useDepth,
-                          [this, &frame](const CDoruvEmitter& part, int typeIndex) {
-                              return IsParticlesTypeShown(frame.scene, part, typeIndex);
-                          }};
+    const auto shown = [this, &frame](const CDoruvEmitter& part, int typeIndex) {
+        return IsParticlesTypeShown(frame.scene, part, typeIndex);
+    };
     for (const ShownScene::Layer& layer : frame.scene.GetLayers()) {
         // Graphics items that only keep the effect company are no part of its cost.
         FrameCost ignored;
-        const bool isEffect = layer.emitter.get() == &frame.scene.GetActiveEmitter();
-        effects.Draw(frame.device, *layer.emitter, cache, frame.view, pass, isEffect ? cost : ignored);
+        FrameCost& counted = layer.emitter.get() == &frame.scene.GetActiveEmitter() ? cost : ignored;
+        const std::vector<PassGroup> groups = BuildPassGroups(*layer.emitter);
+        if (groups.size() < 2) {
+            const EffectPass pass{list, frame.options.forceAdditive, frame.options.useDepth, shown};
+            effects.Draw(frame.device, *layer.emitter, cache, frame.view, pass, counted);
+        } else {
+            // The last group first: each of the others is drawn over all that came before it.
+            for (std::size_t g = groups.size(); g-- > 0;) {
+                const PassGroup& group = groups[g];
+                const EffectPass pass{list, frame.options.forceAdditive, frame.options.useDepth,
+                                      [&](const CDoruvEmitter& part, int typeIndex) {
+                                          return std::ranges::count(group, &part) > 0 && shown(part, typeIndex);
+                                      }};
+                effects.Draw(frame.device, *layer.emitter, cache, frame.view, pass, counted);
+                if (g > 0)
+                    frame.device.ClearDepth();
+            }
+        }
         if (layer.isBackdrop)
             frame.device.ClearDepth();
     }

@@ -29,6 +29,14 @@ struct FrameOptions {
     bool particles = true;
 };
 
+/// Members of a group drawn together, with a depth buffer of their own.
+using PassGroup = std::vector<const CDoruvEmitter*>;
+
+/// In 3D, a picture, text, model or video that stands behind the effect is drawn apart from its other members: each
+/// such member is a group of its own, and the others, in their order, share one. Flat effects and single emitters have
+/// none.
+std::vector<PassGroup> BuildPassGroups(const CDoruvEmitter& emitter);
+
 /// All that a drawing step has to go by.
 struct SceneFrame {
     Gpu::RenderDevice& device;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/runtime/render/render_arrays.h"
+
 #include <QSize>
 
 namespace Zuverida {
@@ -13,6 +15,8 @@ struct FrameCost {
     double textureArea = 0;
     /// The frame that `area` is compared with: the background picture, when there is one.
     QSize referenceSize{1024, 768};
+    /// Of the vertices of the effect's last draw.
+    VERTEX_FORMAT format;
 
     double GetTextureEfficiency() const { return textureArea > 0 ? area / textureArea : 0; }
     double GetCoverage() const;

@@ -20,7 +20,7 @@ protected:
     void Show(bool is3d, bool withMarker = true)
     {
         shown3d = is3d;
-        GetEditorOptions().showPosition = withMarker;
+        GetEditorOptions().showPosition = GetEditorOptions().showEmitterLines = withMarker;
         CParticleSystemLib& emitter = AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d);
         CKeyArrayPosition& keys = emitter.GetTrack(is3d).GetTransform().position;
         keys.DeleteKeys();
@@ -101,6 +101,38 @@ TEST_F(EmitterManipulatorTest, TheRingTurnsAFlatEmitterAsOneStep)
     EXPECT_NEAR(scene.GetPreview().GetScene().GetAngle(), 90, 0.01) << "the running emitter turns";
     ExpectOneUndoStep();
     EXPECT_EQ(Transform().rotation.value.x, 0);
+}
+
+TEST_F(EmitterManipulatorTest, ThePartUnderThePointerLightsUpAndTheOptionHidesThemAll)
+{
+    Show(true);
+    const QPoint grip = ItemMiddle(kAxisX);
+    const auto colourAt = [this](QPoint point) {
+        // The line is one pixel wide: the brightest of its neighbourhood.
+        const QImage frame = scene.grabFramebuffer();
+        const auto brightness = [](QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel); };
+        QRgb found = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const QRgb pixel = frame.pixel(point + QPoint(dx, dy)); brightness(pixel) > brightness(found))
+                    found = pixel;
+        return found & 0xFFFFFF;
+    };
+    EXPECT_EQ(colourAt(grip), 0xFF0000u) << "the x axis is red";
+
+    QTest::mouseMove(&scene, grip);
+    EXPECT_EQ(scene.GetManipulator().GetHovered(), kAxisX);
+    EXPECT_EQ(colourAt(grip), kActiveItemColour & 0xFFFFFF);
+    QTest::mouseMove(&scene, grip + QPoint(0, 40));
+    EXPECT_EQ(scene.GetManipulator().GetHovered(), 0);
+    EXPECT_EQ(colourAt(grip), 0xFF0000u);
+
+    GetEditorOptions().showEmitterLines = false;
+    Repaint();
+    EXPECT_FALSE(scene.GetManipulator().GetLiner().HasItems());
+    QTest::mousePress(&scene, Qt::LeftButton, {}, grip);
+    EXPECT_FALSE(scene.GetManipulator().IsDragging()) << "what is not shown is not taken hold of";
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, grip);
 }
 
 TEST_F(EmitterManipulatorTest, AnAxisMovesTheEmitterAndItsKeysAlongItInSpace)

@@ -29,7 +29,7 @@ protected:
 
     void ShowEmitter(bool is3d = false)
     {
-        GetEditorOptions().showPosition = true;
+        GetEditorOptions().showPosition = GetEditorOptions().showEmitterLines = true;
         item = &AddSquare(document.GetRootFolder(), 0xFFFF0000, is3d);
         document.Select({item});
         ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));

@@ -226,6 +226,35 @@ TEST_F(SceneWindowTest, GraphicsItemsPlayAloneAndBehindEmitters)
     EXPECT_TRUE(Shows({12, 12}, 0xFF0000));
 }
 
+TEST_F(SceneWindowTest, APictureOfAGroupInSpaceIsDrawnInAPassOfItsOwn)
+{
+    const auto group = std::make_shared<CFolder>();
+    group->animated = true;
+    document.GetRootFolder().InsertChild(group);
+    AddSquare(*group, 0xFFFF0000, true);
+    const auto picture = std::make_shared<CGraphicsImage>();
+    picture->flag3d = true;
+    group->InsertChild(picture);
+    ASSERT_TRUE(SaveImageFile(MakeSolidImage(2000, 2000, 0xFF00FF00), folder.Path("wide.png")));
+    ASSERT_TRUE(SetFiles(document, *picture, {Path("wide.png")}));
+
+    // Nearer to the eye or farther, the picture is drawn first, and the square over it.
+    for (const float z : {-200.0f, 200.0f}) {
+        picture->GetTrack(true).MoveBy({0, 0, z});
+        document.Select({group.get()});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 1; }));
+        scene.GetPreview().SetPlaying(false);
+        const std::vector<PassGroup> groups = BuildPassGroups(scene.GetEmitter());
+        ASSERT_EQ(groups.size(), 2u);
+        EXPECT_EQ(groups[1], PassGroup{&scene.GetEmitter().GetEmitter(1)});
+        EXPECT_TRUE(Shows({0, 0}, 0xFF0000)) << z;
+        EXPECT_TRUE(Shows({100, 100}, 0x00FF00)) << z;
+        picture->GetTrack(true).MoveBy({0, 0, -z});
+    }
+    picture->showBackward = false;
+    EXPECT_EQ(BuildPassGroups(scene.GetEmitter()).size(), 1u) << "a picture that does not stand behind shares the pass";
+}
+
 /// A view of another kind: it keeps its alpha, paints a mark of its own and takes no icons.
 class FramedView : public CTV {
 public:
