@@ -207,7 +207,8 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     connect(optimiseCheck, &QCheckBox::clicked, this, [this](bool checked) {
         if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
             const UndoScope scope(run.GetDocument());
-            material->optimiseTextures = checked;
+            // The box shows optimising; the material keeps the opposite, that pictures always take their full size.
+            material->optimiseTextures = !checked;
         }
         Changed();
     });

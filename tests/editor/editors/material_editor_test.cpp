@@ -27,6 +27,7 @@
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
@@ -505,6 +506,24 @@ TEST_F(MaterialEditor, LayersTakeTheirPicturesFromTheStorage)
         EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 2);
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 1) << "the Cancel left no step of its own";
+    });
+}
+
+// "Optimize Textures" shows the opposite of the material's full-size flag, and a click turns both.
+TEST_F(MaterialEditor, TheOptimiseBoxTurnsTheFullSizeFlag)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        auto* box = editor.findChild<QCheckBox*>("OptimizeTextures");
+        ASSERT_TRUE(box);
+        ASSERT_FALSE(editor.GetSelectedMaterial()->optimiseTextures);
+        EXPECT_TRUE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(editor.GetSelectedMaterial()->optimiseTextures) << "pictures take their full size";
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(editor.GetSelectedMaterial()->optimiseTextures);
     });
 }
 
