@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 30'000;
 
-/// Whether the display that DISPLAY names answers: one that is left over from a session that has ended does not.
+/// Whether the display that DISPLAY names answers: one that is left over from a desktop that has gone does not.
 bool CanOpenDisplay()
 {
     Display* display = XOpenDisplay(nullptr);

@@ -5,7 +5,7 @@
 namespace Zuverida::Gpu {
 
 /// OpenGL needs a display server, even off screen. Without one (DISPLAY is empty, or names a display that does not
-/// answer, as one left over from a session that has ended), this starts a virtual one of its
+/// answer, as one left over from a desktop that has gone), this starts a virtual one of its
 /// own for the life of the object, and points DISPLAY at it. Make it before the application object.
 class PrivateDisplay {
 public:
