@@ -52,8 +52,9 @@ public:
     void SetPreviewStartFrame(int frame);
     void SetPreviewEndFrame(int frame);
     static constexpr int kToTheEnd = 100000000;
-    /// The frame shown, counted as the export counts them; -1 before the first.
-    int GetPreviewFrame() const { return shownFrame; }
+    /// The frame of the range on screen, counted as the export counts them; -1 before the first and while the
+    /// preview is still on its way to the range's start.
+    int GetPreviewFrame() const { return shownFrame >= startFrame ? shownFrame : -1; }
 
 Q_SIGNALS:
     void OffsetChanged(QPoint offset);
