@@ -866,7 +866,8 @@ void CGridPatternWnd::dropEvent(QDropEvent* event)
         return;
     const QPoint point = event->position().toPoint();
     const GRID_HIT hit = HitTest(point.x(), point.y());
-    if (hit.kind != kHitNothing)
+    // Below the last row, where a grid with a header band reaches down, the drop hits no row but the rows' area.
+    if (hit.kind != kHitNothing || GetLayout().dataArea.Contains(point.x(), point.y()))
         OnDropFiles(hit, files);
 }
 

@@ -127,8 +127,9 @@ void CTrackWnd::Paint(QPainter& painter)
         painter.restore();
         PaintTimeMarker(painter, g);
     }
-    // The labels of the band keep clear of the frame, whose font may be wider than the place it was given.
-    const int labelX = std::max(114, g.frameValuer.right + 12);
+    // The labels of the band keep clear of the frame, whose font may be wider than the place it was given, and of
+    // the frame rate after it.
+    const int labelX = std::max(114, (HasHeader() ? GetRateBox(g).right : g.frameValuer.right) + 12);
     for (CElementValuer* cell : headerCells.all)
         if (!cell->anchor)
             cell->SetPosition(labelX, cell->y);
@@ -238,6 +239,9 @@ void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, Trac
         break;
     }
     case kColumnLabel:
+        // With a header band the first switch shows and hides the track, so a track opens here.
+        if (column && HasHeader() && column->GetItemCount() >= 1 && row.GetChildCount() > 0)
+            PaintExpandMark(painter, GetCellItemRect(column->items[0], cell), row.expanded, QColor(40, 40, 40));
         if (column && column->GetItemCount() >= 2) {
             const GridRect item = GetCellItemRect(column->items[1], cell);
             const GridRect box{item.left + 1, item.top + 2, item.right - 2, item.bottom - 1};
@@ -528,11 +532,19 @@ void CTrackWnd::PaintFrameValuer(QPainter& painter, const TimeGeometry& g)
         return;
     // With the grid's own header band the rate stands after the frame.
     painter.setFont(font());
-    const QString rate = "(" + QString::number(GetFrameRateOf()) + " fps)";
-    const QFontMetrics metrics(font());
-    const QRect box(g.frameValuer.right + 16, g.frameValuer.top, metrics.horizontalAdvance(rate) + 2,
-                    g.frameValuer.Height());
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rate);
+    painter.drawText(GetRateBox(g).ToQRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, GetRateText());
+}
+
+QString CTrackWnd::GetRateText() const
+{
+    return "(" + QString::number(GetFrameRateOf()) + " fps)";
+}
+
+GridRect CTrackWnd::GetRateBox(const TimeGeometry& g) const
+{
+    const int left = g.frameValuer.right + 16;
+    return {left, g.frameValuer.top, left + QFontMetrics(font()).horizontalAdvance(GetRateText()) + 2,
+            g.frameValuer.bottom};
 }
 
 }  // namespace Zuverida

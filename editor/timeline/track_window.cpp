@@ -167,6 +167,11 @@ void CTrackWnd::CreateToolbar()
 void CTrackWnd::showEvent(QShowEvent* event)
 {
     CGridPatternWnd::showEvent(event);
+    ApplyHeaderGridStyle();
+}
+
+void CTrackWnd::ApplyHeaderGridStyle()
+{
     constexpr int kHeaderGridStyle = kColumnGaps | kGripsInHeaderOnly | kHeaderBand | kVertScrollBar;
     if (UsesHeaderGrid() && (GetStyle() & kHeaderGridStyle) != kHeaderGridStyle) {
         SetStyle(GetStyle() | kHeaderGridStyle);

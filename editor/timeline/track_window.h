@@ -300,6 +300,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     /// A window whose grid draws its own header band takes its style when it first shows.
     void showEvent(QShowEvent* event) override;
+    /// Gives the grid its header band when `UsesHeaderGrid` asks for one. A subclass calls it from its constructor,
+    /// before it builds rows, since how a new track's rows open depends on the band.
+    void ApplyHeaderGridStyle();
 
 private:
     void CreateColumns();
@@ -350,6 +353,9 @@ private:
     void PaintRowLayer(QPainter& painter);
     void PaintTrackCell(QPainter& painter, int columnId, int topRow, TrackRow& row, const GridRect& cell);
     void PaintFrameValuer(QPainter& painter, const TimeGeometry& g);
+    /// "(N fps)", which a window with a header band shows after the current frame, and where.
+    QString GetRateText() const;
+    GridRect GetRateBox(const TimeGeometry& g) const;
     void PaintTrackBar(QPainter& painter, const TrackRow& row);
     /// The parts of a track's bar in its row: the In..Out bar, its two handles and the span of the content.
     struct BarParts {

@@ -6,7 +6,6 @@
 #include "editor/editors/materials/material_run.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
-#include "editor/timeline/track_glyphs.h"
 #include "engine/graphics/materials/layer_groups.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/meshes/mesh_list.h"
@@ -38,8 +37,10 @@ enum CellTag {
 
 constexpr int kTextureColumnWidth = 410;
 constexpr int kBlendingColumnWidth = 470;
-/// The picture of the first column that shows whether the layer is shown (drawn, and in the preview).
-constexpr int kShownItem = 1;
+/// The pictures of the first column that show whether the layer is shown (drawn, and in the preview) and whether it
+/// plays solo; as in every track window with a header band, a layer opens by the first picture of the label column.
+constexpr int kShownItem = 0;
+constexpr int kSoloItem = 1;
 
 /// The texture-index and UV-set cells, which take room only while the particles are 3D models.
 constexpr int kModelCellsWidth = 290;
@@ -146,21 +147,33 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
 {
     setObjectName("4");
     AcceptDroppedFiles({"tga", "png", "bmp", "jpg", "dds", "psd"});
-    for (int column = kColumnComment; column <= kColumnStretch; ++column)
+    // The header band shows the columns' captions as they are named here.
+    const auto name = [this](int column, const QString& caption) {
+        GRID_COLUMN& shown = GetColumn(column);
+        shown.caption = caption;
+        for (COLUMN_ITEM& item : shown.items)
+            if (item.width < 0)
+                item.text = caption;
+    };
+    for (int column = kColumnComment; column <= kColumnStretch; ++column) {
         GetColumn(column).visible = false;
+        name(column, {});
+    }
     GRID_COLUMN& texture = GetColumn(kColumnParent);
-    texture.caption = Text("Column_Texture");
+    name(kColumnParent, Text("Column_Texture"));
     texture.width = kTextureColumnWidth;
     texture.minWidth = texture.width;
     GRID_COLUMN& blending = GetColumn(kColumnComment);
     blending.visible = true;
-    blending.caption = Text("Column_Blending");
+    name(kColumnComment, Text("Column_Blending"));
     blending.width = blending.minWidth = kBlendingColumnWidth;
-    // The band's values belong to the scene's selection (an emitter's range, a background, a camera): none of them
-    // is the material's, so the band keeps only the current frame.
+    GetColumn(kColumnLabel).visible = true;
+    // The grid draws its own header band, with the switches above the rows; rows are built after it has it.
+    ApplyHeaderGridStyle();
+    // The band's values of the scene's selection (the emitter's visibility range, a background) stand right of the
+    // frame rate; the camera's and the obstacle's have no use here.
     HideHeaderElements();
-    for (CElementValuer* cell : GetHeaderCells().all)
-        cell->Show(false);
+    GetHeaderCells().meshStep->Show(false);
     FitMinimumWidth();
     RecalcLayout();
 }
@@ -217,6 +230,10 @@ void CTrackMaterialWnd::InitTrackRow(TrackRow& row, CTrack& track)
         GRID_ROW* group = row.GetChild(i);
         if (group->data != &track.GetTransform())
             continue;
+        // The transform's own row stays open but hidden, so that the layer's row opens onto its key rows.
+        group->SetExpanded(true);
+        group->shown = false;
+        group->followsParent = false;
         for (int k = 0; k < group->GetChildCount(); ++k) {
             GRID_ROW* keys = group->GetChild(k);
             const bool opacity = keys->data == &track.GetTransform().opacity;
@@ -518,15 +535,17 @@ int CTrackMaterialWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int it
 {
     if (GetColumn(column).id == kColumnComment)
         return 0;
-    if (GetColumn(column).id == kColumnAV && item == kShownItem && row && row->kind == kTrackRow) {
-        // The eye shows and hides the layer, and the selected layers with it, as one step.
+    if (GetColumn(column).id == kColumnAV && (item == kShownItem || item == kSoloItem) && row &&
+        row->kind == kTrackRow) {
+        // The eye shows and hides the layer, the circle plays it alone, and the selected layers with it, as one step.
         CTrack& track = *static_cast<TrackRow*>(row)->track;
         {
             const UndoScope scope(GetDocument());
-            const bool shown = !track.enabled;
+            bool CTrack::*flag = item == kShownItem ? &CTrack::enabled : &CTrack::solo;
+            const bool on = !(track.*flag);
             for (CTrack* each : GetTimeline().GetTracks())
                 if (track.selected ? each->selected : each == &track)
-                    each->enabled = shown;
+                    each->*flag = on;
             if (material)
                 material->RefreshLayers();
         }
@@ -598,12 +617,6 @@ void CTrackMaterialWnd::PaintCell(QPainter& painter, int columnId, int topRow, G
     CTrackWnd::PaintCell(painter, columnId, topRow, row, cell);
     if (row.kind != kTrackRow)
         return;
-    if (columnId == kColumnAV) {
-        if (const GRID_COLUMN* column = FindColumnById(kColumnAV); column && column->GetItemCount() > kShownItem)
-            DrawVisibilityGlyph(painter, GetCellItemRect(column->items[kShownItem], cell),
-                                static_cast<TrackRow&>(row).track->enabled);
-        return;
-    }
     if (columnId != kColumnName)
         return;
     // A union of texture coordinates shows in its colour, that of its head.

@@ -58,6 +58,7 @@ public:
     bool ShowsWorkArea() const override { return false; }
     bool AllowsBarDrag() const override { return false; }
     bool OffersLabelColourMenu() const override { return false; }
+    bool UsesHeaderGrid() const override { return true; }
 
 protected:
     void InitTrackRow(TrackRow& row, CTrack& track) override;

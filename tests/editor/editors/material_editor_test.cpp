@@ -344,10 +344,11 @@ TEST_F(MaterialEditor, KeysSetOnTheTrackWindowMoveTheLayer)
             return nullptr;
         };
         if (!positions() || positions()->y <= window.GetRow(1)->y) {
-            const GridRect av = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *window.GetRow(1));
+            // The eye and the solo circle stand in the first column; a layer opens by the label column's mark.
+            const GridRect label = window.GetCellRect(window.FindColumnIndexById(kColumnLabel), *window.GetRow(1));
             QTest::mouseClick(
                 &window, Qt::LeftButton, {},
-                window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[0], av).ToQRect().center());
+                window.GetCellItemRect(window.FindColumnById(kColumnLabel)->items[0], label).ToQRect().center());
             window.grab();
         }
         ASSERT_TRUE(positions());
@@ -590,7 +591,7 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
                     row = window.GetRow(i);
             ASSERT_TRUE(row);
             const GridRect cell = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *row);
-            const GridRect eye = window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[1], cell);
+            const GridRect eye = window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[0], cell);
             QTest::mouseClick(&window, Qt::LeftButton, {},
                               QPoint((eye.left + eye.right) / 2, (eye.top + eye.bottom) / 2));
         };
@@ -623,7 +624,7 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
     });
 }
 
-TEST_F(MaterialEditor, TheBandOfTheLayersHoldsNoneOfTheScenesValues)
+TEST_F(MaterialEditor, TheBandOfTheLayersHoldsTheEmittersRangeButNoneOfTheCamerasValues)
 {
     CParticleSystemLib& emitter = Type().GetOwner();
     emitter.interval2 = 80;
@@ -631,15 +632,21 @@ TEST_F(MaterialEditor, TheBandOfTheLayersHoldsNoneOfTheScenesValues)
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         window.grab();
         const HeaderCells& cells = window.GetHeaderCells();
-        for (const CElementValuer* cell : cells.all)
-            EXPECT_FALSE(cell->IsVisible()) << "the range, the background and the camera are not the material's";
-        // Where the end of the emitter's range was, a drag changes nothing of the emitter.
-        const GridRect end = cells.intervalEnd->GetRect();
-        const QPoint from((end.left + end.right) / 2, (end.top + end.bottom) / 2);
+        for (const CElementValuer* cell :
+             {cells.intervalStart, cells.intervalEnd, cells.backgroundScale, cells.videoStart})
+            EXPECT_TRUE(cell->IsVisible());
+        for (const CElementValuer* cell :
+             {cells.nearPlane, cells.farPlane, cells.viewportWidth, cells.viewportHeight, cells.meshStep})
+            EXPECT_FALSE(cell->IsVisible()) << "a camera's and an obstacle's values have no use here";
+        // The end of the emitter's range is dragged to the left, as one step.
+        const QPoint from = cells.intervalEnd->GetPaintedRect().ToQRect().center();
+        EXPECT_EQ(window.HitTestHeader(from.x(), from.y()), kIntervalEndValuer);
         QTest::mousePress(&window, Qt::LeftButton, {}, from);
-        QTest::mouseMove(&window, from + QPoint(-30, 0));
+        // Past the time within which the press still counts as a click.
+        QTest::mouseMove(&window, from + QPoint(-10, 0), 300);
+        QTest::mouseMove(&window, from + QPoint(-30, 0), 20);
         QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(-30, 0));
-        EXPECT_EQ(emitter.interval2, 80);
+        EXPECT_LT(emitter.interval2, 80);
         EXPECT_EQ(emitter.interval1, 0);
     });
 }
@@ -893,7 +900,10 @@ TEST_F(MaterialEditor, OnTheOwnMaterialTheLayerButtonsAndDropsSayWhyTheyDoNothin
             EXPECT_FALSE(button->isEnabled()) << name;
             EXPECT_TRUE(button->toolTip().contains(Text("Layers need shared material"))) << name;
         }
-        // Dropped from another program on the empty rows below the layer.
+        // Dropped from another program on the empty rows below the layer, with room for them.
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        QCoreApplication::processEvents();
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(picture)});
@@ -1113,6 +1123,42 @@ TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
         EXPECT_FALSE(index->IsVisible()) << "nothing to choose, and the time area keeps the room";
         EXPECT_EQ(uvSet->GetItemCount(), 0);
         EXPECT_FALSE(uvSet->IsVisible());
+    });
+}
+
+TEST_F(MaterialEditor, TheLayersHaveTheGridsHeaderBandWithTheirSwitchesAndTheRate)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        CreateShared(editor);
+        AddLayer(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab().save("/tmp/tl29/material_band.png");
+        ASSERT_TRUE(window.HasHeader());
+
+        // The first switch hides a layer; the label column's mark opens its key rows.
+        const auto itemCentre = [&](int columnId, int item) {
+            const GridRect cell = window.GetCellRect(window.FindColumnIndexById(columnId), *window.GetRow(0));
+            return window.GetCellItemRect(window.FindColumnById(columnId)->items[item], cell).ToQRect().center();
+        };
+        const bool open = window.GetRow(0)->expanded;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, itemCentre(kColumnLabel, 0));
+        EXPECT_NE(window.GetRow(0)->expanded, open);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, itemCentre(kColumnAV, 0));
+        EXPECT_FALSE(editor.GetSelectedMaterial()->GetLayer(0).enabled);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, itemCentre(kColumnAV, 1));
+        EXPECT_TRUE(editor.GetSelectedMaterial()->GetLayer(0).solo);
+
+        // The band's values are found by the header's hit test: the frame, and the emitter's range after the rate.
+        window.grab();
+        const QPoint frame = window.GetTimeGeometry().frameValuer.ToQRect().center();
+        EXPECT_EQ(window.HitTestHeader(frame.x(), frame.y()), kFrameValuer);
+        const CElementValuer* start = window.GetHeaderCells().intervalStart;
+        ASSERT_TRUE(start->IsVisible() && start->IsEnabled());
+        const QPoint range = start->GetPaintedRect().ToQRect().center();
+        EXPECT_GT(range.x(), window.GetTimeGeometry().frameValuer.right + 16) << "right of the frame rate";
+        EXPECT_EQ(window.HitTestHeader(range.x(), range.y()), kIntervalStartValuer);
     });
 }
 
