@@ -35,7 +35,7 @@ bool CEmitterCash::IsParticlesAttached() const
 CEmitterCash::CEmitterCash(CacheFolder& folder, const CDoruvEmitter& source,
                            std::shared_ptr<RuntimeEnvironment> environment, int framesPerSecond, int pauseFrames,
                            std::function<bool()> playing)
-    : states(folder, "csh"), emitter(std::make_unique<CDoruvEmitter>(std::move(environment))),
+    : states(folder, "csh", "csl"), emitter(std::make_unique<CDoruvEmitter>(std::move(environment))),
       rate(std::max(1, framesPerSecond)), pause(std::max(0, pauseFrames)), isPlaying(std::move(playing))
 {
     emitter->Duplicate(source);

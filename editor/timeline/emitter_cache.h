@@ -33,6 +33,8 @@ public:
     /// Without a pause, the length of the looping part; 0 until known.
     int GetLoopPeriod() const { return loopPeriod; }
     int GetStoredCount() const { return states.GetCount(); }
+    /// The data file and its index file of the stored states.
+    const StateFile& GetStates() const { return states; }
     /// The stored frame that shows a timeline frame; -1 for one inside a pause.
     int MapFrame(int frame) const;
     /// Brings the emitter to a frame. @return whether it is to be drawn: not inside a pause, nor for a frame below 0.

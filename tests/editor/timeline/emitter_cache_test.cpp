@@ -9,6 +9,8 @@
 #include "tests/support/test_files.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -104,8 +106,44 @@ TEST_F(EmitterCacheTest, ALoopLearnsItsPeriodAndTheFilesGoWithTheCache)
 
     EXPECT_EQ(definition->interval2, 100);
     EXPECT_FALSE(QDir(folder.GetPath()).entryList({"*.csh"}).isEmpty());
+    EXPECT_FALSE(QDir(folder.GetPath()).entryList({"*.csl"}).isEmpty());
     cache.reset();
-    EXPECT_TRUE(QDir(folder.GetPath()).entryList({"*.csh"}).isEmpty());
+    EXPECT_TRUE(QDir(folder.GetPath()).entryList({"*.csh", "*.csl"}).isEmpty());
+}
+
+// Where each state begins is read from the index file beside the states: 4 bytes a state, little-endian.
+TEST_F(EmitterCacheTest, StatesAreFoundThroughTheirIndexFile)
+{
+    const auto cache = Make(10);
+    ASSERT_TRUE(cache->GoToFrame(6));
+    const auto at2 = (cache->GoToFrame(2), Look(*cache));
+    const auto at5 = (cache->GoToFrame(5), Look(*cache));
+    ASSERT_NE(at2, at5);
+    QFile index(cache->GetStates().GetIndexFileName());
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+    QByteArray entries = index.readAll();
+    ASSERT_EQ(entries.size(), 4 * cache->GetStoredCount());
+    const auto entry = [&](int i) {
+        std::int32_t offset = 0;
+        for (int b = 3; b >= 0; --b)
+            offset = offset << 8 | static_cast<unsigned char>(entries[4 * i + b]);
+        return offset;
+    };
+    EXPECT_EQ(entry(0), 0);
+    for (int i = 1; i < cache->GetStoredCount(); ++i)
+        EXPECT_GT(entry(i), entry(i - 1)) << "the length of the states before state " << i;
+    EXPECT_LT(entry(cache->GetStoredCount() - 1), QFileInfo(cache->GetStates().GetFileName()).size());
+
+    // An index whose second entry names where the fifth state begins, and the third where the sixth does: frame 2
+    // is then read from there.
+    QByteArray changed = entries;
+    changed.replace(4 * 2, 4, entries.mid(4 * 5, 4));
+    changed.replace(4 * 3, 4, entries.mid(4 * 6, 4));
+    index.seek(0);
+    index.write(changed);
+    index.close();
+    ASSERT_TRUE(cache->GoToFrame(2));
+    EXPECT_EQ(Look(*cache), at5);
 }
 
 // A seek runs the emitter from a stored state, so particles that stay behind a moving emitter while it plays go with it
