@@ -6,6 +6,7 @@
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
+#include "engine/tracks/track.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -46,16 +47,59 @@ const ValuerRange kDegrees{ValueKind::DegreesTwoDecimals, -3599640, 3599640, 0.2
 
 }  // namespace
 
-CValuerDialog* AddTimeValuer(CDialogExt& dialog, const CTimeline& timeline, int frame)
+namespace {
+
+/// Keys that run over a particle's life have their times in per cent of it, which the whole timeline spans.
+bool ShowsPercent(const CTimeline& timeline, const CKeyArray& keys)
 {
+    return keys.IsLoopScaled() && timeline.GetDuration() > 0;
+}
+
+}  // namespace
+
+CValuerDialog* AddTimeValuer(CDialogExt& dialog, const CTimeline& timeline, const CKeyArray& keys, int frame)
+{
+    const double seconds = timeline.FrameToTime(frame);
+    if (ShowsPercent(timeline, keys))
+        return AddValuer(dialog, "time", Text("DKS_Time"), {ValueKind::Percent, 0, 100, 0.1},
+                         seconds * 100 / timeline.GetDuration());
     const TIMELINE_PROPERTIES& properties = timeline.GetProperties();
     const ValuerRange range{ValueKind::TimeFrames, properties.startTime, timeline.GetDuration(),
                             1.0 / GetRate(timeline)};
-    CValuerDialog* time = AddValuer(dialog, "time", Text("DKS_Time"), range, timeline.FrameToTime(frame));
+    CValuerDialog* time = AddValuer(dialog, "time", Text("DKS_Time"), range, seconds);
     // Time codes count frames at the timeline's own rate.
     time->getFps = [&timeline] { return GetRate(timeline); };
     time->Refresh();
     return time;
+}
+
+int GetTypedFrame(const CValuerDialog& time, const CTimeline& timeline, const CKeyArray& keys)
+{
+    const double shown = time.GetValue();
+    return timeline.TimeToFrame(ShowsPercent(timeline, keys) ? shown / (100 / timeline.GetDuration()) : shown);
+}
+
+bool OpenKeyDialog(CParticlesDoc& document, const CTimeline& timeline, CTrack& track, CKeyArray& keys, int index,
+                   QWidget* parent)
+{
+    std::unique_ptr<QDialog> dialog;
+    switch (keys.GetKind()) {
+    case KeyKind::Position:
+        dialog = std::make_unique<CDialogKeyPset>(document, timeline, static_cast<CKeyArrayPosition&>(keys), index,
+                                                  CDialogKeyPset::kPosition, track.Is3d(), parent);
+        break;
+    case KeyKind::Scale:
+    case KeyKind::Opacity:
+        dialog = std::make_unique<CDialogKeyScale>(document, timeline, keys, index, parent);
+        break;
+    case KeyKind::Rotation:
+        dialog = std::make_unique<CDialogKeyRotate>(document, timeline, static_cast<CKeyArrayRotation&>(keys), index,
+                                                    track.Is3d(), parent);
+        break;
+    default:
+        return false;
+    }
+    return dialog->exec() == QDialog::Accepted;
 }
 
 CDialogKeyScale::CDialogKeyScale(CParticlesDoc& document, const CTimeline& timeline, CKeyArray& keys, int index,
@@ -69,13 +113,13 @@ CDialogKeyScale::CDialogKeyScale(CParticlesDoc& document, const CTimeline& timel
     const ValuerRange range = opacity ? ValuerRange{ValueKind::OneDecimal, 0, 100, 0.5}
                                       : ValuerRange{ValueKind::OneDecimal, -kFarthest, kFarthest, 0.5};
     value = AddValuer(*this, "value", Text(opacity ? "DKO_Opacity" : "DKS_Scale"), range, stored);
-    time = AddTimeValuer(*this, timeline, key.frame);
+    time = AddTimeValuer(*this, timeline, keys, key.frame);
 }
 
 void CDialogKeyScale::accept()
 {
     CKey& key = keys.GetKey(index);
-    const int frame = timeline.TimeToFrame(time->GetValue());
+    const int frame = GetTypedFrame(*time, timeline, keys);
     const bool opacity = keys.GetKind() == KeyKind::Opacity;
     const double stored = opacity ? static_cast<CKeyOpacity&>(key).opacity : key.GetValue().x;
     if (frame != key.frame || Differs(stored, value->GetValue())) {
@@ -136,7 +180,7 @@ CDialogKeyRotate::CDialogKeyRotate(CParticlesDoc& document, const CTimeline& tim
 {
     const CKeyRotation& key = keys.GetKey(index);
     orientation = key.orientation;
-    time = AddTimeValuer(*this, timeline, key.frame);
+    time = AddTimeValuer(*this, timeline, keys, key.frame);
     turns = AddValuer(*this, "turn", Text("DKR_Turn"), {ValueKind::Integer, -9999, 9999, 0.1}, key.GetTurnCount());
     if (!is3d) {
         angle = AddValuer(*this, "angle", Text("DKR_Angle"), {ValueKind::DegreesTwoDecimals, -360, 360, 0.25},
@@ -162,7 +206,7 @@ CDialogKeyRotate::CDialogKeyRotate(CParticlesDoc& document, const CTimeline& tim
 void CDialogKeyRotate::accept()
 {
     CKeyRotation& key = keys.GetKey(index);
-    const int frame = timeline.TimeToFrame(time->GetValue());
+    const int frame = GetTypedFrame(*time, timeline, keys);
     const int newTurns = static_cast<int>(std::trunc(turns->GetValue()));
     const bool changed = frame != key.frame || newTurns != key.GetTurnCount() ||
                          (is3d ? !(orientation == key.orientation) : Differs(key.GetAngleInTurn(), angle->GetValue()));
@@ -185,7 +229,7 @@ CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timelin
       mode(mode), is3d(is3d)
 {
     const CKeyPosition& key = keys.GetKey(index);
-    time = AddTimeValuer(*this, timeline, key.frame);
+    time = AddTimeValuer(*this, timeline, keys, key.frame);
     const KeyVector shown = mode == kPosition ? key.value : mode == kInHandle ? key.inHandle : key.outHandle;
     const char* names[] = {"x", "y", "z"};
     const char* labels[] = {"X:", "Y:", "Z:"};
@@ -238,7 +282,7 @@ void CDialogKeyPset::accept()
     }
     KeyVector& target = mode == kPosition ? key.value : mode == kInHandle ? key.inHandle : key.outHandle;
     const bool moved = Differs(target.x, typed.x) || Differs(target.y, typed.y) || (is3d && Differs(target.z, typed.z));
-    const int frame = timeline.TimeToFrame(time->GetValue());
+    const int frame = GetTypedFrame(*time, timeline, keys);
     const bool joined = connected->isChecked();
     if (moved || frame != key.frame || joined != key.viewFlag) {
         const UndoScope step(document);

@@ -14,10 +14,18 @@ class CKeyArrayPosition;
 class CKeyArrayRotation;
 class CParticlesDoc;
 class CTimeline;
+class CTrack;
 class CValuerDialog;
 
-/// The time of a key as a time code at its timeline's own rate, from the timeline's start to its duration.
-CValuerDialog* AddTimeValuer(CDialogExt& dialog, const CTimeline& timeline, int frame);
+/// The time of a key as a time code at its timeline's own rate, from the timeline's start to its duration; for keys
+/// that run over a particle's life, in per cent of it, from 0 to 100.
+CValuerDialog* AddTimeValuer(CDialogExt& dialog, const CTimeline& timeline, const CKeyArray& keys, int frame);
+/// The frame that such a valuer's value names.
+int GetTypedFrame(const CValuerDialog& time, const CTimeline& timeline, const CKeyArray& keys);
+/// The dialog of a key by its kind: position, scale, opacity or rotation. @return whether it was confirmed; false for
+/// a kind that has none.
+bool OpenKeyDialog(CParticlesDoc& document, const CTimeline& timeline, CTrack& track, CKeyArray& keys, int index,
+                   QWidget* parent);
 
 /// The time and value of a scale key, or of an opacity key. OK makes a change one undo step.
 class CDialogKeyScale : public CDialogExt {

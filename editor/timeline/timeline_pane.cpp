@@ -359,25 +359,7 @@ void TimelinePane::OnTimeChanged(double /*seconds*/)
 
 void TimelinePane::OpenKeyDialog(CTrack& track, CKeyArray& keys, int index)
 {
-    const CTimeline& timeline = window->GetTimeline();
-    std::unique_ptr<QDialog> dialog;
-    switch (keys.GetKind()) {
-    case KeyKind::Position:
-        dialog = std::make_unique<CDialogKeyPset>(document, timeline, static_cast<CKeyArrayPosition&>(keys), index,
-                                                  CDialogKeyPset::kPosition, track.Is3d(), window);
-        break;
-    case KeyKind::Scale:
-    case KeyKind::Opacity:
-        dialog = std::make_unique<CDialogKeyScale>(document, timeline, keys, index, window);
-        break;
-    case KeyKind::Rotation:
-        dialog = std::make_unique<CDialogKeyRotate>(document, timeline, static_cast<CKeyArrayRotation&>(keys), index,
-                                                    track.Is3d(), window);
-        break;
-    default:
-        return;
-    }
-    if (dialog->exec() == QDialog::Accepted) {
+    if (Zuverida::OpenKeyDialog(document, window->GetTimeline(), track, keys, index, window)) {
         window->update();
         scene.update();
     }

@@ -6,6 +6,7 @@
 #include "editor/editors/materials/material_run.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/key_dialogs.h"
 #include "engine/graphics/materials/layer_groups.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/meshes/mesh_list.h"
@@ -174,6 +175,13 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
     // frame rate; the camera's and the obstacle's have no use here.
     HideHeaderElements();
     GetHeaderCells().meshStep->Show(false);
+    // A double click on a key opens its dialog, in per cent of the particle's life for layers that run over it.
+    openKeyDialog = [this](CTrack& track, CKeyArray& keys, int index) {
+        if (!OpenKeyDialog(GetDocument(), GetTimeline(), track, keys, index, this))
+            return;
+        static_cast<CTrackMaterial&>(track).MarkStepsForRebuild();
+        Changed();
+    };
     FitMinimumWidth();
     RecalcLayout();
 }

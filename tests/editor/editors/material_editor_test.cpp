@@ -24,6 +24,7 @@
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/particle_pool.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/support/keys.h"
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
@@ -1159,6 +1160,46 @@ TEST_F(MaterialEditor, TheLayersHaveTheGridsHeaderBandWithTheirSwitchesAndTheRat
         const QPoint range = start->GetPaintedRect().ToQRect().center();
         EXPECT_GT(range.x(), window.GetTimeGeometry().frameValuer.right + 16) << "right of the frame rate";
         EXPECT_EQ(window.HitTestHeader(range.x(), range.y()), kIntervalStartValuer);
+    });
+}
+
+TEST_F(MaterialEditor, ADoubleClickOnALayersKeyOpensItsDialogInPerCentOfTheLife)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        CreateShared(editor);
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        layer.SetLifeBased(true);
+        CTimeline& composition = editor.GetSelectedMaterial()->composition;
+        const int frame = composition.TimeToFrame(composition.GetDuration() / 2);
+        PutKey(layer.GetTransform().position, frame, {10, 0, 0});
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.ShowMaterial(editor.GetSelectedMaterial());
+        if (!window.GetRow(0)->expanded) {
+            const GridRect label = window.GetCellRect(window.FindColumnIndexById(kColumnLabel), *window.GetRow(0));
+            QTest::mouseClick(
+                &window, Qt::LeftButton, {},
+                window.GetCellItemRect(window.FindColumnById(kColumnLabel)->items[0], label).ToQRect().center());
+        }
+        window.grab();
+        const GRID_ROW* positions = nullptr;
+        for (GRID_ROW* row = window.GetRow(0); row && !positions; row = GRID_ROW::NextVisible(row, window.GetRow(0)))
+            if (row->kind == kKeyArrayRow && static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == KeyKind::Position)
+                positions = row;
+        ASSERT_TRUE(positions);
+        const QPoint key(window.GetTimeOrigin() + window.TimeToPixel(composition.FrameToTime(frame)),
+                         positions->y + window.GetRowHeight() / 2);
+        QString shown;
+        AnsweringOver(
+            editor,
+            [&](QDialog& dialog) {
+                if (auto* time = dialog.findChild<CValuer*>("time"))
+                    shown = time->GetText();
+                dialog.reject();
+            },
+            [&] { QTest::mouseDClick(&window, Qt::LeftButton, {}, key); });
+        EXPECT_EQ(shown, "50.0%");
     });
 }
 

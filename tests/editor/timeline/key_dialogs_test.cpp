@@ -168,6 +168,33 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
     EXPECT_TRUE(IsNear(Transform().position.GetKey(1).value, {60, 70, 0}));
 }
 
+// Keys that run over a particle's life, as a material layer's may, give their time in per cent of it: the timeline
+// of 10 seconds is the whole life.
+TEST_F(KeyDialogs, KeysOverAParticlesLifeShowTheirTimeInPerCent)
+{
+    CKeyArrayPosition& keys = Transform().position;
+    keys.loop = KeyLoop::Life;
+    PutKey(keys, 125, {10, 20, 0});
+    PutKey(keys, 200, {30, 20, 0});
+    CDialogKeyPset position(document, timeline, keys, 0, CDialogKeyPset::kPosition, false);
+    position.show();
+    EXPECT_EQ(Find(position, "time").GetText(), "50.0%");
+    Type(position, "time", "90");
+    Click(position, "1");
+    // 9 seconds at 25 frames a second, behind the other key.
+    EXPECT_EQ(FramesOf(keys), (std::vector<int>{200, 225}));
+
+    CDialogKeyScale scale(document, timeline, keys, 0, nullptr);
+    scale.show();
+    EXPECT_EQ(Find(scale, "time").GetText(), "80.0%");
+    scale.reject();
+    keys.loop = KeyLoop::Seconds;
+    CDialogKeyScale plain(document, timeline, keys, 0, nullptr);
+    plain.show();
+    EXPECT_EQ(Find(plain, "time").GetText(), "0:00:08:00");
+    plain.reject();
+}
+
 TEST_F(KeyDialogs, TheTimelineDialogKeepsKeyTimesUnderANewRate)
 {
     timeline.AddTrack(Item().GetTrack(false));
