@@ -249,6 +249,8 @@ CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timelin
     connected = new QCheckBox(Text("DP_Connected"), this);
     connected->setObjectName("1043");
     connected->setChecked(key.viewFlag);
+    // A path in straight lines has no handles to join.
+    connected->setEnabled(keys.curved);
     GetForm().addRow(absolute);
     GetForm().addRow(relative);
     GetForm().addRow(connected);

@@ -161,11 +161,18 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
 
     CDialogKeyPset position(document, timeline, Transform().position, 1, CDialogKeyPset::kPosition, false);
     position.show();
+    EXPECT_TRUE(Find<QCheckBox>(position, "1043").isEnabled());
     Click(position, "1386");
     EXPECT_DOUBLE_EQ(Find(position, "x").GetValue(), 100);
     Type(position, "x", "50");
     Click(position, "1");
     EXPECT_TRUE(IsNear(Transform().position.GetKey(1).value, {60, 70, 0}));
+
+    // A path in straight lines joins no handles.
+    Transform().position.curved = false;
+    CDialogKeyPset straight(document, timeline, Transform().position, 1, CDialogKeyPset::kPosition, false);
+    straight.show();
+    EXPECT_FALSE(Find<QCheckBox>(straight, "1043").isEnabled());
 }
 
 // Keys that run over a particle's life, as a material layer's may, give their time in per cent of it: the timeline
