@@ -44,10 +44,29 @@ bool UsesKeys(const CKeyArray& keys)
     return keys.HasKeys() && keys.GetMode() == KeyMode::Keys;
 }
 
-/// The whole angle of a rotation at the current frame, in degrees.
+/// A wind's direction holds whole turns in x and the angle within the turn in y while it has no keys; its keys hold
+/// the whole angle, as a rotation's value and keys do.
+bool SplitsTurns(const CKeyArray& keys)
+{
+    return keys.GetKind() == KeyKind::WindDirection && !keys.HasKeys();
+}
+
+/// The whole angle of a rotation or a wind's direction at the current frame, in degrees.
 double GetAngle(CTrack& track, CKeyArray& keys)
 {
+    if (SplitsTurns(keys))
+        return 360 * keys.value.x + keys.value.y;
     return GetKeyComponent(track, keys, 0);
+}
+
+void SetAngle(CTrack& track, CKeyArray& keys, double degrees)
+{
+    if (!SplitsTurns(keys)) {
+        SetKeyComponent(track, keys, 0, degrees);
+        return;
+    }
+    keys.value.x = std::trunc(degrees / 360);
+    keys.value.y = degrees - 360 * keys.value.x;
 }
 
 /// A valuer of one component of a key array.
@@ -62,16 +81,16 @@ public:
     }
 };
 
-/// The whole turns of a rotation.
+/// The whole turns of a rotation, or of a wind's direction.
 class CValuerRotationNumber : public CValuerTrackWnd {
 public:
-    CValuerRotationNumber(CTrackWnd& window, CTrack& track, CKeyArray& keys, double step)
-        : CValuerTrackWnd(window, &track, kValuerRotationTurns, {ValueKind::Integer, -9999, 9999, step},
+    CValuerRotationNumber(CTrackWnd& window, CTrack& track, CKeyArray& keys, double step, int id = kValuerRotationTurns)
+        : CValuerTrackWnd(window, &track, id, {ValueKind::Integer, -9999, 9999, step},
                           {[&track, &keys] { return std::trunc(GetAngle(track, keys) / 360); },
                            [&track, &keys](double turns) {
                                const double angle = GetAngle(track, keys);
                                const double inTurn = angle - 360 * std::trunc(angle / 360);
-                               SetKeyComponent(track, keys, 0, std::trunc(turns) * 360 + inTurn);
+                               SetAngle(track, keys, std::trunc(turns) * 360 + inTurn);
                            }})
     {
     }
@@ -80,16 +99,15 @@ public:
 /// The angle within the turn. A drag past a full turn moves on into the next one, and the turns follow.
 class CValuerRotationAngle : public CValuerTrackWnd {
 public:
-    CValuerRotationAngle(CTrackWnd& window, CTrack& track, CKeyArray& keys, double step)
-        : CValuerTrackWnd(
-              window, &track, kValuerRotationAngle, {ValueKind::OneDecimal, -3599640, 3599640, step},
-              {[this, &track, &keys] {
-                   const double angle = GetAngle(track, keys);
-                   if (!IsDragging())
-                       baseTurns = std::trunc(angle / 360);
-                   return angle - 360 * baseTurns;
-               },
-               [this, &track, &keys](double degrees) { SetKeyComponent(track, keys, 0, baseTurns * 360 + degrees); }})
+    CValuerRotationAngle(CTrackWnd& window, CTrack& track, CKeyArray& keys, double step, int id = kValuerRotationAngle)
+        : CValuerTrackWnd(window, &track, id, {ValueKind::OneDecimal, -3599640, 3599640, step},
+                          {[this, &track, &keys] {
+                               const double angle = GetAngle(track, keys);
+                               if (!IsDragging())
+                                   baseTurns = std::trunc(angle / 360);
+                               return angle - 360 * baseTurns;
+                           },
+                           [this, &track, &keys](double degrees) { SetAngle(track, keys, baseTurns * 360 + degrees); }})
     {
     }
 
@@ -207,6 +225,32 @@ void SetKeyComponent(CTrack& track, CKeyArray& keys, int component, double value
         Component(keys.value, component) = value;
     }
 }
+
+namespace {
+
+/// A component of the path that a track follows at the current frame, along its curves.
+double GetPathComponent(CTrack& track, CKeyArrayPosition& path, int component)
+{
+    if (!path.HasKeys())
+        return Component(path.value, component);
+    TRACK_PATH_CACHE cache;
+    KeyVector point = path.GetPointAt(track.GetTimeline().GetFrame(&path), track.GetKeySpace(), cache);
+    return Component(point, component);
+}
+
+void SetPathComponent(CTrack& track, CKeyArrayPosition& path, int component, double value)
+{
+    if (!path.HasKeys()) {
+        Component(path.value, component) = value;
+        return;
+    }
+    const KeyIndices indices = path.FindKeyIndices(track.GetTimeline().GetFrame(&path));
+    CKey& key = indices.at >= 0 ? path.GetKey(indices.at) : track.AddKeyAtCurrentTime(path);
+    if (double* stored = ComponentOf(key, component))
+        *stored = value;
+}
+
+}  // namespace
 
 std::unique_ptr<CValuerTrackWnd> MakeInValuer(CTrackWnd& window, CTrack& track)
 {
@@ -349,6 +393,17 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
     const bool layer = IsLayerKind(track);
     switch (keys.GetKind()) {
     case KeyKind::Position: {
+        if (&keys == track.GetPathKeys()) {
+            // The path that the track follows is set on its keys whatever its mode, and shows no layer's offset.
+            auto& path = static_cast<CKeyArrayPosition&>(keys);
+            const int count = track.Is3d() ? 3 : 2;
+            for (int i = 0; i < count; ++i)
+                valuers.push_back(std::make_unique<CValuerTrackWnd>(
+                    window, &track, kValuerPathX + i, place,
+                    ValueBinding{[&track, &path, i] { return GetPathComponent(track, path, i); },
+                                 [&track, &path, i](double value) { SetPathComponent(track, path, i, value); }}));
+            break;
+        }
         valuers.push_back(MakePart(window, track, keys, kValuerPositionX, 0, place));
         valuers.push_back(MakePart(window, track, keys, kValuerPositionY, 1, place));
         if (layer) {
@@ -413,6 +468,28 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
     case KeyKind::MaskShape:
         // An outline has no numbers to show: its cell opens the mask shape dialog.
         break;
+    case KeyKind::WindDirection:
+        valuers.push_back(std::make_unique<CValuerRotationNumber>(window, track, keys, 0.25, kValuerKey));
+        valuers.push_back(std::make_unique<CValuerRotationAngle>(window, track, keys, 1, kValuerKey));
+        break;
+    case KeyKind::MaskFeather: {
+        // While its proportions are kept, either component takes the other along.
+        auto& feather = static_cast<CKeyArrayProportional&>(keys);
+        for (int i = 0; i < 2; ++i)
+            valuers.push_back(std::make_unique<CValuerTrackWnd>(
+                window, &track, kValuerKey, place,
+                ValueBinding{[&track, &keys, i] { return GetKeyComponent(track, keys, i); },
+                             [&track, &feather, i](double value) {
+                                 SetKeyComponent(track, feather, i, value);
+                                 if (!feather.IsProportionLocked())
+                                     return;
+                                 if (i == 0)
+                                     SetKeyComponent(track, feather, 1, value / feather.ratioXY);
+                                 else
+                                     SetKeyComponent(track, feather, 0, value * feather.ratioXY);
+                             }}));
+        break;
+    }
     default:
         valuers.push_back(MakePart(window, track, keys, kValuerKey, 0, place));
         valuers.push_back(MakePart(window, track, keys, kValuerKey, 1, place));

@@ -29,6 +29,9 @@ enum TrackValuerId {
     kValuerOrientationZ = 21,
     kValuerScaleZ = 22,
     kValuerAnchorZ = 23,
+    kValuerPathX = 24,
+    kValuerPathY = 25,
+    kValuerPathZ = 26,
 };
 
 /// A valuer of the track window, bound to one track. It shows nothing while its track row is collapsed, and takes

@@ -1,9 +1,12 @@
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/curves/keys/mask.h"
 #include "engine/tracks/track_kinds.h"
+#include "tests/support/keys.h"
 
 #include <QTest>
 
@@ -200,6 +203,70 @@ TEST_F(KeyRows, TheEndOfALoopDragsByWholeFrames)
     EXPECT_FALSE(window.IsLoopEndDragActive());
     EXPECT_TRUE(keys.GetKey(0).selected);
     EXPECT_DOUBLE_EQ(keys.loopPeriod, 2);
+}
+
+// The valuers of a track's path, of a wind's direction and of a mask's feather, typed into as the user does.
+TEST(KeyValuers, PathsWindDirectionsAndFeathersSetWhatTheirRowsShow)
+{
+    CParticlesDoc document;
+    CTimeline timeline;
+    timeline.GetProperties().framesPerSecond = 25;
+    timeline.SetDuration(4);
+    const std::unique_ptr<CTrack> track = timeline.CreateTrack(TrackType::Emitter);
+    timeline.AddTrack(*track);
+    CTrackWnd window{document};
+    window.SetTimeline(&timeline);
+    const auto editors = [&](CKeyArray& keys) { return MakeKeyValuers(window, *track, keys); };
+
+    // The path that a track follows: its own identifiers, and its keys whatever their mode.
+    CKeyArrayPosition path;
+    track->AddPathProperty(path);
+    path.modeEnabled = true;
+    path.mode = KeyMode::Speed;
+    PutKey(path, 0, {0, 0, 0});
+    PutKey(path, 50, {100, 0, 0});
+    auto pathValuers = editors(path);
+    ASSERT_EQ(pathValuers.size(), 2u);
+    EXPECT_EQ(pathValuers[0]->GetId(), kValuerPathX);
+    EXPECT_EQ(pathValuers[1]->GetId(), kValuerPathY);
+    timeline.SetTime(1);
+    pathValuers[1]->SetText("30");
+    ASSERT_EQ(path.GetKeyCount(), 3) << "a key at the current time";
+    EXPECT_DOUBLE_EQ(path.GetKey(1).GetValue().y, 30);
+    EXPECT_DOUBLE_EQ(path.value.y, 0) << "not the value of its speed mode";
+
+    // A wind's direction without keys keeps whole turns and the angle within the turn apart; its keys hold the
+    // whole angle.
+    CKeyArrayWindDirection direction;
+    auto directionValuers = editors(direction);
+    ASSERT_EQ(directionValuers.size(), 2u);
+    directionValuers[1]->SetText("400");
+    EXPECT_DOUBLE_EQ(direction.value.x, 1);
+    EXPECT_DOUBLE_EQ(direction.value.y, 40);
+    EXPECT_DOUBLE_EQ(directionValuers[0]->GetValue(), 1);
+    EXPECT_DOUBLE_EQ(directionValuers[1]->GetValue(), 40);
+    directionValuers[0]->SetText("3");
+    EXPECT_DOUBLE_EQ(direction.value.x, 3);
+    EXPECT_DOUBLE_EQ(direction.value.y, 40);
+    PutKey(direction, 25, {0, 0, 0});
+    timeline.SetTime(1);
+    directionValuers[0]->SetText("2");
+    directionValuers[1]->SetText("15");
+    EXPECT_DOUBLE_EQ(static_cast<const CKeyAngle&>(direction.GetKey(0)).angle, 735);
+
+    // A feather kept in proportion takes its other component along, either way round.
+    CKeyArrayMaskFeather feather;
+    feather.componentCount = 2;
+    feather.UpdateKeyRatio({20, 10, 0});
+    auto featherValuers = editors(feather);
+    ASSERT_EQ(featherValuers.size(), 2u);
+    featherValuers[0]->SetText("8");
+    EXPECT_DOUBLE_EQ(feather.value.y, 4);
+    featherValuers[1]->SetText("6");
+    EXPECT_DOUBLE_EQ(feather.value.x, 12);
+    feather.UnlockProportion();
+    featherValuers[0]->SetText("1");
+    EXPECT_DOUBLE_EQ(feather.value.y, 6);
 }
 
 }  // namespace
