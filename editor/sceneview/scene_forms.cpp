@@ -107,6 +107,15 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
     if (scene.IsPlayable() && track.GetKeyCount() >= 2)
         wanted.push_back({.keys = &track});
+    // The path that a track follows, once.
+    const auto addMotionPath = [&wanted](CTimeline& timeline, CTrack& track) {
+        if (CKeyArrayPosition* path = track.GetPathKeys();
+            track.enabled && !track.locked && IsShownByList(timeline, track) && path && path->GetKeyCount() >= 2 &&
+            std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
+            wanted.push_back({.keys = path, .track = &track, .motionPath = true});
+    };
+    // Each track's forms follow those of the tracks before it, and a click hits the first form under it: the forms of
+    // an earlier track lie over those of later ones, and a track's path over its frame.
     // Layers are framed in flat views only.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d) {
         const CTrack* active = GetActiveTrack(*timeline);
@@ -118,6 +127,7 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
             if (layer == active && layer->enabled && !layer->locked)
                 for (int mask = 0; mask < layer->GetKeyPropertyCount(); ++mask)
                     wanted.push_back({.track = layer, .mask = mask});
+            addMotionPath(*timeline, *layer);
             if (ShowsFrame(*layer))
                 wanted.push_back({.track = layer});
         }
@@ -125,15 +135,13 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     // In space emitters, obstacles, winds and cameras are moved and turned by their manipulators.
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && view.is3d)
         for (CTrack* layer : timeline->GetTracks())
-            if (layer->enabled && HasManipulatorInSpace(*layer) && IsShownByList(*timeline, *layer))
+            if (layer->enabled && HasManipulatorInSpace(*layer) && IsShownByList(*timeline, *layer)) {
+                addMotionPath(*timeline, *layer);
                 wanted.push_back({.track = layer});
+            }
     if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
         for (CTrack* track : timeline->GetTracks())
-            if (CKeyArrayPosition* path = track->GetPathKeys();
-                track->enabled && !track->locked && IsShownByList(*timeline, *track) && path &&
-                path->GetKeyCount() >= 2 &&
-                std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
-                wanted.push_back({.keys = path, .track = track, .motionPath = true});
+            addMotionPath(*timeline, *track);
     // The shown item's own track is framed by its square, which moves, resizes and turns it; in space it is its
     // manipulator. An emitter has the manipulator at its marker, which turns it on the screen and moves and turns it in
     // space: its square only resizes and moves it, and only in flat scenes. A scene with nothing to play, such as a

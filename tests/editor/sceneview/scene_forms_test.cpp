@@ -546,6 +546,32 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
     Repaint();
 }
 
+// The forms of a track come after those of the tracks before it, and a track's path before its frame: where a
+// point of the first track's path lies over the second track's frame, the point takes the press.
+TEST_F(SceneLayerTest, TheFormsOfAnEarlierTrackLieOverThoseOfLaterTracks)
+{
+    CTrackText second{timeline};
+    second.measuredSize = {200, 100};
+    second.GetTransform().position.value = {250, 150, 0};
+    timeline.AddTrack(second);
+    CKeyArrayPosition path;
+    const VECTOR3 places[] = {{-300, 150, 0}, {250, 150, 0}};
+    for (int i = 0; i < 2; ++i) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(i * 10);
+        key->value = KeyVector::From(places[i]);
+        path.AddKey(std::move(key));
+    }
+    text.AddPathProperty(path);
+    Repaint();
+    Drag(Pixel(places[1]), {20, 10});
+    EXPECT_EQ(path.GetKey(1).value.ToVector3(), (VECTOR3{270, 160, 0}));
+    EXPECT_EQ(Value(second.GetTransform().position), (VECTOR3{250, 150, 0})) << "the later frame stays";
+    text.RemoveExtraProperties();
+    timeline.DeleteTrack(1);
+    Repaint();
+}
+
 TEST_F(SceneLayerTest, ALockedLayerKeepsItsFrameButNeitherMovesNorShowsItsMasksAndPath)
 {
     CKeyArrayPosition path;
