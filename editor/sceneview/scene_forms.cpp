@@ -165,6 +165,17 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     return wanted;
 }
 
+void SceneForms::SetFrameEditMode(const CTrack& track, bool on)
+{
+    for (int i = 0; i < editor.GetFormCount() && i < std::ssize(shown); ++i) {
+        const Shown& item = shown[static_cast<std::size_t>(i)];
+        if (item.track != &track || item.mask >= 0 || item.motionPath)
+            continue;
+        CForm& frame = editor.GetForm(i);
+        frame.SetEditMode(on && frame.Rotatable());
+    }
+}
+
 void SceneForms::Sync(const SceneView& view)
 {
     const std::vector<Shown> wanted = Wanted(view);

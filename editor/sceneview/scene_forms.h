@@ -72,6 +72,10 @@ public:
     /// editor took the click.
     bool DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSize size, QWidget* dialogParent);
 
+    /// Puts the frame of a track into the mode in which its corners turn it, or out of it: into it only when the
+    /// frame may be turned.
+    void SetFrameEditMode(const CTrack& track, bool on);
+
     CVectorEditor& GetEditor() { return editor; }
     const FormBatch& GetBatch() const { return batch; }
     TrackPreviews& GetPreviews() { return previews; }

@@ -2,6 +2,7 @@
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/label_colours.h"
 #include "editor/timeline/track_window.h"
@@ -32,6 +33,10 @@ bool IsPressedKind(int kind)
 void CTrackWnd::mousePressEvent(QMouseEvent* event)
 {
     OnElementChanged();
+    // What the release compares with: whether each track's rotation has keys or is selected.
+    rotationStates.clear();
+    for (const CTrack* track : timeline->GetTracks())
+        rotationStates.push_back(HasRotationState(*track));
     CGridPatternWnd::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || IsEditing())
         return;
@@ -406,9 +411,22 @@ void CTrackWnd::HandleMouseMove(int keyFlags, int x, int y)
         SetGridCursor(2);
 }
 
+bool CTrackWnd::HasRotationState(const CTrack& track)
+{
+    const CKeyArray& rotation = track.GetTransform().rotation;
+    return rotation.HasKeys() || rotation.selected;
+}
+
 void CTrackWnd::HandleLButtonUp(int keyFlags, int x, int y)
 {
     OnElementChanged();
+    // A track whose rotation came to have keys, or to be selected, has its frame turned by its corners in the scene;
+    // one that lost them has it resized again.
+    if (sceneWindow && std::ssize(rotationStates) == timeline->GetTrackCount())
+        for (int i = 0; i < timeline->GetTrackCount(); ++i)
+            if (const bool now = HasRotationState(GetTrack(i)); now != rotationStates[static_cast<std::size_t>(i)])
+                sceneWindow->GetForms().SetFrameEditMode(GetTrack(i), now);
+    rotationStates.clear();
     if (capturedHeader != kHeaderNone)
         ReleaseHeader();
     const bool dragging = draggedKey || barDragMode != -1 || loopEndKeys;

@@ -403,6 +403,9 @@ private:
     bool editTargetSelfGiven = false;
     /// The value column's width as the settings have it.
     int keptValueWidth = 0;
+    /// Whether each track's rotation had keys or was selected at the last press.
+    std::vector<bool> rotationStates;
+    static bool HasRotationState(const CTrack& track);
 };
 
 }  // namespace Zuverida

@@ -1,3 +1,6 @@
+#include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/track_form.h"
+#include "editor/timeline/key_array_row.h"
 #include "editor/timeline/timeline_window.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
@@ -115,6 +118,44 @@ TEST_F(TimelineCommands, TheFirstFrameTakesAStoppedTimelineBackToItsStart)
     track.GetTimeline().SetFrame(30);
     Press(Qt::Key_Home);
     EXPECT_EQ(track.GetTimeline().GetFrame(), 0);
+}
+
+// A key set on the rotation's row through its toggle lets the corners of the item's frame in the scene turn it.
+TEST_F(TimelineCommands, AKeyedRotationPutsTheItemsFrameInTheModeInWhichItsCornersTurnIt)
+{
+    auto& window = *frame.findChild<CTrackWnd*>();
+    auto& scene = *frame.findChild<CTV*>();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    const CTrack& track = definition->GetTrack(false);
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    CForm* itemFrame = nullptr;
+    for (int i = 0; i < editor.GetFormCount() && !itemFrame; ++i)
+        if (auto* form = dynamic_cast<CFormRectangleTrack*>(&editor.GetForm(i)); form && &form->GetTrack() == &track)
+            itemFrame = form;
+    ASSERT_TRUE(itemFrame);
+    ASSERT_FALSE(itemFrame->IsEditMode());
+    ASSERT_TRUE(itemFrame->Rotatable());
+
+    const auto rotationRow = [&]() -> KeyArrayRow* {
+        for (int top = 0; top < window.GetRowCount(); ++top)
+            for (GRID_ROW* row = window.GetTopRow(top); row; row = GRID_ROW::NextVisible(row, window.GetTopRow(top)))
+                if (row->kind == kKeyArrayRow &&
+                    static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == KeyKind::Rotation)
+                    return static_cast<KeyArrayRow*>(row);
+        return nullptr;
+    };
+    ASSERT_TRUE(rotationRow());
+    const GridRect number = window.GetCellRect(window.FindColumnIndexById(kColumnNumber), *rotationRow());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, KeyArrayRow::GetToggleRect(number).ToQRect().center());
+    ASSERT_EQ(definition->GetTrack(false).GetTransform().rotation.GetKeyCount(), 1);
+    EXPECT_TRUE(itemFrame->IsEditMode());
+
+    // Without keys again, its corners resize it.
+    const GridRect again = window.GetCellRect(window.FindColumnIndexById(kColumnNumber), *rotationRow());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, KeyArrayRow::GetToggleRect(again).ToQRect().center());
+    ASSERT_EQ(definition->GetTrack(false).GetTransform().rotation.GetKeyCount(), 0);
+    EXPECT_FALSE(itemFrame->IsEditMode());
 }
 
 TEST_F(TimelineCommands, TheSceneMenuShowsAndHidesTheTimelinePane)
