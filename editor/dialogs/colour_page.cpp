@@ -137,7 +137,8 @@ QWidget* CDialogColor::MakeHsvValuers()
 
 QWidget* CDialogColor::MakePositionValuer()
 {
-    const auto get = [this] { return GetSelectedKey() ? GetSelectedKey()->position.x : 0; };
+    // Without a key it rests at the middle of the life.
+    const auto get = [this] { return GetSelectedKey() ? GetSelectedKey()->position.x : 50; };
     const auto set = [this](double time) {
         if (const std::optional<int> stop = band->GetSelectedStop())
             PlacePoint(*band->GetParam(), {0, *stop}, {static_cast<float>(time), 0});

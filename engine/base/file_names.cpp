@@ -80,10 +80,11 @@ std::string GetNextSequenceFileName(std::string_view path)
 
 void SortFileNames(std::vector<std::string>& paths)
 {
+    // Empty names are gaps in a list, and go to its end.
     std::ranges::stable_sort(paths, {}, [](const std::string& path) {
         std::string stem = GetFileName(path);
         const int number = GetTrailingNumber(stem);
-        return std::tuple(GetFileExtension(path), stem, number);
+        return std::tuple(path.empty(), GetFileExtension(path), stem, number);
     });
 }
 

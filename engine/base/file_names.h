@@ -28,7 +28,7 @@ std::optional<std::string> GetSafeFileName(std::string_view storedName);
 int GetTrailingNumber(std::string& name);
 /// "shot08.png" for "shot07.png", when that file exists; else empty. The number never gains a digit.
 std::string GetNextSequenceFileName(std::string_view path);
-/// By extension, then stem, then trailing number, of the file names alone.
+/// By extension, then stem, then trailing number, of the file names alone; empty names go last.
 void SortFileNames(std::vector<std::string>& paths);
 
 }  // namespace Zuverida

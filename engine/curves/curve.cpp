@@ -235,14 +235,17 @@ float CParamLib::ValueAtLinear(float x, int curve) const
     if (points.empty())
         return GetDefaultValue();
 
-    const auto next = std::ranges::find_if(points, [x](const CPset& point) { return x <= point.position.x; });
-    if (next == points.end() || x >= points.back().position.x)
+    if (x >= points.back().position.x)
         return points.back().position.y;
-    if (next == points.begin())
-        return next->position.y;
+    if (points.size() == 1)
+        return points[0].position.y;
+    // Before the first point, the line through the first two goes on.
+    const auto next =
+        std::ranges::find_if(points.subspan(1), [x](const CPset& point) { return x <= point.position.x; });
     const VECTOR2 from = next[-1].position;
     const VECTOR2 along = next->position - from;
-    return from.y + (x - from.x) / along.x * along.y;
+    const auto nonZero = [](float step) { return step != 0 ? step : 1e-16f; };
+    return from.y + (x - from.x) / nonZero(along.x) * nonZero(along.y);
 }
 
 void CParamLib::GetRange(float x, float& low, float& high) const

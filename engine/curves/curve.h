@@ -164,7 +164,8 @@ public:
     bool IsConstant() const;
     /// The stored value of a constant parameter.
     float GetConstantValue() const;
-    /// The stored value on the straight lines between the points; handles are ignored.
+    /// The stored value on the straight lines between the points; handles are ignored. Past the last point it is that
+    /// point's value, and before the first it lies on the line through the first two.
     float ValueAtLinear(float x, int curve = 0) const;
     /// ValueAtLinear of the first two curves, as far as they are in use, in ascending order.
     void GetRange(float x, float& low, float& high) const;

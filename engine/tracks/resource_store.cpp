@@ -66,6 +66,9 @@ void CStore::Serialize(Archive& archive)
         resource->Serialize(archive);
         if (hasData)
             resource->SerializeData(archive);
+        // Whether its source is still where the file says, and how it has changed since.
+        if (archive.IsLoading())
+            resource->Reload();
     };
     if (archive.IsStoring()) {
         archive.TransferList(resources, transfer);

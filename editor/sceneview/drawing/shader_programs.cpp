@@ -75,13 +75,10 @@ UniformValue OwnValue(const PROGRAM_CONSTANT& constant)
     return value;
 }
 
-/// The supplier of a constant: automatic variables are declared under their variable names.
+/// The supplier of a constant: that of the automatic variable whose name its value has.
 AutomaticSupplier FindSupplier(const PROGRAM_CONSTANT& constant)
 {
-    for (const AutomaticVariable& variable : GetAutomaticVariables())
-        if (std::string_view(variable.variableName) == constant.name)
-            return variable.supplier;
-    return AutomaticSupplier::EmitterValue;
+    return FindAutomaticSupplier(constant.valueName);
 }
 
 }  // namespace

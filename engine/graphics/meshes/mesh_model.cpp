@@ -19,8 +19,14 @@ void PoolValues(std::span<MESH_PART> parts, std::vector<Set> MESH_PART::*member,
         return;
 
     DistinctValues<Value> distinct;
-    for (Set* set : sets)
-        set->triangles = set->triangles.Remapped(distinct.FindOrAddAll(set->Values()));
+    for (Set* set : sets) {
+        const std::vector<int> map = distinct.FindOrAddAll(set->Values());
+        set->triangles = set->triangles.Remapped(map);
+        // The sub-meshes keep their vertices in the order of the set's own values.
+        for (MESH_SUBMESH_INDEX& index : set->subMeshIndices)
+            for (int& value : index.vertexMap)
+                value = map[value];
+    }
     pool = std::make_shared<const std::vector<Value>>(std::move(distinct).Take());
     for (Set* set : sets)
         set->values = pool;
@@ -114,12 +120,13 @@ void MESH_MODEL::Optimize(MeshOptimization level)
         part.Compact();
     if (level == MeshOptimization::Weld)
         return;
-    if (level == MeshOptimization::Merge)
+    // Merging splits before pooling, so that a sub-mesh numbers its vertices by the values of its own set.
+    if (level == MeshOptimization::Merge) {
         MergeGroups();
-    ForEachSetKind([&](MeshAttribute, auto sets, auto pool) { PoolValues(parts, sets, pools.*pool); });
-    if (level == MeshOptimization::Merge)
         for (MESH_PART& part : parts)
             part.SplitBySubMeshes();
+    }
+    ForEachSetKind([&](MeshAttribute, auto sets, auto pool) { PoolValues(parts, sets, pools.*pool); });
 }
 
 void MESH_MODEL::Serialize(Archive& archive)

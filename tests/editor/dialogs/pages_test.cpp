@@ -108,6 +108,7 @@ TEST_F(Pages, AColourKeyIsEditedByNumbersAndByThePalette)
 {
     OpenPage("Colour page");
     EXPECT_FALSE(Shown<CValuer>(1007)->isEnabled());
+    EXPECT_EQ(ShownText(1316), "50.00") << "without a key";
     Click(At({0, 0.5f}));
     EXPECT_TRUE(Shown<CValuer>(1316)->isEnabled()) << "the first key moves like the others";
 

@@ -4,6 +4,8 @@
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
+#include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/render/states/render_changes.h"
 #include "platform/media/video_writer.h"
 #include "platform/render/render_device.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -253,6 +255,43 @@ TEST_F(SceneWindowTest, APictureOfAGroupInSpaceIsDrawnInAPassOfItsOwn)
     }
     picture->showBackward = false;
     EXPECT_EQ(BuildPassGroups(scene.GetEmitter()).size(), 1u) << "a picture that does not stand behind shares the pass";
+}
+
+TEST_F(SceneWindowTest, EachPassGroupHasADepthBufferOfItsOwn)
+{
+    // An opaque model of the group stands before the square. Its pass comes first: in one depth buffer it hides the
+    // square, in buffers of their own the square is drawn over it.
+    const auto group = std::make_shared<CFolder>();
+    group->animated = true;
+    group->sortingMode = SortingMode::CameraNear;
+    document.GetRootFolder().InsertChild(group);
+    CParticleSystemLib& square = AddSquare(*group, 0xFFFF0000, true);
+    square.GetParticlesType(0)->materialLink.Resolve()->GetLayerPictureData(0).blending = BlendMode::Opacity;
+    const auto model = std::make_shared<CGraphicsModel>();
+    model->flag3d = true;
+    model->showWithEmitters = true;
+    group->InsertChild(model);
+    QFile file(Path("wall.obj"));
+    file.open(QIODevice::WriteOnly);
+    file.write("v -900 -900 0\nv 900 -900 0\nv 900 900 0\nv -900 900 0\nvt 0 0\nf 1/1 2/1 3/1\nf 1/1 3/1 4/1\n"
+               "f 3/1 2/1 1/1\nf 4/1 3/1 1/1\n");
+    file.close();
+    ASSERT_TRUE(SetFiles(document, *model, {file.fileName()}));
+    CTrackMaterial& wall = model->GetMaterial().AddLayer(CPictureListLib(), BlendMode::Opacity);
+    wall.pictures.InsertFiler(std::make_unique<Filer>(MakePictureFile(MakeSolidImage(8, 8, 0xFF00FF00))));
+    model->GetTrack(true).MoveBy({0, 0, -20});
+
+    for (const bool ownPass : {false, true}) {
+        model->showBackward = ownPass;
+        document.Select({});
+        document.Select({group.get()});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 1; }));
+        scene.GetPreview().SetPlaying(false);
+        ASSERT_EQ(BuildPassGroups(scene.GetEmitter()).size(), ownPass ? 2u : 1u);
+        ASSERT_TRUE(GetParticleSorter(scene.GetEmitter()).GetRenderChanges(LayerTableKind::Scene).DrawsWithDepth());
+        EXPECT_TRUE(Shows({10, 10}, ownPass ? 0xFF0000 : 0x00FF00)) << ownPass;
+        EXPECT_TRUE(Shows({0, 35}, 0x00FF00)) << ownPass;
+    }
 }
 
 /// A view of another kind: it keeps its alpha, paints a mark of its own and takes no icons.

@@ -45,12 +45,15 @@ protected:
     /// A red square whose technique turns red into green.
     CParticleSystemLib& AddShadedSquare(const char* pixelCode) { return AddShadedSquare(GetParam(), pixelCode); }
 
+    /// `sceneSize` is the variable name of the automatic scene size.
     CParticleSystemLib& AddShadedSquare(const Program& program, const char* pixelCode,
-                                        std::vector<std::int32_t> pixelValues = {}, bool is3d = true)
+                                        std::vector<std::int32_t> pixelValues = {}, bool is3d = true,
+                                        const char* sceneSize = "SceneSize")
     {
         CParticleSystemLib& emitter = AddSquare(root, kRed, is3d);
         const auto library = std::make_shared<MaterialLibrary>();
         library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
+        static_cast<CValue&>(*library->variables.FindById(kSceneSizeVariable)).variableName = sceneSize;
         TestTechnique technique(library, "", "");
         technique.vertex.valueLinks = {2};
         technique.pixel.valueLinks = std::move(pixelValues);
@@ -100,6 +103,15 @@ TEST_P(ShaderDrawingTest, TechniquesDrawWithTheirComposedPrograms)
 TEST_P(ShaderDrawingTest, TheAutomaticSizesAndTimeReachTheProgram)
 {
     const QImage frame = Show(AddShadedSquare(GetParam(), GetParam().automaticPixel, {kSceneSizeVariable, 1}));
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
+}
+
+// The item's name makes a value automatic, whatever the program calls it.
+TEST_F(ShaderDrawingTest, AnAutomaticValueIsKnownByItsName)
+{
+    const char* pixel = "OUT.color=Room.x==400 && Room.y==300 && Timer>0 ? float4(0,1,0,1) : float4(0,0,1,1);";
+    const QImage frame = Show(AddShadedSquare(kHlsl, pixel, {kSceneSizeVariable, 1}, true, "Room"));
     EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
     EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
 }

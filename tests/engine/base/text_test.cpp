@@ -80,9 +80,9 @@ TEST(FileNames, StoredNameCannotLeaveAFolder)
 
 TEST(FileNames, SortByExtensionStemAndNumber)
 {
-    std::vector<std::string> names = {"b1.png", "a/a10.png", "z/a9.png", "a.png", "a2.bmp"};
+    std::vector<std::string> names = {"b1.png", "", "a/a10.png", "z/a9.png", "a.png", "", "a2.bmp"};
     SortFileNames(names);
-    EXPECT_THAT(names, testing::ElementsAre("a2.bmp", "a.png", "z/a9.png", "a/a10.png", "b1.png"));
+    EXPECT_THAT(names, testing::ElementsAre("a2.bmp", "a.png", "z/a9.png", "a/a10.png", "b1.png", "", ""));
 }
 
 TEST(Utf, ConvertsBetweenAllThreeForms)

@@ -103,6 +103,10 @@ TEST(CurveEditing, LinearRangeIsOrdered)
     EXPECT_EQ(low, 2);
     EXPECT_EQ(high, 15);
     EXPECT_EQ(curve.ValueAtLinear(80), 20);
+
+    CParam late;
+    AddCorners(late, 0, {{20, 30}, {40, 50}});
+    EXPECT_EQ(late.ValueAtLinear(10), 20) << "before the first point";
 }
 
 TEST(CurveEditing, CopyFromAnotherKindKeepsItsOwnKindAndLink)

@@ -2,6 +2,9 @@
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/support/records.h"
+#include "tests/support/test_files.h"
+
+#include <fstream>
 
 namespace Zuverida {
 namespace {
@@ -89,6 +92,28 @@ TEST(ResourceStore, CarriesSourceFilesUnderBareNames)
     ExpectEveryCutRefused<CStore>(recordWith("x.png"));
     EXPECT_THROW(LoadFromBytes(loaded, recordWith("a/..")), ArchiveError);
     EXPECT_THROW(LoadFromBytes(loaded, MakeBytes(0, false, 1, 3)), ArchiveError);
+}
+
+TEST(ResourceStore, LooksForTheSourcesOfWhatItReads)
+{
+    const TemporaryFolder folder;
+    std::ofstream(folder.Path("there.avi"), std::ios::binary) << "12345";
+    CStore store;
+    for (const char* name : {"there.avi", "gone.avi"}) {
+        CResource& video = store.AddResource(std::make_unique<CResourceVideo>());
+        video.SetFileName(folder.Path(name));
+        video.fileTime = 77;
+        video.fileSize = 9;
+    }
+    CStore loaded;
+    LoadFromBytes(loaded, SaveToBytes(store));
+    const CResource& there = loaded.GetResource(0);
+    EXPECT_TRUE(there.present);
+    EXPECT_EQ(there.fileSize, 5);
+    EXPECT_NE(there.fileTime, 77u);
+    const CResource& gone = loaded.GetResource(1);
+    EXPECT_FALSE(gone.present);
+    EXPECT_EQ(gone.fileTime, 0u);
 }
 
 TEST(ResourceStore, AnEmitterRecordRoundTripsBetweenOthersAndIsRefusedWithoutADefinition)

@@ -46,7 +46,8 @@ struct MESH_SUBMESH {
 struct MESH_SUBMESH_INDEX {
     /// Corners are indices into `vertexMap`.
     std::vector<MESH_TRIANGLE> triangles;
-    /// The set's value for each vertex of the sub-mesh, ascending.
+    /// The set's value for each vertex of the sub-mesh, in the order that the set's own values had before a model
+    /// pooled them.
     std::vector<int> vertexMap;
 
     void Serialize(Archive& archive);

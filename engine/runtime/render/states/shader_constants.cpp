@@ -26,6 +26,7 @@ void ProgramConstants::AddVariables(const SHADER_MASTERING::Program& source, int
         const CValue& value = *uniform.value;
         const VARIABLE_TYPE& type = value.GetType();
         PROGRAM_CONSTANT constant{program, value.variableName.c_str(), type.hlslName, type.kind};
+        constant.valueName = value.name.c_str();
         if (type.kind != VariableKind::Sampler) {
             constant.elements = type.componentCount;
             constant.size = static_cast<int>(value.GetData().size());

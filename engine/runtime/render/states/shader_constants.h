@@ -18,6 +18,8 @@ struct PROGRAM_CONSTANT {
     int size = 0;                ///< bytes
     const void* data = nullptr;  ///< null for a sampler
     int samplerStage = -1;
+    /// That of the item whose value it is: the one that an automatic variable is known by.
+    const char* valueName = "";
 };
 
 /// The constants of all programs of one render list.

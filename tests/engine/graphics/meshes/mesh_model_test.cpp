@@ -152,6 +152,23 @@ TEST(MeshModel, MergingSplitsThePartOfEveryGroup)
         EXPECT_TRUE(part.IsSplit());
 }
 
+// The second triangle's first corner is new to the pool and its second the first of the pool: the sub-mesh keeps
+// them in that order.
+TEST(MeshModel, MergingNumbersASubMeshsVerticesByItsOwnSet)
+{
+    const MeshSource meshes[] = {Triangle(), Triangle({-3, 0, 0})};
+    MESH_MODEL model = BuildMeshModel(meshes).value();
+    model.groups = {{.firstPart = 0, .partCount = 1}, {.firstPart = 1, .partCount = 1}};
+    const std::vector<VECTOR3> corners = model.GetTriangleCorners();
+    model.Optimize(MeshOptimization::Merge);
+    CopyThroughMemory(model, model);
+
+    const MESH_SUBMESH_INDEX& index = model.parts[1].vertexSets[0].subMeshIndices.at(0);
+    EXPECT_EQ(index.vertexMap, (std::vector{3, 0, 4}));
+    EXPECT_EQ(index.triangles, (std::vector{MESH_TRIANGLE{0, 1, 2}}));
+    EXPECT_EQ(model.GetTriangleCorners(), corners);
+}
+
 /// A model of one triangle, field by field, whose sets use every source of triangles and values.
 struct ModelRecord {
     int groupParts = 1, material = 0, subMeshTriangle = 0, corner = 2, uvSource = 1, uvVertexSet = 0;
