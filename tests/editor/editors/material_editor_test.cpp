@@ -24,6 +24,7 @@
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/particle_pool.h"
 #include "tests/editor/editors/frames_fixture.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
@@ -32,11 +33,13 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -758,6 +761,60 @@ TEST_F(MaterialEditor, ALayerWithAParentLiesWhereTheParentsKeysPutIt)
         // On its own again, it lies where its own keys put it.
         child.SetParent(nullptr);
         EXPECT_EQ(preview.grab().toImage().pixel(centre - QPoint(2, 0)), alone.pixel(centre - QPoint(2, 0)));
+    });
+}
+
+// The samples are costly to draw with a software renderer: the editor must still show its controls at once and answer
+// its user while its preview plays, dropping frames of the preview instead.
+TEST_F(MaterialEditor, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
+{
+    ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
+    document.UpdateViews();
+    CParticleSystemLib* campfire = nullptr;
+    for (const auto& child : document.GetRootFolder().Children())
+        if (child->name == "Campfire")
+            campfire = dynamic_cast<CParticleSystemLib*>(child.get());
+    ASSERT_TRUE(campfire && campfire->GetParticlesType(0));
+    document.Select({campfire, campfire->GetParticlesType(0)});
+    QCoreApplication::processEvents();
+
+    struct PaintWatch : QObject {
+        QElapsedTimer sinceShown;
+        qint64 painted = -1;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<CDialogMaterialEditor*>(object))
+                sinceShown.start();
+            if (event->type() == QEvent::Paint && painted < 0 && sinceShown.isValid() && object->objectName() == "1" &&
+                qobject_cast<QPushButton*>(object) &&
+                qobject_cast<CDialogMaterialEditor*>(static_cast<QWidget*>(object)->window()))
+                painted = sinceShown.elapsed();
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        // A widget of OpenGL would have the whole editor composed through OpenGL at every frame of the preview.
+        EXPECT_TRUE(editor.findChildren<QOpenGLWidget*>().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted >= 0; }, 1000));
+        EXPECT_LE(watch.painted, 1000);
+        qApp->removeEventFilter(&watch);
+
+        // The longest wait of a short timer while the preview plays, and frames that it shows meanwhile.
+        auto& preview = *editor.findChild<CTVMaterial*>();
+        int frames = 0;
+        QObject::connect(&preview, &CTV::frameSwapped, [&] { ++frames; });
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        qint64 longest = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, sinceLast.restart()); });
+        beat.start(10);
+        QTest::qWait(3000);
+        beat.stop();
+        EXPECT_FALSE(preview.IsStopped());
+        EXPECT_LE(longest, 400);
+        EXPECT_GT(frames, 1);
     });
 }
 
