@@ -244,8 +244,10 @@ Gpu::OffscreenDevice& CTV::GetOffscreenDevice()
 
 void CTV::PaintScene(QPainter& painter, const SceneView& view)
 {
-    const QImage frame = GetOffscreenDevice().Render(
+    QImage frame = GetOffscreenDevice().Render(
         size(), [&](Gpu::RenderDevice& target) { Render(target, view); }, devicePixelRatioF());
+    // As on a surface of OpenGL, what the frame leaves in its alpha channel does not show.
+    frame.reinterpretAsFormat(QImage::Format_RGB32);
     if (frame.isNull())
         painter.fillRect(rect(), QColor::fromRgba(SceneRenderer::kEmptyColour));
     else
