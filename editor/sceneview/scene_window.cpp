@@ -52,15 +52,26 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        connect(this, &QOpenGLWidget::frameSwapped, &owner, &CTV::frameSwapped);
+        // The surface is composed again whenever anything else in the window is flushed. What follows the scene's
+        // frames hears only of those that it drew: else an answer that repaints a control would flush the window,
+        // which would compose the surface again, for ever.
+        connect(this, &QOpenGLWidget::frameSwapped, &owner, [this] {
+            if (std::exchange(drawn, false))
+                Q_EMIT this->owner.frameSwapped();
+        });
     }
 
 protected:
     void initializeGL() override { owner.InitializeDevice(); }
-    void paintGL() override { owner.PaintDevice(); }
+    void paintGL() override
+    {
+        owner.PaintDevice();
+        drawn = true;
+    }
 
 private:
     CTV& owner;
+    bool drawn = false;
 };
 
 CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> sceneRenderer, Surface surface)
