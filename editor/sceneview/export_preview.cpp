@@ -1,6 +1,7 @@
 #include "editor/sceneview/export_preview.h"
 
 #include "engine/model/emitter/emitter_definition.h"
+#include "platform/render/offscreen_device.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -43,12 +44,12 @@ QRect FitOutputFrame(QSize picture, const QRect& client, int margin)
     return {left, top, std::max(width, 0), std::max(height, 0)};
 }
 
-CTVPreview::CTVPreview(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
+CTVPreview::CTVPreview(ScenePreview& preview, QWidget* parent)
+    : CTV(preview, parent, std::make_unique<SceneRenderer>(), Surface::Picture)
 {
     setMinimumSize(160, 120);
     // The next frame waits until this one is on the screen and the events that came meanwhile have been handled.
-    connect(this, &QOpenGLWidget::frameSwapped, this,
-            [this] { QTimer::singleShot(0, this, [this] { framePending = false; }); });
+    connect(this, &CTV::frameSwapped, this, [this] { QTimer::singleShot(0, this, [this] { framePending = false; }); });
 }
 
 void CTVPreview::SetOutputSize(QSize size)
@@ -80,11 +81,6 @@ SceneView CTVPreview::GetView() const
     SceneView view(GetPreview().GetScene(), outputSize);
     ShiftView(view, offset);
     return view;
-}
-
-void CTVPreview::Render(Gpu::RenderDevice& target, const SceneView& /*view*/)
-{
-    target.Clear(0xFF000000);
 }
 
 float CTVPreview::GetEffectiveZoom() const
@@ -165,18 +161,22 @@ void CTVPreview::SetPreviewEndFrame(int frame)
 
 void CTVPreview::DrawStatistics(QPainter& /*painter*/, const SceneView& /*view*/) {}
 
+void CTVPreview::PaintScene(QPainter& painter, const SceneView& view)
+{
+    const QRect dest = GetDestRect();
+    // Drawn no finer than it is shown: a large frame would cost the renderer a buffer of its full size each time.
+    const double ratio = std::min(1.0, dest.width() * devicePixelRatioF() / outputSize.width());
+    const QImage frame = GetOffscreenDevice().Render(
+        outputSize, [&](Gpu::RenderDevice& device) { Render(device, view); }, ratio);
+    // Behind a frame with an alpha channel of its own.
+    painter.fillRect(dest, Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(dest, frame);
+}
+
 void CTVPreview::AfterPresent(QPainter& painter)
 {
     const QRect dest = GetDestRect();
-    if (GetZoomOwner()) {
-        const SceneView view = GetView();
-        // Drawn no finer than it is shown: a large frame would cost the renderer a buffer of its full size each time.
-        const double ratio = std::min(1.0, dest.width() * devicePixelRatioF() / outputSize.width());
-        const QImage frame = offscreen.Render(
-            outputSize, [&](Gpu::RenderDevice& device) { CTV::Render(device, view); }, ratio);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(dest, frame);
-    }
     const QRegion outside = QRegion(rect()) - QRegion(dest);
     for (const QRect& band : outside)
         painter.fillRect(band, Qt::black);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/sceneview/scene_window.h"
-#include "platform/render/offscreen_device.h"
 
 #include <QElapsedTimer>
 
@@ -60,8 +59,8 @@ Q_SIGNALS:
     void OffsetChanged(QPoint offset);
 
 protected:
-    /// Only clears: the output frame is drawn apart, at its own size, and laid into the window scaled.
-    void Render(Gpu::RenderDevice& target, const SceneView& view) override;
+    /// The output frame is drawn at its own size, and laid into the window scaled.
+    void PaintScene(QPainter& painter, const SceneView& view) override;
     void DrawStatistics(QPainter& painter, const SceneView& view) override;
     void AfterPresent(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,7 +76,6 @@ private:
     QPoint offset;
     bool showAlpha = false;
     std::optional<QPoint> dragFrom;
-    Gpu::OffscreenDevice offscreen;
     int exportRate = 30;
     int startFrame = 0;
     int endFrame = kToTheEnd;

@@ -12,12 +12,15 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter_timing.h"
+#include "platform/render/offscreen_device.h"
 #include "platform/render/render_device.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace Zuverida {
 namespace {
@@ -42,9 +45,42 @@ int GetTimelineFrame(const ShownScene& scene)
 
 }  // namespace
 
-CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> sceneRenderer)
-    : QOpenGLWidget(parent), preview(preview), renderer(std::move(sceneRenderer)), playbackCache(GetCacheFolder())
+/// The OpenGL surface of a scene window. It covers the window and leaves the mouse to it.
+class CTV::GlSurface : public QOpenGLWidget {
+public:
+    explicit GlSurface(CTV& owner) : QOpenGLWidget(&owner), owner(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        // The surface is composed again whenever anything else in the window is flushed. What follows the scene's
+        // frames hears only of those that it drew: else an answer that repaints a control would flush the window,
+        // which would compose the surface again, for ever.
+        connect(this, &QOpenGLWidget::frameSwapped, &owner, [this] {
+            if (std::exchange(drawn, false))
+                Q_EMIT this->owner.frameSwapped();
+        });
+    }
+
+protected:
+    void initializeGL() override { owner.InitializeDevice(); }
+    void paintGL() override
+    {
+        owner.PaintDevice();
+        drawn = true;
+    }
+
+private:
+    CTV& owner;
+    bool drawn = false;
+};
+
+CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> sceneRenderer, Surface surface)
+    : QWidget(parent), preview(preview), renderer(std::move(sceneRenderer)), playbackCache(GetCacheFolder())
 {
+    if (surface == Surface::OpenGL)
+        glSurface = new GlSurface(*this);
+    else
+        setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     frameTimer.setTimerType(Qt::PreciseTimer);
@@ -130,25 +166,43 @@ void CTV::CatchUpWithTimeline()
 
 CTV::~CTV()
 {
+    if (!glSurface)
+        return;
     ReleaseDevice();
-    if (context())
-        context()->disconnect(this);
+    if (glSurface->context())
+        glSurface->context()->disconnect(this);
 }
 
-void CTV::initializeGL()
+void CTV::update()
+{
+    if (glSurface)
+        glSurface->update();
+    else
+        QWidget::update();
+}
+
+QImage CTV::grabFramebuffer()
+{
+    if (glSurface)
+        return glSurface->grabFramebuffer();
+    const QScopedValueRollback inGrab(grabbing, true);
+    return grab().toImage();
+}
+
+void CTV::InitializeDevice()
 {
     device = Gpu::RenderDevice::Create();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CTV::ReleaseDevice);
+    connect(glSurface->context(), &QOpenGLContext::aboutToBeDestroyed, this, &CTV::ReleaseDevice);
 }
 
 void CTV::ReleaseDevice()
 {
-    makeCurrent();
+    glSurface->makeCurrent();
     device.reset();
-    doneCurrent();
+    glSurface->doneCurrent();
 }
 
-void CTV::paintGL()
+void CTV::PaintDevice()
 {
     if (!device)
         return;
@@ -162,12 +216,60 @@ void CTV::paintGL()
         device->Clear(SceneRenderer::kEmptyColour);
     else
         Render(*device, view);
-    device->Present(defaultFramebufferObject());
+    device->Present(glSurface->defaultFramebufferObject());
 
-    QPainter painter(this);
+    QPainter painter(glSurface);
     if (!blank)
         DrawStatistics(painter, view);
     AfterPresent(painter);
+}
+
+void CTV::paintEvent(QPaintEvent* /*event*/)
+{
+    if (glSurface)
+        return;
+    const bool blank = suspended || !GetZoomOwner();
+    if (!blank)
+        preview.GetScene().Refresh();
+    const SceneView view = GetView();
+
+    QPainter painter(this);
+    if (blank)
+        painter.fillRect(rect(), QColor::fromRgba(SceneRenderer::kEmptyColour));
+    else
+        PaintScene(painter, view);
+    if (!blank)
+        DrawStatistics(painter, view);
+    AfterPresent(painter);
+    painter.end();
+    if (!grabbing)
+        Q_EMIT frameSwapped();
+}
+
+Gpu::OffscreenDevice& CTV::GetOffscreenDevice()
+{
+    if (!offscreen)
+        offscreen = std::make_unique<Gpu::OffscreenDevice>();
+    return *offscreen;
+}
+
+void CTV::PaintScene(QPainter& painter, const SceneView& view)
+{
+    QImage frame = GetOffscreenDevice().Render(
+        size(), [&](Gpu::RenderDevice& target) { Render(target, view); }, devicePixelRatioF());
+    // As on a surface of OpenGL, what the frame leaves in its alpha channel does not show.
+    frame.reinterpretAsFormat(QImage::Format_RGB32);
+    if (frame.isNull())
+        painter.fillRect(rect(), QColor::fromRgba(SceneRenderer::kEmptyColour));
+    else
+        painter.drawImage(rect(), frame);
+}
+
+void CTV::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (glSurface)
+        glSurface->setGeometry(rect());
 }
 
 void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
@@ -345,13 +447,13 @@ bool CTV::IsForegroundChain() const
 
 void CTV::showEvent(QShowEvent* event)
 {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
     SyncFrameRate();
 }
 
 void CTV::hideEvent(QHideEvent* event)
 {
-    QOpenGLWidget::hideEvent(event);
+    QWidget::hideEvent(event);
     frameTimer.stop();
     frameRate = 0;
 }

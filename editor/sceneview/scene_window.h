@@ -8,12 +8,15 @@
 #include "editor/timeline/playback_cache.h"
 
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
 #include <QTimer>
+#include <QWidget>
 
 class QPainter;
 
 namespace Zuverida {
+namespace Gpu {
+class OffscreenDevice;
+}
 
 class CTrackWnd;
 class FrameRecorder;
@@ -28,17 +31,33 @@ struct RecorderSettings;
 ///
 /// The frame timer runs only while something moves; otherwise the window is painted when something has changed. Views
 /// of other kinds override the virtual operations here, and the drawing steps of the renderer that they pass in.
-class CTV : public QOpenGLWidget {
+class CTV : public QWidget {
     Q_OBJECT
 
 public:
     /// As a rate: the emitter's own.
     static constexpr double kOwnRate = -1;
 
+    /// How a frame reaches the screen.
+    enum class Surface {
+        /// Drawn straight into a surface of OpenGL, which the top-level window then composes through OpenGL.
+        OpenGL,
+        /// Drawn off screen and painted as a picture, so that the top-level window stays an ordinary one: a slow
+        /// renderer then costs the view its frames, never the window its controls.
+        Picture,
+    };
+
     /// The preview must outlive the window.
     explicit CTV(ScenePreview& preview, QWidget* parent = nullptr,
-                 std::unique_ptr<SceneRenderer> renderer = std::make_unique<SceneRenderer>());
+                 std::unique_ptr<SceneRenderer> renderer = std::make_unique<SceneRenderer>(),
+                 Surface surface = Surface::OpenGL);
     ~CTV() override;
+
+    /// Paints the window again, its OpenGL surface too.
+    using QWidget::update;
+    void update();
+    /// Draws a frame now and answers it, in device pixels.
+    QImage grabFramebuffer();
 
     ScenePreview& GetPreview() const { return preview; }
     SceneRenderer& GetRenderer() const { return *renderer; }
@@ -123,10 +142,17 @@ public:
 
 Q_SIGNALS:
     void RecordingStopped(bool succeeded);
+    /// A frame has been handed to the screen.
+    void frameSwapped();
 
 protected:
     /// Fills the device's frame.
     virtual void Render(Gpu::RenderDevice& target, const SceneView& view);
+    /// With a surface of `Surface::Picture`: lays the scene into the window. By default it is rendered off screen at
+    /// the window's size.
+    virtual void PaintScene(QPainter& painter, const SceneView& view);
+    /// The device with a context of its own that renders frames off screen, made when first asked for.
+    Gpu::OffscreenDevice& GetOffscreenDevice();
     /// Paints over the finished frame.
     virtual void DrawStatistics(QPainter& painter, const SceneView& view);
     /// Last of all, also over a blank window.
@@ -136,8 +162,8 @@ protected:
     /// After the timeline's forms, with the point of the scene's origin in the window.
     virtual void OnShapesDrawn(int /*x*/, int /*y*/) {}
 
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -147,6 +173,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    class GlSurface;
+    /// For a surface of OpenGL, from the surface's own steps.
+    void InitializeDevice();
+    void PaintDevice();
     void ReleaseDevice();
     void SyncFrameRate();
     void FrameTick();
@@ -161,6 +191,11 @@ private:
     std::function<bool()> showsGroundMark;
     std::unique_ptr<SceneRenderer> renderer;
     std::unique_ptr<Gpu::RenderDevice> device;
+    /// One of the two, by the kind of surface.
+    GlSurface* glSurface = nullptr;
+    std::unique_ptr<Gpu::OffscreenDevice> offscreen;
+    /// A frame is being drawn for `grabFramebuffer`, and shown nowhere.
+    bool grabbing = false;
     std::unique_ptr<FrameRecorder> recorder;
     SceneInput input{preview};
     SceneForms forms{preview};

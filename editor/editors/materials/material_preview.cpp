@@ -55,7 +55,8 @@ CTrackMaterial& CTVMaterial::GetTransformOwner(CTrackMaterial& layer)
     return parent && parent != &layer ? *parent : layer;
 }
 
-CTVMaterial::CTVMaterial(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
+CTVMaterial::CTVMaterial(ScenePreview& preview, QWidget* parent)
+    : CTV(preview, parent, std::make_unique<SceneRenderer>(), Surface::Picture)
 {
     setObjectName("5");
     setMinimumSize(120, 90);

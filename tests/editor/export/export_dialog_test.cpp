@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -361,6 +362,8 @@ TEST_F(ExportDialog, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
     qApp->installEventFilter(&watch);
     OpenExport([&](QDialog& dialog) {
         auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        // A widget of OpenGL would have the whole dialog composed through OpenGL at every frame of the preview.
+        EXPECT_TRUE(dialog.findChildren<QOpenGLWidget*>().isEmpty());
         EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted >= 0; }, 1000));
         EXPECT_LE(watch.painted, 1000);
         qApp->removeEventFilter(&watch);

@@ -13,6 +13,8 @@
 #include "tests/library/shadergen/shader_fixture.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -328,6 +330,40 @@ TEST_F(SceneWindowTest, AViewOfAnotherKindChangesOnlyWhatItOverrides)
     EXPECT_TRUE(view.RenderIcon({32, 32}).isNull());
     EXPECT_FALSE(scene.RenderIcon({32, 32}).isNull());
     EXPECT_FALSE(HasColour(scene.grabFramebuffer(), {1, 1}, 0xFF00FF));
+}
+
+TEST_F(SceneWindowTest, AViewDrawnAsAPictureShowsTheSameFrameWithoutOpenGLInItsWindow)
+{
+    Show(false);
+    CTV picture(scene.GetPreview(), nullptr, std::make_unique<SceneRenderer>(), CTV::Surface::Picture);
+    picture.resize(scene.size());
+    int swapped = 0;
+    QObject::connect(&picture, &CTV::frameSwapped, [&] { ++swapped; });
+    picture.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picture));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return swapped > 0; }, 1000));
+    EXPECT_TRUE(picture.findChildren<QOpenGLWidget*>().isEmpty());
+    const QImage shown = picture.grabFramebuffer(), onSurface = scene.grabFramebuffer();
+    EXPECT_TRUE(HasColour(shown, GetMarker() + QPoint(12, 12), 0xFF0000));
+    EXPECT_TRUE(HasColour(shown, {50, 200}, onSurface.pixel(50, 200)));
+    EXPECT_EQ(qAlpha(shown.pixel(50, 200)), 255);
+}
+
+// The surface of OpenGL is composed again at every flush of its window. Were that taken for a frame, what follows the
+// frames by repainting a control would keep the window flushing for ever.
+TEST_F(SceneWindowTest, OnlyAFrameThatTheSceneDrewCountsAsSwapped)
+{
+    Show(false);
+    QTest::qWait(300);
+    auto* label = new QLabel(&frame);
+    label->move(0, 0);
+    label->show();
+    int swapped = 0;
+    QObject::connect(&scene, &CTV::frameSwapped, label, [&] { label->setText(QString::number(++swapped)); });
+    scene.update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return swapped > 0; }, 1000));
+    QTest::qWait(500);
+    EXPECT_LE(swapped, 2);
 }
 
 /// A view that deals with the end itself, never draws the shapes and has a zoom of its own.
