@@ -30,6 +30,16 @@
 namespace Zuverida {
 namespace {
 
+/// The tool bar follows every composition of the window, so what it changes must ask for no painting when it stays
+/// the same: the window would be composed again at once, and for ever.
+void ShowIcon(QAbstractButton& button, const char* name)
+{
+    if (button.property("iconName").toByteArray() == name)
+        return;
+    button.setProperty("iconName", QByteArray(name));
+    button.setIcon(GetIcon(name));
+}
+
 /// Of the bars and of the buttons, which are square.
 constexpr int kBarSize = 21;
 constexpr int kButtonSize = 20;
@@ -343,7 +353,7 @@ void CSceneToolbar::AddSortList(QWidget* parent)
         sortList->setEnabled(item != nullptr);
         for (const auto& sorting : kSortings) {
             if (sorting.mode == shown || &sorting == &kSortings[0]) {
-                sortList->setIcon(GetIcon(sorting.icon));
+                ShowIcon(*sortList, sorting.icon);
                 sortList->setToolTip(Text(sorting.key));
             }
             if (sorting.mode == shown)
@@ -377,7 +387,7 @@ void CSceneToolbar::AddClipList(QWidget* parent)
         const CParticleSystemLib* definition = GetClippedEmitter();
         const bool used = definition && definition->placeMode;
         const ClipChoice& shown = kClipChoices[(used ? 2 : 0) + (GetEditorOptions().showClipArea ? 1 : 0)];
-        clipList->setIcon(GetIcon(shown.icon));
+        ShowIcon(*clipList, shown.icon);
         clipList->setToolTip(Text(shown.key));
     });
 }
@@ -513,11 +523,9 @@ void CSceneToolbar::AddOrientationControls(QWidget* parent)
         const CParticlesLib* type = document.GetSelectedParticles();
         const bool listed = source.mode && source.in3d && (!type || type->GetPictureState() == 0);
         orientationList->setEnabled(listed);
-        if (listed) {
-            orientationList->setCurrentIndex(static_cast<int>(*source.mode));
-        } else {
-            orientationList->setCurrentIndex(-1);
-        }
+        // Even an index that stays asks for painting.
+        if (const int shown = listed ? static_cast<int>(*source.mode) : -1; orientationList->currentIndex() != shown)
+            orientationList->setCurrentIndex(shown);
         for (CValuer* valuer : valuers) {
             valuer->setEnabled(source.HasOwnAxis() && source.in3d);
             valuer->Refresh();
@@ -608,13 +616,11 @@ void CSceneToolbar::Follow()
 
     const QString zoom = FormatZoom(view.zoom * 100.0);
     const int found = zoomList->findText(zoom);
-    zoomList->setItemText(0, Text("CustomZoom"));
-    if (found > 0) {
-        zoomList->setCurrentIndex(found);
-    } else {
-        zoomList->setCurrentIndex(0);
-        zoomList->setItemText(0, zoom);
-    }
+    const QString custom = found > 0 ? Text("CustomZoom") : zoom;
+    if (zoomList->itemText(0) != custom)
+        zoomList->setItemText(0, custom);
+    if (zoomList->currentIndex() != std::max(found, 0))
+        zoomList->setCurrentIndex(std::max(found, 0));
 
     // The bars cover the composition around the scene; they stand still where it is smaller than the window.
     const QSizeF range = owner ? GetPanRange(*owner, scene.size()) : QSizeF();

@@ -95,6 +95,13 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         forms.SelectPaths();
         update();
     });
+    // A scene that starts again while it stands still, as a dialog's preview restarts it, is taken back to the
+    // timeline's frame; what was stored may no longer be what it plays, as a dialog changes things without an edit.
+    connect(&preview, &ScenePreview::Restarted, this, [this] {
+        playbackCache.Clear();
+        seenTimelineFrame = -1;
+        FollowTimeline();
+    });
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
         forms.Forget();
         input.Cancel();
@@ -113,7 +120,7 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         const int frame = GetTimelineFrame(this->preview.GetScene());
         if (!IsStopped() || recorder) {
             seenTimelineFrame = frame;
-            playbackCache.ForgetShown();
+            playbackCache.ForgetShown(this->preview.GetDocument().GetChangeCount());
         } else if (frame != seenTimelineFrame ||
                    (playbackCache.GetShownFrame() >= 0 &&
                     playbackCache.GetChangeCount() != this->preview.GetDocument().GetChangeCount())) {

@@ -32,7 +32,23 @@ double GetFramePeriod(const CTimeline& timeline)
     return 1000.0 / std::max(1, timeline.GetProperties().framesPerSecond);
 }
 
+/// Whether an emitter that moved on by itself stands at the frame, or near enough that it shows it.
+bool StandsAt(const ShownScene& scene, const CTimeline& timeline, int frame)
+{
+    if (scene.IsIdleSteppingActive())
+        return false;
+    const int own = timeline.TimeToFrame(GetPlayedTimelineTime(timeline, scene.GetActiveEmitter()));
+    return std::abs(own - frame) <= PlaybackCache::kKeptFrames;
+}
+
 }  // namespace
+
+double GetPlayedTimelineTime(const CTimeline& timeline, const CDoruvEmitter& emitter)
+{
+    const double duration = timeline.GetDuration();
+    const double seconds = emitter.GetTime() / 1000;
+    return std::max(0.0, duration > 0 && seconds > duration ? std::fmod(seconds, duration) : seconds);
+}
 
 PlaybackCache::PlaybackCache(CacheFolder& folder) : states(folder, "cas") {}
 
@@ -47,7 +63,7 @@ void PlaybackCache::Clear()
     changeCount = -1;
     search.reset();
     startFrame = 0;
-    cachedStep = shownFrame = -1;
+    cachedStep = shownFrame = movedOnAt = -1;
     outOfRoom = false;
 }
 
@@ -128,6 +144,8 @@ void PlaybackCache::Deliver(ShownScene& scene)
     CDoruvEmitter& shown = scene.GetActiveEmitter();
     if (!LoadRunningState(shown, SaveRunningState(*copy)))
         shown.ResetToStart();
+    // A scene that has just started would otherwise take the state on along its own way to the first interval.
+    scene.EndIdleStepping();
 }
 
 bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
@@ -140,6 +158,16 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
     const int frame = std::max(0, timeline->GetFrame());
     if (frame == shownFrame && !IsStale(scene, count))
         return false;
+    if (shownFrame < 0 && count == movedOnAt && StandsAt(scene, *timeline, frame)) {
+        // What the scene shows came about with the document as it is, and is of this frame: simulating the frame
+        // again would only show another picture of it. The copy gets ready for the next frame.
+        if (IsStale(scene, count))
+            Rebuild(scene, count);
+        shownFrame = frame;
+        movedOnAt = -1;
+        return false;
+    }
+    movedOnAt = -1;
     if (IsStale(scene, count))
         Rebuild(scene, count);
 
@@ -158,6 +186,7 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
             Rebuild(scene, count);
             return true;
         }
+        scene.EndIdleStepping();
         for (; step < target; ++step, ++work.steps)
             shown.Update(period);
         shownFrame = frame;

@@ -11,6 +11,10 @@ namespace Zuverida {
 
 class CDoruvEmitter;
 class CParticleSystemLib;
+class CTimeline;
+
+/// The time of the timeline, in seconds, at which a playing emitter stands: its own, folded into the timeline's length.
+double GetPlayedTimelineTime(const CTimeline& timeline, const CDoruvEmitter& emitter);
 
 /// Shows the emitter of a scene at any frame of its timeline while the animation stands still, without simulating
 /// from the start each time. A private copy of the emitter is simulated frame by frame at the timeline's rate; its
@@ -25,10 +29,15 @@ class CParticleSystemLib;
 /// The work comes in portions that take at most five frames, and no longer than one frame period, so that the editor
 /// stays responsive however far it has to go; callers call again while `GoToFrame` asks for it. An edit of the
 /// document (another change count) or another shown emitter discards every state.
+///
+/// A shown emitter that has moved on by itself, as when it played, is left as it is when the frame asked for is the one
+/// that it stands at, give or take `kKeptFrames`: stopping keeps what playing showed last.
 class PlaybackCache {
 public:
     static constexpr int kSlotFrames = 5;
     static constexpr int kStepsPerCall = 5;
+    /// How far the timeline may lag behind or run ahead of an emitter that played, which then keeps its state.
+    static constexpr int kKeptFrames = 2;
 
     /// What the portions since the last `TakeWork` have done.
     struct Work {
@@ -47,8 +56,13 @@ public:
     bool GoToFrame(ShownScene& scene, int changeCount);
     /// Forgets the copy and every state.
     void Clear();
-    /// The shown emitter has moved on by itself, as when it played: the next call hands it the state again.
-    void ForgetShown() { shownFrame = -1; }
+    /// The shown emitter has moved on by itself, as when it played, while the document was at `changeCount`. The next
+    /// call hands it the state of its frame, unless it already stands there and the document is still so.
+    void ForgetShown(int changeCount)
+    {
+        shownFrame = -1;
+        movedOnAt = changeCount;
+    }
 
     /// The document's change count that the states belong to.
     int GetChangeCount() const { return changeCount; }
@@ -89,6 +103,9 @@ private:
     /// Frames that the copy stands beyond the start frame; -1 without a copy or while it searches.
     int cachedStep = -1;
     int shownFrame = -1;
+    /// The change count with which the shown emitter last moved on by itself; -1 when the cache has handed it a state
+    /// since, or has been cleared.
+    int movedOnAt = -1;
     bool outOfRoom = false;
     Work work;
 };

@@ -8,6 +8,7 @@
 #include "editor/timeline/key_files.h"
 #include "editor/timeline/new_mask.h"
 #include "editor/timeline/object_controls.h"
+#include "editor/timeline/playback_cache.h"
 #include "editor/timeline/timeline_layer.h"
 #include "editor/timeline/track_clipboard.h"
 #include "editor/timeline/track_toolbar.h"
@@ -337,12 +338,9 @@ void TimelinePane::FollowPlayback()
     if (window->ShowsOwnTimeline() || !scene.GetPreview().IsPlaying())
         return;
     CTimeline& timeline = window->GetTimeline();
-    const double duration = timeline.GetDuration();
-    double seconds = scene.GetPreview().GetScene().GetActiveEmitter().GetTime() / 1000;
-    if (duration > 0 && seconds > duration)
-        seconds = std::fmod(seconds, duration);
+    const double seconds = GetPlayedTimelineTime(timeline, scene.GetPreview().GetScene().GetActiveEmitter());
     if (seconds != timeline.GetTime()) {
-        timeline.SetTime(std::max(0.0, seconds));
+        timeline.SetTime(seconds);
         window->update();
     }
 }

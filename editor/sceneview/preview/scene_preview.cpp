@@ -99,6 +99,7 @@ void ScenePreview::RestartAnimation()
     ended = false;
     scene->Restart();
     SearchForStart();
+    Q_EMIT Restarted();
     Q_EMIT Changed();
 }
 

@@ -46,6 +46,8 @@ Q_SIGNALS:
     void Changed();
     /// The pictures, materials or packing of the scene may have changed.
     void ContentEdited();
+    /// The scene has started again from its beginning.
+    void Restarted();
 
 private:
     void HandOverView();

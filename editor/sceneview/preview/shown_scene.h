@@ -76,6 +76,8 @@ public:
     bool IsIdleSteppingActive() const { return search.active; }
     /// Takes one step of that way.
     void ContinueIdleStepping();
+    /// The active emitter has been given a state that lies beyond that way, which is then over.
+    void EndIdleStepping() { search.active = false; }
     /// False once the effect has ended.
     bool Step(double milliseconds);
     /// Places everything on its track again, without advancing.

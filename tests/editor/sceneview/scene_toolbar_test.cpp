@@ -103,6 +103,19 @@ TEST_F(SceneToolbarTest, TheZoomListZoomsAndFollowsAndAt200PercentGridLinesAre50
     EXPECT_EQ(toolbar.GetZoomList().itemText(0), "Custom");
 }
 
+// The tool bar follows every composition of the window; following must not ask for another, or a scene that stands
+// still keeps the editor busy for ever.
+TEST_F(SceneToolbarTest, AStillSceneLetsTheWindowRest)
+{
+    for (const bool is3d : {false, true}) {
+        Show(is3d);
+        QTest::qWait(300);
+        const QSignalSpy composed(&scene, &CTV::frameSwapped);
+        QTest::qWait(500);
+        EXPECT_LE(composed.count(), 1) << is3d;
+    }
+}
+
 TEST_F(SceneToolbarTest, AltDragPansAndTheBarsFollowAndPan)
 {
     Show();

@@ -142,6 +142,47 @@ TEST_F(PlaybackCacheTest, AFarSeekComesInShortPortionsThatAFullDiskDoesNotStop)
     EXPECT_EQ(RenderArrays(scene->GetActiveEmitter()), Played(30));
 }
 
+// Campfire's flames and smoke show one of several pictures each, chosen from their lives; its logs are a still
+// particle and its sparks have trails. A fresh scene, as after the document's views were rebuilt, is handed the
+// frame's state, and draws exactly what playing draws there.
+TEST(PlaybackCacheSample, AFreshSceneIsHandedWhatPlayingDraws)
+{
+    const TemporaryFolder folder;
+    CacheFolder cacheFolder{ToQt(folder.Path("states"))};
+    CParticlesDoc document;
+    ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
+    document.UpdateViews();
+    CItem2* campfire = nullptr;
+    for (const auto& child : document.GetRootFolder().Children())
+        campfire = child->name == "Campfire" ? child.get() : campfire;
+    ASSERT_TRUE(campfire);
+    const double period = 1000.0 / campfire->timelineRate;
+
+    PlaybackCache cache(cacheFolder);
+    for (const int frame : {162, 311}) {
+        ShownScene fresh({campfire}, document.GetRootFolder(), &document);
+        campfire->timeline.SetFrame(frame);
+        while (cache.GoToFrame(fresh, document.GetChangeCount())) {
+        }
+        ShownScene played({campfire}, document.GetRootFolder(), &document);
+        played.Restart();
+        while (played.IsIdleSteppingActive())
+            played.ContinueIdleStepping();
+        for (int step = cache.GetStartFrame(); step < frame; ++step)
+            played.Step(period);
+
+        const DrawnFrame shown(fresh.GetActiveEmitter()), expected(played.GetActiveEmitter());
+
+        ASSERT_GT(expected.summary.particles, 100);
+        EXPECT_TRUE(shown.memory == expected.memory) << frame;
+        ASSERT_EQ(shown.draws.size(), expected.draws.size());
+        for (std::size_t draw = 0; draw < shown.draws.size(); ++draw) {
+            EXPECT_EQ(shown.draws[draw].indexCount, expected.draws[draw].indexCount);
+            EXPECT_EQ(shown.draws[draw].changes, expected.draws[draw].changes);
+        }
+    }
+}
+
 /// Runs `body` in a child process, which ends without cleaning up, as a crash would; answers its exit code.
 int InChildProcess(const std::function<int()>& body)
 {

@@ -182,6 +182,44 @@ TEST_F(Scrubbing, AnEditWhileStoppedShowsItsFrameAnew)
     EXPECT_EQ(Shown(), Played(at));
 }
 
+// The scene plays at its own rate, so simulating the frame again at the timeline's would show another picture of it.
+TEST_F(Scrubbing, StoppingKeepsWhatPlayingShowedLast)
+{
+    PlaybackCache& cache = scene.GetPlaybackCache();
+    frame.GetCommands().Run(Command::Play);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track.GetTimeline().GetFrame() > 20; }));
+    frame.GetCommands().Run(Command::Play);
+    ASSERT_FALSE(scene.GetPreview().IsPlaying());
+    const auto atStop = Shown();
+    const double time = scene.GetPreview().GetScene().GetActiveEmitter().GetTime();
+
+    scene.FollowTimeline();
+    const int at = track.GetTimeline().GetFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.GetShownFrame() == at; }));
+    QTest::qWait(300);
+    EXPECT_EQ(scene.GetPreview().GetScene().GetActiveEmitter().GetTime(), time);
+    EXPECT_EQ(Shown(), atStop);
+    EXPECT_EQ(cache.TakeWork().steps, 0);
+
+    // The next frame is simulated as any other.
+    frame.GetCommands().Run(Command::NextFrame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.GetShownFrame() == at + 1; }));
+    EXPECT_EQ(Shown(), Played(at + 1));
+}
+
+// A dialog's preview restarts the scene after it has changed something without an edit.
+TEST_F(Scrubbing, ARestartWhileStoppedTakesTheSceneBackToItsFrame)
+{
+    const int at = ScrubTo(40);
+    const auto before = Shown();
+    document.RestartAnimation();
+    EXPECT_NE(Shown(), before);
+    PlaybackCache& cache = scene.GetPlaybackCache();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.GetShownFrame() == at; }));
+    EXPECT_FALSE(scene.GetPreview().GetScene().IsIdleSteppingActive());
+    EXPECT_EQ(Shown(), Played(at));
+}
+
 /// An emitter whose first interval begins 1.025 s into its life, between two frames.
 class ScrubbingLate : public Scrubbing {
 protected:

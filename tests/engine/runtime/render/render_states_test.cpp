@@ -206,6 +206,15 @@ TEST_F(Techniques, ComposedPassesGetPackedValuesMarksAndConstants)
     EXPECT_EQ(constants[0].data, &normal.materialLink.frameTables[0].frames[0].rect);
 }
 
+// Only a material of several passes is drawn particle by particle; a technique on a pass of its own is not.
+TEST_F(Techniques, APassWithATechniqueDrawsAllItsParticlesAtOnce)
+{
+    const DrawnFrame frame = Draw();
+    ASSERT_EQ(Outcome().status, SetupStatus::Success);
+    ASSERT_GT(frame.summary.particles, 4);
+    EXPECT_EQ(frame.draws.size(), 2u);
+}
+
 TEST_F(Techniques, ProblemsAreReportedAndThePassesDrawnWithoutShaders)
 {
     const auto expect = [&](SetupStatus status, const char* message) {
