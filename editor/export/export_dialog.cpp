@@ -344,7 +344,9 @@ void CDialogExportConfig::LoadControls()
     const bool hasLastParticle =
         std::ranges::any_of(childTimings, [](const ChildTiming& child) { return child.percent == 100; });
     toLastParticle->setEnabled(hasLastParticle);
-    toLastParticle->setChecked(hasLastParticle && settings.toLastParticle);
+    // Where it is not offered it does not hold either, whatever the last export chose.
+    settings.toLastParticle = hasLastParticle && settings.toLastParticle;
+    toLastParticle->setChecked(settings.toLastParticle);
     singleFrame->setChecked(settings.singleFrame);
     alphaWithoutIntense->setChecked(settings.alphaWithoutIntense);
     saveAlpha->setChecked(settings.saveAlpha);

@@ -335,13 +335,21 @@ TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
 
 TEST_F(ExportDialog, OffersToLastParticleOnlyForAnEmitterThatPlaysToItsEndAndGivesBackItsIntervals)
 {
+    // Even when the last export chose it.
+    ExportConfigSettings last;
+    last.toLastParticle = true;
+    ASSERT_TRUE(last.Save());
     emitter->interval2 = 80;
     document.UpdateViews();
     OpenExport([&](QDialog& dialog) {
         EXPECT_FALSE(Control(dialog, 1106).isEnabled());
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 1106).isChecked());
+        EXPECT_FALSE(static_cast<CDialogExportConfig&>(dialog).GetSettings().toLastParticle);
+        EXPECT_TRUE(Control(dialog, 1083).isEnabled()) << "the end frame counts";
         Click(dialog, 2);
     });
 
+    QFile::remove(GetExportSettingsPath());
     emitter->interval2 = 100;
     emitter->interval1 = 5;
     document.UpdateViews();
