@@ -11,6 +11,7 @@
 #include "editor/dialogs/dialog_commands.h"
 #include "editor/document/document_files.h"
 #include "editor/editors/storage/storage_dialog.h"
+#include "editor/export/composition_dialog.h"
 #include "editor/export/export_dialog.h"
 #include "editor/export/save_for_library.h"
 #include "editor/online/internet_public.h"
@@ -103,6 +104,22 @@ void CMainFrame::CreatePanes()
     panes->addWidget(sceneColumn);
     panes->setStretchFactor(panes->indexOf(sceneColumn), 1);
 
+    // The composition of the timeline that the track window shows.
+    commands.Bind(Command::Composition, {[this, scene] {
+                                             CTrackWnd* tracks = scene->GetSceneView().GetTrackWindow();
+                                             if (!tracks || tracks->ShowsOwnTimeline())
+                                                 return;
+                                             CDialogComposition dialog(document, tracks->GetTimeline(),
+                                                                       document.GetSelectedObject(), this);
+                                             if (dialog.exec() == QDialog::Accepted) {
+                                                 document.UpdateViews();
+                                                 tracks->update();
+                                             }
+                                         },
+                                         [scene] {
+                                             const CTrackWnd* tracks = scene->GetSceneView().GetTrackWindow();
+                                             return tracks && !tracks->ShowsOwnTimeline();
+                                         }});
     commands.Bind(Command::ExportVideo,
                   {[this, scene] { ExportScene(scene->GetPreview(), scene->GetSceneView(), this); },
                    [scene] { return scene->GetPreview().GetScene().IsPlayable(); }});

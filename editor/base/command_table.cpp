@@ -76,6 +76,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {NextKey, "Next Key", "K"},
              {MaxMinZoom, "MaxMin Zoom", ";"},
              {TimelineWindow, "MTimelineWindow"},
+             {Composition, "MComposition"},
              {ResetScene, "Reset scene", "", "reset_scene", kStartsGroup | kOnToolBar},
              {ShowGrid, "Show grid", "", "show_grid", kStartsGroup | kOnToolBar},
              {SnapToGrid, "Snap to grid", "", "snap_grid"},

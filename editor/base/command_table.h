@@ -67,6 +67,7 @@ enum class Command {
     NextKey = 33103,
     MaxMinZoom = 33104,
     TimelineWindow = 33122,
+    Composition = 33124,
     ResetScene = 32852,
     ShowGrid = 57710,
     ShowXYZ = 57711,

@@ -9,8 +9,10 @@
 #include "editor/sceneview/export_preview.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "engine/base/file_names.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/pictures/file_types.h"
+#include "engine/runtime/emitter.h"
 #include "platform/media/video_writer.h"
 
 #include <QAbstractButton>
@@ -135,6 +137,9 @@ CDialogExportConfig::CDialogExportConfig(ScenePreview& scenePreview, QWidget* pa
     if (scene.IsPlayable()) {
         // The last range stays as far as this effect is long; a range that lies beyond it becomes the whole effect.
         playLength = GetPlayLength(scene.GetActiveEmitter());
+        for (const CDoruvEmitter* part : scene.GetActiveEmitter().Parts())
+            if (const std::shared_ptr<CParticleSystemLib>& definition = part->GetDefinition())
+                childTimings.push_back({definition, definition->interval1, definition->interval2});
         const auto length = static_cast<float>(playLength / 1000);
         if (!stored || settings.startTime >= length)
             settings.startTime = 0;
@@ -153,6 +158,11 @@ CDialogExportConfig::~CDialogExportConfig()
     previewWindow->StopRecording();
     if (CItem2* owner = preview.GetScene().GetOwner())
         owner->view.zoom = savedZoom;
+    // Whatever changed the emitters' intervals meanwhile, they leave as they came.
+    for (const ChildTiming& child : childTimings) {
+        child.definition->interval2 = child.percent;
+        child.definition->interval1 = child.interval1;
+    }
 }
 
 bool CDialogExportConfig::IsExporting() const
@@ -330,8 +340,13 @@ void CDialogExportConfig::LoadControls()
     showPreview->setChecked(settings.showPreview);
     if (!settings.showPreview)
         previewWindow->StopAnimation();
-    toLastParticle->setEnabled(playable);
-    toLastParticle->setChecked(playable && settings.toLastParticle);
+    // Only an emitter that plays to the end of its life has a last particle to wait for.
+    const bool hasLastParticle =
+        std::ranges::any_of(childTimings, [](const ChildTiming& child) { return child.percent == 100; });
+    toLastParticle->setEnabled(hasLastParticle);
+    // Where it is not offered it does not hold either, whatever the last export chose.
+    settings.toLastParticle = hasLastParticle && settings.toLastParticle;
+    toLastParticle->setChecked(settings.toLastParticle);
     singleFrame->setChecked(settings.singleFrame);
     alphaWithoutIntense->setChecked(settings.alphaWithoutIntense);
     saveAlpha->setChecked(settings.saveAlpha);
@@ -346,7 +361,7 @@ void CDialogExportConfig::LoadControls()
     OnFileName();
     if (settings.singleFrame)
         OnSingleFrame(true);
-    else if (settings.toLastParticle && playable)
+    else if (toLastParticle->isChecked())
         OnToLastParticle(true);
 }
 

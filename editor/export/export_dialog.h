@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -15,6 +18,7 @@ class QSpinBox;
 
 namespace Zuverida {
 
+class CParticleSystemLib;
 class CTV;
 class CTVPreview;
 class ScenePreview;
@@ -78,8 +82,16 @@ private:
     double FrameToTime(int frame) const;
     int FrameOfTime(double seconds) const;
 
+    /// What a child emitter's definition held when the dialog opened, which it gets back when the dialog closes.
+    struct ChildTiming {
+        std::shared_ptr<CParticleSystemLib> definition;
+        float interval1 = 0;
+        float percent = 0;
+    };
+
     ScenePreview& preview;
     ExportConfigSettings settings;
+    std::vector<ChildTiming> childTimings;
     /// Milliseconds of the effect's visible part.
     double playLength = 10000;
     float savedZoom = 1;

@@ -21,6 +21,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -70,6 +72,15 @@ const CTrack* GetActiveTrack(const CTimeline& timeline)
             active = track;
         }
     return active;
+}
+
+/// Whether the timeline's current frame lies within the track's span, from its in point up to its out point.
+bool IsOnAtCurrentFrame(const CTrack& track)
+{
+    constexpr double kTolerance = 1e-6;
+    CTimeline& timeline = track.GetTimeline();
+    const double time = timeline.FrameToTime(timeline.TimeToFrame(timeline.GetTime()));
+    return time > track.inPoint - kTolerance && time < track.outPoint - kTolerance;
 }
 
 }  // namespace
@@ -235,19 +246,51 @@ void SceneForms::Sync(const SceneView& view)
     CItem2* owner = preview.GetScene().GetOwner();
     batch.Clear();
     batch.AddGrid(kGridColour, kMajorGridColour);
-    // The layers' pictures lie under everything else, their masks' areas included.
-    for (int i = 0; i < editor.GetFormCount(); ++i)
+    // What a track of the timeline shows, it shows while the timeline's frame lies within the track's span; while the
+    // scene plays, its motion path is not offered.
+    const bool playing = preview.IsPlaying();
+    const auto showsNow = [&](int i) {
+        const Shown& item = shown[i];
+        // The shown item's own track spans all that the item plays.
+        if (!item.track || item.ownFrame ||
+            (owner && (item.track == &owner->GetTrack(false) || item.track == &owner->GetTrack(true))))
+            return true;
+        return IsOnAtCurrentFrame(*item.track) && !(item.motionPath && playing);
+    };
+    const auto draw = [&](int i) {
+        CForm& form = editor.GetForm(i);
+        const bool now = showsNow(i);
+        form.SetVisible(now);
+        form.Draw(0, 0);
+        if (!now)
+            form.SetVisible(false);
+    };
+    // The layers' pictures lie under everything else, their masks' areas included; the first track's lies on top, as
+    // its frame is the first that a click finds.
+    for (int i = editor.GetFormCount() - 1; i >= 0; --i)
         if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath && !shown[i].ownFrame) {
             std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
-            CForm& frame = editor.GetForm(i);
-            frame.Draw(0, 0);
-            batch.AddPicture(centre, frame, std::move(picture), GetViewportClip(shown[i].track->GetTimeline()));
+            draw(i);
+            batch.AddPicture(centre, editor.GetForm(i), std::move(picture),
+                             GetViewportClip(shown[i].track->GetTimeline()));
         }
     // The masks come last, over the frames they lie on, which they often match.
     std::vector<int> order;
-    for (int i = 0; i < editor.GetFormCount(); ++i)
-        if (!(shown[i].track && shown[i].mask >= 0))
-            order.push_back(i);
+    const auto isLayerFrame = [&](int i) {
+        return shown[i].track && shown[i].mask < 0 && !shown[i].motionPath && !shown[i].ownFrame;
+    };
+    for (int i = 0; i < editor.GetFormCount(); ++i) {
+        if (shown[i].track && shown[i].mask >= 0)
+            continue;
+        order.push_back(i);
+        // The frames of the layers, which come together, from the last track to the first.
+        if (isLayerFrame(i) && (i + 1 == editor.GetFormCount() || !isLayerFrame(i + 1))) {
+            auto run = order.end() - 1;
+            while (run != order.begin() && isLayerFrame(*(run - 1)))
+                --run;
+            std::reverse(run, order.end());
+        }
+    }
     for (int i = 0; i < editor.GetFormCount(); ++i)
         if (shown[i].track && shown[i].mask >= 0)
             order.push_back(i);
@@ -272,9 +315,9 @@ void SceneForms::Sync(const SceneView& view)
             // A layer's frame is selected while its track is selected in the scene, whoever selected it.
             if (shown[i].mask < 0 && !shown[i].ownFrame && !HasEmitterForm(*shown[i].track))
                 frame.SetSelectedFlag(shown[i].track->sceneSelected);
-            frame.Draw(0, 0);
+            draw(i);
             // The masks of a layer, which come together, show the area that they let through together.
-            if (shown[i].mask == 0)
+            if (shown[i].mask == 0 && frame.IsVisible())
                 AddMaskedArea(i);
             batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
             if (const auto* emitter = dynamic_cast<const CFormEmitter*>(&frame))
@@ -292,7 +335,7 @@ void SceneForms::Sync(const SceneView& view)
         auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
         const bool particlePath = shown[i].particlePath;
         form.SetOrigin(particlePath ? position : VECTOR3{});
-        form.Draw(0, 0);
+        draw(i);
         batch.AddForm(centre, form,
                       particlePath          ? kParticlePathColour
                       : shown[i].motionPath ? kMotionPathColour

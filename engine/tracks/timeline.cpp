@@ -94,10 +94,16 @@ void CTimeline::SetDefaultsFromSettings(int& framesPerSecond, double& duration, 
         framesPerSecond = kItemFramesPerSecond;
     if (duration == 0)
         duration = kItemDuration;
+    const TIMELINE_PROPERTIES chosen = properties;
     properties = {.width = kItemCompositionSize,
                   .height = kItemCompositionSize,
                   .framesPerSecond = std::clamp(framesPerSecond, 1, TIMELINE_PROPERTIES::kMaxFramesPerSecond),
                   .videoOffset = videoOffset};
+    if (compositionChosen) {
+        properties.width = chosen.width;
+        properties.height = chosen.height;
+        properties.pixelAspect = chosen.pixelAspect;
+    }
     SetDuration(duration);
     rangeStart = currentTime = 0;
 }

@@ -41,6 +41,9 @@ struct TimelineSettings {
     double displayTime = 0;
     /// Whether `viewport` applies; it need not be in order.
     bool ownViewport = false;
+    /// The composition's size and pixel aspect were chosen for this timeline, which an item's settings then leave as
+    /// they are: an item's record keeps neither. Not stored.
+    bool compositionChosen = false;
     ViewportRect viewport;
     /// Where the tracks find their resources. Borrowed; null where there are none.
     CStore* store = nullptr;

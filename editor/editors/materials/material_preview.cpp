@@ -314,8 +314,9 @@ void CTVMaterial::DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTra
     const int index = layer.GetPictureFrameIndex(timeMs, 1000, 0) % layer.GetStoredFrameCount();
     // A layer that flips by chance flips each particle its own way: the preview shows the picture as it is.
     const bool mirrors = !layer.pictureData.randomFlip;
-    std::shared_ptr<Gpu::Texture> texture =
-        GetCachedTexture(layer, index, mirrors && layer.pictureData.flipX, mirrors && layer.pictureData.flipY);
+    // The frame plays the picture that the list's play order puts there.
+    std::shared_ptr<Gpu::Texture> texture = GetCachedTexture(
+        layer, layer.GetPictureOfFrame(index), mirrors && layer.pictureData.flipX, mirrors && layer.pictureData.flipY);
     if (!texture)
         return;
 

@@ -102,7 +102,7 @@ private:
     /// Follows a particle of the edited type for the layers' time over a life, or another when it has died.
     void TrackParticle(CTimelineMaterial& composition, double seconds);
     void DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTrackMaterial& layer, const QRectF& frame);
-    std::shared_ptr<Gpu::Texture> GetCachedTexture(const CTrackMaterial& layer, int index, bool flipX, bool flipY);
+    std::shared_ptr<Gpu::Texture> GetCachedTexture(const CTrackMaterial& layer, int picture, bool flipX, bool flipY);
 
     double zoom = 1;
     int currentLayer = -1;

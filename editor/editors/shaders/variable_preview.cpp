@@ -1,11 +1,13 @@
 #include "editor/editors/shaders/variable_preview.h"
 
 #include "editor/content/picture_files.h"
+#include "editor/sceneview/drawing/texture_mapping.h"
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/pictures/manager.h"
 
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 
 namespace Zuverida {
@@ -27,6 +29,37 @@ std::optional<double> ApplyAddress(double coordinate, TextureAddress mode)
     if (coordinate >= 0 && coordinate < 1)
         return coordinate;
     return std::nullopt;
+}
+
+QRgb SampleLinear(const QImage& texture, VECTOR2 uv, TextureAddress addressU, TextureAddress addressV)
+{
+    const int width = texture.width(), height = texture.height();
+    // The texel that an address mode makes of a texel index, or nothing for the border, which is transparent black.
+    const auto place = [](int index, int count, TextureAddress mode) -> std::optional<int> {
+        const std::optional<double> at = ApplyAddress((index + 0.5) / count, mode);
+        if (!at)
+            return std::nullopt;
+        return std::min(static_cast<int>(*at * count), count - 1);
+    };
+    const double tx = static_cast<double>(uv.x) * width - 0.5, ty = static_cast<double>(uv.y) * height - 0.5;
+    const double left = std::floor(tx), top = std::floor(ty);
+    const double fx = tx - left, fy = ty - top;
+    std::array<double, 4> sum{};
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const double weight = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
+            const std::optional<int> column = place(static_cast<int>(left) + dx, width, addressU);
+            const std::optional<int> line = place(static_cast<int>(top) + dy, height, addressV);
+            if (weight == 0 || !column || !line)
+                continue;
+            const QRgb texel = texture.pixel(*column, *line);
+            sum[0] += weight * qRed(texel);
+            sum[1] += weight * qGreen(texel);
+            sum[2] += weight * qBlue(texel);
+            sum[3] += weight * qAlpha(texel);
+        }
+    const auto channel = [](double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); };
+    return qRgba(channel(sum[0]), channel(sum[1]), channel(sum[2]), channel(sum[3]));
 }
 
 CTVVariable::CTVVariable(const CManager* pictureManager, const CManager* backgroundManager, QWidget* parent)
@@ -76,6 +109,8 @@ void CTVVariable::ShowBackground(const SAMPLER_VALUE& record)
             cachedBackground.reset();
         }
     }
+    // Behind the chequerboard and the picture, as a scene lays them over the colour of its item.
+    backgroundColour = static_cast<std::uint32_t>(record.furtherWord) & 0xFFFFFF;
     backgroundView = record.background;
     update();
 }
@@ -122,6 +157,7 @@ QImage CTVVariable::Draw() const
     QImage image(size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
     if (mode == kBackgroundMode) {
+        image.fill(QColor::fromRgb(backgroundColour));
         DrawBackground(image);
         return image;
     }
@@ -137,14 +173,16 @@ QImage CTVVariable::Draw() const
         return image;
     const int width = texture.width(), height = texture.height();
     const double centreX = image.width() / 2.0, centreY = image.height() / 2.0;
+    const VECTOR2 centre{static_cast<float>(centreX), static_cast<float>(centreY)};
+    const TexturePlacement placement{
+        .centre = centre, .origin = centre, .size = {static_cast<float>(width), static_cast<float>(height)}};
     for (int y = 0; y < image.height(); ++y) {
-        const std::optional<double> v = ApplyAddress(0.5 + (y + 0.5 - centreY) / height, addressV);
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const std::optional<double> u = ApplyAddress(0.5 + (x + 0.5 - centreX) / width, addressU);
-            if (!u || !v)
-                continue;
-            const QRgb texel = texture.pixel(static_cast<int>(*u * width), static_cast<int>(*v * height));
+            // At the pixel's centre, filtered between the four nearest texels.
+            const VECTOR2 uv =
+                MapScreenToTexture(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, placement);
+            const QRgb texel = SampleLinear(texture, uv, addressU, addressV);
             // Blended over black by its alpha.
             const int alpha = qAlpha(texel);
             row[x] = qRgb(qRed(texel) * alpha / 255, qGreen(texel) * alpha / 255, qBlue(texel) * alpha / 255);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/background_settings.h"
+#include "engine/base/math.h"
 #include "engine/pictures/picture_list.h"
 #include "engine/tracks/picture_data.h"
 
@@ -17,6 +18,9 @@ struct SAMPLER_VALUE;
 
 /// Where a texture coordinate lands in the picture under an address mode: in [0, 1), or nothing for the border.
 std::optional<double> ApplyAddress(double coordinate, TextureAddress mode);
+/// The colour at texture coordinates, filtered between the four nearest texels as a device's linear filter does;
+/// texels beyond the picture are found by the address modes, and the border is transparent black.
+QRgb SampleLinear(const QImage& texture, VECTOR2 uv, TextureAddress addressU, TextureAddress addressV);
 
 /// Shows a sampler variable's texture: the picture of a list at its own size in the middle, repeated over the rest of
 /// the window by the two address modes, with a red outline around the middle copy. Black when there is no picture.
@@ -33,7 +37,7 @@ public:
     /// Texture mode. -1 shows none. An identifier that no list has keeps the list shown before.
     void ShowTexture(int identifier);
     /// Background mode. -1, or an identifier that no background list has, keeps the background shown before; the
-    /// chequerboard is always the record's.
+    /// colour behind it and the chequerboard are always the record's.
     void ShowBackground(const SAMPLER_VALUE& record);
     void SetMode(Mode shown);
     Mode GetMode() const { return mode; }
@@ -58,6 +62,8 @@ private:
     /// What the empty scene of background mode shows.
     CPictureListLib backgroundList{ListKind::Background};
     BACKGROUND_SETTINGS backgroundView;
+    /// The colour behind the background, from the record's word that follows its address modes; 0xRRGGBB.
+    std::uint32_t backgroundColour = 0;
     std::optional<QImage> cachedBackground;
     int currentId = -1;
     const CListLib* shownList = nullptr;

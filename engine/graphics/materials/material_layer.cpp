@@ -154,12 +154,21 @@ void CTrackMaterial::RefreshFrames()
     pictureData.totalFrameCount = GetFrameCount();
 }
 
+int CTrackMaterial::GetPictureOfFrame(int index) const
+{
+    const int stored = GetStoredFrameCount();
+    if (stored <= 0)
+        return -1;
+    const int frame = (index % stored + stored) % stored;
+    return pictures.sequenceResult.empty() ? frame : pictures.sequenceResult[static_cast<std::size_t>(frame)];
+}
+
 bool CTrackMaterial::GetFrameRecord(int index, MATERIAL_FRAME& frame) const
 {
     if (index < 0 || index >= GetFrameCount())
         return false;
     const int stored = GetStoredFrameCount();
-    const int pictureIndex = pictures.sequenceResult.empty() ? index % stored : pictures.sequenceResult[index % stored];
+    const int pictureIndex = GetPictureOfFrame(index);
     const Filer* picture = pictures.GetFiler(pictureIndex);
     if (!picture)
         return false;

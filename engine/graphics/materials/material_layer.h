@@ -79,6 +79,8 @@ public:
     int GetFrameCount() const { return GetStoredFrameCount() * GetVariantCount(); }
     /// Brings the play order and the two frame counts of `pictureData` up to date.
     void RefreshFrames();
+    /// The picture of the list that a frame shows, through the play order; -1 without pictures.
+    int GetPictureOfFrame(int index) const;
     /// False, with `frame` untouched, for an index outside the frames.
     bool GetFrameRecord(int index, MATERIAL_FRAME& frame) const;
     /// The frame that a particle shows. Always within the frames; 0 when there are none.

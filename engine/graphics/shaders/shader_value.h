@@ -17,7 +17,7 @@ struct SAMPLER_VALUE {
     std::int32_t pictureListId = kNoPicture;  ///< A list of the picture manager; its first picture is the texture.
     TextureAddress addressU = TextureAddress::Wrap;
     TextureAddress addressV = TextureAddress::Wrap;
-    std::int32_t furtherWord = 0;    ///< Stored and passed on.
+    std::int32_t furtherWord = 0;    ///< The colour behind the background of the preview, 0x00RRGGBB.
     BACKGROUND_SETTINGS background;  ///< Of the editor's preview.
 
     void Serialize(Archive& archive);

@@ -953,6 +953,30 @@ TEST_F(MaterialEditor, TheParticleFrameIsTheLayersPictureAtTheMaterialsSize)
     });
 }
 
+TEST_F(MaterialEditor, ThePreviewPlaysALayersPicturesInTheOrderOfItsSequence)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        QTest::keyClick(&editor, Qt::Key_Space);
+        CreateShared(editor);
+        AddLayer(editor);
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(1);
+        layer.selected = true;
+        // Red, then blue in the list; the sequence plays blue first, at three pictures a second.
+        layer.pictures = MakePictureList({0xFFFF0000, 0xFF0000FF});
+        layer.pictures.sequence.emplace();
+        for (const int picture : {1, 0})
+            layer.pictures.sequence->InsertSequenceRecord(layer.pictures.GetFiler(picture)->signature);
+        CTVMaterial& preview = editor.GetPreview();
+        const auto shown = [&](double seconds) {
+            editor.GetTrackWindow().SetCurrentTime(seconds);
+            preview.grab();
+            return preview.grab().toImage().pixelColor(preview.GetFrame().center().toPoint());
+        };
+        EXPECT_EQ(shown(0), QColor(0, 0, 255));
+        EXPECT_EQ(shown(0.4), QColor(255, 0, 0));
+    });
+}
+
 TEST_F(MaterialEditor, OnTheOwnMaterialTheLayerButtonsAndDropsSayWhyTheyDoNothing)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {

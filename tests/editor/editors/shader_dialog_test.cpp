@@ -531,6 +531,36 @@ TEST(VariablePreview, ShowsNothingForMinusOneAndKeepsTheListForAnUnknownIdentifi
     EXPECT_EQ(preview.Draw().pixel(20, 15), 0xFF000000u);
 }
 
+TEST(VariablePreview, FiltersBetweenTexelsWhereThePictureDoesNotMeetThePixels)
+{
+    // Red on the left half, blue on the right, four pixels wide.
+    const TemporaryFolder folder;
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(0xFFFF0000);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            image.setPixel(x, y, 0xFF0000FF);
+    const QString path = ToQt(folder.Path("halves.png"));
+    ASSERT_TRUE(image.save(path));
+    CPictureManager pictures;
+    CPictureListLib list;
+    ASSERT_TRUE(AddPictureFile(list, path));
+    CTVVariable preview(&pictures);
+    preview.ShowTexture(pictures.AddList(list));
+    preview.SetAddressU(TextureAddress::Wrap);
+
+    // An even window puts the middle copy on whole pixels, which show its texels as they are.
+    preview.resize(200, 200);
+    EXPECT_EQ(preview.Draw().pixel(99, 100), 0xFFFF0000u);
+    EXPECT_EQ(preview.Draw().pixel(100, 100), 0xFF0000FFu);
+    // An odd one puts it half a pixel off: the pixel across the seam is half red, half blue; the repeats left and
+    // right of the copy meet it through the address mode, red to the right of blue, one picture further on.
+    preview.resize(201, 200);
+    EXPECT_EQ(preview.Draw().pixel(99, 100), 0xFFFF0000u);
+    EXPECT_EQ(preview.Draw().pixel(100, 100), qRgb(128, 0, 128));
+    EXPECT_EQ(preview.Draw().pixel(106, 100), qRgb(128, 0, 128));
+}
+
 TEST(VariablePreview, ASamplerOfTheRendererShowsTheBackgroundOfItsRecord)
 {
     const TemporaryFolder folder;
@@ -562,12 +592,14 @@ TEST(VariablePreview, ASamplerOfTheRendererShowsTheBackgroundOfItsRecord)
     EXPECT_EQ(shown.pixel(x + 6, y + 1), 0xFF222222u) << "over the chequerboard, which begins at the middle";
     EXPECT_EQ(shown.pixel(x + 6, y + 6), 0xFF111111u);
 
-    // -1 keeps the background; the chequerboard is the record's.
+    // -1 keeps the background; the chequerboard, and the colour behind it in the word after the address modes, are
+    // the record's.
     record.pictureListId = -1;
     record.background.enabled = false;
+    record.furtherWord = 0x336699;
     preview.ShowBackground(record);
     EXPECT_EQ(preview.Draw().pixel(x, y), 0xFFFF0000u);
-    EXPECT_EQ(preview.Draw().pixel(x + 6, y + 6), 0xFF000000u);
+    EXPECT_EQ(preview.Draw().pixel(x + 6, y + 6), 0xFF336699u);
 
     // Back in texture mode, the same list shows again.
     preview.ShowTexture(green);

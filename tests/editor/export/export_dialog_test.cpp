@@ -34,7 +34,7 @@ protected:
     {
         EditorWindowTest::SetUp();
         QFile::remove(GetExportSettingsPath());
-        const auto emitter = MakeEmitter("Spray");
+        emitter = MakeEmitter("Spray");
         emitter->duration = 2000;
         TypeBuilder(*emitter).Number(200).Life(1).Size(10).Velocity(60, 120).Picture(MakeSolidImage(8, 8, 0xFF00FF00));
         document.GetRootFolder().InsertChild(emitter);
@@ -93,6 +93,8 @@ protected:
     {
         return QDir(Path(folderName)).entryList(QDir::Files, QDir::Name);
     }
+
+    std::shared_ptr<CParticleSystemLib> emitter;
 };
 
 TEST_F(ExportDialog, WritesFiftyFramesAtPalAndShowsTheFrameThatItCuts)
@@ -330,6 +332,39 @@ TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
         EXPECT_GT(*open.rbegin(), 30);
         Click(dialog, 2);
     });
+}
+
+TEST_F(ExportDialog, OffersToLastParticleOnlyForAnEmitterThatPlaysToItsEndAndGivesBackItsIntervals)
+{
+    // Even when the last export chose it.
+    ExportConfigSettings last;
+    last.toLastParticle = true;
+    ASSERT_TRUE(last.Save());
+    emitter->interval2 = 80;
+    document.UpdateViews();
+    OpenExport([&](QDialog& dialog) {
+        EXPECT_FALSE(Control(dialog, 1106).isEnabled());
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 1106).isChecked());
+        EXPECT_FALSE(static_cast<CDialogExportConfig&>(dialog).GetSettings().toLastParticle);
+        EXPECT_TRUE(Control(dialog, 1083).isEnabled()) << "the end frame counts";
+        Click(dialog, 2);
+    });
+
+    QFile::remove(GetExportSettingsPath());
+    emitter->interval2 = 100;
+    emitter->interval1 = 5;
+    document.UpdateViews();
+    OpenExport([&](QDialog& dialog) {
+        EXPECT_TRUE(Control(dialog, 1106).isEnabled());
+        Click(dialog, 1106);
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 1106).isChecked());
+        // Whatever moves them while the dialog is open, such as a run that plays on past the end.
+        emitter->interval1 = 40;
+        emitter->interval2 = 60;
+        Click(dialog, 2);
+    });
+    EXPECT_FLOAT_EQ(emitter->interval1, 5);
+    EXPECT_FLOAT_EQ(emitter->interval2, 100);
 }
 
 // The samples are costly to draw with a software renderer: the dialog must still show its controls at once and

@@ -542,6 +542,14 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
     Drag(Pixel(places[1]), {20, 10});
     EXPECT_EQ(path.GetKey(1).value.ToVector3(), (VECTOR3{20, 210, 0}));
     EXPECT_EQ(path.GetKey(0).value.ToVector3(), places[0]);
+
+    // While the scene plays the path is not offered.
+    scene.GetPreview().SetPlaying(true);
+    Repaint();
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    scene.GetPreview().SetPlaying(false);
+    Repaint();
+    EXPECT_FALSE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
     text.RemoveExtraProperties();
     Repaint();
 }
@@ -938,6 +946,48 @@ TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrame
     EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u);
     timeline.viewport = {300, 300, 400, 400};
     EXPECT_EQ(colourAt({-150, 0, 0}), background) << "a viewport outside the composition lets nothing through";
+}
+
+TEST_F(SceneLayerTest, ALayerShowsWithinItsSpanAndTheFirstTrackLiesOverThoseAfterIt)
+{
+    CTrackSolid first(timeline), second(timeline);
+    for (CTrackSolid* solid : {&first, &second}) {
+        solid->size = {50, 50};
+        solid->GetTransform().position.value = KeyVector::From(VECTOR3{150, 0, 0});
+        timeline.AddTrack(*solid);
+    }
+    first.labelColour = 3;
+    second.labelColour = 5;
+    scene.GetForms().Forget();
+    const auto colourAt = [&](const VECTOR3& place) {
+        Repaint();
+        return scene.grabFramebuffer().pixelColor(Pixel(place)).rgb() & 0xFFFFFF;
+    };
+    const QRgb firstColour = CColorFixed::GetInstance().GetColor(3).rgb() & 0xFFFFFF;
+    const QRgb secondColour = CColorFixed::GetInstance().GetColor(5).rgb() & 0xFFFFFF;
+    ASSERT_NE(firstColour, secondColour);
+    // Away from the pivot cross of the one selected.
+    const VECTOR3 inside{160, 10, 0};
+    EXPECT_EQ(colourAt(inside), firstColour);
+    Click(Pixel(inside));
+    EXPECT_TRUE(first.sceneSelected) << "a click finds the layer that lies on top";
+    EXPECT_FALSE(second.sceneSelected);
+
+    // Before its in point the first shows nothing, and a click goes through to the one below.
+    first.inPoint = 1;
+    first.outPoint = 2;
+    EXPECT_EQ(colourAt(inside), secondColour);
+    Click(Pixel(inside));
+    EXPECT_TRUE(second.sceneSelected);
+    EXPECT_FALSE(first.sceneSelected);
+    timeline.SetTime(1.5);
+    EXPECT_EQ(colourAt(inside), firstColour);
+    timeline.SetTime(2);
+    EXPECT_EQ(colourAt(inside), secondColour) << "and from its out point on";
+    timeline.SetTime(0);
+    timeline.DeleteTrack(2);
+    timeline.DeleteTrack(1);
+    scene.GetForms().Forget();
 }
 
 TEST_F(SceneLayerTest, AVideoLayerShowsTheFrameOfTheCurrentTime)
