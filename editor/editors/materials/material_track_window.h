@@ -58,6 +58,8 @@ public:
     bool ShowsWorkArea() const override { return false; }
     bool AllowsBarDrag() const override { return false; }
     bool OffersLabelColourMenu() const override { return false; }
+    /// While the material keeps its coordinates in per cent.
+    bool ShowsPlacesInPercent() const override;
 
 protected:
     void InitTrackRow(TrackRow& row, CTrack& track) override;
