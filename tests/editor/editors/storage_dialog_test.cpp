@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -300,6 +301,28 @@ TEST_F(StorageDialog, AChoiceAndWhatWasDoneInTheStorageBeforeItAreOneStep)
     document.Undo();
     EXPECT_EQ(Describe(), before);
     EXPECT_FALSE(document.CanUndo()) << "the deletion and the choice are one step";
+}
+
+TEST_F(StorageDialog, APanelNarrowerThanACellScrollsSidewaysToTheRestOfIt)
+{
+    Run([&](CDialogManager& dialog) {
+        ATreeBlank& panel = dialog.GetPanel();
+        const auto check = [&] {
+            EXPECT_FALSE(panel.horizontalScrollBar()->isVisible()) << "wide enough";
+            panel.setMinimumSize(0, 0);
+            panel.setFixedWidth(panel.GetCurrentSection()->GetCellSize().width() / 2);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(panel.horizontalScrollBar()->isVisible());
+            const QRect before = panel.GetCurrentSection()->GetCellRect(0);
+            const int most = panel.horizontalScrollBar()->maximum();
+            panel.horizontalScrollBar()->setValue(most);
+            const QRect after = panel.GetCurrentSection()->GetCellRect(0);
+            EXPECT_EQ(after.left(), before.left() - most);
+            EXPECT_LE(after.right(), panel.viewport()->width() + ATreeBlank::kMargin) << "its right edge in sight";
+        };
+        check();
+        Click(dialog, 2);
+    });
 }
 
 TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
