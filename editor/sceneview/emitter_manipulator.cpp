@@ -80,12 +80,13 @@ void CLinerEmitter::Build(const SceneView& view)
     }
     const VECTOR3 position = scene.GetPosition();
     const CLiner::Projector project = WindowProjector(view);
-    liner.BuildAxes(position, kAxisX, kAxisLength, project, active);
-    // The rings keep their size on the screen, however far the item lies.
+    // The rings keep their size on the screen, however far the item lies. They come first, so that the axes are
+    // drawn over their ticks and pointer.
     const float radius = view.UnprojectOffset(position, {CLiner::kRingRadius, 0}).Length();
     if (radius > 0)
         liner.BuildRotationRings(position, IsAxis(active) || !active ? scene.GetOrientation() : startOrientation,
                                  radius, project);
+    liner.BuildAxes(position, kAxisX, kAxisLength, project, active);
 }
 
 void CLinerEmitter::Draw(Gpu::RenderDevice& device, const SceneView& view)

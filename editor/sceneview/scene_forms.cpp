@@ -14,6 +14,7 @@
 #include "editor/shapes/forms/viewport_form.h"
 #include "editor/shapes/point_dialog.h"
 #include "editor/timeline/key_dialogs.h"
+#include "editor/timeline/label_colours.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
@@ -35,6 +36,18 @@ bool HasEmitterForm(const CTrack& track)
     return track.GetType() == TrackType::Emitter || track.GetType() == TrackType::Obstacle;
 }
 
+/// In flat scenes a camera is a square as well, which it is moved and turned by; it has no size of its own to change.
+bool HasSquareInPlane(const CTrack& track)
+{
+    return HasEmitterForm(track) || track.GetType() == TrackType::Camera;
+}
+
+/// The colour of a track's label, in which its frame and its marks are drawn.
+std::uint32_t TrackColour(const CTrack& track)
+{
+    return CColorFixed::GetInstance().GetColor(track.labelColour).rgba() | 0xFF000000;
+}
+
 /// In space winds and cameras are moved and turned as emitters and obstacles are, by the manipulator at their gizmo.
 bool HasManipulatorInSpace(const CTrack& track)
 {
@@ -45,7 +58,7 @@ bool ShowsFrame(const CTrack& track)
 {
     const TrackType type = track.GetType();
     return track.enabled && (type == TrackType::Images || type == TrackType::Video || type == TrackType::Text ||
-                             type == TrackType::Solid || HasEmitterForm(track));
+                             type == TrackType::Solid || HasSquareInPlane(track));
 }
 
 bool FollowsPath(const CParticlesLib& type)
@@ -212,9 +225,12 @@ void SceneForms::Sync(const SceneView& view)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
             else if (item.ownFrame) {
                 editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
-            } else if (item.track && (HasEmitterForm(*item.track) || (view.is3d && HasManipulatorInSpace(*item.track))))
-                editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
-            else if (item.track)
+            } else if (item.track &&
+                       (HasSquareInPlane(*item.track) || (view.is3d && HasManipulatorInSpace(*item.track)))) {
+                auto square = std::make_unique<CFormEmitter>(*item.track, view.is3d);
+                square->SetFrame(item.track->GetType() != TrackType::Camera);
+                editor.InsertForm(std::move(square));
+            } else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
             else
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
@@ -313,15 +329,19 @@ void SceneForms::Sync(const SceneView& view)
         if (shown[i].track && !shown[i].motionPath) {
             CForm& frame = editor.GetForm(i);
             // A layer's frame is selected while its track is selected in the scene, whoever selected it.
-            if (shown[i].mask < 0 && !shown[i].ownFrame && !HasEmitterForm(*shown[i].track))
+            if (shown[i].mask < 0 && !shown[i].ownFrame && !HasSquareInPlane(*shown[i].track))
                 frame.SetSelectedFlag(shown[i].track->sceneSelected);
+            if (shown[i].mask < 0)
+                static_cast<CFormRectangleTrack&>(frame).SetOutlineColour(TrackColour(*shown[i].track));
             draw(i);
             // The masks of a layer, which come together, show the area that they let through together.
             if (shown[i].mask == 0 && frame.IsVisible())
                 AddMaskedArea(i);
-            batch.AddForm(centre, frame, shown[i].mask >= 0 ? kMaskColour : kTrackFrameColour);
-            if (const auto* emitter = dynamic_cast<const CFormEmitter*>(&frame))
-                batch.AddLinerLines(centre, emitter->GetManipulator());
+            if (shown[i].mask >= 0) {
+                batch.AddForm(centre, frame, kMaskColour);
+                continue;
+            }
+            AddTrackFrame(i);
             continue;
         }
         if (shown[i].beam) {
@@ -343,6 +363,29 @@ void SceneForms::Sync(const SceneView& view)
         batch.AddLinerLines(centre, form.GetManipulator());
     }
     batch.AddRubberBand(centre);
+}
+
+void SceneForms::AddTrackFrame(int index)
+{
+    CForm& frame = editor.GetForm(index);
+    const CTrack& track = *shown[index].track;
+    const std::uint32_t colour = frame.GetOutlineColor();
+    if (const auto* square = dynamic_cast<const CFormEmitter*>(&frame)) {
+        // A square is drawn light, its marks in its track's colour, its centre cyan while it may turn.
+        batch.AddForm(centre, frame, kSquareColour, colour, frame.Rotatable() ? kTurningPivotColour : kPivotColour);
+        batch.AddLinerLines(centre, square->GetManipulator());
+    } else {
+        batch.AddForm(centre, frame, colour);
+    }
+    // The track that this one follows shows where it is, faintly.
+    if (!frame.IsVisible() || track.locked || track.parentId == CTrack::kNoParent || track.parentId == track.id)
+        return;
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (i != index && shown[i].track && shown[i].track->id == track.parentId && shown[i].mask < 0 &&
+            !shown[i].motionPath && &shown[i].track->GetTimeline() == &track.GetTimeline()) {
+            batch.AddFormOutline(centre, editor.GetForm(i), kParentFrameColour);
+            return;
+        }
 }
 
 QSize SceneForms::GetCompositionSize(const SceneView& view) const

@@ -34,7 +34,11 @@ public:
     static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
     /// The path that a track of the shown timeline follows, apart from its position keys.
     static constexpr std::uint32_t kMotionPathColour = 0xFFA78052;
-    static constexpr std::uint32_t kTrackFrameColour = 0xFF80C0FF;
+    /// The squares of emitter, obstacle and camera tracks; a layer's frame is drawn in its track's label colour.
+    static constexpr std::uint32_t kSquareColour = 0xFFE0E0E0;
+    /// The frame of the track that a layer follows.
+    static constexpr std::uint32_t kParentFrameColour = 0x5FFFFF00;
+    static constexpr std::uint32_t kPivotColour = 0xFFFFFFFF, kTurningPivotColour = 0xFF00FFFF;
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
     static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
@@ -109,6 +113,8 @@ private:
     QRect GetViewportClip(CTimeline& timeline) const;
     /// The composition's top-left corner in window pixels, where the grid starts.
     VECTOR2 FrameOrigin() const;
+    /// A track's frame or square, with the frame of the track that it follows.
+    void AddTrackFrame(int index);
     /// The area that the masks of a layer let through, from the first of its mask forms.
     void AddMaskedArea(int first);
 

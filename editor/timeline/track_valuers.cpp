@@ -391,6 +391,9 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
     std::vector<std::unique_ptr<CValuerTrackWnd>> valuers;
     const ValuerRange place{ValueKind::OneDecimal, -kPlaceLimit, kPlaceLimit, 1};
     const bool layer = IsLayerKind(track);
+    // The x and y of a material's layers, which may read as per cent; their depth never does.
+    const ValuerRange flat{window.ShowsPlacesInPercent() ? ValueKind::Percent : ValueKind::OneDecimal, -kPlaceLimit,
+                           kPlaceLimit, 1};
     switch (keys.GetKind()) {
     case KeyKind::Position: {
         if (&keys == track.GetPathKeys()) {
@@ -404,8 +407,8 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
                                  [&track, &path, i](double value) { SetPathComponent(track, path, i, value); }}));
             break;
         }
-        valuers.push_back(MakePart(window, track, keys, kValuerPositionX, 0, place));
-        valuers.push_back(MakePart(window, track, keys, kValuerPositionY, 1, place));
+        valuers.push_back(MakePart(window, track, keys, kValuerPositionX, 0, flat));
+        valuers.push_back(MakePart(window, track, keys, kValuerPositionY, 1, flat));
         if (layer) {
             const CTimeline* timeline = &track.GetTimeline();
             valuers[0]->getDisplayDelta = [timeline](double, bool) { return timeline->properties.width / 2; };
@@ -417,8 +420,8 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         break;
     }
     case KeyKind::Anchor:
-        valuers.push_back(MakePart(window, track, keys, kValuerAnchorX, 0, place));
-        valuers.push_back(MakePart(window, track, keys, kValuerAnchorY, 1, place));
+        valuers.push_back(MakePart(window, track, keys, kValuerAnchorX, 0, flat));
+        valuers.push_back(MakePart(window, track, keys, kValuerAnchorY, 1, flat));
         if (track.GetType() == TrackType::Camera)
             valuers.push_back(MakePart(window, track, keys, kValuerAnchorZ, 2, place));
         break;

@@ -201,6 +201,8 @@ public:
     virtual bool AllowsBarDrag() const { return true; }
     virtual bool UsesHeaderGrid() const { return false; }
     virtual bool OffersLabelColourMenu() const { return true; }
+    /// Whether the x and y of positions and anchors read as per cent (a material's layers, while it says so).
+    virtual bool ShowsPlacesInPercent() const { return false; }
     /// Whether a press on a track's name may start a drag of its row; a window that reorders its tracks answers yes.
     virtual bool AllowsRowDrag() const { return false; }
     /// Whether position rows show and take the button that chooses between a curved and a straight path.

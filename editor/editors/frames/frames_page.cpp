@@ -226,10 +226,12 @@ void FramesPage::OnLoad()
 void FramesPage::LoadFromStore()
 {
     const CListLib* frames = GetFrames();
-    const std::optional<int> id =
-        ChooseStoredList(document, GetStore().Kind() == ListKind::Model ? StoreKind::Models : StoreKind::Textures,
-                         frames && frames->IsLink() ? frames : nullptr, this);
-    if (id && document.GetSelectedParticles() && LinkToStore(*id))
+    // The choice and what was loaded or deleted on the way to it are one step.
+    bool linked = false;
+    ChooseStoredList(document, GetStore().Kind() == ListKind::Model ? StoreKind::Models : StoreKind::Textures,
+                     frames && frames->IsLink() ? frames : nullptr, this,
+                     [&](int id) { linked = document.GetSelectedParticles() && LinkToStore(id); });
+    if (linked)
         document.UpdateViews();
 }
 

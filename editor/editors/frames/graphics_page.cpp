@@ -511,30 +511,33 @@ void CDialogGraphics::LoadFromStore()
     auto* item = static_cast<CGraphicsFrames*>(GetItem());
     const bool isModel = item->IsModel();
     const CListLib* current = item->GetFrameList();
-    const std::optional<int> id =
-        ChooseStoredList(document, isModel ? StoreKind::BackgroundModels : StoreKind::Backgrounds,
-                         current && current->IsLink() ? current : nullptr, this);
-    // The storage's Cancel may have put back another model.
-    item = static_cast<CGraphicsFrames*>(GetItem());
-    if (!id || !item)
-        return;
-    EffectResources& resources = document.File().Resources();
-    CManager& store = isModel ? static_cast<CManager&>(resources.modelBackgrounds) : resources.backgrounds;
-    const CListLib* chosen = store.FindById(*id);
-    CListLib* frames = item->GetFrameList();
-    if (!chosen || !frames || (frames->IsLink() && frames->linkId == *id))
-        return;
-    {
+    // The item takes the choice within the storage's own step, so that choosing is one step with what led to it.
+    bool taken = false;
+    const auto take = [&](int id) {
+        auto* shown = static_cast<CGraphicsFrames*>(GetItem());
+        if (!shown)
+            return;
+        EffectResources& resources = document.File().Resources();
+        CManager& store = isModel ? static_cast<CManager&>(resources.modelBackgrounds) : resources.backgrounds;
+        const CListLib* chosen = store.FindById(id);
+        CListLib* frames = shown->GetFrameList();
+        if (!chosen || !frames || (frames->IsLink() && frames->linkId == id))
+            return;
         const UndoScope step(document);
         if (isModel) {
             frames->SetOwnerManager(&store);
-            frames->SetLinkId(*id);
+            frames->SetLinkId(id);
         } else {
-            static_cast<CGraphicsImage&>(*item).SetPictures(store, *chosen);
+            static_cast<CGraphicsImage&>(*shown).SetPictures(store, *chosen);
         }
-        item->duration = item->GetDuration();
-        item->playLength = item->startTime + item->duration;
-    }
+        shown->duration = shown->GetDuration();
+        shown->playLength = shown->startTime + shown->duration;
+        taken = true;
+    };
+    ChooseStoredList(document, isModel ? StoreKind::BackgroundModels : StoreKind::Backgrounds,
+                     current && current->IsLink() ? current : nullptr, this, take);
+    if (!taken)
+        return;
     sceneDirty = true;
     document.UpdateViews();
 }

@@ -217,11 +217,15 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
             const UndoScope scope(run.GetDocument());
             material->uvInPercent = checked;
             material->RefreshLayers();
+            // The layers' places read in the units that the material now keeps.
+            trackWindow->ShowMaterial(material);
         }
         Changed();
     });
     const auto bindValue = [this](auto* box, auto setter) {
         using Box = std::remove_pointer_t<decltype(box)>;
+        // A typed number is one edit when it is entered, not one for each key; a step of the arrows is one too.
+        box->setKeyboardTracking(false);
         connect(box, &Box::valueChanged, this, [this, setter](auto value) {
             if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
                 const UndoScope scope(run.GetDocument());

@@ -221,6 +221,11 @@ void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
     update();
 }
 
+bool CTrackMaterialWnd::ShowsPlacesInPercent() const
+{
+    return material && material->uvInPercent;
+}
+
 int CTrackMaterialWnd::FindLayerRow(const CTrackMaterial& layer) const
 {
     for (int i = 0; i < GetRowCount(); ++i)

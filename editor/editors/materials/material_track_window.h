@@ -59,6 +59,8 @@ public:
     bool AllowsBarDrag() const override { return false; }
     bool OffersLabelColourMenu() const override { return false; }
     bool UsesHeaderGrid() const override { return true; }
+    /// While the material keeps its coordinates in per cent.
+    bool ShowsPlacesInPercent() const override;
 
 protected:
     void InitTrackRow(TrackRow& row, CTrack& track) override;

@@ -660,6 +660,8 @@ void CDialogManager::accept()
         chosenKind = panel->GetCurrentGroup()->GetKind();
     }
     timer.stop();
+    if (chosenId && onChoice)
+        onChoice(*chosenId);
     // The step ends with the scope, and holds everything done here.
     step.reset();
     savedStores.clear();
@@ -692,9 +694,11 @@ void RunStorageDialog(CParticlesDoc& document, QWidget* parent)
         document.UpdateViews();
 }
 
-std::optional<int> ChooseStoredList(CParticlesDoc& document, StoreKind kind, const CListLib* current, QWidget* parent)
+std::optional<int> ChooseStoredList(CParticlesDoc& document, StoreKind kind, const CListLib* current, QWidget* parent,
+                                    const std::function<void(int id)>& take)
 {
     CDialogManager dialog(document, {kind}, CDialogManager::kAll, true, current, parent);
+    dialog.SetChoiceHandler(take);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.GetChosenId();

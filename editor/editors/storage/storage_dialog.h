@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -72,6 +73,8 @@ public:
 
     /// What OK chose when the dialog chooses: the managed list's identifier in the manager of the group shown.
     std::optional<int> GetChosenId() const { return chosenId; }
+    /// Runs on the choice, before the dialog's own step ends, so that what the choice does is part of that step.
+    void SetChoiceHandler(std::function<void(int id)> handler) { onChoice = std::move(handler); }
     StoreKind GetChosenKind() const { return chosenKind; }
 
     ATreeBlank& GetPanel() const;
@@ -123,6 +126,7 @@ private:
     bool changed = false;
     std::map<const CListLib*, std::unique_ptr<CTextureScale>> scales;
     std::optional<int> chosenId;
+    std::function<void(int id)> onChoice;
     StoreKind chosenKind = StoreKind::Textures;
 
     CManagerBlank* panel;
@@ -148,7 +152,9 @@ void RunStorageDialog(CParticlesDoc& document, QWidget* parent);
 
 /// Lets the user choose a stored entry of `kind`; `current` is the list that the caller uses now, so that its entry is
 /// selected. The answer is the managed list's identifier in the document's manager of that kind; nothing on Cancel.
-/// Whatever else was done in the storage stays, as one undo step where the document records.
-std::optional<int> ChooseStoredList(CParticlesDoc& document, StoreKind kind, const CListLib* current, QWidget* parent);
+/// Whatever else was done in the storage stays, as one undo step where the document records. `take`, when given, makes
+/// the caller use the chosen list within that same step, so that choosing is one step with what led to it.
+std::optional<int> ChooseStoredList(CParticlesDoc& document, StoreKind kind, const CListLib* current, QWidget* parent,
+                                    const std::function<void(int id)>& take = {});
 
 }  // namespace Zuverida

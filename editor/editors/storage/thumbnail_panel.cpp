@@ -24,7 +24,7 @@ QRect ABlankSection::GetCellRect(int index) const
 {
     const int column = index % columns;
     const int row = index / columns;
-    return {QPoint(column * (cellSize.width() + ATreeBlank::kGap) + ATreeBlank::kMargin,
+    return {QPoint(column * (cellSize.width() + ATreeBlank::kGap) + ATreeBlank::kMargin - scrollX,
                    row * (cellSize.height() + ATreeBlank::kGap) + ATreeBlank::kMargin - scrollY),
             cellSize};
 }
@@ -90,6 +90,11 @@ void ABlankSection::FitColumns(int viewWidth)
         ++columns;
 }
 
+int ABlankSection::GetContentWidth() const
+{
+    return columns * (cellSize.width() + ATreeBlank::kGap) + 2 * ATreeBlank::kMargin - ATreeBlank::kGap;
+}
+
 int ABlankSection::GetContentHeight() const
 {
     const int rows = (GetCount() + columns - 1) / columns;
@@ -100,7 +105,7 @@ int ABlankSection::GetContentHeight() const
 
 ATreeBlank::ATreeBlank(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -154,6 +159,7 @@ void ATreeBlank::Layout()
     ABlankSection* section = GetCurrentSection();
     if (!section) {
         verticalScrollBar()->setRange(0, 0);
+        horizontalScrollBar()->setRange(0, 0);
         return;
     }
     section->FitColumns(viewport()->width());
@@ -164,6 +170,12 @@ void ATreeBlank::Layout()
     verticalScrollBar()->setValue(section->scrollY);
     // The bar may have taken some of the width.
     section->FitColumns(viewport()->width());
+    // A view narrower than one cell scrolls sideways to the rest of it.
+    const int across = std::max(0, section->GetContentWidth() - viewport()->width());
+    horizontalScrollBar()->setRange(0, across);
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    section->scrollX = std::min(section->scrollX, across);
+    horizontalScrollBar()->setValue(section->scrollX);
 }
 
 void ATreeBlank::AddCell(int index)
@@ -254,7 +266,7 @@ void ATreeBlank::OnTick()
             bar.setValue(std::min(bar.maximum(), bar.value() + kAutoScrollStep));
         else
             return;
-        currentPoint = cursor + QPoint(0, section->scrollY);
+        currentPoint = cursor + QPoint(section->scrollX, section->scrollY);
         viewport()->update();
         return;
     }
@@ -364,8 +376,10 @@ void ATreeBlank::resizeEvent(QResizeEvent* event)
 
 void ATreeBlank::scrollContentsBy(int, int)
 {
-    if (ABlankSection* section = GetCurrentSection())
+    if (ABlankSection* section = GetCurrentSection()) {
+        section->scrollX = horizontalScrollBar()->value();
         section->scrollY = verticalScrollBar()->value();
+    }
     viewport()->update();
 }
 
@@ -380,7 +394,7 @@ void ATreeBlank::mousePressEvent(QMouseEvent* event)
         return;
     buttonDown = event->button() == Qt::LeftButton;
     const QPoint point = event->position().toPoint();
-    pressPoint = currentPoint = point + QPoint(0, section->scrollY);
+    pressPoint = currentPoint = point + QPoint(section->scrollX, section->scrollY);
     banding = false;
     pressedOnSelected = false;
     if (selectOnPress) {
@@ -411,10 +425,10 @@ void ATreeBlank::mouseMoveEvent(QMouseEvent* event)
         UpdateCaption(point);
         return;
     }
-    currentPoint = point + QPoint(0, section->scrollY);
+    currentPoint = point + QPoint(section->scrollX, section->scrollY);
     const QPoint moved = currentPoint - pressPoint;
     if (!banding && std::max(std::abs(moved.x()), std::abs(moved.y())) > kDragDistance) {
-        const QPoint pressInView = pressPoint - QPoint(0, section->scrollY);
+        const QPoint pressInView = pressPoint - QPoint(section->scrollX, section->scrollY);
         const int cell = section->HitTest(pressInView);
         if (pressedOnSelected && cell >= 0) {
             if (CanDrag() && section->GetGroup().CanDrag()) {
@@ -444,7 +458,7 @@ void ATreeBlank::mouseReleaseEvent(QMouseEvent* event)
         OnDragEnd(point, event->modifiers() & Qt::ControlModifier);
         return;
     }
-    const QPoint pressInView = pressPoint - QPoint(0, section->scrollY);
+    const QPoint pressInView = pressPoint - QPoint(section->scrollX, section->scrollY);
     const QRect touched = banding ? QRect(pressInView, point).normalized() : QRect(pressInView, QSize(1, 1));
     SelectTouched(touched, event->modifiers());
     banding = false;

@@ -41,6 +41,7 @@ public:
     int GetFirstSelected() const { return GetSelected(0); }
 
     void FitColumns(int viewWidth);
+    int GetContentWidth() const;
     int GetContentHeight() const;
 
 private:
@@ -49,7 +50,7 @@ private:
     Group& group;
     QSize cellSize;
     std::vector<Cell> cells;
-    int scrollY = 0;
+    int scrollX = 0, scrollY = 0;
     int columns = 1;
     bool filled = false;
 };

@@ -75,7 +75,6 @@ void CFormEmitter::Draw(int dx, int dy)
     if (!Editable())
         return;
     const VECTOR3 position = GetPivot3d();
-    liner.BuildAxes(position, kAxisX, kAxisLength, project, activeItem);
     const float radius =
         GetOwner() ? GetOwner()->ScreenDeltaTo3D({CLiner::kRingRadius, 0}, position).Length() : CLiner::kRingRadius;
     // While a ring turns the track, the rings stay as they were at the press, where the pointer's way is measured.
@@ -83,6 +82,8 @@ void CFormEmitter::Draw(int dx, int dy)
     // A camera looks at its anchor and rolls by its angle: turning it about its own axes would change nothing.
     if (radius > 0 && GetTrack().GetType() != TrackType::Camera)
         liner.BuildRotationRings(position, turning ? startOrientation : GetOrientation(), radius, project);
+    // Over the rings' ticks and pointer.
+    liner.BuildAxes(position, kAxisX, kAxisLength, project, activeItem);
 }
 
 void CFormEmitter::HitTest(float x, float y, FORM_HIT& hit)

@@ -306,14 +306,15 @@ void FormBatch::AddLinerLines(VECTOR2 offset, const CLiner& liner)
         Line(item.p0 + offset, item.p1 + offset, item.colour);
 }
 
-void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, std::optional<Gpu::Argb> handles,
+                        Gpu::Argb pivot)
 {
     if (!form.IsVisible())
         return;
     AddFormOutline(offset, form, colour);
     AddPointMarkers(offset, form, 0xFF4040FF, 0xFFFF4040, 0xFF000000);
-    AddPivotMarker(offset, form, 0xFFFFFFFF);
-    AddFrameMarkers(offset, form, colour);
+    AddPivotMarker(offset, form, pivot);
+    AddFrameMarkers(offset, form, handles.value_or(colour));
 }
 
 std::vector<std::pair<VECTOR2, VECTOR2>> FormBatch::LinesOf(Gpu::Argb colour) const

@@ -52,8 +52,10 @@ public:
     /// only inside that rectangle of window pixels.
     void AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture,
                     std::optional<QRect> clip = std::nullopt);
-    /// A whole form as the editor shows it: outline, markers and manipulator.
-    void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+    /// A whole form as the editor shows it: outline, markers and manipulator; its corner and side marks in `handles`,
+    /// by default in the outline's colour, and its pivot's cross in `pivot`.
+    void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, std::optional<Gpu::Argb> handles = std::nullopt,
+                 Gpu::Argb pivot = 0xFFFFFFFF);
 
     const std::vector<Gpu::Vertex>& GetVertices() const { return vertices; }
     const std::vector<Command>& GetCommands() const { return commands; }

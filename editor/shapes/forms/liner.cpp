@@ -68,12 +68,22 @@ int CLiner::HitTest(float x, float y) const
 void CLiner::BuildAxes(const VECTOR3& position, int idBase, float length, const Projector& project, int active)
 {
     const VECTOR2 origin = project(position);
+    // Each axis as the view shows a short piece of it: its direction on the screen, and how much of it the view
+    // foreshortens. Three axes at right angles show, squared and summed, twice the square of a piece that lies across
+    // the view, whatever the zoom or the distance: so an axis across the view is `length` pixels long, one that points
+    // at the viewer shorter, as at any distance.
+    constexpr float kPiece = 10;
+    VECTOR2 pieces[3];
+    float sum = 0;
     for (int axis = 0; axis < 3; ++axis) {
         VECTOR3 unit;
-        unit[axis] = 1;
-        // The axis's direction on the screen, at a fixed length whatever the distance.
-        VECTOR2 direction = project(position + unit * 10) - origin;
-        direction.Normalize();
+        unit[axis] = kPiece;
+        pieces[axis] = project(position + unit) - origin;
+        sum += pieces[axis].x * pieces[axis].x + pieces[axis].y * pieces[axis].y;
+    }
+    const float across = std::sqrt(sum / 2);
+    for (int axis = 0; axis < 3; ++axis) {
+        const VECTOR2 direction = across > 0 ? pieces[axis] / across : VECTOR2{};
         LINE_ITEM& item = AddItem();
         item.id = idBase + axis;
         item.colour = item.id == active ? kActiveItemColour : kAxisColours[axis];
@@ -181,18 +191,43 @@ void CLiner::BuildRotationRings(const VECTOR3& position, const QUATERNION& orien
                                 const Projector& project)
 {
     const Matrix3 frame = MatrixFromQuaternion3(orientation);
+    const auto at = [&](int ring, float degrees, float scale) {
+        return project(position + frame.TransformVector(RingPoint(ring, degrees)) * (radius * scale));
+    };
     for (int ring = kRingX; ring <= kRingZ; ++ring) {
-        const auto place = [&](float degrees) {
-            return project(position + frame.TransformVector(RingPoint(ring, degrees)) * radius);
-        };
         const bool turning = activeRing == ring;
-        AddArc(ring, 0, 360, turning ? kActiveItemColour : kAxisColours[ring - kRingX], place);
-        if (turning && rotationValue != startValue) {
-            const float swept = rotationValue - startValue;
-            AddArc(0, ringAngle, ringAngle + swept, kSweptColour, [&](float degrees) {
-                return project(position + frame.TransformVector(RingPoint(ring, degrees)) * (radius * 0.8f));
-            });
-        }
+        const std::uint32_t colour = kAxisColours[ring - kRingX];
+        AddArc(ring, 0, 360, turning ? kActiveItemColour : colour, [&](float degrees) { return at(ring, degrees, 1); });
+        // Angles along a ring are the object's own: its zero is where the object's next axis crosses the ring, and a
+        // turn moves it on. The arc swept since the press runs from where the object stood, not from the press.
+        const float now = turning ? rotationValue - startValue : 0;
+        if (turning && now != 0)
+            AddArc(0, 0, now, kSweptColour, [&](float degrees) { return at(ring, degrees, 0.8f); });
+        // The tick across the ring shows where the object stands on it now.
+        LINE_ITEM& tick = AddItem();
+        tick.colour = tick.activeColour = colour;
+        tick.p0 = at(ring, now, 0.8f);
+        tick.p1 = at(ring, now, 1.2f);
+    }
+    AddSpacePointer(position, frame, radius * 1.8f, project);
+}
+
+void CLiner::AddSpacePointer(const VECTOR3& position, const Matrix3& frame, float length, const Projector& project)
+{
+    // Along the object's own x axis, with a pair of barbs in each of its two other planes.
+    const VECTOR3 along = frame.TransformVector({1, 0, 0}), up = frame.TransformVector({0, 1, 0}),
+                  side = frame.TransformVector({0, 0, 1});
+    const VECTOR3 tip = position + along * length, back = tip - along * (length / 6);
+    const std::array<std::pair<VECTOR3, VECTOR3>, 5> lines = {{{position, tip},
+                                                               {tip, back + up * (length / 12)},
+                                                               {tip, back - up * (length / 12)},
+                                                               {tip, back + side * (length / 12)},
+                                                               {tip, back - side * (length / 12)}}};
+    for (const auto& [a, b] : lines) {
+        LINE_ITEM& item = AddItem();
+        item.colour = item.activeColour = kPointerColour;
+        item.p0 = project(a);
+        item.p1 = project(b);
     }
 }
 
@@ -225,7 +260,7 @@ void CLiner::BeginRotation(int ring, float x, float y, float value)
     activeRing = ring;
     startValue = rotationValue = value;
     followed = 0;
-    ringAngle = previousRingAngle = AngleAt(ring, x, y);
+    previousRingAngle = AngleAt(ring, x, y);
 }
 
 float CLiner::DragRotation(float x, float y)

@@ -67,8 +67,9 @@ public:
     void BuildScreenRing(VECTOR2 centre, float angle, bool active, float scale = 1);
     /// The rings about the axes of an object at `position` turned by `orientation` (as the scene turns a shape:
     /// `MatrixFromQuaternion`), `radius` scene units wide, drawn through `project`; the one being turned also
-    /// shows the arc swept since the press. While a ring is turned they are to be laid out as at the press, so that
-    /// the pointer's way along the ring is measured on the ring that it grabbed.
+    /// shows the arc swept since the press, from where the object stood. Each ring has a tick where the object stands
+    /// on it, and a pointer shows the object's own x axis. While a ring is turned they are to be laid out as at the
+    /// press, so that the pointer's way along the ring is measured on the ring that it grabbed.
     void BuildRotationRings(const VECTOR3& position, const QUATERNION& orientation, float radius,
                             const Projector& project);
     /// The point on one of the rings (103 to 106) at an angle along it; for the rings about the axes that is a
@@ -96,6 +97,8 @@ private:
     /// Items from `from` to `to` degrees along a circle that `place` lays out; its range is recorded.
     void AddArc(int id, float from, float to, std::uint32_t colour, const std::function<VECTOR2(float)>& place);
     void AddPointer(VECTOR2 centre, float length, float angle, std::uint32_t colour);
+    /// The pointer of the rings in space, along the object's own x axis.
+    void AddSpacePointer(const VECTOR3& position, const Matrix3& frame, float length, const Projector& project);
     Range* RangeOf(int ring);
     const Range* RangeOf(int ring) const;
 
@@ -106,8 +109,8 @@ private:
     float startValue = 0, rotationValue = 0;
     /// The pointer's turn along the ring since the press.
     float followed = 0;
-    /// Where along the ring the press was.
-    float ringAngle = 0, previousRingAngle = 0;
+    /// Where along the ring the pointer was last.
+    float previousRingAngle = 0;
 };
 
 }  // namespace Zuverida

@@ -54,7 +54,27 @@ VECTOR2 CFormRectangleTrack::GetSize() const
 
 const TRACK_STATE& CFormRectangleTrack::Evaluate() const
 {
-    return track.Evaluate(track.GetTimeline().GetFrame(&track.GetTransform().position));
+    // Each property at its own key time: in a material an array that follows the particle's life keeps its own.
+    CTimeline& timeline = track.GetTimeline();
+    CPropertyTransform& transform = track.GetTransform();
+    const auto at = [&](const CKeyArray& keys, const TRACK_STATE& (CTrack::*evaluate)(int, double)) {
+        const int frame = timeline.GetFrame(&keys);
+        (track.*evaluate)(frame, timeline.FrameToTime(frame));
+    };
+    at(transform.anchor, &CTrack::EvaluateAnchor);
+    at(transform.scale, &CTrack::EvaluateScale);
+    at(transform.rotation, &CTrack::EvaluateRotation);
+    // Last, so that the track's current frame is that of its position, as a whole evaluation leaves it.
+    at(transform.position, &CTrack::EvaluatePosition);
+    const int frame = timeline.GetFrame(&transform.opacity);
+    track.state.opacity = transform.opacity.GetValueAt(frame).x;
+    track.state.colour = transform.opacity.GetColourAt(frame);
+    return track.state;
+}
+
+bool FollowsOwnKeys(const CKeyArray& keys)
+{
+    return keys.GetMode() == KeyMode::Keys;
 }
 
 std::optional<VECTOR2> CFormRectangleTrack::GetMaterialSize() const
@@ -126,9 +146,13 @@ void CFormRectangleTrack::Draw(int dx, int dy)
     // While a material is edited, a layer that follows another shows nothing of its own: the picture lies where its
     // parent's transform puts it.
     SetVisible(!IsHiddenByParent());
-    // What can be changed follows the keys: a track that is locked offers nothing.
+    // What can be changed follows the keys: a track that is locked offers nothing, and a property whose value is
+    // held by something other than its keys cannot be dragged, as the drag would not show.
+    const CPropertyTransform& transform = track.GetTransform();
     const bool free = !track.locked;
-    SetViewFlags(free, free, free, free);
+    const bool position = free && FollowsOwnKeys(transform.position);
+    SetViewFlags(position, position && FollowsOwnKeys(transform.anchor), free && FollowsOwnKeys(transform.scale),
+                 free && FollowsOwnKeys(transform.rotation));
     // While a drag holds the form it keeps the copy that it started from; the user's shape wins until the release.
     if (!GetReferenceCopy())
         Rebuild();

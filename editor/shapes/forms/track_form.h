@@ -30,7 +30,9 @@ public:
     void OnSelected() override;
     /// The track stays selected while any of its keys is.
     void OnDeselected() override;
-    std::uint32_t GetOutlineColor() const override { return 0xFFE0E0E0; }
+    /// The track's colour, which its owner gives (0xAARRGGBB).
+    std::uint32_t GetOutlineColor() const override { return outlineColour; }
+    void SetOutlineColour(std::uint32_t argb) { outlineColour = argb; }
 
     /// Builds the form from the track now; drawing does it too.
     virtual void Rebuild();
@@ -65,7 +67,12 @@ private:
     CTrack& track;
     std::optional<VECTOR2> materialSize;
     std::optional<VECTOR2> positionHundred;
+    std::uint32_t outlineColour = 0xFFE0E0E0;
 };
+
+/// Whether a key array's value is that of its keys; one that runs at a rate, or holds still, is held by something
+/// else, and a form does not offer to drag it.
+bool FollowsOwnKeys(const CKeyArray& keys);
 
 /// Sets the value that a key array has at the track's current frame: in the key there, in a new key when there is
 /// none, or in the array's own value when it has no keys.

@@ -390,6 +390,50 @@ TEST_F(MaterialEditor, KeysSetOnTheTrackWindowMoveTheLayer)
     });
 }
 
+TEST_F(MaterialEditor, ATypedValueIsOneStepAndUvPercentShowsTheLayersPlacesInPerCent)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        CreateShared(editor);
+        AddLayer(editor);
+        auto* width = editor.findChild<QDoubleSpinBox*>("ParticleWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "250");
+        QTest::keyClick(width, Qt::Key_Return);
+        ASSERT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 250);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 100) << "a step for each key would leave 25";
+
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        const auto positions = [&]() -> KeyArrayRow* {
+            for (GRID_ROW* row = window.GetRow(1); row; row = GRID_ROW::NextVisible(row, window.GetRow(1)))
+                if (row->kind == kKeyArrayRow &&
+                    static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == KeyKind::Position)
+                    return static_cast<KeyArrayRow*>(row);
+            return nullptr;
+        };
+        if (!positions() || positions()->y <= window.GetRow(1)->y) {
+            const GridRect av = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *window.GetRow(1));
+            QTest::mouseClick(
+                &window, Qt::LeftButton, {},
+                window.GetCellItemRect(window.FindColumnById(kColumnAV)->items[0], av).ToQRect().center());
+            window.grab();
+        }
+        ASSERT_TRUE(positions());
+        const auto text = [&] { return positions()->GetEditors().at(0)->GetValuer().GetText(); };
+        auto* box = editor.findChild<QCheckBox*>("UVPercent");
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_TRUE(text().endsWith('%')) << text().toStdString();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        window.grab();
+        ASSERT_FALSE(editor.GetSelectedMaterial()->uvInPercent);
+        ASSERT_TRUE(positions());
+        EXPECT_FALSE(text().endsWith('%')) << text().toStdString();
+    });
+}
+
 TEST_F(MaterialEditor, PeriodsReadAsPerCentOfTheLayerOverAParticlesLife)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {

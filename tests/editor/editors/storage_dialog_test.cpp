@@ -2,6 +2,7 @@
 #include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
+#include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/number_text.h"
 #include "editor/widgets/valuer.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -275,6 +277,52 @@ TEST_F(StorageDialog, TheRightButtonListsTheUsersAndChoosingOneSelectsIt)
     });
     EXPECT_TRUE(chose);
     EXPECT_EQ(document.GetSelectedParticles(), &Type(1));
+}
+
+TEST_F(StorageDialog, AChoiceAndWhatWasDoneInTheStorageBeforeItAreOneStep)
+{
+    const std::string before = Describe();
+    const int chosenId = Store().GetList(1)->linkId;
+    Answering(
+        [&](QDialog& dialog) {
+            auto& manager = dynamic_cast<CDialogManager&>(dialog);
+            ClickCell(manager, 2);
+            Click(manager, 1122);
+            ClickCell(manager, 1);
+            Click(manager, 1140);
+        },
+        [&] {
+            ChooseStoredList(document, StoreKind::Textures, &PicturesOf(0), &frame,
+                             [&](int id) { LinkStoredPictures(document, Type(0), id); });
+        });
+    EXPECT_EQ(PicturesOf(0).linkId, chosenId);
+    EXPECT_NE(Describe(), before);
+    ASSERT_TRUE(document.CanUndo());
+    document.Undo();
+    EXPECT_EQ(Describe(), before);
+    EXPECT_FALSE(document.CanUndo()) << "the deletion and the choice are one step";
+}
+
+TEST_F(StorageDialog, APanelNarrowerThanACellScrollsSidewaysToTheRestOfIt)
+{
+    Run([&](CDialogManager& dialog) {
+        ATreeBlank& panel = dialog.GetPanel();
+        const auto check = [&] {
+            EXPECT_FALSE(panel.horizontalScrollBar()->isVisible()) << "wide enough";
+            panel.setMinimumSize(0, 0);
+            panel.setFixedWidth(panel.GetCurrentSection()->GetCellSize().width() / 2);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(panel.horizontalScrollBar()->isVisible());
+            const QRect before = panel.GetCurrentSection()->GetCellRect(0);
+            const int most = panel.horizontalScrollBar()->maximum();
+            panel.horizontalScrollBar()->setValue(most);
+            const QRect after = panel.GetCurrentSection()->GetCellRect(0);
+            EXPECT_EQ(after.left(), before.left() - most);
+            EXPECT_LE(after.right(), panel.viewport()->width() + ATreeBlank::kMargin) << "its right edge in sight";
+        };
+        check();
+        Click(dialog, 2);
+    });
 }
 
 TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)

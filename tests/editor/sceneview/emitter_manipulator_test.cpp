@@ -516,6 +516,34 @@ TEST_F(EmitterTrackFormTest, InSpaceAnEmittersAxesMoveItAndItsRingsTurnIt)
     EXPECT_NEAR(axisZ.z, 1, 1e-3) << "about z only";
 }
 
+TEST_F(EmitterTrackFormTest, AFlatCameraIsASquareThatMovesAndTurnsItWithoutMarksToResizeIt)
+{
+    camera.Set3d(false);
+    camera.GetTransform().position.value = {0, 120, 0};
+    timeline.AddTrack(camera);
+    Show(false);
+    const QPoint centre = Pixel({0, 120, 0});
+    DragThrough({centre + QPoint(10, 10), centre + QPoint(30, 10), centre + QPoint(50, 10)});
+    EXPECT_EQ(Value(camera.GetTransform().position), (VECTOR3{40, 120, 0}));
+    Repaint();
+    const CFormEmitter& square = FormOf(camera);
+    ASSERT_TRUE(square.IsSelected());
+    EXPECT_FALSE(square.HasFrame()) << "a camera has no size to drag";
+
+    // A quarter turn along its ring, counter-clockwise: its angle about its line of sight.
+    const QPoint moved = Pixel({40, 120, 0});
+    std::vector<QPoint> way;
+    for (int degrees = 0; degrees <= 90; degrees += 10) {
+        const double radians = degrees * PI_D / 180;
+        way.push_back(moved + QPoint(static_cast<int>(std::lround(CLiner::kRingRadius * std::cos(radians))),
+                                     static_cast<int>(std::lround(-CLiner::kRingRadius * std::sin(radians)))));
+    }
+    ASSERT_FALSE(ItemsOf(camera, kScreenRing).empty());
+    DragThrough(way);
+    EXPECT_NEAR(camera.GetTransform().rotation.value.x, 90, 0.01);
+    EXPECT_EQ(Value(camera.GetTransform().position), (VECTOR3{40, 120, 0})) << "a turn does not move it";
+}
+
 TEST_F(EmitterTrackFormTest, InSpaceWindsAndCamerasAreMovedByTheAxesAtTheirGizmos)
 {
     wind.GetTransform().position.value = {0, 70, 0};

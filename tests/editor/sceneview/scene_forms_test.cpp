@@ -482,6 +482,36 @@ TEST_F(SceneLayerTest, TheGridIsDrawnOverTheCompositionFromItsTopLeftCorner)
     EXPECT_NEAR(major[0].first.x, corner.x() + 200, 0.01);
 }
 
+TEST_F(SceneLayerTest, AFrameIsDrawnInItsLabelsColourWithTheFrameOfTheTrackThatItFollows)
+{
+    // Four sides of a frame in the track's label colour: "Gold" is (229, 192, 102).
+    text.labelColour = 2;
+    Repaint();
+    EXPECT_EQ(scene.GetForms().GetBatch().LinesOf(0xFFE5C066).size(), 4u);
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kParentFrameColour).empty());
+
+    // A second layer that follows the first shows the first's frame, faintly, while it is not locked.
+    CTrackText child(timeline);
+    child.measuredSize = {50, 50};
+    child.GetTransform().position.value = {300, 0, 0};
+    timeline.AddTrack(child);
+    child.parentId = text.id;
+    Repaint();
+    const auto parent = scene.GetForms().GetBatch().LinesOf(SceneForms::kParentFrameColour);
+    ASSERT_EQ(parent.size(), 4u);
+    // Around the first layer's 200 x 100 frame at the origin.
+    const QPoint middle = Centre();
+    for (const auto& [a, b] : parent) {
+        EXPECT_LE(std::abs(a.x - middle.x()), 100.5f);
+        EXPECT_LE(std::abs(a.y - middle.y()), 50.5f);
+    }
+    child.locked = true;
+    Repaint();
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kParentFrameColour).empty());
+    timeline.DeleteTrack(timeline.FindTrackById(child.id));
+    Repaint();
+}
+
 TEST_F(SceneLayerTest, MovingALayerWritesItsPosition)
 {
     scene.SetZoom(2);

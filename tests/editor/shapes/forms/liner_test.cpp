@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Zuverida {
 namespace {
@@ -82,21 +84,61 @@ TEST(Liner, RotationRingsAreHitAndMeasuredWhereTheyAreDrawn)
     CLiner liner;
     // Seen straight along z: the ring about z is a circle, those about x and y are lines through the centre.
     const CLiner::Projector flat = [](const VECTOR3& p) { return VECTOR2{p.x, p.y}; };
-    liner.BuildRotationRings({100, 100, 0}, {}, 45, flat);
-    const VECTOR3 p = CLiner::RingPoint(kRingZ, 60) * 45 + VECTOR3{100, 100, 0};
+    const VECTOR3 centre{100, 100, 0};
+    liner.BuildRotationRings(centre, {}, 45, flat);
+    const VECTOR3 p = CLiner::RingPoint(kRingZ, 60) * 45 + centre;
     EXPECT_EQ(liner.HitTest(p.x, p.y), kRingZ);
     EXPECT_NEAR(liner.AngleAt(kRingZ, p.x, p.y), 60, 0.05);
 
     liner.BeginRotation(kRingZ, p.x, p.y, 0);
-    const VECTOR3 q = CLiner::RingPoint(kRingZ, 80) * 45 + VECTOR3{100, 100, 0};
+    const VECTOR3 q = CLiner::RingPoint(kRingZ, 80) * 45 + centre;
     EXPECT_NEAR(liner.DragRotation(q.x, q.y), 20, 0.05);
     liner.Reset();
-    liner.BuildRotationRings({100, 100, 0}, {}, 45, flat);
-    // The swept arc is drawn but never hit.
-    std::size_t swept = 0;
+    liner.BuildRotationRings(centre, {}, 45, flat);
+    // The swept arc, never hit, runs from where the object stood on the ring (its zero), not from the press at 60
+    // degrees; the ring's tick stands where the object stands now, 20 degrees on.
+    std::vector<LINE_ITEM> unhit;
     for (const LINE_ITEM& item : liner.GetItems())
-        swept += item.id == 0;
-    EXPECT_GT(swept, 0U);
+        if (item.id == 0)
+            unhit.push_back(item);
+    const auto near = [](VECTOR2 a, const VECTOR3& b) { return std::hypot(a.x - b.x, a.y - b.y) < 0.05; };
+    ASSERT_FALSE(unhit.empty());
+    const bool fromObject = std::ranges::any_of(unhit, [&](const LINE_ITEM& item) {
+        return near(item.p0, CLiner::RingPoint(kRingZ, 0) * 36 + centre) &&
+               near(item.p1, CLiner::RingPoint(kRingZ, CLiner::kRingStep) * 36 + centre);
+    });
+    EXPECT_TRUE(fromObject) << "the arc, at 0.8 of the ring";
+    const bool ticked = std::ranges::any_of(unhit, [&](const LINE_ITEM& item) {
+        return near(item.p0, CLiner::RingPoint(kRingZ, 20) * 36 + centre) &&
+               near(item.p1, CLiner::RingPoint(kRingZ, 20) * 54 + centre);
+    });
+    EXPECT_TRUE(ticked) << "a tick from 0.8 to 1.2 of the ring where the object now stands";
+    // The pointer along the object's x axis, 1.8 times the ring.
+    const bool pointed = std::ranges::any_of(unhit, [&](const LINE_ITEM& item) {
+        return near(item.p0, centre) && near(item.p1, centre + VECTOR3{81, 0, 0});
+    });
+    EXPECT_TRUE(pointed);
+}
+
+TEST(Liner, AnAxisAcrossTheViewKeepsItsLengthAtAnyZoomAndOneTowardsTheViewerIsShorter)
+{
+    // A view turned 30 degrees about y, at two zooms: x is foreshortened to cos 30, z shows sin 30 of its length.
+    for (const float zoom : {0.5f, 3.0f}) {
+        const float a = 30 * DEG_TO_RAD;
+        const CLiner::Projector turned = [&](const VECTOR3& p) {
+            return VECTOR2{p.x * std::cos(a) + p.z * std::sin(a), p.y} * zoom;
+        };
+        CLiner liner;
+        liner.BuildAxes({4, 5, 6}, kAxisX, 60, turned, 0);
+        ASSERT_EQ(liner.GetItems().size(), 3U);
+        const auto length = [&](int axis) {
+            const LINE_ITEM& item = liner.GetItems()[axis];
+            return (item.p1 - item.p0).Length();
+        };
+        EXPECT_NEAR(length(0), 60 * std::cos(a), 0.01) << zoom;
+        EXPECT_NEAR(length(1), 60, 0.01) << zoom;
+        EXPECT_NEAR(length(2), 60 * std::sin(a), 0.01) << zoom;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace Zuverida {
 namespace {
 
@@ -56,6 +58,64 @@ TEST(TrackForm, OutsideAMaterialTheAnchorIsInSceneUnits)
     form.OnEdited(1);
     EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{15, -5, 0}));
     EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
+}
+
+TEST(TrackForm, EachPropertyIsTakenAtItsOwnKeyTime)
+{
+    // A layer's rotation runs over the particle's life, its position over the material's time: at 0.5 s of a
+    // four-second material and a particle that lives two seconds, the rotation is at 1 s.
+    CTimelineMaterial material;
+    material.SetDuration(4);
+    material.previewParticle = PreviewParticle{0, 2};
+    CTrackMaterial& layer = material.AddLayer();
+    CKeyArrayRotation& rotation = layer.GetTransform().rotation;
+    rotation.loop = KeyLoop::Life;
+    rotation.loopPeriod = 10;
+    static_cast<CKeyAngle&>(rotation.AddKeyAt(0, {})).angle = 0;
+    static_cast<CKeyAngle&>(rotation.AddKeyAt(25, {})).angle = 100;
+    material.SetTime(0.5);
+
+    CFormRectangleTrack form(layer);
+    FlatOwner owner;
+    form.SetOwner(&owner);
+    EXPECT_NEAR(form.GetAngle(), 100, 1e-9);
+}
+
+TEST(TrackForm, APropertyThatDoesNotFollowItsKeysIsNotOfferedForDragging)
+{
+    CTimeline timeline;
+    CTrackText text(timeline);
+    text.measuredSize = {200, 100};
+    timeline.AddTrack(text);
+    timeline.SetFrame(0);
+    CFormRectangleTrack form(text);
+    FlatOwner owner;
+    form.SetOwner(&owner);
+    const auto offered = [&] {
+        form.Draw(0, 0);
+        return std::array{form.Editable(), form.PivotMovable(), form.Resizable(), form.Rotatable()};
+    };
+    EXPECT_EQ(offered(), (std::array{true, true, true, true}));
+
+    CPropertyTransform& transform = text.GetTransform();
+    const struct {
+        CKeyArray* keys;
+        std::array<bool, 4> offered;  // moving, the pivot, scaling, turning
+    } cases[] = {
+        {&transform.anchor, {false, true, true, true}},
+        {&transform.position, {false, false, true, true}},
+        {&transform.scale, {true, true, false, true}},
+        {&transform.rotation, {true, true, true, false}},
+    };
+    for (const auto& c : cases) {
+        // Running at a rate, the array's value is its rate times the time, which a drag would not change.
+        c.keys->modeEnabled = true;
+        c.keys->mode = KeyMode::Speed;
+        EXPECT_EQ(offered(), c.offered) << c.keys->GetCaption();
+        c.keys->modeEnabled = false;
+    }
+    text.locked = true;
+    EXPECT_EQ(offered(), (std::array{false, false, false, false})) << "a locked track";
 }
 
 }  // namespace
