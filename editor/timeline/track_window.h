@@ -317,8 +317,7 @@ private:
     int PressTrackCell(int column, int topRow, TrackRow& row, int item, int x, int y, int keyFlags);
     void ShowParentMenu(CTrack& track);
     void SelectTrackByClick(int index, int keyFlags);
-    template <typename Visit>
-    void ForEachKeyRow(Visit visit);
+    void ForEachKeyRow(const std::function<void(int row, KeyArrayRow& keys)>& visit);
     void DeselectAll();
 
     void PaintTimeHeader(QPainter& painter, const TimeGeometry& g);
