@@ -192,20 +192,8 @@ void CTrackWnd::DragHeader(int x, int y)
         const int p = centre - g.zoomTrack.left;
         const int w = g.zoomTrack.Width();
         const double wanted = std::min(w - p == 0 ? GetMaxZoom() : static_cast<double>(w) / (w - p), GetMaxZoom());
-        if (wanted == zoom)
-            return;
-        const double now = timeline->GetTime();
-        const double c = now >= viewStart && now <= viewEnd ? now : (viewStart + viewEnd) / 2;
-        const double span = duration / wanted;
-        double start = std::max(0.0, c - span / 2);
-        double end = start + span;
-        if (end > duration) {
-            end = duration;
-            start = end - span;
-        }
-        zoom = wanted;
-        viewEnd = end;
-        SetViewFrom(start);
+        if (wanted != zoom)
+            ZoomAboutCentre(wanted);
         break;
     }
     case kOverviewLeftEdge: {

@@ -133,8 +133,7 @@ void CTrackWnd::SetView(double newZoom, double start)
 void CTrackWnd::ZoomOut()
 {
     const double duration = GetViewSpan();
-    const double now = timeline->GetTime();
-    const double c = now >= viewStart && now <= viewEnd ? now : (viewStart + viewEnd) / 2;
+    const double c = GetZoomCentre();
     double a = std::max(0.0, c - 2 * (c - viewStart));
     double b = std::min(duration, c + 2 * (viewEnd - c));
     double z = b > a ? duration / (b - a) : 1;
@@ -149,8 +148,7 @@ void CTrackWnd::ZoomOut()
 void CTrackWnd::ZoomIn()
 {
     const double duration = GetViewSpan();
-    const double now = timeline->GetTime();
-    const double c = now >= viewStart && now <= viewEnd ? now : (viewStart + viewEnd) / 2;
+    const double c = GetZoomCentre();
     double b = c + (viewEnd - c) / 2;
     double a = c - (c - viewStart) / 2;
     double z = b > a ? duration / (b - a) : GetMaxZoom();
@@ -165,17 +163,28 @@ void CTrackWnd::ZoomIn()
 
 void CTrackWnd::ToggleZoom()
 {
-    const double duration = GetViewSpan();
+    ZoomAboutCentre(GetMaxZoom() > zoom ? GetMaxZoom() : 1.0);
+}
+
+double CTrackWnd::GetZoomCentre() const
+{
     const double now = timeline->GetTime();
-    const double c = now >= viewStart && now <= viewEnd ? now : (viewStart + viewEnd) / 2;
-    zoom = GetMaxZoom() > zoom ? GetMaxZoom() : 1.0;
-    const double span = duration / zoom;
+    return now >= viewStart && now <= viewEnd ? now : (viewStart + viewEnd) / 2;
+}
+
+void CTrackWnd::ZoomAboutCentre(double newZoom)
+{
+    const double duration = GetViewSpan();
+    const double c = GetZoomCentre();
+    const double span = duration / newZoom;
     double start = std::max(0.0, c - span / 2);
-    viewEnd = start + span;
-    if (viewEnd > duration) {
-        viewEnd = duration;
-        start = duration - span;
+    double end = start + span;
+    if (end > duration) {
+        end = duration;
+        start = end - span;
     }
+    zoom = newZoom;
+    viewEnd = end;
     SetViewFrom(start);
 }
 

@@ -308,6 +308,10 @@ private:
     void CreateColumns();
     void SetViewFrom(double start);
     void ApplyZoom(double newZoom, double start, double end);
+    /// The time that a zoom keeps in place: the current time where the view shows it, else the view's middle.
+    double GetZoomCentre() const;
+    /// Zooms about that time, the view kept inside the timeline.
+    void ZoomAboutCentre(double newZoom);
     void PressHeader(int x, int y);
     void DragHeader(int x, int y);
     void ReleaseHeader();
