@@ -60,41 +60,38 @@ EmitterTrackPlayers::Player* EmitterTrackPlayers::Prepare(CTrackEmitter& track)
     return &player;
 }
 
-void EmitterTrackPlayers::Update(CTimeline& timeline)
+void EmitterTrackPlayers::ForEachPlayer(CTimeline& timeline, const std::function<void(Player&, int)>& visit)
 {
     Prune(timeline);
     for (CTrack* track : timeline.GetTracks()) {
         if (track->GetType() != TrackType::Emitter)
             continue;
-        Player* player = Prepare(static_cast<CTrackEmitter&>(*track));
-        if (!player)
-            continue;
-        const int frame = GetTrackFrame(*track, timeline);
-        if (frame == player->frame)
-            continue;
-        player->frame = frame;
-        player->shown = player->cache->GoToFrame(frame);
+        if (Player* player = Prepare(static_cast<CTrackEmitter&>(*track)))
+            visit(*player, GetTrackFrame(*track, timeline));
     }
+}
+
+void EmitterTrackPlayers::Update(CTimeline& timeline)
+{
+    ForEachPlayer(timeline, [](Player& player, int frame) {
+        if (frame == player.frame)
+            return;
+        player.frame = frame;
+        player.shown = player.cache->GoToFrame(frame);
+    });
 }
 
 int EmitterTrackPlayers::Seek(CTimeline& timeline, int frame)
 {
     timeline.SetFrame(frame);
-    Prune(timeline);
     int fewest = std::numeric_limits<int>::max();
-    for (CTrack* track : timeline.GetTracks()) {
-        if (track->GetType() != TrackType::Emitter)
-            continue;
-        Player* player = Prepare(static_cast<CTrackEmitter&>(*track));
-        if (!player)
-            continue;
-        const int own = GetTrackFrame(*track, timeline);
+    ForEachPlayer(timeline, [&fewest](Player& player, int own) {
         // Where the stored states end, the simulation begins; a frame inside a pause needs none.
-        const int stored = player->cache->MapFrame(own);
-        fewest = std::min(fewest, std::max(0, stored - (player->cache->GetStoredCount() - 1)));
-        player->frame = own;
-        player->shown = player->cache->GoToFrame(own);
-    }
+        const int stored = player.cache->MapFrame(own);
+        fewest = std::min(fewest, std::max(0, stored - (player.cache->GetStoredCount() - 1)));
+        player.frame = own;
+        player.shown = player.cache->GoToFrame(own);
+    });
     return fewest == std::numeric_limits<int>::max() ? 0 : fewest;
 }
 

@@ -56,6 +56,9 @@ private:
     Player* Prepare(CTrackEmitter& track);
     /// Drops the players of tracks that have left the timeline.
     void Prune(const CTimeline& timeline);
+    /// Drops the players of tracks that have left the timeline, then visits the player of each emitter track that takes
+    /// part, with the track's own frame.
+    void ForEachPlayer(CTimeline& timeline, const std::function<void(Player& player, int frame)>& visit);
 
     CacheFolder& folder;
     std::shared_ptr<RuntimeEnvironment> environment;

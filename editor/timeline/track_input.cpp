@@ -7,10 +7,8 @@
 #include "editor/timeline/label_colours.h"
 #include "editor/timeline/track_window.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +17,6 @@ namespace Zuverida {
 namespace {
 
 constexpr int kAutoScrollStep = 30;
-constexpr double kFarTime = 100000000.0;
 
 bool IsPressedKind(int kind)
 {
@@ -250,108 +247,19 @@ void CTrackWnd::OnEditResult(int column, int row, bool accepted, const QString& 
     CGridPatternWnd::OnEditResult(column, row, accepted, text);
 }
 
-// The bars.
-
-CTrackWnd::BarParts CTrackWnd::GetBarParts(const TrackRow& row) const
-{
-    const CTrack& track = *row.track;
-    const int x0 = GetTimeOrigin();
-    const GridRect cell{GetColumn(kColumnTime).x, row.y + 1, GetTimeRight() + kMargin, row.y + GetRowHeight()};
-    BarParts parts;
-    parts.bar = {x0 + TimeToPixel(track.inPoint), cell.top + 3, x0 + TimeToPixel(track.outPoint), cell.bottom - 3};
-    parts.leftHandle = {parts.bar.left - 5, parts.bar.top, parts.bar.left, parts.bar.bottom};
-    parts.rightHandle = {parts.bar.right, parts.bar.top, parts.bar.right + 5, parts.bar.bottom};
-    parts.content = {x0 + TimeToPixel(track.offset), cell.top, x0 + TimeToPixel(track.offset + track.GetDuration()),
-                     cell.bottom};
-    return parts;
-}
-
-void CTrackWnd::PaintTrackBar(QPainter& painter, const TrackRow& row)
-{
-    const CTrack& track = *row.track;
-    const BarParts parts = GetBarParts(row);
-    const QColor colour = track.locked ? QColor(128, 128, 128) : CColorFixed::GetInstance().GetColor(track.labelColour);
-    FillRect(painter, parts.content, colour.lighter(115));
-    DrawCutCornerBox(painter, parts.leftHandle.Inflated(0, 1).Moved(-2, 0), QColor(208, 208, 208), Qt::black);
-    DrawCutCornerBox(painter, parts.rightHandle.Inflated(0, 1).Moved(2, 0), QColor(208, 208, 208), Qt::black);
-    FillRect(painter, parts.bar, colour.darker(120));
-    painter.setPen(QPen(colour.darker(160), 0));
-    DrawPixelLine(painter, parts.bar.left, parts.bar.top - 1, parts.bar.right - 1, parts.bar.top - 1);
-    DrawPixelLine(painter, parts.bar.left, parts.bar.bottom, parts.bar.right - 1, parts.bar.bottom);
-}
-
-void CTrackWnd::DragBar(int dx, int keyFlags)
-{
-    if (barDragRow < 0 || barDragRow >= GetRowCount())
-        return;
-    CTrack& track = GetTrack(barDragRow);
-    const double start = track.offset;
-    const double duration = track.GetDuration();
-    const double at = TimeAtX(dx - barGrabOffset);
-    switch (barDragMode) {
-    case 0: {
-        const bool inside = keyFlags & kCtrl;
-        const double lower = inside ? start : -kFarTime;
-        const double upper = inside ? start + duration : kFarTime;
-        const double length = track.outPoint - track.inPoint;
-        double newIn = std::max(at, lower);
-        double newOut = newIn + length;
-        if (newOut > upper) {
-            newOut = upper;
-            newIn = upper - length;
-        }
-        const double d = newIn - track.inPoint;
-        if (d == 0)
-            return;
-        // The step is opened before anything moves, and both ends move together, so that the length stays.
-        document.BeginUndo();
-        track.inPoint = newIn;
-        track.outPoint = newOut;
-        if (!inside) {
-            // The content goes along as far as every track's shown part stays inside its own content.
-            for (CTrack* each : timeline->GetTracks())
-                if (track.selected ? each->selected : each == &track)
-                    each->ClampOffset(each->offset + d);
-            track.ShiftKeys(d);
-        }
-        break;
-    }
-    case 1: {
-        const double newIn = std::min(std::max(at, start), track.outPoint);
-        if (newIn == track.inPoint)
-            return;
-        document.BeginUndo();
-        track.inPoint = newIn;
-        break;
-    }
-    case 2: {
-        const double newOut = std::min(std::max(at, track.inPoint), start + duration);
-        if (newOut == track.outPoint)
-            return;
-        document.BeginUndo();
-        track.outPoint = newOut;
-        break;
-    }
-    case 3: {
-        double s = std::min(at, track.inPoint);
-        if (s + duration < track.outPoint)
-            s = track.outPoint - duration;
-        const double d = s - start;
-        if (d == 0)
-            return;
-        document.BeginUndo();
-        for (CTrack* each : timeline->GetTracks())
-            if (track.selected ? each->selected : each == &track)
-                each->ClampOffset(each->offset + d);
-        break;
-    }
-    default:
-        return;
-    }
-    update();
-}
-
 // Drags.
+
+void CTrackWnd::BeginKeyDrag(double grabTime, int grabFrame, CKey& key)
+{
+    draggedKey = &key;
+    keyGrabTime = grabTime;
+    keyGrabFrame = grabFrame;
+}
+
+void CTrackWnd::EndKeyDrag()
+{
+    draggedKey = nullptr;
+}
 
 void CTrackWnd::OnCellDrag(int dx, int keyFlags)
 {
@@ -477,212 +385,6 @@ void CTrackWnd::OnRepeatTimer()
         return;
     }
     CGridPatternWnd::OnRepeatTimer();
-}
-
-// The band above the rows.
-
-void CTrackWnd::PressHeader(int x, int y)
-{
-    const int kind = HitTestHeader(x, y);
-    if (kind == kHeaderNone)
-        return;
-    capturedHeader = kind;
-    capturedGrab = headerGrab;
-    switch (kind) {
-    case kRuler:
-        SetPlaying(false);
-        SetCurrentTime(TimeAtX(headerGrab.x()));
-        StartRepeatTimer(true, 50);
-        break;
-    case kFrameValuer:
-        if (IsPlaying())
-            SetPlaying(false);
-        frameValuer->BeginDrag(headerGrab.x(), GetEventTime());
-        break;
-    case kWorkStart:
-    case kWorkEnd:
-    case kWorkBar:
-        StartRepeatTimer(true, 50);
-        break;
-    default:
-        break;
-    }
-    grabMouse();
-}
-
-void CTrackWnd::DragHeader(int x, int y)
-{
-    HitTestHeader(x, y);
-    if (headerHit == kHeaderNone)
-        return;
-    const TimeGeometry g = GetTimeGeometry();
-    const int d = headerGrab.x() - capturedGrab.x();
-    const double duration = GetViewSpan();
-    const auto overviewTime = [&](int px) {
-        return g.overview.Width() > 0 ? (px - g.overview.left) * duration / g.overview.Width() : 0.0;
-    };
-    switch (headerHit) {
-    case kZoomKnob: {
-        const int knob = g.zoomKnob.left + 4;
-        const int centre = std::clamp(knob + d, g.zoomTrack.left, g.zoomTrack.right);
-        const int p = centre - g.zoomTrack.left;
-        const int w = g.zoomTrack.Width();
-        const double wanted = std::min(w - p == 0 ? GetMaxZoom() : static_cast<double>(w) / (w - p), GetMaxZoom());
-        if (wanted == zoom)
-            return;
-        const double now = timeline->GetTime();
-        const double c = now >= viewStart && now <= viewEnd ? now : (viewStart + viewEnd) / 2;
-        const double span = duration / wanted;
-        double start = std::max(0.0, c - span / 2);
-        double end = start + span;
-        if (end > duration) {
-            end = duration;
-            start = end - span;
-        }
-        zoom = wanted;
-        viewEnd = end;
-        SetViewFrom(start);
-        break;
-    }
-    case kOverviewLeftEdge: {
-        const int left = std::max(g.overviewRange.left + d, g.overview.left);
-        if (left == g.overviewRange.left)
-            return;
-        double start = overviewTime(left);
-        const double span = viewEnd - start;
-        if (span <= 0)
-            return;
-        double wanted = duration / span;
-        if (wanted > GetMaxZoom()) {
-            wanted = GetMaxZoom();
-            start = viewEnd - duration / wanted;
-        }
-        if (wanted == zoom)
-            return;
-        zoom = wanted;
-        SetViewFrom(start);
-        break;
-    }
-    case kOverviewRightEdge: {
-        const int right = std::min(g.overviewRange.right + d, g.overview.right);
-        if (right == g.overviewRange.right)
-            return;
-        double end = overviewTime(right);
-        const double span = end - viewStart;
-        if (span <= 0)
-            return;
-        double wanted = duration / span;
-        if (wanted > GetMaxZoom()) {
-            wanted = GetMaxZoom();
-            end = viewStart + duration / wanted;
-        }
-        if (wanted == zoom)
-            return;
-        zoom = wanted;
-        viewEnd = end;
-        SetViewFrom(viewStart);
-        break;
-    }
-    case kOverviewThumb: {
-        const double perPixel =
-            g.overview.Width() > 0 ? static_cast<double>(GetContentWidth()) / g.overview.Width() : 0;
-        const int wanted = std::clamp(static_cast<int>(d * perPixel) + GetScrollX(), 0,
-                                      std::max(0, GetContentWidth() - GetVisibleWidth()));
-        if (wanted != GetScrollX()) {
-            SetScrollX(wanted);
-            RecalcLayout();
-        }
-        break;
-    }
-    case kRuler:
-        SetCurrentTime(TimeAtX(headerGrab.x()));
-        break;
-    case kOverviewTime: {
-        const int centre = std::clamp(g.overviewTime.left + 6 + d, g.ruler.left, g.ruler.right);
-        SetPlaying(false);
-        SetCurrentTime(overviewTime(centre));
-        break;
-    }
-    case kFrameValuer:
-        frameValuer->DragTo(x - g.frameValuer.left, QApplication::keyboardModifiers() & Qt::ShiftModifier,
-                            GetEventTime());
-        update();
-        break;
-    case kWorkStart:
-    case kWorkEnd:
-    case kWorkBar:
-        MoveWorkArea(headerHit, d * GetWorkDragScale());
-        break;
-    default:
-        break;
-    }
-}
-
-double CTrackWnd::GetWorkDragScale() const
-{
-    const TIMELINE_PROPERTIES& properties = timeline->GetProperties();
-    const int span = TimeToPixel(properties.endTime) - TimeToPixel(properties.startTime);
-    return span > 0 ? GetViewSpan() / span : 0;
-}
-
-void CTrackWnd::MoveWorkArea(int part, double dt)
-{
-    const double duration = GetViewSpan();
-    double start = timeline->rangeStart, end = timeline->rangeEnd;
-    switch (part) {
-    case kWorkStart:
-        start = std::max(0.0, start + dt);
-        if (start >= end)
-            return;
-        break;
-    case kWorkEnd:
-        end = std::min(duration, end + dt);
-        if (end <= start)
-            return;
-        break;
-    case kWorkBar: {
-        const double length = end - start;
-        start += dt;
-        end += dt;
-        if (start < 0) {
-            start = 0;
-            end = length;
-        } else if (end > duration) {
-            end = duration;
-            start = duration - length;
-        }
-        break;
-    }
-    default:
-        return;
-    }
-    if (start == timeline->rangeStart && end == timeline->rangeEnd)
-        return;
-    document.BeginUndo();
-    timeline->rangeStart = start;
-    timeline->rangeEnd = end;
-    update();
-}
-
-void CTrackWnd::ReleaseHeader()
-{
-    const int kind = std::exchange(capturedHeader, kHeaderNone);
-    releaseMouse();
-    StopRepeatTimer();
-    if (kind == kWorkStart || kind == kWorkEnd || kind == kWorkBar)
-        document.CommitUndo();
-    if (kind != kFrameValuer)
-        return;
-    const bool click = frameValuer->IsClick();
-    frameValuer->EndDrag();
-    if (!click)
-        return;
-    frameValuer->Refresh();
-    SetEditedValuer(frameValuer.get());
-    const GridRect box = GetTimeGeometry().frameValuer;
-    const GridRect area{box.left - 2, box.top - 2, box.right + 14, box.bottom + 2};
-    const QFont font = frameValuer->font();
-    BeginEdit(-1, -1, frameValuer->GetText(), &area, &font);
 }
 
 // The keyboard.

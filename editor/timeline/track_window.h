@@ -310,6 +310,10 @@ private:
     void CreateColumns();
     void SetViewFrom(double start);
     void ApplyZoom(double newZoom, double start, double end);
+    /// The time that a zoom keeps in place: the current time where the view shows it, else the view's middle.
+    double GetZoomCentre() const;
+    /// Zooms about that time, the view kept inside the timeline.
+    void ZoomAboutCentre(double newZoom);
     void PressHeader(int x, int y);
     void DragHeader(int x, int y);
     void ReleaseHeader();
@@ -319,8 +323,7 @@ private:
     int PressTrackCell(int column, int topRow, TrackRow& row, int item, int x, int y, int keyFlags);
     void ShowParentMenu(CTrack& track);
     void SelectTrackByClick(int index, int keyFlags);
-    template <typename Visit>
-    void ForEachKeyRow(Visit visit);
+    void ForEachKeyRow(const std::function<void(int row, KeyArrayRow& keys)>& visit);
     void DeselectAll();
 
     void PaintTimeHeader(QPainter& painter, const TimeGeometry& g);

@@ -1,0 +1,269 @@
+#include "editor/timeline/track_window.h"
+
+#include "editor/base/options.h"
+#include "editor/document/document.h"
+#include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_window.h"
+#include "editor/timeline/key_array_row.h"
+#include "editor/timeline/time_stretch_dialog.h"
+#include "editor/timeline/track_valuers.h"
+#include "engine/curves/keys/property_tree.h"
+
+namespace Zuverida {
+
+void CTrackWnd::SetPlaying(bool on)
+{
+    if (sceneWindow)
+        sceneWindow->GetPreview().SetPlaying(on);
+}
+
+bool CTrackWnd::IsPlaying() const
+{
+    return sceneWindow && sceneWindow->GetPreview().IsPlaying();
+}
+
+void CTrackWnd::ToggleRepeat()
+{
+    bool& repeat = GetEditorOptions().repeat;
+    repeat = !repeat;
+    // Turned on while the scene holds at the end of play, playing goes on from the start.
+    if (repeat && sceneWindow && sceneWindow->GetPreview().GetEndOfPlayHold())
+        sceneWindow->Restart();
+    update();
+}
+
+void CTrackWnd::ToggleExpanded(int index)
+{
+    CTrack& track = GetTrack(index);
+    const bool expanded = !track.expanded;
+    for (int i = 0; i < GetRowCount(); ++i) {
+        CTrack& each = GetTrack(i);
+        const bool affected = track.selected ? each.selected : i == index;
+        if (affected && each.expanded != expanded) {
+            each.expanded = expanded;
+            GetRow(i)->SetExpanded(expanded);
+        }
+    }
+    if (!track.selected) {
+        track.expanded = expanded;
+        GetRow(index)->SetExpanded(expanded);
+    }
+    RecalcLayout();
+}
+
+void CTrackWnd::DeselectAll()
+{
+    timeline->ClearSelection();
+}
+
+void CTrackWnd::SelectAll(bool deselect)
+{
+    if (deselect) {
+        DeselectAll();
+    } else {
+        for (CTrack* track : timeline->GetTracks()) {
+            if (track->locked)
+                continue;
+            track->selected = true;
+            for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
+                keys->SelectAll();
+        }
+    }
+    update();
+}
+
+bool CTrackWnd::DeleteSelectedKeys()
+{
+    bool removed = false;
+    for (CTrack* track : timeline->GetTracks())
+        for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays()) {
+            bool any = false;
+            for (int i = 0; i < keys->GetKeyCount(); ++i)
+                any |= keys->GetKey(i).selected;
+            if (any) {
+                keys->DeleteSelected();
+                removed = true;
+            }
+        }
+    return removed;
+}
+
+bool CTrackWnd::DeleteSelectedKeysAsStep()
+{
+    document.BeginUndo();
+    if (!DeleteSelectedKeys()) {
+        document.CancelUndo();
+        return false;
+    }
+    document.CommitUndo();
+    update();
+    return true;
+}
+
+void CTrackWnd::OpenStretchDialog(CTrack& track, CValuer& stretch)
+{
+    if (track.locked)
+        return;
+    CDialogTimeStretch dialog(track, GetFrameRateOf(), static_cast<CDialogTimeStretch::HoldMode>(holdMode), true, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    holdMode = dialog.GetHoldMode();
+    if (dialog.GetStretch() != stretch.GetValue())
+        stretch.SetValue(dialog.GetStretch());
+    update();
+}
+
+// Selection.
+
+bool CTrackWnd::IsSelectedRow(int index) const
+{
+    return index >= 0 && index < timeline->GetTrackCount() && timeline->GetTrack(index).selected;
+}
+
+void CTrackWnd::SelectTrackByClick(int index, int keyFlags)
+{
+    const SelectMode mode = keyFlags & kCtrl    ? SelectMode::Toggle
+                            : keyFlags & kShift ? SelectMode::Extend
+                                                : SelectMode::Replace;
+    timeline->SelectTrack(index, mode);
+    update();
+}
+
+ELEMENT* CTrackWnd::NextEditTarget(ELEMENT* element)
+{
+    const auto* cell = dynamic_cast<CElementValuer*>(element);
+    const auto* valuer = cell ? dynamic_cast<CValuerTrackWnd*>(&cell->GetValuer()) : nullptr;
+    CTrack* track = valuer ? valuer->GetTrack() : nullptr;
+    if (!track || !track->selected) {
+        editTargetSelfGiven = !editTargetSelfGiven;
+        return editTargetSelfGiven ? element : nullptr;
+    }
+    // The same field in every selected track, this one's included, in the order of the elements.
+    for (; editTargetPosition < GetElementCount(); ++editTargetPosition) {
+        auto* other = dynamic_cast<CElementValuer*>(GetElement(editTargetPosition));
+        auto* otherValuer = other ? dynamic_cast<CValuerTrackWnd*>(&other->GetValuer()) : nullptr;
+        if (!otherValuer || !otherValuer->GetTrack() || !otherValuer->GetTrack()->selected)
+            continue;
+        if (otherValuer->GetId() != valuer->GetId() || other->column != cell->column || !other->IsVisibleAndEnabled())
+            continue;
+        ++editTargetPosition;
+        return other;
+    }
+    editTargetPosition = 0;
+    return nullptr;
+}
+
+void CTrackWnd::BeginChange()
+{
+    document.BeginUndo();
+}
+
+void CTrackWnd::EndChange()
+{
+    document.CommitUndo();
+}
+
+void CTrackWnd::BeginRectSelection(const GridRect& start)
+{
+    if (rectMode < 2) {
+        DeselectAll();
+        rectMode = start.left < GetColumn(kColumnTime).x ? 1 : 0;
+    }
+    CGridPatternWnd::BeginRectSelection(start);
+}
+
+void CTrackWnd::StartKeyRectSelection(int mode, const GridRect& start)
+{
+    rectMode = mode;
+    CGridPatternWnd::BeginRectSelection(start);
+}
+
+void CTrackWnd::EndRectSelection()
+{
+    CGridPatternWnd::EndRectSelection();
+    rectMode = -1;
+}
+
+void CTrackWnd::SelectRowsInRect(const GridRect& rect)
+{
+    switch (rectMode) {
+    case 1:
+        DeselectAll();
+        CGridPattern::SelectRowsInRect(rect);
+        break;
+    case 0:
+        DeselectAll();
+        HitTestKeys(rect, false);
+        break;
+    case 2:
+    case 3:
+        SweepKeyToggles(rect, rectMode == 3);
+        break;
+    default:
+        break;
+    }
+    update();
+}
+
+void CTrackWnd::SelectRowInRect(int topRow, GRID_ROW& row)
+{
+    CTrack& track = GetTrack(topRow);
+    if (track.locked)
+        return;
+    track.selected = true;
+    if (row.kind == kKeyArrayRow)
+        static_cast<KeyArrayRow&>(row).GetKeys().SelectAll();
+}
+
+CKey* CTrackWnd::HitTestKeys(const GridRect& rect, bool single)
+{
+    lastPressedKey = nullptr;
+    CKey* found = nullptr;
+    for (int i = 0; i < GetRowCount() && !found; ++i) {
+        if (GetTrack(i).locked)
+            continue;
+        ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+            if (found || row->kind != kKeyArrayRow)
+                return;
+            const GridRect band{GetTimeOrigin(), row->y, GetTimeRight(), row->y + GetRowHeight()};
+            found = static_cast<KeyArrayRow*>(row)->HitTestKey(&rect, true, single, band);
+        });
+    }
+    lastPressedKey = found;
+    return found;
+}
+
+void CTrackWnd::SweepKeyToggles(const GridRect& rect, bool remove)
+{
+    const GRID_COLUMN& number = GetColumn(kColumnNumber);
+    bool changed = false;
+    for (int i = 0; i < GetRowCount(); ++i)
+        ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+            if (row->kind != kKeyArrayRow)
+                return;
+            auto& keyRow = static_cast<KeyArrayRow&>(*row);
+            CKeyArray& keys = keyRow.GetKeys();
+            const GridRect toggle =
+                KeyArrayRow::GetToggleRect({number.x, row->y, number.x + number.width, row->y + GetRowHeight()});
+            const bool meets = rect.left <= toggle.right && toggle.left <= rect.right && rect.top <= toggle.bottom &&
+                               toggle.top <= rect.bottom;
+            if (!meets || !keys.keyable)
+                return;
+            if (remove && keys.HasKeys()) {
+                if (!changed)
+                    document.BeginUndo();
+                changed = true;
+                while (keys.HasKeys())
+                    keys.DeleteKey(0);
+            } else if (!remove && !keys.HasKeys()) {
+                if (!changed)
+                    document.BeginUndo();
+                changed = true;
+                keyRow.GetTrack().AddKeyAtCurrentTime(keys);
+            }
+        });
+    if (changed)
+        document.CommitUndo();
+}
+
+}  // namespace Zuverida

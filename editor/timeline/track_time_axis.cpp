@@ -1,0 +1,303 @@
+#include "editor/timeline/track_window.h"
+
+#include "editor/timeline/key_array_row.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zuverida {
+
+double CTrackWnd::GetMaxZoom() const
+{
+    return std::max(1.0, GetViewSpan() * GetFrameRateOf() / 5);
+}
+
+GridRect CTrackWnd::GetKeyColumnRect() const
+{
+    const GRID_COLUMN& column = GetColumn(kColumnTime);
+    return {column.x, GetLayout().header.bottom, GetTimeRight() + kMargin, GetClientRect().bottom - 18};
+}
+
+int CTrackWnd::GetTimeRight() const
+{
+    const GRID_COLUMN& column = GetColumn(kColumnTime);
+    return column.x + column.width - (GetStyle() & kVertScrollBar ? GetScrollBarSize() : 0) - kMargin;
+}
+
+int CTrackWnd::TimeToPixel(double t) const
+{
+    const double usable = GetTimeRight() - GetTimeOrigin();
+    const double span = GetViewSpan() / zoom;
+    if (usable <= 0 || span <= 0)
+        return 0;
+    return static_cast<int>(usable * (t - viewStart) / span);
+}
+
+double CTrackWnd::PixelToTime(int x) const
+{
+    const double usable = GetTimeRight() - GetTimeOrigin();
+    if (usable <= 0)
+        return 0;
+    return (x - GetTimeOrigin()) * (GetViewSpan() / zoom) / usable;
+}
+
+double CTrackWnd::TimeAtX(int dx) const
+{
+    const double usable = GetTimeRight() - GetTimeOrigin();
+    if (usable <= 0)
+        return viewStart;
+    return (dx - kMargin) * (GetViewSpan() / zoom) / usable + viewStart;
+}
+
+void CTrackWnd::UpdateViewEnd()
+{
+    viewEnd = PixelToTime(GetTimeRight()) + viewStart;
+}
+
+int CTrackWnd::KeyToPixel(const CKey& key) const
+{
+    return kMargin + TimeToPixel(key.frame * GetFrameTime());
+}
+
+int CTrackWnd::GetContentWidth() const
+{
+    return static_cast<int>((GetTimeRight() - GetTimeOrigin()) * zoom);
+}
+
+int CTrackWnd::GetVisibleWidth() const
+{
+    return GetTimeRight() - GetTimeOrigin();
+}
+
+int CTrackWnd::GetFixedColumnWidth() const
+{
+    return GetTimeGeometry().zoomIn.right + 10;
+}
+
+void CTrackWnd::SetScrollX(int x)
+{
+    CGridPattern::SetScrollX(x);
+    const double usable = GetTimeRight() - GetTimeOrigin();
+    viewStart = usable > 0 ? x * (GetViewSpan() / zoom) / usable : 0;
+    UpdateViewEnd();
+}
+
+void CTrackWnd::ResetScrollY()
+{
+    if (!compactMode)
+        CGridPattern::ResetScrollY();
+}
+
+bool CTrackWnd::ScrollVert(int delta)
+{
+    if (compactMode)
+        return false;
+    return CGridPatternWnd::ScrollVert(delta);
+}
+
+void CTrackWnd::RecalcLayout()
+{
+    CGridPatternWnd::RecalcLayout();
+    if (compactMode)
+        SetScrollY(GetRowHeight());
+    UpdateViewEnd();
+}
+
+void CTrackWnd::SetViewFrom(double start)
+{
+    viewStart = start;
+    const double usable = GetTimeRight() - GetTimeOrigin();
+    const double span = GetViewSpan() / zoom;
+    CGridPattern::SetScrollX(span > 0 ? static_cast<int>(usable * start / span) : 0);
+    RecalcLayout();
+}
+
+void CTrackWnd::ApplyZoom(double newZoom, double start, double end)
+{
+    if (newZoom == zoom)
+        return;
+    zoom = newZoom;
+    viewEnd = end;
+    SetViewFrom(start);
+}
+
+void CTrackWnd::SetView(double newZoom, double start)
+{
+    zoom = std::clamp(newZoom, 1.0, GetMaxZoom());
+    const double span = GetViewSpan() / zoom;
+    start = std::clamp(start, 0.0, std::max(0.0, GetViewSpan() - span));
+    viewEnd = start + span;
+    SetViewFrom(start);
+}
+
+void CTrackWnd::ZoomOut()
+{
+    const double duration = GetViewSpan();
+    const double c = GetZoomCentre();
+    double a = std::max(0.0, c - 2 * (c - viewStart));
+    double b = std::min(duration, c + 2 * (viewEnd - c));
+    double z = b > a ? duration / (b - a) : 1;
+    if (z < 1) {
+        z = 1;
+        a = std::max(0.0, c - duration / 2);
+        b = a + duration;
+    }
+    ApplyZoom(z, a, b);
+}
+
+void CTrackWnd::ZoomIn()
+{
+    const double duration = GetViewSpan();
+    const double c = GetZoomCentre();
+    double b = c + (viewEnd - c) / 2;
+    double a = c - (c - viewStart) / 2;
+    double z = b > a ? duration / (b - a) : GetMaxZoom();
+    if (z > GetMaxZoom()) {
+        z = GetMaxZoom();
+        const double span = duration / z;
+        a = std::max(0.0, c - span / 2);
+        b = a + span;
+    }
+    ApplyZoom(z, a, b);
+}
+
+void CTrackWnd::ToggleZoom()
+{
+    ZoomAboutCentre(GetMaxZoom() > zoom ? GetMaxZoom() : 1.0);
+}
+
+double CTrackWnd::GetZoomCentre() const
+{
+    const double now = timeline->GetTime();
+    return now >= viewStart && now <= viewEnd ? now : (viewStart + viewEnd) / 2;
+}
+
+void CTrackWnd::ZoomAboutCentre(double newZoom)
+{
+    const double duration = GetViewSpan();
+    const double c = GetZoomCentre();
+    const double span = duration / newZoom;
+    double start = std::max(0.0, c - span / 2);
+    double end = start + span;
+    if (end > duration) {
+        end = duration;
+        start = end - span;
+    }
+    zoom = newZoom;
+    viewEnd = end;
+    SetViewFrom(start);
+}
+
+void CTrackWnd::ResetView()
+{
+    timeline->SetTime(0);
+    viewStart = 0;
+    zoom = 1;
+    CGridPattern::SetScrollX(0);
+    UpdateViewEnd();
+    update();
+}
+
+void CTrackWnd::EnsureTimeVisible()
+{
+    const TimeGeometry g = GetTimeGeometry();
+    const int x = g.timeMarker.left + g.timeMarker.Width() / 2;
+    const double now = timeline->GetTime();
+    if (x < g.ruler.left) {
+        viewEnd -= viewStart - now;
+        viewStart = now;
+    } else if (x >= g.ruler.right) {
+        viewStart = now - viewEnd + viewStart;
+        viewEnd = now;
+    } else {
+        return;
+    }
+    const double span = GetViewSpan() / zoom;
+    const int range = GetContentWidth() - GetVisibleWidth();
+    const int wanted =
+        GetViewSpan() > span ? static_cast<int>(std::floor(range * viewStart / (GetViewSpan() - span) + 0.5)) : 0;
+    ScrollHorz(wanted - GetScrollX());
+    SetScrollX(GetScrollX());
+    update();
+}
+
+void CTrackWnd::SetViewSpan(double seconds)
+{
+    if (seconds == viewSpan)
+        return;
+    viewSpan = seconds;
+    SetView(zoom, viewStart);
+    update();
+}
+
+void CTrackWnd::SetCurrentTime(double seconds)
+{
+    seconds = std::clamp(seconds, 0.0, GetViewSpan());
+    if (seconds == timeline->GetTime())
+        return;
+    timeline->SetTime(seconds);
+    update();
+    Q_EMIT TimeChanged(seconds);
+}
+
+void CTrackWnd::GoToFirstFrame()
+{
+    if (timeline->GetFrame() <= 0)
+        return;
+    SetCurrentTime(0);
+    EnsureTimeVisible();
+}
+
+void CTrackWnd::GoToLastFrame()
+{
+    const int last = timeline->GetLastFrame();
+    if (timeline->GetFrame() >= last)
+        return;
+    SetCurrentTime(timeline->FrameToTime(last));
+    EnsureTimeVisible();
+    SetPlaying(false);
+}
+
+void CTrackWnd::GoToNextFrame()
+{
+    const int frame = timeline->GetFrame();
+    if (frame >= timeline->GetLastFrame())
+        return;
+    SetCurrentTime(timeline->FrameToTime(frame + 1));
+    EnsureTimeVisible();
+    SetPlaying(false);
+}
+
+void CTrackWnd::GoToPreviousFrame()
+{
+    const int frame = timeline->GetFrame();
+    if (frame <= 0)
+        return;
+    SetCurrentTime(timeline->FrameToTime(frame - 1));
+    EnsureTimeVisible();
+    SetPlaying(false);
+}
+
+// Every array is searched around the time at the start: setting the time from one key would move the search of the
+// arrays after it.
+void CTrackWnd::GoToAdjacentKey(bool next)
+{
+    double bestPrevious = 0;
+    double bestNext = GetViewSpan();
+    const int frame = timeline->GetFrame();
+    ForEachKeyRow([&](int, KeyArrayRow& row) {
+        if (!row.shown)
+            return;
+        const CKeyArray& keys = row.GetKeys();
+        const KeyIndices around = keys.FindKeyIndices(frame);
+        if (around.before >= 0)
+            bestPrevious = std::max(bestPrevious, timeline->FrameToTime(keys.GetKey(around.before).frame));
+        if (around.after >= 0)
+            bestNext = std::min(bestNext, timeline->FrameToTime(keys.GetKey(around.after).frame));
+    });
+    SetCurrentTime(next ? bestNext : bestPrevious);
+    EnsureTimeVisible();
+    SetPlaying(false);
+}
+
+}  // namespace Zuverida
