@@ -103,19 +103,15 @@ void CDialogGraphics::LoadFromStore()
     CListLib* frames = item->GetFrameList();
     if (!chosen || !frames || (frames->IsLink() && frames->linkId == *id))
         return;
-    {
-        const UndoScope step(document);
+    ChangeContent(*item, [&] {
         if (isModel) {
             frames->SetOwnerManager(&store);
             frames->SetLinkId(*id);
         } else {
             static_cast<CGraphicsImage&>(*item).SetPictures(store, *chosen);
         }
-        item->duration = item->GetDuration();
-        item->playLength = item->startTime + item->duration;
-    }
-    sceneDirty = true;
-    document.UpdateViews();
+        return true;
+    });
 }
 
 void CDialogGraphics::LoadFiles(const QStringList& paths)
@@ -137,19 +133,7 @@ void CDialogGraphics::LoadFiles(const QStringList& paths)
             OfferTextures(document.File().Resources(), static_cast<CGraphicsModel&>(*item), models, textures);
         };
     }
-    bool changed = false;
-    {
-        const UndoScope step(document);
-        changed = SetFiles(document, *item, ordered, onTextures);
-        if (changed) {
-            item->duration = item->GetDuration();
-            item->playLength = item->startTime + item->duration;
-        }
-    }
-    if (changed) {
-        sceneDirty = true;
-        document.UpdateViews();
-    }
+    ChangeContent(*item, [&] { return SetFiles(document, *item, ordered, onTextures); });
 }
 
 bool CDialogGraphics::IsPictureNameTaken(const std::string& name) const
@@ -169,13 +153,18 @@ void CDialogGraphics::SetPicture(Filer picture)
     auto* item = static_cast<CGraphicsImage*>(GetItem());
     CBackgroundList pictures;
     pictures.InsertFiler(std::make_unique<Filer>(std::move(picture)));
+    ChangeContent(*item, [&] { return item->SetPictures(document.File().Resources().backgrounds, pictures); });
+}
+
+void CDialogGraphics::ChangeContent(CGraphics& item, const std::function<bool()>& change)
+{
     bool changed = false;
     {
         const UndoScope step(document);
-        changed = item->SetPictures(document.File().Resources().backgrounds, pictures);
+        changed = change();
         if (changed) {
-            item->duration = item->GetDuration();
-            item->playLength = item->startTime + item->duration;
+            item.duration = item.GetDuration();
+            item.playLength = item.startTime + item.duration;
         }
     }
     if (changed) {
