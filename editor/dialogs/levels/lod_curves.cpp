@@ -7,7 +7,6 @@
 #include "editor/base/qt_text.h"
 #include "editor/curves/parametr_wnd.h"
 #include "editor/dialogs/levels/variant_definitions.h"
-#include "editor/document/document.h"
 #include "editor/properties/curve_icons.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/lod/lod_switch.h"

@@ -2,15 +2,10 @@
 
 #include "editor/dialogs/levels/lod_dialog.h"
 
-#include "editor/base/language.h"
-#include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/tree/model/identifiers.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/model/file/effect_file.h"
-#include "engine/model/items/folder.h"
-#include "engine/runtime/lod/lod_switch.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -3,7 +3,6 @@
 #include "editor/base/command_table.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
-#include "editor/base/qt_text.h"
 #include "editor/content/list_usage.h"
 #include "editor/document/document.h"
 #include "editor/widgets/small_controls.h"

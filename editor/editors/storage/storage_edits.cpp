@@ -3,16 +3,10 @@
 
 #include "editor/editors/storage/storage_dialog.h"
 
-#include "editor/base/command_table.h"
 #include "editor/base/language.h"
-#include "editor/base/options.h"
-#include "editor/base/qt_text.h"
 #include "editor/content/list_usage.h"
 #include "editor/document/document.h"
-#include "editor/widgets/small_controls.h"
-#include "editor/widgets/valuer.h"
 #include "engine/graphics/meshes/mesh_list.h"
-#include "engine/model/file/effect_file.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
