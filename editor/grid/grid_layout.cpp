@@ -2,8 +2,6 @@
 
 #include "editor/grid/grid_pattern.h"
 
-#include "editor/grid/grid_element.h"
-
 #include <algorithm>
 
 namespace Zuverida {

@@ -5,9 +5,7 @@
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_usage.h"
 #include "engine/graphics/shaders/technique.h"
-#include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/model/items/scene_item.h"
 
 namespace Zuverida {
 
