@@ -16,6 +16,14 @@ constexpr int kTitleBarRoom = 120;
 
 }  // namespace
 
+QPushButton* MakeDialogButton(int id, const char* textKey)
+{
+    auto* button = new QPushButton(Text(textKey));
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
 QDialogButtonBox* MakeOkCancel(QDialog& dialog)
 {
     auto* buttons = new QDialogButtonBox(&dialog);

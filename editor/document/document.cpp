@@ -317,6 +317,13 @@ UndoScope::~UndoScope()
         document.CommitUndo();
 }
 
+void ToggleFlag(CParticlesDoc& document, bool& flag)
+{
+    const UndoScope step(document);
+    flag = !flag;
+    document.UpdateViews();
+}
+
 void AddAutomaticVariables(CShaderFolder& variables)
 {
     variables.AddAutomaticVariables(

@@ -174,6 +174,9 @@ private:
     CParticlesDoc& document;
 };
 
+/// Turns a switch of the model over as one undo step, and updates the views.
+void ToggleFlag(CParticlesDoc& document, bool& flag);
+
 /// Gives a folder of shader values those that the renderer supplies, with notes in the user's language, unless it has
 /// them.
 void AddAutomaticVariables(CShaderFolder& variables);

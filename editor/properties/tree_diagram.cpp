@@ -5,7 +5,6 @@
 #include "editor/base/qt_text.h"
 #include "editor/properties/curve_icons.h"
 #include "editor/properties/graph_window.h"
-#include "editor/tree/model/editing.h"
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
 
@@ -113,7 +112,7 @@ void CTreeDiagram::ToggleGroup(const QTreeWidgetItem& group)
     if (!type)
         return;
     const ScopedValue lock(locked, true);
-    ToggleMark(document, *type);
+    ToggleFlag(document, type->enabled);
     UpdateLooks();
 }
 

@@ -8,7 +8,6 @@
 #include "editor/document/document.h"
 #include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_window.h"
-#include "editor/timeline/key_files.h"
 #include "engine/base/file_names.h"
 #include "engine/pictures/file_types.h"
 
@@ -57,10 +56,6 @@ void CViewProcess::BindPlayback(Commands& commands)
     commands.Bind(Command::Play, {[=, this] { preview.SetPlaying(!isRunning()); }, isAnimated, isRunning});
     commands.Bind(Command::FirstFrame, {[this] { sceneWindow->Restart(); }, isAnimated});
     commands.Bind(Command::ResetScene, {[this] { OnResetScene(); }, [this] { return sceneWindow->GetZoomOwner(); }});
-    commands.Bind(
-        Command::ImportPath,
-        {[this] { ImportPathFromFile(preview.GetDocument(), sceneWindow->GetZoomOwner(), preview.GetScene().Is3d()); },
-         [this] { return sceneWindow->GetZoomOwner() != nullptr; }});
 
     const auto toggleLoop = [this] {
         bool& repeat = GetEditorOptions().repeat;

@@ -2,9 +2,9 @@
 
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
-#include "editor/dialogs/mask_dialog.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/shapes/mask_dialog.h"
 #include "editor/timeline/key_captions.h"
 #include "editor/timeline/track_glyphs.h"
 #include "editor/timeline/track_valuers.h"

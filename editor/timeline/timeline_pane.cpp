@@ -113,6 +113,12 @@ void TimelinePane::BindCommands(Commands& commands)
                        ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
                    },
                    [this, hasSelectedKeys = hasSelectedKeys] { return scene.GetZoomOwner() && hasSelectedKeys(); }});
+    commands.Bind(Command::ImportPath, {[this] {
+                                            ScenePreview& preview = scene.GetPreview();
+                                            ImportPathFromFile(preview.GetDocument(), scene.GetZoomOwner(),
+                                                               preview.GetScene().Is3d());
+                                        },
+                                        [this] { return scene.GetZoomOwner() != nullptr; }});
     // A new mask shows at once in the rows and in the scene.
     commands.Bind(Command::NewMask,
                   {[this] {

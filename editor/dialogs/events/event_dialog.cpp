@@ -21,22 +21,14 @@ namespace {
 
 constexpr const char* kStateFile = "event1.pto";
 
-QPushButton* MakeButton(int id, const char* textKey)
-{
-    auto* button = new QPushButton(Text(textKey));
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 CDialogEvent::CDialogEvent(CParticlesDoc& document, CParticleSystemLib& emitter, CEventList& list, QWidget* parent)
     : QDialog(parent), scope(document), list(list), backup(list), grid(new CGridEventWnd(document, emitter, list))
 {
     setWindowTitle(Text("Event_Title"));
-    auto* create = MakeButton(static_cast<int>(ListCommand::Create), "Meta_Create");
-    auto* remove = MakeButton(static_cast<int>(ListCommand::Delete), "Meta_Delete");
+    auto* create = MakeDialogButton(static_cast<int>(ListCommand::Create), "Meta_Create");
+    auto* remove = MakeDialogButton(static_cast<int>(ListCommand::Delete), "Meta_Delete");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(create);
     bottom->addWidget(remove);

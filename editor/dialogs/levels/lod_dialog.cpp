@@ -1,17 +1,15 @@
 #include "editor/dialogs/levels/lod_dialog.h"
 
-#include "editor/base/icons.h"
+#include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
-#include "editor/base/qt_text.h"
 #include "editor/curves/parametr_wnd.h"
 #include "editor/dialogs/levels/lod_view.h"
+#include "editor/dialogs/levels/variant_definitions.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
 #include "editor/properties/curve_icons.h"
-#include "editor/tree/model/identifiers.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/model/file/effect_file.h"
 #include "engine/model/items/folder.h"
 #include "engine/runtime/lod/lod_switch.h"
 
@@ -31,79 +29,9 @@
 namespace Zuverida {
 namespace {
 
-constexpr int kNodeRole = Qt::UserRole;
-constexpr int kLineRole = Qt::UserRole + 1;
 constexpr const char* kStateFile = "lod1.pto";
 constexpr int kScenePeriod = 300;
 constexpr int kFactorId = 1438;
-constexpr int kCurveWindowHeight = 160;
-
-QPushButton* MakeButton(int id, const char* key)
-{
-    auto* button = new QPushButton(Text(key));
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
-/// A variant's copy of a particle type's curve starts as the type's own, and changes nothing until it is switched on.
-void CopyAsUnchanged(CParamLib& copy, const CParamLib& own)
-{
-    copy.CopyFrom(own);
-    copy.shown = false;
-    copy.lodScaled = false;
-    copy.lodScale = 1.0f;
-}
-
-/// A variant's definition for `emitter`: a type for each of its types, whose curves change nothing yet.
-std::shared_ptr<CParticleSystemLib> MakeVariantDefinition(const CParticleSystemLib& emitter)
-{
-    auto definition = std::make_shared<CParticleSystemLib>();
-    definition->CreatePreviewEmitter(emitter);
-    for (const auto& type : definition->GetParticlesTypes()) {
-        for (int number = 0; number < CParticlesLib::kParamCount; ++number)
-            type->GetParam(number)->shown = false;
-    }
-    return definition;
-}
-
-/// Gives the variant's definition the types of `emitter` in the same order: the changes of a type that it has move
-/// to that type's place, a type that it lacks is added with its curves unchanged, and what is left over is dropped.
-void AlignDefinition(CParticleSystemLib& definition, const CParticleSystemLib& emitter)
-{
-    for (int index = 0; index < emitter.GetParticlesTypeCount(); ++index) {
-        const CParticlesLib& own = *emitter.GetParticlesType(index);
-        int found = -1;
-        for (int place = index; place < definition.GetParticlesTypeCount() && found < 0; ++place)
-            found = definition.GetParticlesType(place)->key == own.key ? place : -1;
-        if (found == index)
-            continue;
-        if (found > index) {
-            definition.AddParticlesType(definition.RemoveParticlesTypeAt(found), index);
-            continue;
-        }
-        CParticlesLib* added = definition.InsertParticlesType(index);
-        if (!added)
-            return;
-        added->key = own.key;
-        for (int number = 0; number < CParticlesLib::kParamCount; ++number)
-            CopyAsUnchanged(*added->GetParam(number), *const_cast<CParticlesLib&>(own).GetParam(number));
-    }
-    while (definition.GetParticlesTypeCount() > emitter.GetParticlesTypeCount())
-        definition.RemoveParticlesTypeAt(definition.GetParticlesTypeCount() - 1);
-}
-
-/// Whether the variant's definition has a type for each of `emitter`'s, in the same order.
-bool FollowsTypes(const CParticleSystemLib& definition, const CParticleSystemLib& emitter)
-{
-    if (definition.GetParticlesTypeCount() != emitter.GetParticlesTypeCount())
-        return false;
-    for (int index = 0; index < emitter.GetParticlesTypeCount(); ++index) {
-        if (definition.GetParticlesType(index)->key != emitter.GetParticlesType(index)->key)
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -139,8 +67,8 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     levels->setMaximumHeight(120);
     levelRows->addWidget(levels);
     auto* levelButtons = new QHBoxLayout;
-    QPushButton* addLevel = MakeButton(1362, "LOD Add Level");
-    QPushButton* removeLevel = MakeButton(1606, "LOD Delete Level");
+    QPushButton* addLevel = MakeDialogButton(1362, "LOD Add Level");
+    QPushButton* removeLevel = MakeDialogButton(1606, "LOD Delete Level");
     levelButtons->addWidget(addLevel);
     levelButtons->addWidget(removeLevel);
     levelButtons->addStretch();
@@ -166,8 +94,8 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     variants->setObjectName("1614");
     auto* variantLine = new QHBoxLayout;
     variantLine->addWidget(Labelled(Text("LOD Sub Level"), variants));
-    QPushButton* addVariant = MakeButton(1617, "LOD Add Sub Level");
-    QPushButton* removeVariant = MakeButton(1618, "LOD Delete Sub Level");
+    QPushButton* addVariant = MakeDialogButton(1617, "LOD Add Sub Level");
+    QPushButton* removeVariant = MakeDialogButton(1618, "LOD Delete Sub Level");
     variantLine->addWidget(addVariant);
     variantLine->addWidget(removeVariant);
     variantLine->addStretch();
@@ -528,249 +456,6 @@ void CDialogLOD::RefreshVariants()
     RefreshCurveChecks();
     controls.Refresh();
     ShowCurveWindow();
-}
-
-void CDialogLOD::BuildCurveTree()
-{
-    refreshing = true;
-    curves->clear();
-    curveLines.clear();
-    const bool isGroup = edited.size() > 1 || !item.IsParticleSystem();
-    for (std::size_t index = 0; index < edited.size(); ++index) {
-        if (!edited[index]->IsParticleSystem())
-            continue;
-        auto& emitter = static_cast<CParticleSystemLib&>(*edited[index]);
-        QTreeWidgetItem* under = curves->invisibleRootItem();
-        // In a group, each emitter has curves of its own.
-        if (isGroup) {
-            under = new QTreeWidgetItem(under, {ToQt(emitter.name)});
-            under->setFlags(Qt::ItemIsEnabled);
-        }
-        for (int type = 0; type < emitter.GetParticlesTypeCount(); ++type) {
-            CParticlesLib& particles = *emitter.GetParticlesType(type);
-            auto* group = new QTreeWidgetItem(under, {ToQt(particles.name)});
-            group->setIcon(0, GetIcon("diagram_group"));
-            group->setFlags(Qt::ItemIsEnabled);
-            const int first = static_cast<int>(ParticleParam::Life);
-            const int end = static_cast<int>(particles.HasChildTypes() ? ParticleParam::Count : ParticleParam::Shape);
-            for (int parameter = first; parameter < end; ++parameter) {
-                auto* row = new QTreeWidgetItem(group, {Text(kParticlesCurveKeys[parameter - first])});
-                row->setIcon(0, GetCurveIcon(*particles.GetParam(parameter)));
-                row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-                row->setCheckState(0, Qt::Unchecked);
-                row->setData(0, kLineRole, static_cast<int>(curveLines.size()));
-                curveLines.push_back({static_cast<int>(index), type, parameter});
-            }
-        }
-    }
-    curves->expandAll();
-    refreshing = false;
-}
-
-void CDialogLOD::RefreshCurveChecks()
-{
-    refreshing = true;
-    for (QTreeWidgetItemIterator row(curves); *row; ++row) {
-        const QVariant line = (*row)->data(0, kLineRole);
-        if (!line.isValid())
-            continue;
-        const CParamLib* curve = GetVariantCurve(curveLines[static_cast<std::size_t>(line.toInt())], false);
-        (*row)->setCheckState(0, curve && curve->shown ? Qt::Checked : Qt::Unchecked);
-    }
-    refreshing = false;
-}
-
-const CDialogLOD::CurveLine* CDialogLOD::GetSelectedLine() const
-{
-    const QTreeWidgetItem* row = curves->currentItem();
-    const QVariant line = row ? row->data(0, kLineRole) : QVariant();
-    return line.isValid() ? &curveLines[static_cast<std::size_t>(line.toInt())] : nullptr;
-}
-
-CParamLib* CDialogLOD::GetVariantCurve(const CurveLine& line, bool make)
-{
-    const CLOD* mainLevel = CurrentLevel();
-    if (!mainLevel || !CurrentVariant() || CurrentVariant()->useOtherEmitter)
-        return nullptr;
-    CLODs& lods = edited[static_cast<std::size_t>(line.emitter)]->lods;
-    const auto level = static_cast<std::size_t>(Main().currentLevel);
-    const auto place = static_cast<std::size_t>(mainLevel->currentVariant);
-    if (level >= lods.levels.size() || place >= lods.levels[level].variants.size())
-        return nullptr;
-    CLODVariant& variant = lods.levels[level].variants[place];
-    const auto& emitter = static_cast<const CParticleSystemLib&>(*edited[static_cast<std::size_t>(line.emitter)]);
-    const CParticlesLib* own = emitter.GetParticlesType(line.type);
-    if (!own)
-        return nullptr;
-    if (!variant.emitter) {
-        if (!make)
-            return nullptr;
-        variant.SetShared(MakeVariantDefinition(emitter));
-    }
-    CParticlesLib* type = variant.emitter->FindParticlesTypeByKeyPtr(own->key);
-    if (!type && make) {
-        AlignDefinition(*variant.emitter, emitter);
-        type = variant.emitter->FindParticlesTypeByKeyPtr(own->key);
-    }
-    return type ? type->GetParam(line.parameter) : nullptr;
-}
-
-CParamLib* CDialogLOD::GetSelectedCurve() const
-{
-    const CurveLine* line = GetSelectedLine();
-    return line ? const_cast<CDialogLOD*>(this)->GetVariantCurve(*line, false) : nullptr;
-}
-
-void CDialogLOD::SwitchCurve(const CurveLine& line, bool on)
-{
-    CParamLib* curve = GetVariantCurve(line, on);
-    if (curve)
-        curve->shown = on;
-    controls.Refresh();
-    ShowCurveWindow();
-}
-
-void CDialogLOD::SetUseFactor(bool on)
-{
-    const CurveLine* line = GetSelectedLine();
-    CParamLib* curve = line ? GetVariantCurve(*line, false) : nullptr;
-    if (!curve || !curve->shown)
-        return;
-    if (!on) {
-        // The curve of its own starts again as the emitter's, and the factor waits for the next time.
-        const float factor = curve->lodScale;
-        auto& emitter = static_cast<CParticleSystemLib&>(*edited[static_cast<std::size_t>(line->emitter)]);
-        CopyAsUnchanged(*curve, *emitter.GetParticlesType(line->type)->GetParam(line->parameter));
-        curve->shown = true;
-        curve->lodScale = factor;
-    }
-    curve->lodScaled = on;
-    ShowCurveWindow();
-}
-
-int CDialogLOD::GetCurveWindowHeight() const
-{
-    return curveWindow->isVisible() ? curveWindow->height() + GetForm().verticalSpacing() : 0;
-}
-
-void CDialogLOD::ShowCurveWindow()
-{
-    const CParamLib* curve = GetSelectedCurve();
-    const bool show = curve && curve->shown && !curve->lodScaled;
-    curveWindow->DropModel();
-    if (!show || curve != windowCurve) {
-        // Another curve opens in the normal state, as tall as the curve's window was last.
-        windowCurve = show ? curve : nullptr;
-        graphHost.Reset(show && curve->markedPoint > 0 ? curve->markedPoint : kCurveWindowHeight);
-    }
-    curveWindow->setVisible(show);
-    if (show)
-        LayOutCurveWindow();
-    else if (std::exchange(fullSize, false)) {
-        upper->show();
-        curveWindow->setMinimumWidth(0);
-        move(beforeFullSize.topLeft());
-        beforeFullSize = {};
-    }
-}
-
-void CDialogLOD::LayOutCurveWindow()
-{
-    const bool full = graphHost.GetState() == SizeState::Maximised;
-    if (full != fullSize) {
-        fullSize = full;
-        if (full) {
-            beforeFullSize = QRect(pos(), size());
-            aroundCurveWindow = height() - curveWindow->height() - upper->height() - GetForm().verticalSpacing();
-            curveWindow->setMinimumWidth(upper->width());
-        } else {
-            curveWindow->setMinimumWidth(0);
-        }
-        upper->setVisible(!full);
-    }
-    if (full) {
-        // The dialog spans the main window from top to bottom.
-        const QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
-        const QRect area = frame ? frame->frameGeometry() : screen()->availableGeometry();
-        const int titleBar = frameGeometry().height() - height();
-        curveWindow->setFixedHeight(
-            std::max(area.height() - titleBar - aroundCurveWindow, curveWindow->GetBaseHeight()));
-        move(pos().x(), area.top());
-    } else {
-        curveWindow->setFixedHeight(graphHost.GetHeight());
-    }
-    curveWindow->Refresh();
-    if (!full && !beforeFullSize.isNull()) {
-        move(beforeFullSize.topLeft());
-        beforeFullSize = {};
-    }
-}
-
-void CDialogLOD::BuildOtherEmitters()
-{
-    others->clear();
-    otherNodes.clear();
-    const CLODVariant* current = CurrentVariant();
-    // An identifier that no item carries any more names none.
-    const std::vector<TreeNode> rows = ListRows(document.GetRootFolder());
-    if (current && current->NamesOtherItem() && std::ranges::none_of(rows, [&](const TreeNode& node) {
-            return !node.type && node.Id() == current->otherEmitter;
-        }))
-        CurrentVariant()->otherEmitter = 0;
-
-    std::vector<int> taken;
-    for (const CLOD& level : Main().levels) {
-        for (const CLODVariant& variant : level.variants) {
-            if (&variant != current && variant.useOtherEmitter)
-                taken.push_back(variant.otherEmitter);
-        }
-    }
-    const TreeNode selected = document.GetSelection();
-    QTreeWidgetItem* chosen = nullptr;
-    for (const TreeNode& node : rows) {
-        if (node.type || node == selected || node.item == &item || !node.item->IsItem3d() ||
-            (IsIdentifier(node.Id()) && std::ranges::find(taken, node.Id()) != taken.end()))
-            continue;
-        std::vector<TreeNode> chain{node};
-        for (auto parent = node.Parent(); parent; parent = parent->Parent())
-            chain.insert(chain.begin(), *parent);
-        QTreeWidgetItem* under = others->invisibleRootItem();
-        for (const TreeNode& link : chain) {
-            QTreeWidgetItem* row = nullptr;
-            for (int index = 0; index < under->childCount() && !row; ++index) {
-                const int at = under->child(index)->data(0, kNodeRole).toInt();
-                row = otherNodes[static_cast<std::size_t>(at)] == link ? under->child(index) : nullptr;
-            }
-            if (!row) {
-                row = new QTreeWidgetItem(under, {QString::fromStdString(link.Name())});
-                row->setData(0, kNodeRole, static_cast<int>(otherNodes.size()));
-                row->setIcon(0, images.GetIcon(document.File().icons, link, false));
-                otherNodes.push_back(link);
-            }
-            under = row;
-        }
-        if (current && IsIdentifier(current->otherEmitter) && node.Id() == current->otherEmitter)
-            chosen = under;
-    }
-    others->expandAll();
-    others->setCurrentItem(chosen);
-}
-
-void CDialogLOD::OnOtherEmitterChosen()
-{
-    CLODVariant* variant = CurrentVariant();
-    const QTreeWidgetItem* row = others->currentItem();
-    if (!variant || !row)
-        return;
-    const TreeNode& node = otherNodes[static_cast<std::size_t>(row->data(0, kNodeRole).toInt())];
-    if (node.type || !node.item->IsParticleSystem())
-        return;
-    if (!IsIdentifier(node.Id())) {
-        const int id = NewItemId(document.GetRootFolder());
-        formerIds.push_back(std::exchange(node.Id(), id));
-        givenIds.emplace_back(node, id);
-    }
-    variant->otherEmitter = node.Id();
 }
 
 void CDialogLOD::FollowInScene()

@@ -60,6 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Where a line of the curve tree keeps its `CurveLine`.
+    static constexpr int kLineRole = Qt::UserRole + 1;
+
     /// A curve of the curve tree: the edited emitter, its particle type and the parameter's number.
     struct CurveLine {
         int emitter = -1;

@@ -1,6 +1,6 @@
 #include "editor/dialogs/levels/lod_view.h"
 
-#include "editor/curves/time_marker.h"
+#include "editor/sceneview/time_marker.h"
 #include "engine/runtime/lod/lod_switch.h"
 
 #include <QMouseEvent>

@@ -1,12 +1,12 @@
 #include "editor/dialogs/physics/physic_size_dialog.h"
 
 #include "editor/base/language.h"
+#include "editor/content/material_layer.h"
 #include "editor/content/previews/texture_view.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/dialogs/physics/physic_size_view.h"
 #include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/document/document.h"
-#include "editor/editors/frames/particle_frames.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_toolbar.h"
 #include "engine/graphics/materials/material_layer.h"

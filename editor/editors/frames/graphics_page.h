@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace Zuverida {
@@ -76,6 +78,9 @@ private:
     bool IsPictureNameTaken(const std::string& name) const;
     /// Makes the picture the item's only frame, as one undo step.
     void SetPicture(Filer picture);
+    /// Runs `change` of the item's pictures or models as one undo step; when it answers that it changed them, the item
+    /// plays as long as they last, and the views show it.
+    void ChangeContent(CGraphics& item, const std::function<bool()>& change);
     void OnMaterial();
     /// How the model's vertex colours enter its particles' colour, as one undo step.
     void OnVertexColours();

@@ -2,6 +2,7 @@
 
 #include "editor/base/qt_text.h"
 #include "editor/content/file_helpers.h"
+#include "editor/content/material_layer.h"
 #include "editor/content/model_files.h"
 #include "editor/content/picture_files.h"
 #include "editor/document/document.h"
@@ -51,12 +52,6 @@ bool TakesFoundTextures(CParticlesLib& type, FrameLoading loading)
 }
 
 }  // namespace
-
-CTrackMaterial* GetCurrentLayer(CParticlesLib& type)
-{
-    CMaterial* material = type.materialLink.Resolve();
-    return material ? material->GetCurrentLayer() : nullptr;
-}
 
 bool LoadPictureFiles(CParticlesDoc& document, CParticlesLib& type, const QStringList& paths, FrameLoading loading)
 {

@@ -8,12 +8,8 @@ namespace Zuverida {
 
 class CParticlesDoc;
 class CParticlesLib;
-class CTrackMaterial;
 
 enum class FrameLoading { Replace, Append };
-
-/// The layer of the type's material that the editor shows. Null when the material is gone or has no layers.
-CTrackMaterial* GetCurrentLayer(CParticlesLib& type);
 
 // The files become frames in the order of their numbers. One that fails is reported and skipped, and when all do,
 // nothing changes and the answer is false.

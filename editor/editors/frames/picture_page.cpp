@@ -5,6 +5,7 @@
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/file_helpers.h"
+#include "editor/content/material_layer.h"
 #include "editor/content/picture_files.h"
 #include "editor/content/previews/texture_view.h"
 #include "editor/content/source_files.h"

@@ -3,6 +3,7 @@
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
+#include "editor/content/material_layer.h"
 #include "editor/document/document.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"

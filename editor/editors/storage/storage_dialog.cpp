@@ -3,7 +3,6 @@
 #include "editor/base/command_table.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
-#include "editor/base/qt_text.h"
 #include "editor/content/list_usage.h"
 #include "editor/document/document.h"
 #include "editor/widgets/small_controls.h"
@@ -20,8 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -91,100 +88,6 @@ QWidget* MakeCommand(QGridLayout& grid, int row, CRolOver* button, int labelId, 
 }
 
 }  // namespace
-
-// The panel
-
-CManagerBlank::CManagerBlank(CDialogManager& owner) : owner(owner)
-{
-    setObjectName("1138");
-}
-
-GroupObject* CManagerBlank::GetCurrentEntry() const
-{
-    Group* group = GetCurrentGroup();
-    GroupObject* entry = group ? group->GetAt(GetCurrentCell()) : nullptr;
-    return entry && entry->IsValid() ? entry : nullptr;
-}
-
-bool CManagerBlank::CanDrag() const
-{
-    return owner.GetMode() & CDialogManager::kDrag;
-}
-
-void CManagerBlank::OnDropOnCell(int target, bool copy)
-{
-    owner.MergeOnto(target, copy);
-}
-
-void CManagerBlank::mousePressEvent(QMouseEvent* event)
-{
-    ATreeBlank::mousePressEvent(event);
-    if (event->button() == Qt::RightButton && GetCurrentSection()) {
-        const int cell = GetCurrentSection()->HitTest(event->position().toPoint());
-        if (cell >= 0)
-            ShowUses(cell, event->globalPosition().toPoint());
-    }
-}
-
-void CManagerBlank::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && GetCurrentEntry())
-        owner.accept();
-}
-
-void CManagerBlank::ShowUses(int cell, QPoint globalPoint)
-{
-    GroupObject* entry = GetCurrentGroup()->GetAt(cell);
-    if (!entry || !entry->IsValid())
-        return;
-    CDoruvFileEditor& file = GetCurrentGroup()->GetFile();
-    const ListUsage usage = GetUsage(file, *entry->GetList());
-    if (usage.IsEmpty())
-        return;
-    QMenu menu(this);
-    menu.setObjectName("uses");
-    std::vector<std::pair<QAction*, TreeNode>> lines;
-    for (const TreeNode& node : usage.nodes) {
-        QAction* line = menu.addAction(DescribeNode(node));
-        line->setEnabled(!owner.Chooses());
-        line->setCheckable(true);
-        line->setChecked(owner.IsSelectedInTree(node));
-        lines.emplace_back(line, node);
-    }
-    if (!usage.materials.isEmpty() && !menu.isEmpty())
-        menu.addSeparator();
-    for (const QString& material : usage.materials)
-        menu.addAction(Text("Storage material use") + material)->setEnabled(false);
-    if (!usage.variables.isEmpty() && !menu.isEmpty())
-        menu.addSeparator();
-    for (const QString& variable : usage.variables)
-        menu.addAction(Text("Storage variable use") + variable)->setEnabled(false);
-    const QAction* chosen = menu.exec(globalPoint);
-    for (const auto& [line, node] : lines)
-        if (line == chosen)
-            owner.SelectInTree(node);
-}
-
-void CManagerBlank::dragEnterEvent(QDragEnterEvent* event)
-{
-    event->setAccepted(!owner.Chooses() && event->mimeData()->hasUrls());
-}
-
-void CManagerBlank::dropEvent(QDropEvent* event)
-{
-    if (owner.Chooses() || !event->mimeData()->hasUrls())
-        return;
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    const int cell = GetCurrentSection() ? GetCurrentSection()->HitTest(event->position().toPoint()) : -1;
-    if (std::unique_ptr<CListLib> loaded = GetCurrentGroup() ? GetCurrentGroup()->LoadFiles(paths) : nullptr)
-        owner.ApplyLoaded(*loaded, cell);
-    event->acceptProposedAction();
-}
-
-// The dialog
 
 CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> kinds, int mode, bool chooses,
                                const CListLib* current, QWidget* parent)
@@ -432,146 +335,6 @@ void CDialogManager::RefreshCaption(int cell)
         return;
     if (cell == panel->GetCurrentCell())
         caption->setText(entry->GetCaption());
-}
-
-void CDialogManager::SaveToFile()
-{
-    if (const GroupObject* entry = panel->GetCurrentEntry())
-        panel->GetCurrentGroup()->SaveToFile(*entry->GetList());
-}
-
-void CDialogManager::DeleteUnused()
-{
-    ABlankSection* section = panel->GetCurrentSection();
-    Group* group = panel->GetCurrentGroup();
-    if (!section || !group || !(mode & kDelete))
-        return;
-    for (int k = 0; k < section->GetSelectedCount(); ++k) {
-        const int cell = section->GetSelected(k);
-        GroupObject* entry = group->GetAt(cell);
-        if (!entry->IsValid()) {
-            // Deleted before: its cell only says so again.
-            panel->SetLabel(cell, Text("Deleted"));
-            continue;
-        }
-        if (!entry->IsUnused())
-            continue;
-        StartChange();
-        CListLib* list = entry->GetList();
-        scales.erase(list);
-        group->GetManager().RemoveAt(GetManagerIndex(cell));
-        entry->MarkDeleted();
-        panel->SetLabel(cell, Text("Deleted"));
-    }
-    UpdateControls();
-}
-
-void CDialogManager::LoadFromFile()
-{
-    if (Group* group = panel->GetCurrentGroup()) {
-        const std::unique_ptr<CListLib> loaded = group->LoadFiles();
-        ApplyLoaded(*loaded, panel->GetCurrentEntry() ? panel->GetCurrentCell() : -1);
-    }
-}
-
-void CDialogManager::ApplyLoaded(CListLib& loaded, int cell)
-{
-    Group* group = panel->GetCurrentGroup();
-    if (!group || loaded.GetFrameCount() == 0)
-        return;
-    const int managerIndex = GetManagerIndex(cell);
-    if (managerIndex < 0 && !(mode & kLoadNew))
-        return;
-    StartChange();
-    CManager& manager = group->GetManager();
-    if (managerIndex < 0) {
-        CListLib* added = manager.FindById(manager.AddList(loaded));
-        group->Add(group->CreateEntry(GetEntryName(*added), added));
-        panel->AddCell();
-        // The new entry is the one to work on next.
-        panel->SelectAll(false);
-        panel->SetSelected(group->GetCount() - 1, true);
-    } else {
-        CListLib& target = *manager.GetList(managerIndex);
-        const int id = target.linkId;
-        target.CopyFrom(loaded);
-        target.linkId = id;
-        scales.erase(&target);
-        RefreshCaption(cell);
-        AfterPicturesChanged();
-    }
-    UpdateControls();
-}
-
-void CDialogManager::SetOptimization(bool on)
-{
-    ABlankSection* section = panel->GetCurrentSection();
-    Group* group = panel->GetCurrentGroup();
-    if (!section || !group || !group->CanScale())
-        return;
-    for (int k = 0; k < section->GetSelectedCount(); ++k) {
-        const int cell = section->GetSelected(k);
-        const int managerIndex = GetManagerIndex(cell);
-        CListLib* list = managerIndex < 0 ? nullptr : group->GetManager().GetList(managerIndex);
-        if (!list)
-            continue;
-        for (int frame = 0; frame < list->GetFrameCount(); ++frame) {
-            Filer& file = *list->GetFiler(frame);
-            if (file.trimState == TrimState::Trimmed && !on) {
-                StartChange();
-                // Whole again, with its size known.
-                if (file.RestoreFullPicture())
-                    file.DecodePicture(Filer::kKeepAll);
-            } else if (file.trimState == TrimState::Whole && on) {
-                StartChange();
-                // Borders that are wholly transparent go.
-                const int format = file.GetPictureFormat();
-                file.DecodePicture(format < Filer::kKeepAll ? format : 0);
-            }
-        }
-        scales.erase(list);
-        RefreshCaption(cell);
-    }
-    AfterPicturesChanged();
-    UpdateControls();
-    optimization->setFocus();
-}
-
-void CDialogManager::MergeOnto(int target, bool copy)
-{
-    ABlankSection* section = panel->GetCurrentSection();
-    Group* group = panel->GetCurrentGroup();
-    GroupObject* destination = group ? group->GetAt(target) : nullptr;
-    // A deleted entry takes nothing.
-    if (!destination || !destination->IsValid() || !(mode & kDrag))
-        return;
-    CManager& manager = group->GetManager();
-    bool merged = false;
-    const int selected = section->GetSelectedCount();
-    for (int k = 0; k < selected; ++k) {
-        const int cell = section->GetSelected(k);
-        GroupObject* dragged = group->GetAt(cell);
-        if (cell == target || !dragged->IsValid() || dragged->GetItemUses() == 0)
-            continue;
-        StartChange();
-        int id = destination->GetList()->linkId;
-        if (copy) {
-            id = manager.AddList(*destination->GetList());
-            CListLib* added = manager.FindById(id);
-            group->Add(group->CreateEntry(GetEntryName(*added), added));
-            panel->AddCell();
-        }
-        ApplyToItems(document.File(), *dragged->GetList(), id);
-        RefreshCaption(cell);
-        if (copy)
-            RefreshCaption(group->GetCount() - 1);
-        merged = true;
-    }
-    if (merged) {
-        RefreshCaption(target);
-        AfterPicturesChanged();
-    }
-    UpdateControls();
 }
 
 void CDialogManager::Tick()

@@ -9,13 +9,6 @@
 namespace Zuverida {
 namespace {
 
-void Toggle(CParticlesDoc& document, bool& flag)
-{
-    const UndoScope step(document);
-    flag = !flag;
-    document.UpdateViews();
-}
-
 bool SwapWithNextSibling(CParticlesDoc& document, const TreeNode& node)
 {
     const UndoScope step(document);
@@ -49,17 +42,17 @@ void Rename(CParticlesDoc& document, const TreeNode& node, std::string name)
 
 void ToggleMark(CParticlesDoc& document, CParticlesLib& type)
 {
-    Toggle(document, type.enabled);
+    ToggleFlag(document, type.enabled);
 }
 
 void ToggleAnimated(CParticlesDoc& document, CFolder& folder)
 {
-    Toggle(document, folder.animated);
+    ToggleFlag(document, folder.animated);
 }
 
 void ToggleSimultaneous(CParticlesDoc& document, CFolder& folder)
 {
-    Toggle(document, folder.simultaneous);
+    ToggleFlag(document, folder.simultaneous);
 }
 
 bool CanMoveUp(const CParticlesDoc& document)

@@ -1,6 +1,6 @@
 #include "editor/curves/model/graph_clip.h"
 #include "editor/curves/range_edit.h"
-#include "editor/curves/time_marker.h"
+#include "editor/sceneview/time_marker.h"
 #include "editor/widgets/spin_button.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "tests/editor/curves/graph_fixture.h"

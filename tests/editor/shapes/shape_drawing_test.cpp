@@ -1,6 +1,6 @@
 #include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/shape_overlay.h"
 #include "editor/shapes/drawing/shape_drawing.h"
-#include "editor/shapes/drawing/shape_overlay.h"
 #include "engine/model/items/folder.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "samples/builder/effect_builder.h"

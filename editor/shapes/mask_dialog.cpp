@@ -1,4 +1,4 @@
-#include "editor/dialogs/mask_dialog.h"
+#include "editor/shapes/mask_dialog.h"
 
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/language.h"

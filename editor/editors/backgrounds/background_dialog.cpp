@@ -1,4 +1,4 @@
-#include "editor/content/dialogs/background_dialog.h"
+#include "editor/editors/backgrounds/background_dialog.h"
 
 #include "editor/base/dialog_buttons.h"
 #include "editor/base/dropped_files.h"
@@ -47,14 +47,6 @@ std::uint32_t FromSwatch(const CInfoColorWnd& swatch)
     return SwapRedAndBlue(HsvToRgb(swatch.GetColor())) & 0xFFFFFF;
 }
 
-QPushButton* MakeButton(int id, const char* textKey)
-{
-    auto* button = new QPushButton(Text(textKey));
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 CDialogBackground::CDialogBackground(CParticlesDoc& document, CItem2& item, QWidget* parent)
@@ -91,10 +83,10 @@ QWidget* CDialogBackground::MakePictureGroup()
     preview->setToolTip(Text("Background preview tip"));
     preview->installEventFilter(this);
 
-    QPushButton* load = MakeButton(1140, "Background load");
-    QPushButton* fromStore = MakeButton(1362, "Background storage");
-    QPushButton* saveButton = MakeButton(1119, "Background save");
-    QPushButton* deleteButton = MakeButton(1122, "Background delete");
+    QPushButton* load = MakeDialogButton(1140, "Background load");
+    QPushButton* fromStore = MakeDialogButton(1362, "Background storage");
+    QPushButton* saveButton = MakeDialogButton(1119, "Background save");
+    QPushButton* deleteButton = MakeDialogButton(1122, "Background delete");
     save = saveButton;
     remove = deleteButton;
     connect(load, &QPushButton::clicked, this, &CDialogBackground::OnLoad);
@@ -105,7 +97,7 @@ QWidget* CDialogBackground::MakePictureGroup()
     colour = MakeSwatch(1011, item.backgroundColour);
     auto* colourLabel = new QLabel(Text("Background color"));
     colourLabel->setObjectName("1160");
-    auto* chooseColour = MakeButton(1010, "Background choose colour");
+    auto* chooseColour = MakeDialogButton(1010, "Background choose colour");
     connect(chooseColour, &QPushButton::clicked, this, [this] { ChooseColour(*colour); });
 
     auto* commands = new QVBoxLayout;
@@ -166,8 +158,8 @@ QWidget* CDialogBackground::MakeRectanglesGroup()
     height->setObjectName("1091");
     firstColour = MakeSwatch(1012, settings.firstColour);
     secondColour = MakeSwatch(1013, settings.secondColour);
-    auto* chooseFirst = MakeButton(1015, "Background choose colour");
-    auto* chooseSecond = MakeButton(1016, "Background choose colour");
+    auto* chooseFirst = MakeDialogButton(1015, "Background choose colour");
+    auto* chooseSecond = MakeDialogButton(1016, "Background choose colour");
     connect(chooseFirst, &QPushButton::clicked, this, [this] { ChooseColour(*firstColour); });
     connect(chooseSecond, &QPushButton::clicked, this, [this] { ChooseColour(*secondColour); });
 

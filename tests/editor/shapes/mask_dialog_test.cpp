@@ -1,4 +1,4 @@
-#include "editor/dialogs/mask_dialog.h"
+#include "editor/shapes/mask_dialog.h"
 #include "editor/widgets/edit_ext.h"
 
 #include <QPushButton>

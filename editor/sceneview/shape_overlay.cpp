@@ -1,4 +1,4 @@
-#include "editor/shapes/drawing/shape_overlay.h"
+#include "editor/sceneview/shape_overlay.h"
 
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"

@@ -1,4 +1,4 @@
-#include "editor/curves/time_marker.h"
+#include "editor/sceneview/time_marker.h"
 
 #include "editor/curves/parametr_wnd.h"
 #include "editor/sceneview/preview/shown_scene.h"
