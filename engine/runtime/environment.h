@@ -29,6 +29,9 @@ struct RuntimeRevision {
     bool compactState = false;
     /// The material of every pass is registered even when the host has filtered no kind of state change out.
     bool registersEveryPass = false;
+    /// The first draw of an emitter switches the depth test on only when its particles are drawn with depth; otherwise
+    /// it leaves the test and writes no depth. The editor's rule: its scene sets the test that suits the effect.
+    bool depthTestOnlyWithDepth = false;
 
     static constexpr RuntimeRevision SharedLibrary() { return {true, true, true, true, true, true, true, true}; }
 };
