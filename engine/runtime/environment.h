@@ -11,7 +11,8 @@
 
 namespace Zuverida {
 
-/// The rules in which the shared library differs from the editor and from the interface with contexts.
+/// The rules in which the shared library differs from the editor and from the interface with contexts, and the one in
+/// which the editor's scene differs from both libraries.
 struct RuntimeRevision {
     /// Opening a file again gives no further reference to it.
     bool uncountedFiles = false;
