@@ -11,7 +11,8 @@
 
 namespace Zuverida {
 
-/// The rules in which the shared library differs from the editor and from the interface with contexts.
+/// The rules in which the shared library differs from the editor and from the interface with contexts, and the one in
+/// which the editor's scene differs from both libraries.
 struct RuntimeRevision {
     /// Opening a file again gives no further reference to it.
     bool uncountedFiles = false;
@@ -29,6 +30,9 @@ struct RuntimeRevision {
     bool compactState = false;
     /// The material of every pass is registered even when the host has filtered no kind of state change out.
     bool registersEveryPass = false;
+    /// The first draw of an emitter switches the depth test on only when its particles are drawn with depth; otherwise
+    /// it leaves the test and writes no depth. The editor's rule: its scene sets the test that suits the effect.
+    bool depthTestOnlyWithDepth = false;
 
     static constexpr RuntimeRevision SharedLibrary() { return {true, true, true, true, true, true, true, true}; }
 };

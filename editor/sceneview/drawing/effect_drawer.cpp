@@ -164,7 +164,9 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
 
     Gpu::RenderState& state = device.state;
     view.Apply(state);
+    // A 3D effect is hidden behind the scene's objects. Only its lists that draw with depth write depth.
     state.depthTest = emitter.Is3d();
+    state.depthWrite = false;
     state.filter = GetSamplerFilter(GetEditorOptions().textureFiltering);
     state.mipMaps = GetEditorOptions().mipMap;
     cost.area += sorter.GetAreas().drawn;

@@ -61,6 +61,7 @@ ShownScene::ShownScene() : environment(std::make_shared<RuntimeEnvironment>())
     // The scene draws shader techniques as the game does, with the programs that the shared library composes.
     environment->shaders = std::make_shared<CShaderManager>(&GetCheckedComposer());
     environment->renderSettings->filter.programs = true;
+    environment->revision.depthTestOnlyWithDepth = true;
     active = layers.emplace_back(std::make_unique<CDoruvEmitter>(environment)).emitter.get();
 }
 

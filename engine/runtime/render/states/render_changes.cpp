@@ -141,7 +141,8 @@ void CRenderChanges::BuildTransitions(RuntimeEnvironment& environment)
             states.push_back(DescribePasses(state, environment));
         }
     }
-    transitions = BuildStateTransitions(states, settings);
+    const bool asksForDepthTest = withDepth || !environment.revision.depthTestOnlyWithDepth;
+    transitions = BuildStateTransitions(states, settings, asksForDepthTest);
 
     const auto hasFirstMaterial = [&](const PassDeviceState& pass) { return pass.material == states[0][0].material; };
     singleState = std::ranges::none_of(transitions, &StateTransitions::HasChangesAfterFirstDraw) &&

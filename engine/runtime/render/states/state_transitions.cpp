@@ -41,10 +41,11 @@ private:
 
 class TransitionBuilder {
 public:
-    TransitionBuilder(std::span<const Passes> states, const RenderStateSettings& settings)
+    TransitionBuilder(std::span<const Passes> states, const RenderStateSettings& settings, bool asksForDepthTest)
         : states(states), settings(settings)
     {
-        unknownDevice.depth = PASS_STATE::Depth::UnknownWantTest;
+        // Otherwise the device keeps the depth test that the host left, and writes no depth.
+        unknownDevice.depth = asksForDepthTest ? PASS_STATE::Depth::UnknownWantTest : PASS_STATE::Depth::NoWrite;
         if (!settings.deltaMode)
             return;
         for (const Passes& passes : states)
@@ -65,14 +66,15 @@ public:
             STATE_CHANGE_LIST& list = transitions.fromState.emplace_back();
             list.Diff(previous.back().state, first.state, topUp.GetFrom(), settings.filter);
             topUp.AddTo(list, settings.filter);
-            Finish(list, previous.back(), first);
+            // A state drawn after itself goes on from its own last pass, which the device still holds.
+            Finish(list, previous.back(), first, &previous != &passes);
         }
 
         transitions.intoPass.resize(passes.size());
         for (std::size_t pass = 1; pass < passes.size(); ++pass) {
             transitions.intoPass[pass].Diff(passes[pass - 1].state, passes[pass].state, topUp.GetFrom(),
                                             settings.filter);
-            Finish(transitions.intoPass[pass], passes[pass - 1], passes[pass]);
+            Finish(transitions.intoPass[pass], passes[pass - 1], passes[pass], true);
         }
         return transitions;
     }
@@ -86,13 +88,13 @@ private:
         return topUp.GetLargest() <= globalTopUp.GetSecond() ? topUp : STAGE_TOP_UP();
     }
 
-    void Finish(STATE_CHANGE_LIST& list, const PassDeviceState& from, const PassDeviceState& to) const
+    void Finish(STATE_CHANGE_LIST& list, const PassDeviceState& from, const PassDeviceState& to, bool whole) const
     {
         STATE_CHANGE_LIST bound;
         bound.SetUnchanged(from.state);
         list.DropSameTextures(bound);
 
-        if (!settings.deltaMode && (!list.IsEmpty() || from.material != to.material)) {
+        if (whole && !settings.deltaMode && (!list.IsEmpty() || from.material != to.material)) {
             list = {};
             list.Diff(unknownDevice, to.state, 0, settings.filter);
         }
@@ -120,9 +122,10 @@ void StateTransitions::RenumberAtlasPages(int removedPage)
             list.RenumberAtlasPages(removedPage);
 }
 
-std::vector<StateTransitions> BuildStateTransitions(std::span<const Passes> states, const RenderStateSettings& settings)
+std::vector<StateTransitions> BuildStateTransitions(std::span<const Passes> states, const RenderStateSettings& settings,
+                                                    bool asksForDepthTest)
 {
-    const TransitionBuilder builder(states, settings);
+    const TransitionBuilder builder(states, settings, asksForDepthTest);
     std::vector<StateTransitions> transitions;
     for (const Passes& passes : states)
         transitions.push_back(builder.Build(passes));

@@ -23,7 +23,8 @@ struct StateTransitions {
 };
 
 /// @param states the passes of each render state; each has at least one.
+/// @param asksForDepthTest whether the first draw switches the depth test on; otherwise it leaves it as it is.
 std::vector<StateTransitions> BuildStateTransitions(std::span<const std::vector<PassDeviceState>> states,
-                                                    const RenderStateSettings& settings);
+                                                    const RenderStateSettings& settings, bool asksForDepthTest);
 
 }  // namespace Zuverida

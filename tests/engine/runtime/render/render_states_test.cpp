@@ -67,6 +67,16 @@ TEST_F(RenderStates, WithoutDeltaModeEveryDrawBringsItsWholeState)
     EXPECT_EQ(frame.draws[1].changes.size(), frame.draws[0].changes.size());
 }
 
+TEST_F(RenderStates, TheEditorsSceneLeavesTheDepthTestToItselfWhereNothingIsDrawnWithDepth)
+{
+    EXPECT_EQ(ValuesOf(Draw().draws[0], DepthTest).size(), 1u);
+    environment.revision.depthTestOnlyWithDepth = true;
+    ClearRenderChanges(group);
+    const DrawnFrame frame = Draw();
+    EXPECT_TRUE(ValuesOf(frame.draws[0], DepthTest).empty());
+    EXPECT_TRUE(ValuesOf(frame.draws[0], DepthWrite).empty());
+}
+
 TEST_F(RenderStates, MaterialsStandInForFilteredChanges)
 {
     environment.renderSettings->filter.suppressed.set();
