@@ -14,7 +14,7 @@
 #include "editor/shapes/forms/viewport_form.h"
 #include "editor/shapes/point_dialog.h"
 #include "editor/timeline/key_dialogs.h"
-#include "editor/timeline/label_colours.h"
+#include "editor/widgets/label_colours.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"

@@ -1,7 +1,7 @@
 #include "editor/timeline/track_window.h"
 
 #include "editor/document/document.h"
-#include "editor/timeline/label_colours.h"
+#include "editor/widgets/label_colours.h"
 
 #include <QPainter>
 

@@ -4,8 +4,8 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
-#include "editor/timeline/label_colours.h"
 #include "editor/timeline/track_window.h"
+#include "editor/widgets/label_colours.h"
 
 #include <QCursor>
 #include <QKeyEvent>

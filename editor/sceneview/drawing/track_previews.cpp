@@ -1,7 +1,7 @@
 #include "editor/sceneview/drawing/track_previews.h"
 
 #include "editor/content/bitmaps.h"
-#include "editor/timeline/label_colours.h"
+#include "editor/widgets/label_colours.h"
 #include "engine/pictures/image_file.h"
 #include "engine/tracks/resource.h"
 #include "engine/tracks/timeline.h"

@@ -1,4 +1,4 @@
-#include "editor/timeline/label_colours.h"
+#include "editor/widgets/label_colours.h"
 
 #include "editor/base/language.h"
 
