@@ -40,7 +40,7 @@ void DrawSize(CDimension& dimension, int particle, float zoom)
         ApplySizeTables(record, details, dimension.GetCurves().tables.GetFactors()[0]);
 }
 
-void DrawSpeeds(CDimension& dimension, int particle, float zoom, ParticleSwing& swing)
+void DrawSpeeds(CDimension& dimension, int particle, float zoom)
 {
     const auto draw = [&dimension](Diagram diagram, ParticleParam curve) {
         return ApplySignMode(dimension.GetCompiled().ranges[diagram].Draw(), dimension.GetCurves().Curve(curve));
@@ -49,7 +49,7 @@ void DrawSpeeds(CDimension& dimension, int particle, float zoom, ParticleSwing& 
     dimension.pool.records[particle].velocity = draw(Diagram::Velocity, ParticleParam::Velocity) * zoom;
     details.weight = draw(Diagram::Weight, ParticleParam::Weight);
     details.spin = draw(Diagram::Spin, ParticleParam::Spin);
-    swing.orbitRate = draw(Diagram::AngularVelocity, ParticleParam::AngularVelocity) * zoom;
+    details.orbitRate = draw(Diagram::AngularVelocity, ParticleParam::AngularVelocity) * zoom;
 }
 
 void DrawLook(ParticleLook& look, const CCompi& compiled)
@@ -305,11 +305,9 @@ int NewParticle(CDimension& dimension)
 
     DrawLife(pool.records[particle], compiled);
     DrawSize(dimension, particle, zoom);
-    ParticleSwing swing;
-    DrawSpeeds(dimension, particle, zoom, swing);
+    DrawSpeeds(dimension, particle, zoom);
     DrawLook(pool.looks[particle], compiled);
-    DrawWobble(swing.wobble, compiled);
-    pool.SetSwing(particle, swing);
+    DrawWobble(pool.details[particle].wobble, compiled);
     std::ranges::transform(compiled.variables, pool.VariablesOf(particle).begin(),
                            [](const CompiledVariable& variable) { return variable.range.DrawUnlessEqual(); });
 

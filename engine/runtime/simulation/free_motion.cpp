@@ -39,20 +39,18 @@ bool Approach(WobbleState& wobble, float change)
 
 [[gnu::flatten]] VECTOR3 FreeMotion::ComputeDisplacement(int index, int sample) const
 {
-    ParticlePool& pool = dimension.pool;
-    const PARTICLE_RECORD& particle = pool.records[index];
-    ParticleDetails& details = pool.details[index];
+    const PARTICLE_RECORD& particle = dimension.pool.records[index];
+    ParticleDetails& details = dimension.pool.details[index];
     const LifeFactors& factors = factorsAt[sample];
-    ParticleSwing* const swing = pool.swings ? &pool.swings[index] : nullptr;
-    const bool orbits = swing != nullptr && swing->orbitRate != 0;
-    const bool wobbles = swing != nullptr && swing->wobble.amplitude != 0;
-    const bool pausesByDistance = wobbles && PausesByDistance(swing->wobble);
+    const bool orbits = details.orbitRate != 0;
+    const bool wobbles = details.wobble.amplitude != 0;
+    const bool pausesByDistance = wobbles && PausesByDistance(details.wobble);
 
     float direction = particle.direction;
     if (orbits && !type.aroundEmitter)
-        direction += AdvanceBend(*swing, sample);
+        direction += AdvanceBend(details, sample);
     if (wobbles)
-        direction += AdvanceWobble(swing->wobble, sample) * DEG_TO_RAD;
+        direction += AdvanceWobble(details.wobble, sample) * DEG_TO_RAD;
 
     VECTOR3 displacement = Travel(index, particle, details, direction, factors);
     if (orbits && type.aroundEmitter)
@@ -68,21 +66,21 @@ bool Approach(WobbleState& wobble, float change)
     if (IsStill(displacement))
         return {};
     if (pausesByDistance)
-        pool.swings[index].wobble.timer += displacement.Length();
+        details.wobble.timer += displacement.Length();
     return displacement;
 }
 
-float FreeMotion::AdvanceBend(ParticleSwing& swing, int sample) const
+float FreeMotion::AdvanceBend(ParticleDetails& details, int sample) const
 {
-    swing.orbitAngle += swing.orbitRate * seconds;
-    return swing.orbitAngle * tables.angularVelocity.GetFactor(sample);
+    details.orbitAngle += details.orbitRate * seconds;
+    return details.orbitAngle * tables.angularVelocity.GetFactor(sample);
 }
 
 // The orbit lies in the frame that the emitter had at the particle's birth.
 VECTOR3 FreeMotion::GetOrbitStep(int index, int sample) const
 {
     const PARTICLE_RECORD& particle = dimension.pool.records[index];
-    const float amount = dimension.pool.swings[index].orbitRate * seconds * tables.angularVelocity.GetFactor(sample);
+    const float amount = dimension.pool.details[index].orbitRate * seconds * tables.angularVelocity.GetFactor(sample);
     if (amount == 0)
         return {};
     VECTOR3 point = particle.position;

@@ -59,12 +59,10 @@ public:
     VECTOR3 ComputeDisplacement(int index, int sample) const;
 
     /// Whether nothing but its velocity and its weight moves a particle of a type without forces.
-    static bool FliesStraight(const ParticlePool& pool, int index)
+    static bool FliesStraight(const ParticleDetails& details)
     {
-        if (!pool.swings)
-            return true;
-        const ParticleSwing& swing = pool.swings[index];
-        return (std::bit_cast<std::uint32_t>(swing.orbitRate) | std::bit_cast<std::uint32_t>(swing.wobble.amplitude))
+        return (std::bit_cast<std::uint32_t>(details.orbitRate) |
+                std::bit_cast<std::uint32_t>(details.wobble.amplitude))
                    << 1 ==
                0;
     }
@@ -125,7 +123,7 @@ private:
     }
 
     /// Answers the radians by which the particle's way is bent by now.
-    float AdvanceBend(ParticleSwing& swing, int sample) const;
+    float AdvanceBend(ParticleDetails& details, int sample) const;
     VECTOR3 GetOrbitStep(int index, int sample) const;
     /// Answers whether the displacement now takes the particle to its magnet.
     bool AddForces(int index, VECTOR3& displacement) const;

@@ -3,7 +3,6 @@
 #include "engine/base/math.h"
 #include "engine/model/emitter/life_tables.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace Zuverida {
@@ -137,24 +136,11 @@ struct ParticleDetails {
     float baseSize = 0;
     float secondSize = 0;  ///< the depth of a model particle, with its curve applied
     float weight = 0;
-    float spin = 0;       ///< degrees per second
-    CachedAngle heading;  ///< of the direction; derived, and never saved
-};
-
-/// What bends a particle's direction besides its velocity and weight: its orbit and its wobble. Most types' particles
-/// have neither, and their pools keep none of these (`ParticlePool::swings`).
-struct ParticleSwing {
+    float spin = 0;  ///< degrees per second
     float orbitAngle = 0;
     float orbitRate = 0;
     WobbleState wobble;
-
-    /// Whether every bit is zero, as those of a particle whose pool keeps none.
-    bool IsNone() const
-    {
-        const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-        return (bits(orbitAngle) | bits(orbitRate) | bits(wobble.current) | bits(wobble.target) |
-                bits(wobble.amplitude) | bits(wobble.timer)) == 0;
-    }
+    CachedAngle heading;  ///< of the direction; derived, and never saved
 };
 
 /// What a frame reads of a particle beyond its record to colour it, in half a cache line of its own, so that drawing

@@ -122,17 +122,6 @@ public:
     std::span<float> VariablesOf(int index);
     std::span<const float> VariablesOf(int index) const;
 
-    /// A particle's orbit and wobble: all zero while the pool keeps none.
-    ParticleSwing SwingOf(int index) const { return swings ? swings[index] : ParticleSwing{}; }
-    /// Keeps a particle's orbit and wobble, creating the array for the first that is not all zero.
-    void SetSwing(int index, const ParticleSwing& swing)
-    {
-        if (!swings && swing.IsNone())
-            return;
-        swings.Create(GetCapacity());
-        swings[index] = swing;
-    }
-
     std::vector<PARTICLE_RECORD> records;
     std::vector<ParticleDetails> details;
     std::vector<ParticleLook> looks;
@@ -156,7 +145,6 @@ public:
     SideArray<VECTOR3> birthPositions;  ///< scene offsets of the planes that a flat emitter left its particles in
     SideArray<VECTOR3> scenePositions;  ///< where the last step left a carried particle that can hit obstacles
     SideArray<MagnetState> magnetStates;
-    SideArray<ParticleSwing> swings;   ///< created by the first particle whose swing is not all zero
     SideArray<std::uint32_t> serials;  ///< the order of birth among types that are drawn mixed
     SideArray<std::int32_t> userData;  ///< the host's
 
@@ -180,7 +168,6 @@ private:
         operation(birthPositions);
         operation(scenePositions);
         operation(magnetStates);
-        operation(swings);
         operation(serials);
         operation(userData);
     }

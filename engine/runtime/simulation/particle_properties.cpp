@@ -5,23 +5,8 @@
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
 
-#include <type_traits>
-
 namespace Zuverida {
 namespace {
-
-/// A particle's orbit and wobble. Where the pool keeps none, they are all zero for reading, and created for writing.
-template <class Pool>
-auto& SwingOf(Pool& pool, int particle)
-{
-    if constexpr (std::is_const_v<Pool>) {
-        static const ParticleSwing kNone;
-        return pool.swings ? pool.swings[particle] : kNone;
-    } else {
-        pool.swings.Create(pool.GetCapacity());
-        return pool.swings[particle];
-    }
-}
 
 /// Where a particle keeps a property. `Pool` may be const.
 template <class Pool>
@@ -39,9 +24,9 @@ auto& StoredValue(Pool& pool, int particle, ParticleProperty property)
     case ParticleProperty::Spin:
         return pool.details[particle].spin;
     case ParticleProperty::AngularVelocity:
-        return SwingOf(pool, particle).orbitRate;
+        return pool.details[particle].orbitRate;
     case ParticleProperty::MotionRand:
-        return SwingOf(pool, particle).wobble.amplitude;
+        return pool.details[particle].wobble.amplitude;
     case ParticleProperty::Visibility:
         break;
     }
@@ -100,7 +85,7 @@ void SetParticleProperty(CDimension& dimension, int particle, ParticleProperty p
     if (property == ParticleProperty::Size)
         details.baseSize = value;
     else if (property == ParticleProperty::MotionRand)
-        SwingOf(dimension.pool, particle).wobble = {.target = value, .amplitude = value};
+        details.wobble = {.target = value, .amplitude = value};
 }
 
 float GetParticleInput(const CDimension& dimension, int particle, ParticleInput input, int variable)
@@ -121,7 +106,7 @@ float GetParticleInput(const CDimension& dimension, int particle, ParticleInput 
     case ParticleInput::Velocity:
         return record.velocity;
     case ParticleInput::AngularVelocity:
-        return SwingOf(dimension.pool, particle).orbitAngle;
+        return details.orbitAngle;
     case ParticleInput::Direction:
         return record.direction;
     case ParticleInput::FullDirection:

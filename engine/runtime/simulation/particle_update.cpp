@@ -195,11 +195,10 @@ bool IsPlainType(const CDimension& dimension)
 }
 
 /// Whether a particle of such a type does nothing in a step but age and fly.
-bool IsPlain(const ParticlePool& pool, int index, ParticleStep step)
+bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, ParticleStep step)
 {
-    const PARTICLE_RECORD& particle = pool.records[index];
     return particle.remainingLife > step.milliseconds && particle.parent == kNoParticle &&
-           particle.storedView.IsIdle() && FreeMotion::FliesStraight(pool, index);
+           particle.storedView.IsIdle() && FreeMotion::FliesStraight(details);
 }
 
 /// What `ParticleUpdater::Update` comes to for plain particles, which are most. It stops at the first that is not.
@@ -228,7 +227,8 @@ template <bool kPlanar>
         for (; count < block.size(); ++count) {
             const int index = block[count];
             PARTICLE_RECORD& particle = records[index];
-            if (!IsPlain(pool, index, step)) [[unlikely]]
+            ParticleDetails& details = allDetails[index];
+            if (!IsPlain(particle, details, step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
             samples[count] = (looks[index].life = LifeMemo::Of(particle, traits)).sample;
@@ -358,7 +358,7 @@ public:
                 done.eightsInLanes += eight;
         }
         for (; slot < pool.highWater; ++slot) {
-            if (IsPlain(pool, slot, step)) {
+            if (IsPlain(pool.records[slot], pool.details[slot], step)) {
                 AdvanceOne(slot);
                 pool.advancedSlots[slot / 64] |= std::uint64_t{1} << slot % 64;
                 ++done.advanced;
@@ -400,20 +400,25 @@ private:
         using namespace Rows;
         const EightSlots slots(pool, first);
         const auto record = slots.Record();
+        const auto detail = slots.Detail();
+
         // `IsPlain`. A slot that is not on the living list is free, with no life left.
         __m256 height, angle, colour, remainingBefore;
         LoadColumns(record, kLookAndLife, height, angle, colour, remainingBefore);
         __m256 totalWord, parent, previous, storedView;
         LoadColumns(record, kLinks, totalWord, parent, previous, storedView);
+        __m256 orbitRate, current, target, amplitude;
+        LoadColumns(detail, kWobble, orbitRate, current, target, amplitude);
         const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
         const __m256i milliseconds = _mm256_set1_epi32(static_cast<int>(step.milliseconds));
         const __m256i outlives = _mm256_cmpgt_epi32(_mm256_xor_si256(Bits(remainingBefore), signBit),
                                                     _mm256_xor_si256(milliseconds, signBit));
         const __m256i idle = _mm256_cmpeq_epi32(_mm256_and_si256(Bits(storedView), _mm256_set1_epi32(0x5FFFFFFF)),
                                                 _mm256_set1_epi32(0x1FFFFFFF));
-        // `FreeMotion::FliesStraight`: the pass is taken only by types that keep no swings.
         const __m256i plain = _mm256_and_si256(
-            outlives, _mm256_and_si256(idle, _mm256_cmpeq_epi32(Bits(parent), _mm256_set1_epi32(kNoParticle))));
+            _mm256_and_si256(outlives,
+                             _mm256_and_si256(idle, _mm256_cmpeq_epi32(Bits(parent), _mm256_set1_epi32(kNoParticle)))),
+            EitherZero(Floats(_mm256_or_si256(Bits(orbitRate), Bits(amplitude)))));
         const int plainLanes = Lanes(plain);
         if (plainLanes == 0)
             return 0;
@@ -479,9 +484,6 @@ private:
         }
         __m256 baseSize, secondSize, weight, spin;
         LoadColumns(detail, kDrawn, baseSize, secondSize, weight, spin);
-        // Before the drawn values are stored again, which the row of the heading overlaps.
-        __m256 spinAgain, cachedAngle, sine, cosine;
-        LoadColumns(detail, kHeading, spinAgain, cachedAngle, sine, cosine);
         __m256 x, y, z, size;
         LoadColumns(record, kPose, x, y, z, size);
         const __m256 seconds = _mm256_set1_ps(step.seconds);
@@ -523,6 +525,8 @@ private:
         }
 
         // `FreeMotion::FlyStraight<true>`, for particles that are neither stuck nor turned with their emitter.
+        __m256 timer, cachedAngle, sine, cosine;
+        LoadColumns(detail, kHeading, timer, cachedAngle, sine, cosine);
         if (_mm256_movemask_ps(_mm256_cmp_ps(direction, cachedAngle, _CMP_NEQ_UQ)) != 0) [[unlikely]] {
             std::array<float, 8> directions, sines, cosines;
             _mm256_storeu_ps(directions.data(), direction);
@@ -573,13 +577,13 @@ private:
 /// Steps in the order of the list after a pass over the slots that did not pay.
 constexpr int kSlotPassPause = 64;
 
-/// Whether a type's step can go over the slots: its particles move in a plane, none of them has ever orbited or
-/// wobbled, nearly all were plain in the last step, none has been born in this one yet, this processor has AVX2, and
-/// the living fill most of the slots below the high-water mark.
+/// Whether a type's step can go over the slots: its particles move in a plane, nearly all were plain in the last step,
+/// none has been born in this one yet, this processor has AVX2, and the living fill most of the slots below the
+/// high-water mark.
 bool GoesOverSlots(const CDimension& dimension)
 {
     const ParticlePool& pool = dimension.pool;
-    return IsPlanar(dimension.traits) && !pool.swings && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
+    return IsPlanar(dimension.traits) && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
            pool.nextLiving.empty() && pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u &&
            HasAvx2() && Rows::FitLayout();
 }
@@ -648,7 +652,7 @@ bool GoesOverSlots(const CDimension& dimension)
     std::size_t plain = 0;
     for (std::size_t place = 0, count = pool.living.size(); place < count;) {
         const int index = pool.living[place];
-        if (plainType && IsPlain(pool, index, step)) {
+        if (plainType && IsPlain(pool.records[index], pool.details[index], step)) {
             const std::span rest = std::span(pool.living).subspan(place);
             const std::size_t advanced = planar ? AdvancePlainParticles<true>(dimension, rest, step)
                                                 : AdvancePlainParticles<false>(dimension, rest, step);

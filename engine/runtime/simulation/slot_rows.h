@@ -19,7 +19,9 @@ constexpr std::ptrdiff_t kLookAndLife = 16;  ///< heightFactor, angle, colour, r
 constexpr std::ptrdiff_t kLinks = 32;        ///< totalLife with its three flags, parent, previousState, storedView
 constexpr std::ptrdiff_t kMotion = 48;       ///< direction, verticalDirection, velocity, emitterAngle
 constexpr std::ptrdiff_t kDrawn = 0;         ///< of the details: baseSize, secondSize, weight, spin
-constexpr std::ptrdiff_t kHeading = 12;      ///< of the details: spin, then the direction's angle, sine and cosine
+constexpr std::ptrdiff_t kWobble = 20;       ///< of the details: orbitRate, the wobble's current, target and amplitude
+constexpr std::ptrdiff_t kHeading =
+    36;  ///< of the details: the wobble's timer, then the direction's angle, sine and cosine
 constexpr std::ptrdiff_t kMemo = offsetof(ParticleLook, life);  ///< of a look
 constexpr std::ptrdiff_t kTint =
     offsetof(ParticleLook, visibility);  ///< of a look: visibility, colourOffset, birthTint
@@ -31,8 +33,11 @@ constexpr std::ptrdiff_t kLookSize = sizeof(ParticleLook);
 
 static_assert(offsetof(ParticleDetails, baseSize) == kDrawn && offsetof(ParticleDetails, secondSize) == kDrawn + 4 &&
               offsetof(ParticleDetails, weight) == kDrawn + 8 && offsetof(ParticleDetails, spin) == kDrawn + 12 &&
-              offsetof(ParticleDetails, spin) == kHeading && offsetof(ParticleDetails, heading) == kHeading + 4 &&
-              kHeading + 16 == kDetailsSize);
+              offsetof(ParticleDetails, orbitRate) == kWobble &&
+              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, current) == kWobble + 4 &&
+              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, amplitude) == kWobble + 12 &&
+              offsetof(ParticleDetails, wobble) + offsetof(WobbleState, timer) == kHeading &&
+              offsetof(ParticleDetails, heading) == kHeading + 4 && kHeading + 16 == kDetailsSize);
 static_assert(kMemo == 0 && kTint == 16 && offsetof(ParticleLook, colourOffset) == kTint + 4 &&
               offsetof(ParticleLook, birthTint) == kTint + 8 && kLookSize == 32);
 static_assert(offsetof(LifeMemo, remainingLife) == 0 && offsetof(LifeMemo, totalLife) == 4 &&

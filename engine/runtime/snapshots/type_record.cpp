@@ -7,7 +7,6 @@
 #include "engine/runtime/snapshots/pool_checks.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace Zuverida {
 namespace {
@@ -128,14 +127,12 @@ private:
     void TransferMotionArrays()
     {
         RequiredArray([this](int slot) {
-            TransferSwing(slot, [this](WobbleState& wobble) {
-                archive.Transfer(wobble.current, wobble.target, wobble.amplitude, wobble.timer);
-            });
+            WobbleState& wobble = pool.details[slot].wobble;
+            archive.Transfer(wobble.current, wobble.target, wobble.amplitude, wobble.timer);
         });
         ReservedArray();
-        RequiredArray([this](int slot) {
-            TransferSwing(slot, [this](ParticleSwing& swing) { archive.Transfer(swing.orbitAngle, swing.orbitRate); });
-        });
+        RequiredArray(
+            [this](int slot) { archive.Transfer(pool.details[slot].orbitAngle, pool.details[slot].orbitRate); });
         OptionalArray(pool.pathProgress, [this](PathProgress& progress) {
             archive.Transfer(progress.startTime, progress.lastPoint);
             archive.Exchange(std::array<std::int32_t, 2>{});  // reserved
@@ -286,19 +283,6 @@ private:
     }
 
     void ReservedArray() { archive.Require(!archive.Exchange(false), "unknown particle array"); }
-
-    /// A particle's orbit and wobble, or a part of them, which the pool keeps only while one is not all zero.
-    template <class Part>
-    void TransferSwing(int slot, Part part)
-    {
-        ParticleSwing swing = pool.SwingOf(slot);
-        if constexpr (std::is_invocable_v<Part, WobbleState&>)
-            part(swing.wobble);
-        else
-            part(swing);
-        if (!archive.IsStoring())
-            pool.SetSwing(slot, swing);
-    }
 
     Archive& archive;
     CDimension& dimension;

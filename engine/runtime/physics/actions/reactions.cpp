@@ -71,9 +71,7 @@ void StickParticle(CDimension& dimension, int particle, const VECTOR3& scenePosi
 
     record.stuck = record.passive = true;
     record.position = scenePosition;
-    record.velocity = details.weight = details.spin = 0;
-    if (pool.swings)
-        pool.swings[particle].orbitRate = 0;
+    record.velocity = details.weight = details.spin = details.orbitRate = 0;
     if (pool.pathProgress)
         pool.pathProgress[particle].startTime = PathProgress::kOffPath;
     AimParticle(dimension, particle, heading);

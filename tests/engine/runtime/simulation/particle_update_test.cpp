@@ -303,23 +303,6 @@ TEST(ParticleProperties, CountInTheCurveOverLife)
     EXPECT_EQ(GetParticleInput(type, 0, ParticleInput::Y), 0);
 }
 
-TEST(ParticleProperties, AWobbleGivenToAStraightFlyerTurnsIt)
-{
-    const auto definition = MakeSteadyEmitter();
-    AddBurst(*definition).Velocity(100);
-    RunningEffect effect(definition);
-    CDimension& type = effect.Type();
-    EXPECT_FALSE(type.pool.swings);
-    EXPECT_EQ(GetParticleProperty(type, 0, ParticleProperty::MotionRand), 0);
-    EXPECT_EQ(GetParticleInput(type, 0, ParticleInput::AngularVelocity), 0);
-
-    SetParticleProperty(type, 0, ParticleProperty::MotionRand, 40);
-    EXPECT_EQ(GetParticleProperty(type, 0, ParticleProperty::MotionRand), 40);
-    effect.Step(5);
-    const VECTOR3 motion = type.pool.directions[0];
-    EXPECT_NE(motion.y, 0);
-}
-
 TEST(ParticleProperties, EachParticleDrawsItsOwnVariables)
 {
     const auto definition = MakeSteadyEmitter();

@@ -151,37 +151,6 @@ TEST_F(Snapshots, TheSharedLibrarysArrayHasItsLayout)
     EXPECT_EQ(archive.Read<int>(), ParticlePool::kInitialCapacity);
 }
 
-// Particles that neither orbit nor wobble keep no such state, and a saved array brings it back where they did.
-TEST(SwingingParticles, ReplayFromAnArrayInAnEmitterThatHadNone)
-{
-    const auto environment = std::make_shared<RuntimeEnvironment>();
-    for (const bool swinging : {false, true}) {
-        const auto definition = MakeSteadyEmitter();
-        TypeBuilder builder(*definition);
-        builder.Velocity(20, 80).Set(ParticleParam::Life, 0.3f, 0.7f);
-        if (swinging)
-            builder.Set(ParticleParam::MotionRand, 40).Set(ParticleParam::AngularVelocity, 90);
-        CDoruvEmitter original(environment), copy(environment);
-        original.LoadDefinition(definition);
-        copy.LoadDefinition(definition);
-        Play(original, 12, 70);
-        const auto keepsSwings = [](CDoruvEmitter& emitter) {
-            bool keeps = false;
-            ForEachType(emitter,
-                        [&keeps](CDimension& dimension) { keeps |= static_cast<bool>(dimension.pool.swings); });
-            return keeps;
-        };
-        EXPECT_EQ(keepsSwings(original), swinging);
-        ASSERT_FALSE(keepsSwings(copy));
-
-        const Bytes saved = Save(original);
-        ASSERT_TRUE(Load(copy, saved));
-        EXPECT_EQ(keepsSwings(copy), swinging);
-        EXPECT_EQ(Save(copy), saved);
-        EXPECT_EQ(Play(copy, 12, 70), Play(original, 12, 70)) << swinging;
-    }
-}
-
 TEST_F(Snapshots, TheEmitterRecordRestoresARunInRandomMode)
 {
     sparks->randomness = sparks->interpolation = true;
