@@ -463,13 +463,25 @@ private:
         const __m256 velocity = aged.velocity;
         const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
 
-        std::array<const char*, 8> factors;
-        for (int k = 0; k < 8; ++k)
-            factors[k] = reinterpret_cast<const char*>(&factorsAt[samples[k]]);
+        // Neighbours were mostly born in the same step and share their row of the tables, which is then read once.
+        const __m256i sampleLanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
+        const bool shared = Lanes(_mm256_cmpeq_epi32(sampleLanes, _mm256_set1_epi32(samples[0]))) == 0xFF;
+        std::array<const char*, 8> factors{};
+        if (!shared) {
+            for (int k = 0; k < 8; ++k)
+                factors[k] = reinterpret_cast<const char*>(&factorsAt[samples[k]]);
+        }
         const auto factorsOf = [&factors](int k) { return factors[k]; };
+        const LifeFactors& sharedFactors = factorsAt[samples[0]];
 
         __m256 velocityFactor, weightFactor, spinFactor, widthFactor;
-        LoadColumns(factorsOf, kFactors, velocityFactor, weightFactor, spinFactor, widthFactor);
+        if (shared) {
+            velocityFactor = _mm256_set1_ps(sharedFactors.velocity);
+            weightFactor = _mm256_set1_ps(sharedFactors.weight);
+            spinFactor = _mm256_set1_ps(sharedFactors.spin);
+        } else {
+            LoadColumns(factorsOf, kFactors, velocityFactor, weightFactor, spinFactor, widthFactor);
+        }
         __m256 baseSize, secondSize, weight, spin;
         LoadColumns(detail, kDrawn, baseSize, secondSize, weight, spin);
         __m256 x, y, z, size;
@@ -479,7 +491,13 @@ private:
         // `ApplySizeTables`.
         if (traits.resizes) {
             __m256 width, heightOverWidth, depth, opacity;
-            LoadColumns(factorsOf, kShape, width, heightOverWidth, depth, opacity);
+            if (shared) {
+                width = _mm256_set1_ps(sharedFactors.width);
+                heightOverWidth = _mm256_set1_ps(sharedFactors.heightOverWidth);
+                depth = _mm256_set1_ps(sharedFactors.depth);
+            } else {
+                LoadColumns(factorsOf, kShape, width, heightOverWidth, depth, opacity);
+            }
             size = _mm256_mul_ps(baseSize, width);
             height = heightOverWidth;
             secondSize = _mm256_mul_ps(baseSize, depth);
