@@ -188,6 +188,14 @@ void CTV::update()
         QWidget::update();
 }
 
+void CTV::repaint()
+{
+    if (glSurface)
+        glSurface->repaint();
+    else
+        QWidget::repaint();
+}
+
 QImage CTV::grabFramebuffer()
 {
     if (glSurface)

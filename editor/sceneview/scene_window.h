@@ -56,6 +56,9 @@ public:
     /// Paints the window again, its OpenGL surface too.
     using QWidget::update;
     void update();
+    /// Paints the window at once, its OpenGL surface too.
+    using QWidget::repaint;
+    void repaint();
     /// Draws a frame now and answers it, in device pixels.
     QImage grabFramebuffer();
 
