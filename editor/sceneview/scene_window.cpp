@@ -134,6 +134,10 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         }
     });
     timelineWatch.start();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (!glSurface && pictureStale && IsForegroundChain())
+            QWidget::update();
+    });
 }
 
 void CTV::FollowTimeline()
@@ -296,7 +300,10 @@ Gpu::OffscreenDevice& CTV::GetOffscreenDevice()
 
 const QImage& CTV::RenderPicture(QSize frameSize, double pixelRatio, const SceneView& view, bool opaque)
 {
-    if (!pictureStale && !picture.isNull() && pictureSize == frameSize && pictureRatio == pixelRatio)
+    // While a window of another chain is in front, as a dialog over the main window, the last frame stays: the
+    // dialog's controls do not wait for the scene behind it, which renders again when its window comes to the front.
+    const bool same = !pictureStale && pictureSize == frameSize && pictureRatio == pixelRatio;
+    if (!picture.isNull() && (same || (!grabbing && !IsForegroundChain())))
         return picture;
     picture = GetOffscreenDevice().Render(
         frameSize, [&](Gpu::RenderDevice& target) { Render(target, view); }, pixelRatio);

@@ -376,6 +376,9 @@ TEST_F(SceneWindowTest, APictureIsRenderedAgainOnlyForAChange)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(QTest::qWaitFor([&] { return swapped > 0; }, 2000));
+    // Behind another window of the program the scene would keep its last frame.
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     QTest::qWait(300);
     const int rendered = view.rendered, frames = swapped;
 
@@ -393,6 +396,16 @@ TEST_F(SceneWindowTest, APictureIsRenderedAgainOnlyForAChange)
     const int resized = view.rendered;
     EXPECT_TRUE(HasColour(view.grabFramebuffer(), GetMarker() + QPoint(7, 7), 0xFF0000));
     EXPECT_EQ(view.rendered, resized + 1) << "a grab of the frame renders it";
+
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const int behind = view.rendered;
+    view.update();
+    QTest::qWait(200);
+    EXPECT_EQ(view.rendered, behind) << "behind another window the scene keeps its last frame";
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.rendered > behind; }, 1000)) << "and renders when it is in front";
 }
 
 // The surface of OpenGL is composed again at every flush of its window. Were that taken for a frame, what follows the
