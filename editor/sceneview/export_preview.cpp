@@ -166,8 +166,7 @@ void CTVPreview::PaintScene(QPainter& painter, const SceneView& view)
     const QRect dest = GetDestRect();
     // Drawn no finer than it is shown: a large frame would cost the renderer a buffer of its full size each time.
     const double ratio = std::min(1.0, dest.width() * devicePixelRatioF() / outputSize.width());
-    const QImage frame = GetOffscreenDevice().Render(
-        outputSize, [&](Gpu::RenderDevice& device) { Render(device, view); }, ratio);
+    const QImage& frame = RenderPicture(outputSize, ratio, view, false);
     // Behind a frame with an alpha channel of its own.
     painter.fillRect(dest, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -21,6 +21,7 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QWindow>
 
 namespace Zuverida {
 namespace {
@@ -35,6 +36,10 @@ constexpr float kWheelUnitsPerZoom = 1600;
 constexpr int kTimelineWatchPeriod = 200;
 /// Milliseconds between looks at the mouse buttons while a press holds the playback cache back.
 constexpr int kButtonWaitPeriod = 50;
+/// Milliseconds that a newly shown window is given to come on the screen, as the window manager maps and frames it,
+/// before the first frame of its scene holds the program up. Meanwhile the program waits for events, and so sends
+/// what it has painted.
+constexpr int kFirstFrameDelay = 250;
 
 /// The current frame of the timeline of what is shown; -1 without one.
 int GetTimelineFrame(const ShownScene& scene)
@@ -129,6 +134,10 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         }
     });
     timelineWatch.start();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (!glSurface && pictureStale && IsForegroundChain())
+            QWidget::update();
+    });
 }
 
 void CTV::FollowTimeline()
@@ -180,12 +189,19 @@ CTV::~CTV()
         glSurface->context()->disconnect(this);
 }
 
+CTV::Surface CTV::GetPreferredSurface()
+{
+    return Gpu::IsSoftwareRenderer() ? Surface::Picture : Surface::OpenGL;
+}
+
 void CTV::update()
 {
-    if (glSurface)
+    if (glSurface) {
         glSurface->update();
-    else
+    } else {
+        pictureStale = true;
         QWidget::update();
+    }
 }
 
 void CTV::repaint()
@@ -201,6 +217,7 @@ QImage CTV::grabFramebuffer()
     if (glSurface)
         return glSurface->grabFramebuffer();
     const QScopedValueRollback inGrab(grabbing, true);
+    pictureStale = true;
     return grab().toImage();
 }
 
@@ -249,16 +266,37 @@ void CTV::paintEvent(QPaintEvent* /*event*/)
     const SceneView view = GetView();
 
     QPainter painter(this);
-    if (blank)
+    // A newly shown window comes on the screen first, and the scene's first frame follows: a slow renderer keeps a
+    // dialog's controls waiting for nothing.
+    const bool deferred = !blank && !grabbing && picture.isNull() && !std::exchange(firstPaintDeferred, true);
+    if (blank || deferred)
         painter.fillRect(rect(), QColor::fromRgba(SceneRenderer::kEmptyColour));
     else
         PaintScene(painter, view);
+    // A blank window asked for is a frame too; the scene that comes back is rendered anew.
+    if (blank && std::exchange(pictureStale, false)) {
+        pictureRendered = true;
+        picture = {};
+    }
     if (!blank)
         DrawStatistics(painter, view);
     AfterPresent(painter);
     painter.end();
-    if (!grabbing)
+    if (deferred)
+        QTimer::singleShot(kFirstFrameDelay, this, &CTV::ShowFirstFrame);
+    if (std::exchange(pictureRendered, false) && !grabbing)
         Q_EMIT frameSwapped();
+}
+
+void CTV::ShowFirstFrame()
+{
+    if (!isVisible())
+        return;
+    if (const QWindow* shown = window()->windowHandle(); shown && !shown->isExposed()) {
+        QTimer::singleShot(kFirstFrameDelay, this, &CTV::ShowFirstFrame);
+        return;
+    }
+    QWidget::update();
 }
 
 Gpu::OffscreenDevice& CTV::GetOffscreenDevice()
@@ -268,12 +306,28 @@ Gpu::OffscreenDevice& CTV::GetOffscreenDevice()
     return *offscreen;
 }
 
+const QImage& CTV::RenderPicture(QSize frameSize, double pixelRatio, const SceneView& view, bool opaque)
+{
+    // While a window of another chain is in front, as a dialog over the main window, the last frame stays: the
+    // dialog's controls do not wait for the scene behind it, which renders again when its window comes to the front.
+    const bool same = !pictureStale && pictureSize == frameSize && pictureRatio == pixelRatio;
+    if (!picture.isNull() && (same || (!grabbing && !IsForegroundChain())))
+        return picture;
+    picture = GetOffscreenDevice().Render(
+        frameSize, [&](Gpu::RenderDevice& target) { Render(target, view); }, pixelRatio);
+    if (opaque)
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+    pictureSize = frameSize;
+    pictureRatio = pixelRatio;
+    pictureStale = false;
+    pictureRendered = true;
+    return picture;
+}
+
 void CTV::PaintScene(QPainter& painter, const SceneView& view)
 {
-    QImage frame = GetOffscreenDevice().Render(
-        size(), [&](Gpu::RenderDevice& target) { Render(target, view); }, devicePixelRatioF());
     // As on a surface of OpenGL, what the frame leaves in its alpha channel does not show.
-    frame.reinterpretAsFormat(QImage::Format_RGB32);
+    const QImage& frame = RenderPicture(size(), devicePixelRatioF(), view, true);
     if (frame.isNull())
         painter.fillRect(rect(), QColor::fromRgba(SceneRenderer::kEmptyColour));
     else
@@ -471,6 +525,8 @@ void CTV::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     frameTimer.stop();
     frameRate = 0;
+    picture = {};
+    firstPaintDeferred = false;
 }
 
 void CTV::SetZoom(float zoom, bool keepPan)

@@ -47,13 +47,20 @@ public:
         Picture,
     };
 
+    /// The surface of a window that asks for none: a picture where OpenGL is drawn by the processor, since a window
+    /// that holds a surface of OpenGL is composed through it at every flush, which a software renderer makes slow;
+    /// OpenGL elsewhere. Decided once.
+    static Surface GetPreferredSurface();
+
     /// The preview must outlive the window.
     explicit CTV(ScenePreview& preview, QWidget* parent = nullptr,
                  std::unique_ptr<SceneRenderer> renderer = std::make_unique<SceneRenderer>(),
-                 Surface surface = Surface::OpenGL);
+                 Surface surface = GetPreferredSurface());
     ~CTV() override;
 
-    /// Paints the window again, its OpenGL surface too.
+    Surface GetSurface() const { return glSurface ? Surface::OpenGL : Surface::Picture; }
+    /// Paints the window again, its OpenGL surface too. This is what renders a new frame: a window drawn as a
+    /// picture that is painted for another reason, as when a window over it opens or closes, shows its last one.
     using QWidget::update;
     void update();
     /// Paints the window at once, its OpenGL surface too.
@@ -154,6 +161,10 @@ protected:
     /// With a surface of `Surface::Picture`: lays the scene into the window. By default it is rendered off screen at
     /// the window's size.
     virtual void PaintScene(QPainter& painter, const SceneView& view);
+    /// The scene rendered off screen at `size`, with its alpha channel unless `opaque`; null where there is no
+    /// OpenGL. The last picture is answered again while nothing has asked for a new frame since and the size and the
+    /// ratio are the same.
+    const QImage& RenderPicture(QSize size, double pixelRatio, const SceneView& view, bool opaque);
     /// The device with a context of its own that renders frames off screen, made when first asked for.
     Gpu::OffscreenDevice& GetOffscreenDevice();
     /// Paints over the finished frame.
@@ -181,6 +192,8 @@ private:
     void InitializeDevice();
     void PaintDevice();
     void ReleaseDevice();
+    /// After a blank first paint: renders the first frame once the window is on the screen.
+    void ShowFirstFrame();
     void SyncFrameRate();
     void FrameTick();
     bool IsForegroundChain() const;
@@ -199,6 +212,17 @@ private:
     std::unique_ptr<Gpu::OffscreenDevice> offscreen;
     /// A frame is being drawn for `grabFramebuffer`, and shown nowhere.
     bool grabbing = false;
+    /// With a surface of `Surface::Picture`: the last frame, at its size and ratio, and whether something has asked
+    /// for a new one since.
+    QImage picture;
+    QSize pictureSize;
+    double pictureRatio = 0;
+    bool pictureStale = true;
+    /// The paint in progress has rendered a new frame.
+    bool pictureRendered = false;
+    /// The first paint after the window was shown was left blank, so that its window shows at once; the next paint
+    /// renders.
+    bool firstPaintDeferred = false;
     std::unique_ptr<FrameRecorder> recorder;
     SceneInput input{preview};
     SceneForms forms{preview};

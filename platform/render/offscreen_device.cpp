@@ -1,5 +1,7 @@
 #include "platform/render/offscreen_device.h"
 
+#include <QOpenGLFunctions>
+
 namespace Zuverida::Gpu {
 namespace {
 
@@ -53,6 +55,23 @@ QImage OffscreenDevice::Render(QSize size, const std::function<void(RenderDevice
     device->BeginFrame(size, pixelRatio);
     draw(*device);
     return device->ReadPixels();
+}
+
+bool IsSoftwareRenderer()
+{
+    static const bool software = [] {
+        QOffscreenSurface surface;
+        surface.create();
+        QOpenGLContext context;
+        context.create();
+        const ScopedContext current(context, surface);
+        if (!current)
+            return false;
+        const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        const QByteArray renderer = QByteArray(name ? name : "").toLower();
+        return renderer.contains("llvmpipe") || renderer.contains("softpipe") || renderer.contains("swrast");
+    }();
+    return software;
 }
 
 }  // namespace Zuverida::Gpu

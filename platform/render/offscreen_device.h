@@ -25,4 +25,8 @@ private:
     std::unique_ptr<RenderDevice> device;
 };
 
+/// Whether OpenGL here is drawn by the processor, by one of Mesa's software renderers; asked once, of a context of
+/// its own. False where there is no OpenGL.
+bool IsSoftwareRenderer();
+
 }  // namespace Zuverida::Gpu

@@ -298,15 +298,15 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
         QTest::keyClick(&editor, Qt::Key_Space);
         ASSERT_FALSE(editor.findChild<QToolButton*>("Play")->isChecked());
         QTest::keyClick(&editor, Qt::Key_Home);
-        const QImage start = preview.grab().toImage();
+        const QImage start = preview.grabFramebuffer();
         QTest::keyClick(&editor, Qt::Key_End);
         EXPECT_GT(editor.GetTrackWindow().GetTimeline().GetTime(), 1);
-        const QImage end = preview.grab().toImage();
+        const QImage end = preview.grabFramebuffer();
         const QPoint centre = preview.GetFrame().center().toPoint();
         EXPECT_NE(start.pixel(centre - QPoint(2, 0)), end.pixel(centre - QPoint(2, 0)))
             << "the frame shows another part of the picture";
         QTest::keyClick(&editor, Qt::Key_Home);
-        EXPECT_EQ(preview.grab().toImage(), start);
+        EXPECT_EQ(preview.grabFramebuffer(), start);
 
         // Space plays the preview, the layers with the emitter, and stops them again.
         QTest::keyClick(&editor, Qt::Key_Space);
@@ -319,7 +319,7 @@ TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
         EXPECT_GT(stopped, 0.1);
         QTest::qWait(100);
         EXPECT_EQ(editor.GetTrackWindow().GetTimeline().GetTime(), stopped);
-        EXPECT_NE(preview.grab().toImage(), start);
+        EXPECT_NE(preview.grabFramebuffer(), start);
     });
 }
 
@@ -379,9 +379,9 @@ TEST_F(MaterialEditor, KeysSetOnTheTrackWindowMoveTheLayer)
         const QRectF frame = preview.GetFrame();
         const QPoint probe(static_cast<int>(frame.left() + frame.width() * 0.6), static_cast<int>(frame.center().y()));
         QTest::keyClick(&editor, Qt::Key_Home);
-        EXPECT_EQ(QColor(preview.grab().toImage().pixel(probe)), QColor(0xFF, 0xFF, 0x00));
+        EXPECT_EQ(QColor(preview.grabFramebuffer().pixel(probe)), QColor(0xFF, 0xFF, 0x00));
         window.SetCurrentTime(2.5);
-        EXPECT_EQ(QColor(preview.grab().toImage().pixel(probe)), QColor(0x00, 0x00, 0xFF));
+        EXPECT_EQ(QColor(preview.grabFramebuffer().pixel(probe)), QColor(0x00, 0x00, 0xFF));
 
         // Typing the key was one step.
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
@@ -617,7 +617,7 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
         CreateShared(editor);
         CTVMaterial& preview = editor.GetPreview();
         const auto shown = [&] {
-            preview.grab();
+            preview.grabFramebuffer();
             return preview.GetCurrentLayer();
         };
         EXPECT_EQ(shown(), 0);
@@ -657,7 +657,7 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
 
         // With the frame, the bands of the shadow darken what lies outside it.
         shownMaterial.shadow = 100;
-        const QImage layerView = preview.grab().toImage();
+        const QImage layerView = preview.grabFramebuffer();
         const QPoint centre = preview.GetFrame().center().toPoint();
         EXPECT_EQ(QColor(layerView.pixel(2, 2)), QColor(Qt::black));
         EXPECT_EQ(QColor(layerView.pixel(centre)), QColor(0x20, 0xC0, 0x40));
@@ -669,7 +669,7 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
         for (int row = 0; row < 3; ++row)
             clickEye(row);
         EXPECT_EQ(shown(), -1) << "no layer shows: the emitter plays";
-        EXPECT_NE(preview.grab().toImage(), layerView);
+        EXPECT_NE(preview.grabFramebuffer(), layerView);
         EXPECT_TRUE(
             CTVMaterial::DescribeDrawing(*editor.GetSelectedMaterial()).contains(Text("Material without shaders")));
     });
@@ -742,7 +742,7 @@ TEST_F(MaterialEditor, WhileTheEmitterPlaysTheMouseInThePreviewEditsNothing)
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
         CTVMaterial& preview = editor.GetPreview();
         editor.GetSelectedMaterial()->GetLayer(0).enabled = false;
-        preview.grab();
+        preview.grabFramebuffer();
         ASSERT_EQ(preview.GetCurrentLayer(), -1) << "the emitter plays";
         const QByteArray before = SavedBytes();
         const QPoint mark = GetEmitterMarkRect(preview.GetView()).center();
@@ -761,7 +761,7 @@ TEST_F(MaterialEditor, WhileTheEmitterPlaysTheMouseInThePreviewEditsNothing)
             QTest::mouseMove(&preview, from + QPoint(20, 15));
             QTest::mouseMove(&preview, from + QPoint(40, 30));
             QTest::mouseRelease(&preview, button, modifiers, from + QPoint(40, 30));
-            preview.grab();
+            preview.grabFramebuffer();
         }
         QTest::mouseDClick(&preview, Qt::LeftButton, {}, mark);
         EXPECT_EQ(SavedBytes(), before);
@@ -791,7 +791,7 @@ TEST_F(MaterialEditor, ALayerWithAParentLiesWhereTheParentsKeysPutIt)
         child.SetParent(&parent);
         material.GetLayer(0).enabled = false;
         CTVMaterial& preview = editor.GetPreview();
-        const QImage alone = preview.grab().toImage();
+        const QImage alone = preview.grabFramebuffer();
         ASSERT_EQ(preview.GetCurrentLayer(), 2);
 
         // The parent's frame is the one that shows: dragging it moves the child's picture.
@@ -809,13 +809,13 @@ TEST_F(MaterialEditor, ALayerWithAParentLiesWhereTheParentsKeysPutIt)
         // The drag selected the parent's layer, which then shows alone; the child comes back with none selected.
         for (CTrackMaterial* layer : material.composition.GetLayers())
             layer->selected = false;
-        const QImage moved = preview.grab().toImage();
+        const QImage moved = preview.grabFramebuffer();
         ASSERT_EQ(preview.GetCurrentLayer(), 2);
         EXPECT_NE(moved.pixel(centre - QPoint(2, 0)), alone.pixel(centre - QPoint(2, 0)));
 
         // On its own again, it lies where its own keys put it.
         child.SetParent(nullptr);
-        EXPECT_EQ(preview.grab().toImage().pixel(centre - QPoint(2, 0)), alone.pixel(centre - QPoint(2, 0)));
+        EXPECT_EQ(preview.grabFramebuffer().pixel(centre - QPoint(2, 0)), alone.pixel(centre - QPoint(2, 0)));
     });
 }
 
@@ -975,7 +975,7 @@ TEST_F(MaterialEditor, TheParticleFrameIsTheLayersPictureAtTheMaterialsSize)
         CTVMaterial& preview = editor.GetPreview();
         CMaterial& material = *editor.GetSelectedMaterial();
         material.GetLayer(1).selected = true;
-        preview.grab();
+        preview.grabFramebuffer();
         EXPECT_EQ(preview.GetFrame().size(), QSizeF(16, 8)) << "100 per cent shows the picture at its size";
 
         // The width box takes per cent of the picture.
@@ -984,16 +984,16 @@ TEST_F(MaterialEditor, TheParticleFrameIsTheLayersPictureAtTheMaterialsSize)
         QTest::keyClicks(width, "250");
         QTest::keyClick(width, Qt::Key_Return);
         ASSERT_FLOAT_EQ(material.particleWidth, 250);
-        preview.grab();
+        preview.grabFramebuffer();
         EXPECT_EQ(preview.GetFrame().size(), QSizeF(40, 8));
 
         // Flipped, the preview shows the picture mirrored; flipped by chance, as it is.
         const QPoint left = preview.GetFrame().center().toPoint() - QPoint(10, 0);
-        const QColor plain = preview.grab().toImage().pixelColor(left);
+        const QColor plain = preview.grabFramebuffer().pixelColor(left);
         material.GetLayer(1).pictureData.flipX = true;
-        EXPECT_NE(preview.grab().toImage().pixelColor(left), plain);
+        EXPECT_NE(preview.grabFramebuffer().pixelColor(left), plain);
         material.GetLayer(1).pictureData.randomFlip = true;
-        EXPECT_EQ(preview.grab().toImage().pixelColor(left), plain);
+        EXPECT_EQ(preview.grabFramebuffer().pixelColor(left), plain);
     });
 }
 
@@ -1013,8 +1013,8 @@ TEST_F(MaterialEditor, ThePreviewPlaysALayersPicturesInTheOrderOfItsSequence)
         CTVMaterial& preview = editor.GetPreview();
         const auto shown = [&](double seconds) {
             editor.GetTrackWindow().SetCurrentTime(seconds);
-            preview.grab();
-            return preview.grab().toImage().pixelColor(preview.GetFrame().center().toPoint());
+            preview.grabFramebuffer();
+            return preview.grabFramebuffer().pixelColor(preview.GetFrame().center().toPoint());
         };
         EXPECT_EQ(shown(0), QColor(0, 0, 255));
         EXPECT_EQ(shown(0.4), QColor(255, 0, 0));

@@ -42,7 +42,7 @@ protected:
 
     static void Repaint(CTVMaterial& preview)
     {
-        preview.repaint();
+        preview.grabFramebuffer();
         QCoreApplication::processEvents();
     }
 

@@ -120,11 +120,12 @@ TEST_F(EmitterManipulatorTest, ThePartUnderThePointerLightsUpAndTheOptionHidesTh
     };
     EXPECT_EQ(colourAt(grip), 0xFF0000u) << "the x axis is red";
 
+    // The pointer's move reaches the window through the display, so it may come a moment later.
     QTest::mouseMove(&scene, grip);
-    EXPECT_EQ(scene.GetManipulator().GetHovered(), kAxisX);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.GetManipulator().GetHovered() == kAxisX; }, 1000));
     EXPECT_EQ(colourAt(grip), kActiveItemColour & 0xFFFFFF);
     QTest::mouseMove(&scene, grip + QPoint(0, 40));
-    EXPECT_EQ(scene.GetManipulator().GetHovered(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.GetManipulator().GetHovered() == 0; }, 1000));
     EXPECT_EQ(colourAt(grip), 0xFF0000u);
 
     GetEditorOptions().showEmitterLines = false;

@@ -349,6 +349,65 @@ TEST_F(SceneWindowTest, AViewDrawnAsAPictureShowsTheSameFrameWithoutOpenGLInItsW
     EXPECT_EQ(qAlpha(shown.pixel(50, 200)), 255);
 }
 
+class CountingView : public CTV {
+public:
+    using CTV::CTV;
+    int rendered = 0;
+
+protected:
+    void Render(Gpu::RenderDevice& target, const SceneView& view) override
+    {
+        ++rendered;
+        CTV::Render(target, view);
+    }
+};
+
+// A window opening over the scene or closing has it painted again; that must cost no frame of a slow renderer.
+TEST_F(SceneWindowTest, APictureIsRenderedAgainOnlyForAChange)
+{
+    Show(false);
+    CountingView view(scene.GetPreview(), nullptr, std::make_unique<SceneRenderer>(), CTV::Surface::Picture);
+    view.resize(scene.size());
+    int swapped = 0;
+    QObject::connect(&view, &CTV::frameSwapped, [&] { ++swapped; });
+    // The first paint of a window is left blank, and the frame follows by itself.
+    EXPECT_TRUE(HasColour(view.grab().toImage(), GetMarker() + QPoint(12, 12), SceneRenderer::kEmptyColour & 0xFFFFFF));
+    EXPECT_EQ(view.rendered, 0);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return swapped > 0; }, 2000));
+    // Behind another window of the program the scene would keep its last frame.
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTest::qWait(300);
+    const int rendered = view.rendered, frames = swapped;
+
+    view.repaint();
+    QTest::qWait(100);
+    EXPECT_EQ(view.rendered, rendered) << "a paint without a change shows the last frame";
+    EXPECT_EQ(swapped, frames);
+    EXPECT_TRUE(HasColour(view.grab().toImage(), GetMarker() + QPoint(12, 12), 0xFF0000));
+
+    view.update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.rendered > rendered && swapped > frames; }, 1000));
+    const int updated = view.rendered;
+    view.resize(scene.size() - QSize(10, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.rendered > updated; }, 1000)) << "a new size is a new frame";
+    const int resized = view.rendered;
+    EXPECT_TRUE(HasColour(view.grabFramebuffer(), GetMarker() + QPoint(7, 7), 0xFF0000));
+    EXPECT_EQ(view.rendered, resized + 1) << "a grab of the frame renders it";
+
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const int behind = view.rendered;
+    view.update();
+    QTest::qWait(200);
+    EXPECT_EQ(view.rendered, behind) << "behind another window the scene keeps its last frame";
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.rendered > behind; }, 1000)) << "and renders when it is in front";
+}
+
 // The surface of OpenGL is composed again at every flush of its window. Were that taken for a frame, what follows the
 // frames by repainting a control would keep the window flushing for ever.
 TEST_F(SceneWindowTest, OnlyAFrameThatTheSceneDrewCountsAsSwapped)
