@@ -450,9 +450,9 @@ TEST_F(SceneToolbarTest, EveryToolHasItsTipAndLookAndTheTurnSwitchIsOneStep)
     QToolButton& turns = Button("orientation on quaternion");
     EXPECT_FALSE(turns.isEnabled()) << "particles that face the camera have no plane to turn";
     document.GetSelectedParticles()->orientation = ParticleOrientation::FacingZ;
-    scene.repaint();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(turns.isEnabled());
+    // The tool bar follows the next frame that the scene draws.
+    scene.update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns.isEnabled(); }, 2000));
     const bool before = document.GetSelectedParticles()->orientationOnQuaternion;
     EXPECT_EQ(turns.isChecked(), before);
     QTest::mouseClick(&turns, Qt::LeftButton);
