@@ -192,6 +192,8 @@ private:
     void InitializeDevice();
     void PaintDevice();
     void ReleaseDevice();
+    /// Shows in the track window what the pointer changed in the scene.
+    void UpdateTrackWindow();
     /// After a blank first paint: renders the first frame once the window is on the screen.
     void ShowFirstFrame();
     void SyncFrameRate();

@@ -1,0 +1,99 @@
+// The pointer and the wheel over a scene window: the forms take a press first, then the emitter's manipulator, then
+// the window's own marks; the wheel zooms.
+#include "editor/sceneview/scene_window.h"
+
+#include "editor/sceneview/scene_view.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace Zuverida {
+namespace {
+
+/// One notch of the wheel, 120 units, zooms by 7.5 %.
+constexpr float kWheelUnitsPerZoom = 1600;
+
+}  // namespace
+
+void CTV::SetZoom(float zoom, bool keepPan)
+{
+    Zuverida::SetZoom(preview.GetScene(), size(), zoom, keepPan);
+    update();
+}
+
+void CTV::OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta)
+{
+    SetZoom(GetView().zoom * (1 - static_cast<float>(delta) / kWheelUnitsPerZoom), modifiers & Qt::ShiftModifier);
+}
+
+void CTV::wheelEvent(QWheelEvent* event)
+{
+    OnWheelZoom(event->modifiers(), -event->angleDelta().y());
+}
+
+void CTV::mousePressEvent(QMouseEvent* event)
+{
+    if (forms.Press(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        return;
+    }
+    // The press may have deselected the forms.
+    UpdateTrackWindow();
+    if (manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        return;
+    }
+    input.Press(event->button(), event->modifiers(), event->pos(), size());
+    // What neither the forms nor the window's own marks took is a click on nothing, or a rubber band.
+    if (event->button() == Qt::LeftButton && !input.IsDragging()) {
+        forms.PressOnNothing(event->modifiers(), event->pos(), size());
+        update();
+    }
+}
+
+void CTV::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && forms.DoubleClick(event->modifiers(), event->pos(), size(), this))
+        update();
+    else
+        mousePressEvent(event);
+}
+
+void CTV::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool editing = forms.IsDragging();
+    if (forms.Move(event->buttons(), event->modifiers(), event->pos(), size()))
+        update();
+    if (editing)
+        return;
+    if (manipulator.IsDragging()) {
+        if (manipulator.Move(event->pos(), size()))
+            update();
+        return;
+    }
+    if (event->buttons() == Qt::NoButton) {
+        input.Cancel();
+        // An axis or a ring of the manipulator can be taken hold of, and lights up.
+        if (manipulator.Hover(event->pos(), size()))
+            update();
+        setCursor(manipulator.GetHovered() ? Qt::PointingHandCursor : input.GetCursor(event->pos(), size()));
+    } else if (input.Move(event->pos(), size())) {
+        update();
+    }
+}
+
+void CTV::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (forms.Release(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        // What a click selected in the scene is selected in the track window too.
+        UpdateTrackWindow();
+    } else if (manipulator.Release(event->button())) {
+        update();
+        // The keys that it moved or turned show there.
+        UpdateTrackWindow();
+    } else
+        input.Release(event->button());
+}
+
+}  // namespace Zuverida
