@@ -6,6 +6,8 @@
 #include "engine/runtime/strips/path_beams/beam_object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Zuverida {
 namespace {
@@ -18,6 +20,17 @@ VECTOR3 TurnInPlane(const VECTOR3& offset, float degrees)
     const auto sine = static_cast<float>(std::sin(degrees * PI_D / 180));
     const auto cosine = static_cast<float>(std::cos(degrees * PI_D / 180));
     return {offset.x * cosine + offset.y * sine, offset.y * cosine - offset.x * sine, offset.z};
+}
+
+/// A track's angle as a float. One beyond a float's range is first brought within a turn, where it points the same
+/// way; one that is no number turns nothing. Either would otherwise leave the emitter with no direction at all.
+float TrackAngle(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    if (std::abs(degrees) > std::numeric_limits<float>::max())
+        degrees = std::fmod(degrees, 360.0);
+    return static_cast<float>(degrees);
 }
 
 bool HasPathBeams(const CParticleSystemLib* definition)
@@ -52,7 +65,7 @@ void CDoruvEmitter::SetPosition2d(float x, float y)
 void CDoruvEmitter::SetDirection2d(float degrees)
 {
     const float change = degrees - placement.angle;
-    if (change == 0)
+    if (change == 0 || !std::isfinite(change))
         return;
 
     placement.angle = degrees;
@@ -112,9 +125,8 @@ void CDoruvEmitter::ApplyTrack()
     const TRACK_STATE state =
         track->Evaluate(TruncateToInt(GetTimeline()->properties.framesPerSecond * GetTime() * 0.001));
 
-    Placement local{.position = state.position.ToVector3(),
-                    .angle = static_cast<float>(state.angle),
-                    .orientation = state.orientation};
+    Placement local{
+        .position = state.position.ToVector3(), .angle = TrackAngle(state.angle), .orientation = state.orientation};
     if (!track->Is3d())
         local.position.z = 0;
     placement.scale = static_cast<float>(state.scale.x * 0.01);

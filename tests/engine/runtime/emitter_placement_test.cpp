@@ -1,5 +1,6 @@
 #include "engine/model/items/folder.h"
 #include "engine/runtime/preview_playback.h"
+#include "engine/runtime/snapshots/snapshot.h"
 #include "tests/engine/runtime/particle_checks.h"
 
 namespace Zuverida {
@@ -128,6 +129,25 @@ TEST(EmitterPlacement, AnOwnTrackMovesOnlyItsEmitter)
     other.Step();
     EXPECT_THAT(moved.placement.position, IsAt(40, 0));
     EXPECT_THAT(other.placement.position, IsAt(0, 0));
+}
+
+TEST(EmitterPlacement, ATrackAngleThatNoFloatHoldsStillGivesADirectionThatIsSavedAndLoaded)
+{
+    const double huge = -1.6e265;
+    for (const auto& [angle, direction] : {std::pair{huge, static_cast<float>(std::fmod(huge, 360.0))},
+                                           {std::numeric_limits<double>::quiet_NaN(), 0.0f},
+                                           {std::numeric_limits<double>::infinity(), 0.0f}}) {
+        const auto definition = MakeDot(10);
+        definition->GetTrack(false).GetTransform().rotation.value.x = angle;
+        RunningEffect effect(definition);
+        effect.Step(3);
+        EXPECT_EQ(effect.placement.angle, direction) << angle;
+
+        CDoruvStreamMemory stream;
+        ASSERT_TRUE(SaveParticleArray(effect, stream, 1)) << angle;
+        CDoruvStreamMemory saved(stream.TakeBytes());
+        EXPECT_TRUE(LoadParticleArray(effect, saved, 1)) << angle;
+    }
 }
 
 TEST(EmitterPath, IsMeasuredAndFollowsTheTracksKeys)
