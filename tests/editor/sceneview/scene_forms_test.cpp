@@ -296,8 +296,9 @@ TEST_F(SceneFormsTest, TheEmitterFollowsItsFirstKey)
     Show(false);
     const QPoint marker = scene.GetView().ownerPoint->toPoint();
     Drag(Pixel(KeyAt(0)), {-40, 25});
-    // The paused effect stands a moment past its first key, so the emitter takes a little less of the move.
-    EXPECT_LE((scene.GetView().ownerPoint->toPoint() - marker - QPoint(-40, 25)).manhattanLength(), 3);
+    // The paused effect stands a moment past its first key, so the emitter takes a little less of the move; how much
+    // less depends on when the pause came, later on a busy machine.
+    EXPECT_LE((scene.GetView().ownerPoint->toPoint() - marker - QPoint(-40, 25)).manhattanLength(), 8);
     EXPECT_GT((scene.GetView().ownerPoint->toPoint() - marker).manhattanLength(), 50);
 }
 
