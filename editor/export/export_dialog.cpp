@@ -1,43 +1,33 @@
 #include "editor/export/export_dialog.h"
 
 #include "editor/base/language.h"
-#include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
-#include "editor/content/file_helpers.h"
+#include "editor/export/export_dialog_controls.h"
 #include "editor/export/export_run.h"
-#include "editor/export/video_modes.h"
 #include "editor/sceneview/export_preview.h"
 #include "editor/sceneview/preview/scene_preview.h"
-#include "engine/base/file_names.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/pictures/file_types.h"
 #include "engine/runtime/emitter.h"
-#include "platform/media/video_writer.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace Zuverida {
+
+using export_dialog::GetDesktopSize;
+using export_dialog::kMaxStartTime;
+
 namespace {
 
 enum Control {
@@ -73,7 +63,6 @@ enum Control {
     kAtlasRows = 1198,
 };
 
-constexpr double kMaxStartTime = 65535;
 constexpr int kFrameStep = 10;
 constexpr int kSizeStep = 5;
 
@@ -105,24 +94,6 @@ QComboBox* MakeSideList(int id)
     for (const int side : ExportConfigSettings::kAtlasSides)
         list->addItem(QString::number(side), side);
     return list;
-}
-
-void SetSilently(QSpinBox* spin, int value)
-{
-    const QSignalBlocker blocker(spin);
-    spin->setValue(value);
-}
-
-void SetSilently(QDoubleSpinBox* spin, double value)
-{
-    const QSignalBlocker blocker(spin);
-    spin->setValue(value);
-}
-
-QSize GetDesktopSize()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(1600, 1000);
 }
 
 }  // namespace
@@ -410,426 +381,6 @@ void CDialogExportConfig::ConnectControls()
     connect(atlasColumns, &Spin::valueChanged, this, [this](int value) { settings.atlasColumns = value; });
     connect(atlasRows, &Spin::valueChanged, this, [this](int value) { settings.atlasRows = value; });
     connect(previewWindow, &CTV::RecordingStopped, this, &CDialogExportConfig::EndExportUi);
-}
-
-int CDialogExportConfig::FrameOfTime(double seconds) const
-{
-    return TimeToFrame(seconds, settings.GetRate(), endTime->maximum());
-}
-
-double CDialogExportConfig::FrameToTime(int frame) const
-{
-    return frame >= endFrame->maximum() ? endTime->maximum() : static_cast<double>(frame) / settings.GetRate();
-}
-
-void CDialogExportConfig::OnStartTime(double seconds)
-{
-    settings.startTime = static_cast<float>(seconds);
-    endTime->setMinimum(seconds);
-    settings.startFrame = static_cast<float>(FrameOfTime(seconds));
-    SetSilently(startFrame, static_cast<int>(settings.startFrame));
-    endFrame->setMinimum(startFrame->value());
-    SetPreviewStart();
-    CheckPreviewRange();
-}
-
-void CDialogExportConfig::OnEndTime(double seconds)
-{
-    settings.endTime = static_cast<float>(seconds);
-    startTime->setMaximum(std::min(seconds, kMaxStartTime));
-    settings.endFrame = static_cast<float>(FrameOfTime(seconds));
-    SetSilently(endFrame, static_cast<int>(settings.endFrame));
-    startFrame->setMaximum(endFrame->value());
-    previewWindow->SetPreviewEndFrame(static_cast<int>(settings.endFrame));
-    CheckPreviewRange();
-}
-
-void CDialogExportConfig::OnStartFrame(int frame)
-{
-    settings.startFrame = static_cast<float>(frame);
-    settings.startTime = static_cast<float>(FrameToTime(frame));
-    SetSilently(startTime, settings.startTime);
-    endFrame->setMinimum(frame);
-    endTime->setMinimum(settings.startTime);
-    SetPreviewStart();
-    CheckPreviewRange();
-}
-
-void CDialogExportConfig::OnEndFrame(int frame)
-{
-    settings.endFrame = static_cast<float>(frame);
-    settings.endTime = static_cast<float>(FrameToTime(frame));
-    SetSilently(endTime, settings.endTime);
-    startFrame->setMaximum(frame);
-    startTime->setMaximum(settings.endTime);
-    previewWindow->SetPreviewEndFrame(frame);
-    CheckPreviewRange();
-}
-
-void CDialogExportConfig::SetPreviewStart()
-{
-    previewWindow->SetPreviewStartFrame(static_cast<int>(settings.startFrame));
-    if (settings.singleFrame)
-        previewWindow->SetPreviewEndFrame(static_cast<int>(settings.startFrame));
-}
-
-int CDialogExportConfig::GetPreviewEnd() const
-{
-    if (settings.singleFrame)
-        return static_cast<int>(settings.startFrame);
-    return settings.toLastParticle ? CTVPreview::kToTheEnd : static_cast<int>(settings.endFrame);
-}
-
-void CDialogExportConfig::CheckPreviewRange()
-{
-    // Every change starts the range again, but for a single frame that is already shown.
-    const int start = static_cast<int>(settings.startFrame);
-    const int end = settings.toLastParticle ? CTVPreview::kToTheEnd : static_cast<int>(settings.endFrame);
-    const int shown = previewWindow->GetPreviewFrame();
-    if (!(shown <= start && shown >= end))
-        previewWindow->Restart();
-}
-
-void CDialogExportConfig::OnSingleFrame(bool on)
-{
-    settings.singleFrame = on;
-    if (on && toLastParticle->isChecked())
-        toLastParticle->setChecked(false);
-    OnOpenEnd();
-}
-
-void CDialogExportConfig::OnToLastParticle(bool on)
-{
-    settings.toLastParticle = on;
-    if (on && singleFrame->isChecked())
-        singleFrame->setChecked(false);
-    OnOpenEnd();
-}
-
-void CDialogExportConfig::OnOpenEnd()
-{
-    const bool free = !settings.singleFrame && !settings.toLastParticle;
-    if (free && settings.startFrame >= settings.endFrame) {
-        settings.endFrame = settings.startFrame;
-        settings.endTime = settings.startTime;
-    }
-    // While the end is not the user's, its fields show the longest range; the range of the settings comes back after.
-    SetSilently(endTime, free ? settings.endTime : endTime->maximum());
-    SetSilently(endFrame, free ? static_cast<int>(settings.endFrame) : endFrame->maximum());
-    endTime->setEnabled(free);
-    endFrame->setEnabled(free);
-    SetPreviewStart();
-    previewWindow->SetPreviewEndFrame(GetPreviewEnd());
-    previewWindow->Restart();
-}
-
-void CDialogExportConfig::OnRate()
-{
-    for (int index = 0; index < 4; ++index)
-        if (rates[index]->isChecked())
-            settings.rateStandard = static_cast<RateStandard>(index);
-    const bool custom = settings.rateStandard == RateStandard::Custom;
-    if (custom)
-        settings.customRate = static_cast<std::uint32_t>(customRate->value());
-    customRate->setEnabled(custom);
-    if (!custom)
-        SetSilently(customRate, settings.GetRate());
-    UpdateFrameRange();
-}
-
-void CDialogExportConfig::UpdateFrameRange()
-{
-    const QSignalBlocker blockStart(startFrame), blockEnd(endFrame);
-    endFrame->setRange(0, FrameOfTime(endTime->maximum()));
-    startFrame->setRange(0, endFrame->maximum());
-    settings.startFrame = static_cast<float>(FrameOfTime(settings.startTime));
-    settings.endFrame =
-        static_cast<float>(std::max(FrameOfTime(settings.endTime), static_cast<int>(settings.startFrame)));
-    startFrame->setValue(static_cast<int>(settings.startFrame));
-    endFrame->setValue(static_cast<int>(settings.endFrame));
-    startFrame->setMaximum(endFrame->value());
-    endFrame->setMinimum(startFrame->value());
-    previewWindow->SetExportRate(settings.GetRate());
-    SetPreviewStart();
-    previewWindow->SetPreviewEndFrame(GetPreviewEnd());
-    previewWindow->Restart();
-}
-
-void CDialogExportConfig::OnWidth(int value)
-{
-    settings.width = value;
-    if (settings.aspectRatio != 0) {
-        const int coupled = std::min(static_cast<int>(value * settings.aspectRatio), height->maximum());
-        settings.height = std::max(coupled, height->minimum());
-        SetSilently(height, settings.height);
-    }
-    SelectPresetOfSize();
-    previewWindow->SetOutputSize({settings.width, settings.height});
-}
-
-void CDialogExportConfig::OnHeight(int value)
-{
-    settings.height = value;
-    if (settings.aspectRatio != 0) {
-        const int coupled = std::min(static_cast<int>(value / settings.aspectRatio), width->maximum());
-        settings.width = std::max(coupled, width->minimum());
-        SetSilently(width, settings.width);
-    }
-    SelectPresetOfSize();
-    previewWindow->SetOutputSize({settings.width, settings.height});
-}
-
-void CDialogExportConfig::OnPreset(int row)
-{
-    if (row < 0 || row >= static_cast<int>(listedSizes.size()))
-        return;
-    const QSize size = listedSizes[static_cast<std::size_t>(row)];
-    settings.width = size.width();
-    settings.height = size.height();
-    SetSilently(width, settings.width);
-    SetSilently(height, settings.height);
-    SelectPresetOfSize();
-    previewWindow->SetOutputSize(size);
-}
-
-void CDialogExportConfig::OnAddPreset()
-{
-    if (settings.FindSizePreset(settings.width, settings.height) >= 0)
-        return;
-    CDialogSizesName name(this);
-    name.title = width->text() + " x " + height->text();
-    if (name.exec() != QDialog::Accepted)
-        return;
-    settings.AddSizePreset(ToUtf8(name.title), settings.width, settings.height);
-    FillPresetList();
-}
-
-void CDialogExportConfig::OnDeletePreset()
-{
-    if (presetList->currentIndex() < 0)
-        return;
-    if (!GetPrompts().Confirm(Text("Warning"),
-                              Text("Do you want to delete") + " '" + presetList->currentText() + "' ?"))
-        return;
-    settings.DeleteSizePreset(settings.width, settings.height);
-    FillPresetList();
-}
-
-void CDialogExportConfig::FillPresetList()
-{
-    const QSize screen = GetDesktopSize();
-    const QSignalBlocker blocker(presetList);
-    presetList->clear();
-    listedSizes.clear();
-    for (const FrameSizePreset& preset : settings.presets) {
-        if (preset.width > screen.width() || preset.height > screen.height())
-            continue;
-        presetList->addItem(ToQt(preset.name));
-        listedSizes.emplace_back(preset.width, preset.height);
-    }
-    SelectPresetOfSize();
-}
-
-void CDialogExportConfig::SelectPresetOfSize()
-{
-    const QSignalBlocker blocker(presetList);
-    const auto found = std::ranges::find(listedSizes, QSize(settings.width, settings.height));
-    presetList->setCurrentIndex(found == listedSizes.end() ? -1 : static_cast<int>(found - listedSizes.begin()));
-    const bool known = settings.FindSizePreset(settings.width, settings.height) >= 0;
-    addPreset->setEnabled(!known);
-    deletePreset->setEnabled(known);
-}
-
-void CDialogExportConfig::OnFileName()
-{
-    settings.fileName = ToUtf8(fileName->text());
-    const IMAGE_FORMAT* type = ImageFormatTable::Find(GetFileExtension(settings.fileName));
-    const bool isVideo = type && type->kind == MediaKind::Video;
-    canHoldAlpha = !type || type->alpha;
-    canHoldCodec = !type || isVideo;
-    canHoldAtlas = !type || !isVideo;
-    saveAlpha->setEnabled(canHoldAlpha);
-    codecButton->setEnabled(canHoldCodec);
-    codecName->setEnabled(canHoldCodec);
-    atlasMode->setEnabled(canHoldAtlas);
-    UpdateAlphaControls();
-    OnAtlasMode();
-}
-
-void CDialogExportConfig::OnAtlasMode()
-{
-    settings.atlasMode = static_cast<AtlasMode>(std::max(atlasMode->currentIndex(), 0));
-    const AtlasMode shown = canHoldAtlas ? settings.atlasMode : AtlasMode::None;
-    const bool byFrames = shown == AtlasMode::ByFrames;
-    atlasWidth->setVisible(!byFrames);
-    atlasHeight->setVisible(!byFrames);
-    atlasColumns->setVisible(byFrames);
-    atlasRows->setVisible(byFrames);
-    atlasWidth->setEnabled(shown == AtlasMode::BySize);
-    atlasHeight->setEnabled(shown == AtlasMode::BySize);
-    atlasTimes->setEnabled(shown != AtlasMode::None);
-}
-
-void CDialogExportConfig::UpdateAlphaControls()
-{
-    alphaWithoutIntense->setEnabled(saveAlpha->isEnabled() && saveAlpha->isChecked());
-    previewWindow->SetShowAlpha(saveAlpha->isEnabled() && saveAlpha->isChecked());
-}
-
-void CDialogExportConfig::OnCodec()
-{
-    QInputDialog choice(this);
-    choice.setObjectName("codecs");
-    choice.setWindowTitle(Text("Choose codec"));
-    choice.setLabelText(Text("Codec"));
-    choice.setOkButtonText(Text("OK"));
-    choice.setCancelButtonText(Text("Cancel"));
-    QStringList names;
-    int current = 0;
-    for (const VideoCodec& codec : ListVideoCodecs()) {
-        if (codec.handler == settings.GetCodecHandler())
-            current = static_cast<int>(names.size());
-        names << (codec.handler == 0 ? Text("Uncompressed video") : QString(codec.description));
-    }
-    choice.setComboBoxItems(names);
-    choice.setTextValue(names.value(current));
-    if (choice.exec() != QDialog::Accepted)
-        return;
-    const int chosen = static_cast<int>(names.indexOf(choice.textValue()));
-    const VideoCodec& codec = ListVideoCodecs().at(static_cast<std::size_t>(std::max(chosen, 0)));
-    if (codec.handler == 0)
-        settings.codec.reset();
-    else
-        settings.codec = VideoCompressOptions{.type = MakeFourCc("vids"), .handler = codec.handler};
-    UpdateCodecName();
-}
-
-void CDialogExportConfig::UpdateCodecName()
-{
-    const VideoCodec* codec = FindVideoCodec(settings.GetCodecHandler());
-    if (!codec || codec->handler == 0)
-        settings.codec.reset();
-    codecName->setText(settings.codec ? QString(codec->description) : Text("Uncompressed video"));
-}
-
-void CDialogExportConfig::OnBrowse()
-{
-    FileRequest request{FolderSlot::VideoExport, MakeFileFilter(FileFilter::PicturesAndVideo), fileName->text(), "tga"};
-    request.confirmOverwrite = false;
-    const QString path = GetPrompts().AskSavePath(request);
-    if (!path.isEmpty())
-        fileName->setText(QDir::toNativeSeparators(path));
-}
-
-void CDialogExportConfig::OnShowPreview(bool on)
-{
-    settings.showPreview = on;
-    if (on)
-        previewWindow->StartAnimation();
-    else
-        previewWindow->StopAnimation();
-}
-
-void CDialogExportConfig::accept()
-{
-    if (IsExporting())
-        return;
-    settings.fileName = ToUtf8(fileName->text().trimmed());
-    const ExportPlan plan = PlanExport(settings, atlasMode->isEnabled());
-    if (!plan) {
-        GetPrompts().ShowError(plan.error);
-        return;
-    }
-    const QString first = QDir::toNativeSeparators(plan.firstOutput);
-    bool proceed = true;
-    if (QFile::exists(plan.firstOutput)) {
-        proceed = GetPrompts().Confirm(Text("Warning"), Text("File") + " " + first + " " + Text("is exist"));
-    } else if (!CanCreateFile(plan.firstOutput)) {
-        GetPrompts().ShowError(Text("Bad File"));
-        proceed = false;
-    }
-    const bool odd = settings.width % 2 != 0 || settings.height % 2 != 0;
-    if (proceed && plan.recorder.writeVideo && odd)
-        proceed = ConfirmOddVideoSize(this);
-    if (!proceed) {
-        RemoveFolders(plan.createdFolders);
-        return;
-    }
-    settings.Save();
-
-    createdFolders = plan.createdFolders;
-    firstOutput = plan.firstOutput;
-    stopRequested = false;
-    RecorderSettings recorder = plan.recorder;
-    recorder.offset = previewWindow->GetViewOffset();
-    BeginExportUi();
-    previewWindow->StartRecording(recorder);
-}
-
-void CDialogExportConfig::reject()
-{
-    if (IsExporting()) {
-        stopRequested = true;
-        previewWindow->StopRecording();
-    } else {
-        QDialog::reject();
-    }
-}
-
-QList<QWidget*> CDialogExportConfig::GetControls() const
-{
-    QList<QWidget*> controls;
-    for (QWidget* child : findChildren<QWidget*>())
-        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractSpinBox*>(child) ||
-            qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child))
-            controls << child;
-    return controls;
-}
-
-void CDialogExportConfig::BeginExportUi()
-{
-    // Controls alone: a disabled group would disable Cancel, and make its members look disabled before the run.
-    disabledBeforeRun.clear();
-    for (QWidget* child : GetControls()) {
-        if (child == cancelButton)
-            continue;
-        if (child->testAttribute(Qt::WA_ForceDisabled))
-            disabledBeforeRun << child;
-        else
-            child->setEnabled(false);
-    }
-    cancelButton->setText(Text("Cancel"));
-    cancelButton->setEnabled(true);
-    previewWindow->StartAnimation();
-}
-
-void CDialogExportConfig::EndExportUi(bool succeeded)
-{
-    for (QWidget* child : GetControls())
-        child->setEnabled(!disabledBeforeRun.contains(child));
-    disabledBeforeRun.clear();
-    cancelButton->setText(Text("Exit"));
-    if (!settings.showPreview)
-        previewWindow->StopAnimation();
-    if (!succeeded) {
-        RemoveFolders(std::exchange(createdFolders, {}));
-        GetPrompts().ShowError(Text("Export error"));
-    } else if (!stopRequested) {
-        const QFileInfo first(firstOutput);
-        GetPrompts().ShowInformation(
-            Text("Export config"),
-            Text("Export finished").arg(QDir::toNativeSeparators(first.absolutePath()), first.fileName()));
-    }
-}
-
-void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)
-{
-    sceneWindow.StopAnimation();
-    {
-        CDialogExportConfig dialog(preview, parent);
-        dialog.exec();
-    }
-    sceneWindow.StartAnimation();
 }
 
 }  // namespace Zuverida

@@ -1,0 +1,128 @@
+// The run of the export dialog: checking the plan and the first file, recording through the preview, holding the
+// controls while it runs, and saying how it ended.
+
+#include "editor/export/export_dialog.h"
+
+#include "editor/base/language.h"
+#include "editor/base/prompts.h"
+#include "editor/base/qt_text.h"
+#include "editor/export/export_run.h"
+#include "editor/export/video_modes.h"
+#include "editor/sceneview/export_preview.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <utility>
+
+namespace Zuverida {
+
+void CDialogExportConfig::accept()
+{
+    if (IsExporting())
+        return;
+    settings.fileName = ToUtf8(fileName->text().trimmed());
+    const ExportPlan plan = PlanExport(settings, atlasMode->isEnabled());
+    if (!plan) {
+        GetPrompts().ShowError(plan.error);
+        return;
+    }
+    const QString first = QDir::toNativeSeparators(plan.firstOutput);
+    bool proceed = true;
+    if (QFile::exists(plan.firstOutput)) {
+        proceed = GetPrompts().Confirm(Text("Warning"), Text("File") + " " + first + " " + Text("is exist"));
+    } else if (!CanCreateFile(plan.firstOutput)) {
+        GetPrompts().ShowError(Text("Bad File"));
+        proceed = false;
+    }
+    const bool odd = settings.width % 2 != 0 || settings.height % 2 != 0;
+    if (proceed && plan.recorder.writeVideo && odd)
+        proceed = ConfirmOddVideoSize(this);
+    if (!proceed) {
+        RemoveFolders(plan.createdFolders);
+        return;
+    }
+    settings.Save();
+
+    createdFolders = plan.createdFolders;
+    firstOutput = plan.firstOutput;
+    stopRequested = false;
+    RecorderSettings recorder = plan.recorder;
+    recorder.offset = previewWindow->GetViewOffset();
+    BeginExportUi();
+    previewWindow->StartRecording(recorder);
+}
+
+void CDialogExportConfig::reject()
+{
+    if (IsExporting()) {
+        stopRequested = true;
+        previewWindow->StopRecording();
+    } else {
+        QDialog::reject();
+    }
+}
+
+QList<QWidget*> CDialogExportConfig::GetControls() const
+{
+    QList<QWidget*> controls;
+    for (QWidget* child : findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractSpinBox*>(child) ||
+            qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child))
+            controls << child;
+    return controls;
+}
+
+void CDialogExportConfig::BeginExportUi()
+{
+    // Controls alone: a disabled group would disable Cancel, and make its members look disabled before the run.
+    disabledBeforeRun.clear();
+    for (QWidget* child : GetControls()) {
+        if (child == cancelButton)
+            continue;
+        if (child->testAttribute(Qt::WA_ForceDisabled))
+            disabledBeforeRun << child;
+        else
+            child->setEnabled(false);
+    }
+    cancelButton->setText(Text("Cancel"));
+    cancelButton->setEnabled(true);
+    previewWindow->StartAnimation();
+}
+
+void CDialogExportConfig::EndExportUi(bool succeeded)
+{
+    for (QWidget* child : GetControls())
+        child->setEnabled(!disabledBeforeRun.contains(child));
+    disabledBeforeRun.clear();
+    cancelButton->setText(Text("Exit"));
+    if (!settings.showPreview)
+        previewWindow->StopAnimation();
+    if (!succeeded) {
+        RemoveFolders(std::exchange(createdFolders, {}));
+        GetPrompts().ShowError(Text("Export error"));
+    } else if (!stopRequested) {
+        const QFileInfo first(firstOutput);
+        GetPrompts().ShowInformation(
+            Text("Export config"),
+            Text("Export finished").arg(QDir::toNativeSeparators(first.absolutePath()), first.fileName()));
+    }
+}
+
+void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)
+{
+    sceneWindow.StopAnimation();
+    {
+        CDialogExportConfig dialog(preview, parent);
+        dialog.exec();
+    }
+    sceneWindow.StartAnimation();
+}
+
+}  // namespace Zuverida
