@@ -1,0 +1,121 @@
+// The materials of the material editor's list: creating, duplicating, renaming and deleting a shared one, each as one
+// undo step, with a name that the user confirms.
+
+#include "editor/editors/materials/material_editor_dialog.h"
+
+#include "editor/base/qt_text.h"
+#include "editor/document/document.h"
+#include "editor/editors/materials/material_run.h"
+#include "editor/editors/materials/material_track_window.h"
+#include "editor/editors/materials/rename_material_dialog.h"
+#include "engine/graphics/materials/material_link.h"
+#include "engine/graphics/materials/material_manager.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/model/file/effect_resources.h"
+
+#include <QToolButton>
+
+namespace Zuverida {
+
+std::optional<std::string> CDialogMaterialEditor::AskName(const QString& proposed)
+{
+    CDialogRenameMaterial dialog(GetMaterials(), proposed, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ToUtf8(dialog.GetName());
+}
+
+QString CDialogMaterialEditor::ProposeName(const CMaterialManager& materials, const QString& base, int first)
+{
+    for (int number = first;; ++number) {
+        const QString name = base + QString::number(number);
+        if (!materials.FindByName(ToUtf8(name)))
+            return name;
+    }
+}
+
+void CDialogMaterialEditor::CreateMaterial()
+{
+    CParticlesLib* type = GetType();
+    if (!type || !createButton->isEnabled())
+        return;
+    const std::optional<std::string> name = AskName(ProposeName(GetMaterials(), "Material", 1));
+    if (!name)
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        auto material = std::make_unique<CMaterial>();
+        CMaterialLink& link = type->materialLink;
+        if (link.HasOwnMaterial()) {
+            // The new material takes the own one, its pictures kept in the store.
+            CMaterial& own = *link.Resolve();
+            for (CTrackMaterial* layer : own.composition.GetLayers())
+                if (!layer->pictures.IsLink() && layer->pictures.GetFrameCount() > 0)
+                    layer->pictures.LinkToShared(GetStore(), layer->pictures);
+            material->CopyFrom(own);
+        } else {
+            material->CreateTimeline();
+        }
+        material->name = *name;
+        link.library = run.GetDocument().File().Resources().library;
+        link.SetTarget(GetMaterials().Add(std::move(material)));
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::DuplicateMaterial()
+{
+    CMaterial* selected = IsSharedSelected() ? GetSelectedMaterial() : nullptr;
+    if (!selected)
+        return;
+    const std::optional<std::string> name = AskName(ProposeName(GetMaterials(), ToQt(selected->name), 2));
+    if (!name)
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        auto copy = std::make_unique<CMaterial>();
+        copy->CopyFrom(*selected);
+        copy->name = *name;
+        GetType()->materialLink.library = run.GetDocument().File().Resources().library;
+        GetType()->materialLink.SetTarget(GetMaterials().Add(std::move(copy)));
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::RenameMaterial()
+{
+    CMaterial* selected = IsSharedSelected() ? GetSelectedMaterial() : nullptr;
+    if (!selected)
+        return;
+    const std::optional<std::string> name = AskName(ToQt(selected->name));
+    if (!name)
+        return;
+    {
+        const UndoScope scope(run.GetDocument());
+        selected->name = *name;
+    }
+    run.GetDocument().UpdateViews();
+}
+
+void CDialogMaterialEditor::DeleteMaterial()
+{
+    if (!deleteButton->isEnabled())
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        const int index = GetSelectedEntry();
+        CMaterial& own = GetType()->materialLink.ResetToOwnCopy();
+        if (ownBackup && ownBackup->GetLayerCount() > 0)
+            own.CopyFrom(*ownBackup);
+        GetMaterials().Delete(index);
+    }
+    run.GetDocument().UpdateViews();
+}
+
+}  // namespace Zuverida
