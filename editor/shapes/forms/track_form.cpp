@@ -55,11 +55,12 @@ VECTOR2 CFormRectangleTrack::GetSize() const
 const TRACK_STATE& CFormRectangleTrack::Evaluate() const
 {
     // Each property at its own key time: in a material an array that follows the particle's life keeps its own.
-    CTimeline& timeline = track.GetTimeline();
-    CPropertyTransform& transform = track.GetTransform();
-    const auto at = [&](const CKeyArray& keys, const TRACK_STATE& (CTrack::*evaluate)(int, double)) {
+    CTrack& owner = track;
+    CTimeline& timeline = owner.GetTimeline();
+    CPropertyTransform& transform = owner.GetTransform();
+    const auto at = [&owner, &timeline](const CKeyArray& keys, const TRACK_STATE& (CTrack::*evaluate)(int, double)) {
         const int frame = timeline.GetFrame(&keys);
-        (track.*evaluate)(frame, timeline.FrameToTime(frame));
+        (owner.*evaluate)(frame, timeline.FrameToTime(frame));
     };
     at(transform.anchor, &CTrack::EvaluateAnchor);
     at(transform.scale, &CTrack::EvaluateScale);

@@ -145,7 +145,8 @@ TEST(EmitterPlacement, ATrackAngleThatNoFloatHoldsStillGivesADirectionThatIsSave
 
         CDoruvStreamMemory stream;
         ASSERT_TRUE(SaveParticleArray(effect, stream, 1)) << angle;
-        CDoruvStreamMemory saved(stream.TakeBytes());
+        const Bytes bytes = stream.TakeBytes();
+        CDoruvStreamMemory saved(bytes);
         EXPECT_TRUE(LoadParticleArray(effect, saved, 1)) << angle;
     }
 }
