@@ -204,10 +204,13 @@ void CTV::update()
 
 void CTV::repaint()
 {
-    if (glSurface)
+    if (glSurface) {
         glSurface->repaint();
-    else
+    } else {
+        // Asked for at once, as an update is for later: a frame of the scene as it is now.
+        pictureStale = true;
         QWidget::repaint();
+    }
 }
 
 QImage CTV::grabFramebuffer()

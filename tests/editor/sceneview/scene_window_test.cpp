@@ -382,7 +382,8 @@ TEST_F(SceneWindowTest, APictureIsRenderedAgainOnlyForAChange)
     QTest::qWait(300);
     const int rendered = view.rendered, frames = swapped;
 
-    view.repaint();
+    // As when a window over it closes: a paint that the scene did not ask for.
+    view.QWidget::repaint();
     QTest::qWait(100);
     EXPECT_EQ(view.rendered, rendered) << "a paint without a change shows the last frame";
     EXPECT_EQ(swapped, frames);
