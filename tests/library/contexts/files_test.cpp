@@ -1,10 +1,14 @@
 #include "tests/library/contexts/library_fixture.h"
 
+#include "engine/base/archive.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/test_files.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace Zuverida {
 namespace {
@@ -60,6 +64,41 @@ TEST_F(Files, OneFileFromAnySourceHasOneHandleAndCountsItsOpenings)
     EXPECT_EQ(Doruv_ContextCameras(nullptr, 0), 1);
     Doruv_CloseAllFiles();
     EXPECT_EQ(Doruv_ContextFiles(nullptr, 0), 0);
+}
+
+/// The same image with another file id in its header; 0 is that of files from before ids.
+Bytes WithFileId(Bytes file, std::uint32_t id)
+{
+    PTC_HEADER header;
+    LoadFromBytes(header, file);
+    const auto stored = std::bit_cast<std::array<std::uint8_t, 4>>(header.fileId);
+    const auto headerBytes = std::span(file).first(header.positions.nameIndex);
+    const auto place = std::ranges::search(headerBytes, stored).begin();
+    EXPECT_NE(place, headerBytes.end());
+    std::ranges::copy(std::bit_cast<std::array<std::uint8_t, 4>>(id), place);
+    LoadFromBytes(header, file);
+    EXPECT_EQ(header.fileId, id);
+    return file;
+}
+
+TEST_F(Files, AreOneFileWhenTheirHeadersSayTheSame)
+{
+    CDoruvFileEditor other = MakeSampleEffect();
+    other.Root().InsertChild(MakeEmitter("More"));
+    const Bytes sample = MakeSampleEffect().SaveToMemory();
+    const Bytes larger = other.SaveToMemory();
+
+    const int first = Open(WithFileId(sample, 77));
+    EXPECT_EQ(Open(WithFileId(larger, 77)), first) << "another effect with the same id";
+    EXPECT_EQ(Doruv_LoadEmitter(first, "More"), 0) << "the file that was open first stays";
+    EXPECT_NE(Open(WithFileId(larger, 78)), first);
+
+    // Without an id, the places of its sections tell a file.
+    const int old = Open(WithFileId(sample, 0));
+    EXPECT_NE(old, first);
+    EXPECT_EQ(Open(WithFileId(MakeSampleEffect().SaveToMemory(), 0)), old) << "the same layout";
+    EXPECT_NE(Open(WithFileId(larger, 0)), old);
+    EXPECT_EQ(Doruv_ContextFiles(nullptr, 0), 4);
 }
 
 TEST_F(Files, RefusesWhatItCannotRead)

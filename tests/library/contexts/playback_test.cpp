@@ -120,6 +120,43 @@ TEST_F(Playback, TheWayToInterval1IsSimulatedOnceAndThenTakenFromTheCache)
     EXPECT_EQ(Doruv_SaveArrayToFile(emitter, folder.Path("none/state").c_str()), DORUV_ERROR);
 }
 
+// What a cache holds is not the host's to vouch for: one that does not fit costs the simulation, never the result.
+TEST_F(Playback, ACacheThatDoesNotFitIsSimulatedPastAndAFileOneMadeAnew)
+{
+    Add("Spray").interval1 = 20;
+    Add("Other").interval1 = 20;
+    const int emitter = Load("Spray");
+    ASSERT_EQ(Doruv_EmitterToInterval1(emitter, 1, nullptr), DORUV_SUCCESS);
+    const std::size_t count = ParticlesOf(emitter).size();
+    ASSERT_GT(count, 10u);
+
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("cache");
+    ASSERT_EQ(Doruv_EmitterToInterval1(Load("Other"), 1, path.c_str()), DORUV_SUCCESS);
+    const Bytes foreign = ReadFile(path).value();
+    const struct {
+        const char* what;
+        Bytes cache;
+    } cases[] = {
+        {"another emitter's", foreign},
+        {"cut short", Bytes(foreign.begin(), foreign.begin() + foreign.size() / 2)},
+        {"no state at all", Bytes(16, 'x')},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(WriteFileSafely(path, c.cache));
+        EXPECT_EQ(Doruv_EmitterToInterval1(emitter, 1, path.c_str()), DORUV_SUCCESS) << c.what;
+        EXPECT_EQ(ParticlesOf(emitter).size(), count) << c.what;
+        EXPECT_EQ(Doruv_LoadArrayFromFile(emitter, path.c_str()), DORUV_SUCCESS) << c.what << ": the file is its own";
+
+        const int stream =
+            Doruv_StreamOpenMemory(reinterpret_cast<const char*>(c.cache.data()), c.cache.size(), DORUV_STREAM_READ);
+        EXPECT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, stream), DORUV_SUCCESS) << c.what;
+        EXPECT_EQ(ParticlesOf(emitter).size(), count) << c.what;
+        EXPECT_EQ(Doruv_StreamGetLength(stream), c.cache.size()) << c.what << ": the stream is the host's";
+        Doruv_StreamClose(stream);
+    }
+}
+
 // Whatever a full disk or a path that cannot be written swallows is a failure, wherever the host saves.
 TEST_F(Playback, AStateThatCannotBeStoredIsAFailure)
 {

@@ -77,12 +77,13 @@ DORUV_API bool Doruv_IsInterval1(int emitter);
 /** Restarts the emitter and simulates it up to interval 1. A group stops when its first member gets there, or, if its
  *  folder starts all members together, when all have.
  *  @param speedFactor above 1, takes steps that are that much longer: faster and coarser. It counts up to 1000.
- *  @param cachePath NULL, or a file. If it exists, the state is loaded from it in place of the simulation; if not, the
- *  result is saved in it.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, a group without members, and when loading or saving fails. */
+ *  @param cachePath NULL, or a file. If it exists, the state is loaded from it in place of the simulation; if not, or
+ *  when it holds no state of this emitter (another's, or a damaged one), the way is simulated and the file replaced.
+ *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, a group without members, and when saving fails. */
 DORUV_API int Doruv_EmitterToInterval1(int emitter, float speedFactor, const char* cachePath);
 
-/** The same with the cache in a stream of any context, which is read unless it is empty.
+/** The same with the cache in a stream of any context, which is read unless it is empty. A stream that holds no state
+ *  of this emitter at its position leads to the simulation, and is left as it is.
  *  @return the same; DORUV_ERROR also for a bad stream handle. */
 DORUV_API int Doruv_EmitterToInterval1_Stream(int emitter, float speedFactor, int stream);
 
