@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <utility>
 
 namespace Zuverida {
 namespace {
@@ -106,7 +105,6 @@ void SceneForms::Forget()
 {
     editor.RemoveAllForms();
     shown.clear();
-    pathsShown.clear();
     previews.Forget();
     dragging = false;
     undoOpen = false;
@@ -229,7 +227,6 @@ void SceneForms::Sync(const SceneView& view)
         editor.RemoveAllForms();
         dragging = false;
         shown = wanted;
-        pathsShown.clear();
         CItem2* owner = preview.GetScene().GetOwner();
         for (const Shown& item : shown) {
             if (item.viewport)
@@ -293,15 +290,13 @@ void SceneForms::Sync(const SceneView& view)
             return true;
         return IsOnAtCurrentFrame(*item.track);
     };
-    pathsShown.resize(shown.size(), 0);
     const auto draw = [&](int i) {
         CForm& form = editor.GetForm(i);
         const bool now = showsNow(i);
-        // A track's path comes with its points selected, as the track is, whenever it comes to show.
-        if (shown[i].motionPath && now && !std::exchange(pathsShown[i], 1))
+        // A track's path shows while the track is selected in the scene, and is selected with it: its points lie over
+        // the track's frame and take the press there.
+        if (shown[i].motionPath && now)
             form.SetSelectedFlag(true);
-        if (shown[i].motionPath && !now)
-            pathsShown[i] = 0;
         form.SetVisible(now);
         form.Draw(0, 0);
         if (!now)

@@ -124,8 +124,6 @@ private:
     FormBatch batch{editor};
     TrackPreviews previews;
     std::vector<Shown> shown;
-    /// Whether each of the tracks' paths showed at the last drawing.
-    std::vector<char> pathsShown;
     VECTOR2 centre;
     QSize frameSize;
     bool dragging = false;
