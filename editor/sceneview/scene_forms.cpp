@@ -164,6 +164,10 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
         if (keys && track.enabled && keys->GetKeyCount() >= 2 && !has(keys))
             wanted.push_back({.keys = keys, .track = &track, .motionPath = true});
     };
+    // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition. It is the
+    // first form, over every track's.
+    if (timeline && !view.is3d && timeline->ownViewport)
+        wanted.push_back({.viewport = timeline});
     const CTrack* active = timeline && !view.is3d ? GetActiveTrack(*timeline) : nullptr;
     const auto addTrackForms = [&](CTrack& track) {
         const bool isOwn = &track == &own;
@@ -197,9 +201,6 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
         addOwnPath();
         addOwnFrame();
     }
-    // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
-    if (timeline && !view.is3d && timeline->ownViewport)
-        wanted.push_back({.viewport = timeline});
     return wanted;
 }
 

@@ -885,6 +885,15 @@ TEST_F(SceneLayerTest, DraggingACornerOfTheTimelinesOwnViewportResizesItUpright)
     Drag(Pixel({-100, -80, 0}), {-15, 5});
     Drag(Pixel({-115, -75, 0}), {15, -5});
     EXPECT_EQ(timeline.viewport, (ViewportRect{-100, -80, 100, 80}));
+
+    // The viewport is the first form: its corner takes the press inside the text's frame, which stays.
+    timeline.viewport = {-60, -30, 60, 30};
+    Repaint();
+    Drag(Pixel({59, 29, 0}), {20, 10});
+    EXPECT_EQ(timeline.viewport, (ViewportRect{-60, -30, 80, 40}));
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
+    timeline.ownViewport = false;
+    Repaint();
 }
 
 TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
