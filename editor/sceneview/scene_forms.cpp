@@ -126,63 +126,80 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     CItem2* owner = scene.GetOwner();
     if (!owner || view.throughCamera)
         return wanted;
-    CKeyArrayPosition& track = owner->GetTrack(view.is3d).GetTransform().position;
-    if (scene.IsPlayable() && track.GetKeyCount() >= 2)
-        wanted.push_back({.keys = &track});
-    // The path that a track follows, once.
-    const auto addMotionPath = [&wanted](CTimeline& timeline, CTrack& track) {
-        if (CKeyArrayPosition* path = track.GetPathKeys();
-            track.enabled && !track.locked && IsShownByList(timeline, track) && path && path->GetKeyCount() >= 2 &&
-            std::ranges::none_of(wanted, [path](const Shown& item) { return item.keys == path; }))
-            wanted.push_back({.keys = path, .track = &track, .motionPath = true});
+    const auto has = [&wanted](const CKeyArrayPosition* keys) {
+        return std::ranges::any_of(wanted, [keys](const Shown& item) { return item.keys == keys; });
     };
-    // Each track's forms follow those of the tracks before it, and a click hits the first form under it: the forms of
-    // an earlier track lie over those of later ones, and a track's path over its frame.
-    // Layers are framed in flat views only.
-    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && !view.is3d) {
-        const CTrack* active = GetActiveTrack(*timeline);
-        for (CTrack* layer : timeline->GetTracks()) {
-            if (!IsShownByList(*timeline, *layer))
-                continue;
-            // The masks of the track selected in the scene; their points lie over its frame, so they are hit first.
-            // A locked track keeps its frame alone, which does not move.
-            if (layer == active && layer->enabled && !layer->locked)
-                for (int mask = 0; mask < layer->GetKeyPropertyCount(); ++mask)
-                    wanted.push_back({.track = layer, .mask = mask});
-            addMotionPath(*timeline, *layer);
-            if (ShowsFrame(*layer))
-                wanted.push_back({.track = layer});
-        }
-    }
-    // In space emitters, obstacles, winds and cameras are moved and turned by their manipulators.
-    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr; timeline && view.is3d)
-        for (CTrack* layer : timeline->GetTracks())
-            if (layer->enabled && HasManipulatorInSpace(*layer) && IsShownByList(*timeline, *layer)) {
-                addMotionPath(*timeline, *layer);
-                wanted.push_back({.track = layer});
-            }
-    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr)
-        for (CTrack* track : timeline->GetTracks())
-            addMotionPath(*timeline, *track);
-    // The shown item's own track is framed by its square, which moves, resizes and turns it; in space it is its
-    // manipulator. An emitter has the manipulator at its marker, which turns it on the screen and moves and turns it in
-    // space: its square only resizes and moves it, and only in flat scenes. A scene with nothing to play, such as a
-    // folder's, frames nothing, as it shows no marker.
-    if (CTrack& own = owner->GetTrack(view.is3d);
-        own.enabled && (owner->IsGraphics() || (scene.IsPlayable() && !view.is3d)))
-        wanted.push_back({.track = &own, .ownFrame = true});
-    // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition.
-    if (CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
-        timeline && !view.is3d && timeline->ownViewport)
-        wanted.push_back({.viewport = timeline});
-    CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
-    if (type && scene.GetSelectedType() == type && FollowsPath(*type) && type->pathKeys &&
-        type->pathKeys->GetKeyCount() >= 2 &&
-        std::ranges::none_of(wanted, [&type](const Shown& item) { return item.keys == type->pathKeys.get(); })) {
+    CTrack& own = owner->GetTrack(view.is3d);
+    CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+
+    // A click hits the first form under it. Each track has its forms together, those of an earlier track before
+    // those of later ones, so that an earlier track lies over the later ones; within a track its beam comes first,
+    // then its paths, then its frame, so that a point of a path takes the press where it lies inside the frame.
+    const auto addParticlePath = [&] {
+        CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
+        if (!type || scene.GetSelectedType() != type || !FollowsPath(*type) || !type->pathKeys ||
+            type->pathKeys->GetKeyCount() < 2 || has(type->pathKeys.get()))
+            return;
         // A beam's points lie on its path, which is drawn over them and keeps the pointer.
         if (type->kind == ParticleKind::Beam)
             wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true, .beam = true});
         wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
+    };
+    const auto addOwnPath = [&] {
+        CKeyArrayPosition& keys = own.GetTransform().position;
+        if (scene.IsPlayable() && keys.GetKeyCount() >= 2 && !has(&keys))
+            wanted.push_back({.keys = &keys});
+    };
+    // The shown item's own track is framed by its square, which moves, resizes and turns it; in space it is its
+    // manipulator. An emitter has the manipulator at its marker, which turns it on the screen and moves and turns it in
+    // space: its square only resizes and moves it, and only in flat scenes. A scene with nothing to play, such as a
+    // folder's, frames nothing, as it shows no marker.
+    const auto addOwnFrame = [&] {
+        if (own.enabled && (owner->IsGraphics() || (scene.IsPlayable() && !view.is3d)))
+            wanted.push_back({.track = &own, .ownFrame = true});
+    };
+    // A track's paths are there whether or not they show: the scene shows them while the track is selected in the
+    // scene, and a form that is not shown takes no click.
+    const auto addTrackPath = [&](CTrack& track, CKeyArrayPosition* keys) {
+        if (keys && track.enabled && keys->GetKeyCount() >= 2 && !has(keys))
+            wanted.push_back({.keys = keys, .track = &track, .motionPath = true});
+    };
+    // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition. It is the
+    // first form, over every track's.
+    if (timeline && !view.is3d && timeline->ownViewport)
+        wanted.push_back({.viewport = timeline});
+    const CTrack* active = timeline && !view.is3d ? GetActiveTrack(*timeline) : nullptr;
+    const auto addTrackForms = [&](CTrack& track) {
+        const bool isOwn = &track == &own;
+        const bool listed = IsShownByList(*timeline, track);
+        // The masks of the track selected in the scene; their points lie over its frame, so they are hit first.
+        // A locked track keeps its frame alone, which does not move.
+        if (listed && &track == active && track.enabled && !track.locked)
+            for (int mask = 0; mask < track.GetKeyPropertyCount(); ++mask)
+                wanted.push_back({.track = &track, .mask = mask});
+        if (isOwn)
+            addParticlePath();
+        if (listed)
+            addTrackPath(track, track.GetPathKeys());
+        if (isOwn)
+            addOwnPath();
+        if (listed)
+            addTrackPath(track, &track.GetTransform().position);
+        // Layers are framed in flat views only; in space emitters, obstacles, winds and cameras are moved and turned
+        // by their manipulators.
+        if (listed && (view.is3d ? track.enabled && HasManipulatorInSpace(track) : ShowsFrame(track)))
+            wanted.push_back({.track = &track});
+        if (isOwn)
+            addOwnFrame();
+    };
+    if (timeline)
+        for (CTrack* track : timeline->GetTracks())
+            addTrackForms(*track);
+    // A timeline of other tracks than the shown item's lies over the item.
+    if (!timeline || std::ranges::none_of(timeline->GetTracks(), [&own](const CTrack* t) { return t == &own; })) {
+        addParticlePath();
+        addOwnPath();
+        addOwnFrame();
     }
     return wanted;
 }
@@ -265,15 +282,22 @@ void SceneForms::Sync(const SceneView& view)
     const bool playing = preview.IsPlaying();
     const auto showsNow = [&](int i) {
         const Shown& item = shown[i];
+        // A track's paths show while the track is selected in the scene and is free to be edited.
+        if (item.motionPath && (playing || !item.track->sceneSelected || item.track->locked))
+            return false;
         // The shown item's own track spans all that the item plays.
         if (!item.track || item.ownFrame ||
             (owner && (item.track == &owner->GetTrack(false) || item.track == &owner->GetTrack(true))))
             return true;
-        return IsOnAtCurrentFrame(*item.track) && !(item.motionPath && playing);
+        return IsOnAtCurrentFrame(*item.track);
     };
     const auto draw = [&](int i) {
         CForm& form = editor.GetForm(i);
         const bool now = showsNow(i);
+        // A track's path shows while the track is selected in the scene, and is selected with it: its points lie over
+        // the track's frame and take the press there.
+        if (shown[i].motionPath && now)
+            form.SetSelectedFlag(true);
         form.SetVisible(now);
         form.Draw(0, 0);
         if (!now)
@@ -354,11 +378,13 @@ void SceneForms::Sync(const SceneView& view)
         const bool particlePath = shown[i].particlePath;
         form.SetOrigin(particlePath ? position : VECTOR3{});
         draw(i);
+        const bool followed = shown[i].motionPath && &form.GetKeys() != &shown[i].track->GetTransform().position;
         batch.AddForm(centre, form,
-                      particlePath          ? kParticlePathColour
-                      : shown[i].motionPath ? kMotionPathColour
-                                            : kTrackPathColour);
-        batch.AddLinerLines(centre, form.GetManipulator());
+                      particlePath ? kParticlePathColour
+                      : followed   ? kMotionPathColour
+                                   : kTrackPathColour);
+        if (form.IsVisible())
+            batch.AddLinerLines(centre, form.GetManipulator());
     }
     batch.AddRubberBand(centre);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The forms that a scene window lays over what it shows, with the vector editor that edits them: the path through
-// the position keys of the shown item's track, and the path of the selected particle type when it follows one.
-// A drag is one undo step of the document.
+// the position keys of the shown item's track, the path of the selected particle type when it follows one, and the
+// frames, masks and paths of the tracks of the shown timeline. A drag is one undo step of the document.
 
 #include "editor/sceneview/drawing/track_previews.h"
 #include "editor/shapes/forms/form_batch.h"
@@ -93,7 +93,7 @@ private:
         bool particlePath = false;
         /// With `particlePath`: the points that the type's beams run through, over its path.
         bool beam = false;
-        /// With a track: the path that it follows.
+        /// With a track: one of its paths, that of its position keys or the one that it follows.
         bool motionPath = false;
         /// The viewport of this timeline.
         CTimeline* viewport = nullptr;

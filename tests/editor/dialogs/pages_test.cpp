@@ -373,6 +373,35 @@ TEST_F(Pages, ATypeThatFollowsAPathIsGivenOneThatTheSceneShows)
     EXPECT_EQ(Type().pathKeys->GetKeyCount(), 0);
 }
 
+// The type's path belongs to its emitter's track and comes before the emitter's square: a key of the path that lies
+// inside the square takes the press, and the emitter stays where it is.
+TEST_F(Pages, AKeyOfATypesPathInsideItsEmittersSquareTakesThePress)
+{
+    OpenPage("Additional type page");
+    ChooseNext(kKindList);
+    ASSERT_EQ(Type().kind, ParticleKind::Path);
+    auto* draw = page->findChild<QPushButton*>("Path draw");
+    ASSERT_TRUE(draw);
+    ClickAt(draw, draw->rect().center());
+    ASSERT_TRUE(Type().pathKeys);
+    ASSERT_EQ(Type().pathKeys->GetKeyCount(), 3);
+    Type().pathKeys->GetKey(1).value = KeyVector::From(VECTOR3{30, 20, 0});
+
+    CTV& scene = *frame.findChild<CTV*>();
+    scene.GetPreview().SetPlaying(false);
+    scene.grabFramebuffer();
+    const CTrack& track = document.GetSelectedEmitter()->GetTrack(false);
+    const VECTOR3 before = track.GetTransform().position.value.ToVector3();
+    const QPoint key = scene.GetView().ProjectPoint({30, 20, 0})->toPoint();
+    const QPoint centre = scene.GetView().ProjectPoint(before)->toPoint();
+    ASSERT_LT(std::abs(key.x() - centre.x()), 50);
+    ASSERT_LT(std::abs(key.y() - centre.y()), 50) << "within the square";
+    DragOn(&scene, key, key + QPoint(10, 0));
+    scene.grabFramebuffer();
+    EXPECT_EQ(Type().pathKeys->GetKey(1).value.ToVector3(), (VECTOR3{40, 20, 0}));
+    EXPECT_EQ(document.GetSelectedEmitter()->GetTrack(false).GetTransform().position.value.ToVector3(), before);
+}
+
 TEST_F(Pages, ABeamShowsThePointsThatItRunsThroughUnderItsPath)
 {
     OpenPage("Additional type page");

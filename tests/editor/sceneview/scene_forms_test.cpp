@@ -563,6 +563,12 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
     }
     text.AddPathProperty(path);
     Repaint();
+    // The path shows while its track is selected in the scene, and only then takes the pointer.
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+    Drag(Pixel(places[1]), {20, 10});
+    EXPECT_EQ(path.GetKey(1).value.ToVector3(), places[1]);
+    Click(Centre() + QPoint(50, 20));
+    ASSERT_TRUE(text.sceneSelected);
     const auto drawn = scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour);
     ASSERT_FALSE(drawn.empty());
     const QPointF middle = *scene.GetView().ProjectPoint(places[1]);
@@ -602,12 +608,60 @@ TEST_F(SceneLayerTest, TheFormsOfAnEarlierTrackLieOverThoseOfLaterTracks)
         path.AddKey(std::move(key));
     }
     text.AddPathProperty(path);
-    Repaint();
+    Click(Centre() + QPoint(-50, -20));
+    ASSERT_TRUE(text.sceneSelected);
     Drag(Pixel(places[1]), {20, 10});
     EXPECT_EQ(path.GetKey(1).value.ToVector3(), (VECTOR3{270, 160, 0}));
     EXPECT_EQ(Value(second.GetTransform().position), (VECTOR3{250, 150, 0})) << "the later frame stays";
     text.RemoveExtraProperties();
     timeline.DeleteTrack(1);
+    Repaint();
+}
+
+// Every track has the path of its position keys, shown while the track is selected in the scene; it comes before
+// the track's frame, so that a key that lies inside the frame takes the press and the frame stays.
+TEST_F(SceneLayerTest, ALayersPositionPathShowsWhileItIsSelectedAndItsKeysLieOverItsFrame)
+{
+    CKeyArrayPosition& position = text.GetTransform().position;
+    const VECTOR3 places[] = {{0, 0, 0}, {60, 20, 0}};
+    for (int i = 0; i < 2; ++i) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(i * 10);
+        key->value = KeyVector::From(places[i]);
+        position.AddKey(std::move(key));
+    }
+    Repaint();
+    const auto pathForm = [&]() -> const CFormBezierKeyPosition* {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (const auto* form = dynamic_cast<const CFormBezierKeyPosition*>(&editor.GetForm(i));
+                form && &form->GetKeys() == &position)
+                return form;
+        return nullptr;
+    };
+    ASSERT_NE(pathForm(), nullptr) << "made with the track's forms";
+    EXPECT_FALSE(pathForm()->IsVisible());
+    // Unselected, a press on the key inside the frame takes the frame, which moves the track and its keys with it.
+    SlowDrag(Pixel(places[1]), {10, 0});
+    EXPECT_EQ(position.GetKey(0).value.ToVector3(), (VECTOR3{10, 0, 0}));
+    for (int i = 0; i < 2; ++i)
+        position.GetKey(i).value = KeyVector::From(places[i]);
+    Repaint();
+    // Selected, the path shows and its key takes the press.
+    Click(Centre() + QPoint(-50, -20));
+    ASSERT_TRUE(text.sceneSelected);
+    ASSERT_NE(pathForm(), nullptr);
+    EXPECT_TRUE(pathForm()->IsVisible());
+    Drag(Pixel(places[1]), {20, 10});
+    EXPECT_EQ(position.GetKey(1).value.ToVector3(), (VECTOR3{80, 30, 0}));
+    EXPECT_EQ(position.GetKey(0).value.ToVector3(), places[0]) << "the frame stays where its first key puts it";
+
+    // While the scene plays the path is not offered.
+    scene.GetPreview().SetPlaying(true);
+    Repaint();
+    EXPECT_FALSE(pathForm()->IsVisible());
+    scene.GetPreview().SetPlaying(false);
+    position.DeleteKeys();
     Repaint();
 }
 
@@ -621,15 +675,19 @@ TEST_F(SceneLayerTest, ALockedLayerKeepsItsFrameButNeitherMovesNorShowsItsMasksA
         path.AddKey(std::move(key));
     }
     text.AddPathProperty(path);
+    text.sceneSelected = true;
     text.locked = true;
     scene.SetZoom(2);
     Repaint();
-    // The layer's frame, after the shown item's path, is left, and it is locked.
+    // The layer's frame is left, and it is locked.
     CVectorEditor& editor = scene.GetForms().GetEditor();
-    ASSERT_GT(editor.GetFormCount(), 1);
-    const auto& frame = dynamic_cast<const CFormRectangleTrack&>(editor.GetForm(editor.GetFormCount() - 2));
-    EXPECT_EQ(&frame.GetTrack(), &text);
-    EXPECT_TRUE(frame.IsLocked());
+    const CFormRectangleTrack* frame = nullptr;
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (const auto* each = dynamic_cast<const CFormRectangleTrack*>(&editor.GetForm(i));
+            each && &each->GetTrack() == &text)
+            frame = each;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsLocked());
     EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
     SlowDrag(Centre() + QPoint(30, 20), {40, 30});
     EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
@@ -827,6 +885,15 @@ TEST_F(SceneLayerTest, DraggingACornerOfTheTimelinesOwnViewportResizesItUpright)
     Drag(Pixel({-100, -80, 0}), {-15, 5});
     Drag(Pixel({-115, -75, 0}), {15, -5});
     EXPECT_EQ(timeline.viewport, (ViewportRect{-100, -80, 100, 80}));
+
+    // The viewport is the first form: its corner takes the press inside the text's frame, which stays.
+    timeline.viewport = {-60, -30, 60, 30};
+    Repaint();
+    Drag(Pixel({59, 29, 0}), {20, 10});
+    EXPECT_EQ(timeline.viewport, (ViewportRect{-60, -30, 80, 40}));
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
+    timeline.ownViewport = false;
+    Repaint();
 }
 
 TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
