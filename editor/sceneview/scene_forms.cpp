@@ -108,6 +108,7 @@ void SceneForms::Forget()
     previews.Forget();
     dragging = false;
     undoOpen = false;
+    cancelled = false;
 }
 
 void SceneForms::SelectPaths()

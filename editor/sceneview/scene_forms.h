@@ -129,6 +129,8 @@ private:
     bool dragging = false;
     /// A drag has opened the document's undo record, which the release commits.
     bool undoOpen = false;
+    /// The right button has called the drag off: the release takes back what it changed.
+    bool cancelled = false;
 };
 
 }  // namespace Zuverida

@@ -13,6 +13,8 @@
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
+#include <utility>
+
 namespace Zuverida {
 
 VECTOR2 SceneForms::ToViewUnits(QPoint point) const
@@ -31,6 +33,7 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     const VECTOR2 at = ToViewUnits(point);
     if (button == Qt::RightButton && dragging) {
         editor.OnRButtonDown(Flags(button, modifiers), at.x, at.y);
+        cancelled = undoOpen;
         return true;
     }
     if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
@@ -165,7 +168,12 @@ bool SceneForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers
     dragging = false;
     undoOpen = false;
     editor.TakeEdited();
-    preview.GetDocument().CommitUndo();
+    // The forms go back on their own, but what the drag wrote on its way, such as a key made at the current frame by
+    // its first move, goes back with the document.
+    if (std::exchange(cancelled, false))
+        preview.GetDocument().CancelUndo();
+    else
+        preview.GetDocument().CommitUndo();
     preview.GetScene().Refresh();
     return true;
 }

@@ -128,7 +128,12 @@ void ObjectControls::Refresh()
                 cameras.push_back(candidate);
     const bool choosesCamera = !cameras.empty();
     camera->setVisible(choosesCamera);
-    customCamera->setVisible(choosesCamera);
+    // A camera is seen through itself, or from outside, where its axes move it.
+    customCamera->setVisible(choosesCamera || cameraItem);
+    if (cameraItem) {
+        customCamera->setEnabled(true);
+        customCamera->setChecked(cameraItem->useCamera);
+    }
     if (choosesCamera) {
         camera->clear();
         camera->addItem(Text("Camera_None"), kNoCamera);

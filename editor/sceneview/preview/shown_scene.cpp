@@ -72,7 +72,9 @@ ShownScene::ShownScene(const TreeNode& node, const CFolder& root, const CParticl
         return;
     owner = node.item->shared_from_this();
     selectedType = node.type;
-    if (auto camera = Share<CCamera>(owner->IsCamera() ? node.item : FindChosenCamera(*owner, root)))
+    // A camera is seen through itself while its own check says so; else from outside, where it can be moved.
+    if (auto camera = Share<CCamera>(owner->IsCamera() ? (owner->useCamera ? node.item : nullptr)
+                                                       : FindChosenCamera(*owner, root)))
         viewCamera = std::make_unique<CDoruvCamera>(std::move(camera));
 
     // Which items take part is only known afterwards.

@@ -1,5 +1,7 @@
 #include "editor/shapes/forms/key_path_form.h"
 
+#include "editor/shapes/forms/track_form.h"
+
 #include <cmath>
 
 namespace Zuverida {
@@ -72,10 +74,14 @@ VECTOR2 CFormBezierKeyPosition::Project(const VECTOR3& point) const
 
 void CFormBezierKeyPosition::Draw(int dx, int dy)
 {
+    // Keys that the value does not follow, as when it runs at a rate, draw a path that nothing moves along: it is
+    // shown, but not offered for dragging.
+    const bool free = FollowsOwnKeys(keys);
+    SetViewFlags(free, free, free, free);
     Rebuild();
     CForm::Draw(dx, dy);
     liner.Reset();
-    if (!data.is3d)
+    if (!data.is3d || !free)
         return;
     SetSourceSwitch(true);
     const auto project = [this](const VECTOR3& p) { return Project(p); };

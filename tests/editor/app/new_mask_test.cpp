@@ -1,6 +1,7 @@
 #include "editor/base/commands.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/form.h"
+#include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/mask.h"
@@ -103,6 +104,8 @@ TEST_F(NewMask, TheSceneMenuGivesTheShownTrackAMaskThatTheRowsAndTheSceneShowAsO
     EXPECT_TRUE(ShowsMaskGroup());
     EXPECT_EQ(CountMaskForms(), 1);
     EXPECT_TRUE(MaskForm(0).IsSelected()) << "its points show, ready to be dragged";
+    // The emitter's square is 100 wide; the mask lies inside it, clear of its outline.
+    EXPECT_EQ(GetMaskOutlineBox(track.GetKeyProperty(0)->shape.defaultForm), (FRECT{-40, -40, 40, 40}));
 
     // Its corner drags in the scene, as one more step.
     Scene().GetPreview().SetPlaying(false);
@@ -116,18 +119,25 @@ TEST_F(NewMask, TheSceneMenuGivesTheShownTrackAMaskThatTheRowsAndTheSceneShowAsO
     QTest::mouseMove(&Scene(), from + QPoint(-20, -10));
     QTest::mouseRelease(&Scene(), Qt::LeftButton, {}, from + QPoint(-20, -10));
     QCoreApplication::processEvents();
-    const CPset& dragged = track.GetKeyProperty(0)->shape.defaultForm.contours.front().points.front();
-    EXPECT_NEAR(dragged.position.x, -50 - 20 / Scene().GetView().zoom, 1);
+    const CContour& outline = track.GetKeyProperty(0)->shape.defaultForm.contours.front();
+    const CPset& dragged = outline.points.front();
+    EXPECT_NEAR(dragged.position.x, -40 - 20 / Scene().GetView().zoom, 1);
+    EXPECT_NEAR(dragged.position.y, -40 - 10 / Scene().GetView().zoom, 1) << "the corner follows the pointer";
+    EXPECT_EQ(outline.points[1].position, (VECTOR2{40, -40})) << "and the others stay";
     Press(Qt::Key_Z, Qt::ControlModifier);
     // Undo replaces the objects, so the track is asked for again.
     const auto shownTrack = [this]() -> CTrack& { return document.GetSelectedObject()->GetTrack(false); };
     ASSERT_EQ(shownTrack().GetKeyPropertyCount(), 1) << "the drag alone is undone";
-    EXPECT_EQ(shownTrack().GetKeyProperty(0)->shape.defaultForm.contours.front().points.front().position.x, -50);
+    EXPECT_EQ(shownTrack().GetKeyProperty(0)->shape.defaultForm.contours.front().points.front().position.x, -40);
 
     ASSERT_TRUE(ClickNewMask());
     ASSERT_EQ(shownTrack().GetKeyPropertyCount(), 2);
     EXPECT_EQ(shownTrack().GetKeyProperty(1)->name, "Mask 2");
     EXPECT_FALSE(shownTrack().GetKeyProperty(0)->selected) << "the new one is chosen";
+    const std::optional<FRECT> second = GetMaskOutlineBox(shownTrack().GetKeyProperty(1)->shape.defaultForm);
+    ASSERT_TRUE(second);
+    for (const auto& [side, at] : {std::pair{second->left, -32}, {second->top, -32}, {second->right, 32}})
+        EXPECT_NEAR(side, at, 1e-3) << "inside the first, not on it";
     EXPECT_EQ(CountMaskForms(), 2);
 
     // Each was one step.

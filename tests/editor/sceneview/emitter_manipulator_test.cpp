@@ -1,6 +1,7 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
+#include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/physics/physics_object.h"
@@ -8,6 +9,8 @@
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
+
+#include <QCheckBox>
 
 #include <cmath>
 
@@ -569,6 +572,54 @@ TEST_F(EmitterTrackFormTest, InSpaceWindsAndCamerasAreMovedByTheAxesAtTheirGizmo
     EXPECT_TRUE(HasRotation(wind.GetTransform().rotation.orientation));
     EXPECT_TRUE(ItemsOf(camera, kRingX).empty());
     EXPECT_TRUE(ItemsOf(camera, kRingY).empty());
+}
+
+/// A camera chosen in the project tree, with its page under the scene.
+class CameraFromOutsideTest : public EmitterTrackFormTest {
+protected:
+    void Toggle()
+    {
+        auto* check = frame.findChild<QWidget*>("ObjectControls")->findChild<QCheckBox*>("custom camera");
+        ASSERT_NE(check, nullptr);
+        ASSERT_TRUE(check->isVisible() && check->isEnabled());
+        QTest::mouseClick(check, Qt::LeftButton, {}, {6, check->height() / 2});
+        QCoreApplication::processEvents();
+        Repaint();
+    }
+};
+
+// Looking through a camera shows what it sees; with its check cleared the scene looks at it from outside, where its
+// axes move it, each drag one step.
+TEST_F(CameraFromOutsideTest, AnUncheckedCameraIsSeenFromOutsideAndMovedByItsAxes)
+{
+    auto item = std::make_shared<CCamera>();
+    item->GetTrack(true).GetTransform().position.value = {0, 0, -200};
+    document.Select({&document.GetRootFolder().InsertChild(item)});
+    QCoreApplication::processEvents();
+    Repaint();
+    // Undo replaces the objects, so they are looked up afresh.
+    const auto camera = [this] { return static_cast<CCamera*>(document.GetSelectedObject()); };
+    const auto place = [&] { return Value(camera()->GetTrack(true).GetTransform().position); };
+    EXPECT_TRUE(scene.GetView().throughCamera);
+    EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 0) << "nothing to take hold of through the camera";
+    ASSERT_NO_FATAL_FAILURE(Toggle());
+    EXPECT_FALSE(camera()->useCamera);
+    EXPECT_FALSE(scene.GetView().throughCamera);
+
+    const std::vector<QPoint> axis = ItemsOf(camera()->GetTrack(true), kAxisX, 0.9f);
+    ASSERT_EQ(axis.size(), 1U);
+    DragThrough({axis[0], axis[0] + QPoint(20, 0), axis[0] + QPoint(40, 0)});
+    EXPECT_GT(place().x, 5);
+    EXPECT_EQ(place().y, 0);
+    EXPECT_EQ(place().z, -200);
+    document.Undo();
+    EXPECT_EQ(place(), (VECTOR3{0, 0, -200})) << "the drag was one step";
+    EXPECT_FALSE(camera()->useCamera) << "apart from the check's";
+
+    ASSERT_NO_FATAL_FAILURE(Toggle());
+    EXPECT_TRUE(camera()->useCamera);
+    EXPECT_TRUE(scene.GetView().throughCamera);
+    EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 0);
 }
 
 }  // namespace

@@ -152,6 +152,35 @@ TEST_F(ItemFrameTest, ATextIsMovedResizedAndTurnedByItsSquareOneStepADrag)
     EXPECT_NEAR(Track().state.angle, 0, 0.01);
 }
 
+// A drag between keys makes a key at the current frame with its first move; calling the drag off with the right
+// button takes that key back too, and leaves no step.
+TEST_F(ItemFrameTest, ADragCalledOffByTheRightButtonLeavesNoKeyAndNoStep)
+{
+    ShowText(false);
+    for (const int frame : {1000, 2000}) {
+        auto key = std::make_unique<CKeyPosition>(Track().handleScale);
+        key->SetFrame(frame);
+        key->value = KeyVector::From(VECTOR3{frame / 10.0f, 0, 0});
+        Track().GetTransform().position.AddKey(std::move(key));
+    }
+    Repaint();
+    const QPoint centre = Pixel(Position());
+    const QPoint from = centre + QPoint(20, 20);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QTest::qWait(300);
+    QTest::mouseMove(&scene, from + QPoint(15, 0));
+    QTest::mouseMove(&scene, from + QPoint(30, 0));
+    ASSERT_EQ(Track().GetTransform().position.GetKeyCount(), 3) << "the first move made a key";
+    QTest::mousePress(&scene, Qt::RightButton, {}, from + QPoint(30, 0));
+    QTest::mouseRelease(&scene, Qt::RightButton, {}, from + QPoint(30, 0));
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 0));
+    QCoreApplication::processEvents();
+    Repaint();
+    EXPECT_EQ(Track().GetTransform().position.GetKeyCount(), 2);
+    EXPECT_EQ(Pixel(Position()), centre);
+    EXPECT_FALSE(document.CanUndo());
+}
+
 TEST_F(ItemFrameTest, AnEmitterIsResizedByItsSquareAndTurnedByItsOneRing)
 {
     ShowEmitter();

@@ -117,6 +117,24 @@ TEST_F(SceneFormsTest, ThePathOfALockedTrackDoesNotMove)
     Emitter().GetTrack(false).locked = false;
 }
 
+// Keys that the position does not follow, as while it runs at a rate, keep their path on show but not for dragging.
+TEST_F(SceneFormsTest, ThePathOfKeysThatThePositionDoesNotFollowDoesNotMove)
+{
+    Show(false);
+    Keys().mode = KeyMode::Speed;
+    Keys().modeEnabled = true;
+    Repaint();
+    const VECTOR3 before = KeyAt(1);
+    Drag(Pixel(before), {30, -20});
+    EXPECT_EQ(KeyAt(1), before);
+    ASSERT_TRUE(scene.GetForms().GetEditor().GetFormCount() > 0);
+    EXPECT_FALSE(scene.GetForms().GetEditor().GetForm(0).Editable());
+    Keys().modeEnabled = false;
+    Repaint();
+    Drag(Pixel(before), {30, -20});
+    EXPECT_NE(KeyAt(1), before) << "followed again, it drags";
+}
+
 TEST_F(SceneFormsTest, TheToolBarsSnapSwitchKeepsDraggedPointsOnTheGrid)
 {
     Show(false);
