@@ -4,6 +4,7 @@
 #include "editor/online/internet_public.h"
 #include "editor/online/news.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/support/slow_build.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -300,7 +301,7 @@ TEST(News, ATitleOrATextOfAnyLengthIsCutToWhatTheWindowShows)
         auto* browser = dialog.findChild<QTextBrowser*>("1368");
         ASSERT_TRUE(browser);
         const QStringList lines = browser->toPlainText().split(QChar::ParagraphSeparator).join('\n').split('\n');
-        EXPECT_LT(clock.elapsed(), 1000) << test.title;
+        EXPECT_LT(clock.elapsed(), 1000 * kSlowBuildFactor) << test.title;
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[0].size(), test.title) << lines[0].left(20).toStdString();
         EXPECT_EQ(lines[1].size(), test.text);
