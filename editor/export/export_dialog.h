@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,9 +73,12 @@ private:
     void OnAtlasMode();
     void UpdateAlphaControls();
     void OnCodec();
+    void ChooseCodec();
     void UpdateCodecName();
     void OnBrowse();
     void OnShowPreview(bool on);
+    /// While a box of the codec or the file is open, the preview stands still.
+    void PauseWhile(const std::function<void()>& work);
 
     QList<QWidget*> GetControls() const;
     void BeginExportUi();
@@ -124,6 +128,7 @@ private:
     QCheckBox* saveAlpha = nullptr;
     QCheckBox* alphaWithoutIntense = nullptr;
     QCheckBox* showPreview = nullptr;
+    QComboBox* fieldOrder = nullptr;
     QPushButton* codecButton = nullptr;
     QLineEdit* codecName = nullptr;
     QLineEdit* fileName = nullptr;
@@ -131,6 +136,7 @@ private:
     QComboBox* atlasWidth = nullptr;
     QComboBox* atlasHeight = nullptr;
     QLabel* atlasTimes = nullptr;
+    QLabel* efficiency = nullptr;
     QSpinBox* atlasColumns = nullptr;
     QSpinBox* atlasRows = nullptr;
     QPushButton* exportButton = nullptr;
