@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/base/log.h"
 #include "editor/base/qt_text.h"
+#include "editor/curves/dialogs/help_window.h"
 #include "editor/export/export_dialog_controls.h"
 #include "editor/export/export_run.h"
 #include "editor/sceneview/export_preview.h"
@@ -163,6 +164,17 @@ CDialogExportConfig::~CDialogExportConfig()
         child.definition->interval2 = child.percent;
         child.definition->interval1 = child.interval1;
     }
+}
+
+void CDialogExportConfig::keyPressEvent(QKeyEvent* event)
+{
+    // F1 where no field takes it: the caption's help button of other window systems.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelpTopic("::/EXPORT.htm", *this);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool CDialogExportConfig::IsExporting() const

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QKeyEvent;
 class QSpinBox;
 
 namespace Zuverida {
@@ -42,6 +43,10 @@ public:
     void accept() override;
     /// Stops a run, or closes.
     void reject() override;
+
+protected:
+    /// F1 opens the dialog's help.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextBrowser>
 
 #include <set>
 
@@ -438,6 +439,19 @@ TEST_F(ExportDialog, OpensWithTheLastFlagsAsFarAsTheyHoldTogether)
             Click(dialog, 2);
         });
     }
+}
+
+TEST_F(ExportDialog, F1OpensItsHelpBesideIt)
+{
+    OpenExport([&](QDialog& dialog) {
+        QTest::keyClick(&Control(dialog, 1104), Qt::Key_F1);
+        auto* page = dialog.findChild<QTextBrowser*>("help");
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(page->toPlainText().contains(Text("Single frame").remove("- ")));
+        EXPECT_EQ(page->window()->parentWidget(), &dialog) << "usable while the dialog is";
+        Click(dialog, 2);
+    });
 }
 
 TEST_F(ExportDialog, TheSizeFieldsStepByFiveAndByPagesOfTwenty)
