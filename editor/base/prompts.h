@@ -20,8 +20,6 @@ struct FileSwitch {
 
 struct FileRequest {
     FolderSlot slot = FolderSlot::Effects;
-    /// Where the dialog starts instead of the slot's last folder; the slot is then neither read nor written.
-    QString startFolder;
     /// As `QFileDialog` takes it: "Effects (*.ptc);;Pictures (*.png *.tga)".
     QString filter;
     /// For saving: the name to offer, and the extension that a name without one gets.
@@ -30,6 +28,9 @@ struct FileRequest {
     /// Off for a caller that makes several names of the answer, and asks about those itself.
     bool confirmOverwrite = true;
     std::vector<FileSwitch> switches;
+    /// Where the dialog starts instead of the slot's last folder; the slot is then neither read nor written. Last, so
+    /// that a request written as {slot, filter, name, extension} means what it says.
+    QString startFolder;
 };
 
 /// Everything that the editor asks or tells its user in a box. Operations call `GetPrompts()` and so need no window;

@@ -1,7 +1,9 @@
 #include "editor/export/export_dialog.h"
 
 #include "editor/base/language.h"
+#include "editor/base/log.h"
 #include "editor/base/qt_text.h"
+#include "editor/curves/dialogs/help_window.h"
 #include "editor/export/export_dialog_controls.h"
 #include "editor/export/export_run.h"
 #include "editor/sceneview/export_preview.h"
@@ -17,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +52,8 @@ enum Control {
     kSaveAlpha = 1043,
     kAlphaWithoutIntense = 1230,
     kShowPreview = 1094,
+    kFieldRendering = 1096,
+    kFieldOrder = 1370,
     kCentreH = 1112,
     kCentreV = 1113,
     kCodec = 1116,
@@ -59,12 +64,28 @@ enum Control {
     kAtlasWidth = 1172,
     kAtlasHeight = 1173,
     kAtlasTimes = 1175,
+    kEfficiency = 1174,
     kAtlasColumns = 1197,
     kAtlasRows = 1198,
 };
 
-constexpr int kFrameStep = 10;
 constexpr int kSizeStep = 5;
+constexpr int kSizePageStep = 20;
+
+/// A size field whose Page Up and Page Down step by a page of its own instead of ten single steps.
+class SizeSpinBox : public QSpinBox {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && event->modifiers() == Qt::NoModifier) {
+            stepBy((key == Qt::Key_PageUp ? kSizePageStep : -kSizePageStep) / singleStep());
+            event->accept();
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+};
 
 template <class Widget>
 Widget* Named(Widget* widget, int id)
@@ -80,9 +101,9 @@ QLabel* MakeLabel(const char* key, QWidget* buddy)
     return label;
 }
 
-QSpinBox* MakeSpin(int id, int low, int high, int step = 1)
+QSpinBox* MakeSpin(int id, int low, int high, int step = 1, QSpinBox* spin = new QSpinBox)
 {
-    auto* spin = Named(new QSpinBox, id);
+    Named(spin, id);
     spin->setRange(low, high);
     spin->setSingleStep(step);
     return spin;
@@ -101,8 +122,14 @@ QComboBox* MakeSideList(int id)
 CDialogExportConfig::CDialogExportConfig(ScenePreview& scenePreview, QWidget* parent)
     : QDialog(parent), preview(scenePreview)
 {
+    // Each step of the opening is in the log before it runs, so that a dialog that never opened says where it stopped.
+    Log& log = GetLog();
+    log.Write("Инициализация диалога экспорта");
     setObjectName("181");
+    log.Write("Локализация диалога экспорта");
     setWindowTitle(Text("Export config"));
+    BuildControls();
+    log.Write("Загрузка настроек");
     const bool stored = settings.Load();
     const ShownScene& scene = preview.GetScene();
     if (scene.IsPlayable()) {
@@ -112,16 +139,19 @@ CDialogExportConfig::CDialogExportConfig(ScenePreview& scenePreview, QWidget* pa
             if (const std::shared_ptr<CParticleSystemLib>& definition = part->GetDefinition())
                 childTimings.push_back({definition, definition->interval1, definition->interval2});
         const auto length = static_cast<float>(playLength / 1000);
-        if (!stored || settings.startTime >= length)
+        const bool rangeKept = stored && settings.startTime < length;
+        if (!rangeKept)
             settings.startTime = 0;
-        if (!stored || settings.endTime > length || settings.endTime <= settings.startTime)
+        if (!rangeKept || settings.endTime > length || settings.endTime <= settings.startTime)
             settings.endTime = length;
+        // A single frame stays with the start that it showed; a new start begins with the whole range.
+        settings.singleFrame = rangeKept && settings.singleFrame;
     }
     if (const CItem2* owner = scene.GetOwner())
         savedZoom = owner->view.zoom;
-    BuildControls();
     LoadControls();
     ConnectControls();
+    log.Write("Диалога экспорта успешно инициализирован");
 }
 
 CDialogExportConfig::~CDialogExportConfig()
@@ -134,6 +164,17 @@ CDialogExportConfig::~CDialogExportConfig()
         child.definition->interval2 = child.percent;
         child.definition->interval1 = child.interval1;
     }
+}
+
+void CDialogExportConfig::keyPressEvent(QKeyEvent* event)
+{
+    // F1 where no field takes it: the caption's help button of other window systems.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelpTopic("::/EXPORT.htm", *this);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool CDialogExportConfig::IsExporting() const
@@ -183,8 +224,8 @@ void CDialogExportConfig::BuildControls()
     deletePreset = Named(new QPushButton("-"), kDeletePreset);
     for (QPushButton* button : {addPreset, deletePreset})
         button->setFixedWidth(28);
-    width = MakeSpin(kWidth, ExportConfigSettings::kMinFrameSide, screen.width(), kSizeStep);
-    height = MakeSpin(kHeight, ExportConfigSettings::kMinFrameSide, screen.height(), kSizeStep);
+    width = MakeSpin(kWidth, ExportConfigSettings::kMinFrameSide, screen.width(), kSizeStep, new SizeSpinBox);
+    height = MakeSpin(kHeight, ExportConfigSettings::kMinFrameSide, screen.height(), kSizeStep, new SizeSpinBox);
     keepRatio = Named(new QCheckBox(Text("Constrain Proportions")), kKeepRatio);
     scale = Named(new QDoubleSpinBox, kScale);
     scale->setRange(0, 50);
@@ -207,7 +248,20 @@ void CDialogExportConfig::BuildControls()
     sizeGrid->addWidget(saveAlpha, 5, 0, 1, 2);
     sizeGrid->addWidget(alphaWithoutIntense, 6, 0, 1, 2);
     sizeGrid->addWidget(showPreview, 7, 0, 1, 2);
+    // The field order is kept in the settings file but not offered: the frames are written whole.
+    fieldOrder = Named(new QComboBox, kFieldOrder);
+    for (const char* key : {"Field Off", "Field Upper First", "Field Lower First"})
+        fieldOrder->addItem(Text(key));
+    auto* fieldRendering = Named(MakeLabel("Field Rendering", fieldOrder), kFieldRendering);
+    sizeGrid->addWidget(fieldOrder, 8, 0);
+    sizeGrid->addWidget(fieldRendering, 8, 1);
+    fieldOrder->hide();
+    fieldRendering->hide();
 
+    Log& log = GetLog();
+    log.Write("Создание сцены диалога экспорта");
+    log.Write("Установка данных экспорта для сцены");
+    log.Write("Команда Create для диалога экспорта");
     previewWindow = new CTVPreview(preview);
     previewWindow->setObjectName("preview");
     previewWindow->setMinimumSize(360, 288);
@@ -233,6 +287,8 @@ void CDialogExportConfig::BuildControls()
     atlasWidth = MakeSideList(kAtlasWidth);
     atlasHeight = MakeSideList(kAtlasHeight);
     atlasTimes = Named(new QLabel("X"), kAtlasTimes);
+    efficiency = Named(new QLabel(Text("Efficiency") + " -100%"), kEfficiency);
+    efficiency->hide();
     atlasColumns = MakeSpin(kAtlasColumns, 1, ExportConfigSettings::kMaxCells);
     atlasRows = MakeSpin(kAtlasRows, 1, ExportConfigSettings::kMaxCells);
 
@@ -248,6 +304,7 @@ void CDialogExportConfig::BuildControls()
     output->addWidget(atlasTimes, 2, 3);
     output->addWidget(atlasHeight, 2, 4);
     output->addWidget(atlasRows, 2, 4);
+    output->addWidget(efficiency, 2, 5);
     output->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox;
@@ -285,6 +342,11 @@ void CDialogExportConfig::BuildControls()
 
 void CDialogExportConfig::LoadControls()
 {
+    Log& log = GetLog();
+    log.Write("Обновление информации о кодеках");
+    UpdateCodecName();
+
+    log.Write("Инициализация полей диалога экспорта");
     const bool playable = preview.GetScene().IsPlayable();
     startTime->setRange(0, std::min<double>(kMaxStartTime, settings.endTime));
     startTime->setValue(settings.startTime);
@@ -298,42 +360,52 @@ void CDialogExportConfig::LoadControls()
     if (settings.rateStandard != RateStandard::Custom)
         customRate->setValue(settings.GetRate());
 
-    settings.width = std::min(settings.width, width->maximum());
-    settings.height = std::min(settings.height, height->maximum());
+    // The fields hold the size within the screen; what they show is what the settings keep.
     width->setValue(settings.width);
     height->setValue(settings.height);
+    settings.width = width->value();
+    settings.height = height->value();
     previewWindow->SetOutputSize({settings.width, settings.height});
     FillPresetList();
-    const CItem2* owner = preview.GetScene().GetOwner();
-    scale->setValue(owner ? owner->view.zoom : 1);
-    scale->setEnabled(owner && !preview.GetScene().GetActiveViewCamera());
+    fieldOrder->setCurrentIndex(settings.fieldOrder);
 
     showPreview->setChecked(settings.showPreview);
     if (!settings.showPreview)
         previewWindow->StopAnimation();
-    // Only an emitter that plays to the end of its life has a last particle to wait for.
+    // Only an emitter that plays to the end of its life has a last particle to wait for. Where it is not offered it
+    // does not hold either, whatever the last export chose; where it holds, single frame does not.
     const bool hasLastParticle =
         std::ranges::any_of(childTimings, [](const ChildTiming& child) { return child.percent == 100; });
     toLastParticle->setEnabled(hasLastParticle);
-    // Where it is not offered it does not hold either, whatever the last export chose.
     settings.toLastParticle = hasLastParticle && settings.toLastParticle;
+    settings.singleFrame = settings.singleFrame && !settings.toLastParticle;
     toLastParticle->setChecked(settings.toLastParticle);
     singleFrame->setChecked(settings.singleFrame);
-    alphaWithoutIntense->setChecked(settings.alphaWithoutIntense);
-    saveAlpha->setChecked(settings.saveAlpha);
     fileName->setText(ToQt(settings.fileName));
     atlasWidth->setCurrentIndex(atlasWidth->findData(settings.atlasWidth));
     atlasHeight->setCurrentIndex(atlasHeight->findData(settings.atlasHeight));
     atlasColumns->setValue(settings.atlasColumns);
     atlasRows->setValue(settings.atlasRows);
     atlasMode->setCurrentIndex(static_cast<int>(settings.atlasMode));
-    UpdateCodecName();
     UpdateFrameRange();
     OnFileName();
     if (settings.singleFrame)
         OnSingleFrame(true);
-    else if (toLastParticle->isChecked())
+    else if (settings.toLastParticle)
         OnToLastParticle(true);
+
+    log.Write("Определяется наличие аддитивного-блендинга в спецэффекте");
+    log.Write("Обновление настроек альфа-канала");
+    // A box that the file type has switched off is not checked either, so that what it shows is what a run does.
+    alphaWithoutIntense->setChecked(settings.alphaWithoutIntense);
+    settings.saveAlpha = saveAlpha->isEnabled() && settings.saveAlpha;
+    saveAlpha->setChecked(settings.saveAlpha);
+    UpdateAlphaControls();
+
+    log.Write("Установка стартового масштаба");
+    const CItem2* owner = preview.GetScene().GetOwner();
+    scale->setValue(owner ? owner->view.zoom : 1);
+    scale->setEnabled(owner && !preview.GetScene().GetActiveViewCamera());
 }
 
 void CDialogExportConfig::ConnectControls()
@@ -371,6 +443,8 @@ void CDialogExportConfig::ConnectControls()
     });
     connect(alphaWithoutIntense, &QCheckBox::toggled, this, [this](bool on) { settings.alphaWithoutIntense = on; });
     connect(showPreview, &QCheckBox::toggled, this, &CDialogExportConfig::OnShowPreview);
+    connect(fieldOrder, &QComboBox::currentIndexChanged, this,
+            [this](int row) { settings.fieldOrder = std::max(row, 0); });
     connect(codecButton, &QPushButton::clicked, this, &CDialogExportConfig::OnCodec);
     connect(fileName, &QLineEdit::textChanged, this, &CDialogExportConfig::OnFileName);
     connect(atlasMode, &QComboBox::currentIndexChanged, this, &CDialogExportConfig::OnAtlasMode);

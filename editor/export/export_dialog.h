@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QKeyEvent;
 class QSpinBox;
 
 namespace Zuverida {
@@ -41,6 +43,10 @@ public:
     void accept() override;
     /// Stops a run, or closes.
     void reject() override;
+
+protected:
+    /// F1 opens the dialog's help.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
@@ -72,9 +78,12 @@ private:
     void OnAtlasMode();
     void UpdateAlphaControls();
     void OnCodec();
+    void ChooseCodec();
     void UpdateCodecName();
     void OnBrowse();
     void OnShowPreview(bool on);
+    /// While a box of the codec or the file is open, the preview stands still.
+    void PauseWhile(const std::function<void()>& work);
 
     QList<QWidget*> GetControls() const;
     void BeginExportUi();
@@ -124,6 +133,7 @@ private:
     QCheckBox* saveAlpha = nullptr;
     QCheckBox* alphaWithoutIntense = nullptr;
     QCheckBox* showPreview = nullptr;
+    QComboBox* fieldOrder = nullptr;
     QPushButton* codecButton = nullptr;
     QLineEdit* codecName = nullptr;
     QLineEdit* fileName = nullptr;
@@ -131,6 +141,7 @@ private:
     QComboBox* atlasWidth = nullptr;
     QComboBox* atlasHeight = nullptr;
     QLabel* atlasTimes = nullptr;
+    QLabel* efficiency = nullptr;
     QSpinBox* atlasColumns = nullptr;
     QSpinBox* atlasRows = nullptr;
     QPushButton* exportButton = nullptr;

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,9 +131,10 @@ void CDialogExportConfig::OnOpenEnd()
         settings.endFrame = settings.startFrame;
         settings.endTime = settings.startTime;
     }
-    // While the end is not the user's, its fields show the longest range; the range of the settings comes back after.
-    SetSilently(endTime, free ? settings.endTime : endTime->maximum());
-    SetSilently(endFrame, free ? static_cast<int>(settings.endFrame) : endFrame->maximum());
+    // A single frame has no end of its own, so its fields show the longest range; the settings' range comes back
+    // after. Waiting for the last particle keeps the range on show, only not in use.
+    SetSilently(endTime, settings.singleFrame ? endTime->maximum() : settings.endTime);
+    SetSilently(endFrame, settings.singleFrame ? endFrame->maximum() : static_cast<int>(settings.endFrame));
     endTime->setEnabled(free);
     endFrame->setEnabled(free);
     SetPreviewStart();
@@ -224,6 +226,7 @@ void CDialogExportConfig::OnAtlasMode()
     atlasWidth->setEnabled(shown == AtlasMode::BySize);
     atlasHeight->setEnabled(shown == AtlasMode::BySize);
     atlasTimes->setEnabled(shown != AtlasMode::None);
+    efficiency->setEnabled(shown != AtlasMode::None);
 }
 
 void CDialogExportConfig::UpdateAlphaControls()
@@ -232,7 +235,20 @@ void CDialogExportConfig::UpdateAlphaControls()
     previewWindow->SetShowAlpha(saveAlpha->isEnabled() && saveAlpha->isChecked());
 }
 
+void CDialogExportConfig::PauseWhile(const std::function<void()>& work)
+{
+    previewWindow->StopAnimation();
+    work();
+    if (settings.showPreview)
+        previewWindow->StartAnimation();
+}
+
 void CDialogExportConfig::OnCodec()
+{
+    PauseWhile([this] { ChooseCodec(); });
+}
+
+void CDialogExportConfig::ChooseCodec()
 {
     QInputDialog choice(this);
     choice.setObjectName("codecs");
@@ -270,9 +286,14 @@ void CDialogExportConfig::UpdateCodecName()
 
 void CDialogExportConfig::OnBrowse()
 {
-    FileRequest request{FolderSlot::VideoExport, MakeFileFilter(FileFilter::PicturesAndVideo), fileName->text(), "tga"};
-    request.confirmOverwrite = false;
-    const QString path = GetPrompts().AskSavePath(request);
+    // It starts in the last folder of exports, offering the file's own name.
+    const FileRequest request{.slot = FolderSlot::VideoExport,
+                              .filter = MakeFileFilter(FileFilter::PicturesAndVideo),
+                              .name = QFileInfo(fileName->text()).fileName(),
+                              .extension = "tga",
+                              .confirmOverwrite = false};
+    QString path;
+    PauseWhile([&] { path = GetPrompts().AskSavePath(request); });
     if (!path.isEmpty())
         fileName->setText(QDir::toNativeSeparators(path));
 }

@@ -24,12 +24,13 @@ void CDialogExportConfig::OnPreset(int row)
     if (row < 0 || row >= static_cast<int>(listedSizes.size()))
         return;
     const QSize size = listedSizes[static_cast<std::size_t>(row)];
-    settings.width = size.width();
-    settings.height = size.height();
-    SetSilently(width, settings.width);
-    SetSilently(height, settings.height);
+    SetSilently(width, size.width());
+    SetSilently(height, size.height());
+    // As the fields hold it: a preset of the file may be smaller than any frame.
+    settings.width = width->value();
+    settings.height = height->value();
     SelectPresetOfSize();
-    previewWindow->SetOutputSize(size);
+    previewWindow->SetOutputSize({settings.width, settings.height});
 }
 
 void CDialogExportConfig::OnAddPreset()

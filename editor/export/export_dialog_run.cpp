@@ -98,6 +98,7 @@ void CDialogExportConfig::BeginExportUi()
 
 void CDialogExportConfig::EndExportUi(bool succeeded)
 {
+    UpdateFrameRange();
     for (QWidget* child : GetControls())
         child->setEnabled(!disabledBeforeRun.contains(child));
     disabledBeforeRun.clear();

@@ -7,21 +7,42 @@
 #include "engine/base/stream.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Zuverida {
 namespace {
 
-/// The settings of a run that must never reach a run with a value out of its range.
-bool IsInRange(const ExportConfigSettings& settings)
+/// Brings what was read into the ranges that the dialog's controls hold, as they would limit it, so that a value
+/// out of range costs that value alone and never the presets and the rest of the file.
+void Limit(ExportConfigSettings& settings)
 {
+    const ExportConfigSettings defaults;
     const auto isSide = [](int side) { return std::ranges::count(ExportConfigSettings::kAtlasSides, side) == 1; };
-    const auto isCells = [](int cells) { return cells >= 1 && cells <= ExportConfigSettings::kMaxCells; };
-    return settings.customRate >= 1 && settings.customRate <= ExportConfigSettings::kMaxCustomRate &&
-           settings.width >= ExportConfigSettings::kMinFrameSide &&
-           settings.height >= ExportConfigSettings::kMinFrameSide && settings.fieldOrder >= 0 &&
-           settings.fieldOrder <= 2 && isSide(settings.atlasWidth) && isSide(settings.atlasHeight) &&
-           isCells(settings.atlasColumns) && isCells(settings.atlasRows) && settings.startTime >= 0 &&
-           settings.endTime >= settings.startTime;
+    settings.customRate = std::clamp<std::uint32_t>(settings.customRate, 1, ExportConfigSettings::kMaxCustomRate);
+    settings.width = std::max(settings.width, ExportConfigSettings::kMinFrameSide);
+    settings.height = std::max(settings.height, ExportConfigSettings::kMinFrameSide);
+    // The lists offer no other choice, and show none for it.
+    if (settings.fieldOrder < 0 || settings.fieldOrder > 2)
+        settings.fieldOrder = defaults.fieldOrder;
+    if (!isSide(settings.atlasWidth))
+        settings.atlasWidth = defaults.atlasWidth;
+    if (!isSide(settings.atlasHeight))
+        settings.atlasHeight = defaults.atlasHeight;
+    settings.atlasColumns = std::clamp(settings.atlasColumns, 1, ExportConfigSettings::kMaxCells);
+    settings.atlasRows = std::clamp(settings.atlasRows, 1, ExportConfigSettings::kMaxCells);
+    if (!std::isfinite(settings.startTime) || settings.startTime < 0)
+        settings.startTime = 0;
+    if (!std::isfinite(settings.endTime) || settings.endTime < settings.startTime)
+        settings.endTime = settings.startTime;
+}
+
+/// A stored code that the list does not hold selects nothing, which counts as its first entry.
+template <typename Enum>
+void TransferListCode(Archive& archive, Enum& field, Enum last)
+{
+    const std::int32_t code = archive.Exchange(static_cast<std::int32_t>(field));
+    if (archive.IsLoading())
+        field = code >= 0 && code <= static_cast<std::int32_t>(last) ? static_cast<Enum>(code) : Enum{};
 }
 
 void TransferBlock(Archive& archive, std::optional<Bytes>& block)
@@ -60,7 +81,8 @@ void TransferFields(Archive& archive, ExportConfigSettings& settings)
 {
     archive.Transfer(settings.fileName, settings.startTime, settings.endTime, settings.startFrame, settings.endFrame,
                      settings.singleFrame, settings.toLastParticle);
-    archive.TransferEnum(settings.rateStandard, RateStandard::Custom);
+    // Any standard after the three named ones is the custom rate.
+    archive.TransferClamped(settings.rateStandard, RateStandard::Custom);
     archive.Transfer(settings.customRate);
     archive.TransferList(settings.presets,
                          [&](FrameSizePreset& preset) { archive.Transfer(preset.name, preset.width, preset.height); });
@@ -70,7 +92,7 @@ void TransferFields(Archive& archive, ExportConfigSettings& settings)
     archive.Transfer(settings.width, settings.height, settings.saveAlpha, settings.alphaWithoutIntense,
                      settings.showPreview, settings.fieldOrder);
     TransferCodec(archive, settings.codec);
-    archive.TransferEnum(settings.atlasMode, AtlasMode::ByFrames);
+    TransferListCode(archive, settings.atlasMode, AtlasMode::ByFrames);
     archive.Transfer(settings.atlasWidth, settings.atlasHeight, settings.atlasColumns, settings.atlasRows);
     TextureExportSettings& texture = settings.textureSettings;
     archive.Transfer(texture.first, texture.nameMask, texture.second, texture.count, texture.third);
@@ -147,8 +169,7 @@ std::optional<ExportConfigSettings> ExportConfigSettings::Parse(ByteView bytes)
         ExportConfigSettings settings;
         settings.presets.clear();
         TransferFields(archive, settings);
-        if (!IsInRange(settings))
-            return std::nullopt;
+        Limit(settings);
         return settings;
     } catch (const ArchiveError&) {
         return std::nullopt;

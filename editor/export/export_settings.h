@@ -99,7 +99,7 @@ struct ExportConfigSettings {
     bool DeleteSizePreset(int presetWidth, int presetHeight);
 
     Bytes ToBytes() const;
-    /// Nothing for bytes that do not hold a whole record with values in range.
+    /// Nothing for bytes that do not hold a whole record. A value out of its range is brought into it.
     static std::optional<ExportConfigSettings> Parse(ByteView bytes);
     /// Changes nothing when "exp2.pto" cannot be read.
     bool Load(const QString& file = {});

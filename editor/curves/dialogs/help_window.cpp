@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -12,6 +13,13 @@ namespace {
 constexpr const char* kPageName = "help";
 constexpr QSize kFirstSize(560, 520);
 
+/// A topic with a page of its own, such as "::/EXPORT.htm", shows that page; the diagrams' topics share theirs.
+QUrl GetHelpPage(const QString& topic)
+{
+    const QString own = ":/help/" + topic.section('#', 0, 0).section('/', -1).section('.', 0, 0).toLower() + ".html";
+    return QUrl(QFile::exists(own) ? "qrc" + own : "qrc:/help/diagrams.html");
+}
+
 QTextBrowser* MakePage(QWidget& mainWindow)
 {
     auto* dialog = new QDialog(&mainWindow);
@@ -19,7 +27,6 @@ QTextBrowser* MakePage(QWidget& mainWindow)
     dialog->resize(kFirstSize);
     auto* page = new QTextBrowser;
     page->setObjectName(kPageName);
-    page->setSource(QUrl("qrc:/help/diagrams.html"));
     (new QVBoxLayout(dialog))->addWidget(page);
     return page;
 }
@@ -36,6 +43,8 @@ void ShowHelpTopic(const QString& topic, QWidget& mainWindow)
     auto* page = mainWindow.findChild<QTextBrowser*>(kPageName);
     if (!page)
         page = MakePage(mainWindow);
+    if (const QUrl source = GetHelpPage(topic); page->source() != source)
+        page->setSource(source);
     page->window()->show();
     page->window()->raise();
     page->scrollToAnchor(GetHelpAnchor(topic));

@@ -1,5 +1,6 @@
 #include "editor/base/folders.h"
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/export/export_dialog.h"
 #include "editor/export/video_modes.h"
 #include "editor/sceneview/export_preview.h"
@@ -8,6 +9,7 @@
 #include "platform/media/video_writer.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
+#include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/test_files.h"
 
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextBrowser>
 
 #include <set>
 
@@ -365,6 +368,164 @@ TEST_F(ExportDialog, OffersToLastParticleOnlyForAnEmitterThatPlaysToItsEndAndGiv
     });
     EXPECT_FLOAT_EQ(emitter->interval1, 5);
     EXPECT_FLOAT_EQ(emitter->interval2, 100);
+}
+
+// What the last export stored comes back as far as its boxes can hold it together, for this effect and file type.
+TEST_F(ExportDialog, OpensWithTheLastFlagsAsFarAsTheyHoldTogether)
+{
+    const struct {
+        const char* what;
+        std::function<void(ExportConfigSettings&)> store;
+        std::function<void(QDialog&)> check;
+    } cases[] = {
+        {"both flags: the last particle's, which keeps its range on show",
+         [](ExportConfigSettings& s) {
+             s.singleFrame = s.toLastParticle = true;
+             s.startTime = 0.5f;
+             s.endTime = 1.5f;
+         },
+         [](QDialog& dialog) {
+             EXPECT_TRUE(Control<QCheckBox>(dialog, 1106).isChecked());
+             EXPECT_FALSE(Control<QCheckBox>(dialog, 1093).isChecked());
+             EXPECT_FALSE(static_cast<CDialogExportConfig&>(dialog).GetSettings().singleFrame);
+             EXPECT_FALSE(Control(dialog, 1083).isEnabled());
+             EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 1.5);
+         }},
+        {"a single frame after the end of this effect: the whole effect",
+         [](ExportConfigSettings& s) {
+             s.singleFrame = true;
+             s.startTime = 5;
+             s.endTime = 8;
+         },
+         [](QDialog& dialog) {
+             EXPECT_FALSE(Control<QCheckBox>(dialog, 1093).isChecked());
+             EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1077).value(), 0);
+             EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2);
+             EXPECT_TRUE(Control(dialog, 1083).isEnabled());
+         }},
+        {"a single frame within it stays",
+         [](ExportConfigSettings& s) {
+             s.singleFrame = true;
+             s.startTime = 1;
+             s.endTime = 1.5f;
+         },
+         [](QDialog& dialog) {
+             EXPECT_TRUE(Control<QCheckBox>(dialog, 1093).isChecked());
+             EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 25);
+             EXPECT_FALSE(Control(dialog, 1083).isEnabled());
+         }},
+        {"alpha for a type without it: neither checked nor kept",
+         [](ExportConfigSettings& s) {
+             s.saveAlpha = true;
+             s.fileName = "alpha.jpg";
+         },
+         [](QDialog& dialog) {
+             EXPECT_FALSE(Control(dialog, 1043).isEnabled());
+             EXPECT_FALSE(Control<QCheckBox>(dialog, 1043).isChecked());
+             EXPECT_FALSE(Control(dialog, 1230).isEnabled());
+             Type(dialog, 1104, "alpha.png");
+             EXPECT_TRUE(Control(dialog, 1043).isEnabled());
+             EXPECT_FALSE(Control<QCheckBox>(dialog, 1043).isChecked());
+             EXPECT_FALSE(static_cast<CDialogExportConfig&>(dialog).GetSettings().saveAlpha);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportConfigSettings last;
+        c.store(last);
+        ASSERT_TRUE(last.Save());
+        OpenExport([&](QDialog& dialog) {
+            c.check(dialog);
+            Click(dialog, 2);
+        });
+    }
+}
+
+TEST_F(ExportDialog, F1OpensItsHelpBesideIt)
+{
+    OpenExport([&](QDialog& dialog) {
+        QTest::keyClick(&Control(dialog, 1104), Qt::Key_F1);
+        auto* page = dialog.findChild<QTextBrowser*>("help");
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(page->toPlainText().contains(Text("Single frame").remove("- ")));
+        EXPECT_EQ(page->window()->parentWidget(), &dialog) << "usable while the dialog is";
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(ExportDialog, TheSizeFieldsStepByFiveAndByPagesOfTwenty)
+{
+    OpenExport([&](QDialog& dialog) {
+        auto& width = Control<QSpinBox>(dialog, 1089);
+        Type(width, "400");
+        QTest::keyClick(&width, Qt::Key_Up);
+        EXPECT_EQ(width.value(), 405);
+        QTest::keyClick(&width, Qt::Key_PageUp);
+        EXPECT_EQ(width.value(), 425);
+        auto& height = Control<QSpinBox>(dialog, 1091);
+        Type(height, "300");
+        QTest::keyClick(&height, Qt::Key_PageDown);
+        EXPECT_EQ(height.value(), 280);
+        EXPECT_EQ(static_cast<CDialogExportConfig&>(dialog).GetSettings().height, 280);
+        Click(dialog, 2);
+    });
+}
+
+// A box of the codec or the file is answered at once, however costly the preview behind it.
+TEST_F(ExportDialog, ThePreviewStandsStillWhileTheCodecOrTheFileIsChosen)
+{
+    struct SavePrompts : ScriptedPrompts {
+        std::function<void(const FileRequest&)> asked;
+        QString AskSavePath(const FileRequest& request) override
+        {
+            asked(request);
+            return ScriptedPrompts::AskSavePath(request);
+        }
+    };
+    OpenExport([&](QDialog& dialog) {
+        auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        const auto standsStill = [&] {
+            const int before = preview.GetPreviewFrame();
+            QTest::qWait(400);
+            return preview.GetPreviewFrame() == before;
+        };
+        const auto playsOn = [&] {
+            const int before = preview.GetPreviewFrame();
+            return QTest::qWaitFor([&] { return preview.GetPreviewFrame() != before; }, 2000);
+        };
+        ASSERT_TRUE(playsOn());
+
+        bool stillForCodec = false;
+        QTimer::singleShot(0, [&] {
+            stillForCodec = standsStill();
+            auto* choice = dialog.findChild<QInputDialog*>("codecs");
+            ASSERT_TRUE(choice);
+            choice->reject();
+        });
+        Click(dialog, 1116);
+        EXPECT_TRUE(stillForCodec);
+        EXPECT_TRUE(playsOn());
+
+        Type(dialog, 1104, Path("far/away/r.png"));
+        GetEditorOptions().SetLastFolder(FolderSlot::VideoExport, Path(""));
+        bool stillForFile = false;
+        SavePrompts files;
+        files.paths = {Path("b.png")};
+        files.asked = [&](const FileRequest& request) {
+            // In the last folder of exports, not in that of the file that the field names.
+            EXPECT_EQ(request.name, "r.png");
+            EXPECT_TRUE(request.startFolder.isEmpty());
+            EXPECT_EQ(request.slot, FolderSlot::VideoExport);
+            stillForFile = standsStill();
+        };
+        Click(dialog, 1105);
+        SetPrompts(&user);
+        EXPECT_TRUE(stillForFile);
+        EXPECT_EQ(Control<QLineEdit>(dialog, 1104).text(), QDir::toNativeSeparators(Path("b.png")));
+        EXPECT_TRUE(playsOn());
+        Click(dialog, 2);
+    });
 }
 
 // The samples are costly to draw with a software renderer: the dialog must still show its controls at once and

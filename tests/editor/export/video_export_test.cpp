@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace Zuverida {
@@ -196,8 +197,50 @@ TEST(ExportSettingsFile, KeepsEveryStoredFieldAndRefusesDamage)
     EXPECT_EQ(read->presets.front().name, "Small");
 
     EXPECT_FALSE(ExportConfigSettings::Parse(ByteView(bytes).first(bytes.size() - 1)));
+}
+
+// One value out of its range costs that value alone: the presets, the file and the rest are read as they stand.
+TEST(ExportSettingsFile, ReadsAValueOutOfRangeAsTheControlsHoldItAndKeepsTheRest)
+{
+    ExportConfigSettings settings;
+    settings.fileName = "/out/fire.png";
+    settings.AddSizePreset("Small", 100, 80);
+    settings.rateStandard = static_cast<RateStandard>(7);
+    settings.customRate = 0;
+    settings.width = 2;
+    settings.height = -5;
+    settings.fieldOrder = 9;
+    settings.atlasMode = static_cast<AtlasMode>(5);
+    settings.atlasWidth = 100;
+    settings.atlasHeight = 1 << 30;
     settings.atlasColumns = 101;
-    EXPECT_FALSE(ExportConfigSettings::Parse(settings.ToBytes()));
+    settings.atlasRows = 0;
+    settings.startTime = -1;
+    settings.endTime = std::numeric_limits<float>::quiet_NaN();
+    const std::optional<ExportConfigSettings> read = ExportConfigSettings::Parse(settings.ToBytes());
+    ASSERT_TRUE(read);
+    const struct {
+        const char* what;
+        double value, expected;
+    } cases[] = {
+        {"a standard after the named ones is the custom rate", static_cast<double>(read->rateStandard), 3},
+        {"custom rate, 1 to 120", static_cast<double>(read->customRate), 1},
+        {"width, at least 8", static_cast<double>(read->width), 8},
+        {"height, at least 8", static_cast<double>(read->height), 8},
+        {"field order off", static_cast<double>(read->fieldOrder), 0},
+        {"without atlas", static_cast<double>(read->atlasMode), 0},
+        {"atlas width, a side of the list", static_cast<double>(read->atlasWidth), 256},
+        {"atlas height, a side of the list", static_cast<double>(read->atlasHeight), 256},
+        {"columns, 1 to 100", static_cast<double>(read->atlasColumns), 100},
+        {"rows, 1 to 100", static_cast<double>(read->atlasRows), 1},
+        {"start time", read->startTime, 0},
+        {"end time, not before the start", read->endTime, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.what;
+    EXPECT_EQ(read->fileName, "/out/fire.png");
+    EXPECT_EQ(read->presets.front().name, "Small");
+    EXPECT_EQ(read->presets.size(), 8u);
 }
 
 /// The program as a build script runs it: without a display, and with a work folder of its own.
