@@ -6,6 +6,7 @@
 #include "editor/app/application.h"
 #include "editor/app/main_frame.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/editor_content.h"
 #include "editor/document/document_files.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/timeline/cache_folder.h"
@@ -266,5 +267,6 @@ int main(int argc, char** argv)
 {
     const Zuverida::PrivateDesktop desktop;
     Zuverida::ApplyStyle();
+    Zuverida::InstallDocumentContent();
     return Zuverida::RunBenchmarks(argc, argv, Zuverida::AddBenchmarks());
 }
