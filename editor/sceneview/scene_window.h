@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editor/sceneview/cache/playback_cache.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/emitter_manipulator.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
-#include "editor/timeline/playback_cache.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
