@@ -6,11 +6,12 @@
 #include "editor/app/application.h"
 #include "editor/app/main_frame.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/editor_content.h"
 #include "editor/document/document_files.h"
+#include "editor/sceneview/cache/cache_folder.h"
+#include "editor/sceneview/cache/emitter_states.h"
+#include "editor/sceneview/cache/playback_cache.h"
 #include "editor/sceneview/preview/shown_scene.h"
-#include "editor/timeline/cache_folder.h"
-#include "editor/timeline/emitter_states.h"
-#include "editor/timeline/playback_cache.h"
 #include "editor/tree/icons/icon_pairs.h"
 #include "editor/tree/model/editing.h"
 #include "engine/model/items/folder.h"
@@ -266,5 +267,6 @@ int main(int argc, char** argv)
 {
     const Zuverida::PrivateDesktop desktop;
     Zuverida::ApplyStyle();
+    Zuverida::InstallDocumentContent();
     return Zuverida::RunBenchmarks(argc, argv, Zuverida::AddBenchmarks());
 }

@@ -6,6 +6,7 @@
 #include "editor/base/log.h"
 #include "editor/base/options.h"
 #include "editor/base/tee_file_mode.h"
+#include "editor/content/editor_content.h"
 #include "editor/export/api_save_config.h"
 #include "editor/export/export_run.h"
 #include "editor/export/save_for_library.h"
@@ -99,6 +100,7 @@ int RunApplication(int argc, char** argv)
         return Print(stdout, Text("Usage"), EXIT_SUCCESS);
     if (arguments.contains("--version"))
         return Print(stdout, GetVersionText(), EXIT_SUCCESS);
+    InstallDocumentContent();
 
     if (arguments.value(0).compare("/c", Qt::CaseInsensitive) == 0)
         return RunConversionWithoutWindows(argc, argv, arguments.mid(1));

@@ -3,9 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
-#include "editor/content/shape_sources.h"
-#include "editor/content/source_files.h"
-#include "editor/content/text_rendering.h"
+#include "editor/document/document_content.h"
 #include "engine/base/archive.h"
 #include "engine/graphics/materials/material_library.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -16,6 +14,16 @@
 #include <algorithm>
 
 namespace Zuverida {
+namespace {
+
+/// Null without content: shapes keep what they hold.
+const ShapeSourceProvider* GetShapeSources()
+{
+    const DocumentContent* content = GetDocumentContent();
+    return content ? &content->GetShapeSources() : nullptr;
+}
+
+}  // namespace
 
 CParticlesDoc::CParticlesDoc() : file(MakeEmptyFile()) {}
 
@@ -70,15 +78,17 @@ SaveOptions CParticlesDoc::GetSaveOptions() const
 {
     SaveOptions options;
     options.writeLevelData = GetEditorOptions().saveAlways;
-    options.renderText = [](const CGraphicsText& text) { return RenderTextFile(text, TextGround::Black); };
+    if (const DocumentContent* content = GetDocumentContent())
+        options.renderText = [content](const CGraphicsText& text) { return content->RenderText(text); };
     return options;
 }
 
 SaveResult CParticlesDoc::Save(const QString& target)
 {
     CommitUndo();
-    ApplyPathSplitter(GetRootFolder(), GetEditorOptions().pathSplitter);
-    ResetAllShapes(GetRootFolder(), &GetShapeSourceProvider());
+    if (const DocumentContent* content = GetDocumentContent())
+        content->ApplyPathSplitter(GetRootFolder(), GetEditorOptions().pathSplitter);
+    ResetAllShapes(GetRootFolder(), GetShapeSources());
     SaveResult result = file.Save(ToUtf8(target), GetSaveOptions());
     if (result) {
         path = target;
@@ -95,7 +105,7 @@ SaveResult CParticlesDoc::SaveCopy(const QString& target)
     try {
         CDoruvFileEditor copy = MakeEmptyFile();
         copy.Restore(file.TakeSnapshot());
-        ResetAllShapes(copy.Root(), &GetShapeSourceProvider());
+        ResetAllShapes(copy.Root(), GetShapeSources());
         return copy.Save(ToUtf8(target), GetSaveOptions());
     } catch (const ArchiveError& error) {
         return {error.what()};
@@ -287,7 +297,7 @@ void CParticlesDoc::ReplaceModel(CDoruvFileEditor content, const NodePlace& sele
 void CParticlesDoc::UpdateViews()
 {
     // Only what has just come in needs any work: snapshots keep the pixels and triangles of shapes.
-    ResetAllShapes(GetRootFolder(), &GetShapeSourceProvider());
+    ResetAllShapes(GetRootFolder(), GetShapeSources());
     const UndoSuspension suspension(*this);
     Q_EMIT ViewsOutdated();
 }

@@ -4,11 +4,11 @@
 #include "editor/sceneview/scene_forms.h"
 
 #include "editor/document/document.h"
+#include "editor/sceneview/key_dialogs.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/point_dialog.h"
-#include "editor/timeline/key_dialogs.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"

@@ -4,11 +4,10 @@
 #include "editor/base/options.h"
 #include "editor/base/prompts.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/cache/cache_folder.h"
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/capture/icon_capture.h"
 #include "editor/sceneview/drawing/overlay.h"
-#include "editor/timeline/cache_folder.h"
-#include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter_timing.h"
@@ -151,7 +150,7 @@ bool CTV::IsCacheHeldBack() const
     // goes on while the press moves the time itself.
     const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     return (buttons & Qt::RightButton) ||
-           ((buttons & Qt::LeftButton) && !(trackWindow && trackWindow->IsDraggingTime()));
+           ((buttons & Qt::LeftButton) && !(trackLink.isDraggingTime && trackLink.isDraggingTime()));
 }
 
 void CTV::CatchUpWithTimeline()
@@ -349,7 +348,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .useDepth = UsesDepthBuffer(),
                                .chequerZoom = GetEffectiveZoom(),
                                .emitterForm = ShowsEmitterForm(),
-                               .groundMark = !showsGroundMark || showsGroundMark(),
+                               .groundMark = !trackLink.groundMark || trackLink.groundMark(),
                                .particles =
                                    !IsStopped() || recorder || !reaching || playbackCache.GetShownFrame() >= 0};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
@@ -359,19 +358,18 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     manipulator.Draw(target, view);
 }
 
-void CTV::SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark)
+void CTV::SetTrackWindow(CTrackWnd* window, TrackWindowLink link)
 {
     trackWindow = window;
-    timelineLayer = std::move(layer);
-    showsGroundMark = std::move(groundMark);
+    trackLink = std::move(link);
     update();
 }
 
 void CTV::DrawTimelineLayer(Gpu::RenderDevice& target, const SceneView& view)
 {
-    if (!timelineLayer)
+    if (!trackLink.drawLayer)
         return;
-    timelineLayer(target, view);
+    trackLink.drawLayer(target, view);
     const QPointF origin = view.centre;
     OnShapesDrawn(static_cast<int>(origin.x()), static_cast<int>(origin.y()));
 }
@@ -532,8 +530,8 @@ void CTV::hideEvent(QHideEvent* event)
 
 void CTV::UpdateTrackWindow()
 {
-    if (trackWindow)
-        trackWindow->update();
+    if (trackLink.update)
+        trackLink.update();
 }
 
 }  // namespace Zuverida

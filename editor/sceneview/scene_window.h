@@ -1,11 +1,12 @@
 #pragma once
 
+#include "editor/sceneview/cache/playback_cache.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/emitter_manipulator.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
-#include "editor/timeline/playback_cache.h"
+#include "editor/sceneview/track_window_link.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -105,13 +106,11 @@ public:
     {
         return true;
     }
-    /// The track window that shows the timeline of what is shown; null when there is none.
+    /// The track window that shows the timeline of what is shown, for the panes above the scene; null when there is
+    /// none. The scene itself asks it only through its link.
     virtual CTrackWnd* GetTrackWindow() const { return trackWindow; }
-    /// Draws the layer of a timeline over the scene, in the scene's coordinates.
-    using TimelineLayer = std::function<void(Gpu::RenderDevice& target, const SceneView& view)>;
-    /// The track window, and what draws its timeline over the scene. `groundMark` says whether the 3D ground grid
-    /// marks the position of what is shown.
-    void SetTrackWindow(CTrackWnd* window, TimelineLayer layer, std::function<bool()> groundMark = {});
+    /// The track window, and what the scene asks of it.
+    void SetTrackWindow(CTrackWnd* window, TrackWindowLink link = {});
 
     // Time
     virtual bool IsStopped() const { return !preview.IsPlaying(); }
@@ -205,8 +204,7 @@ private:
 
     ScenePreview& preview;
     CTrackWnd* trackWindow = nullptr;
-    TimelineLayer timelineLayer;
-    std::function<bool()> showsGroundMark;
+    TrackWindowLink trackLink;
     std::unique_ptr<SceneRenderer> renderer;
     std::unique_ptr<Gpu::RenderDevice> device;
     /// One of the two, by the kind of surface.

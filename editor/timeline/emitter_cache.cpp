@@ -1,6 +1,6 @@
 #include "editor/timeline/emitter_cache.h"
 
-#include "editor/timeline/emitter_states.h"
+#include "editor/sceneview/cache/emitter_states.h"
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/timeline/state_file.h"
+#include "editor/sceneview/cache/state_file.h"
 
 #include <functional>
 #include <memory>

@@ -3,12 +3,12 @@
 #include "editor/base/commands.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/cache/playback_cache.h"
+#include "editor/sceneview/key_dialogs.h"
 #include "editor/sceneview/scene_window.h"
-#include "editor/timeline/key_dialogs.h"
 #include "editor/timeline/key_files.h"
 #include "editor/timeline/new_mask.h"
 #include "editor/timeline/object_controls.h"
-#include "editor/timeline/playback_cache.h"
 #include "editor/timeline/timeline_layer.h"
 #include "editor/timeline/track_clipboard.h"
 #include "editor/timeline/track_toolbar.h"
@@ -43,16 +43,16 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     AddTrackToolbar(
         *window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); }, commands);
 
-    scene.SetTrackWindow(
-        window,
-        [this](Gpu::RenderDevice& device, const SceneView& view) {
-            DrawTimelineLayer(window->GetTimeline(), device, view);
-        },
-        // The ground marks what is shown while its track takes part.
-        [this] {
-            return window->ShowsOwnTimeline() || window->GetTimeline().GetTrackCount() == 0 ||
-                   window->GetTimeline().GetTrack(0).enabled;
-        });
+    TrackWindowLink link = window->LinkToScene();
+    link.drawLayer = [this](Gpu::RenderDevice& device, const SceneView& view) {
+        DrawTimelineLayer(window->GetTimeline(), device, view);
+    };
+    // The ground marks what is shown while its track takes part.
+    link.groundMark = [this] {
+        return window->ShowsOwnTimeline() || window->GetTimeline().GetTrackCount() == 0 ||
+               window->GetTimeline().GetTrack(0).enabled;
+    };
+    scene.SetTrackWindow(window, std::move(link));
 
     // The scene's preview follows the selection first, so that the track it plays is known here.
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &TimelinePane::ShowSelection);

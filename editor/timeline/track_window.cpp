@@ -112,6 +112,11 @@ void CTrackWnd::SetSceneWindow(CTV* scene)
     sceneWindow = scene;
 }
 
+TrackWindowLink CTrackWnd::LinkToScene()
+{
+    return {.isDraggingTime = [this] { return IsDraggingTime(); }, .update = [this] { update(); }};
+}
+
 CTV* CTrackWnd::GetSceneWindow() const
 {
     return sceneWindow;

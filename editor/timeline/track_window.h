@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/grid/grid_window.h"
+#include "editor/sceneview/track_window_link.h"
 #include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/header_valuers.h"
 #include "engine/tracks/timeline.h"
@@ -96,6 +97,8 @@ public:
     /// The scene window whose play state the window shows, and over which its paths are drawn.
     void SetSceneWindow(CTV* scene);
     CTV* GetSceneWindow() const;
+    /// What a scene window asks of this window (see `CTV::SetTrackWindow`); the layer it draws is the caller's.
+    TrackWindowLink LinkToScene();
 
     // Rows.
 

@@ -180,7 +180,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     preview->getMaterial = [this] { return GetSelectedMaterial(); };
     preview->getEditedType = [this] { return GetType(); };
     preview->getTime = [this] { return trackWindow->GetTimeline().GetTime(); };
-    preview->SetTrackWindow(trackWindow, {});
+    preview->SetTrackWindow(trackWindow, trackWindow->LinkToScene());
     // The layers' frames in the preview, which the mouse moves, scales and turns.
     preview->EnableLayerForms(run.GetDocument());
     preview->onLayersEdited = [this] {

@@ -3,8 +3,8 @@
 #include "editor/base/language.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/key_dialogs.h"
 #include "editor/timeline/key_array_row.h"
-#include "editor/timeline/key_dialogs.h"
 #include "engine/graphics/materials/material.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "editor/base/qt_text.h"
-#include "editor/timeline/cache_folder.h"
+#include "editor/sceneview/cache/cache_folder.h"
 #include "editor/timeline/emitter_cache.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"

@@ -1,6 +1,6 @@
+#include "editor/sceneview/cache/cache_folder.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_window.h"
-#include "editor/timeline/cache_folder.h"
 #include "editor/timeline/track_window.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"

@@ -1,6 +1,6 @@
 #include "editor/base/options.h"
 #include "editor/document/document.h"
-#include "editor/timeline/key_dialogs.h"
+#include "editor/sceneview/key_dialogs.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/property_kinds.h"

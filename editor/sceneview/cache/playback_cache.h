@@ -1,7 +1,7 @@
 #pragma once
 
+#include "editor/sceneview/cache/state_file.h"
 #include "editor/sceneview/preview/shown_scene.h"
-#include "editor/timeline/state_file.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "editor/timeline/key_dialogs.h"
+#include "editor/sceneview/key_dialogs.h"
 
 #include "editor/base/language.h"
 #include "editor/document/document.h"

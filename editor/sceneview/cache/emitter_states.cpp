@@ -1,4 +1,4 @@
-#include "editor/timeline/emitter_states.h"
+#include "editor/sceneview/cache/emitter_states.h"
 
 #include "engine/base/archive.h"
 #include "engine/runtime/emitter.h"

@@ -1,6 +1,6 @@
-#include "editor/timeline/state_file.h"
+#include "editor/sceneview/cache/state_file.h"
 
-#include "editor/timeline/cache_folder.h"
+#include "editor/sceneview/cache/cache_folder.h"
 
 #include <array>
 #include <limits>

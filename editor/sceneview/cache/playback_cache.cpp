@@ -1,7 +1,7 @@
-#include "editor/timeline/playback_cache.h"
+#include "editor/sceneview/cache/playback_cache.h"
 
+#include "editor/sceneview/cache/emitter_states.h"
 #include "editor/sceneview/preview/shown_scene.h"
-#include "editor/timeline/emitter_states.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/physics/actions/event_binding.h"
 #include "engine/tracks/timeline.h"

@@ -1,4 +1,4 @@
-#include "editor/timeline/cache_folder.h"
+#include "editor/sceneview/cache/cache_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
