@@ -364,8 +364,8 @@ QImage ATreeBlank::MakeDragImage(int state) const
 void ATreeBlank::ShowDragImage()
 {
     if (!dragImage) {
-        dragImage = std::make_unique<QLabel>(
-            nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+        dragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
         dragImage->setObjectName("DragImage");
         dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
         dragImage->setAttribute(Qt::WA_ShowWithoutActivating);

@@ -87,7 +87,7 @@ public:
     void SetEmptyText(QString text);
     bool IsDragging() const { return dragging; }
     /// The window of the picture that follows the pointer while cells are dragged; null while none are.
-    const QWidget* GetDragImage() const { return dragImage.get(); }
+    QWidget* GetDragImage() const { return dragImage.get(); }
 
     /// A cell for entry `index` of the shown group, which must exist; -1 appends.
     void AddCell(int index = -1);

@@ -46,6 +46,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace Zuverida {
 namespace {
@@ -573,6 +574,48 @@ TEST_F(MaterialEditor, TheOptimiseBoxTurnsTheFullSizeFlag)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         EXPECT_TRUE(box->isChecked());
         EXPECT_FALSE(editor.GetSelectedMaterial()->optimiseTextures);
+    });
+}
+
+// Pictures that may flip at random are packed trimmed unless the material keeps them whole; the box changes how the
+// type's pictures are laid out at once, not when the editor closes.
+TEST_F(MaterialEditor, TheOptimiseBoxLaysTheTypesPicturesOutAgainAtOnce)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        layer.pictureData.randomFlip = layer.pictureData.flipX = true;
+        layer.pictureData.blending = BlendMode::Add;
+        Type().ResolveMaterial();
+        const auto packing = [&] {
+            for (const LAYER_FRAMES& table : Type().materialLink.frameTables)
+                if (table.layer == &editor.GetSelectedMaterial()->GetLayer(0) && !table.frames.empty())
+                    return std::optional(table.frames.front().packing);
+            return std::optional<PackingMode>();
+        };
+        ASSERT_EQ(packing(), PackingMode::Trimmed);
+        auto* box = editor.findChild<QCheckBox*>("OptimizeTextures");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_EQ(packing(), PackingMode::Whole);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        Type().ResolveMaterial();
+        EXPECT_EQ(packing(), PackingMode::Trimmed) << "one step";
+    });
+}
+
+TEST_F(MaterialEditor, TheWheelOverThePartsOfTheWindowThatTakeNoneZoomsThePreview)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1200, 800);
+        QCoreApplication::processEvents();
+        // A wheel that the OK button leaves comes to the window, as it does from every control that takes none.
+        auto* ok = editor.findChild<QDialogButtonBox*>()->findChild<QPushButton*>("1");
+        const QPoint at = ok->mapTo(&editor, ok->rect().center());
+        const float before = editor.GetPreview().GetView().zoom;
+        QWheelEvent wheel(at, editor.mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&editor, &wheel);
+        EXPECT_GT(editor.GetPreview().GetView().zoom, before) << "a notch away zooms in, as over the preview";
     });
 }
 
