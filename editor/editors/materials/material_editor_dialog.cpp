@@ -470,13 +470,19 @@ void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
         playButton->toggle();
         return;
     }
+    // As the first and last frame buttons of a track window: while the preview plays, the first frame starts it
+    // again, and the last waits until it is stopped.
     if (event->key() == Qt::Key_Home) {
-        trackWindow->GoToFirstFrame();
+        if (scenePreview->IsPlaying())
+            scenePreview->RestartAnimation();
+        else
+            trackWindow->GoToFirstFrame();
         preview->update();
         return;
     }
     if (event->key() == Qt::Key_End) {
-        trackWindow->GoToLastFrame();
+        if (!scenePreview->IsPlaying())
+            trackWindow->GoToLastFrame();
         preview->update();
         return;
     }

@@ -980,6 +980,28 @@ TEST_F(MaterialEditor, WhileThePreviewPlaysTheLayersFollowTheEmitterOverItsLengt
     });
 }
 
+// While the preview plays, Home starts the emitter again, and End, which stops at the last frame, waits until it is
+// stopped, as the first and last frame buttons of a track window do.
+TEST_F(MaterialEditor, WhileThePreviewPlaysHomeStartsItAgainAndEndWaits)
+{
+    Type().GetOwner().duration = 4000;
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        const auto emitterSeconds = [&] { return editor.GetPreview().GetEmitter().GetTime() / 1000; };
+        auto* play = editor.findChild<QToolButton*>("Play");
+        ASSERT_TRUE(play->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return emitterSeconds() > 0.5; }, 10'000));
+        QTest::keyClick(&editor, Qt::Key_End);
+        EXPECT_TRUE(play->isChecked()) << "it plays on";
+        EXPECT_LT(emitterSeconds(), 3.5);
+        const double before = emitterSeconds();
+        QTest::keyClick(&editor, Qt::Key_Home);
+        EXPECT_LT(emitterSeconds(), before);
+        EXPECT_LT(emitterSeconds(), 0.3) << "from the start";
+        EXPECT_TRUE(play->isChecked());
+    });
+}
+
 TEST(MaterialPreview, TheMostAgedParticleIsTheOneFurthestThroughItsLife)
 {
     const struct {
