@@ -470,8 +470,7 @@ void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
         playButton->toggle();
         return;
     }
-    // As the first and last frame buttons of a track window: while the preview plays, the first frame starts it
-    // again, and the last waits until it is stopped.
+    // As in the main window: while the preview plays, the first frame starts it again; the last frame stops it there.
     if (event->key() == Qt::Key_Home) {
         if (scenePreview->IsPlaying())
             scenePreview->RestartAnimation();
@@ -481,8 +480,7 @@ void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_End) {
-        if (!scenePreview->IsPlaying())
-            trackWindow->GoToLastFrame();
+        trackWindow->GoToLastFrame();
         preview->update();
         return;
     }

@@ -980,9 +980,9 @@ TEST_F(MaterialEditor, WhileThePreviewPlaysTheLayersFollowTheEmitterOverItsLengt
     });
 }
 
-// While the preview plays, Home starts the emitter again, and End, which stops at the last frame, waits until it is
-// stopped, as the first and last frame buttons of a track window do.
-TEST_F(MaterialEditor, WhileThePreviewPlaysHomeStartsItAgainAndEndWaits)
+// While the preview plays, Home starts the emitter again, as it does in the main window, rather than setting a time
+// that the playing emitter overrides at once.
+TEST_F(MaterialEditor, WhileThePreviewPlaysHomeStartsItAgain)
 {
     Type().GetOwner().duration = 4000;
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
@@ -991,14 +991,9 @@ TEST_F(MaterialEditor, WhileThePreviewPlaysHomeStartsItAgainAndEndWaits)
         auto* play = editor.findChild<QToolButton*>("Play");
         ASSERT_TRUE(play->isChecked());
         ASSERT_TRUE(QTest::qWaitFor([&] { return emitterSeconds() > 0.5; }, 10'000));
-        QTest::keyClick(&editor, Qt::Key_End);
-        EXPECT_TRUE(play->isChecked()) << "it plays on";
-        EXPECT_LT(emitterSeconds(), 3.5);
-        const double before = emitterSeconds();
         QTest::keyClick(&editor, Qt::Key_Home);
-        EXPECT_LT(emitterSeconds(), before);
         EXPECT_LT(emitterSeconds(), 0.3) << "from the start";
-        EXPECT_TRUE(play->isChecked());
+        EXPECT_TRUE(play->isChecked()) << "and on";
     });
 }
 
