@@ -13,6 +13,9 @@ namespace Zuverida {
 /// Files that are dropped on the page, or chosen after a click on the preview, replace the frames.
 class FramesPage : public PropertyPage {
 public:
+    /// The client size of the page's picture preview.
+    static constexpr QSize kPreviewSize{120, 120};
+
     void Refresh() override;
     void DropModel() override { previewed.reset(); }
 
@@ -36,8 +39,6 @@ protected:
         ValueBinding hasSpeedRange;
         ValueBinding maxSpeed;
     };
-
-    static constexpr QSize kPreviewSize{120, 120};
 
     using PropertyPage::PropertyPage;
 

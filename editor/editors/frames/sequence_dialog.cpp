@@ -5,6 +5,7 @@
 #include "editor/base/options.h"
 #include "editor/content/material_layer.h"
 #include "editor/document/document.h"
+#include "editor/editors/frames/frames_page.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/editors/storage/storage_groups.h"
@@ -24,7 +25,8 @@
 namespace Zuverida {
 namespace {
 
-constexpr QSize kThumbnailSize{64, 64};
+/// The frames show at the size of the picture page's preview, from which the editor is opened.
+constexpr QSize kThumbnailSize = FramesPage::kPreviewSize;
 
 }  // namespace
 
@@ -147,7 +149,11 @@ CDialogSequence::CDialogSequence(CParticlesDoc& document, CParticlesLib& type, Q
 
     connect(&timer, &QTimer::timeout, this, &CDialogSequence::OnTick);
     timer.start(kAnimationMs);
-    OnTick();
+    // The order's first picture shows from the start, whether or not it is to play.
+    if (animate->isChecked())
+        OnTick();
+    else
+        ShowPreview(0);
 }
 
 CDialogSequence::~CDialogSequence() = default;
@@ -171,16 +177,20 @@ void CDialogSequence::OnTick()
 {
     if (!animate->isChecked())
         return;
-    ABlankSection& cells = *sequence->GetCurrentSection();
-    if (cells.GetCount() == 0) {
-        preview->clear();
-        return;
-    }
-    if (animationIndex >= cells.GetCount())
+    const int count = sequence->GetCurrentSection()->GetCount();
+    if (animationIndex >= count)
         animationIndex = 0;
-    const ABitmap& shown = cells.GetAt(animationIndex)->picture;
-    preview->setPixmap(QPixmap::fromImage(shown.image));
-    animationIndex = (animationIndex + 1) % cells.GetCount();
+    ShowPreview(animationIndex);
+    if (count > 0)
+        animationIndex = (animationIndex + 1) % count;
+}
+
+void CDialogSequence::ShowPreview(int cell)
+{
+    if (ABlankSection::Cell* shown = sequence->GetCurrentSection()->GetAt(cell))
+        preview->setPixmap(QPixmap::fromImage(shown->picture.image));
+    else
+        preview->clear();
 }
 
 void CDialogSequence::DropFrames(QPoint point, ATreeBlank& source, bool copy)
@@ -273,8 +283,10 @@ void CDialogSequence::accept()
         if (const Filer* frame = entry->GetFrame())
             order.records.push_back(frame->signature);
     }
-    const std::optional<CSequence> wanted = order.records.empty() ? std::nullopt : std::optional(order);
-    if (GetPictures().sequence != wanted) {
+    // An order without elements plays as no order at all, so the two are the same.
+    const std::optional<CSequence>& stored = GetPictures().sequence;
+    if (order.records != (stored ? stored->records : std::vector<FRAME_COUNTS>{})) {
+        const std::optional<CSequence> wanted = order.records.empty() ? std::nullopt : std::optional(order);
         {
             const UndoScope step(document);
             GetPictures().sequence = wanted;

@@ -44,6 +44,8 @@ protected:
 private:
     CPictureListLib& GetPictures() const;
     void OnTick();
+    /// The picture of that cell of the order, or none.
+    void ShowPreview(int cell);
     /// Removes the entries of these cells of the sequence, and their cells.
     void RemoveCells(std::vector<int> cells);
 

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,7 +31,10 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <qdrawutil.h>
+
+#include <utility>
 
 namespace Zuverida {
 namespace {
@@ -198,12 +202,20 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     connect(deleteTextureButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DeleteTextures);
     connect(shaderButton, &QToolButton::clicked, this, &CDialogMaterialEditor::ChooseShader);
     connect(optimiseCheck, &QCheckBox::clicked, this, [this](bool checked) {
-        if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
+        CMaterial* material = GetSelectedMaterial();
+        if (!material || filling) {
+            Changed();
+            return;
+        }
+        {
             const UndoScope scope(run.GetDocument());
             // The box shows optimising; the material keeps the opposite, that pictures always take their full size.
             material->optimiseTextures = !checked;
+            // The type's pictures take their places by the new rule at once, and the page behind shows it.
+            if (CParticlesLib* type = GetType())
+                type->ResolveMaterial();
         }
-        Changed();
+        run.GetDocument().UpdateViews();
     });
     connect(percentCheck, &QCheckBox::clicked, this, [this](bool checked) {
         if (CMaterial* material = GetSelectedMaterial(); material && !filling) {
@@ -433,6 +445,16 @@ void CDialogMaterialEditor::done(int result)
     QDialog::done(result);
 }
 
+void CDialogMaterialEditor::wheelEvent(QWheelEvent* event)
+{
+    // What a control under the pointer does not take zooms the preview, wherever it is in the window. The preview's
+    // own wheel comes back here only when the preview did not take it.
+    if (std::exchange(forwardingWheel, true))
+        return;
+    QCoreApplication::sendEvent(preview, event);
+    forwardingWheel = false;
+}
+
 void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Undo) ||
@@ -448,8 +470,12 @@ void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
         playButton->toggle();
         return;
     }
+    // As in the main window: while the preview plays, the first frame starts it again; the last frame stops it there.
     if (event->key() == Qt::Key_Home) {
-        trackWindow->GoToFirstFrame();
+        if (scenePreview->IsPlaying())
+            scenePreview->RestartAnimation();
+        else
+            trackWindow->GoToFirstFrame();
         preview->update();
         return;
     }
@@ -481,9 +507,9 @@ bool RunEditor(MaterialEditorRun& run, QWidget* parent)
 
 }  // namespace
 
-bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials)
+bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent)
 {
-    MaterialEditorRun run(document, type, modelMaterials);
+    MaterialEditorRun run(document, type);
     return RunEditor(run, parent);
 }
 

@@ -31,7 +31,7 @@ class ScenePreview;
 /// layers of the edited particle type's material while a preview shows them. Every edit is an undo step of the run,
 /// which Ctrl+Z and Ctrl+Shift+Z walk; the opener makes one step of them all on OK, and takes them back on Cancel.
 ///
-/// In the model-material mode it edits only the type's own material, with pictures from the model textures.
+/// On a 3D-model item it edits only the item's own material, with pictures from the model textures.
 class CDialogMaterialEditor : public QDialog {
     Q_OBJECT
 
@@ -76,6 +76,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CParticlesLib* GetType() const;
@@ -124,6 +125,7 @@ private:
     /// How many particle types use each shared material.
     std::vector<int> useCounts;
     bool filling = false;
+    bool forwardingWheel = false;
 };
 
 }  // namespace Zuverida
@@ -135,7 +137,7 @@ class CParticlesDoc;
 
 /// Runs the material editor on the selected particle type `type`. OK keeps its changes as one undo step, Cancel
 /// takes them all back. True for OK.
-bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent, bool modelMaterials = false);
+bool RunMaterialEditor(CParticlesDoc& document, CParticlesLib& type, QWidget* parent);
 /// The same on the own material of the selected 3D-model item `item`, with pictures from the model textures.
 bool RunMaterialEditor(CParticlesDoc& document, CGraphicsModel& item, QWidget* parent);
 

@@ -12,8 +12,8 @@
 
 namespace Zuverida {
 
-MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CParticlesLib& type, bool modelMaterials)
-    : document(document), place(document.GetPlace(document.GetSelection())), modelMaterials(modelMaterials)
+MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CParticlesLib& type)
+    : document(document), place(document.GetPlace(document.GetSelection()))
 {
     assert(!active && document.GetSelectedParticles() == &type);
     active = this;
@@ -24,7 +24,7 @@ MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, CParticlesLib& typ
 }
 
 MaterialEditorRun::MaterialEditorRun(CParticlesDoc& document, [[maybe_unused]] CGraphicsModel& item)
-    : document(document), place(document.GetPlace(document.GetSelection())), editsItem(true), modelMaterials(true)
+    : document(document), place(document.GetPlace(document.GetSelection())), editsItem(true)
 {
     assert(!active && !document.GetSelection().type && document.GetSelection().item == &item);
     active = this;

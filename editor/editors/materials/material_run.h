@@ -19,7 +19,7 @@ class CParticlesLib;
 class MaterialEditorRun {
 public:
     /// `type` must be the selected particle type.
-    MaterialEditorRun(CParticlesDoc& document, CParticlesLib& type, bool modelMaterials);
+    MaterialEditorRun(CParticlesDoc& document, CParticlesLib& type);
     /// The own material of a 3D-model item, with pictures from the model textures. `item` must be selected.
     MaterialEditorRun(CParticlesDoc& document, CGraphicsModel& item);
     MaterialEditorRun(const MaterialEditorRun&) = delete;
@@ -38,8 +38,8 @@ public:
     CMaterial* GetEditedMaterial() const;
     /// The models that the material covers: the item's, or the type's while its particles are 3D models; else null.
     const CMeshListLib* GetShownModels() const;
-    /// The material of a 3D model's texture: the type's own, and pictures from the model textures.
-    bool IsModelMaterialMode() const { return modelMaterials; }
+    /// The own material of a 3D-model item, with pictures from the model textures.
+    bool IsModelMaterialMode() const { return editsItem; }
 
     /// With `keep`, all that the run changed becomes one undo step of the document; otherwise it is taken back.
     /// Later calls do nothing.
@@ -49,7 +49,6 @@ private:
     CParticlesDoc& document;
     NodePlace place;
     bool editsItem = false;
-    bool modelMaterials;
     bool finished = false;
     /// The emitter's first interval, which is 0 while the run lives.
     float savedInterval = 0;

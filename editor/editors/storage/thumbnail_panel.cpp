@@ -2,6 +2,7 @@
 
 #include "editor/editors/storage/storage_groups.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -315,28 +316,23 @@ void ATreeBlank::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(pressPoint - offset, currentPoint - offset).normalized());
     }
-    if (dragging)
-        DrawDragImage(painter);
 }
 
-void ATreeBlank::DrawDragImage(QPainter& painter) const
+QImage ATreeBlank::MakeDragImage(int state) const
 {
-    const ABlankSection* section = GetCurrentSection();
-    const ABitmap& source = section->cells[dragSource].picture;
-    const QRect area(dragPoint - dragHotSpot, source.GetSize());
-    painter.setOpacity(0.6);
-    painter.drawImage(area, source.image);
-    painter.setOpacity(1);
-    if (const int count = section->GetSelectedCount(); count > 1) {
+    const ABitmap& source = GetCurrentSection()->cells[dragSource].picture;
+    QImage image = source.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const QRect area(QPoint(0, 0), source.GetSize());
+    if (const int count = GetCurrentSection()->GetSelectedCount(); count > 1) {
         painter.setPen(Qt::white);
         painter.drawText(area.topLeft() + QPoint(2, 2 + painter.fontMetrics().ascent()), QString::number(count));
     }
-    const int state = GetDragState(dragPoint, dragCopies);
     if (state == kOutside) {
         painter.setPen(QPen(QColor(255, 0, 0), 2));
         painter.drawLine(area.topLeft(), area.bottomRight());
         painter.drawLine(area.topRight(), area.bottomLeft());
-        return;
+        return image;
     }
     const auto box = [&](int left) {
         const QRect mark(area.left() + left, area.bottom() - 11, 11, 11);
@@ -345,17 +341,45 @@ void ATreeBlank::DrawDragImage(QPainter& painter) const
         painter.drawRect(mark);
         return mark;
     };
-    if (state >= kOverCell) {
+    const auto plus = [&](int left) {
+        const QRect mark = box(left);
+        painter.drawLine(mark.center() - QPoint(3, 0), mark.center() + QPoint(3, 0));
+        painter.drawLine(mark.center() - QPoint(0, 3), mark.center() + QPoint(0, 3));
+    };
+    // Onto a cell: an arrow, and a plus beside it for a copy. Into another panel: the plain picture for a move, and
+    // a plus further along for a copy.
+    if (state == kOverCell || state == kCopyOverCell) {
         const QRect arrow = box(0);
         painter.drawLine(arrow.topLeft() + QPoint(3, 3), arrow.bottomRight() - QPoint(3, 3));
         painter.drawLine(arrow.bottomRight() - QPoint(3, 3), arrow.bottomRight() - QPoint(3, 6));
         painter.drawLine(arrow.bottomRight() - QPoint(3, 3), arrow.bottomRight() - QPoint(6, 3));
+        if (state == kCopyOverCell)
+            plus(15);
+    } else if (state == kCopyThere) {
+        plus(30);
     }
-    if (state == kCopyOverCell || state == kCopyThere) {
-        const QRect plus = box(15);
-        painter.drawLine(plus.center() - QPoint(3, 0), plus.center() + QPoint(3, 0));
-        painter.drawLine(plus.center() - QPoint(0, 3), plus.center() + QPoint(0, 3));
+    return image;
+}
+
+void ATreeBlank::ShowDragImage()
+{
+    if (!dragImage) {
+        dragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+        dragImage->setObjectName("DragImage");
+        dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+        dragImage->setAttribute(Qt::WA_ShowWithoutActivating);
+        dragImage->setWindowOpacity(0.6);
+        dragImageState = -1;
     }
+    if (const int state = GetDragState(dragPoint, dragCopies); state != dragImageState) {
+        dragImageState = state;
+        const QImage image = MakeDragImage(state);
+        static_cast<QLabel&>(*dragImage).setPixmap(QPixmap::fromImage(image));
+        dragImage->setFixedSize(image.deviceIndependentSize().toSize());
+    }
+    dragImage->move(viewport()->mapToGlobal(dragPoint - dragHotSpot));
+    dragImage->show();
 }
 
 int ATreeBlank::GetDragState(QPoint point, bool copy) const
@@ -418,7 +442,7 @@ void ATreeBlank::mouseMoveEvent(QMouseEvent* event)
                               : state == kCopyThere ? Qt::DragCopyCursor
                               : state == kMoveThere ? Qt::DragMoveCursor
                                                     : Qt::ArrowCursor);
-        viewport()->update();
+        ShowDragImage();
         return;
     }
     if (!buttonDown) {
@@ -438,6 +462,7 @@ void ATreeBlank::mouseMoveEvent(QMouseEvent* event)
                 dragPoint = point;
                 dragCopies = event->modifiers() & Qt::ControlModifier;
                 pressedOnSelected = false;
+                ShowDragImage();
             }
         } else {
             banding = true;
@@ -471,6 +496,7 @@ int ATreeBlank::FinishDrag()
 {
     dragging = false;
     pressedOnSelected = false;
+    dragImage.reset();
     viewport()->unsetCursor();
     viewport()->update();
     return std::exchange(dragSource, -1);
@@ -534,7 +560,7 @@ void ATreeBlank::keyPressEvent(QKeyEvent* event)
 {
     if (dragging && event->key() == Qt::Key_Control) {
         dragCopies = true;
-        viewport()->update();
+        ShowDragImage();
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
@@ -543,7 +569,7 @@ void ATreeBlank::keyReleaseEvent(QKeyEvent* event)
 {
     if (dragging && event->key() == Qt::Key_Control) {
         dragCopies = false;
-        viewport()->update();
+        ShowDragImage();
     }
     QAbstractScrollArea::keyReleaseEvent(event);
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -85,6 +86,8 @@ public:
     /// Said in the middle of a section that has no cells.
     void SetEmptyText(QString text);
     bool IsDragging() const { return dragging; }
+    /// The window of the picture that follows the pointer while cells are dragged; null while none are.
+    QWidget* GetDragImage() const { return dragImage.get(); }
 
     /// A cell for entry `index` of the shown group, which must exist; -1 appends.
     void AddCell(int index = -1);
@@ -129,7 +132,10 @@ private:
     void Layout();
     void UpdateCaption(QPoint point);
     void SelectTouched(const QRect& area, Qt::KeyboardModifiers modifiers);
-    void DrawDragImage(QPainter& painter) const;
+    /// The dragged cell's picture, marked for what a drop in `state` would do.
+    QImage MakeDragImage(int state) const;
+    /// Puts the drag image under the pointer, in the look of what a drop there would do.
+    void ShowDragImage();
 
     std::vector<std::unique_ptr<ABlankSection>> sections;
     int current = -1;
@@ -150,6 +156,9 @@ private:
     QPoint dragHotSpot;
     QPoint dragPoint;
     bool dragCopies = false;
+    /// A window of its own, so that the picture follows the pointer over the other panels of the dialog as well.
+    std::unique_ptr<QWidget> dragImage;
+    int dragImageState = -1;
 };
 
 }  // namespace Zuverida

@@ -46,6 +46,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace Zuverida {
 namespace {
@@ -576,6 +577,48 @@ TEST_F(MaterialEditor, TheOptimiseBoxTurnsTheFullSizeFlag)
     });
 }
 
+// Pictures that may flip at random are packed trimmed unless the material keeps them whole; the box changes how the
+// type's pictures are laid out at once, not when the editor closes.
+TEST_F(MaterialEditor, TheOptimiseBoxLaysTheTypesPicturesOutAgainAtOnce)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        layer.pictureData.randomFlip = layer.pictureData.flipX = true;
+        layer.pictureData.blending = BlendMode::Add;
+        Type().ResolveMaterial();
+        const auto packing = [&] {
+            for (const LAYER_FRAMES& table : Type().materialLink.frameTables)
+                if (table.layer == &editor.GetSelectedMaterial()->GetLayer(0) && !table.frames.empty())
+                    return std::optional(table.frames.front().packing);
+            return std::optional<PackingMode>();
+        };
+        ASSERT_EQ(packing(), PackingMode::Trimmed);
+        auto* box = editor.findChild<QCheckBox*>("OptimizeTextures");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_EQ(packing(), PackingMode::Whole);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        Type().ResolveMaterial();
+        EXPECT_EQ(packing(), PackingMode::Trimmed) << "one step";
+    });
+}
+
+TEST_F(MaterialEditor, TheWheelOverThePartsOfTheWindowThatTakeNoneZoomsThePreview)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1200, 800);
+        QCoreApplication::processEvents();
+        // A wheel that the OK button leaves comes to the window, as it does from every control that takes none.
+        auto* ok = editor.findChild<QDialogButtonBox*>()->findChild<QPushButton*>("1");
+        const QPoint at = ok->mapTo(&editor, ok->rect().center());
+        const float before = editor.GetPreview().GetView().zoom;
+        QWheelEvent wheel(at, editor.mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&editor, &wheel);
+        EXPECT_GT(editor.GetPreview().GetView().zoom, before) << "a notch away zooms in, as over the preview";
+    });
+}
+
 TEST_F(MaterialEditor, AUnionOpensItsHeadsRowOnly)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
@@ -934,6 +977,23 @@ TEST_F(MaterialEditor, WhileThePreviewPlaysTheLayersFollowTheEmitterOverItsLengt
         EXPECT_EQ(window.GetTimeline().GetTime(), stopped) << "stopped, the layers stand";
         QTest::keyClick(&editor, Qt::Key_End);
         EXPECT_NEAR(window.GetTimeline().GetTime(), 4, 0.05);
+    });
+}
+
+// While the preview plays, Home starts the emitter again, as it does in the main window, rather than setting a time
+// that the playing emitter overrides at once.
+TEST_F(MaterialEditor, WhileThePreviewPlaysHomeStartsItAgain)
+{
+    Type().GetOwner().duration = 4000;
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        const auto emitterSeconds = [&] { return editor.GetPreview().GetEmitter().GetTime() / 1000; };
+        auto* play = editor.findChild<QToolButton*>("Play");
+        ASSERT_TRUE(play->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return emitterSeconds() > 0.5; }, 10'000));
+        QTest::keyClick(&editor, Qt::Key_Home);
+        EXPECT_LT(emitterSeconds(), 0.3) << "from the start";
+        EXPECT_TRUE(play->isChecked()) << "and on";
     });
 }
 

@@ -1,3 +1,5 @@
+#include "editor/base/options.h"
+#include "editor/editors/frames/sequence_dialog.h"
 #include "editor/editors/storage/storage_groups.h"
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/export/api_save_config.h"
@@ -10,6 +12,7 @@
 #include "tests/editor/export/library_host.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <set>
 
@@ -199,6 +202,68 @@ TEST_F(SequenceDialog, APressOnAnUnselectedCellDragsItAtOnceAndOneOnNoCellDrawsT
             dialog.reject();
         },
         [&] { Click(1606); });
+}
+
+TEST_F(SequenceDialog, TheDragImageFollowsThePointerOverTheSequenceAndShowsAMoveOrACopy)
+{
+    Answering(
+        [&](QDialog& dialog) {
+            auto& frames = *dialog.findChild<ATreeBlank*>("1043");
+            auto& sequence = *dialog.findChild<ATreeBlank*>("1649");
+            // The frames show at the size of the page's preview, which opened the editor.
+            EXPECT_EQ(frames.GetCurrentSection()->GetCellSize(), QSize(120, 120) + QSize(2, 2) * ATreeBlank::kPadding);
+            QWidget& view = *frames.viewport();
+            const QPoint start = CellCentre(frames, 0);
+            const QPoint there = view.mapFromGlobal(sequence.viewport()->mapToGlobal(QPoint(40, 40)));
+            QTest::mousePress(&view, Qt::LeftButton, {}, start);
+            QTest::mouseMove(&view, start + QPoint(8, 0));
+            QTest::mouseMove(&view, there);
+            QWidget* image = frames.GetDragImage();
+            ASSERT_TRUE(image && image->isVisible());
+            const QRect shown = image->geometry();
+            EXPECT_TRUE(shown.contains(view.mapToGlobal(there))) << "under the pointer";
+            EXPECT_TRUE(
+                QRect(sequence.viewport()->mapToGlobal(QPoint(0, 0)), sequence.viewport()->size()).intersects(shown))
+                << "over the other panel";
+            const QImage move = image->grab().toImage();
+            QTest::keyPress(&frames, Qt::Key_Control);
+            const QImage copy = frames.GetDragImage()->grab().toImage();
+            EXPECT_NE(move, copy) << "a copy has a mark of its own";
+            QTest::keyRelease(&frames, Qt::Key_Control);
+            EXPECT_EQ(frames.GetDragImage()->grab().toImage(), move);
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, there);
+            EXPECT_FALSE(frames.GetDragImage());
+            EXPECT_EQ(Cells(sequence), "1");
+            dialog.reject();
+        },
+        [&] { Click(1606); });
+}
+
+TEST_F(SequenceDialog, WithoutAnimationThePreviewShowsTheFirstPictureFromTheStart)
+{
+    MakeThreeOneOne();
+    GetEditorOptions().animateSequence = false;
+    Answering(
+        [&](QDialog& dialog) {
+            auto* preview = dialog.findChild<QLabel*>("1156");
+            ASSERT_TRUE(preview);
+            const QImage shown = preview->pixmap().toImage();
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(qBlue(shown.pixel(shown.rect().center())), 0x30) << "the order's first frame, the third";
+            QTest::qWait(CDialogSequence::kAnimationMs + 200);
+            EXPECT_EQ(preview->pixmap().toImage(), shown) << "and stays";
+            dialog.reject();
+        },
+        [&] { Click(1606); });
+    GetEditorOptions().animateSequence = true;
+}
+
+// An order without elements plays the frames as they are listed, as no order does: OK leaves it as it is.
+TEST_F(SequenceDialog, AnEmptyOrderLeftAsItIsChangesNothing)
+{
+    Material().GetCurrentLayer()->pictures.sequence = CSequence{};
+    Answering([&](QDialog& dialog) { dialog.accept(); }, [&] { Click(1606); });
+    EXPECT_TRUE(Material().GetCurrentLayer()->pictures.sequence) << "no step took it away";
 }
 
 TEST_F(SequenceDialog, TheSceneAndAGameOnTheSavedFilePlayTheSequence)
