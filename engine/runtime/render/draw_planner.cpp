@@ -161,7 +161,7 @@ public:
         previous = &state;
         for (const STATE_CHANGE& change : list->changes)
             Add(change, batch, position);
-        StartDrawIfChanged(state.passes[pass].material);
+        StartDrawIfChanged(state.passes[pass].GetMaterial(needsDepth));
     }
 
     /// Whether the pass that was entered has pictures on several pages.

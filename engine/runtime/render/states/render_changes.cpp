@@ -61,6 +61,8 @@ void CRenderChanges::Build(const CDoruvEmitter& emitter)
     sortedByCamera = AreAllSortedByCamera(emitter);
     CollectTypes(emitter);
     withDepth = settings.filter.depth && sortedByCamera && HasOpaqueState();
+    // A host that does not want to hear of some changes needs the materials in their place.
+    registersMaterials = emitter.GetEnvironment().revision.registersEveryPass || settings.filter.suppressed.any();
     setup = SetupTechniques(emitter, kind, types, constants);
     BuildTransitions(emitter.GetEnvironment());
     built = true;
@@ -74,7 +76,7 @@ bool CRenderChanges::IsCurrent(const CDoruvEmitter& emitter) const
 
 void CRenderChanges::Clear()
 {
-    built = singleState = withDepth = false;
+    built = singleState = withDepth = registersMaterials = false;
     maxStages = 0;
     types.clear();
     typeZeroOfPart.clear();
@@ -119,14 +121,16 @@ bool CRenderChanges::HasOpaqueState() const
 
 std::vector<PassDeviceState> CRenderChanges::DescribePasses(RENDER_STATE& state, RuntimeEnvironment& environment)
 {
-    // A host that does not want to hear of some changes needs the materials in their place.
-    const bool registers = environment.revision.registersEveryPass || settings.filter.suppressed.any();
     std::vector<PassDeviceState> passes;
     for (RENDER_PASS& pass : state.passes) {
         PassDeviceState& device = passes.emplace_back();
         device.state.Set(pass, withDepth);
-        if (registers)
+        if (registersMaterials) {
             device.material = pass.material = environment.materials.Add(device.state, pass.needs, withDepth);
+            // A frame whose opaque particles are all hidden or dead draws with the depth test off.
+            pass.materialWithoutDepth =
+                withDepth ? environment.materials.Add(device.state, pass.needs, false) : pass.material;
+        }
         maxStages = std::max(maxStages, device.state.GetStageCount());
     }
     return passes;
@@ -144,9 +148,13 @@ void CRenderChanges::BuildTransitions(RuntimeEnvironment& environment)
     const bool asksForDepthTest = withDepth || !environment.revision.depthTestOnlyWithDepth;
     transitions = BuildStateTransitions(states, settings, asksForDepthTest);
 
+    // A host that draws by materials is told of each change of material. Where a pass has one for frames with depth
+    // and one for frames without, a list that binds a page also keeps the passes apart.
     const auto hasFirstMaterial = [&](const PassDeviceState& pass) { return pass.material == states[0][0].material; };
-    singleState = std::ranges::none_of(transitions, &StateTransitions::HasChangesAfterFirstDraw) &&
-                  std::ranges::all_of(states | std::views::join, hasFirstMaterial);
+    singleState =
+        std::ranges::none_of(transitions, &StateTransitions::HasChangesAfterFirstDraw) &&
+        std::ranges::all_of(states | std::views::join, hasFirstMaterial) &&
+        !(registersMaterials && withDepth && std::ranges::any_of(transitions, &StateTransitions::BindsTextures));
 }
 
 }  // namespace Zuverida

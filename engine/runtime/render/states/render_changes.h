@@ -69,6 +69,7 @@ private:
     int maxStages = 0;
     bool singleState = false;
     bool withDepth = false;
+    bool registersMaterials = false;
 };
 
 /// The passes of a type's material, which is prepared when it has not been; null without a material.

@@ -39,7 +39,12 @@ struct RENDER_PASS : PASS_MATERIAL {
     bool hasTextureRects = false;
 
     int meshLayout = -1;  ///< with it, `uvSet` counts within the layout's selection
+    /// The material that the host draws the pass with in a frame that leaves some particles to the depth buffer...
     int material = kNoMaterial;
+    /// ...and in one that leaves none, where the depth test stays off. The same where the list draws without depth.
+    int materialWithoutDepth = kNoMaterial;
+
+    int GetMaterial(bool depthInUse) const { return depthInUse ? material : materialWithoutDepth; }
 };
 
 /// The passes that draw one material slot of a particles type. There is at least one.

@@ -114,6 +114,15 @@ bool StateTransitions::HasChangesAfterFirstDraw() const
            !std::ranges::all_of(intoPass, &STATE_CHANGE_LIST::IsEmpty);
 }
 
+bool StateTransitions::BindsTextures() const
+{
+    const auto binds = [](const STATE_CHANGE_LIST& list) {
+        return std::ranges::any_of(list.changes,
+                                   [](const STATE_CHANGE& change) { return change.kind == StateChangeKind::Texture; });
+    };
+    return binds(fromDefault) || std::ranges::any_of(fromState, binds) || std::ranges::any_of(intoPass, binds);
+}
+
 void StateTransitions::RenumberAtlasPages(int removedPage)
 {
     fromDefault.RenumberAtlasPages(removedPage);

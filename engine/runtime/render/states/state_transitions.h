@@ -19,6 +19,8 @@ struct StateTransitions {
     std::vector<STATE_CHANGE_LIST> intoPass;   ///< from the pass before; empty for the first
 
     bool HasChangesAfterFirstDraw() const;
+    /// Whether some list, the one from the default state included, binds a texture.
+    bool BindsTextures() const;
     void RenumberAtlasPages(int removedPage);
 };
 

@@ -88,6 +88,33 @@ TEST(DrawingOrder, OpaqueParticlesGoFirstAndAreLeftToTheDepthBuffer)
     EXPECT_GT(DrawnFrame(effect).draws.size(), 2u) << "without a depth buffer all are sorted together";
 }
 
+// A host that draws by materials: the depth test that a frame's materials ask for follows its draws.
+TEST(DrawingOrder, AFrameWithoutOpaqueParticlesHasMaterialsWithoutTheDepthTest)
+{
+    const auto definition = Make3dEmitter();
+    MaterialOf(AddStream(*definition)).GetLayerPictureData(0).blending = BlendMode::Opacity;
+    AddStream(*definition);
+    RunningEffect effect(definition);
+    effect.SetSortingMode(kFarthestFirst);
+    effect.GetEnvironment().revision.registersEveryPass = true;
+    effect.Step(20);
+    const API_MATERIALS& materials = effect.GetEnvironment().materials;
+    const auto depthOf = [&](const DrawnFrame::Draw& draw) {
+        return materials.Get(draw.material)->flags & (API_MATERIAL::kDepthTest | API_MATERIAL::kDepthWrite);
+    };
+
+    const DrawnFrame frame(effect);
+    ASSERT_EQ(frame.draws.size(), 2u);
+    EXPECT_EQ(depthOf(frame.draws[0]), API_MATERIAL::kDepthTest | API_MATERIAL::kDepthWrite);
+    EXPECT_EQ(depthOf(frame.draws[1]), API_MATERIAL::kDepthTest);
+
+    const DrawnFrame blended(effect, {.shows = [](const CDoruvEmitter&, int type) { return type == 1; }});
+    ASSERT_EQ(blended.draws.size(), 1u);
+    EXPECT_EQ(ValuesOf(blended.draws[0], StateChangeKind::DepthTest), std::vector{0});
+    EXPECT_EQ(depthOf(blended.draws[0]), 0);
+    EXPECT_EQ(materials.GetCount(), 4);
+}
+
 TEST(DrawingOrder, MixedTypesTakeTurns)
 {
     const auto definition = MakeSteadyEmitter();
@@ -132,6 +159,45 @@ TEST(DrawingOrder, PassesFollowEachOtherByParticleOrByLayer)
     const DrawnFrame byLayer(effect);
     EXPECT_EQ(byLayer.draws.size(), 2u);
     EXPECT_EQ(byLayer.Index(6), 4);
+}
+
+// Drawing by layer is given up only where no list has anything to tell a host between two passes.
+TEST(DrawingOrder, PassesGoByLayerWhereAHostThatDrawsByMaterialsNeedsIt)
+{
+    struct Case {
+        const char* what;
+        BlendMode second;  ///< of the two layers of an opaque material
+        bool registers;
+        bool filters;
+        SortingMode mode;
+        bool byLayer;
+    };
+    for (const Case& test : {
+             Case{"the passes differ in a change that the host has filtered out", BlendMode::Add, false, true,
+                  SortingMode::None, true},
+             Case{"every page is bound by a change, with two materials a pass", BlendMode::Opacity, true, false,
+                  kFarthestFirst, true},
+             Case{"no materials", BlendMode::Opacity, false, false, kFarthestFirst, false},
+             Case{"one material a pass, with no depth buffer in use", BlendMode::Opacity, true, false,
+                  SortingMode::None, false},
+         }) {
+        const auto definition = Make3dEmitter();
+        CParticlesLib& type = AddStream(*definition);
+        MaterialOf(type).GetLayerPictureData(0).blending = BlendMode::Opacity;
+        AddLayer(type, test.second);
+        RunningEffect effect(definition);
+        effect.SetSortingMode(test.mode);
+        effect.GetEnvironment().revision.registersEveryPass = test.registers;
+        if (test.filters)
+            effect.GetEnvironment().renderSettings->filter.suppressed.set();
+        effect.Step(4);
+        effect.drawByLayers = true;
+
+        const DrawnFrame frame(effect);
+        const int count = frame.summary.particles;
+        ASSERT_GT(count, 1) << test.what;
+        EXPECT_EQ(frame.Index(6), test.byLayer ? 4 : 4 * count) << test.what;
+    }
 }
 
 }  // namespace
