@@ -1,5 +1,6 @@
 // Moving, turning and scaling a running emitter, by hand and along its track.
 
+#include "engine/base/degrees.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/particle_moves.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Zuverida {
 namespace {
@@ -20,17 +20,6 @@ VECTOR3 TurnInPlane(const VECTOR3& offset, float degrees)
     const auto sine = static_cast<float>(std::sin(degrees * PI_D / 180));
     const auto cosine = static_cast<float>(std::cos(degrees * PI_D / 180));
     return {offset.x * cosine + offset.y * sine, offset.y * cosine - offset.x * sine, offset.z};
-}
-
-/// A track's angle as a float. One beyond a float's range is first brought within a turn, where it points the same
-/// way; one that is no number turns nothing. Either would otherwise leave the emitter with no direction at all.
-float TrackAngle(double degrees)
-{
-    if (!std::isfinite(degrees))
-        return 0;
-    if (std::abs(degrees) > std::numeric_limits<float>::max())
-        degrees = std::fmod(degrees, 360.0);
-    return static_cast<float>(degrees);
 }
 
 bool HasPathBeams(const CParticleSystemLib* definition)
@@ -126,7 +115,7 @@ void CDoruvEmitter::ApplyTrack()
         track->Evaluate(TruncateToInt(GetTimeline()->properties.framesPerSecond * GetTime() * 0.001));
 
     Placement local{
-        .position = state.position.ToVector3(), .angle = TrackAngle(state.angle), .orientation = state.orientation};
+        .position = state.position.ToVector3(), .angle = DegreesAsFloat(state.angle), .orientation = state.orientation};
     if (!track->Is3d())
         local.position.z = 0;
     placement.scale = static_cast<float>(state.scale.x * 0.01);

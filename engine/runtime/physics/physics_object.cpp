@@ -1,5 +1,6 @@
 #include "engine/runtime/physics/physics_object.h"
 
+#include "engine/base/degrees.h"
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/physics/actions/particle_actions.h"
@@ -149,7 +150,7 @@ void CDoruvObstacle::UpdateFromTrack()
 void CDoruvObstacle::Reshape()
 {
     const TRACK_STATE& state = EvaluateSizeAndTurnNow(*GetTrack());
-    const Measures now{shapeSource->shape, state.scale.ToVector3(), static_cast<float>(state.angle), state.orientation};
+    const Measures now{shapeSource->shape, state.scale.ToVector3(), DegreesAsFloat(state.angle), state.orientation};
     if (measures == now)
         return;
     measures = now;
@@ -190,7 +191,7 @@ void CDoruvWind::UpdateFromTrack()
     if (!GetTrack())
         return;
     const TRACK_STATE& state = EvaluateSizeAndTurnNow(*GetTrack());
-    data = BuildWindData(GetTrack()->Is3d(), static_cast<float>(state.scale.x), static_cast<float>(state.angle),
+    data = BuildWindData(GetTrack()->Is3d(), static_cast<float>(state.scale.x), DegreesAsFloat(state.angle),
                          state.orientation);
 }
 

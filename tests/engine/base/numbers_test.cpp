@@ -1,4 +1,5 @@
 #include "engine/base/colour.h"
+#include "engine/base/degrees.h"
 #include "engine/base/random.h"
 #include "engine/base/recycling_array.h"
 #include "tests/support/records.h"
@@ -66,6 +67,10 @@ TEST(Numbers, ConversionsAreDefinedForWildValues)
     EXPECT_EQ(TruncateToInt(2147483648.0f), INT_MAX);
     EXPECT_EQ(TruncateToInt(-INFINITY), INT_MIN);
     EXPECT_EQ(ClampFinite(NAN, 1.0f, 2.0f), 1);
+    EXPECT_EQ(DegreesAsFloat(NAN), 0);
+    EXPECT_EQ(DegreesAsFloat(-INFINITY), 0);
+    EXPECT_EQ(DegreesAsFloat(7.25e300), static_cast<float>(std::fmod(7.25e300, 360.0)));
+    EXPECT_EQ(DegreesAsFloat(-400), -400);
 }
 
 TEST(Colour, ConvertsBetweenRgbAndHsv)

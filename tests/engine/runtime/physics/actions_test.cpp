@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace Zuverida {
 namespace {
 
@@ -227,6 +230,34 @@ TEST(Physics, WindBlowsUpwardsUnlessItIsTurned)
     Add(effect.Type(), {EventKind::Wind, wind, ActionKind::Factor, 0.5f});
     effect.Step(10);
     EXPECT_NEAR(effect.Only().position.z, 20, 0.01f);
+}
+
+// An angle that no float holds would turn the shape and the wind into no numbers at all.
+TEST(PhysicsObjects, TakeATrackAngleThatNoFloatHoldsWithinOneTurn)
+{
+    const double huge = -1.6e265;
+    const auto fold = static_cast<float>(std::fmod(huge, 360.0));
+    for (const auto& [angle, direction] : {std::pair{huge, fold},
+                                           {std::numeric_limits<double>::quiet_NaN(), 0.0f},
+                                           {std::numeric_limits<double>::infinity(), 0.0f}}) {
+        const auto turned = [](double degrees) {
+            auto item = MakeItem<CObstacle>(kFloorId, false, {}, {40, 40, 40});
+            item->shape = ObstacleForm::Segment;
+            item->GetTrack(false).GetTransform().rotation.value.x = degrees;
+            return item;
+        };
+        const CDoruvObstacle obstacle(turned(angle), PhysicsItemUse::Shared);
+        const CDoruvObstacle expected(turned(direction), PhysicsItemUse::Shared);
+        const CollisionBox& bounds = obstacle.GetShape().GetBounds();
+        EXPECT_TRUE(std::isfinite(bounds.min.x) && std::isfinite(bounds.max.y)) << angle;
+        EXPECT_EQ(bounds.min, expected.GetShape().GetBounds().min) << angle;
+        EXPECT_EQ(bounds.max, expected.GetShape().GetBounds().max) << angle;
+
+        auto item = MakeItem<CWind>(kWindId, false, {}, {50, 50, 50});
+        item->GetTrack(false).GetTransform().rotation.value.x = angle;
+        const CDoruvWind wind(item, PhysicsItemUse::Shared);
+        EXPECT_EQ(wind.GetData().direction, BuildWindData(false, 50, direction, {}).direction) << angle;
+    }
 }
 
 TEST(Physics, ADyingParticleLeavesAnHeir)
