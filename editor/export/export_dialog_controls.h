@@ -28,8 +28,9 @@ inline void SetSilently(QDoubleSpinBox* spin, double value)
 
 inline QSize GetDesktopSize()
 {
+    // In the display's own pixels: at a scale factor above 1 the screen's size in the layout's units is smaller.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(1600, 1000);
+    return screen ? screen->size() * screen->devicePixelRatio() : QSize(1600, 1000);
 }
 
 }  // namespace Zuverida::export_dialog
