@@ -161,9 +161,10 @@ void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
         }
         for (int k = transform && !showsAnchor ? 1 : 0; k < child->GetChildCount(); ++k)
             child->GetChild(k)->shown = row.expanded;
-        // Obstacles and winds are not drawn, and have no opacity.
-        const bool physics = track.GetType() == TrackType::Obstacle || track.GetType() == TrackType::Wind;
-        for (int k = 0; transform && physics && k < child->GetChildCount(); ++k) {
+        // Of the tracks shown here, only an item's own and a camera's (where it is the aspect ratio) show their fifth
+        // row; the others hide their opacity row, and keep what its keys hold as it is.
+        const bool hasOpacity = track.GetType() == TrackType::Empty || track.GetType() == TrackType::Camera;
+        for (int k = 0; transform && !hasOpacity && k < child->GetChildCount(); ++k) {
             GRID_ROW* keys = child->GetChild(k);
             if (keys->kind == kKeyArrayRow &&
                 static_cast<KeyArrayRow*>(keys)->GetKeys().GetKind() == KeyKind::Opacity) {

@@ -20,7 +20,7 @@ public:
     CFormEmitter(CTrack& track, bool is3d);
 
     void Rebuild() override;
-    bool ResizesAboutPivot() const override { return true; }
+    bool KeepsProportions() const override { return true; }
     void Draw(int dx, int dy) override;
     void HitTest(float x, float y, FORM_HIT& hit) override;
     /// 0 after a move, 4 after a turn by the rings; the rest as a rectangle.

@@ -113,8 +113,11 @@ public:
     virtual float GetScaleX() const { return data.scale; }
     virtual float GetScaleY() const { return data.scale; }
     virtual bool IsInside(float x, float y);
-    /// A square about its centre, such as an emitter's, keeps its shape and its centre when a corner resizes it.
+    /// A track's rectangle keeps its centre when a corner resizes it: the dragged corner follows the pointer and the
+    /// opposite one moves as far the other way.
     virtual bool ResizesAboutPivot() const { return false; }
+    /// A square, such as an emitter's, also keeps its shape.
+    virtual bool KeepsProportions() const { return false; }
     virtual void BeginResize() {}
     virtual void EndResize() {}
     virtual void OnSelected() {}

@@ -179,12 +179,12 @@ void CLiner::BuildScreenRing(VECTOR2 centre, float angle, bool active, float sca
     };
     AddArc(kScreenRing, 0, 360, active && activeRing == kScreenRing ? kActiveItemColour : kScreenRingColour, place);
     AddPointer(centre, radius * 1.5f, angle, kPointerColour);
-    if (active && activeRing == kScreenRing && rotationValue != startValue)
-        AddArc(0, startValue, startValue + ShortTurn(rotationValue - startValue), kSweptColour,
-               [centre, radius](float degrees) {
-                   const VECTOR3 p = RingPoint(kScreenRing, degrees);
-                   return centre + VECTOR2{p.x, p.y} * (radius * 0.8f);
-               });
+    // While it turns, the ring shows over itself the arc swept since the press, and a second pointer where the
+    // object stood then.
+    if (active && activeRing == kScreenRing && rotationValue != startValue) {
+        AddArc(0, startValue, startValue + ShortTurn(rotationValue - startValue), kSweptColour, place);
+        AddPointer(centre, radius * 1.5f, startValue, kSweptColour);
+    }
 }
 
 void CLiner::BuildRotationRings(const VECTOR3& position, const QUATERNION& orientation, float radius,

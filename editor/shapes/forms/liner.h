@@ -62,8 +62,8 @@ public:
     static VECTOR3 DragAlongAxis(int axis, VECTOR2 pixels, const VECTOR3& start, const Projector& project);
 
     /// The ring in the screen's plane around `centre`, with a pointer at `angle` (degrees, 0 right, 90 up); while it
-    /// is being turned, also the arc swept since the press. Its radius is `kRingRadius` times `scale` (a form's
-    /// ring grows with the zoom, as the form does).
+    /// is being turned, also the arc swept since the press over the ring and a pointer where it started. Its radius is
+    /// `kRingRadius` times `scale` (a form's ring grows with the zoom, as the form does).
     void BuildScreenRing(VECTOR2 centre, float angle, bool active, float scale = 1);
     /// The rings about the axes of an object at `position` turned by `orientation` (as the scene turns a shape:
     /// `MatrixFromQuaternion`), `radius` scene units wide, drawn through `project`; the one being turned also

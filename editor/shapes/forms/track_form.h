@@ -24,6 +24,7 @@ public:
 
     bool IsSavedWithEditor() const override { return false; }
     bool HasEditablePoints() const override { return false; }
+    bool ResizesAboutPivot() const override { return true; }
     void Draw(int dx, int dy) override;
     void OnEdited(int code) override;
     /// The track window follows: the track becomes selected, its keys not.

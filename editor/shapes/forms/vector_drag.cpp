@@ -352,7 +352,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
                 form->BeginResize();
                 form->ResizeByCorner(d.x, pressed.corner == 1 || pressed.corner == 2, d.y,
                                      pressed.corner == 2 || pressed.corner == 3, shift || form->ResizesAboutPivot(),
-                                     ctrl, keepProportions || form->ResizesAboutPivot(),
+                                     ctrl, keepProportions || form->KeepsProportions(),
                                      form == &held ? &pressed : nullptr);
                 form->EndResize();
                 Edited(*form, 3);

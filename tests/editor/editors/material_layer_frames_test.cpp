@@ -124,21 +124,21 @@ TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParti
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{15, 10, 0}));
         Repaint(preview);
 
-        // Scaling by the bottom-right corner mark, 10 pixels off the frame; the top-left corner stays.
+        // Scaling by the bottom-right corner mark, 10 pixels off the frame; the top-left corner moves as far the
+        // other way, so the frame keeps its centre.
         const QPoint movedCentre = centre + QPoint(30, 10);
         Click(preview, movedCentre + QPoint(40, 20));
         Drag(preview, movedCentre + QPoint(110, 60), {20, 10});
         const VECTOR3 scale = ValueOf(Layer(editor).GetTransform().scale);
-        EXPECT_NEAR(scale.x, 110, 0.5);
-        EXPECT_NEAR(scale.y, 110, 0.5);
+        EXPECT_NEAR(scale.x, 120, 0.5);
+        EXPECT_NEAR(scale.y, 120, 0.5);
         const VECTOR3 position = ValueOf(Layer(editor).GetTransform().position);
-        EXPECT_NEAR(position.x, 20, 0.5);
-        EXPECT_NEAR(position.y, 15, 0.5);
+        EXPECT_NEAR(position.x, 15, 0.01);
+        EXPECT_NEAR(position.y, 10, 0.01);
 
         // A click on the selected frame lets its corners turn it.
-        const QPoint scaledCentre = movedCentre + QPoint(10, 5);
-        Click(preview, scaledCentre + QPoint(40, 20));
-        Drag(preview, scaledCentre + QPoint(120, 65), {-60, 60});
+        Click(preview, movedCentre + QPoint(40, 20));
+        Drag(preview, movedCentre + QPoint(130, 70), {-60, 60});
         EXPECT_GT(ValueOf(Layer(editor).GetTransform().rotation).x, 10) << "clockwise on the screen";
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), position) << "a turn does not move it";
 

@@ -544,18 +544,16 @@ TEST_F(SceneLayerTest, ACornerScalesItAndATurnedCornerTurnsIt)
 {
     const QPoint centre = Centre();
     Click(centre + QPoint(50, 20));
-    // The bottom-right corner mark stands 10 pixels off the frame.
+    // The bottom-right corner mark stands 10 pixels off the frame; the far corner moves as far the other way.
     Drag(centre + QPoint(110, 60), {20, 10});
     const VECTOR3 scale = Value(text.GetTransform().scale);
-    EXPECT_NEAR(scale.x, 110, 0.5);
-    EXPECT_NEAR(scale.y, 110, 0.5);
-    const VECTOR3 moved = Value(text.GetTransform().position);
-    EXPECT_NEAR(moved.x, 10, 0.5) << "the far corner stays";
-    EXPECT_NEAR(moved.y, 5, 0.5);
+    EXPECT_NEAR(scale.x, 120, 0.5);
+    EXPECT_NEAR(scale.y, 120, 0.5);
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0})) << "about its centre";
 
     // A click on the selected layer lets its corners turn it.
     Click(Centre() + QPoint(20, 20));
-    const QPoint corner = Centre() + QPoint(120, 65);
+    const QPoint corner = Centre() + QPoint(130, 70);
     Drag(corner, {-60, 60});
     EXPECT_GT(std::abs(text.GetTransform().rotation.value.x), 10);
 }

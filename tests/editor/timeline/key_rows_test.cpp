@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -68,6 +70,20 @@ protected:
     std::vector<std::unique_ptr<CTrack>> tracks;
     CTrackWnd window{document};
 };
+
+// Of these tracks none shows its opacity: only an item's own track and a camera have that row here.
+TEST_F(KeyRows, EmitterAndPictureTracksShowNoOpacityRow)
+{
+    for (int i = 0; i < window.GetRowCount(); ++i) {
+        std::vector<KeyKind> shown;
+        GRID_ROW* top = window.GetTopRow(i);
+        for (GRID_ROW* row = GRID_ROW::NextVisible(top, top); row; row = GRID_ROW::NextVisible(row, top))
+            if (row->kind == kKeyArrayRow)
+                shown.push_back(static_cast<KeyArrayRow*>(row)->GetKeys().GetKind());
+        EXPECT_EQ(std::ranges::count(shown, KeyKind::Position), 1) << "track " << i;
+        EXPECT_EQ(std::ranges::count(shown, KeyKind::Opacity), 0) << "track " << i;
+    }
+}
 
 TEST_F(KeyRows, TheEmitterSwitchesOfAScaleRowToggleOneEach)
 {
@@ -131,7 +147,7 @@ TEST_F(KeyRows, TheProportionLockKeepsTheOtherComponentsInStep)
 
 TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
 {
-    KeyArrayRow& row = Row(1, KeyKind::Opacity);
+    KeyArrayRow& row = Row(1, KeyKind::Rotation);
     CKeyArray& keys = row.GetKeys();
     timeline.SetFrame(10);
     tracks[1]->AddKeyAtCurrentTime(keys);
@@ -166,7 +182,7 @@ TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
 // The end of a loop is dragged by whole frames, within the timeline; a press beside it still takes the keys.
 TEST_F(KeyRows, TheEndOfALoopDragsByWholeFrames)
 {
-    KeyArrayRow& row = Row(1, KeyKind::Opacity);
+    KeyArrayRow& row = Row(1, KeyKind::Rotation);
     CKeyArray& keys = row.GetKeys();
     timeline.SetFrame(10);
     tracks[1]->AddKeyAtCurrentTime(keys);

@@ -39,7 +39,7 @@ protected:
         CTrack& sparks = timeline.GetTrack(0);
         for (const int frame : {0, 25, 50})
             AddKey(sparks, sparks.GetTransform().position, frame);
-        AddKey(timeline.GetTrack(1), timeline.GetTrack(1).GetTransform().opacity, 10);
+        AddKey(timeline.GetTrack(1), timeline.GetTrack(1).GetTransform().rotation, 10);
         timeline.GetTrack(2).locked = true;
         timeline.GetTrack(1).inPoint = 1;
         timeline.GetTrack(1).outPoint = 3;
@@ -264,7 +264,7 @@ TEST_F(TrackWindowTest, StepsToTheNearestKeyOfAllArrays)
     window.GoToAdjacentKey(false);
     EXPECT_EQ(timeline.GetFrame(), 25);
     window.GoToAdjacentKey(false);
-    EXPECT_EQ(timeline.GetFrame(), 10) << "the opacity key of the second track";
+    EXPECT_EQ(timeline.GetFrame(), 10) << "the rotation key of the second track";
     window.GoToAdjacentKey(true);
     EXPECT_EQ(timeline.GetFrame(), 25);
     timeline.SetFrame(60);
@@ -305,7 +305,7 @@ TEST_F(TrackWindowTest, DeletingSelectedKeysTakesThemFromEveryTrack)
     window.setFocus();
     QTest::keyClick(&window, Qt::Key_Delete);
     EXPECT_EQ(timeline.GetTrack(0).GetTransform().position.GetKeyCount(), 0);
-    EXPECT_EQ(timeline.GetTrack(1).GetTransform().opacity.GetKeyCount(), 0);
+    EXPECT_EQ(timeline.GetTrack(1).GetTransform().rotation.GetKeyCount(), 0);
     EXPECT_FALSE(window.DeleteSelectedKeysAsStep()) << "nothing left to delete";
 }
 

@@ -60,6 +60,36 @@ TEST(Liner, TurningARingTakesTheShortWayAndKeepsToMultiplesOf45)
     EXPECT_EQ(liner.DragRotation(0, 45), 0) << "no ring is held";
 }
 
+// While the screen ring turns, the arc swept since the press lies on the ring itself, and a second pointer stays
+// where the object stood at the press.
+TEST(Liner, TheScreenRingShowsTheSweptArcOnItselfAndThePointerOfThePress)
+{
+    CLiner liner;
+    liner.BuildScreenRing({0, 0}, 30, false);
+    const VECTOR2 press = OnScreenRing(30);
+    liner.BeginRotation(kScreenRing, press.x, press.y, 30);
+    const VECTOR2 now = OnScreenRing(60);
+    liner.DragRotation(now.x, now.y);
+    liner.Reset();
+    liner.BuildScreenRing({0, 0}, liner.GetRotationValue(), true);
+
+    const auto near = [](VECTOR2 a, VECTOR2 b) { return (a - b).Length() < 0.05f; };
+    const auto has = [&](VECTOR2 from, VECTOR2 to, std::uint32_t colour) {
+        return std::ranges::any_of(liner.GetItems(), [&](const LINE_ITEM& item) {
+            return item.id == 0 && item.colour == colour && near(item.p0, from) && near(item.p1, to);
+        });
+    };
+    constexpr std::uint32_t kSwept = 0xFFFF0000;
+    const float radius = CLiner::kRingRadius;
+    EXPECT_TRUE(has(OnScreenRing(30), OnScreenRing(30 + CLiner::kRingStep), kSwept)) << "the arc starts on the ring";
+    EXPECT_TRUE(has(OnScreenRing(60 - CLiner::kRingStep), OnScreenRing(60), kSwept)) << "and ends on it";
+    EXPECT_TRUE(has({0, 0}, OnScreenRing(30, radius * 1.5f), kSwept)) << "the pointer of the press";
+    EXPECT_TRUE(std::ranges::any_of(liner.GetItems(), [&](const LINE_ITEM& item) {
+        return item.id == 0 && near(item.p0, {0, 0}) && near(item.p1, OnScreenRing(60, radius * 1.5f));
+    })) << "the pointer of the value now";
+    EXPECT_EQ(liner.HitTest(OnScreenRing(45).x, OnScreenRing(45).y), kScreenRing) << "the ring is still hit under it";
+}
+
 TEST(Liner, TurningAboutARingMovesItsGrabbedPointAlongIt)
 {
     const QUATERNION start = QuaternionNormalize(QuaternionFromAxisAngle({1, 2, 3}, 50));

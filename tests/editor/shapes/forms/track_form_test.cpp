@@ -1,4 +1,6 @@
+#include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/track_form.h"
+#include "editor/shapes/forms/vector_editor.h"
 #include "engine/graphics/materials/material_composition.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
@@ -42,6 +44,47 @@ TEST(TrackForm, AMaterialsLayersArePlacedInPerCentOfItsSize)
     form.MovePivotOffset(-40, 30);
     form.OnEdited(1);
     EXPECT_EQ(Value(transform.anchor), (VECTOR3{20, 10, 0}));
+}
+
+// A corner of a text's rectangle, dragged with the mouse, follows the pointer while the opposite corner moves as far
+// the other way: the rectangle keeps its centre on the pivot, so only the scale changes.
+TEST(TrackForm, ACornerResizesTheRectangleAboutItsPivot)
+{
+    CTimeline timeline;
+    CTrackText text(timeline);
+    text.measuredSize = {100, 50};
+    timeline.AddTrack(text);
+    timeline.SetFrame(0);
+    text.GetTransform().position.value = {30, 20, 0};
+
+    std::int64_t now = 1000;
+    CVectorEditor editor([&now] { return now; });
+    CForm& form = editor.InsertForm(std::make_unique<CFormRectangleTrack>(text));
+    form.SetSelected(true);
+    const auto layout = [&] {
+        FormBatch batch(editor);
+        form.Draw(0, 0);
+        batch.AddForm({}, form, 0xFFFFFFFF);
+    };
+    layout();
+    const VECTOR2 grip = form.GetCornerMarker(2)[1];
+    editor.OnLButtonDown(kLeftButton, grip.x, grip.y);
+    ASSERT_TRUE(editor.IsPressed());
+    now += 300;
+    editor.OnMouseMove(kLeftButton, grip.x + 5, grip.y + 2.5f);
+    editor.OnMouseMove(kLeftButton, grip.x + 10, grip.y + 5);
+    editor.OnLButtonUp(0, grip.x + 10, grip.y + 5);
+    layout();
+
+    // 100 x 50 became 120 x 60 about the same place.
+    EXPECT_NEAR(Value(text.GetTransform().scale).x, 120, 1e-3);
+    EXPECT_NEAR(Value(text.GetTransform().scale).y, 120, 1e-3);
+    EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{30, 20, 0}));
+    const FRECT bounds = form.GetBounds();
+    EXPECT_NEAR(Width(bounds), 120, 1e-3);
+    EXPECT_NEAR(Height(bounds), 60, 1e-3);
+    EXPECT_NEAR(bounds.left + bounds.right, 0, 1e-3) << "centred on the pivot";
+    EXPECT_NEAR(bounds.top + bounds.bottom, 0, 1e-3);
 }
 
 TEST(TrackForm, OutsideAMaterialTheAnchorIsInSceneUnits)
