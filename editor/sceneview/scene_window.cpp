@@ -22,6 +22,8 @@
 #include <QScopedValueRollback>
 #include <QWindow>
 
+#include <cmath>
+
 namespace Zuverida {
 namespace {
 
@@ -86,6 +88,9 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     frameTimer.setTimerType(Qt::PreciseTimer);
+    restTimer.setSingleShot(true);
+    restTimer.setTimerType(Qt::PreciseTimer);
+    connect(&restTimer, &QTimer::timeout, this, [this] { QWidget::update(); });
     connect(&frameTimer, &QTimer::timeout, this, &CTV::FrameTick);
     connect(&preview, &ScenePreview::ContentEdited, this, [this] { renderer->cache.ClearRenderCache(); });
     connect(&preview, &ScenePreview::Changed, this, [this] {
@@ -206,7 +211,9 @@ void CTV::repaint()
     if (glSurface) {
         glSurface->repaint();
     } else {
-        // Asked for at once, as an update is for later: a frame of the scene as it is now.
+        // Asked for at once, as an update is for later: a frame of the scene as it is now, also while the renderer
+        // rests.
+        const QScopedValueRollback atOnce(renderingAtOnce, true);
         pictureStale = true;
         QWidget::repaint();
     }
@@ -313,25 +320,57 @@ const QImage& CTV::RenderPicture(QSize frameSize, double pixelRatio, const Scene
     const bool same = !pictureStale && pictureSize == frameSize && pictureRatio == pixelRatio;
     if (!picture.isNull() && (same || (!grabbing && !IsForegroundChain())))
         return picture;
+    // While the renderer rests after a frame that went over the budget, the last frame stays, scaled to a new size
+    // of the window, and the next follows once the rest is over.
+    if (!picture.isNull() && !grabbing && !renderingAtOnce && IsResting()) {
+        if (!restTimer.isActive())
+            restTimer.start(GetRestLeftMs());
+        return picture;
+    }
+    const double ratio = grabbing ? pixelRatio : budget.ChooseRatio(frameSize, pixelRatio);
+    QElapsedTimer cost;
+    cost.start();
     picture = GetOffscreenDevice().Render(
-        frameSize, [&](Gpu::RenderDevice& target) { Render(target, view); }, pixelRatio);
+        frameSize, [&](Gpu::RenderDevice& target) { Render(target, view); }, ratio);
+    if (!grabbing) {
+        budget.Record(frameSize, ratio, static_cast<double>(cost.nsecsElapsed()) / 1e6);
+        sinceFrame.start();
+    }
     if (opaque)
         picture.reinterpretAsFormat(QImage::Format_RGB32);
     pictureSize = frameSize;
     pictureRatio = pixelRatio;
-    pictureStale = false;
     pictureRendered = true;
+    // A frame coarser than the renderer now allows is followed by a finer one, also when the scene stands still.
+    pictureStale = !grabbing && budget.CanRefine(frameSize, pixelRatio);
+    if (pictureStale)
+        restTimer.start(GetRestLeftMs());
     return picture;
+}
+
+bool CTV::IsResting() const
+{
+    return GetRestLeftMs() > 0;
+}
+
+int CTV::GetRestLeftMs() const
+{
+    if (!sinceFrame.isValid())
+        return 0;
+    return std::max(0, static_cast<int>(std::ceil(budget.GetRestMs())) - static_cast<int>(sinceFrame.elapsed()));
 }
 
 void CTV::PaintScene(QPainter& painter, const SceneView& view)
 {
     // As on a surface of OpenGL, what the frame leaves in its alpha channel does not show.
     const QImage& frame = RenderPicture(size(), devicePixelRatioF(), view, true);
-    if (frame.isNull())
+    if (frame.isNull()) {
         painter.fillRect(rect(), QColor::fromRgba(SceneRenderer::kEmptyColour));
-    else
-        painter.drawImage(rect(), frame);
+        return;
+    }
+    // A frame rendered coarser than the window is smoothed as it is laid in.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, frame.size() != size() * devicePixelRatioF());
+    painter.drawImage(rect(), frame);
 }
 
 void CTV::resizeEvent(QResizeEvent* event)

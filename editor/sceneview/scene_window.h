@@ -3,6 +3,7 @@
 #include "editor/sceneview/cache/playback_cache.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/emitter_manipulator.h"
+#include "editor/sceneview/frame_budget.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_input.h"
@@ -64,7 +65,7 @@ public:
     /// picture that is painted for another reason, as when a window over it opens or closes, shows its last one.
     using QWidget::update;
     void update();
-    /// Paints the window at once, its OpenGL surface too.
+    /// Paints the window at once, its OpenGL surface too, with a new frame even while a slow renderer rests.
     using QWidget::repaint;
     void repaint();
     /// Draws a frame now and answers it, in device pixels.
@@ -162,7 +163,10 @@ protected:
     virtual void PaintScene(QPainter& painter, const SceneView& view);
     /// The scene rendered off screen at `size`, with its alpha channel unless `opaque`; null where there is no
     /// OpenGL. The last picture is answered again while nothing has asked for a new frame since and the size and the
-    /// ratio are the same.
+    /// ratio are the same. A frame has `pixelRatio` real pixels for each of `size` at most, and fewer where the last
+    /// frames say that so many would cost the program too long (`FrameBudget`); after a frame that took too long
+    /// even so, the last picture is answered until the program has had as long for its events, and a new frame
+    /// follows by itself. A grab renders at once and at `pixelRatio`.
     const QImage& RenderPicture(QSize size, double pixelRatio, const SceneView& view, bool opaque);
     /// The device with a context of its own that renders frames off screen, made when first asked for.
     Gpu::OffscreenDevice& GetOffscreenDevice();
@@ -193,6 +197,9 @@ private:
     void ReleaseDevice();
     /// Shows in the track window what the pointer changed in the scene.
     void UpdateTrackWindow();
+    /// Whether the last frame went over the budget and the program has not yet had as long for its events.
+    bool IsResting() const;
+    int GetRestLeftMs() const;
     /// After a blank first paint: renders the first frame once the window is on the screen.
     void ShowFirstFrame();
     void SyncFrameRate();
@@ -212,12 +219,18 @@ private:
     std::unique_ptr<Gpu::OffscreenDevice> offscreen;
     /// A frame is being drawn for `grabFramebuffer`, and shown nowhere.
     bool grabbing = false;
-    /// With a surface of `Surface::Picture`: the last frame, at its size and ratio, and whether something has asked
-    /// for a new one since.
+    /// A frame is being drawn for `repaint`, which does not wait.
+    bool renderingAtOnce = false;
+    /// With a surface of `Surface::Picture`: the last frame, at its size and the ratio asked for, and whether
+    /// something has asked for a new one since.
     QImage picture;
     QSize pictureSize;
     double pictureRatio = 0;
     bool pictureStale = true;
+    /// What the frames cost, since when the last one is done, and what paints the window once the next may start.
+    FrameBudget budget;
+    QElapsedTimer sinceFrame;
+    QTimer restTimer;
     /// The paint in progress has rendered a new frame.
     bool pictureRendered = false;
     /// The first paint after the window was shown was left blank, so that its window shows at once; the next paint

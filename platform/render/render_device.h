@@ -28,6 +28,8 @@ public:
     /// Resets `state`. The frame has `pixelRatio` real pixels for each of `size`, and is undefined until cleared.
     void BeginFrame(QSize size, double pixelRatio = 1);
     QSize GetFrameSize() const;
+    /// Real pixels of the frame for each of its size.
+    double GetPixelRatio() const { return pixelRatio; }
 
     /// Colour and depth, of the whole frame or of the scissor rectangle.
     void Clear(Argb colour);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QThread>
 #include <QWheelEvent>
 
 namespace Zuverida {
@@ -407,6 +408,65 @@ TEST_F(SceneWindowTest, APictureIsRenderedAgainOnlyForAChange)
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.rendered > behind; }, 1000)) << "and renders when it is in front";
+}
+
+/// A renderer that takes its time over every frame, whatever its size. After each frame it asks for a turn of the
+/// event loop, as input that came meanwhile would.
+class SlowView : public CTV {
+public:
+    using CTV::CTV;
+    static constexpr int kFrameMs = 250;
+    struct Frame {
+        double ratio;
+        qint64 start, end;
+        /// The turn asked for after the frame before came first.
+        bool eventsHandled;
+    };
+    std::vector<Frame> frames;
+
+protected:
+    void Render(Gpu::RenderDevice& target, const SceneView& view) override
+    {
+        const qint64 start = clock.elapsed();
+        CTV::Render(target, view);
+        QThread::msleep(kFrameMs);
+        frames.push_back({target.GetPixelRatio(), start, clock.elapsed(), handled == asked});
+        ++asked;
+        QTimer::singleShot(0, this, [this] { ++handled; });
+    }
+
+private:
+    QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    int asked = 0, handled = 0;
+};
+
+TEST_F(SceneWindowTest, ASlowRendererCostsTheSceneItsSharpnessThenItsFramesButNotTheEvents)
+{
+    Show(false);
+    SlowView view(scene.GetPreview(), nullptr, std::make_unique<SceneRenderer>(), CTV::Surface::Picture);
+    // Few enough pixels for a first frame at full size.
+    view.resize(200, 150);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    scene.GetPreview().SetPlaying(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.frames.size() >= 5; }, 20000));
+    scene.GetPreview().SetPlaying(false);
+
+    const std::vector<SlowView::Frame>& frames = view.frames;
+    EXPECT_EQ(frames.front().ratio, 1);
+    EXPECT_EQ(frames.back().ratio, FrameBudget::kCoarsest) << "each frame over the budget is coarser than the last";
+    for (std::size_t n = 1; n < frames.size(); ++n) {
+        EXPECT_LE(frames[n].ratio, frames[n - 1].ratio) << n;
+        EXPECT_TRUE(frames[n].eventsHandled) << n;
+        // Timers may round to the millisecond.
+        EXPECT_GE(frames[n].start - frames[n - 1].end, frames[n - 1].end - frames[n - 1].start - 2)
+            << "after frame " << n - 1 << " the program had as long for its events before the next";
+    }
 }
 
 // The surface of OpenGL is composed again at every flush of its window. Were that taken for a frame, what follows the
