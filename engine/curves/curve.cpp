@@ -165,9 +165,12 @@ void CParamLib::ResetToDefault()
     if (IsInterval())
         DeleteAll();
     for (int curve = 0; curve < GetCurveCount(); ++curve) {
-        CPset& point = *InsertPointOf(curve, 0.0f, 0.0f);
-        point.position.y = descriptor->resetValues[curve == 0 ? 0 : 1];
-        point.sharp = true;
+        // A curve that already holds as many points as it may takes no more.
+        CPset* point = InsertPointOf(curve, 0.0f, 0.0f);
+        if (!point)
+            continue;
+        point->position.y = descriptor->resetValues[curve == 0 ? 0 : 1];
+        point->sharp = true;
     }
 }
 

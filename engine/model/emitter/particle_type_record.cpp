@@ -223,7 +223,9 @@ private:
     {
         using enum ParticleParam;
         CParamLib& curve = type.Curve(param);
+        // An old record's curve that is reset holds its default alone, not the default after what it held.
         if (param == Alpha && version < 25) {
+            curve.DeleteAll();
             curve.ResetToDefault();
         } else if (param == Visibility && version < 2) {
             ReadSingleVisibility(curve);
@@ -231,8 +233,10 @@ private:
             ReadFlatSize(curve);
         } else {
             archive.Transfer(curve);
-            if (param == LifeMotionRand && version < 14)
+            if (param == LifeMotionRand && version < 14) {
+                curve.DeleteAll();
                 curve.ResetToDefault();
+            }
             if (param >= LifeVelocity && param <= LifeAngularVelocity && version < 15)
                 MakeSigned(curve);
         }

@@ -23,6 +23,8 @@ TEST(CurveEditing, InsertsInPlaceUpToItsCapacity)
     curve.DeletePoint(-1);
     EXPECT_EQ(curve.GetPointCount(), 100);
     EXPECT_EQ(curve.InsertPoint2(0, 0), nullptr);
+    curve.ResetToDefault();
+    EXPECT_EQ(curve.GetPointCount(), 100) << "a full curve takes no default point";
 }
 
 TEST(CurveEditing, AResetAddsASharpPointAfterAPlainCurvesAndEmptiesTheOthers)

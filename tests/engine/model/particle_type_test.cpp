@@ -78,6 +78,9 @@ TEST_F(ParticleType, ReadsTheFirstVersion)
     EXPECT_EQ(FirstValue(read, ParticleParam::LifeSize, 1), 100);
     EXPECT_EQ(FirstValue(read, ParticleParam::EmissionDirection, 1), 100 + 720);
     EXPECT_EQ(FirstValue(read, ParticleParam::LifeSpin), 100 + 1600);
+    // Curves that an old record resets hold their default point alone.
+    for (const ParticleParam reset : {ParticleParam::Alpha, ParticleParam::LifeMotionRand})
+        EXPECT_EQ(read.Curve(reset).GetPointCount(0), 1) << static_cast<int>(reset);
     SaveToBytes(read);
     EXPECT_EQ(read.Curve(ParticleParam::LifeSpin).valueLimit, 3200);
 }
