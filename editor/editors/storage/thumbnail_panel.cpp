@@ -385,10 +385,17 @@ void ATreeBlank::scrollContentsBy(int, int)
 
 void ATreeBlank::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton)
-        setFocus();
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
+    // Another button pressed while the left one bands or drags belongs to that gesture, which the left release ends.
+    if (IsLeftGestureRunning(*event))
+        return;
+    // A gesture whose release never came, as when another window took the mouse, ends here without a drop.
+    if (dragging)
+        FinishDrag();
+    banding = false;
+    if (event->button() == Qt::RightButton)
+        setFocus();
     ABlankSection* section = GetCurrentSection();
     if (!section)
         return;
@@ -465,6 +472,11 @@ void ATreeBlank::mouseReleaseEvent(QMouseEvent* event)
     pressPoint = currentPoint = {};
     viewport()->update();
     Q_EMIT SelectionChanged();
+}
+
+bool ATreeBlank::IsLeftGestureRunning(const QMouseEvent& press) const
+{
+    return buttonDown && press.button() != Qt::LeftButton && (press.buttons() & Qt::LeftButton);
 }
 
 int ATreeBlank::FinishDrag()

@@ -217,6 +217,51 @@ TEST_F(StorageDialog, DeletedEntriesAreInertAndUsedOnesStay)
     EXPECT_EQ(Store().GetListCount(), 3);
 }
 
+TEST_F(StorageDialog, OnlyTheLeftReleaseEndsADragOfCells)
+{
+    int menus = 0;
+    Run([&](CDialogManager& dialog) {
+        // A list of uses would take the left release away: close it, and count it.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++menus;
+                popup->close();
+            }
+        });
+        watch.start(20);
+        QWidget& view = Viewport(dialog);
+        ClickCell(dialog, 1);
+        QTest::mousePress(&view, Qt::LeftButton, {}, CellCentre(dialog, 1));
+        QTest::mouseMove(&view, CellCentre(dialog, 1) + QPoint(10, 0));
+        ASSERT_TRUE(dialog.GetPanel().IsDragging());
+        // The right button over a used entry, while the left one drags.
+        QTest::mouseClick(&view, Qt::RightButton, {}, CellCentre(dialog, 0));
+        EXPECT_TRUE(dialog.GetPanel().IsDragging());
+        QTest::mouseMove(&view, CellCentre(dialog, 0));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, CellCentre(dialog, 0));
+        EXPECT_FALSE(dialog.GetPanel().IsDragging());
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(0))) << "dropped where the left button was let go";
+        // A later click drops nothing.
+        ClickCell(dialog, 2);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(0)));
+        EXPECT_EQ(dialog.GetPanel().GetCurrentCell(), 2);
+
+        // A drag whose release was lost ends without a drop at the next press.
+        ClickCell(dialog, 0);
+        QTest::mousePress(&view, Qt::LeftButton, {}, CellCentre(dialog, 0));
+        QTest::mouseMove(&view, CellCentre(dialog, 0) + QPoint(10, 0));
+        ASSERT_TRUE(dialog.GetPanel().IsDragging());
+        QTest::mousePress(&view, Qt::LeftButton, {}, CellCentre(dialog, 2));
+        EXPECT_FALSE(dialog.GetPanel().IsDragging());
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, CellCentre(dialog, 2));
+        EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(0)));
+        EXPECT_EQ(dialog.GetPanel().GetCurrentCell(), 2);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(menus, 0);
+}
+
 TEST_F(StorageDialog, ACtrlDropGivesEachDraggedEntryACopy)
 {
     Run([&](CDialogManager& dialog) {
