@@ -506,19 +506,23 @@ void ATreeBlank::SelectTouched(const QRect& area, Qt::KeyboardModifiers modifier
     const std::vector<int> touched = section.CellsInRect(area);
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool control = modifiers & Qt::ControlModifier;
-    if (shift && !touched.empty()) {
-        int first = std::min(touched.front(), touched.back());
-        int last = std::max(touched.front(), touched.back());
+    if (shift) {
+        // From the outermost of the touched and the selected cells, so that a click beside the cells fills the gaps
+        // between the selected ones.
+        std::vector<int> ends = touched;
         if (const int count = section.GetSelectedCount(); count > 0) {
-            first = std::min(first, section.GetSelected(0));
-            last = std::max(last, section.GetSelected(count - 1));
+            ends.push_back(section.GetSelected(0));
+            ends.push_back(section.GetSelected(count - 1));
         }
+        if (ends.empty())
+            return;
+        const auto [first, last] = std::ranges::minmax(ends);
         for (int index = first; index <= last; ++index)
             SetSelected(index, control ? !section.cells[index].selected : true);
     } else if (control) {
         for (const int index : touched)
             SetSelected(index, !section.cells[index].selected);
-    } else if (!shift) {
+    } else {
         for (int index = 0; index < section.GetCount(); ++index)
             SetSelected(index, std::ranges::find(touched, index) != touched.end());
     }

@@ -262,6 +262,44 @@ TEST_F(StorageDialog, OnlyTheLeftReleaseEndsADragOfCells)
     EXPECT_EQ(menus, 0);
 }
 
+TEST_F(StorageDialog, ClicksSelectByTheirKeys)
+{
+    constexpr int kBeside = -1;
+    constexpr auto kShift = Qt::ShiftModifier;
+    constexpr auto kCtrl = Qt::ControlModifier;
+    const struct {
+        const char* what;
+        std::vector<int> selected;
+        int clicked;
+        Qt::KeyboardModifiers keys;
+        std::string result;
+    } cases[] = {
+        {"Shift beside the cells fills the gap between the selected ones", {0, 2}, kBeside, kShift, "0 1 2"},
+        {"with Ctrl too, it toggles that range", {0, 2}, kBeside, kShift | kCtrl, "1"},
+        {"Shift beside with nothing selected", {}, kBeside, kShift, ""},
+        {"Shift on a cell extends from the outermost selected", {2}, 0, kShift, "0 1 2"},
+        {"Ctrl beside changes nothing", {0, 2}, kBeside, kCtrl, "0 2"},
+        {"a plain click beside clears", {0, 2}, kBeside, {}, ""},
+    };
+    Run([&](CDialogManager& dialog) {
+        const ABlankSection& section = *dialog.GetPanel().GetCurrentSection();
+        const QPoint beside = Viewport(dialog).rect().bottomRight() - QPoint(4, 4);
+        ASSERT_EQ(section.HitTest(beside), -1);
+        for (const auto& c : cases) {
+            QTest::mouseClick(&Viewport(dialog), Qt::LeftButton, {}, beside);
+            for (const int cell : c.selected)
+                ClickCell(dialog, cell, kCtrl);
+            QTest::mouseClick(&Viewport(dialog), Qt::LeftButton, c.keys,
+                              c.clicked == kBeside ? beside : CellCentre(dialog, c.clicked));
+            std::string result;
+            for (int k = 0; k < section.GetSelectedCount(); ++k)
+                result += (k ? " " : "") + std::to_string(section.GetSelected(k));
+            EXPECT_EQ(result, c.result) << c.what;
+        }
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(StorageDialog, ACtrlDropGivesEachDraggedEntryACopy)
 {
     Run([&](CDialogManager& dialog) {
