@@ -310,7 +310,7 @@ void ATreeBlank::paintEvent(QPaintEvent*)
             section->cells[index].picture.Draw(painter, cell.topLeft());
     }
     if (banding) {
-        const QPoint offset(0, section->scrollY);
+        const QPoint offset(section->scrollX, section->scrollY);
         painter.setPen(QColor(255, 0, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(pressPoint - offset, currentPoint - offset).normalized());

@@ -408,6 +408,30 @@ TEST_F(StorageDialog, APanelNarrowerThanACellScrollsSidewaysToTheRestOfIt)
     });
 }
 
+TEST_F(StorageDialog, TheRubberBandIsDrawnWhereItIsDraggedWhenScrolledSideways)
+{
+    Run([&](CDialogManager& dialog) {
+        ATreeBlank& panel = dialog.GetPanel();
+        panel.setMinimumSize(0, 0);
+        panel.setFixedWidth(panel.GetCurrentSection()->GetCellSize().width() / 2);
+        QCoreApplication::processEvents();
+        panel.horizontalScrollBar()->setValue(panel.horizontalScrollBar()->maximum());
+        ASSERT_GT(panel.horizontalScrollBar()->value(), 20);
+        QWidget& view = Viewport(dialog);
+        // Across the black gap below the first cell, where only the band is drawn.
+        const QRect cell = panel.GetCurrentSection()->GetCellRect(0);
+        const int gap = cell.bottom() + 2;
+        const QPoint press(5, cell.top() + 10);
+        const QPoint held(press.x() + 20, gap + 30);
+        QTest::mousePress(&view, Qt::LeftButton, {}, press);
+        QTest::mouseMove(&view, held);
+        const QImage shown = view.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(press.x(), gap), QColor(255, 0, 0)) << "the band's left edge";
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, held);
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
 {
     std::optional<int> chosen;
