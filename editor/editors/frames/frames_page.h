@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/base/prompts.h"
+#include "editor/content/previews/texture_view.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/properties/property_page.h"
 
@@ -37,7 +38,7 @@ protected:
         ValueBinding maxSpeed;
     };
 
-    static constexpr QSize kPreviewSize{120, 120};
+    static constexpr QSize kPreviewSize = kPicturePreviewSize;
 
     using PropertyPage::PropertyPage;
 

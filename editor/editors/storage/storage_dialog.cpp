@@ -4,6 +4,7 @@
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/content/list_usage.h"
+#include "editor/content/previews/texture_view.h"
 #include "editor/document/document.h"
 #include "editor/widgets/small_controls.h"
 #include "editor/widgets/valuer.h"
@@ -24,9 +25,6 @@
 
 namespace Zuverida {
 namespace {
-
-/// Thumbnails as large as the picture preview of the properties pane, inside their border.
-constexpr QSize kThumbnailSize{96, 96};
 
 std::unique_ptr<CManager> MakeManagerLike(const CManager& manager)
 {
@@ -108,14 +106,14 @@ CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> k
     for (const StoreKind kind : kinds) {
         groups.push_back(std::make_unique<Group>(document.File(), kind));
         groups.back()->Fill();
-        panel->AddSection(*groups.back(), kThumbnailSize + QSize(2, 2) * ATreeBlank::kPadding);
+        panel->AddSection(*groups.back(), kPicturePreviewSize + QSize(2, 2) * ATreeBlank::kPadding);
     }
 
     caption->setObjectName("1139");
     caption->setReadOnly(true);
     panel->SetCaptionWindow(caption);
-    panel->setMinimumSize(5 * (kThumbnailSize.width() + 9) + 2 * ATreeBlank::kMargin + 20,
-                          2 * (kThumbnailSize.height() + 9) + 2 * ATreeBlank::kMargin);
+    panel->setMinimumSize(5 * (kPicturePreviewSize.width() + 9) + 2 * ATreeBlank::kMargin + 20,
+                          2 * (kPicturePreviewSize.height() + 9) + 2 * ATreeBlank::kMargin);
     panel->SetSelectOnPress(!chooses);
     panel->viewport()->setAcceptDrops(!chooses);
 

@@ -2,6 +2,7 @@
 #include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/previews/texture_view.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/number_text.h"
@@ -428,6 +429,24 @@ TEST_F(StorageDialog, TheRubberBandIsDrawnWhereItIsDraggedWhenScrolledSideways)
         const QImage shown = view.grab().toImage();
         EXPECT_EQ(shown.pixelColor(press.x(), gap), QColor(255, 0, 0)) << "the band's left edge";
         QTest::mouseRelease(&view, Qt::LeftButton, {}, held);
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, ACellIsThePicturePreviewOfThePropertiesInItsBorder)
+{
+    frame.findChild<QTabWidget*>()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    // The picture page's preview.
+    const QWidget* preview = nullptr;
+    for (const QWidget* view : frame.findChildren<QWidget*>("1002"))
+        if (view->isVisible() && dynamic_cast<const TextureView*>(view))
+            preview = view;
+    ASSERT_TRUE(preview);
+    Run([&](CDialogManager& dialog) {
+        const ABlankSection& section = *dialog.GetPanel().GetCurrentSection();
+        EXPECT_EQ(section.GetCellSize(), preview->size() + QSize(6, 6));
+        EXPECT_EQ(const_cast<ABlankSection&>(section).GetAt(0)->picture.GetSize(), preview->size());
         Click(dialog, 2);
     });
 }
