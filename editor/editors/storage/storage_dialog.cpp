@@ -238,9 +238,11 @@ void CDialogManager::UpdateScaleControls()
 
 void CDialogManager::OnAnimation()
 {
+    // What is kept is what the panel does: a group that cannot animate leaves the storage unchecked next time.
     const Group* group = panel->GetCurrentGroup();
-    panel->SetAnimate(animation->isChecked() && group && group->CanAnimate());
-    GetEditorOptions().animateStorage = animation->isChecked();
+    const bool animates = animation->isChecked() && group && group->CanAnimate();
+    panel->SetAnimate(animates);
+    GetEditorOptions().animateStorage = animates;
 }
 
 int CDialogManager::GetManagerIndex(int cell) const

@@ -1,6 +1,7 @@
 #include "editor/base/command_table.h"
 #include "editor/base/folders.h"
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/previews/texture_view.h"
 #include "editor/editors/frames/particle_frames.h"
@@ -447,6 +448,40 @@ TEST_F(StorageDialog, ACellIsThePicturePreviewOfThePropertiesInItsBorder)
         const ABlankSection& section = *dialog.GetPanel().GetCurrentSection();
         EXPECT_EQ(section.GetCellSize(), preview->size() + QSize(6, 6));
         EXPECT_EQ(const_cast<ABlankSection&>(section).GetAt(0)->picture.GetSize(), preview->size());
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, TheAnimationKeptIsTheBoxWhereTheGroupCanAnimate)
+{
+    ASSERT_TRUE(GetEditorOptions().animateStorage);
+    Run([&](CDialogManager& dialog) {
+        auto* tabs = dialog.findChild<QTabBar*>("436");
+        auto* box = dialog.findChild<QCheckBox*>("1043");
+        const auto show = [&](StoreKind kind) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                if (dialog.GetPanel().GetCurrentGroup()->GetKind() == kind)
+                    return;
+            }
+            FAIL();
+        };
+        show(StoreKind::BackgroundModels);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(GetEditorOptions().animateStorage);
+        show(StoreKind::Textures);
+        EXPECT_TRUE(GetEditorOptions().animateStorage);
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_FALSE(GetEditorOptions().animateStorage);
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_TRUE(GetEditorOptions().animateStorage);
+        show(StoreKind::ModelTextures);
+        Click(dialog, 2);
+    });
+    EXPECT_FALSE(GetEditorOptions().animateStorage);
+    Run([&](CDialogManager& dialog) {
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("1043")->isChecked());
         Click(dialog, 2);
     });
 }
