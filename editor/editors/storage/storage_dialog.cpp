@@ -339,8 +339,9 @@ void CDialogManager::RefreshCaption(int cell)
 
 void CDialogManager::Tick()
 {
-    // Only while the user works here, as the scale is typed in.
-    if (!isActiveWindow() && QApplication::activeModalWidget() != this)
+    // Only while the keyboard focus lies here, as the scale is typed in: not while another window has it, of this
+    // program or another.
+    if (!HasKeyboardFocus())
         return;
     const Group* group = panel->GetCurrentGroup();
     const ABlankSection* section = panel->GetCurrentSection();
@@ -359,6 +360,15 @@ void CDialogManager::Tick()
         }
     }
     panel->OnTick();
+}
+
+bool CDialogManager::HasKeyboardFocus() const
+{
+    // A popup of the dialog's counts, as the field in which a scale is typed.
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (widget == this)
+            return true;
+    return false;
 }
 
 bool CDialogManager::IsSelectedInTree(const TreeNode& node) const

@@ -194,6 +194,25 @@ TEST_F(StorageDialog, ScalingBackToFullSizeRestoresTheStoredBytes)
     });
 }
 
+TEST_F(StorageDialog, TheScaleWaitsWhileAnotherProgramHasTheFocus)
+{
+    const auto width = [&] { return Store().GetList(0)->GetFiler(0)->LoadPicture()->Width(); };
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 0);
+        QTest::qWait(50);
+        // As the window system tells when another program's window is clicked.
+        QApplication::setActiveWindow(nullptr);
+        dialog.findChild<CValuer*>("scale")->SetValue(50);
+        QTest::qWait(CDialogManager::kTickMs * 3);
+        EXPECT_EQ(width(), 40);
+        // And when the user comes back.
+        QApplication::setActiveWindow(&dialog);
+        QTest::qWait(CDialogManager::kTickMs * 2);
+        EXPECT_EQ(width(), 20);
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(StorageDialog, DeletedEntriesAreInertAndUsedOnesStay)
 {
     Run([&](CDialogManager& dialog) {
