@@ -71,8 +71,18 @@ ListUsage GetUsage(const CDoruvFileEditor& file, const CListLib& managed)
 
 QString DescribeNode(const TreeNode& node)
 {
-    const std::optional<TreeNode> parent = node.Parent();
-    return (parent ? DescribeNode(*parent) + (node.type ? "->" : "/") : QString()) + ToQt(node.Name());
+    // In front of the node's own name "->" for a type, after a higher ancestor "->" for an emitter or a type; "/"
+    // otherwise. A node at the top keeps its own in front.
+    const QString own = node.type ? "->" : "/";
+    std::optional<TreeNode> ancestor = node.Parent();
+    if (!ancestor)
+        return own + ToQt(node.Name());
+    QString path = ToQt(ancestor->Name()) + own + ToQt(node.Name());
+    for (ancestor = ancestor->Parent(); ancestor; ancestor = ancestor->Parent()) {
+        const bool arrow = ancestor->type || ancestor->item->IsParticleSystem();
+        path = ToQt(ancestor->Name()) + (arrow ? "->" : "/") + path;
+    }
+    return path;
 }
 
 bool ApplyToItems(CDoruvFileEditor& file, const CListLib& managed, int id)

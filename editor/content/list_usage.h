@@ -23,7 +23,7 @@ struct ListUsage {
 
 ListUsage GetUsage(const CDoruvFileEditor& file, const CListLib& managed);
 
-/// As a list of users shows it: "folder/emitter->type".
+/// As a list of users shows it: "folder/emitter->type", and "/emitter" at the top.
 QString DescribeNode(const TreeNode& node);
 
 /// Makes every link to `managed` name the list `id` of the same manager instead. False when there was none.

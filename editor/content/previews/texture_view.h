@@ -11,6 +11,9 @@ namespace Zuverida {
 /// The chequerboard behind pictures with transparency, as a tile with cells of that many pixels.
 QImage MakeChequerTile(int cell);
 
+/// The size of the picture preview on the properties pane. The storage's thumbnails are as large, inside their border.
+inline constexpr QSize kPicturePreviewSize{120, 120};
+
 /// Shows a stored picture, shrunk to fit, with its name. It keeps no pointer to the picture.
 class TextureView : public QWidget {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/base/prompts.h"
+#include "editor/content/previews/texture_view.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/properties/property_page.h"
 
@@ -14,7 +15,7 @@ namespace Zuverida {
 class FramesPage : public PropertyPage {
 public:
     /// The client size of the page's picture preview.
-    static constexpr QSize kPreviewSize{120, 120};
+    static constexpr QSize kPreviewSize = kPicturePreviewSize;
 
     void Refresh() override;
     void DropModel() override { previewed.reset(); }

@@ -4,6 +4,7 @@
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/content/list_usage.h"
+#include "editor/content/previews/texture_view.h"
 #include "editor/document/document.h"
 #include "editor/widgets/small_controls.h"
 #include "editor/widgets/valuer.h"
@@ -24,9 +25,6 @@
 
 namespace Zuverida {
 namespace {
-
-/// Thumbnails as large as the picture preview of the properties pane, inside their border.
-constexpr QSize kThumbnailSize{96, 96};
 
 std::unique_ptr<CManager> MakeManagerLike(const CManager& manager)
 {
@@ -108,14 +106,14 @@ CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> k
     for (const StoreKind kind : kinds) {
         groups.push_back(std::make_unique<Group>(document.File(), kind));
         groups.back()->Fill();
-        panel->AddSection(*groups.back(), kThumbnailSize + QSize(2, 2) * ATreeBlank::kPadding);
+        panel->AddSection(*groups.back(), kPicturePreviewSize + QSize(2, 2) * ATreeBlank::kPadding);
     }
 
     caption->setObjectName("1139");
     caption->setReadOnly(true);
     panel->SetCaptionWindow(caption);
-    panel->setMinimumSize(5 * (kThumbnailSize.width() + 9) + 2 * ATreeBlank::kMargin + 20,
-                          2 * (kThumbnailSize.height() + 9) + 2 * ATreeBlank::kMargin);
+    panel->setMinimumSize(5 * (kPicturePreviewSize.width() + 9) + 2 * ATreeBlank::kMargin + 20,
+                          2 * (kPicturePreviewSize.height() + 9) + 2 * ATreeBlank::kMargin);
     panel->SetSelectOnPress(!chooses);
     panel->viewport()->setAcceptDrops(!chooses);
 
@@ -240,9 +238,11 @@ void CDialogManager::UpdateScaleControls()
 
 void CDialogManager::OnAnimation()
 {
+    // What is kept is what the panel does: a group that cannot animate leaves the storage unchecked next time.
     const Group* group = panel->GetCurrentGroup();
-    panel->SetAnimate(animation->isChecked() && group && group->CanAnimate());
-    GetEditorOptions().animateStorage = animation->isChecked();
+    const bool animates = animation->isChecked() && group && group->CanAnimate();
+    panel->SetAnimate(animates);
+    GetEditorOptions().animateStorage = animates;
 }
 
 int CDialogManager::GetManagerIndex(int cell) const
@@ -339,8 +339,9 @@ void CDialogManager::RefreshCaption(int cell)
 
 void CDialogManager::Tick()
 {
-    // Only while the user works here, as the scale is typed in.
-    if (!isActiveWindow() && QApplication::activeModalWidget() != this)
+    // Only while the keyboard focus lies here, as the scale is typed in: not while another window has it, of this
+    // program or another.
+    if (!HasKeyboardFocus())
         return;
     const Group* group = panel->GetCurrentGroup();
     const ABlankSection* section = panel->GetCurrentSection();
@@ -359,6 +360,15 @@ void CDialogManager::Tick()
         }
     }
     panel->OnTick();
+}
+
+bool CDialogManager::HasKeyboardFocus() const
+{
+    // A popup of the dialog's counts, as the field in which a scale is typed.
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (widget == this)
+            return true;
+    return false;
 }
 
 bool CDialogManager::IsSelectedInTree(const TreeNode& node) const

@@ -108,6 +108,8 @@ private:
     GroupObject* GetOnlyEntry() const;
     /// Everything that changes the store goes through this first.
     void StartChange();
+    /// The focus is on the dialog or on one of its widgets.
+    bool HasKeyboardFocus() const;
     void ShowGroup(int index);
     void UpdateScaleControls();
     void OnAnimation();

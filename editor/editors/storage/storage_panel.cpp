@@ -39,8 +39,10 @@ void CManagerBlank::OnDropOnCell(int target, bool copy)
 
 void CManagerBlank::mousePressEvent(QMouseEvent* event)
 {
+    // Not in the middle of a drag or a band, whose release the menu would take.
+    const bool listsUses = event->button() == Qt::RightButton && !IsLeftGestureRunning(*event);
     ATreeBlank::mousePressEvent(event);
-    if (event->button() == Qt::RightButton && GetCurrentSection()) {
+    if (listsUses && GetCurrentSection()) {
         const int cell = GetCurrentSection()->HitTest(event->position().toPoint());
         if (cell >= 0)
             ShowUses(cell, event->globalPosition().toPoint());

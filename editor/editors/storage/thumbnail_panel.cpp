@@ -311,7 +311,7 @@ void ATreeBlank::paintEvent(QPaintEvent*)
             section->cells[index].picture.Draw(painter, cell.topLeft());
     }
     if (banding) {
-        const QPoint offset(0, section->scrollY);
+        const QPoint offset(section->scrollX, section->scrollY);
         painter.setPen(QColor(255, 0, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(pressPoint - offset, currentPoint - offset).normalized());
@@ -409,10 +409,17 @@ void ATreeBlank::scrollContentsBy(int, int)
 
 void ATreeBlank::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton)
-        setFocus();
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
+    // Another button pressed while the left one bands or drags belongs to that gesture, which the left release ends.
+    if (IsLeftGestureRunning(*event))
+        return;
+    // A gesture whose release never came, as when another window took the mouse, ends here without a drop.
+    if (dragging)
+        FinishDrag();
+    banding = false;
+    if (event->button() == Qt::RightButton)
+        setFocus();
     ABlankSection* section = GetCurrentSection();
     if (!section)
         return;
@@ -492,6 +499,11 @@ void ATreeBlank::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT SelectionChanged();
 }
 
+bool ATreeBlank::IsLeftGestureRunning(const QMouseEvent& press) const
+{
+    return buttonDown && press.button() != Qt::LeftButton && (press.buttons() & Qt::LeftButton);
+}
+
 int ATreeBlank::FinishDrag()
 {
     dragging = false;
@@ -520,19 +532,23 @@ void ATreeBlank::SelectTouched(const QRect& area, Qt::KeyboardModifiers modifier
     const std::vector<int> touched = section.CellsInRect(area);
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool control = modifiers & Qt::ControlModifier;
-    if (shift && !touched.empty()) {
-        int first = std::min(touched.front(), touched.back());
-        int last = std::max(touched.front(), touched.back());
+    if (shift) {
+        // From the outermost of the touched and the selected cells, so that a click beside the cells fills the gaps
+        // between the selected ones.
+        std::vector<int> ends = touched;
         if (const int count = section.GetSelectedCount(); count > 0) {
-            first = std::min(first, section.GetSelected(0));
-            last = std::max(last, section.GetSelected(count - 1));
+            ends.push_back(section.GetSelected(0));
+            ends.push_back(section.GetSelected(count - 1));
         }
+        if (ends.empty())
+            return;
+        const auto [first, last] = std::ranges::minmax(ends);
         for (int index = first; index <= last; ++index)
             SetSelected(index, control ? !section.cells[index].selected : true);
     } else if (control) {
         for (const int index : touched)
             SetSelected(index, !section.cells[index].selected);
-    } else if (!shift) {
+    } else {
         for (int index = 0; index < section.GetCount(); ++index)
             SetSelected(index, std::ranges::find(touched, index) != touched.end());
     }

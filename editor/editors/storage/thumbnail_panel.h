@@ -117,6 +117,8 @@ protected:
     virtual int GetDragState(QPoint point, bool copy) const;
     /// Ends the drag's state, and answers the cell that it started from.
     int FinishDrag();
+    /// `press` is of another button while the left one is still down on the panel, banding or dragging.
+    bool IsLeftGestureRunning(const QMouseEvent& press) const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

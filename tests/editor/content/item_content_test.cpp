@@ -145,6 +145,38 @@ TEST_F(ItemContentTest, ItemsShareEqualPicturesAndCanBeMovedToOthers)
     EXPECT_EQ(second.GetFrameCount(), 1);
 }
 
+TEST_F(ItemContentTest, AUsersPathJoinsItsAncestorsByTheirKinds)
+{
+    const auto named = [](std::shared_ptr<CItem2> item, const char* name) {
+        item->name = name;
+        return item;
+    };
+    CFolder& root = document.GetRootFolder();
+    auto& top = static_cast<CParticleSystemLib&>(root.InsertChild(named(MakeEmitter(), "Fire")));
+    CParticlesLib& flame = TypeBuilder(top, "Flame");
+    CParticlesLib& spark = TypeBuilder(flame, "Spark");
+    auto& outer = static_cast<CFolder&>(root.InsertChild(named(std::make_shared<CFolder>(), "Sky")));
+    auto& inner = static_cast<CFolder&>(outer.InsertChild(named(std::make_shared<CFolder>(), "Night")));
+    auto& deep = static_cast<CParticleSystemLib&>(inner.InsertChild(named(MakeEmitter(), "Stars")));
+    CParticlesLib& star = TypeBuilder(deep, "Star");
+    CItem2& picture = inner.InsertChild(named(std::make_shared<CGraphicsImage>(), "Moon"));
+
+    const struct {
+        TreeNode node;
+        const char* path;
+    } cases[] = {
+        {{&top}, "/Fire"},
+        {{&top, &flame}, "Fire->Flame"},
+        {{&top, &spark}, "Fire->Flame->Spark"},
+        {{&outer}, "/Sky"},
+        {{&deep}, "Sky/Night/Stars"},
+        {{&deep, &star}, "Sky/Night/Stars->Star"},
+        {{&picture}, "Sky/Night/Moon"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToUtf8(DescribeNode(c.node)), c.path);
+}
+
 TEST_F(ItemContentTest, ATextIsWhiteOnBlackForHostsAndTransparentInTheScene)
 {
     CGraphicsText& item = Add<CGraphicsText>();

@@ -1,7 +1,9 @@
 #include "editor/base/command_table.h"
 #include "editor/base/folders.h"
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/base/qt_text.h"
+#include "editor/content/previews/texture_view.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/number_text.h"
@@ -192,6 +194,25 @@ TEST_F(StorageDialog, ScalingBackToFullSizeRestoresTheStoredBytes)
     });
 }
 
+TEST_F(StorageDialog, TheScaleWaitsWhileAnotherProgramHasTheFocus)
+{
+    const auto width = [&] { return Store().GetList(0)->GetFiler(0)->LoadPicture()->Width(); };
+    Run([&](CDialogManager& dialog) {
+        ClickCell(dialog, 0);
+        QTest::qWait(50);
+        // As the window system tells when another program's window is clicked.
+        QApplication::setActiveWindow(nullptr);
+        dialog.findChild<CValuer*>("scale")->SetValue(50);
+        QTest::qWait(CDialogManager::kTickMs * 3);
+        EXPECT_EQ(width(), 40);
+        // And when the user comes back.
+        QApplication::setActiveWindow(&dialog);
+        QTest::qWait(CDialogManager::kTickMs * 2);
+        EXPECT_EQ(width(), 20);
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(StorageDialog, DeletedEntriesAreInertAndUsedOnesStay)
 {
     Run([&](CDialogManager& dialog) {
@@ -215,6 +236,89 @@ TEST_F(StorageDialog, DeletedEntriesAreInertAndUsedOnesStay)
         Click(dialog, 2);
     });
     EXPECT_EQ(Store().GetListCount(), 3);
+}
+
+TEST_F(StorageDialog, OnlyTheLeftReleaseEndsADragOfCells)
+{
+    int menus = 0;
+    Run([&](CDialogManager& dialog) {
+        // A list of uses would take the left release away: close it, and count it.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++menus;
+                popup->close();
+            }
+        });
+        watch.start(20);
+        QWidget& view = Viewport(dialog);
+        ClickCell(dialog, 1);
+        QTest::mousePress(&view, Qt::LeftButton, {}, CellCentre(dialog, 1));
+        QTest::mouseMove(&view, CellCentre(dialog, 1) + QPoint(10, 0));
+        ASSERT_TRUE(dialog.GetPanel().IsDragging());
+        // The right button over a used entry, while the left one drags.
+        QTest::mouseClick(&view, Qt::RightButton, {}, CellCentre(dialog, 0));
+        EXPECT_TRUE(dialog.GetPanel().IsDragging());
+        QTest::mouseMove(&view, CellCentre(dialog, 0));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, CellCentre(dialog, 0));
+        EXPECT_FALSE(dialog.GetPanel().IsDragging());
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(0))) << "dropped where the left button was let go";
+        // A later click drops nothing.
+        ClickCell(dialog, 2);
+        EXPECT_TRUE(PicturesOf(1).LinksTo(*Store().GetList(0)));
+        EXPECT_EQ(dialog.GetPanel().GetCurrentCell(), 2);
+
+        // A drag whose release was lost ends without a drop at the next press.
+        ClickCell(dialog, 0);
+        QTest::mousePress(&view, Qt::LeftButton, {}, CellCentre(dialog, 0));
+        QTest::mouseMove(&view, CellCentre(dialog, 0) + QPoint(10, 0));
+        ASSERT_TRUE(dialog.GetPanel().IsDragging());
+        QTest::mousePress(&view, Qt::LeftButton, {}, CellCentre(dialog, 2));
+        EXPECT_FALSE(dialog.GetPanel().IsDragging());
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, CellCentre(dialog, 2));
+        EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(0)));
+        EXPECT_EQ(dialog.GetPanel().GetCurrentCell(), 2);
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(menus, 0);
+}
+
+TEST_F(StorageDialog, ClicksSelectByTheirKeys)
+{
+    constexpr int kBeside = -1;
+    constexpr auto kShift = Qt::ShiftModifier;
+    constexpr auto kCtrl = Qt::ControlModifier;
+    const struct {
+        const char* what;
+        std::vector<int> selected;
+        int clicked;
+        Qt::KeyboardModifiers keys;
+        std::string result;
+    } cases[] = {
+        {"Shift beside the cells fills the gap between the selected ones", {0, 2}, kBeside, kShift, "0 1 2"},
+        {"with Ctrl too, it toggles that range", {0, 2}, kBeside, kShift | kCtrl, "1"},
+        {"Shift beside with nothing selected", {}, kBeside, kShift, ""},
+        {"Shift on a cell extends from the outermost selected", {2}, 0, kShift, "0 1 2"},
+        {"Ctrl beside changes nothing", {0, 2}, kBeside, kCtrl, "0 2"},
+        {"a plain click beside clears", {0, 2}, kBeside, {}, ""},
+    };
+    Run([&](CDialogManager& dialog) {
+        const ABlankSection& section = *dialog.GetPanel().GetCurrentSection();
+        const QPoint beside = Viewport(dialog).rect().bottomRight() - QPoint(4, 4);
+        ASSERT_EQ(section.HitTest(beside), -1);
+        for (const auto& c : cases) {
+            QTest::mouseClick(&Viewport(dialog), Qt::LeftButton, {}, beside);
+            for (const int cell : c.selected)
+                ClickCell(dialog, cell, kCtrl);
+            QTest::mouseClick(&Viewport(dialog), Qt::LeftButton, c.keys,
+                              c.clicked == kBeside ? beside : CellCentre(dialog, c.clicked));
+            std::string result;
+            for (int k = 0; k < section.GetSelectedCount(); ++k)
+                result += (k ? " " : "") + std::to_string(section.GetSelected(k));
+            EXPECT_EQ(result, c.result) << c.what;
+        }
+        Click(dialog, 2);
+    });
 }
 
 TEST_F(StorageDialog, ACtrlDropGivesEachDraggedEntryACopy)
@@ -321,6 +425,82 @@ TEST_F(StorageDialog, APanelNarrowerThanACellScrollsSidewaysToTheRestOfIt)
             EXPECT_LE(after.right(), panel.viewport()->width() + ATreeBlank::kMargin) << "its right edge in sight";
         };
         check();
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, TheRubberBandIsDrawnWhereItIsDraggedWhenScrolledSideways)
+{
+    Run([&](CDialogManager& dialog) {
+        ATreeBlank& panel = dialog.GetPanel();
+        panel.setMinimumSize(0, 0);
+        panel.setFixedWidth(panel.GetCurrentSection()->GetCellSize().width() / 2);
+        QCoreApplication::processEvents();
+        panel.horizontalScrollBar()->setValue(panel.horizontalScrollBar()->maximum());
+        ASSERT_GT(panel.horizontalScrollBar()->value(), 20);
+        QWidget& view = Viewport(dialog);
+        // Across the black gap below the first cell, where only the band is drawn.
+        const QRect cell = panel.GetCurrentSection()->GetCellRect(0);
+        const int gap = cell.bottom() + 2;
+        const QPoint press(5, cell.top() + 10);
+        const QPoint held(press.x() + 20, gap + 30);
+        QTest::mousePress(&view, Qt::LeftButton, {}, press);
+        QTest::mouseMove(&view, held);
+        const QImage shown = view.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(press.x(), gap), QColor(255, 0, 0)) << "the band's left edge";
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, held);
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, ACellIsThePicturePreviewOfThePropertiesInItsBorder)
+{
+    frame.findChild<QTabWidget*>()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    // The picture page's preview.
+    const QWidget* preview = nullptr;
+    for (const QWidget* view : frame.findChildren<QWidget*>("1002"))
+        if (view->isVisible() && dynamic_cast<const TextureView*>(view))
+            preview = view;
+    ASSERT_TRUE(preview);
+    Run([&](CDialogManager& dialog) {
+        const ABlankSection& section = *dialog.GetPanel().GetCurrentSection();
+        EXPECT_EQ(section.GetCellSize(), preview->size() + QSize(6, 6));
+        EXPECT_EQ(const_cast<ABlankSection&>(section).GetAt(0)->picture.GetSize(), preview->size());
+        Click(dialog, 2);
+    });
+}
+
+TEST_F(StorageDialog, TheAnimationKeptIsTheBoxWhereTheGroupCanAnimate)
+{
+    ASSERT_TRUE(GetEditorOptions().animateStorage);
+    Run([&](CDialogManager& dialog) {
+        auto* tabs = dialog.findChild<QTabBar*>("436");
+        auto* box = dialog.findChild<QCheckBox*>("1043");
+        const auto show = [&](StoreKind kind) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                if (dialog.GetPanel().GetCurrentGroup()->GetKind() == kind)
+                    return;
+            }
+            FAIL();
+        };
+        show(StoreKind::BackgroundModels);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(GetEditorOptions().animateStorage);
+        show(StoreKind::Textures);
+        EXPECT_TRUE(GetEditorOptions().animateStorage);
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_FALSE(GetEditorOptions().animateStorage);
+        QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
+        EXPECT_TRUE(GetEditorOptions().animateStorage);
+        show(StoreKind::ModelTextures);
+        Click(dialog, 2);
+    });
+    EXPECT_FALSE(GetEditorOptions().animateStorage);
+    Run([&](CDialogManager& dialog) {
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("1043")->isChecked());
         Click(dialog, 2);
     });
 }
