@@ -337,6 +337,29 @@ TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
     });
 }
 
+// A single frame may lie anywhere in the effect, not only within the range that was kept for a run of frames.
+TEST_F(ExportDialog, ASingleFrameIsChosenFromTheWholeEffect)
+{
+    OpenExport([&](QDialog& dialog) {
+        Click(dialog, 1108);  // PAL: 49 is the last frame of the 2 s effect
+        Type(dialog, 1079, "1");
+        Click(dialog, 1093);
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2.0);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 49);
+        Type(dialog, 1077, "1.5");
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1077).value(), 1.5);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 37);
+        Type(dialog, 1081, "45");
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 45);
+
+        // Without it, the range is that frame alone.
+        Click(dialog, 1093);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 45);
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 1.8);
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(ExportDialog, OffersToLastParticleOnlyForAnEmitterThatPlaysToItsEndAndGivesBackItsIntervals)
 {
     // Even when the last export chose it.
