@@ -101,16 +101,18 @@ void CTVPreview::Advance(double rate)
         } while (IsRecording() && !tick.hasExpired(kTickBudgetMs));
     } else {
         ScenePreview& scene = GetPreview();
+        // A range of one frame stays on it once it is shown, rather than working its way there again.
+        if (startFrame >= endFrame && shownFrame >= startFrame)
+            return;
         if ((endFrame < kToTheEnd && shownFrame >= endFrame) || scene.GetEndOfPlayHold())
             Restart();
-        if (ReachStart()) {
-            const bool counts = scene.NeedsTicks() && !scene.GetScene().IsIdleSteppingActive();
-            CTV::Advance(rate);
-            if (counts)
-                ++shownFrame;
-        } else {
-            update();
-        }
+        // On the way to the start, the window keeps what it shows: frames before the range are not shown.
+        if (!ReachStart())
+            return;
+        const bool counts = scene.NeedsTicks() && !scene.GetScene().IsIdleSteppingActive();
+        CTV::Advance(rate);
+        if (counts)
+            ++shownFrame;
     }
     framePending = true;
     pendingSince.start();

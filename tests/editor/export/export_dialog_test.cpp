@@ -326,6 +326,11 @@ TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
         Click(dialog, 1093);  // single frame
         const auto [single, again] = watch(1000);
         EXPECT_EQ(single, std::set<int>{25});
+        int swaps = 0;
+        const auto counting = QObject::connect(&preview, &CTV::frameSwapped, [&] { ++swaps; });
+        QTest::qWait(500);
+        QObject::disconnect(counting);
+        EXPECT_EQ(swaps, 0) << "it stands still on it";
 
         Click(dialog, 1106);  // to the last particle: plays on past the end, and single frame is off
         EXPECT_FALSE(Control<QCheckBox>(dialog, 1093).isChecked());
@@ -553,6 +558,32 @@ TEST_F(ExportDialog, ThePreviewStandsStillWhileTheCodecOrTheFileIsChosen)
 
 // The samples are costly to draw with a software renderer: the dialog must still show its controls at once and
 // answer its user, dropping frames of the preview instead.
+// A costly effect takes a while to reach a late start, during which the window shows nothing from before it.
+TEST_F(ExportDialog, ShowsNoFrameFromBeforeTheRangeOnTheWayToItsStart)
+{
+    ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
+    document.UpdateViews();
+    CItem2* campfire = nullptr;
+    for (const auto& child : document.GetRootFolder().Children())
+        if (child->name == "Campfire")
+            campfire = child.get();
+    ASSERT_TRUE(campfire);
+    document.Select({campfire});
+    OpenExport([&](QDialog& dialog) {
+        auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        auto& start = Control<QDoubleSpinBox>(dialog, 1077);
+        Click(dialog, 1110);  // the custom rate, at its highest
+        Type(dialog, 1085, QString::number(ExportConfigSettings::kMaxCustomRate));
+        QTest::qWait(200);
+        int early = 0, inRange = 0;
+        QObject::connect(&preview, &CTV::frameSwapped, [&] { ++(preview.GetPreviewFrame() < 0 ? early : inRange); });
+        start.setValue(Control<QDoubleSpinBox>(dialog, 1079).maximum());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inRange > 0; }, 30'000));
+        EXPECT_LE(early, 1) << "at most the one that was on its way";
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(ExportDialog, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
 {
     ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
