@@ -574,10 +574,12 @@ TEST_F(ExportDialog, ShowsNoFrameFromBeforeTheRangeOnTheWayToItsStart)
         auto& start = Control<QDoubleSpinBox>(dialog, 1077);
         Click(dialog, 1110);  // the custom rate, at its highest
         Type(dialog, 1085, QString::number(ExportConfigSettings::kMaxCustomRate));
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.GetPreviewFrame() > 20; }, 10'000));
         int early = 0, inRange = 0;
         QObject::connect(&preview, &CTV::frameSwapped, [&] { ++(preview.GetPreviewFrame() < 0 ? early : inRange); });
+        const QImage shown = preview.grab().toImage();
         start.setValue(Control<QDoubleSpinBox>(dialog, 1079).maximum());
+        EXPECT_EQ(preview.grab().toImage(), shown) << "drawn again meanwhile, it shows the range's last frame";
         EXPECT_TRUE(QTest::qWaitFor([&] { return inRange > 0; }, 30'000));
         EXPECT_LE(early, 1) << "at most the one that was on its way";
         Click(dialog, 2);
