@@ -348,7 +348,7 @@ void CDialogExportConfig::LoadControls()
 
     log.Write("Инициализация полей диалога экспорта");
     const bool playable = preview.GetScene().IsPlayable();
-    startTime->setRange(0, std::min<double>(kMaxStartTime, settings.endTime));
+    startTime->setRange(0, std::min<double>(kMaxStartTime, settings.singleFrame ? kMaxStartTime : settings.endTime));
     startTime->setValue(settings.startTime);
     endTime->setRange(settings.startTime, playable ? playLength / 1000 : std::max(10.0f, settings.endTime));
     endTime->setValue(settings.endTime);

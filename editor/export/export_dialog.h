@@ -61,6 +61,8 @@ private:
     void OnToLastParticle(bool on);
     /// After single frame or to-last-particle changed.
     void OnOpenEnd();
+    /// The start fields reach no further than the end fields show.
+    void TieStartToEnd();
     void SetPreviewStart();
     int GetPreviewEnd() const;
     /// Starts the preview's range again after the range changed.

@@ -127,7 +127,7 @@ void CDialogExportConfig::OnToLastParticle(bool on)
 void CDialogExportConfig::OnOpenEnd()
 {
     const bool free = !settings.singleFrame && !settings.toLastParticle;
-    if (free && settings.startFrame >= settings.endFrame) {
+    if (!settings.singleFrame && settings.startFrame >= settings.endFrame) {
         settings.endFrame = settings.startFrame;
         settings.endTime = settings.startTime;
     }
@@ -135,11 +135,20 @@ void CDialogExportConfig::OnOpenEnd()
     // after. Waiting for the last particle keeps the range on show, only not in use.
     SetSilently(endTime, settings.singleFrame ? endTime->maximum() : settings.endTime);
     SetSilently(endFrame, settings.singleFrame ? endFrame->maximum() : static_cast<int>(settings.endFrame));
+    TieStartToEnd();
     endTime->setEnabled(free);
     endFrame->setEnabled(free);
     SetPreviewStart();
     previewWindow->SetPreviewEndFrame(GetPreviewEnd());
     previewWindow->Restart();
+}
+
+void CDialogExportConfig::TieStartToEnd()
+{
+    // What the end fields show bounds the start, so that a single frame, whose end fields show the whole effect,
+    // may lie anywhere in it.
+    startTime->setMaximum(std::min(endTime->value(), kMaxStartTime));
+    startFrame->setMaximum(endFrame->value());
 }
 
 void CDialogExportConfig::OnRate()
@@ -165,8 +174,8 @@ void CDialogExportConfig::UpdateFrameRange()
     settings.endFrame =
         static_cast<float>(std::max(FrameOfTime(settings.endTime), static_cast<int>(settings.startFrame)));
     startFrame->setValue(static_cast<int>(settings.startFrame));
-    endFrame->setValue(static_cast<int>(settings.endFrame));
-    startFrame->setMaximum(endFrame->value());
+    endFrame->setValue(settings.singleFrame ? endFrame->maximum() : static_cast<int>(settings.endFrame));
+    TieStartToEnd();
     endFrame->setMinimum(startFrame->value());
     previewWindow->SetExportRate(settings.GetRate());
     SetPreviewStart();

@@ -55,6 +55,7 @@ CTVPreview::CTVPreview(ScenePreview& preview, QWidget* parent)
 void CTVPreview::SetOutputSize(QSize size)
 {
     outputSize = size.expandedTo({1, 1});
+    lastInRange = {};
     update();
 }
 
@@ -62,12 +63,14 @@ void CTVPreview::SetOffset(QPoint pixels)
 {
     if (std::exchange(offset, pixels) != pixels)
         Q_EMIT OffsetChanged(offset);
+    lastInRange = {};
     update();
 }
 
 void CTVPreview::SetShowAlpha(bool on)
 {
     showAlpha = on;
+    lastInRange = {};
     update();
 }
 
@@ -101,16 +104,19 @@ void CTVPreview::Advance(double rate)
         } while (IsRecording() && !tick.hasExpired(kTickBudgetMs));
     } else {
         ScenePreview& scene = GetPreview();
+        // A range of one frame stays on it once it is shown, rather than working its way there again.
+        if (startFrame >= endFrame && shownFrame >= startFrame)
+            return;
         if ((endFrame < kToTheEnd && shownFrame >= endFrame) || scene.GetEndOfPlayHold())
             Restart();
-        if (ReachStart()) {
-            const bool counts = scene.NeedsTicks() && !scene.GetScene().IsIdleSteppingActive();
-            CTV::Advance(rate);
-            if (counts)
-                ++shownFrame;
-        } else {
-            update();
-        }
+        // On the way to the start, the window keeps what it shows: frames before the range are not shown.
+        onTheWay = !ReachStart();
+        if (onTheWay)
+            return;
+        const bool counts = scene.NeedsTicks() && !scene.GetScene().IsIdleSteppingActive();
+        CTV::Advance(rate);
+        if (counts)
+            ++shownFrame;
     }
     framePending = true;
     pendingSince.start();
@@ -142,6 +148,7 @@ void CTVPreview::Restart()
 {
     CTV::Restart();
     shownFrame = -1;
+    onTheWay = startFrame > 0;
 }
 
 void CTVPreview::SetExportRate(int rate)
@@ -164,13 +171,21 @@ void CTVPreview::DrawStatistics(QPainter& /*painter*/, const SceneView& /*view*/
 void CTVPreview::PaintScene(QPainter& painter, const SceneView& view)
 {
     const QRect dest = GetDestRect();
-    // Drawn no finer than it is shown: a large frame would cost the renderer a buffer of its full size each time.
-    const double ratio = std::min(1.0, dest.width() * devicePixelRatioF() / outputSize.width());
-    const QImage& frame = RenderPicture(outputSize, ratio, view, false);
+    // While the scene is still before the range, the last frame of the range that was shown stays, as long as the
+    // frame is drawn as it was.
+    const bool keeps = onTheWay && !IsRecording();
+    const QImage* frame = &lastInRange;
+    if (!keeps || lastInRange.isNull()) {
+        // Drawn no finer than it is shown: a large frame would cost the renderer a buffer of its full size each time.
+        const double ratio = std::min(1.0, dest.width() * devicePixelRatioF() / outputSize.width());
+        frame = &RenderPicture(outputSize, ratio, view, false);
+        if (!keeps)
+            lastInRange = *frame;
+    }
     // Behind a frame with an alpha channel of its own.
     painter.fillRect(dest, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(dest, frame);
+    painter.drawImage(dest, *frame);
 }
 
 void CTVPreview::AfterPresent(QPainter& painter)

@@ -3,6 +3,7 @@
 #include "editor/sceneview/scene_window.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 
 namespace Zuverida {
 
@@ -80,6 +81,9 @@ private:
     int startFrame = 0;
     int endFrame = kToTheEnd;
     int shownFrame = -1;
+    /// The scene is still being stepped to the start of the range; what the window shows meanwhile.
+    bool onTheWay = false;
+    QImage lastInRange;
     /// A frame has been asked for and not yet shown; since when.
     bool framePending = false;
     QElapsedTimer pendingSince;

@@ -128,6 +128,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     materialList->setToolTip(Text("ToolTip Material List"));
     materialList->setMinimumContentsLength(16);
     materialList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    materialList->installEventFilter(this);
     optimiseCheck->setObjectName("OptimizeTextures");
     percentCheck->setObjectName("UVPercent");
     auto* header = new QHBoxLayout;
@@ -453,6 +454,16 @@ void CDialogMaterialEditor::wheelEvent(QWheelEvent* event)
         return;
     QCoreApplication::sendEvent(preview, event);
     forwardingWheel = false;
+}
+
+bool CDialogMaterialEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // Choosing another material is an edit of the type, which a wheel rolling past must not make.
+    if (watched == materialList && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)

@@ -77,6 +77,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    /// The wheel over the material list zooms the preview rather than choose another material.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CParticlesLib* GetType() const;

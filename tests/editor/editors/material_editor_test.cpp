@@ -616,6 +616,25 @@ TEST_F(MaterialEditor, TheWheelOverThePartsOfTheWindowThatTakeNoneZoomsThePrevie
                           false);
         QCoreApplication::sendEvent(&editor, &wheel);
         EXPECT_GT(editor.GetPreview().GetView().zoom, before) << "a notch away zooms in, as over the preview";
+
+        // Over the material list too: a wheel that rolls past never swaps the type's material.
+        CreateShared(editor);
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        ASSERT_GE(list->count(), 2);
+        const CMaterial* chosen = editor.GetSelectedMaterial();
+        const int row = list->currentIndex();
+        // The preview zooms its layer while it shows one, else its scene.
+        const auto zoomOf = [&] { return editor.GetPreview().GetView().zoom * editor.GetPreview().GetZoom(); };
+        const double zoom = zoomOf();
+        for (const int notch : {120, -120, -120}) {
+            const QPoint middle = list->rect().center();
+            QWheelEvent roll(middle, list->mapToGlobal(middle), {}, {0, notch}, Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list, &roll);
+        }
+        EXPECT_EQ(list->currentIndex(), row);
+        EXPECT_EQ(editor.GetSelectedMaterial(), chosen);
+        EXPECT_LT(zoomOf(), zoom) << "one notch in and two out";
     });
 }
 

@@ -326,6 +326,11 @@ TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
         Click(dialog, 1093);  // single frame
         const auto [single, again] = watch(1000);
         EXPECT_EQ(single, std::set<int>{25});
+        int swaps = 0;
+        const auto counting = QObject::connect(&preview, &CTV::frameSwapped, [&] { ++swaps; });
+        QTest::qWait(500);
+        QObject::disconnect(counting);
+        EXPECT_EQ(swaps, 0) << "it stands still on it";
 
         Click(dialog, 1106);  // to the last particle: plays on past the end, and single frame is off
         EXPECT_FALSE(Control<QCheckBox>(dialog, 1093).isChecked());
@@ -333,6 +338,29 @@ TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
         const auto [open, _] = watch(2000);
         ASSERT_FALSE(open.empty());
         EXPECT_GT(*open.rbegin(), 30);
+        Click(dialog, 2);
+    });
+}
+
+// A single frame may lie anywhere in the effect, not only within the range that was kept for a run of frames.
+TEST_F(ExportDialog, ASingleFrameIsChosenFromTheWholeEffect)
+{
+    OpenExport([&](QDialog& dialog) {
+        Click(dialog, 1108);  // PAL: 49 is the last frame of the 2 s effect
+        Type(dialog, 1079, "1");
+        Click(dialog, 1093);
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2.0);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 49);
+        Type(dialog, 1077, "1.5");
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1077).value(), 1.5);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 37);
+        Type(dialog, 1081, "45");
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 45);
+
+        // Without it, the range is that frame alone.
+        Click(dialog, 1093);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 45);
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 1.8);
         Click(dialog, 2);
     });
 }
@@ -530,6 +558,34 @@ TEST_F(ExportDialog, ThePreviewStandsStillWhileTheCodecOrTheFileIsChosen)
 
 // The samples are costly to draw with a software renderer: the dialog must still show its controls at once and
 // answer its user, dropping frames of the preview instead.
+// A costly effect takes a while to reach a late start, during which the window shows nothing from before it.
+TEST_F(ExportDialog, ShowsNoFrameFromBeforeTheRangeOnTheWayToItsStart)
+{
+    ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
+    document.UpdateViews();
+    CItem2* campfire = nullptr;
+    for (const auto& child : document.GetRootFolder().Children())
+        if (child->name == "Campfire")
+            campfire = child.get();
+    ASSERT_TRUE(campfire);
+    document.Select({campfire});
+    OpenExport([&](QDialog& dialog) {
+        auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        auto& start = Control<QDoubleSpinBox>(dialog, 1077);
+        Click(dialog, 1110);  // the custom rate, at its highest
+        Type(dialog, 1085, QString::number(ExportConfigSettings::kMaxCustomRate));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.GetPreviewFrame() > 20; }, 10'000));
+        int early = 0, inRange = 0;
+        QObject::connect(&preview, &CTV::frameSwapped, [&] { ++(preview.GetPreviewFrame() < 0 ? early : inRange); });
+        const QImage shown = preview.grab().toImage();
+        start.setValue(Control<QDoubleSpinBox>(dialog, 1079).maximum());
+        EXPECT_EQ(preview.grab().toImage(), shown) << "drawn again meanwhile, it shows the range's last frame";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inRange > 0; }, 30'000));
+        EXPECT_LE(early, 1) << "at most the one that was on its way";
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(ExportDialog, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
 {
     ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
