@@ -25,6 +25,7 @@
 #include "engine/runtime/simulation/particle_pool.h"
 #include "tests/editor/editors/frames_fixture.h"
 #include "tests/support/keys.h"
+#include "tests/support/slow_build.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
@@ -913,8 +914,8 @@ TEST_F(MaterialEditor, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
         // A widget of OpenGL would have the whole editor composed through OpenGL at every frame of the preview.
         EXPECT_TRUE(editor.findChildren<QOpenGLWidget*>().isEmpty());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted >= 0; }, 1000));
-        EXPECT_LE(watch.painted, 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted >= 0; }, 1000 * kSlowBuildFactor));
+        EXPECT_LE(watch.painted, 1000 * kSlowBuildFactor);
         qApp->removeEventFilter(&watch);
 
         // The longest wait of a short timer while the preview plays, and frames that it shows meanwhile.
@@ -930,7 +931,7 @@ TEST_F(MaterialEditor, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
         QTest::qWait(3000);
         beat.stop();
         EXPECT_FALSE(preview.IsStopped());
-        EXPECT_LE(longest, 400);
+        EXPECT_LE(longest, 400 * kSlowBuildFactor);
         EXPECT_GT(frames, 1);
     });
 }

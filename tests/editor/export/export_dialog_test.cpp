@@ -10,6 +10,7 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 #include "tests/gui_support/scripted_prompts.h"
+#include "tests/support/slow_build.h"
 #include "tests/support/test_files.h"
 
 #include <QCheckBox>
@@ -616,8 +617,8 @@ TEST_F(ExportDialog, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
         auto& preview = *dialog.findChild<CTVPreview*>("preview");
         // A widget of OpenGL would have the whole dialog composed through OpenGL at every frame of the preview.
         EXPECT_TRUE(dialog.findChildren<QOpenGLWidget*>().isEmpty());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted >= 0; }, 1000));
-        EXPECT_LE(watch.painted, 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted >= 0; }, 1000 * kSlowBuildFactor));
+        EXPECT_LE(watch.painted, 1000 * kSlowBuildFactor);
         qApp->removeEventFilter(&watch);
 
         // The longest wait of a short timer while the preview plays, and a field that takes typing meanwhile.
@@ -633,7 +634,7 @@ TEST_F(ExportDialog, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
         QTest::qWait(3000);
         beat.stop();
         EXPECT_EQ(Control<QSpinBox>(dialog, 1091).value(), 500);
-        EXPECT_LE(longest, 400);
+        EXPECT_LE(longest, 400 * kSlowBuildFactor);
         EXPECT_GT(preview.GetPreviewFrame(), firstFrame);
         Click(dialog, 2);
     });
