@@ -59,6 +59,18 @@ TEST_F(SceneRendererTest, DrawsParticlesWhereTheViewProjectsThem)
     }
 }
 
+TEST_F(SceneRendererTest, DrawsTheEffectWhileItIsOnItsWayToTheFirstInterval)
+{
+    CParticleSystemLib& emitter = AddSquare(root, kRed);
+    emitter.interval1 = 50;
+    scene.emplace(TreeNode{&emitter}, root);
+    for (int step = 0; step < 6; ++step)
+        scene->ContinueIdleStepping();
+    ASSERT_TRUE(scene->IsIdleSteppingActive());
+    EXPECT_TRUE(HasColour(Draw(), kCentre, kRed));
+    EXPECT_GT(cost.particles, 0);
+}
+
 TEST_F(SceneRendererTest, BlendsTypesAndShowsASelectedOneAlone)
 {
     CParticleSystemLib& emitter = AddSquare(root, kRed);
