@@ -25,7 +25,8 @@ int CountCells(int length, double cell)
 
 void DrawChequerboard(Gpu::RenderDevice& device, const BACKGROUND_SETTINGS& board, const SceneView& view, float zoom)
 {
-    const double cellZoom = board.scaled ? std::max(zoom, kSmallestCellZoom) : 1;
+    // The board's own scale option is part of `zoom` already; in space the view's zoom counts once more.
+    const double cellZoom = std::max(zoom, kSmallestCellZoom) * (view.is3d ? view.zoom : 1);
     const QSizeF cell =
         QSizeF(board.width * cellZoom, board.height * cellZoom).expandedTo({kSmallestCell, kSmallestCell});
     const int columns = CountCells(view.size.width(), cell.width());

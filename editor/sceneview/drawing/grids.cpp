@@ -2,6 +2,7 @@
 
 #include "editor/sceneview/drawing/line_list.h"
 #include "editor/sceneview/scene_view.h"
+#include "platform/render/transforms.h"
 
 #include <QLineF>
 
@@ -16,7 +17,9 @@ constexpr Gpu::Argb kMajorLine = 0x50FFFFFF, kMinorLine = 0x40FFFFFF, kCentreLin
 constexpr float kGroundMarkRadius = 6;
 constexpr Gpu::Argb kGroundMarkColour = 0x8000FFFF;
 
-constexpr float kAxisLength = 30;
+/// The axes are seen as if the view looked at the origin from this far, so that they keep their size on the screen
+/// whatever the view's own distance, and grow with the window's height as the scene does.
+constexpr float kAxisLength = 36, kAxesDistance = 1300;
 constexpr int kAxesMargin = 40;
 constexpr Gpu::Argb kLetterColour = 0x80FFFFFF;
 /// From the end of an axis to the top left corner of its letter.
@@ -77,11 +80,25 @@ void DrawGroundGrid(Gpu::RenderDevice& device, const VECTOR3& position, bool mar
 
 void DrawAxesIndicator(Gpu::RenderDevice& device, const SceneView& view)
 {
+    // The view's turn alone, with the origin straight ahead.
+    MATRIX4 turn = view.view;
+    const float scale = VectorLength(turn.m[0][0], turn.m[0][1], turn.m[0][2]);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            turn.m[row][column] /= scale > 0 ? scale : 1;
+    }
+    turn.m[3][0] = turn.m[3][1] = 0;
+    turn.m[3][2] = kAxesDistance;
+    const MATRIX4 seen = turn * view.projection;
+    const std::optional<QPointF> centre = Gpu::Project({}, seen, view.viewport);
+    if (!centre)
+        return;
+
     const QPointF origin(view.viewport.x() + kAxesMargin, view.viewport.y() + view.viewport.height() - kAxesMargin);
     LineList lines;
     for (const AxisLook& axis : GetAxisLooks()) {
-        const VECTOR3 seen = MultiplyVectorMatrix3(view.view, axis.direction) * kAxisLength;
-        const QPointF end = origin + QPointF(RoundToInt(seen.x), RoundToInt(-seen.y));
+        const std::optional<QPointF> tip = Gpu::Project(axis.direction * kAxisLength, seen, view.viewport);
+        const QPointF end = origin + (tip ? *tip - *centre : QPointF());
         lines.Add(ToVector(origin), ToVector(end), axis.colour);
         for (const QLineF& stroke : axis.letter)
             lines.Add(ToVector(end + kLetterOffset + stroke.p1()), ToVector(end + kLetterOffset + stroke.p2()),

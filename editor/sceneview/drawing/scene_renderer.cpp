@@ -96,8 +96,6 @@ std::vector<PassGroup> BuildPassGroups(const CDoruvEmitter& emitter)
 
 void SceneRenderer::RenderEmitters(const SceneFrame& frame, LayerTableKind list, FrameCost& cost)
 {
-    if (frame.scene.IsIdleSteppingActive())
-        return;
     const auto shown = [this, &frame](const CDoruvEmitter& part, int typeIndex) {
         return IsParticlesTypeShown(frame.scene, part, typeIndex);
     };

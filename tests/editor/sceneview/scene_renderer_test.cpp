@@ -59,6 +59,18 @@ TEST_F(SceneRendererTest, DrawsParticlesWhereTheViewProjectsThem)
     }
 }
 
+TEST_F(SceneRendererTest, DrawsTheEffectWhileItIsOnItsWayToTheFirstInterval)
+{
+    CParticleSystemLib& emitter = AddSquare(root, kRed);
+    emitter.interval1 = 50;
+    scene.emplace(TreeNode{&emitter}, root);
+    for (int step = 0; step < 6; ++step)
+        scene->ContinueIdleStepping();
+    ASSERT_TRUE(scene->IsIdleSteppingActive());
+    EXPECT_TRUE(HasColour(Draw(), kCentre, kRed));
+    EXPECT_GT(cost.particles, 0);
+}
+
 TEST_F(SceneRendererTest, BlendsTypesAndShowsASelectedOneAlone)
 {
     CParticleSystemLib& emitter = AddSquare(root, kRed);
@@ -105,6 +117,47 @@ TEST_F(SceneRendererTest, DrawsTheGridAndTheChequerboard)
     const QImage board = Draw();
     EXPECT_TRUE(HasColour(board, kCentre + QPoint(40, 0), 0x333333));
     EXPECT_TRUE(HasColour(board, kCentre + QPoint(39, 0), 0x666666));
+
+    // Twice the cells: the point lies in the central one, which it left with cells of 20.
+    const QPoint inside = kCentre + QPoint(39, 90);
+    emitter.backgroundRectangles.scaled = false;
+    EXPECT_TRUE(HasColour(Draw({.aids = false, .chequerZoom = 2, .particles = false}), inside, 0x333333))
+        << "the scale option counts in the zoom given";
+    CParticleSystemLib& inSpace = AddSquare(root, kRed, true);
+    inSpace.backgroundRectangles.enabled = true;
+    inSpace.view.zoom = 2;
+    Show({&inSpace});
+    EXPECT_TRUE(HasColour(Draw({.aids = false, .chequerZoom = 1, .particles = false}), inside, 0x333333))
+        << "in space the view's zoom counts once more";
+}
+
+TEST_F(SceneRendererTest, SizesTheAxesAsTheSceneAtAFixedDistance)
+{
+    GetEditorOptions().showXYZ = true;
+    CParticleSystemLib& emitter = AddSquare(root, kRed, true);
+    emitter.backgroundColour = 0;
+    Show({&emitter});
+    std::vector<double> reaches;
+    for (const QSize size : {QSize(400, 300), QSize(1024, 768)}) {
+        const QImage frame = device.Render(size, [&](Gpu::RenderDevice& target) {
+            renderer.Render(target, *scene, {*scene, size}, {.particles = false});
+        });
+        // How far the coloured axes reach from the indicator's origin, 40 pixels in from the bottom left corner.
+        const QPointF origin(40, size.height() - 40);
+        double reach = 0;
+        for (int y = size.height() - 100; y < size.height(); ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const QRgb pixel = frame.pixel(x, y);
+                if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 60 &&
+                    std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 30)
+                    reach = std::max(reach, QLineF(origin, QPointF(x, y)).length());
+            }
+        }
+        const double focal = size.height() / 2.0 / std::tan(0.4712389 / 2);
+        EXPECT_LE(reach, 36 * focal / 1300 + 2) << size.height();
+        reaches.push_back(reach);
+    }
+    EXPECT_NEAR(reaches[1] / reaches[0], 768.0 / 300, 0.2) << "they grow with the window's height";
 }
 
 TEST_F(SceneRendererTest, ShowsObstaclesAndCameras)
