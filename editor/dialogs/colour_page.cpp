@@ -7,9 +7,11 @@
 #include "engine/base/colour.h"
 #include "engine/model/emitter/particle_type.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace Zuverida {
 namespace {
@@ -82,12 +84,35 @@ CDialogColor::CDialogColor(CParticlesDoc& document, Commands& commands)
             controls.Refresh();
     });
     LayOutRows(this, {{band}, {MakeKeyEditor()}, {MakeOptions()}});
+    // Most of the page takes no focus when it is clicked, and would leave it where it was.
+    qApp->installEventFilter(this);
 }
 
 void CDialogColor::Refresh()
 {
     band->Refresh();
     controls.Refresh();
+}
+
+bool CDialogColor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        watched->isWidgetType() && (watched == this || isAncestorOf(static_cast<QWidget*>(watched))))
+        TakeFocusFromGraphs();
+    // The press goes on to what it was meant for, which may take the focus in turn.
+    return PropertyPage::eventFilter(watched, event);
+}
+
+void CDialogColor::TakeFocusFromGraphs()
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (widget == band)
+            return;
+        if (qobject_cast<CParametrWnd*>(widget)) {
+            band->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+    }
 }
 
 // ---- The controls

@@ -17,6 +17,9 @@ public:
 
     void Refresh() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* MakeKeyEditor();
     QWidget* MakePalette();
@@ -34,6 +37,9 @@ private:
     void SetKeyColor(std::uint32_t hsv);
     std::uint32_t GetKeyRgb() const;
     void SetKeyRgb(std::uint32_t rgb);
+
+    /// A press anywhere in the page takes the focus, and with it the Edit commands, from the graph that had it.
+    void TakeFocusFromGraphs();
 
     CColorWnd* band;
     /// A key holds HSV, from which RGB does not come back exactly. This is shown for as long as it fits the key.

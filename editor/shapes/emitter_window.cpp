@@ -13,7 +13,7 @@ namespace Zuverida {
 namespace {
 
 /// The preview's frame lies right of the plot, this far from it.
-constexpr QSize kPreviewSize(96, 70);
+constexpr QSize kPreviewSize(200, 70);
 constexpr int kPreviewGap = 12;
 constexpr QMargins kPictureMargins(3, 3, 3, 3);
 constexpr QSize kPictureSize = kPreviewSize - QSize(6, 6);

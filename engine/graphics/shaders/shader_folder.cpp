@@ -164,8 +164,14 @@ void CShaderFolder::KeepItemsUsedBy(const ShaderItemPredicate& isUsed)
 
 void CShaderFolder::AddAutomaticVariables(const std::function<std::string(const char* key)>& text)
 {
+    // Only a value of the folder itself stands for an automatic one; a subfolder's is the user's own.
+    const auto isChild = [this](std::int32_t id) {
+        return std::ranges::any_of(children, [id](const std::unique_ptr<CShaderItem>& child) {
+            return !child->IsFolder() && static_cast<const CShaderBaseItem&>(*child).shaderId == id;
+        });
+    };
     for (const AutomaticVariable& variable : GetAutomaticVariables()) {
-        if (FindById(variable.shaderId))
+        if (isChild(variable.shaderId))
             continue;
         CValue& value = AddChild<CValue>();
         value.shaderId = variable.shaderId;

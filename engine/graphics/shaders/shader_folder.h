@@ -63,7 +63,8 @@ public:
     /// Deletes the items that are not used, and the folders left without items. Automatic values always stay.
     void KeepItemsUsedBy(const ShaderItemPredicate& isUsed);
 
-    /// Appends the automatic variables that this folder lacks. `text` translates a key of the language table.
+    /// Appends the automatic variables that no value of this folder itself stands for; those of its subfolders do not
+    /// count. `text` translates a key of the language table.
     void AddAutomaticVariables(const std::function<std::string(const char* key)>& text);
 
 private:

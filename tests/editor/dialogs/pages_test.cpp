@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -175,6 +176,30 @@ TEST_F(Pages, AColourKeyKeepsItsColourWhereverItIsMoved)
     Enter(1316, "5");
     EXPECT_EQ(Key(0).position.x, 5);
     EXPECT_EQ(KeyColour(0), inherited);
+}
+
+TEST_F(Pages, APressInTheColourPageTakesTheEditCommandsFromTheGraphUsedLast)
+{
+    OpenPage("Colour page");
+    CParametrWnd* band = graph;
+    const QWidget* label = Shown<CValuer>(1007)->parentWidget()->layout()->itemAt(0)->widget();
+    ASSERT_FALSE(page->childAt(1, 1)) << "the page's margin";
+    Show(ParticleParam::Life);
+    Click(At({50, 10}), Qt::ShiftModifier);
+    ASSERT_EQ(Curve(ParticleParam::Life).GetPointCount(0), 2);
+
+    // Neither takes the focus itself.
+    for (const auto& [spot, pixel] :
+         {std::pair{static_cast<const QWidget*>(page), QPoint(1, 1)}, {label, label->rect().center()}}) {
+        graph->setFocus();
+        ClickAt(spot, pixel);
+        EXPECT_TRUE(band->hasFocus());
+        Press(Qt::Key_Delete);
+        EXPECT_EQ(Curve(ParticleParam::Life).GetPointCount(0), 2);
+    }
+    graph->setFocus();
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Curve(ParticleParam::Life).GetPointCount(0), 1);
 }
 
 TEST_F(Pages, ColoursAndSystemParametersReachTheSceneAtOnce)

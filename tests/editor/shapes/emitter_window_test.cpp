@@ -263,7 +263,7 @@ TEST_F(EmitterWindow, EveryShapeIsDrawnOverTheEffectIn2dAnd3d)
 TEST_F(EmitterWindow, ARingEmitsFromItsPixels)
 {
     LoadRing();
-    EXPECT_EQ(Window().GetPreview().size(), QSize(90, 56));
+    EXPECT_EQ(Window().GetPreview().size(), QSize(102, 64)) << "a frame of 200 x 70";
     // Beside the plot, inside the window.
     const QRect preview = Window().GetPreviewRect();
     EXPECT_TRUE(Window().rect().contains(preview));

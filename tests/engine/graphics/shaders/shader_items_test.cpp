@@ -156,10 +156,15 @@ TEST(AutomaticVariables, CompleteAFolderAndBindByExactName)
 {
     CShaderFolder variables;
     Add<CValue>(variables, 3).notes = "edited";
+    Add<CValue>(variables.AddChild<CShaderFolder>(), 5).notes = "in a subfolder";
     variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
 
-    EXPECT_EQ(variables.Items().size(), 14u);
+    EXPECT_EQ(variables.Items().size(), 15u);
     EXPECT_EQ(variables.FindById(3)->notes, "edited");
+    EXPECT_TRUE(std::ranges::any_of(variables.Children(), [](const std::unique_ptr<CShaderItem>& child) {
+        const CValue* value = child->As<CValue>();
+        return value && value->shaderId == 5 && value->isAutomatic;
+    })) << "a subfolder's value stands for none";
     EXPECT_EQ(variables.FindById(1)->notes, "timer_notes zorezuvaer_notes");
     EXPECT_TRUE(variables.Find<CValue>(2)->isWorldViewProjection);
     EXPECT_EQ(variables.Find<CValue>(13)->GetDisplayText(), "POST PROCESS EFFECT: sampler2D copy_backbuffer");
