@@ -129,8 +129,10 @@ TEST_F(PivotDialog, TheClickedPointIsWhereTheParticleTurnsInTheSceneAndInTheLibr
     ASSERT_GT(pivot.x, 200);
     ASSERT_GT(pivot.y, 20);
 
-    // The quad moves away from the point about which it turns, by the pivot's share of the particle's size.
-    const VECTOR3 inScene = QuadOffsetInScene(Preview());
+    // The quad moves away from the point about which it turns, by the pivot's share of the particle's size, once the
+    // scene has taken the change, which a busy renderer may leave for a later frame.
+    VECTOR3 inScene;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (inScene = QuadOffsetInScene(Preview())).Length() > 0.01f; }, 5000));
     const float scale = 40.0f / 768;
     EXPECT_NEAR(inScene.Length(), std::hypot(pivot.x, pivot.y) * scale, 0.5f);
 
