@@ -46,6 +46,19 @@ protected:
         document.Select({emitter.get()});
     }
 
+    /// The samples, with Campfire selected: costly to draw with a software renderer.
+    void SelectCampfire()
+    {
+        ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
+        document.UpdateViews();
+        CItem2* campfire = nullptr;
+        for (const auto& child : document.GetRootFolder().Children())
+            if (child->name == "Campfire")
+                campfire = child.get();
+        ASSERT_TRUE(campfire);
+        document.Select({campfire});
+    }
+
     /// Through the File menu, with `work` done in the dialog.
     void OpenExport(const std::function<void(QDialog&)>& work)
     {
@@ -562,14 +575,7 @@ TEST_F(ExportDialog, ThePreviewStandsStillWhileTheCodecOrTheFileIsChosen)
 // A costly effect takes a while to reach a late start, during which the window shows nothing from before it.
 TEST_F(ExportDialog, ShowsNoFrameFromBeforeTheRangeOnTheWayToItsStart)
 {
-    ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
-    document.UpdateViews();
-    CItem2* campfire = nullptr;
-    for (const auto& child : document.GetRootFolder().Children())
-        if (child->name == "Campfire")
-            campfire = child.get();
-    ASSERT_TRUE(campfire);
-    document.Select({campfire});
+    ASSERT_NO_FATAL_FAILURE(SelectCampfire());
     OpenExport([&](QDialog& dialog) {
         auto& preview = *dialog.findChild<CTVPreview*>("preview");
         auto& start = Control<QDoubleSpinBox>(dialog, 1077);
@@ -589,14 +595,7 @@ TEST_F(ExportDialog, ShowsNoFrameFromBeforeTheRangeOnTheWayToItsStart)
 
 TEST_F(ExportDialog, ShowsItsControlsAtOnceAndAnswersWhileAHeavySamplePlays)
 {
-    ASSERT_TRUE(document.Open(ToQt(SamplePath("samples.ptc"))));
-    document.UpdateViews();
-    CItem2* campfire = nullptr;
-    for (const auto& child : document.GetRootFolder().Children())
-        if (child->name == "Campfire")
-            campfire = child.get();
-    ASSERT_TRUE(campfire);
-    document.Select({campfire});
+    ASSERT_NO_FATAL_FAILURE(SelectCampfire());
 
     struct PaintWatch : QObject {
         QElapsedTimer sinceShown;
