@@ -32,7 +32,8 @@ const char* Advance(FolderListing listing, DORUV_FIND_DATA& data)
     if (entry) {
         data.kind = entry->AsFolder() ? DORUV_FOLDER : DORUV_EMITTER;
         data.name = entry->name.c_str();
-        data.loadable = entry->IsLoadable();
+        // Neither library has a decoder for videos, so their entries cannot be loaded.
+        data.loadable = entry->IsLoadable() && entry->kind != EntryKind::Video;
     }
     return data.name;
 }

@@ -135,6 +135,22 @@ TEST_F(Loading, PicturesAndTextsPlayAsOneQuadOfTheirSize)
     }
 }
 
+TEST_F(Loading, AVideoIsListedAsAnEntryThatCannotBeLoaded)
+{
+    CDoruvFileEditor source = MakeSampleEffect();
+    auto& film = AddItem<CGraphicsVideo>(source.Root(), "Film");
+    film.useInApi = true;
+    film.backgroundVideo = {.name = "film.avi", .frameCount = 300};
+    const int file = Open(source.SaveToMemory());
+
+    std::vector<std::pair<std::string, int>> listed;
+    DORUV_FIND_DATA data{};
+    for (const char* name = Doruv_FindFirst(file, &data, DORUV_EMITTER); name; name = Doruv_FindNext(file, &data))
+        listed.emplace_back(name, data.loadable);
+    EXPECT_THAT(listed, testing::ElementsAre(std::pair{"Glow", 1}, std::pair{"Logo", 1}, std::pair{"Film", 0}));
+    EXPECT_EQ(Doruv_LoadEmitter(file, "Film"), 0);
+}
+
 TEST_F(Loading, AHostsModelBecomesTheShapeOfDuplicatesToo)
 {
     CDoruvFileEditor source;

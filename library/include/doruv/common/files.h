@@ -56,7 +56,7 @@ enum { DORUV_FOLDER = 1, DORUV_EMITTER = 2 };
 typedef struct DORUV_FIND_DATA {
     int kind;         /**< DORUV_FOLDER or DORUV_EMITTER; 0 at the end. */
     const char* name; /**< Valid while the file is open; NULL at the end. */
-    int loadable;     /**< 1 for an emitter, and for a folder that is meant to play as one group. */
+    int loadable;     /**< 1 for an emitter but a video, and for a folder that is meant to play as one group. */
 
     /* The library's own. */
     int mode;
