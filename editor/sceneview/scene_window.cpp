@@ -489,6 +489,11 @@ void CTV::StartRecording(RecorderSettings settings)
     SyncFrameRate();
 }
 
+int CTV::GetRecordedFrame() const
+{
+    return recorder ? recorder->GetCurrentFrame() : -1;
+}
+
 void CTV::StopRecording()
 {
     if (!recorder)

@@ -149,6 +149,8 @@ public:
     /// Completes what was written so far, and restarts the effect.
     void StopRecording();
     bool IsRecording() const { return recorder != nullptr; }
+    /// While recording, the frame that is due next; else -1.
+    int GetRecordedFrame() const;
 
 Q_SIGNALS:
     void RecordingStopped(bool succeeded);
