@@ -391,6 +391,8 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .particles =
                                    !IsStopped() || recorder || !reaching || playbackCache.GetShownFrame() >= 0};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
+    if (!ShowsEditingForms())
+        return;
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
     forms.Draw(target, view);

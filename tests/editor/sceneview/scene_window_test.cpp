@@ -590,6 +590,32 @@ TEST_F(SceneWindowTest, TheExportPreviewShowsThePositionCrossAndBlinksRedWhileIt
     EXPECT_EQ(written->GetPixel(4, 4) & 0xFFFFFF, 0x202020u) << "the frames written are not marked";
 }
 
+// What the export writes has no forms, handles or rings; nor has its preview, which a drag pans.
+TEST_F(SceneWindowTest, TheExportPreviewShowsNoFormsOfTheScene)
+{
+    GetEditorOptions().showEmitterLines = true;
+    const auto emitter = MakeEmitter();
+    emitter->duration = 1000;
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    const auto differing = [](const QImage& image, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) != 0;
+        return count;
+    };
+    const QRect around(GetMarker() - QPoint(100, 50), QSize(200, 100));
+    ASSERT_GT(differing(scene.grabFramebuffer(), around), 0) << "the scene shows its forms";
+
+    CTVPreview view(scene.GetPreview());
+    view.resize(300, 200);
+    view.SetOutputSize({200, 100});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(differing(view.grabFramebuffer(), view.GetDestRect()), 0);
+}
+
 }  // namespace
 }  // namespace Zuverida
 
