@@ -63,8 +63,8 @@ protected:
     /// The output frame is drawn at its own size, and laid into the window scaled.
     void PaintScene(QPainter& painter, const SceneView& view) override;
     void DrawStatistics(QPainter& painter, const SceneView& view) override;
-    /// The picture is the one the export writes; a drag pans it.
-    bool ShowsEditingForms() const override { return false; }
+    /// The picture is the one the export writes, and a drag pans it.
+    bool ShowsEditingAids() const override { return false; }
     void AfterPresent(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -384,6 +384,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
 {
     const std::uint32_t alpha = UsesAlphaBackBuffer() ? 0 : 0xFF000000;
     const FrameOptions options{.clearColour = alpha | GetBackgroundColor(),
+                               .aids = ShowsEditingAids(),
                                .useDepth = UsesDepthBuffer(),
                                .chequerZoom = GetEffectiveZoom(),
                                .emitterForm = ShowsEmitterForm(),
@@ -391,7 +392,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .particles =
                                    !IsStopped() || recorder || !reaching || playbackCache.GetShownFrame() >= 0};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
-    if (!ShowsEditingForms())
+    if (!ShowsEditingAids())
         return;
     view.Apply(target.state);
     DrawTimelineLayer(target, view);

@@ -180,9 +180,9 @@ protected:
     virtual void DrawTimelineLayer(Gpu::RenderDevice& target, const SceneView& view);
     /// After the timeline's forms, with the point of the scene's origin in the window.
     virtual void OnShapesDrawn(int /*x*/, int /*y*/) {}
-    /// Whether the forms of the timeline and the manipulator are drawn over the scene: not in a view that edits
-    /// nothing with the pointer.
-    virtual bool ShowsEditingForms() const { return true; }
+    /// Whether the grid, the axes, the physics items, the forms of the timeline and the manipulator are drawn with the
+    /// scene: not in a view that shows only what is written out.
+    virtual bool ShowsEditingAids() const { return true; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

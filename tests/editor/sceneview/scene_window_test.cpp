@@ -590,10 +590,11 @@ TEST_F(SceneWindowTest, TheExportPreviewShowsThePositionCrossAndBlinksRedWhileIt
     EXPECT_EQ(written->GetPixel(4, 4) & 0xFFFFFF, 0x202020u) << "the frames written are not marked";
 }
 
-// What the export writes has no forms, handles or rings; nor has its preview, which a drag pans.
-TEST_F(SceneWindowTest, TheExportPreviewShowsNoFormsOfTheScene)
+// What the export writes has no grid, forms, handles or rings; nor has its preview, which a drag pans.
+TEST_F(SceneWindowTest, TheExportPreviewShowsNoAidsOfTheScene)
 {
     GetEditorOptions().showEmitterLines = true;
+    GetEditorOptions().showGrid = true;
     const auto emitter = MakeEmitter();
     emitter->duration = 1000;
     document.GetRootFolder().InsertChild(emitter);
@@ -606,7 +607,7 @@ TEST_F(SceneWindowTest, TheExportPreviewShowsNoFormsOfTheScene)
         return count;
     };
     const QRect around(GetMarker() - QPoint(100, 50), QSize(200, 100));
-    ASSERT_GT(differing(scene.grabFramebuffer(), around), 0) << "the scene shows its forms";
+    ASSERT_GT(differing(scene.grabFramebuffer(), around), 0) << "the scene shows its grid and forms";
 
     CTVPreview view(scene.GetPreview());
     view.resize(300, 200);
