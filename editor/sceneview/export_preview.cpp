@@ -1,5 +1,7 @@
 #include "editor/sceneview/export_preview.h"
 
+#include "editor/base/options.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "platform/render/offscreen_device.h"
 
@@ -15,6 +17,9 @@ namespace {
 constexpr int kTickBudgetMs = 30;
 /// A frame that has not been shown by then, as in a covered window, no longer holds the next one back.
 constexpr int kLongestWaitMs = 500;
+/// While a run writes frames, the picture blinks red: four frames on, four off.
+constexpr int kBlinkFrames = 8, kBlinkOnFrames = 4;
+constexpr QRgb kRecordingMark = 0x80FF0000;
 
 QElapsedTimer StartedTimer()
 {
@@ -186,6 +191,21 @@ void CTVPreview::PaintScene(QPainter& painter, const SceneView& view)
     painter.fillRect(dest, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(dest, *frame);
+    PaintMarks(painter, dest);
+}
+
+void CTVPreview::PaintMarks(QPainter& painter, const QRect& dest) const
+{
+    // Over the frame on the screen only: the frames written are rendered apart from it.
+    if (IsRecording()) {
+        if (GetRecordedFrame() % kBlinkFrames < kBlinkOnFrames)
+            painter.fillRect(dest, QColor::fromRgba(kRecordingMark));
+    } else if (GetEditorOptions().showPosition && GetPreview().GetScene().IsPlayable()) {
+        const QPointF middle(dest.left() + dest.width() / 2 + 0.5, dest.top() + dest.height() / 2 + 0.5);
+        painter.setPen(QColor(~GetBackgroundColor() & 0xFFFFFF));
+        painter.drawLine(QLineF(dest.left(), middle.y(), dest.right() + 1, middle.y()));
+        painter.drawLine(QLineF(middle.x(), dest.top(), middle.x(), dest.bottom() + 1));
+    }
 }
 
 void CTVPreview::AfterPresent(QPainter& painter)

@@ -9,7 +9,7 @@ namespace Zuverida {
 
 /// The export dialog's view of what it will write: the output frame, scaled down to fit with its shape kept, framed
 /// by a line and surrounded by black. Dragging moves the picture inside the frame. While it records, its frame line
-/// turns black.
+/// turns black and the picture blinks red.
 class CTVPreview : public CTV {
     Q_OBJECT
 
@@ -63,6 +63,8 @@ protected:
     /// The output frame is drawn at its own size, and laid into the window scaled.
     void PaintScene(QPainter& painter, const SceneView& view) override;
     void DrawStatistics(QPainter& painter, const SceneView& view) override;
+    /// The picture is the one the export writes, and a drag pans it.
+    bool ShowsEditingAids() const override { return false; }
     void AfterPresent(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -70,6 +72,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    /// Over the frame shown: a red blink while a run records, else the cross of the position option.
+    void PaintMarks(QPainter& painter, const QRect& dest) const;
     /// Steps to the start of the range, for a moment at most; false while it is not there yet.
     bool ReachStart();
 

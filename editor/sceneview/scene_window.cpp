@@ -384,6 +384,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
 {
     const std::uint32_t alpha = UsesAlphaBackBuffer() ? 0 : 0xFF000000;
     const FrameOptions options{.clearColour = alpha | GetBackgroundColor(),
+                               .aids = ShowsEditingAids(),
                                .useDepth = UsesDepthBuffer(),
                                .chequerZoom = GetEffectiveZoom(),
                                .emitterForm = ShowsEmitterForm(),
@@ -391,6 +392,8 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .particles =
                                    !IsStopped() || recorder || !reaching || playbackCache.GetShownFrame() >= 0};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
+    if (!ShowsEditingAids())
+        return;
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
     forms.Draw(target, view);
@@ -487,6 +490,11 @@ void CTV::StartRecording(RecorderSettings settings)
         settings.frameSize = size();
     recorder = std::make_unique<FrameRecorder>(std::move(settings), preview.GetScene(), *renderer);
     SyncFrameRate();
+}
+
+int CTV::GetRecordedFrame() const
+{
+    return recorder ? recorder->GetCurrentFrame() : -1;
 }
 
 void CTV::StopRecording()

@@ -149,6 +149,8 @@ public:
     /// Completes what was written so far, and restarts the effect.
     void StopRecording();
     bool IsRecording() const { return recorder != nullptr; }
+    /// While recording, the frame that is due next; else -1.
+    int GetRecordedFrame() const;
 
 Q_SIGNALS:
     void RecordingStopped(bool succeeded);
@@ -178,6 +180,9 @@ protected:
     virtual void DrawTimelineLayer(Gpu::RenderDevice& target, const SceneView& view);
     /// After the timeline's forms, with the point of the scene's origin in the window.
     virtual void OnShapesDrawn(int /*x*/, int /*y*/) {}
+    /// Whether the grid, the axes, the physics items, the forms of the timeline and the manipulator are drawn with the
+    /// scene: not in a view that shows only what is written out.
+    virtual bool ShowsEditingAids() const { return true; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -55,6 +55,8 @@ public:
     bool Finish();
     /// After a failure: the file and the frame that failed, and why, for the user. Empty while nothing failed.
     const QString& GetFailure() const { return failure; }
+    /// The frame that is due next, counted from the effect's start.
+    int GetCurrentFrame() const { return currentFrame; }
 
 private:
     QImage RenderFrame();

@@ -1,6 +1,7 @@
 #include "editor/base/options.h"
 #include "editor/content/graphics_content.h"
 #include "editor/sceneview/capture/frame_recorder.h"
+#include "editor/sceneview/export_preview.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
@@ -540,6 +541,80 @@ TEST_F(SceneWindowTest, TheWindowFollowsWhatAViewOverrides)
     }
     EXPECT_TRUE(repeated);
     EXPECT_FALSE(preview.GetEndOfPlayHold());
+}
+
+// The export's preview marks what it shows on the screen only: the cross of the position option, and a red blink of
+// four frames in eight while a run records. The frames written have neither.
+TEST_F(SceneWindowTest, TheExportPreviewShowsThePositionCrossAndBlinksRedWhileItRecords)
+{
+    Show(false);
+    Owner().backgroundColour = 0x202020;
+    CTVPreview view(scene.GetPreview());
+    view.resize(300, 200);
+    view.SetOutputSize({200, 100});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QRect dest = view.GetDestRect();
+    ASSERT_EQ(dest.size(), QSize(200, 100));
+    const QPoint onVertical(dest.left() + dest.width() / 2, dest.top() + 4);
+    const QPoint onHorizontal(dest.left() + 4, dest.top() + dest.height() / 2);
+    const QPoint corner = dest.topLeft() + QPoint(4, 4);
+
+    QImage shown = view.grabFramebuffer();
+    EXPECT_TRUE(HasColour(shown, onVertical, 0x202020));
+    EXPECT_TRUE(HasColour(shown, corner, 0x202020));
+
+    frame.GetCommands().Run(Command::ShowPosition);
+    ASSERT_TRUE(GetEditorOptions().showPosition);
+    shown = view.grabFramebuffer();
+    EXPECT_TRUE(HasColour(shown, onVertical, 0xDFDFDF)) << "in the inverse of the background";
+    EXPECT_TRUE(HasColour(shown, onHorizontal, 0xDFDFDF));
+    EXPECT_TRUE(HasColour(shown, corner, 0x202020));
+
+    view.StartRecording({.path = Path("run.png"), .lastFrame = 20, .frameSize = {200, 100}});
+    const auto redOver = [](QRgb below) {
+        return qRgb((0xFF * 0x80 + qRed(below) * 0x7F) / 0xFF, qGreen(below) * 0x7F / 0xFF, qBlue(below) * 0x7F / 0xFF);
+    };
+    for (int frameNumber = 0; frameNumber < 9; ++frameNumber) {
+        ASSERT_EQ(view.GetRecordedFrame(), frameNumber);
+        shown = view.grabFramebuffer();
+        const bool blinks = frameNumber % 8 < 4;
+        EXPECT_TRUE(HasColour(shown, corner, blinks ? redOver(0x202020) : 0x202020, 4)) << frameNumber;
+        EXPECT_TRUE(HasColour(shown, onVertical, blinks ? redOver(0x202020) : 0x202020, 4))
+            << frameNumber << ": no cross while it records";
+        view.CTV::Advance(CTV::kOwnRate);
+    }
+    view.StopRecording();
+    const auto written = LoadImageFile(folder.Path("run00000.png"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->GetPixel(4, 4) & 0xFFFFFF, 0x202020u) << "the frames written are not marked";
+}
+
+// What the export writes has no grid, forms, handles or rings; nor has its preview, which a drag pans.
+TEST_F(SceneWindowTest, TheExportPreviewShowsNoAidsOfTheScene)
+{
+    GetEditorOptions().showEmitterLines = true;
+    GetEditorOptions().showGrid = true;
+    const auto emitter = MakeEmitter();
+    emitter->duration = 1000;
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    const auto differing = [](const QImage& image, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) != 0;
+        return count;
+    };
+    const QRect around(GetMarker() - QPoint(100, 50), QSize(200, 100));
+    ASSERT_GT(differing(scene.grabFramebuffer(), around), 0) << "the scene shows its grid and forms";
+
+    CTVPreview view(scene.GetPreview());
+    view.resize(300, 200);
+    view.SetOutputSize({200, 100});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(differing(view.grabFramebuffer(), view.GetDestRect()), 0);
 }
 
 }  // namespace
