@@ -71,8 +71,16 @@ bool SaveBitmapFile(const QImage& image, const QString& path)
 
 QRect FitRectCentered(const QRect& area, QSize size)
 {
-    if (size.width() > area.width() || size.height() > area.height())
-        size.scale(area.size(), Qt::KeepAspectRatio);
+    // Shrunk in whole per cent, first to the width and then to the height.
+    const QSize room = area.size().expandedTo({0, 0});
+    if (size.width() > room.width()) {
+        size.setHeight(size.height() * (room.width() * 100 / size.width()) / 100);
+        size.setWidth(room.width());
+    }
+    if (size.height() > room.height()) {
+        size.setWidth(size.width() * (room.height() * 100 / size.height()) / 100);
+        size.setHeight(room.height());
+    }
     const QSize spare = area.size() - size;
     return {area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2), size};
 }

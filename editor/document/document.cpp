@@ -54,11 +54,9 @@ OpenResult CParticlesDoc::Open(const QString& source)
 OpenResult CParticlesDoc::OpenCopy(const QString& source, const QString& newPath, bool modified)
 {
     CDoruvFileEditor opened = MakeEmptyFile();
-    OpenResult result = opened.Open(ToUtf8(source));
+    OpenResult result = OpenEditorFile(opened, source);
     if (!result)
         return result;
-    // So that the file has them when it is saved, whether or not the shaders were edited.
-    AddAutomaticVariables(opened.Resources().library->variables);
     StartWith(std::move(opened), newPath, modified);
     return result;
 }
@@ -338,6 +336,15 @@ void AddAutomaticVariables(CShaderFolder& variables)
 {
     variables.AddAutomaticVariables(
         [](const char* key) { return GetLanguageManager().HasText(key) ? ToUtf8(Text(key)) : std::string(); });
+}
+
+OpenResult OpenEditorFile(CDoruvFileEditor& file, const QString& path)
+{
+    OpenResult result = file.Open(ToUtf8(path));
+    // So that the file has them when it is saved, whether or not the shaders were edited.
+    if (result)
+        AddAutomaticVariables(file.Resources().library->variables);
+    return result;
 }
 
 }  // namespace Zuverida

@@ -180,5 +180,8 @@ void ToggleFlag(CParticlesDoc& document, bool& flag);
 /// Gives a folder of shader values those that the renderer supplies, with notes in the user's language, unless it has
 /// them.
 void AddAutomaticVariables(CShaderFolder& variables);
+/// Reads an effect file as the editor has it, with the values that the renderer supplies: the window and the command
+/// line read every file through it.
+OpenResult OpenEditorFile(CDoruvFileEditor& file, const QString& path);
 
 }  // namespace Zuverida

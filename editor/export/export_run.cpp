@@ -2,6 +2,7 @@
 
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
+#include "editor/document/document.h"
 #include "editor/export/export_settings.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
@@ -365,7 +366,7 @@ int RunExportCommand(const QStringList& arguments)
         return PrintError(Text("Export bad option").arg(why) + "\n" + Text("Export usage"), kBadUsage);
 
     CDoruvFileEditor file;
-    if (const OpenResult opened = file.Open(ToUtf8(input)); !opened)
+    if (const OpenResult opened = OpenEditorFile(file, input); !opened)
         return PrintError(
             Text("Invalidate file") + " " + input + (opened.detail.empty() ? "" : ": ") + ToQt(opened.detail), kFailed);
     const QStringList path = emitterPath.split(QRegularExpression("[\\\\/]"), Qt::SkipEmptyParts);

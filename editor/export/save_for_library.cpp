@@ -70,7 +70,7 @@ int RunConversion(const QStringList& arguments)
         return PrintError(Text("File") + " " + arguments[0] + " " + Text("SA Bad config") + ".", kFailed);
 
     CDoruvFileEditor file;
-    if (const OpenResult opened = file.Open(ToUtf8(input)); !opened)
+    if (const OpenResult opened = OpenEditorFile(file, input); !opened)
         return PrintError(DescribeOpenFailure(opened, input), kFailed);
     if (const QString repeated = DescribeRepeatedNames(file.Root(), 1); !repeated.isEmpty())
         return PrintError(Text("The same names") + "\n" + repeated, kFailed);

@@ -20,11 +20,11 @@ QRect DrawTextFitted(QPainter& painter, const QString& text, const QRect& area)
             painter.drawText(area, kFormat, head);
             rest.setLeft(area.left() + headWidth);
         }
-        // Whole characters only: half a letter behind the dots reads as another one.
-        qsizetype start = 0;
-        while (start < text.size() && metrics.horizontalAdvance(text.mid(start)) > rest.width())
-            ++start;
-        painter.drawText(rest, kFormat | Qt::AlignRight, text.mid(start));
+        // The whole text, cut off where the rest begins, so that its end stays in view.
+        painter.save();
+        painter.setClipRect(rest, Qt::IntersectClip);
+        painter.drawText(rest, kFormat | Qt::AlignRight | Qt::TextDontClip, text);
+        painter.restore();
     }
     return {area.left(), area.top() + (area.height() - metrics.height()) / 2, std::min(width, area.width()),
             metrics.height()};

@@ -129,13 +129,19 @@ double ParseValue(std::string_view text, ValueKind kind, double rate)
         return ParseTimeCode(text, UnitsPerSecond(kind, rate));
     case ValueKind::Hexadecimal:
         return static_cast<std::int32_t>(ParseLeading<std::uint32_t>(text, 16));
+    case ValueKind::Percent:
+    case ValueKind::OneDecimal:
+    case ValueKind::TwoDecimals:
+    case ValueKind::DegreesOneDecimal:
+    case ValueKind::DegreesTwoDecimals:
+        return ParseDouble(text);
     case ValueKind::WholePercent:
     case ValueKind::Integer:
     case ValueKind::ByteSize:
-        return ParseInt(text);
-    default:
-        return ParseDouble(text);
+        break;
     }
+    // As any kind that has no display of its own is shown as a byte size, it is read back as a whole number.
+    return ParseInt(text);
 }
 
 std::string FormatFixed(double value, int decimals)

@@ -243,6 +243,9 @@ TEST(Previews, BitmapsAreGreyedBlendedAndCentred)
     EXPECT_EQ(framed.pixel(4, 4), qRgb(127, 0, 127));
     EXPECT_EQ(FitRectCentered({10, 10, 100, 100}, {400, 200}), QRect(10, 35, 100, 50));
     EXPECT_EQ(FitRectCentered({0, 0, 100, 100}, {20, 10}), QRect(40, 45, 20, 10));
+    // The scale goes in whole per cent: 999 of 1000 is 99 %.
+    EXPECT_EQ(FitRectCentered({0, 0, 999, 999}, {1000, 1000}), QRect(0, 4, 999, 990));
+    EXPECT_EQ(FitRectCentered({0, 0, 0, 0}, {30, 20}), QRect(0, 0, 0, 0));
 }
 
 }  // namespace

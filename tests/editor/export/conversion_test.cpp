@@ -1,6 +1,9 @@
 #include "editor/base/qt_text.h"
 #include "editor/export/api_save_config.h"
 #include "engine/base/file_io.h"
+#include "engine/graphics/materials/material_library.h"
+#include "engine/graphics/shaders/automatic_variables.h"
+#include "engine/graphics/shaders/shader_value.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
@@ -93,6 +96,19 @@ TEST_F(Conversion, EverySamplePlaysFromItsPages)
         EXPECT_GT(run.vertices.size(), 100u) << item->GetFullPath();
         EXPECT_TRUE(std::ranges::none_of(run.vertices, [](const HostRun::Vertex& vertex) { return vertex.page < 0; }))
             << item->GetFullPath();
+    }
+}
+
+TEST_F(Conversion, TheSavedFileHasTheValuesThatARendererSupplies)
+{
+    ASSERT_EQ(Run({Path("work.ptc"), Path("game.ptc")}), 0) << errors;
+    CDoruvFileEditor game;
+    ASSERT_TRUE(game.Open(folder.Path("game.ptc")));
+    for (const AutomaticVariable& variable : GetAutomaticVariables()) {
+        const auto* value =
+            dynamic_cast<const CValue*>(game.Resources().library->variables.FindById(variable.shaderId));
+        ASSERT_NE(value, nullptr) << variable.name;
+        EXPECT_TRUE(value->isAutomatic);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editor/widgets/decorated_bitmap.h"
 #include "editor/widgets/dialog_ext.h"
 #include "editor/widgets/edit_middle.h"
+#include "editor/widgets/text_drawing.h"
 #include "engine/base/colour.h"
 
 #include <QApplication>
@@ -101,6 +102,40 @@ TEST(DecoratedBitmap, DrawsTheBorderOutsideAndAlternatingFramesInside)
         EXPECT_EQ(target.pixelColor(i, 7), fromTheEdge[i]) << i;
         EXPECT_EQ(target.pixelColor(7, 13 - i), fromTheEdge[i]) << i;
     }
+}
+
+TEST(TextFitted, ShowsTheHeadThenTheEndCutOffWhereTheHeadStops)
+{
+    const QString text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto draw = [&](const QRect& area, const auto& paint) {
+        QImage image(area.right() + 10, area.bottom() + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter, area);
+        return image;
+    };
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int headWidth = QPainter(&probe).fontMetrics().horizontalAdvance(text.left(7) + "...");
+    int cutInsideALetter = 0;
+    for (int width = headWidth + 4; width < headWidth + 40; ++width) {
+        const QRect area(10, 0, width, 20);
+        const QImage fitted = draw(area, [&](QPainter& p, const QRect& a) { DrawTextFitted(p, text, a); });
+        // The same text, right-aligned and not cut at all.
+        const QImage whole = draw(area, [&](QPainter& p, const QRect& a) {
+            p.drawText(QRect(0, a.top(), a.right() + 1, a.height()),
+                       Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignRight | Qt::TextDontClip, text);
+        });
+        const int restStart = area.left() + headWidth;
+        for (int x = restStart; x <= area.right(); ++x) {
+            for (int y = 0; y < area.height(); ++y)
+                ASSERT_EQ(fitted.pixel(x, y), whole.pixel(x, y)) << width << ": " << x << ", " << y;
+        }
+        bool inked = false;
+        for (int y = 0; y < area.height(); ++y)
+            inked = inked || whole.pixel(restStart, y) != qRgb(255, 255, 255);
+        cutInsideALetter += inked;
+    }
+    EXPECT_GT(cutInsideALetter, 0) << "no width cut a letter, so the test shows nothing";
 }
 
 }  // namespace

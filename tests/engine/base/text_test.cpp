@@ -44,6 +44,13 @@ TEST(ValueText, IsFormattedByKindAndReadBack)
         EXPECT_EQ(ParseValue(text, OneDecimal), 0) << text;
 }
 
+TEST(ValueText, AKindWithoutADisplayOfItsOwnIsAByteSizeBothWays)
+{
+    const auto unnamed = static_cast<ValueKind>(12);
+    EXPECT_EQ(FormatValue(2048, unnamed), "2.00 KB");
+    EXPECT_EQ(ParseValue("12.75", unnamed), 12);
+}
+
 TEST(Names, UniqueNameCountsFromTwo)
 {
     const std::string names[] = {"Emitter", "Emitter2", "Emitter4"};
