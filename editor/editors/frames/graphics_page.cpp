@@ -262,6 +262,7 @@ QWidget* CDialogGraphics::MakeLookRow()
     swatch = new CInfoColorWnd(this);
     swatch->setObjectName("1011");
     swatch->setToolTip(Text("Graphics tint tip"));
+    swatch->SetOnClick([this] { OnColour(); });
     controls.OnRefresh(swatch, [this] { swatch->SetColor(RgbToHsv(GetItem()->tintColour & 0xFFFFFF)); });
     auto* tint = new QPushButton(Text("Graphics tint"), this);
     tint->setObjectName("1010");
@@ -340,6 +341,7 @@ QWidget* CDialogGraphics::MakeTextRow()
 
     QToolButton* lineBreak = MakeToolButton(12, "line_break", "Graphics line break tip", this);
     connect(lineBreak, &QToolButton::clicked, this, &CDialogGraphics::InsertLineBreak);
+    controls.EnableWhen(lineBreak, hasText);
 
     const ValueBinding font{[this] { return Fonts::GetInstance().Find(ToQt(GetTextFields().fontName)); },
                             [this](double index) {
