@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <functional>
@@ -332,6 +333,7 @@ QWidget* CDialogGraphics::MakeTextRow()
     connect(textBox, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (GetTextItem())
             controls.Edit([&] { GetTextItem()->text = ToUtf8(text); });
+        ForgetTypingHistory();
     });
     controls.OnRefresh(textBox, [this] {
         const QString text = GetTextItem() ? ToQt(GetTextItem()->text) : QString();
@@ -425,6 +427,15 @@ void CDialogGraphics::DragPageBorder(int startHeight, int distance)
     item->panelHeight = height;
     ApplyPageHeight();
     UpdatePreview();
+}
+
+void CDialogGraphics::ForgetTypingHistory()
+{
+    // Setting the text empties the box's own history; the cursor stays where the typing left it.
+    const int cursor = textBox->cursorPosition();
+    const QSignalBlocker quiet(textBox);
+    textBox->setText(textBox->text());
+    textBox->setCursorPosition(cursor);
 }
 
 void CDialogGraphics::UpdatePreview()

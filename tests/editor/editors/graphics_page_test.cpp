@@ -191,6 +191,8 @@ TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
     QTest::keyClicks(&box, "Hi");
     EXPECT_EQ(text().text, "Hi");
     EXPECT_EQ(EnabledOf({1308, 1310, 1306, 10, 12, 1598}), (std::vector<int>{1308, 1310, 1306, 10, 12, 1598}));
+    EXPECT_FALSE(box.isUndoAvailable()) << "the box's own history, which its context menu would undo, is empty";
+    EXPECT_EQ(box.cursorPosition(), 2);
 
     Click(12);
     QTest::keyClicks(&box, "yo");
