@@ -65,6 +65,7 @@ private:
     CTimelineMaterial* shownComposition = nullptr;
     VECTOR2 centre;
     bool dragging = false;
+    Qt::KeyboardModifiers keys;
     QMetaObject::Connection replaced;
 };
 

@@ -225,6 +225,29 @@ TEST_F(MaterialLayerFrames, AScaledLayerWithAnAnchorIsFramedWhereThePreviewDraws
     });
 }
 
+TEST_F(MaterialLayerFrames, CtrlTurnsAFrameIn45DegreeStepsThatARepaintDuringTheDragKeeps)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        SetParticlePixels(editor, 200, 100);
+        preview.SetZoom(1);
+        Repaint(preview);
+        // The first click selects the frame, the second lets its corners turn it.
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        Click(preview, centre + QPoint(40, 20));
+        Click(preview, centre + QPoint(40, 20));
+        // The bottom-right corner mark, 10 pixels off the frame, taken round by about 39 degrees.
+        const QPoint from = centre + QPoint(110, 60), to = centre + QPoint(50, 120);
+        QTest::mousePress(&preview, Qt::LeftButton, Qt::ControlModifier, from);
+        QTest::mouseEvent(QTest::MouseMove, &preview, Qt::NoButton, Qt::ControlModifier, (from + to) / 2);
+        QTest::mouseEvent(QTest::MouseMove, &preview, Qt::NoButton, Qt::ControlModifier, to);
+        Repaint(preview);
+        QTest::mouseRelease(&preview, Qt::LeftButton, Qt::ControlModifier, to);
+        Repaint(preview);
+        EXPECT_FLOAT_EQ(ValueOf(Layer(editor).GetTransform().rotation).x, 45);
+    });
+}
+
 TEST_F(MaterialLayerFrames, ARubberBandSelectsTheFramesWhollyInsideItAndTheyMoveTogether)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
