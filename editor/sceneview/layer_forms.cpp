@@ -64,7 +64,8 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
     }
     centre = at;
     editor.SetScale(zoom);
-    editor.SetView(centre, centre, 0, 0, false, false);
+    // The keys of the last mouse event: a drag that Ctrl or Shift snaps stays snapped when the preview is painted.
+    editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
     batch.Clear();
     for (int i = 0; i < editor.GetFormCount(); ++i) {
         auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
@@ -80,6 +81,7 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
         frame.Draw(0, 0);
         batch.AddForm(centre, frame, kFrameColour);
     }
+    batch.AddRubberBand(centre);
 }
 
 void LayerForms::Paint(QPainter& painter) const
@@ -136,11 +138,8 @@ bool LayerForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     }
     if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
         return false;
-    if (editor.HitAt(at.x, at.y).kind == FormHitKind::None) {
-        if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
-            editor.DeselectAll();
-        return false;
-    }
+    keys = modifiers;
+    // A press on nothing waits: its release deselects, a drag draws a rubber band.
     editor.OnLButtonDown(SceneForms::Flags(button, modifiers), at.x, at.y);
     dragging = true;
     return true;
@@ -157,8 +156,11 @@ bool LayerForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
         const FORM_HIT& after = editor.GetHighlight();
         return before.kind != after.kind || before.form != after.form || before.corner != after.corner;
     }
-    // The first change of a drag opens the document's undo record; releasing the button commits it.
-    document.BeginUndo();
+    // The first change of a drag opens the document's undo record; releasing the button commits it. A rubber band
+    // changes nothing.
+    if (editor.IsPressed())
+        document.BeginUndo();
+    keys = modifiers;
     editor.SetView(centre, centre, 0, 0, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
     editor.OnMouseMove(SceneForms::Flags(buttons, modifiers), at.x, at.y);
     if (editor.TakeEdited())

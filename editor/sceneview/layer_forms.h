@@ -39,7 +39,8 @@ public:
     /// For when the objects are replaced: the forms refer to layers.
     void Forget();
 
-    /// Whether the editor took the press; a press on nothing of its own is left to the window.
+    /// Whether the editor took the press: a left press without Alt, on a frame or on nothing, where it may begin a
+    /// rubber band.
     bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
     /// Whether the picture looks different now.
     bool Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point);
@@ -64,6 +65,7 @@ private:
     CTimelineMaterial* shownComposition = nullptr;
     VECTOR2 centre;
     bool dragging = false;
+    Qt::KeyboardModifiers keys;
     QMetaObject::Connection replaced;
 };
 

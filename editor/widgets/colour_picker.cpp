@@ -51,6 +51,21 @@ void CInfoColorWnd::Draw(QPainter& painter) const
     painter.fillRect(rect(), HsvToQColor(GetColor()));
 }
 
+void CInfoColorWnd::SetOnClick(std::function<void()> run)
+{
+    onClick = std::move(run);
+    setCursor(onClick ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void CInfoColorWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click: the button goes up where it went down.
+    if (onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        onClick();
+    else
+        ColourView::mouseReleaseEvent(event);
+}
+
 ColourPicker::ColourPicker(QWidget* parent) : ColourView(parent)
 {
     setCursor(Qt::CrossCursor);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 namespace Zuverida {
 
@@ -24,14 +25,19 @@ private:
     std::uint32_t colour = 0;
 };
 
-/// A plain swatch.
+/// A plain swatch; with `SetOnClick`, a left click on it (while it is enabled) runs that.
 class CInfoColorWnd : public ColourView {
 public:
     using ColourView::ColourView;
     QSize sizeHint() const override { return {40, 24}; }
+    void SetOnClick(std::function<void()> run);
 
 protected:
     void Draw(QPainter& painter) const override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onClick;
 };
 
 /// Picks a part of its colour by a press or a drag.

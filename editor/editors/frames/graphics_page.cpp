@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <functional>
@@ -262,6 +263,7 @@ QWidget* CDialogGraphics::MakeLookRow()
     swatch = new CInfoColorWnd(this);
     swatch->setObjectName("1011");
     swatch->setToolTip(Text("Graphics tint tip"));
+    swatch->SetOnClick([this] { OnColour(); });
     controls.OnRefresh(swatch, [this] { swatch->SetColor(RgbToHsv(GetItem()->tintColour & 0xFFFFFF)); });
     auto* tint = new QPushButton(Text("Graphics tint"), this);
     tint->setObjectName("1010");
@@ -331,6 +333,7 @@ QWidget* CDialogGraphics::MakeTextRow()
     connect(textBox, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (GetTextItem())
             controls.Edit([&] { GetTextItem()->text = ToUtf8(text); });
+        ForgetTypingHistory();
     });
     controls.OnRefresh(textBox, [this] {
         const QString text = GetTextItem() ? ToQt(GetTextItem()->text) : QString();
@@ -340,6 +343,7 @@ QWidget* CDialogGraphics::MakeTextRow()
 
     QToolButton* lineBreak = MakeToolButton(12, "line_break", "Graphics line break tip", this);
     connect(lineBreak, &QToolButton::clicked, this, &CDialogGraphics::InsertLineBreak);
+    controls.EnableWhen(lineBreak, hasText);
 
     const ValueBinding font{[this] { return Fonts::GetInstance().Find(ToQt(GetTextFields().fontName)); },
                             [this](double index) {
@@ -423,6 +427,15 @@ void CDialogGraphics::DragPageBorder(int startHeight, int distance)
     item->panelHeight = height;
     ApplyPageHeight();
     UpdatePreview();
+}
+
+void CDialogGraphics::ForgetTypingHistory()
+{
+    // Setting the text empties the box's own history; the cursor stays where the typing left it.
+    const int cursor = textBox->cursorPosition();
+    const QSignalBlocker quiet(textBox);
+    textBox->setText(textBox->text());
+    textBox->setCursorPosition(cursor);
 }
 
 void CDialogGraphics::UpdatePreview()

@@ -87,6 +87,9 @@ private:
     void OnColour();
     void StepFrame(int steps);
     void InsertLineBreak();
+    /// Every change of the text is a step of the document, so the text box keeps no history of its own: its context
+    /// menu's Undo would otherwise take back typing that the document keeps.
+    void ForgetTypingHistory();
     void UpdatePreview();
     void OnTick();
     /// The preview as high as the item's page height leaves it.

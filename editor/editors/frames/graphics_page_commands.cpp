@@ -272,6 +272,7 @@ void CDialogGraphics::InsertLineBreak()
     textBox->insert("\\");
     textBox->setFocus();
     controls.Edit([this] { GetTextItem()->text = ToUtf8(textBox->text()); });
+    ForgetTypingHistory();
 }
 
 // ---- Dropping files

@@ -108,7 +108,8 @@ public:
     void OnRButtonDown(int flags, float x, float y);
     void OnMouseMove(int flags, float x, float y);
 
-    /// Selects the points, then the forms, that lie wholly inside a view rectangle.
+    /// Selects the points, then the forms, that lie wholly inside a view rectangle; with Shift, also the forms that
+    /// lie between the first and the last selected one in the list.
     void SelectInRect(const FRECT& rect, bool ctrl, bool shift);
 
 private:
@@ -119,6 +120,7 @@ private:
     void ApplyClickSelection(bool release, bool ctrl, bool shift);
     void BeginSelectionChange();
     void EndSelectionChange();
+    void SelectFormsBetweenSelected();
     VECTOR2 ToModel(VECTOR2 view) const;
     void SnapToGrid(VECTOR2& point) const;
     void SnapAngle(VECTOR2& point) const;

@@ -201,7 +201,23 @@ void CVectorEditor::SelectInRect(const FRECT& rect, bool ctrl, bool shift)
                 form.SetSelected(ctrl ? !form.IsSelected() : true);
         }
     }
+    if (shift)
+        SelectFormsBetweenSelected();
     EndSelectionChange();
+}
+
+void CVectorEditor::SelectFormsBetweenSelected()
+{
+    int first = -1, last = -1;
+    for (int f = 0; f < GetFormCount(); ++f)
+        if (forms[f]->IsSelected()) {
+            first = first < 0 ? f : first;
+            last = f;
+        }
+    // A form that cannot be picked is not taken by a band either.
+    for (int f = std::max(first, 0); f < last; ++f)
+        if (!forms[f]->IsSelected() && forms[f]->IsVisible() && !forms[f]->IsLocked())
+            forms[f]->SetSelected(true);
 }
 
 }  // namespace Zuverida

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <optional>
+
 namespace Zuverida {
 namespace {
 
@@ -182,13 +184,15 @@ TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
 {
     Show<CGraphicsText>();
     const auto text = [this]() -> CGraphicsText& { return static_cast<CGraphicsText&>(*document.GetSelectedObject()); };
-    EXPECT_EQ(EnabledOf({1308, 1310, 1306, 10, 1598}), (std::vector<int>{1308, 1310}));
+    EXPECT_EQ(EnabledOf({1308, 1310, 1306, 10, 12, 1598}), (std::vector<int>{1308, 1310}));
 
     auto& box = Control<QLineEdit>(1308);
     box.setFocus();
     QTest::keyClicks(&box, "Hi");
     EXPECT_EQ(text().text, "Hi");
-    EXPECT_EQ(EnabledOf({1308, 1310, 1306, 10, 1598}), (std::vector<int>{1308, 1310, 1306, 10, 1598}));
+    EXPECT_EQ(EnabledOf({1308, 1310, 1306, 10, 12, 1598}), (std::vector<int>{1308, 1310, 1306, 10, 12, 1598}));
+    EXPECT_FALSE(box.isUndoAvailable()) << "the box's own history, which its context menu would undo, is empty";
+    EXPECT_EQ(box.cursorPosition(), 2);
 
     Click(12);
     QTest::keyClicks(&box, "yo");
@@ -457,6 +461,36 @@ TEST_F(GraphicsPage, FlipsAndTintShowInTheSceneEachAsOneStep)
     document.Undo();
     document.Undo();
     EXPECT_TRUE(shows([](double red, double blue) { return red >= 0 && blue >= 0 && red < blue; }));
+}
+
+TEST_F(GraphicsPage, AClickOnTheSwatchChoosesTheTintStartingFromTheItemsOwn)
+{
+    Show<CGraphicsImage>();
+    DropFiles(*page, {WritePicture("a.png", 0xFFFF0000)});
+    const auto tint = [this] { return static_cast<CGraphics&>(*document.GetSelectedObject()).tintColour & 0xFFFFFF; };
+    const int changes = document.GetChangeCount();
+    const auto choose = [&](std::optional<QColor> chosen) {
+        QColor offered;
+        Answering(
+            [&](QDialog& dialog) {
+                auto& colours = dynamic_cast<QColorDialog&>(dialog);
+                offered = colours.currentColor();
+                if (!chosen) {
+                    colours.reject();
+                    return;
+                }
+                colours.setCurrentColor(*chosen);
+                colours.accept();
+            },
+            [&] { Click(1011); });
+        return offered;
+    };
+    EXPECT_EQ(choose(QColor(0, 0, 255)), QColor(255, 255, 255));
+    EXPECT_EQ(tint(), 0xFF0000) << "blue in the item's 0x00BBGGRR";
+    EXPECT_EQ(document.GetChangeCount(), changes + 1);
+    EXPECT_EQ(choose(std::nullopt), QColor(0, 0, 255));
+    EXPECT_EQ(tint(), 0xFF0000);
+    EXPECT_EQ(document.GetChangeCount(), changes + 1);
 }
 
 TEST_F(GraphicsPage, AVideoMadeByFfmpegPlaysInTheScene)

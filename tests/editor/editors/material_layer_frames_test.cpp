@@ -225,6 +225,68 @@ TEST_F(MaterialLayerFrames, AScaledLayerWithAnAnchorIsFramedWhereThePreviewDraws
     });
 }
 
+TEST_F(MaterialLayerFrames, CtrlTurnsAFrameIn45DegreeStepsThatARepaintDuringTheDragKeeps)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        SetParticlePixels(editor, 200, 100);
+        preview.SetZoom(1);
+        Repaint(preview);
+        // The first click selects the frame, the second lets its corners turn it.
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        Click(preview, centre + QPoint(40, 20));
+        Click(preview, centre + QPoint(40, 20));
+        // The bottom-right corner mark, 10 pixels off the frame, taken round by about 39 degrees.
+        const QPoint from = centre + QPoint(110, 60), to = centre + QPoint(50, 120);
+        QTest::mousePress(&preview, Qt::LeftButton, Qt::ControlModifier, from);
+        QTest::mouseEvent(QTest::MouseMove, &preview, Qt::NoButton, Qt::ControlModifier, (from + to) / 2);
+        QTest::mouseEvent(QTest::MouseMove, &preview, Qt::NoButton, Qt::ControlModifier, to);
+        Repaint(preview);
+        QTest::mouseRelease(&preview, Qt::LeftButton, Qt::ControlModifier, to);
+        Repaint(preview);
+        EXPECT_FLOAT_EQ(ValueOf(Layer(editor).GetTransform().rotation).x, 45);
+    });
+}
+
+TEST_F(MaterialLayerFrames, ARubberBandSelectsTheFramesWhollyInsideItAndTheyMoveTogether)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        CTrackMaterial& second = editor.GetSelectedMaterial()->composition.AddLayer();
+        preview.SetZoom(0.5);
+        Repaint(preview);
+        LayerForms& layers = *preview.GetLayerForms();
+        const CVectorEditor& forms = layers.GetEditor();
+        ASSERT_EQ(forms.GetFormCount(), 2);
+        const auto selected = [&] {
+            return std::vector<bool>{forms.GetForm(0).IsSelected(), forms.GetForm(1).IsSelected()};
+        };
+        const QPoint from(4, 4), to(preview.width() - 5, preview.height() - 5);
+        QTest::mousePress(&preview, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&preview, (from + to) / 2);
+        QTest::mouseMove(&preview, to);
+        Repaint(preview);
+        const auto band = layers.GetBatch().LinesOf(0xFF00FF00);
+        ASSERT_EQ(band.size(), 4u) << "the band is drawn while it is dragged";
+        EXPECT_EQ(band[0].first, (VECTOR2{4, 4}));
+        EXPECT_EQ(band[1].first, (VECTOR2{static_cast<float>(to.x()), 4}));
+        QTest::mouseRelease(&preview, Qt::LeftButton, {}, to);
+        Repaint(preview);
+        EXPECT_EQ(selected(), (std::vector<bool>{true, true}));
+        EXPECT_TRUE(layers.GetBatch().LinesOf(0xFF00FF00).empty());
+
+        // A drag on one of them moves both.
+        const QPoint centre = preview.GetFrame().center().toPoint();
+        Drag(preview, centre + QPoint(5, 5), {10, 10}, true);
+        EXPECT_NE(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{0, 0, 0}));
+        EXPECT_NE(ValueOf(second.GetTransform().position), (VECTOR3{0, 0, 0}));
+
+        // A click on nothing deselects them.
+        Click(preview, from);
+        EXPECT_EQ(selected(), (std::vector<bool>{false, false}));
+    });
+}
+
 TEST_F(MaterialLayerFrames, ALayerThatFollowsAnotherShowsNoFrameOfItsOwn)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {

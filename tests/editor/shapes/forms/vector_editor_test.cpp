@@ -176,6 +176,32 @@ TEST_F(VectorEditorTest, ARubberBandSelectsThePointsWhollyInsideIt)
     EXPECT_FALSE(empty.IsSelected());
 }
 
+TEST_F(VectorEditorTest, AShiftRubberBandAlsoSelectsTheFormsBetweenTheSelectedOnes)
+{
+    // In list order: the selected form, a locked one, a free one, and the one that the band takes.
+    CForm& first = Add(MakeRectangle(0, 0, 100, 100));
+    CForm& locked = Add(MakeRectangle(0, 200, 100, 300));
+    CForm& between = Add(MakeRectangle(200, 200, 300, 300));
+    CForm& banded = Add(MakeRectangle(400, 0, 500, 100));
+    locked.SetLocked(true);
+    const auto band = [&](int keys) {
+        Layout();
+        editor.OnLButtonDown(kLeftButton | keys, 390, -10);
+        editor.OnMouseMove(kLeftButton | keys, 510, 110);
+        editor.OnLButtonUp(keys, 510, 110);
+    };
+    const auto selected = [&] {
+        return std::vector<bool>{first.IsSelected(), locked.IsSelected(), between.IsSelected(), banded.IsSelected()};
+    };
+    first.SetSelected(true);
+    band(0);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, false, true})) << "without Shift, what the band holds";
+    editor.SetAllSelected(false);
+    first.SetSelected(true);
+    band(kShiftKey);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, true, true}));
+}
+
 TEST_F(VectorEditorTest, CtrlOnASegmentInsertsAPointThatKeepsTheCurve)
 {
     CForm shape;
