@@ -393,7 +393,8 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
-    forms.Draw(target, view);
+    if (ShowsTrackShapes())
+        forms.Draw(target, view);
     manipulator.Draw(target, view);
 }
 

@@ -178,6 +178,9 @@ protected:
     virtual void DrawTimelineLayer(Gpu::RenderDevice& target, const SceneView& view);
     /// After the timeline's forms, with the point of the scene's origin in the window.
     virtual void OnShapesDrawn(int /*x*/, int /*y*/) {}
+    /// Whether the window lays its forms over the scene (the shown item's square and paths, the tracks' frames and
+    /// masks, with the form grid and the rubber band), which then take the mouse first.
+    virtual bool ShowsTrackShapes() const { return true; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
