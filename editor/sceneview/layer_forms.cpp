@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zuverida {
@@ -67,6 +68,9 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
     // The keys of the last mouse event: a drag that Ctrl or Shift snaps stays snapped when the preview is painted.
     editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
     batch.Clear();
+    // While layers are selected in the track list, only those are framed, as the preview then shows only their
+    // pictures; a frame that is not shown takes no click.
+    const bool listState = std::ranges::any_of(shown, &CTrack::selected);
     for (int i = 0; i < editor.GetFormCount(); ++i) {
         auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
         auto& layer = static_cast<CTrackMaterial&>(*shown[i]);
@@ -79,8 +83,13 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
         frame.SetMaterialSize(particle, hundred);
         frame.SetLocked(layer.locked);
         frame.Draw(0, 0);
-        batch.AddForm(centre, frame, kFrameColour);
+        if (layer.selected != listState)
+            frame.SetVisible(false);
     }
+    // From the last layer to the first: the first one's frame lies on top, as it is the one that a click takes.
+    for (int i = editor.GetFormCount() - 1; i >= 0; --i)
+        if (shown[i]->selected == listState)
+            batch.AddForm(centre, editor.GetForm(i), kFrameColour);
     batch.AddRubberBand(centre);
 }
 

@@ -64,9 +64,14 @@ CSceneToolbar::CSceneToolbar(CTV& sceneWindow, QWidget* parent) : QWidget(parent
     Build(nullptr, Tools::None);
 }
 
+CSceneToolbar::CSceneToolbar(CTV& sceneWindow, Tools tools, QWidget* parent) : QWidget(parent), scene(sceneWindow)
+{
+    Build(nullptr, tools);
+}
+
 void CSceneToolbar::Build(Commands* commands, Tools tools)
 {
-    if (!commands)
+    if (!commands && tools != Tools::Frame)
         tools = Tools::None;
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins({});
@@ -78,18 +83,8 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 0, 0, 0);
     stripLayout->setSpacing(2);
-    zoomList = new QComboBox(strip);
-    zoomList->setObjectName("zoom");
-    zoomList->setToolTip(Text("ToolTip Zoom Scene"));
-    for (const double step : kZoomSteps)
-        zoomList->addItem(step < 0 ? Text("CustomZoom") : FormatZoom(step), step);
-    // Any zoom outside the table shows there; it cannot be chosen.
-    static_cast<QStandardItemModel*>(zoomList->model())->item(0)->setEnabled(false);
-    zoomList->setCurrentIndex(8);
-    // Its text is never cut: the scroll bar beside it gives way first.
-    zoomList->setMinimumWidth(zoomList->fontMetrics().horizontalAdvance(FormatZoom(6400)) + 2 * kBarSize);
-    connect(zoomList, &QComboBox::activated, this, &CSceneToolbar::ChooseZoom);
-    stripLayout->addWidget(zoomList);
+    if (tools != Tools::Frame)
+        AddZoomList(strip);
     if (tools == Tools::Scene) {
         stripLayout->addSpacing(4);
         AddEmitterSwitch(strip, "particle mode", "particle_mode", "MoveRotate Ziridiriv with Emitter",
@@ -148,6 +143,22 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
 
     connect(&scene, &CTV::frameSwapped, this, &CSceneToolbar::Follow);
     Follow();
+}
+
+void CSceneToolbar::AddZoomList(QWidget* strip)
+{
+    zoomList = new QComboBox(strip);
+    zoomList->setObjectName("zoom");
+    zoomList->setToolTip(Text("ToolTip Zoom Scene"));
+    for (const double step : kZoomSteps)
+        zoomList->addItem(step < 0 ? Text("CustomZoom") : FormatZoom(step), step);
+    // Any zoom outside the table shows there; it cannot be chosen.
+    static_cast<QStandardItemModel*>(zoomList->model())->item(0)->setEnabled(false);
+    zoomList->setCurrentIndex(8);
+    // Its text is never cut: the scroll bar beside it gives way first.
+    zoomList->setMinimumWidth(zoomList->fontMetrics().horizontalAdvance(FormatZoom(6400)) + 2 * kBarSize);
+    connect(zoomList, &QComboBox::activated, this, &CSceneToolbar::ChooseZoom);
+    strip->layout()->addWidget(zoomList);
 }
 
 QToolButton* CSceneToolbar::AddCommandButton(QWidget* parent, Commands& commands, Command command, const char* icon,
@@ -335,15 +346,16 @@ void CSceneToolbar::Follow()
     const CItem2* owner = scene.GetZoomOwner();
     const SceneView view = scene.GetView();
     const bool free = owner && !view.throughCamera;
-    zoomList->setEnabled(free);
-
-    const QString zoom = FormatZoom(view.zoom * 100.0);
-    const int found = zoomList->findText(zoom);
-    const QString custom = found > 0 ? Text("CustomZoom") : zoom;
-    if (zoomList->itemText(0) != custom)
-        zoomList->setItemText(0, custom);
-    if (zoomList->currentIndex() != std::max(found, 0))
-        zoomList->setCurrentIndex(std::max(found, 0));
+    if (zoomList) {
+        zoomList->setEnabled(free);
+        const QString zoom = FormatZoom(view.zoom * 100.0);
+        const int found = zoomList->findText(zoom);
+        const QString custom = found > 0 ? Text("CustomZoom") : zoom;
+        if (zoomList->itemText(0) != custom)
+            zoomList->setItemText(0, custom);
+        if (zoomList->currentIndex() != std::max(found, 0))
+            zoomList->setCurrentIndex(std::max(found, 0));
+    }
 
     // The bars cover the composition around the scene; they stand still where it is smaller than the window.
     const QSizeF range = owner ? GetPanRange(*owner, scene.size()) : QSizeF();

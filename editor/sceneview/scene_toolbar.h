@@ -32,15 +32,20 @@ public:
     /// What the frame holds besides the scroll bars and the zoom list.
     enum class Tools {
         None,   ///< a dialog's own scene window
+        Frame,  ///< a dialog's own scene window that is zoomed by the dialog: the scroll bars alone, no zoom list
         Scene,  ///< the scene pane: every tool
         Tail,   ///< the tail dialog: the emitter form, the switch that shows all tails, the grid and the axes
     };
 
     CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent = nullptr);
     CSceneToolbar(CTV& sceneWindow, Commands& commands, Tools tools, QWidget* parent = nullptr);
-    /// The frame of a dialog's own scene window: the scroll bars and the zoom list alone.
+    /// The frame of a dialog's own scene window: the scroll bars and the zoom list alone, or with `Tools::Frame` the
+    /// scroll bars alone.
     explicit CSceneToolbar(CTV& sceneWindow, QWidget* parent = nullptr);
+    CSceneToolbar(CTV& sceneWindow, Tools tools, QWidget* parent = nullptr);
 
+    /// Null in a frame without one.
+    QComboBox* FindZoomList() const { return zoomList; }
     QComboBox& GetZoomList() const { return *zoomList; }
     QScrollBar& GetHorizontalBar() const { return *horizontal; }
     QScrollBar& GetVerticalBar() const { return *vertical; }
@@ -50,6 +55,7 @@ public:
 private:
     /// The tools need the main window's commands.
     void Build(Commands* commands, Tools tools);
+    void AddZoomList(QWidget* strip);
     /// Shows the particles of every emitter that the window plays, or each as its own flag says.
     void AddAllTailsSwitch(QWidget* parent);
     QToolButton* AddCommandButton(QWidget* parent, Commands& commands, Command command, const char* icon,

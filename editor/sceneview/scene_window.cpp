@@ -396,7 +396,8 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
         return;
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
-    forms.Draw(target, view);
+    if (ShowsTrackShapes())
+        forms.Draw(target, view);
     manipulator.Draw(target, view);
 }
 

@@ -183,6 +183,10 @@ protected:
     /// Whether the grid, the axes, the physics items, the forms of the timeline and the manipulator are drawn with the
     /// scene: not in a view that shows only what is written out.
     virtual bool ShowsEditingAids() const { return true; }
+    /// Whether the window lays its forms over the scene (the shown item's square and paths, the tracks' frames and
+    /// masks, with the form grid and the rubber band), which then take the mouse first. A view without the editing
+    /// aids has none.
+    virtual bool ShowsTrackShapes() const { return ShowsEditingAids(); }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -33,7 +33,8 @@ void CTV::wheelEvent(QWheelEvent* event)
 
 void CTV::mousePressEvent(QMouseEvent* event)
 {
-    if (forms.Press(event->button(), event->modifiers(), event->pos(), size())) {
+    const bool shapes = ShowsTrackShapes();
+    if (shapes && forms.Press(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         return;
     }
@@ -45,7 +46,7 @@ void CTV::mousePressEvent(QMouseEvent* event)
     }
     input.Press(event->button(), event->modifiers(), event->pos(), size());
     // What neither the forms nor the window's own marks took is a click on nothing, or a rubber band.
-    if (event->button() == Qt::LeftButton && !input.IsDragging()) {
+    if (shapes && event->button() == Qt::LeftButton && !input.IsDragging()) {
         forms.PressOnNothing(event->modifiers(), event->pos(), size());
         update();
     }
@@ -53,7 +54,8 @@ void CTV::mousePressEvent(QMouseEvent* event)
 
 void CTV::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && forms.DoubleClick(event->modifiers(), event->pos(), size(), this))
+    if (ShowsTrackShapes() && event->button() == Qt::LeftButton &&
+        forms.DoubleClick(event->modifiers(), event->pos(), size(), this))
         update();
     else
         mousePressEvent(event);
@@ -62,7 +64,7 @@ void CTV::mouseDoubleClickEvent(QMouseEvent* event)
 void CTV::mouseMoveEvent(QMouseEvent* event)
 {
     const bool editing = forms.IsDragging();
-    if (forms.Move(event->buttons(), event->modifiers(), event->pos(), size()))
+    if (ShowsTrackShapes() && forms.Move(event->buttons(), event->modifiers(), event->pos(), size()))
         update();
     if (editing)
         return;
@@ -84,7 +86,7 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
 
 void CTV::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (forms.Release(event->button(), event->modifiers(), event->pos(), size())) {
+    if (ShowsTrackShapes() && forms.Release(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         // What a click selected in the scene is selected in the track window too.
         UpdateTrackWindow();

@@ -17,14 +17,16 @@ class LargestBoxRun;
 std::vector<std::pair<VECTOR3, VECTOR3>> GetBoxOutline(const BBOX_SETTINGS& settings, bool is3d);
 
 /// The scene window of the largest-box dialog: what is selected plays in it, with the outline of the box that the
-/// dialog holds over it, green for a 2D emitter and white for a 3D one. While a calculation runs, it is what steps
-/// the scene's emitter, and the window says how far into the pass it is and which pass it is.
+/// dialog holds over it, green for a 2D emitter and white for a 3D one, and with no grid or forms. While a calculation
+/// runs, it is what steps the scene's emitter, and the window says how far into the pass it is and which pass it is.
 class CTVBBox : public CTV {
 public:
     CTVBBox(ScenePreview& preview, const BBOX_SETTINGS& settings, bool is3d, QWidget* parent = nullptr);
 
     bool UsesDepthBuffer() const override { return is3d; }
     bool ShowsEmitterForm() const override { return false; }
+    /// The item runs at the origin while it is measured: the window offers no square or path that would move it.
+    bool ShowsTrackShapes() const override { return false; }
     /// Null while no calculation runs.
     void ShowRun(const LargestBoxRun* shown);
 

@@ -8,6 +8,7 @@
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
 #include "editor/properties/curve_icons.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
@@ -57,6 +58,9 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     sceneWindow = new CTVLOD(*preview);
     sceneWindow->setObjectName("5");
     sceneWindow->setMinimumSize(420, 360);
+    // Framed by the bars that pan it; its zoom is the camera distance, which the dialog sets.
+    sceneFrame = new CSceneToolbar(*sceneWindow, CSceneToolbar::Tools::Frame);
+    sceneFrame->setObjectName("6");
 
     // The levels.
     auto* levelGroup = new QGroupBox(Text("LOD Levels Info"));
@@ -189,7 +193,7 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     auto* columns = new QHBoxLayout(upper);
     columns->setContentsMargins({});
     columns->addLayout(controlColumn);
-    columns->addWidget(sceneWindow, 1);
+    columns->addWidget(sceneFrame, 1);
     GetForm().addRow(upper);
 
     // The curve that the selected line stands for, as the current variant has it.
@@ -318,8 +322,8 @@ CDialogLOD::~CDialogLOD()
     sceneTimer.stop();
     if (!fullSize)
         SaveDialogRect(*this, kStateFile, geometry().bottom() + 1 - GetCurveWindowHeight());
-    // The window shows the preview, which must outlive it.
-    delete sceneWindow;
+    // The window shows the preview, which must outlive it; its frame goes with it.
+    delete sceneFrame;
     item.view = savedView;
     item.camera = savedCamera;
 }

@@ -19,6 +19,7 @@ namespace Zuverida {
 class CParametrWnd;
 class CParamLib;
 class CParticleSystemLib;
+class CSceneToolbar;
 class CTVLOD;
 class Commands;
 class DialogScope;
@@ -146,6 +147,7 @@ private:
 
     std::unique_ptr<ScenePreview> preview;
     CTVLOD* sceneWindow;
+    CSceneToolbar* sceneFrame;
     /// How the scene showed the item when the dialog opened; it shows it so again when the dialog closes.
     ViewFactors savedView;
     Camera savedCamera;

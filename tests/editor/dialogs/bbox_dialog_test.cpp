@@ -1,3 +1,4 @@
+#include "editor/base/options.h"
 #include "editor/dialogs/boxes/bbox_dialog.h"
 #include "editor/dialogs/boxes/bbox_view.h"
 #include "editor/sceneview/preview/scene_preview.h"
@@ -108,6 +109,40 @@ TEST_F(BBoxDialog, TheCalculationStepsTheDialogsOwnSceneWhileTheBoxGrows)
         EXPECT_TRUE(preview.IsPlaying());
         ClickButton(dialog, 2);
     });
+}
+
+TEST_F(BBoxDialog, ItsSceneShowsNoGridAndNoSquareThatWouldChangeTheMeasuredItem)
+{
+    Rehearsal(*document.GetSelectedObject()).Update(0);
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    InBox([&](CDialogBBox& dialog) {
+        CTVBBox& scene = dialog.GetSceneWindow();
+        scene.GetPreview().SetPlaying(false);
+        bool& grid = GetEditorOptions().showGrid;
+        const bool shown = grid;
+        grid = false;
+        const QImage without = scene.grabFramebuffer();
+        grid = true;
+        const QImage with = scene.grabFramebuffer();
+        grid = shown;
+        ASSERT_FALSE(without.isNull());
+        EXPECT_EQ(with, without) << "neither the scene's grid nor the forms' grid";
+
+        // Drags where the item's square would lie, on its corner and inside it, change nothing.
+        const QPoint centre = scene.rect().center();
+        for (const QPoint from : {centre + QPoint(50, 50), centre + QPoint(30, 30)}) {
+            QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+            QTest::qWait(300);
+            QTest::mouseMove(&scene, from + QPoint(15, 15));
+            QTest::mouseMove(&scene, from + QPoint(30, 30));
+            QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 30));
+        }
+        EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 0);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
 }
 
 TEST_F(BBoxDialog, CancelAfterACalculationKeepsTheBytes)

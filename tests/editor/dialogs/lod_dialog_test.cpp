@@ -11,9 +11,11 @@
 #include "tests/support/running_effect.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtEndian>
 #include <doruv/doruv.h>
@@ -258,6 +260,30 @@ TEST_F(LodDialog, TheCameraDistanceZoomsTheSceneUntilTheDialogCloses)
         ClickButton(dialog, 2);
     });
     EXPECT_FLOAT_EQ(group.view.zoom, 0.5f);
+}
+
+TEST_F(LodDialog, TheSceneIsFramedByBarsThatPanItUntilTheDialogCloses)
+{
+    CFolder& group = Group();
+    group.animated = true;
+    group.view.zoom = 1;
+    document.UpdateViews();
+    InLod([&](QDialog& dialog) {
+        auto* across = dialog.findChild<QScrollBar*>("pan x");
+        ASSERT_TRUE(across);
+        EXPECT_TRUE(dialog.findChild<QScrollBar*>("pan y"));
+        EXPECT_FALSE(dialog.findChild<QComboBox*>("zoom")) << "the camera distance is its zoom";
+        ASSERT_TRUE(across->isEnabled());
+        const std::optional<QPointF> before = dynamic_cast<CDialogLOD&>(dialog).GetSceneWindow().GetView().ownerPoint;
+        // A click on the bar beside its thumb pans by a page.
+        QTest::mouseClick(across, Qt::LeftButton, {}, {across->width() - 30, across->height() / 2});
+        EXPECT_GT(group.view.scrollX, 0.5f);
+        const std::optional<QPointF> after = dynamic_cast<CDialogLOD&>(dialog).GetSceneWindow().GetView().ownerPoint;
+        ASSERT_TRUE(before && after);
+        EXPECT_LT(after->x(), before->x() - 10) << "the scene moves the other way";
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(group.view.scrollX, 0.5f);
 }
 
 // A level made in the dialog reaches a game: the stand-in plays instead of the emitter once the camera is farther away

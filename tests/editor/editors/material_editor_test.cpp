@@ -8,6 +8,7 @@
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/layer_forms.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/header_valuers.h"
@@ -735,6 +736,74 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
         EXPECT_NE(preview.grabFramebuffer(), layerView);
         EXPECT_TRUE(
             CTVMaterial::DescribeDrawing(*editor.GetSelectedMaterial()).contains(Text("Material without shaders")));
+    });
+}
+
+TEST_F(MaterialEditor, OnlyTheLayersSelectedInTheListAreFramedAndTheFirstLiesOverTheOthers)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        CMaterial& material = *editor.GetSelectedMaterial();
+        ASSERT_EQ(material.GetLayerCount(), 2);
+        // The second layer lies to the right of the first, so that their frames overlap in part.
+        CTrackMaterial& second = material.GetLayer(1);
+        second.GetTransform().position.value = {40, 0, 0};
+        second.MarkStepsForRebuild();
+        editor.resize(1500, 900);
+        editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+        CTVMaterial& preview = editor.GetPreview();
+        // The picture is 8 pixels wide: at 16 times its frames are 128.
+        preview.SetZoom(16);
+        QCoreApplication::processEvents();
+        preview.grabFramebuffer();
+        ASSERT_TRUE(preview.GetLayerForms());
+        const LayerForms& frames = *preview.GetLayerForms();
+        CVectorEditor& forms = preview.GetLayerForms()->GetEditor();
+        ASSERT_EQ(forms.GetFormCount(), 2);
+        const FRECT first = forms.GetForm(0).GetViewRect(), next = forms.GetForm(1).GetViewRect();
+        ASSERT_GT(next.left, first.left + 10);
+        ASSERT_LT(next.left, first.right - 10);
+        const QPointF middle = preview.rect().center();
+        // Where in the drawing the outline's left side of a frame comes: the index of its line, or -1.
+        const auto drawnAt = [&](float left) {
+            const auto lines = frames.GetBatch().LinesOf(LayerForms::kFrameColour);
+            const float x = left + static_cast<float>(middle.x());
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (std::abs(lines[i].first.x - x) < 0.6f && std::abs(lines[i].second.x - x) < 0.6f &&
+                    lines[i].first.y != lines[i].second.y)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        ASSERT_GE(drawnAt(next.left), 0);
+        EXPECT_GT(drawnAt(first.left), drawnAt(next.left)) << "the first layer's frame is drawn last, on top";
+
+        // A click on the second layer's name in the track list selects it alone: only its frame shows.
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        const int row = window.FindLayerRow(second);
+        ASSERT_GE(row, 0);
+        const GridRect name = window.GetCellRect(window.FindColumnIndexById(kColumnName), *window.GetRow(row));
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          QPoint((name.left + name.right) / 2, (name.top + name.bottom) / 2));
+        ASSERT_TRUE(second.selected);
+        ASSERT_FALSE(material.GetLayer(0).selected);
+        preview.grabFramebuffer();
+        EXPECT_FALSE(forms.GetForm(0).IsVisible());
+        EXPECT_TRUE(forms.GetForm(1).IsVisible());
+        EXPECT_EQ(drawnAt(first.left), -1);
+        ASSERT_GE(drawnAt(next.left), 0);
+
+        // Where both frames lie, a drag takes the one that shows.
+        const QPoint overlap(static_cast<int>(std::lround(middle.x() + (next.left + first.right) / 2)),
+                             static_cast<int>(std::lround(middle.y() + (first.top + first.bottom) / 2)));
+        QTest::mousePress(&preview, Qt::LeftButton, {}, overlap);
+        QTest::qWait(300);
+        QTest::mouseMove(&preview, overlap + QPoint(5, 0));
+        QTest::mouseMove(&preview, overlap + QPoint(10, 0));
+        QTest::mouseRelease(&preview, Qt::LeftButton, {}, overlap + QPoint(10, 0));
+        EXPECT_EQ(material.GetLayer(0).GetTransform().position.value, (KeyVector{0, 0, 0}));
+        EXPECT_GT(second.GetTransform().position.value.x, 40);
     });
 }
 
