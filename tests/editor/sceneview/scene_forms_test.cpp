@@ -6,6 +6,7 @@
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/shapes/forms/track_form.h"
+#include "editor/timeline/track_window.h"
 #include "editor/widgets/edit_ext.h"
 #include "editor/widgets/label_colours.h"
 #include "editor/widgets/valuer.h"
@@ -434,6 +435,35 @@ TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
     EXPECT_EQ(KeyAt(1), before);
     EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 2)
         << "a path and the item's own square leave no loose copy behind";
+}
+
+TEST_F(SceneFormsTest, TheTrackWindowShowsWhatADragWritesAtEachMove)
+{
+    Show(false);
+    auto* tracks = frame.findChild<CTrackWnd*>();
+    ASSERT_TRUE(tracks && tracks->isVisible());
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    tracks->installEventFilter(&count);
+    const QPoint from = Pixel(KeyAt(1));
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QCoreApplication::processEvents();
+    for (const QPoint step : {QPoint(15, 10), QPoint(30, 20)}) {
+        const VECTOR3 before = KeyAt(1);
+        count.paints = 0;
+        QTest::mouseMove(&scene, from + step);
+        QCoreApplication::processEvents();
+        ASSERT_NE(KeyAt(1), before) << "the move writes the key";
+        EXPECT_GT(count.paints, 0) << "and the track window shows it before the button is let go";
+    }
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
+    tracks->removeEventFilter(&count);
 }
 
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
