@@ -492,6 +492,8 @@ void SceneForms::AddMaskedArea(int first)
     placed.curved = area->curved;
     CForm combined;
     combined.LoadRecord(placed);
+    // The record holds one scale; the y axis may have its own.
+    combined.SetScaleY(editor.GetForm(first).GetScaleY());
     combined.SetOwner(&editor);
     batch.AddFormFill(centre, combined, kMaskFillColour);
 }

@@ -111,7 +111,7 @@ public:
     /// tests them here. Nothing in the base.
     virtual void HitTestUnselected(float, float, FORM_HIT&) {}
     virtual float GetScaleX() const { return data.scale; }
-    virtual float GetScaleY() const { return data.scale; }
+    virtual float GetScaleY() const { return scaleY.value_or(data.scale); }
     virtual bool IsInside(float x, float y);
     /// A track's rectangle keeps its centre when a corner resizes it: the dragged corner follows the pointer and the
     /// opposite one moves as far the other way.
@@ -175,6 +175,8 @@ public:
     VECTOR2 GetPivotOffset() const { return data.pivotOffset; }
     float GetScale() const { return data.scale; }
     void SetScale(float scale) { data.scale = scale; }
+    /// A scale of the y axis of its own, as a layer scaled unequally places its masks; nullopt follows `GetScale`.
+    void SetScaleY(std::optional<float> scale) { scaleY = scale; }
     float GetManipulatorAngle() const { return data.manipulatorAngle; }
     void SetManipulatorAngle(float degrees) { data.manipulatorAngle = degrees; }
     QUATERNION GetOrientation() const { return data.orientation; }
@@ -278,6 +280,8 @@ protected:
     FormRecord data;
     /// Where the zero of a 3D form's points lies in the scene; not stored.
     VECTOR3 sourceOrigin;
+    /// Not stored either: the record has one scale for both axes.
+    std::optional<float> scaleY;
 
 private:
     /// The reference form, fitted into `p`, which become the bounds.

@@ -73,11 +73,11 @@ VECTOR2 CForm::ProjectThroughOwner(const VECTOR3& p) const
 
 VECTOR2 CForm::ToView(VECTOR2 p) const
 {
-    const float zx = ZoomX(), zy = ZoomY(), s = data.scale;
+    const float zx = ZoomX(), zy = ZoomY(), sx = data.scale, sy = CForm::GetScaleY();
     if (!data.transformed)
-        return {zx * s * p.x, zy * s * p.y};
+        return {zx * sx * p.x, zy * sy * p.y};
     p += data.pivotOffset;
-    p = {p.x * zx * s, p.y * zy * s};
+    p = {p.x * zx * sx, p.y * zy * sy};
     p = Rotated(p, data.angle);
     return p + VECTOR2{data.pivot.x * zx, data.pivot.y * zy};
 }

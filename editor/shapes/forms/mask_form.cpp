@@ -37,7 +37,9 @@ void CFormMask::Rebuild()
     data.pivot = {static_cast<float>(state.position.x), static_cast<float>(state.position.y)};
     data.pivotOffset = {-static_cast<float>(state.anchor.x), -static_cast<float>(state.anchor.y)};
     data.angle = state.angle;
+    // Each axis as the layer's own: a layer twice as wide as it is tall has its masks so too.
     data.scale = static_cast<float>(state.scale.x / 100);
+    scaleY = static_cast<float>(state.scale.y / 100);
     data.kind = kMaskKind;
     data.hasFrame = false;
     data.anchorShown = false;

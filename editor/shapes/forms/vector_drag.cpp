@@ -18,6 +18,13 @@ VECTOR2 IntoFrame(VECTOR2 d, double degrees)
     return {static_cast<float>(std::cos(direction) * length), static_cast<float>(std::sin(direction) * length)};
 }
 
+/// A model displacement in the units of a transformed form's points.
+VECTOR2 IntoFormUnits(VECTOR2 d, const CForm& form)
+{
+    const VECTOR2 turned = IntoFrame(d, form.GetAngle());
+    return {turned.x / form.GetScaleX(), turned.y / form.GetScaleY()};
+}
+
 double WrapTurn(double degrees)
 {
     return degrees - 360 * std::trunc(degrees / 360);
@@ -216,7 +223,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
         break;
     case FormHitKind::Point: {
         if (held.IsTransformed() && !held.Is3d())
-            d = IntoFrame(d, held.GetAngle()) / held.GetScaleX();
+            d = IntoFormUnits(d, held);
         const VECTOR3 d3 = held.Is3d() ? delta3(held) : VECTOR3{};
         for (auto& form : forms) {
             if (!form->IsSelected() || !form->Editable() || form->IsLocked() || !form->IsVisible())
@@ -240,7 +247,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
             break;
         held.MakeReferenceCopy();
         if (held.IsTransformed() && !held.Is3d())
-            d = IntoFrame(d, held.GetAngle()) / held.GetScaleX();
+            d = IntoFormUnits(d, held);
         const bool out = pressed.handleSide == 1;
         const VECTOR3 d3 = held.Is3d() ? delta3(held) : VECTOR3{d.x, d.y, 0};
         held.SetSourceSwitch(held.Is3d());

@@ -15,6 +15,7 @@
 #include "tests/editor/editors/frames_fixture.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -390,6 +391,42 @@ TEST_F(ShaderDialogTest, CancelKeepsTheStoreAndAShaderThatFailsShowsTheCompilerA
     const QImage scene = Scene();
     EXPECT_EQ(CountGreen(scene), 0) << "drawn without the shaders";
     EXPECT_GT(scene.pixelColor(scene.width() / 2, scene.height() / 2).lightness(), 100) << "but drawn";
+}
+
+/// The HLSL blocks of a page of the documentation, as a reader would paste them: each line without the indent
+/// that the page's list gives it.
+std::vector<std::string> HlslBlocksOf(const char* page)
+{
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../docs/") + page);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << page;
+    std::vector<std::string> blocks;
+    std::string* block = nullptr;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString text = line.trimmed();
+        if (text.startsWith("```")) {
+            block = !block && text == "```hlsl" ? &blocks.emplace_back() : nullptr;
+        } else if (block) {
+            *block += (block->empty() ? "" : "\n") + text.toStdString();
+        }
+    }
+    return blocks;
+}
+
+TEST_F(ShaderDialogTest, TheShaderPagesFirstTechniqueWorksAsItStands)
+{
+    const std::vector<std::string> code = HlslBlocksOf("shaders.md");
+    ASSERT_EQ(code.size(), 2u) << "a vertex and a pixel shader";
+    // Beside the emitter's mark in the middle.
+    const auto inside = [](const QImage& image) {
+        return image.pixelColor(image.width() / 2 - 25, image.height() / 2 - 25);
+    };
+    ASSERT_GT(inside(Scene()).lightness(), 100) << "a white particle";
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        MakeTechnique(dialog, 0, code[0].c_str(), code[1].c_str());
+        ASSERT_TRUE(dialog.GetChosenTechnique());
+    });
+    ASSERT_NE(Material().GetLayerPictureData(0).technique, 0);
+    EXPECT_LT(inside(Scene()).lightness(), 60) << "its colours turned round";
 }
 
 }  // namespace

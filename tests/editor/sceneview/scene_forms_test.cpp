@@ -5,6 +5,8 @@
 #include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
+#include "editor/shapes/forms/track_form.h"
+#include "editor/timeline/track_window.h"
 #include "editor/widgets/edit_ext.h"
 #include "editor/widgets/label_colours.h"
 #include "editor/widgets/valuer.h"
@@ -433,6 +435,35 @@ TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
     EXPECT_EQ(KeyAt(1), before);
     EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 2)
         << "a path and the item's own square leave no loose copy behind";
+}
+
+TEST_F(SceneFormsTest, TheTrackWindowShowsWhatADragWritesAtEachMove)
+{
+    Show(false);
+    auto* tracks = frame.findChild<CTrackWnd*>();
+    ASSERT_TRUE(tracks && tracks->isVisible());
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    tracks->installEventFilter(&count);
+    const QPoint from = Pixel(KeyAt(1));
+    QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+    QCoreApplication::processEvents();
+    for (const QPoint step : {QPoint(15, 10), QPoint(30, 20)}) {
+        const VECTOR3 before = KeyAt(1);
+        count.paints = 0;
+        QTest::mouseMove(&scene, from + step);
+        QCoreApplication::processEvents();
+        ASSERT_NE(KeyAt(1), before) << "the move writes the key";
+        EXPECT_GT(count.paints, 0) << "and the track window shows it before the button is let go";
+    }
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
+    tracks->removeEventFilter(&count);
 }
 
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
@@ -989,6 +1020,59 @@ TEST_F(SceneLayerTest, AMaskPointStaysUnderThePointerAtAnyZoom)
         const VECTOR2 now = mask.shape.defaultForm.contours.front().points[1].position;
         EXPECT_NEAR(now.x - stored.x, 24 / zoom, 1 / zoom) << zoom;
         EXPECT_NEAR(now.y - stored.y, -16 / zoom, 1 / zoom) << zoom;
+    }
+}
+
+TEST_F(SceneLayerTest, AMaskOfALayerScaledUnequallyLiesOnItsFrameAndFollowsThePointer)
+{
+    // The masks of the track selected in the scene are shown.
+    text.sceneSelected = true;
+    // Its outline is the layer's own size, so it covers the layer's frame wherever that lies.
+    CPropertyMask& mask = text.AddMask();
+    const FormRecord original = mask.shape.defaultForm;
+    text.GetTransform().scale.value = KeyVector::From(VECTOR3{200, 50, 100});
+    const auto find = [this](bool wantMask) -> CForm& {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i) {
+            CForm& form = editor.GetForm(i);
+            if (wantMask ? form.IsMaskForm() : dynamic_cast<CFormRectangleTrack*>(&form) != nullptr)
+                return form;
+        }
+        throw std::logic_error("no such form");
+    };
+    for (const float degrees : {0.0f, 30.0f, 90.0f}) {
+        text.GetTransform().rotation.value = KeyVector::From(VECTOR3{degrees, 0, 0});
+        Repaint();
+        const FRECT frame = find(false).GetViewBounds(), outline = find(true).GetViewBounds();
+        EXPECT_NEAR(outline.left, frame.left, 1) << degrees;
+        EXPECT_NEAR(outline.top, frame.top, 1) << degrees;
+        EXPECT_NEAR(outline.right, frame.right, 1) << degrees;
+        EXPECT_NEAR(outline.bottom, frame.bottom, 1) << degrees;
+        // The area that the mask lets through is the frame too.
+        const auto& fills = scene.GetForms().GetBatch().GetFills();
+        ASSERT_EQ(fills.size(), 1u) << degrees;
+        FRECT area{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const Gpu::Vertex& corner : fills[0].corners) {
+            area.left = std::min(area.left, corner.position.x);
+            area.right = std::max(area.right, corner.position.x);
+            area.top = std::min(area.top, corner.position.y);
+            area.bottom = std::max(area.bottom, corner.position.y);
+        }
+        const QPointF centre = scene.GetView().centre;
+        // Its picture has a cell of a model unit more about its bounds.
+        EXPECT_NEAR(area.right - area.left, frame.right - frame.left, 5) << degrees;
+        EXPECT_NEAR(area.bottom - area.top, frame.bottom - frame.top, 5) << degrees;
+        EXPECT_NEAR(area.left - static_cast<float>(centre.x()), frame.left, 5) << degrees;
+
+        // A corner dragged stays under the pointer.
+        const VECTOR2 point = find(true).GetPointPosition(1);
+        const QPoint at(static_cast<int>(std::lround(point.x + centre.x())),
+                        static_cast<int>(std::lround(point.y + centre.y())));
+        Drag(at, {24, -16});
+        const VECTOR2 moved = find(true).GetPointPosition(1);
+        EXPECT_NEAR(moved.x - point.x, 24, 1) << degrees;
+        EXPECT_NEAR(moved.y - point.y, -16, 1) << degrees;
+        mask.shape.defaultForm = original;
     }
 }
 
