@@ -197,6 +197,23 @@ bool CValuerTrackWnd::IsValuerEnabled() const
     return CValuerElement::IsValuerEnabled() && !(track && track->locked);
 }
 
+bool CValuerTrackWnd::PassesChangeTo(const CValuerTrackWnd& other) const
+{
+    if (&other == this || other.id != id)
+        return false;
+    if (!keys || !other.keys)
+        return !keys && !other.keys && other.track != track;
+    if (other.keys->GetKind() != keys->GetKind() || other.component != component)
+        return false;
+    // A rotation passes its change on whatever the arrays hold; every other value only where both arrays have keys.
+    const bool rotation = id == kValuerRotationTurns || id == kValuerRotationAngle ||
+                          (id >= kValuerOrientationX && id <= kValuerOrientationZ);
+    if (!rotation && (!keys->HasKeys() || !other.keys->HasKeys()))
+        return false;
+    // The generic values of masks, winds and the like also reach the arrays of their kind in their own track.
+    return id == kValuerKey || other.track != track;
+}
+
 double GetKeyComponent(CTrack& track, CKeyArray& keys, int component)
 {
     CTimeline& timeline = track.GetTimeline();
@@ -498,8 +515,10 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         valuers.push_back(MakePart(window, track, keys, kValuerKey, 1, place));
         break;
     }
-    for (const auto& valuer : valuers)
-        valuer->getFps = [&track] { return track.GetTimeline().GetProperties().framesPerSecond; };
+    for (std::size_t i = 0; i < valuers.size(); ++i) {
+        valuers[i]->getFps = [&track] { return track.GetTimeline().GetProperties().framesPerSecond; };
+        valuers[i]->BindKeys(keys, static_cast<int>(i));
+    }
     return valuers;
 }
 

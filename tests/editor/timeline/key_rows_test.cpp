@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Zuverida {
 namespace {
@@ -54,6 +55,17 @@ protected:
     void Click(const GridRect& rect, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mouseClick(&window, Qt::LeftButton, modifiers, rect.ToQRect().center());
+        QCoreApplication::processEvents();
+    }
+
+    /// Drags a value editor sideways by `dx` pixels, as the mouse does, past the wait that tells a click.
+    void Drag(const CElementValuer& editor, int dx)
+    {
+        const QPoint at = editor.GetPaintedRect().ToQRect().center();
+        QTest::mousePress(&window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(&window, at + QPoint(dx / 2, 0), 300);
+        QTest::mouseMove(&window, at + QPoint(dx, 0));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(dx, 0));
         QCoreApplication::processEvents();
     }
 
@@ -143,6 +155,61 @@ TEST_F(KeyRows, TheProportionLockKeepsTheOtherComponentsInStep)
     EXPECT_TRUE(scale.IsProportionLocked());
     ASSERT_TRUE(other.IsProportionLocked());
     EXPECT_DOUBLE_EQ(other.ratioXY, 5 / 1e-8);
+}
+
+// A drag on a value of a selected track moves that value alone in its own track, and the same value of the other
+// selected tracks only where both are keyed.
+TEST_F(KeyRows, ADragOnASelectedTracksValueMovesTheSameValueOfTheOtherSelectedTracks)
+{
+    std::vector<CPropertyMask*> masks;
+    for (int i : {1, 2}) {
+        masks.push_back(&timeline.GetTrack(i).AddMask());
+        masks.back()->feather.UnlockProportion();
+    }
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    const std::function<void(GRID_ROW&)> open = [&](GRID_ROW& row) {
+        row.SetExpanded(true);
+        for (int i = 0; i < row.GetChildCount(); ++i)
+            open(*row.GetChild(i));
+    };
+    open(*window.GetRow(1));
+    open(*window.GetRow(2));
+    window.resize(900, 1100);
+    QCoreApplication::processEvents();
+    timeline.GetTrack(1).selected = timeline.GetTrack(2).selected = true;
+    const auto values = [](const CKeyArray& keys) { return keys.HasKeys() ? keys.GetKey(0).GetValue() : keys.value; };
+    const auto feathers = [&](int mask) { return values(masks[static_cast<std::size_t>(mask)]->feather); };
+
+    // Without keys only the value dragged moves: neither the feather's other component, nor the mask's other
+    // values of the same kind of cell, nor the other track.
+    CPropertyMask& first = *masks[0];
+    const KeyVector opacity = first.opacity.value, expansion = first.expansion.value;
+    Drag(*Row(1, KeyKind::MaskFeather).GetEditors().at(0), 10);
+    EXPECT_GT(feathers(0).x, 0);
+    EXPECT_EQ(feathers(0).y, 0);
+    EXPECT_TRUE(IsNear(first.opacity.value, opacity));
+    EXPECT_TRUE(IsNear(first.expansion.value, expansion));
+    EXPECT_EQ(feathers(1).x, 0);
+    const double position = tracks[2]->GetTransform().position.value.x;
+    Drag(*Row(1, KeyKind::Position).GetEditors().at(0), 10);
+    EXPECT_NE(tracks[1]->GetTransform().position.value.x, position);
+    EXPECT_EQ(tracks[2]->GetTransform().position.value.x, position);
+
+    // Keyed on both tracks, the other track's key takes the same change.
+    for (CPropertyMask* mask : masks)
+        PutKey(mask->feather, 0, {4, 6, 0});
+    for (int i : {1, 2})
+        PutKey(tracks[static_cast<std::size_t>(i)]->GetTransform().position, 0, {7, 8, 0});
+    Drag(*Row(1, KeyKind::MaskFeather).GetEditors().at(1), 10);
+    const double moved = feathers(0).y - 6;
+    EXPECT_GT(moved, 0);
+    EXPECT_TRUE(IsNear(feathers(1), {4, 6 + moved, 0}));
+    EXPECT_EQ(feathers(0).x, 4);
+    Drag(*Row(1, KeyKind::Position).GetEditors().at(0), 10);
+    const KeyVector dragged = values(tracks[1]->GetTransform().position);
+    EXPECT_NE(dragged.x, 7);
+    EXPECT_TRUE(IsNear(values(tracks[2]->GetTransform().position), dragged));
 }
 
 TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
