@@ -16,11 +16,28 @@ constexpr double kPlaceLimit = 9999.9;
 constexpr double kTimeLimit = 100000;
 constexpr double kStretchLimit = 9900;
 
-/// Picture-like layers show positions from the composition's corner, and turn the other way.
+/// Picture-like layers show positions from the composition's corner.
 bool IsLayerKind(const CTrack& track)
 {
     const int type = static_cast<int>(track.GetType());
     return type >= 1 && type <= 5;
+}
+
+/// Picture-like tracks and the layers of materials show and take their angle with the other sign: a material layer
+/// stores a turn clockwise on the screen as positive, and it reads negative, as on an emitter. Emitters, empty
+/// tracks, obstacles, winds and cameras show it as stored.
+bool TurnsTheOtherWay(const CTrack& track)
+{
+    switch (track.GetType()) {
+    case TrackType::Emitter:
+    case TrackType::Empty:
+    case TrackType::Obstacle:
+    case TrackType::Wind:
+    case TrackType::Camera:
+        return false;
+    default:
+        return true;
+    }
 }
 
 double& Component(KeyVector& vector, int component)
@@ -464,10 +481,11 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         break;
     }
     case KeyKind::Rotation: {
-        const double sign = layer ? -1 : 1;
+        const bool otherWay = TurnsTheOtherWay(track);
+        const double sign = otherWay ? -1 : 1;
         valuers.push_back(std::make_unique<CValuerRotationNumber>(window, track, keys, 0.25 * sign));
         valuers.push_back(std::make_unique<CValuerRotationAngle>(window, track, keys, sign));
-        if (layer)
+        if (otherWay)
             for (const auto& valuer : valuers)
                 valuer->getDisplayDelta = [](double value, bool fromText) { return fromText ? 2 * value : -2 * value; };
         if (track.Is3d()) {

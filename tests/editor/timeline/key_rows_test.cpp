@@ -5,6 +5,7 @@
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/mask.h"
+#include "engine/graphics/materials/material_composition.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/support/keys.h"
 
@@ -350,6 +351,38 @@ TEST(KeyValuers, PathsWindDirectionsAndFeathersSetWhatTheirRowsShow)
     feather.UnlockProportion();
     featherValuers[0]->SetText("1");
     EXPECT_DOUBLE_EQ(feather.value.y, 6);
+}
+
+// Picture layers and the layers of materials show and take their angle with the other sign; emitters, empty tracks
+// and obstacles show it as stored.
+TEST(KeyValuers, ARotationReadsTheOtherWayOnLayersAndMaterials)
+{
+    CParticlesDoc document;
+    CTimeline timeline;
+    timeline.GetProperties().framesPerSecond = 25;
+    timeline.SetDuration(4);
+    CTimelineMaterial material;
+    CTrackWnd window{document};
+    window.SetTimeline(&timeline);
+    struct Case {
+        TrackType type;
+        double shownSign;
+    };
+    for (const Case& c : {Case{TrackType::Emitter, 1}, Case{TrackType::Empty, 1}, Case{TrackType::Obstacle, 1},
+                          Case{TrackType::Images, -1}, Case{TrackType::Text, -1}, Case{TrackType::Texture, -1},
+                          Case{TrackType::Material, -1}}) {
+        std::unique_ptr<CTrack> owned = c.type == TrackType::Material ? nullptr : timeline.CreateTrack(c.type);
+        CTrack& track = owned ? *owned : material.AddLayer();
+        CKeyArray& rotation = track.GetTransform().rotation;
+        rotation.value.x = 30;
+        auto valuers = MakeKeyValuers(window, track, rotation);
+        ASSERT_GE(valuers.size(), 2u);
+        CValuerTrackWnd& angle = *valuers[1];
+        angle.Refresh();
+        EXPECT_EQ(angle.GetText(), QString::number(30 * c.shownSign, 'f', 1)) << static_cast<int>(c.type);
+        angle.SetText("-45");
+        EXPECT_DOUBLE_EQ(rotation.value.x, -45 * c.shownSign) << static_cast<int>(c.type);
+    }
 }
 
 }  // namespace
