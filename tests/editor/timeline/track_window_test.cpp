@@ -343,6 +343,19 @@ TEST_F(TrackWindowTest, TypingATimeIntoTheFrameValuerMovesTheTime)
     EXPECT_EQ(timeline.GetFrame(), 12) << "in frames of the timeline's rate";
 }
 
+// A drag on the frame value moves the time by a frame a pixel, at the rate the timeline has now.
+TEST_F(TrackWindowTest, DraggingTheFrameValuerStepsByFramesOfTheCurrentRate)
+{
+    timeline.GetProperties().framesPerSecond = 50;
+    const QPoint at = window.GetTimeGeometry().frameValuer.ToQRect().center();
+    const double before = timeline.GetTime();
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(&window, at + QPoint(5, 0), 300);
+    QTest::mouseMove(&window, at + QPoint(10, 0));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(10, 0));
+    EXPECT_NEAR(timeline.GetTime() - before, 10 / 50.0, 1e-9);
+}
+
 // The field shows the time with the video's offset, which the typed text has taken off again.
 TEST_F(TrackWindowTest, TheFrameValuerTypesWithTheVideoOffset)
 {
