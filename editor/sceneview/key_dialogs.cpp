@@ -238,6 +238,12 @@ CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timelin
         coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
         coordinates[axis]->setEnabled(axis < 2 || is3d);
     }
+    // A flat path has no depth: its "Z:" stays, greyed, with no number beside it.
+    if (!is3d) {
+        coordinates[2]->hide();
+        if (QWidget* label = GetForm().labelForField(coordinates[2]))
+            label->setEnabled(false);
+    }
 
     absolute = new QRadioButton(Text("DP_Absolute"), this);
     absolute->setObjectName("1385");

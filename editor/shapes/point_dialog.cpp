@@ -22,6 +22,8 @@ CDialogPset::CDialogPset(CParticlesDoc& owner, CForm& shown, int point, Mode sho
         fields[axis] = AddField(ids[axis], labels[axis], 0, -kReach, kReach);
         fields[axis]->setEnabled(axis < 2 || is3d);
     }
+    if (QWidget* label = GetForm().labelForField(fields[2]); label && !is3d)
+        label->setEnabled(false);
     absolute = new QRadioButton(Text("DP_Absolute"), this);
     absolute->setObjectName("1385");
     relative = new QRadioButton(Text("DP_Relative"), this);

@@ -138,13 +138,14 @@ ELEMENT* CTrackWnd::NextEditTarget(ELEMENT* element)
         editTargetSelfGiven = !editTargetSelfGiven;
         return editTargetSelfGiven ? element : nullptr;
     }
-    // The same field in every selected track, this one's included, in the order of the elements.
+    // This field and the fields of the selected tracks that follow it, in the order of the elements.
     for (; editTargetPosition < GetElementCount(); ++editTargetPosition) {
         auto* other = dynamic_cast<CElementValuer*>(GetElement(editTargetPosition));
         auto* otherValuer = other ? dynamic_cast<CValuerTrackWnd*>(&other->GetValuer()) : nullptr;
         if (!otherValuer || !otherValuer->GetTrack() || !otherValuer->GetTrack()->selected)
             continue;
-        if (otherValuer->GetId() != valuer->GetId() || other->column != cell->column || !other->IsVisibleAndEnabled())
+        if (other != cell &&
+            (!valuer->PassesChangeTo(*otherValuer) || other->column != cell->column || !other->IsVisibleAndEnabled()))
             continue;
         ++editTargetPosition;
         return other;

@@ -161,6 +161,8 @@ void CTrackWnd::PressHeader(int x, int y)
     case kFrameValuer:
         if (IsPlaying())
             SetPlaying(false);
+        // A frame a pixel, at the rate that the timeline has now: its settings may have changed it since it was shown.
+        frameValuer->SetRange({ValueKind::TimeFrames, 0, 100000, GetFrameTime()});
         frameValuer->BeginDrag(headerGrab.x(), GetEventTime());
         break;
     case kWorkStart:

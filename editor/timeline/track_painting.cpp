@@ -278,6 +278,20 @@ void CTrackWnd::PaintTimeHeader(QPainter& painter, const TimeGeometry& g)
     FillRect(painter, {g.overview.left - 10, g.overview.bottom, g.overview.left, GetClientRect().top}, kOverviewWork);
     FillRect(painter, {g.overview.right, g.overview.bottom, g.overview.right + 9, GetClientRect().top}, kOverviewWork);
     FillRect(painter, g.overviewWork, kOverviewWork);
+    // Shoulders beside the ends of the bar: its lower half, and above it rows that grow shorter towards the bar.
+    const QColor shoulder(128, 128, 128);
+    const int halfTop = g.overview.bottom - g.overview.Height() / 2;
+    FillRect(painter, {g.overview.left - 10, halfTop, g.overview.left, g.overview.bottom}, shoulder);
+    FillRect(painter, {g.overview.right, halfTop, g.overview.right + 9, g.overview.bottom}, shoulder);
+    painter.setPen(QPen(shoulder, 0));
+    for (int y = halfTop - 1, inset = 1; y >= g.overview.top; --y, ++inset) {
+        if (g.overview.left - 10 + inset <= g.overview.left - 1)
+            DrawPixelLine(painter, g.overview.left - 10 + inset, y, g.overview.left - 1, y);
+        if (g.overview.right + 8 - inset >= g.overview.right)
+            DrawPixelLine(painter, g.overview.right, y, g.overview.right + 8 - inset, y);
+    }
+    DrawPixelLine(painter, g.overview.left, g.overview.top, g.overview.right - 1, g.overview.top);
+    DrawPixelLine(painter, g.overview.left, g.overview.bottom - 1, g.overview.right - 1, g.overview.bottom - 1);
 
     // The visible span, with its two edges.
     DrawCutCornerBox(painter,

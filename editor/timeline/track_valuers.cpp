@@ -16,11 +16,28 @@ constexpr double kPlaceLimit = 9999.9;
 constexpr double kTimeLimit = 100000;
 constexpr double kStretchLimit = 9900;
 
-/// Picture-like layers show positions from the composition's corner, and turn the other way.
+/// Picture-like layers show positions from the composition's corner.
 bool IsLayerKind(const CTrack& track)
 {
     const int type = static_cast<int>(track.GetType());
     return type >= 1 && type <= 5;
+}
+
+/// Picture-like tracks and the layers of materials show and take their angle with the other sign: a material layer
+/// stores a turn clockwise on the screen as positive, and it reads negative, as on an emitter. Emitters, empty
+/// tracks, obstacles, winds and cameras show it as stored.
+bool TurnsTheOtherWay(const CTrack& track)
+{
+    switch (track.GetType()) {
+    case TrackType::Emitter:
+    case TrackType::Empty:
+    case TrackType::Obstacle:
+    case TrackType::Wind:
+    case TrackType::Camera:
+        return false;
+    default:
+        return true;
+    }
 }
 
 double& Component(KeyVector& vector, int component)
@@ -195,6 +212,23 @@ CValuerTrackWnd::CValuerTrackWnd(CTrackWnd& window, CTrack* track, int id, const
 bool CValuerTrackWnd::IsValuerEnabled() const
 {
     return CValuerElement::IsValuerEnabled() && !(track && track->locked);
+}
+
+bool CValuerTrackWnd::PassesChangeTo(const CValuerTrackWnd& other) const
+{
+    if (&other == this || other.id != id)
+        return false;
+    if (!keys || !other.keys)
+        return !keys && !other.keys && other.track != track;
+    if (other.keys->GetKind() != keys->GetKind() || other.component != component)
+        return false;
+    // A rotation passes its change on whatever the arrays hold; every other value only where both arrays have keys.
+    const bool rotation = id == kValuerRotationTurns || id == kValuerRotationAngle ||
+                          (id >= kValuerOrientationX && id <= kValuerOrientationZ);
+    if (!rotation && (!keys->HasKeys() || !other.keys->HasKeys()))
+        return false;
+    // The generic values of masks, winds and the like also reach the arrays of their kind in their own track.
+    return id == kValuerKey || other.track != track;
 }
 
 double GetKeyComponent(CTrack& track, CKeyArray& keys, int component)
@@ -447,10 +481,11 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         break;
     }
     case KeyKind::Rotation: {
-        const double sign = layer ? -1 : 1;
+        const bool otherWay = TurnsTheOtherWay(track);
+        const double sign = otherWay ? -1 : 1;
         valuers.push_back(std::make_unique<CValuerRotationNumber>(window, track, keys, 0.25 * sign));
         valuers.push_back(std::make_unique<CValuerRotationAngle>(window, track, keys, sign));
-        if (layer)
+        if (otherWay)
             for (const auto& valuer : valuers)
                 valuer->getDisplayDelta = [](double value, bool fromText) { return fromText ? 2 * value : -2 * value; };
         if (track.Is3d()) {
@@ -498,8 +533,10 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         valuers.push_back(MakePart(window, track, keys, kValuerKey, 1, place));
         break;
     }
-    for (const auto& valuer : valuers)
-        valuer->getFps = [&track] { return track.GetTimeline().GetProperties().framesPerSecond; };
+    for (std::size_t i = 0; i < valuers.size(); ++i) {
+        valuers[i]->getFps = [&track] { return track.GetTimeline().GetProperties().framesPerSecond; };
+        valuers[i]->BindKeys(keys, static_cast<int>(i));
+    }
     return valuers;
 }
 

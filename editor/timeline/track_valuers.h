@@ -43,6 +43,18 @@ public:
     CTrackWnd& GetTrackWnd() const { return window; }
     CTrack* GetTrack() const { return track; }
     int GetId() const { return id; }
+    /// The key array whose component the valuer shows; null for a valuer of the row or of the window.
+    CKeyArray* GetKeys() const { return keys; }
+    int GetComponent() const { return component; }
+    void BindKeys(CKeyArray& shown, int index)
+    {
+        keys = &shown;
+        component = index;
+    }
+    /// Whether a change of this valuer is passed on to `other`, a valuer of the same cell in a selected track: the
+    /// same row of another track; for a value of a key array, the same component of an array of its kind, and but
+    /// for a rotation only while both arrays have keys.
+    bool PassesChangeTo(const CValuerTrackWnd& other) const;
 
     bool IsValuerEnabled() const override;
 
@@ -50,6 +62,8 @@ private:
     CTrackWnd& window;
     CTrack* track;
     int id;
+    CKeyArray* keys = nullptr;
+    int component = 0;
 };
 
 /// The four timing valuers of a track row: In, Out, Duration and Stretch.

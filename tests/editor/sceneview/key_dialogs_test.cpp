@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,7 +140,17 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
     first.show();
     EXPECT_FALSE(Find<QRadioButton>(first, "1386").isEnabled());
     EXPECT_FALSE(Find(first, "z").isEnabled());
+    EXPECT_FALSE(Find(first, "z").isVisible()) << "a flat path shows no depth";
+    const auto* depthLabel = first.GetForm().labelForField(&Find(first, "z"));
+    ASSERT_NE(depthLabel, nullptr);
+    EXPECT_TRUE(depthLabel->isVisible());
+    EXPECT_FALSE(depthLabel->isEnabled());
     first.reject();
+    CDialogKeyPset deep(document, timeline, Transform().position, 0, CDialogKeyPset::kPosition, true);
+    deep.show();
+    EXPECT_TRUE(Find(deep, "z").isVisible());
+    EXPECT_TRUE(deep.GetForm().labelForField(&Find(deep, "z"))->isEnabled());
+    deep.reject();
 
     CDialogKeyPset handle(document, timeline, Transform().position, 1, CDialogKeyPset::kOutHandle, false);
     handle.show();

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFormLayout>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -892,6 +893,9 @@ TEST_F(SceneLayerTest, ADoubleClickOnAMaskPointOpensItsCoordinates)
         EXPECT_FLOAT_EQ(x->GetValue(), 30);
         EXPECT_FLOAT_EQ(y->GetValue(), -30);
         EXPECT_FALSE(dialog.findChild<CEditExt*>("1381")->isEnabled()) << "a flat point has no z";
+        const QWidget* depthLabel =
+            dialog.findChild<QFormLayout*>()->labelForField(dialog.findChild<CEditExt*>("1381"));
+        EXPECT_TRUE(depthLabel && !depthLabel->isEnabled()) << "nor its label";
         relative->click();
         EXPECT_FLOAT_EQ(x->GetValue(), 60) << "from the point before it";
         EXPECT_FLOAT_EQ(y->GetValue(), 0);

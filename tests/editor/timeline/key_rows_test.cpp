@@ -5,6 +5,7 @@
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/mask.h"
+#include "engine/graphics/materials/material_composition.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/support/keys.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Zuverida {
 namespace {
@@ -54,6 +56,17 @@ protected:
     void Click(const GridRect& rect, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mouseClick(&window, Qt::LeftButton, modifiers, rect.ToQRect().center());
+        QCoreApplication::processEvents();
+    }
+
+    /// Drags a value editor sideways by `dx` pixels, as the mouse does, past the wait that tells a click.
+    void Drag(const CElementValuer& editor, int dx)
+    {
+        const QPoint at = editor.GetPaintedRect().ToQRect().center();
+        QTest::mousePress(&window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(&window, at + QPoint(dx / 2, 0), 300);
+        QTest::mouseMove(&window, at + QPoint(dx, 0));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(dx, 0));
         QCoreApplication::processEvents();
     }
 
@@ -143,6 +156,61 @@ TEST_F(KeyRows, TheProportionLockKeepsTheOtherComponentsInStep)
     EXPECT_TRUE(scale.IsProportionLocked());
     ASSERT_TRUE(other.IsProportionLocked());
     EXPECT_DOUBLE_EQ(other.ratioXY, 5 / 1e-8);
+}
+
+// A drag on a value of a selected track moves that value alone in its own track, and the same value of the other
+// selected tracks only where both are keyed.
+TEST_F(KeyRows, ADragOnASelectedTracksValueMovesTheSameValueOfTheOtherSelectedTracks)
+{
+    std::vector<CPropertyMask*> masks;
+    for (int i : {1, 2}) {
+        masks.push_back(&timeline.GetTrack(i).AddMask());
+        masks.back()->feather.UnlockProportion();
+    }
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    const std::function<void(GRID_ROW&)> open = [&](GRID_ROW& row) {
+        row.SetExpanded(true);
+        for (int i = 0; i < row.GetChildCount(); ++i)
+            open(*row.GetChild(i));
+    };
+    open(*window.GetRow(1));
+    open(*window.GetRow(2));
+    window.resize(900, 1100);
+    QCoreApplication::processEvents();
+    timeline.GetTrack(1).selected = timeline.GetTrack(2).selected = true;
+    const auto values = [](const CKeyArray& keys) { return keys.HasKeys() ? keys.GetKey(0).GetValue() : keys.value; };
+    const auto feathers = [&](int mask) { return values(masks[static_cast<std::size_t>(mask)]->feather); };
+
+    // Without keys only the value dragged moves: neither the feather's other component, nor the mask's other
+    // values of the same kind of cell, nor the other track.
+    CPropertyMask& first = *masks[0];
+    const KeyVector opacity = first.opacity.value, expansion = first.expansion.value;
+    Drag(*Row(1, KeyKind::MaskFeather).GetEditors().at(0), 10);
+    EXPECT_GT(feathers(0).x, 0);
+    EXPECT_EQ(feathers(0).y, 0);
+    EXPECT_TRUE(IsNear(first.opacity.value, opacity));
+    EXPECT_TRUE(IsNear(first.expansion.value, expansion));
+    EXPECT_EQ(feathers(1).x, 0);
+    const double position = tracks[2]->GetTransform().position.value.x;
+    Drag(*Row(1, KeyKind::Position).GetEditors().at(0), 10);
+    EXPECT_NE(tracks[1]->GetTransform().position.value.x, position);
+    EXPECT_EQ(tracks[2]->GetTransform().position.value.x, position);
+
+    // Keyed on both tracks, the other track's key takes the same change.
+    for (CPropertyMask* mask : masks)
+        PutKey(mask->feather, 0, {4, 6, 0});
+    for (int i : {1, 2})
+        PutKey(tracks[static_cast<std::size_t>(i)]->GetTransform().position, 0, {7, 8, 0});
+    Drag(*Row(1, KeyKind::MaskFeather).GetEditors().at(1), 10);
+    const double moved = feathers(0).y - 6;
+    EXPECT_GT(moved, 0);
+    EXPECT_TRUE(IsNear(feathers(1), {4, 6 + moved, 0}));
+    EXPECT_EQ(feathers(0).x, 4);
+    Drag(*Row(1, KeyKind::Position).GetEditors().at(0), 10);
+    const KeyVector dragged = values(tracks[1]->GetTransform().position);
+    EXPECT_NE(dragged.x, 7);
+    EXPECT_TRUE(IsNear(values(tracks[2]->GetTransform().position), dragged));
 }
 
 TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
@@ -283,6 +351,38 @@ TEST(KeyValuers, PathsWindDirectionsAndFeathersSetWhatTheirRowsShow)
     feather.UnlockProportion();
     featherValuers[0]->SetText("1");
     EXPECT_DOUBLE_EQ(feather.value.y, 6);
+}
+
+// Picture layers and the layers of materials show and take their angle with the other sign; emitters, empty tracks
+// and obstacles show it as stored.
+TEST(KeyValuers, ARotationReadsTheOtherWayOnLayersAndMaterials)
+{
+    CParticlesDoc document;
+    CTimeline timeline;
+    timeline.GetProperties().framesPerSecond = 25;
+    timeline.SetDuration(4);
+    CTimelineMaterial material;
+    CTrackWnd window{document};
+    window.SetTimeline(&timeline);
+    struct Case {
+        TrackType type;
+        double shownSign;
+    };
+    for (const Case& c : {Case{TrackType::Emitter, 1}, Case{TrackType::Empty, 1}, Case{TrackType::Obstacle, 1},
+                          Case{TrackType::Images, -1}, Case{TrackType::Text, -1}, Case{TrackType::Texture, -1},
+                          Case{TrackType::Material, -1}}) {
+        std::unique_ptr<CTrack> owned = c.type == TrackType::Material ? nullptr : timeline.CreateTrack(c.type);
+        CTrack& track = owned ? *owned : material.AddLayer();
+        CKeyArray& rotation = track.GetTransform().rotation;
+        rotation.value.x = 30;
+        auto valuers = MakeKeyValuers(window, track, rotation);
+        ASSERT_GE(valuers.size(), 2u);
+        CValuerTrackWnd& angle = *valuers[1];
+        angle.Refresh();
+        EXPECT_EQ(angle.GetText(), QString::number(30 * c.shownSign, 'f', 1)) << static_cast<int>(c.type);
+        angle.SetText("-45");
+        EXPECT_DOUBLE_EQ(rotation.value.x, -45 * c.shownSign) << static_cast<int>(c.type);
+    }
 }
 
 }  // namespace

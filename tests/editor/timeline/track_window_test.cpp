@@ -128,6 +128,27 @@ TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)
     EXPECT_FALSE(Near(sharp, QPointF(lineX + 0.75, y), {128, 128, 128}, 2, 10));
 }
 
+// Beside each end of the overview bar a grey shoulder fills its lower half and narrows towards the bar above it.
+TEST_F(TrackWindowTest, TheOverviewBarStandsOnShouldersBesideItsEnds)
+{
+    // Zoomed about the middle, so that the handles of the visible span stand clear of the bar's ends.
+    window.SetCurrentTime(timeline.GetDuration() / 2);
+    window.ZoomIn();
+    window.ZoomIn();
+    const QImage image = Render(1);
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const QColor shoulder(128, 128, 128);
+    const auto grey = [&](int x, int y) { return Near(image, QPoint(x, y), shoulder, 1, 8); };
+    const int low = g.overview.bottom - 1, top = g.overview.top;
+    for (const int x : {g.overview.left - 10, g.overview.left - 1, g.overview.right, g.overview.right + 8})
+        EXPECT_TRUE(grey(x, low)) << x;
+    // The top row reaches the bar only.
+    EXPECT_TRUE(grey(g.overview.left - 1, top));
+    EXPECT_TRUE(grey(g.overview.right, top));
+    EXPECT_FALSE(grey(g.overview.left - 9, top));
+    EXPECT_FALSE(grey(g.overview.right + 7, top));
+}
+
 // The box of the current time stands behind the ruler's label that it meets: the label keeps all its text.
 TEST_F(TrackWindowTest, TheCurrentTimeBoxLeavesTheRulerLabelsReadable)
 {
@@ -320,6 +341,19 @@ TEST_F(TrackWindowTest, TypingATimeIntoTheFrameValuerMovesTheTime)
     QTest::keyClicks(typing, "12");
     QTest::keyClick(typing, Qt::Key_Return);
     EXPECT_EQ(timeline.GetFrame(), 12) << "in frames of the timeline's rate";
+}
+
+// A drag on the frame value moves the time by a frame a pixel, at the rate the timeline has now.
+TEST_F(TrackWindowTest, DraggingTheFrameValuerStepsByFramesOfTheCurrentRate)
+{
+    timeline.GetProperties().framesPerSecond = 50;
+    const QPoint at = window.GetTimeGeometry().frameValuer.ToQRect().center();
+    const double before = timeline.GetTime();
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(&window, at + QPoint(5, 0), 300);
+    QTest::mouseMove(&window, at + QPoint(10, 0));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(10, 0));
+    EXPECT_NEAR(timeline.GetTime() - before, 10 / 50.0, 1e-9);
 }
 
 // The field shows the time with the video's offset, which the typed text has taken off again.
