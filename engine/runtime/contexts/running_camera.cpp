@@ -1,5 +1,6 @@
 #include "engine/runtime/contexts/running_camera.h"
 
+#include "engine/base/degrees.h"
 #include "engine/base/numbers.h"
 #include "engine/base/scoped_value.h"
 #include "engine/model/items/camera_item.h"
@@ -26,7 +27,7 @@ CameraState CDoruvCamera::GetState(double seconds) const
 
     const VECTOR3 direction = (keys.anchor - keys.position).ToVector3();
     const MATRIX4 roll =
-        MatrixFromQuaternion(QuaternionFromAxisAngle(direction.Normalized(), static_cast<float>(keys.angle)));
+        MatrixFromQuaternion(QuaternionFromAxisAngle(direction.Normalized(), DegreesAsFloat(keys.angle)));
     const double shape = static_cast<double>(item->viewportWidth) / std::max(item->viewportHeight, 1);
     return {.position = keys.position.ToVector3(),
             .direction = direction,

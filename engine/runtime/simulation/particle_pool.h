@@ -1,19 +1,30 @@
 #pragma once
 
+#include "engine/base/large_pages.h"
 #include "engine/runtime/physics/actions/magnet_state.h"
 #include "engine/runtime/simulation/particle.h"
 #include "engine/runtime/strips/particle_path.h"
 
+#include <iterator>
 #include <span>
 #include <vector>
 
 namespace Zuverida {
 
-/// Resizes without the spare capacity that a vector would add or keep by itself.
+/// Resizes without the spare capacity that a vector would add or keep by itself. Memory that it takes anew is backed
+/// by large pages where the system can, before the values first touch it.
 template <class T>
 void ResizeExactly(std::vector<T>& values, std::size_t size)
 {
-    values.reserve(size);
+    if (size > values.capacity()) {
+        std::vector<T> larger;
+        larger.reserve(size);
+        AdviseLargePages(larger.data(), size * sizeof(T));
+        larger.assign(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+        larger.resize(size);
+        values = std::move(larger);
+        return;
+    }
     values.resize(size);
     values.shrink_to_fit();
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 namespace Zuverida {
 namespace {
 
@@ -26,6 +30,27 @@ TEST(RunningCamera, FollowsItsKeysAndStartsAgainAtTheEnd)
     EXPECT_NEAR(std::abs(state.up.x), 1, 1e-3);
     EXPECT_NEAR(state.fieldOfView, 40 * PI_D / 180, 1e-4);
     EXPECT_NEAR(camera.GetState(2.1).fieldOfView, 20 * PI_D / 180, 1e-4);
+}
+
+// A roll that no float holds would leave the camera with no up at all.
+TEST(RunningCamera, TakesARollThatNoFloatHoldsWithinOneTurn)
+{
+    const double huge = -1.6e265;
+    const auto fold = static_cast<float>(std::fmod(huge, 360.0));
+    for (const auto& [roll, folded] : {std::pair{huge, fold},
+                                       {std::numeric_limits<double>::quiet_NaN(), 0.0f},
+                                       {-std::numeric_limits<double>::infinity(), 0.0f}}) {
+        const auto up = [](double degrees) {
+            const auto item = std::make_shared<CCamera>();
+            CPropertyTransform& keys = item->GetTrack(true).GetTransform();
+            keys.position.value = {0, 0, -100};
+            keys.rotation.value.x = degrees;
+            return CDoruvCamera(item).GetState(0).up;
+        };
+        const VECTOR3 turned = up(roll);
+        EXPECT_TRUE(std::isfinite(turned.x) && std::isfinite(turned.y) && std::isfinite(turned.z)) << roll;
+        EXPECT_EQ(turned, up(folded)) << roll;
+    }
 }
 
 TEST(GlobalView, KeepsItsAxesWhenGivenNoDirection)
