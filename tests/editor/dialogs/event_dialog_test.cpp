@@ -249,9 +249,14 @@ TEST_F(EventDialog, RowsMoveWithTheKeysAndTheDialogReopensWhereItWas)
     QRect closedAt;
     InEvents([&](CDialogEvent& dialog, CGridEventWnd& grid) {
         ClickRow(grid, kEventTargetColumn, 0);
-        Press(Qt::Key_F4);
+        // The keys go to the grid itself: a window manager slow to activate the dialog would lose them otherwise.
+        const auto pressF4 = [&] {
+            QTest::keyClick(&grid, Qt::Key_F4);
+            QCoreApplication::processEvents();
+        };
+        pressF4();
         EXPECT_EQ(grid.GetCurrentRow(), 1);
-        Press(Qt::Key_F4);  // the last row stays where it is
+        pressF4();  // the last row stays where it is
         EXPECT_EQ(Type().events.items[1].eventKind, EventKind::Creation);
         dialog.move(dialog.pos() + QPoint(31, 17));
         closedAt = dialog.geometry();

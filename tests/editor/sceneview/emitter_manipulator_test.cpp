@@ -149,10 +149,14 @@ TEST_F(EmitterManipulatorTest, AnAxisMovesTheEmitterAndItsKeysAlongItInSpace)
     DragThrough({grip, grip + QPoint(20, 0), grip + QPoint(40, 0)});
     const VECTOR3 after = scene.GetPreview().GetScene().GetPosition();
     EXPECT_GT(after.x - before.x, 5);
-    EXPECT_EQ(after.y, before.y);
-    EXPECT_EQ(after.z, before.z);
-    // The whole path moves: both keys keep their distance.
+    // Along the axis alone: the keys keep their y and z (the emitter's own place between them follows its time,
+    // which a busy machine may have moved on by a frame).
     const CKeyArrayPosition& keys = Transform().position;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(keys.GetKey(i).value.y, 0) << i;
+        EXPECT_EQ(keys.GetKey(i).value.z, 0) << i;
+    }
+    // The whole path moves: both keys keep their distance.
     EXPECT_NEAR(keys.GetKey(1).value.x - keys.GetKey(0).value.x, 1, 1e-3);
     EXPECT_NEAR(keys.GetKey(0).value.x, after.x - before.x, 0.5);
     ExpectOneUndoStep();
