@@ -206,8 +206,8 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
         if (pass.forceAdditive)
             state.blending = Gpu::Blending::Additive;
         state.depthTest = state.depthTest && pass.useDepth;
-        // A post-process program reads what had been drawn before its list, or before itself when it draws alone;
-        // the stages get their own textures back afterwards.
+        // A post-process program reads the copy of its list, or else the frame as it stands now; the stages get their
+        // own textures back afterwards.
         if (pass.listFrameCopy && !*pass.listFrameCopy)
             *pass.listFrameCopy = device.CopyFrame();
         std::array<std::shared_ptr<Gpu::Texture>, Gpu::kStageCount> ownTextures;
