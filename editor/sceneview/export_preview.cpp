@@ -194,13 +194,21 @@ void CTVPreview::PaintScene(QPainter& painter, const SceneView& view)
     PaintMarks(painter, dest);
 }
 
-void CTVPreview::PaintMarks(QPainter& painter, const QRect& dest) const
+void CTVPreview::PaintMarks(QPainter& painter, const QRect& dest)
 {
     // Over the frame on the screen only: the frames written are rendered apart from it.
     if (IsRecording()) {
-        if (GetRecordedFrame() % kBlinkFrames < kBlinkOnFrames)
+        // Each half of the blink covers four frames. While every half gets a paint of its own, a paint shows the half
+        // of the frame written last; when frames come faster, a paint shows the half after the one shown before, so
+        // that no half is skipped and the blink stays even.
+        const int reached = GetRecordedFrame() / kBlinkOnFrames;
+        blinkHalf = blinkHalf < 0 || reached < blinkHalf ? reached : std::min(blinkHalf + 1, reached);
+        if (blinkHalf % (kBlinkFrames / kBlinkOnFrames) == 0)
             painter.fillRect(dest, QColor::fromRgba(kRecordingMark));
-    } else if (GetEditorOptions().showPosition && GetPreview().GetScene().IsPlayable()) {
+        return;
+    }
+    blinkHalf = -1;
+    if (GetEditorOptions().showPosition && GetPreview().GetScene().IsPlayable()) {
         const QPointF middle(dest.left() + dest.width() / 2 + 0.5, dest.top() + dest.height() / 2 + 0.5);
         painter.setPen(QColor(~GetBackgroundColor() & 0xFFFFFF));
         painter.drawLine(QLineF(dest.left(), middle.y(), dest.right() + 1, middle.y()));

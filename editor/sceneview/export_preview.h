@@ -73,7 +73,7 @@ protected:
 
 private:
     /// Over the frame shown: a red blink while a run records, else the cross of the position option.
-    void PaintMarks(QPainter& painter, const QRect& dest) const;
+    void PaintMarks(QPainter& painter, const QRect& dest);
     /// Steps to the start of the range, for a moment at most; false while it is not there yet.
     bool ReachStart();
 
@@ -91,6 +91,8 @@ private:
     /// A frame has been asked for and not yet shown; since when.
     bool framePending = false;
     QElapsedTimer pendingSince;
+    /// The half of the blink shown last, counted in runs of its frames from the first frame; none before a run.
+    int blinkHalf = -1;
 };
 
 /// The rectangle of a picture of `picture` size shown in `client`, as `CTVPreview::GetDestRect` places it.

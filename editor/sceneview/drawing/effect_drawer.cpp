@@ -206,11 +206,13 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
         if (pass.forceAdditive)
             state.blending = Gpu::Blending::Additive;
         state.depthTest = state.depthTest && pass.useDepth;
-        // A post-process program reads what has been drawn before it, copied at this moment; the stages get their
+        // A post-process program reads the copy of its list, or else the frame as it stands now; the stages get their
         // own textures back afterwards.
+        if (pass.listFrameCopy && !*pass.listFrameCopy)
+            *pass.listFrameCopy = device.CopyFrame();
         std::array<std::shared_ptr<Gpu::Texture>, Gpu::kStageCount> ownTextures;
         if (!frameCopyStages.empty()) {
-            const std::shared_ptr<Gpu::Texture> copy = device.CopyFrame();
+            const std::shared_ptr<Gpu::Texture> copy = pass.listFrameCopy ? *pass.listFrameCopy : device.CopyFrame();
             for (const int stage : frameCopyStages)
                 ownTextures[stage] = std::exchange(state.stages[stage].texture, copy);
         }

@@ -5,6 +5,7 @@
 #include "engine/runtime/render/render_arrays.h"
 #include "platform/render/geometry.h"
 
+#include <memory>
 #include <vector>
 
 namespace Zuverida {
@@ -16,6 +17,7 @@ struct SceneView;
 namespace Gpu {
 class RenderDevice;
 struct RenderState;
+class Texture;
 }  // namespace Gpu
 
 struct EffectPass {
@@ -25,6 +27,10 @@ struct EffectPass {
     bool useDepth = true;
     /// See `RenderRequest`.
     decltype(RenderRequest::shows) shows;
+    /// Where a list's programs share one copy of the frame: taken before the list's first draw, when still empty,
+    /// so that none of them sees what another of the list drew. Without it each program copies the frame as it finds
+    /// it.
+    std::shared_ptr<Gpu::Texture>* listFrameCopy = nullptr;
 };
 
 /// Takes a running emitter's render arrays to a device. It keeps its buffers from frame to frame.

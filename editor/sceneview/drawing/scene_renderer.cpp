@@ -99,13 +99,16 @@ void SceneRenderer::RenderEmitters(const SceneFrame& frame, LayerTableKind list,
     const auto shown = [this, &frame](const CDoruvEmitter& part, int typeIndex) {
         return IsParticlesTypeShown(frame.scene, part, typeIndex);
     };
+    // The post-process list reads the frame as the scene list left it, with one copy for all its layers and groups.
+    std::shared_ptr<Gpu::Texture> frameCopy;
+    std::shared_ptr<Gpu::Texture>* listFrameCopy = list == LayerTableKind::PostProcess ? &frameCopy : nullptr;
     for (const ShownScene::Layer& layer : frame.scene.GetLayers()) {
         // Graphics items that only keep the effect company are no part of its cost.
         FrameCost ignored;
         FrameCost& counted = layer.emitter.get() == &frame.scene.GetActiveEmitter() ? cost : ignored;
         const std::vector<PassGroup> groups = BuildPassGroups(*layer.emitter);
         if (groups.size() < 2) {
-            const EffectPass pass{list, frame.options.forceAdditive, frame.options.useDepth, shown};
+            const EffectPass pass{list, frame.options.forceAdditive, frame.options.useDepth, shown, listFrameCopy};
             effects.Draw(frame.device, *layer.emitter, cache, frame.view, pass, counted);
         } else {
             // The last group first: each of the others is drawn over all that came before it.
@@ -114,7 +117,8 @@ void SceneRenderer::RenderEmitters(const SceneFrame& frame, LayerTableKind list,
                 const EffectPass pass{list, frame.options.forceAdditive, frame.options.useDepth,
                                       [&](const CDoruvEmitter& part, int typeIndex) {
                                           return std::ranges::count(group, &part) > 0 && shown(part, typeIndex);
-                                      }};
+                                      },
+                                      listFrameCopy};
                 effects.Draw(frame.device, *layer.emitter, cache, frame.view, pass, counted);
                 if (g > 0)
                     frame.device.ClearDepth();

@@ -590,6 +590,31 @@ TEST_F(SceneWindowTest, TheExportPreviewShowsThePositionCrossAndBlinksRedWhileIt
     EXPECT_EQ(written->GetPixel(4, 4) & 0xFFFFFF, 0x202020u) << "the frames written are not marked";
 }
 
+// A run writes several frames between two paints of its preview; the blink still goes on and off by turns.
+TEST_F(SceneWindowTest, TheExportPreviewBlinksEvenlyWhenSeveralFramesAreWrittenBetweenPaints)
+{
+    Show(false);
+    Owner().backgroundColour = 0x202020;
+    CTVPreview view(scene.GetPreview());
+    view.resize(300, 200);
+    view.SetOutputSize({200, 100});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPoint corner = view.GetDestRect().topLeft() + QPoint(4, 4);
+
+    for (const int framesPerPaint : {5, 8}) {
+        view.StartRecording({.path = Path("run.png"), .lastFrame = 100, .frameSize = {200, 100}});
+        for (int paint = 0; paint < 6; ++paint) {
+            const QImage shown = view.grabFramebuffer();
+            EXPECT_EQ(qRed(shown.pixel(corner)) > 0x60, paint % 2 == 0)
+                << framesPerPaint << " frames a paint, paint " << paint << " at frame " << view.GetRecordedFrame();
+            for (int step = 0; step < framesPerPaint; ++step)
+                view.CTV::Advance(CTV::kOwnRate);
+        }
+        view.StopRecording();
+    }
+}
+
 // What the export writes has no grid, forms, handles or rings; nor has its preview, which a drag pans.
 TEST_F(SceneWindowTest, TheExportPreviewShowsNoAidsOfTheScene)
 {

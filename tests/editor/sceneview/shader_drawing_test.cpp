@@ -75,7 +75,7 @@ protected:
         for (int step = 0; step < 6; ++step)
             scene->Step(1000.0 / 30);
         return device.Render(kSize, [&](Gpu::RenderDevice& target) {
-            renderer.Render(target, *scene, {*scene, kSize}, {.aids = false});
+            lastCost = renderer.Render(target, *scene, {*scene, kSize}, {.aids = false});
         });
     }
 
@@ -88,6 +88,7 @@ protected:
     std::optional<ShownScene> scene;
     SceneRenderer renderer;
     Gpu::OffscreenDevice device;
+    FrameCost lastCost;
 };
 
 TEST_P(ShaderDrawingTest, TechniquesDrawWithTheirComposedPrograms)
@@ -237,6 +238,40 @@ TEST_F(ShaderDrawingTest, APostProcessProgramReadsTheFrameDrawnBeforeIt)
     EXPECT_TRUE(HasColour(frame, kCentre, 0xFF00FFFF)) << "the red square, inverted";
     EXPECT_TRUE(HasColour(frame, kCentre + QPoint(60, -60), 0xFFDFBF9F)) << "the background, inverted";
     EXPECT_TRUE(HasColour(frame, kCentre + QPoint(150, 0), 0xFF204060)) << "beyond the cover";
+}
+
+TEST_F(ShaderDrawingTest, EveryPostProcessProgramReadsTheFrameAsTheSceneListLeftIt)
+{
+    // Two covers that each show the frame beneath inverted, one over it and one added to it, so that they draw apart:
+    // over the red square either order gives cyan. Had the later one read what the earlier drew, the centre would be
+    // white or black.
+    CParticleSystemLib& emitter = AddSquare(root, kRed, true);
+    const auto library = std::make_shared<MaterialLibrary>();
+    library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
+    std::vector<std::unique_ptr<TestTechnique>> techniques;
+    for (const BlendMode blending : {BlendMode::Normal, BlendMode::Add}) {
+        CParticlesLib& cover = TypeBuilder(emitter, "Cover")
+                                   .Size(200)
+                                   .Life(0.5f)
+                                   .Number(30)
+                                   .Colours({0xFFFFFF})
+                                   .Picture(MakeSolidImage(8, 8, kGreen));
+        TestTechnique& technique = *techniques.emplace_back(std::make_unique<TestTechnique>(library, "", ""));
+        technique.vertex.valueLinks = {2};
+        technique.pixel.valueLinks = {kPostProcessVariable};
+        technique.vertex.SetCode("OUT.pos=mul(IN.pos, WorldViewProjection);\n"
+                                 "OUT.uv0=OUT.pos.xy/OUT.pos.w*float2(0.5,-0.5)+0.5;");
+        technique.pixel.SetCode("OUT.color=float4(1-tex2D(copy_backbuffer, IN.uv0).rgb, 1);");
+        technique.ApplyTo(cover);
+        cover.materialLink.Resolve()->GetLayerPictureData(0).blending = blending;
+    }
+
+    const QImage frame = Show(emitter);
+    const TechniqueSetup& setup =
+        GetParticleSorter(scene->GetActiveEmitter()).GetRenderChanges(LayerTableKind::PostProcess).setup;
+    EXPECT_EQ(setup.status, SetupStatus::Success) << setup.message;
+    EXPECT_GE(lastCost.drawCalls, 3) << "the square and each cover apart";
+    EXPECT_TRUE(HasColour(frame, kCentre, 0xFF00FFFF));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShaderDrawingTest, testing::Values(kHlsl, kGlsl));
