@@ -84,8 +84,11 @@ void MaterialEditorRun::Finish(bool keep)
 {
     if (std::exchange(finished, true))
         return;
+    // The start goes back to what it was, unless the user set one meanwhile (the track window's band shows it): that
+    // one is kept with the rest of the edits.
     if (CParticlesLib* type = GetEditedType())
-        type->GetOwner().interval1 = savedInterval;
+        if (float& start = type->GetOwner().interval1; !keep || start == 0.0f)
+            start = savedInterval;
     document.EndInnerHistory(keep);
 }
 

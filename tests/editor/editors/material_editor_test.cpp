@@ -1440,6 +1440,33 @@ TEST_F(MaterialEditor, TheLayersHaveTheGridsHeaderBandWithTheirSwitchesAndTheRat
     });
 }
 
+TEST_F(MaterialEditor, AVisibilityStartTypedInTheBandIsTheEffectsAfterOk)
+{
+    Type().GetOwner().interval1 = 10;
+    for (const bool ok : {false, true}) {
+        RunEditor(ok, [&](CDialogMaterialEditor& editor) {
+            editor.resize(1500, 900);
+            editor.findChild<QSplitter*>("Splitter")->setSizes({300, 500});
+            CTrackMaterialWnd& window = editor.GetTrackWindow();
+            window.grab();
+            const CElementValuer* start = window.GetHeaderCells().intervalStart;
+            ASSERT_TRUE(start->IsVisible());
+            ASSERT_TRUE(start->IsEnabled());
+            const QPoint at = start->GetPaintedRect().ToQRect().center();
+            QTest::mousePress(&window, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 30);
+            auto* typing = window.findChild<QLineEdit*>("99");
+            ASSERT_TRUE(typing && typing->isVisible());
+            typing->selectAll();
+            QTest::keyClicks(typing, "20");
+            QTest::keyClick(typing, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_FLOAT_EQ(Type().GetOwner().interval1, 20);
+        });
+        EXPECT_FLOAT_EQ(Type().GetOwner().interval1, ok ? 20 : 10) << (ok ? "OK keeps it" : "Cancel drops it");
+    }
+}
+
 TEST_F(MaterialEditor, ADoubleClickOnALayersKeyOpensItsDialogInPerCentOfTheLife)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
