@@ -415,7 +415,7 @@ std::vector<std::string> HlslBlocksOf(const char* page)
 TEST_F(ShaderDialogTest, TheShaderPagesFirstTechniqueWorksAsItStands)
 {
     const std::vector<std::string> code = HlslBlocksOf("shaders.md");
-    ASSERT_EQ(code.size(), 2u) << "a vertex and a pixel shader";
+    ASSERT_GE(code.size(), 2u) << "the first technique: a vertex and a pixel shader";
     // Beside the emitter's mark in the middle.
     const auto inside = [](const QImage& image) {
         return image.pixelColor(image.width() / 2 - 25, image.height() / 2 - 25);
