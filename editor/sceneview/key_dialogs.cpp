@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/document/document.h"
 #include "editor/widgets/valuer.h"
+#include "engine/curves/curve_point.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
@@ -298,11 +299,17 @@ void CDialogKeyPset::accept()
             target = {typed.x, typed.y, is3d ? typed.z : target.z};
         if (joined != key.viewFlag) {
             key.viewFlag = joined;
-            // The handle shown is the one kept; the other mirrors it.
-            if (joined && mode == kOutHandle)
-                key.inHandle = {-key.outHandle.x, -key.outHandle.y, -key.outHandle.z};
-            else if (joined)
-                key.outHandle = {-key.inHandle.x, -key.inHandle.y, -key.inHandle.z};
+            // The handle shown is the one kept; the other turns opposite it as on a point of a shape: in space it
+            // keeps its own length, on a flat path it takes the kept one's.
+            if (joined) {
+                const bool fromOut = mode == kOutHandle;
+                CPset point(is3d);
+                point.SetInHandle3d(key.inHandle.ToVector3());
+                point.SetOutHandle3d(key.outHandle.ToVector3());
+                point.AlignHandles(fromOut);
+                (fromOut ? key.inHandle : key.outHandle) =
+                    KeyVector::From(fromOut ? point.InHandle3d() : point.OutHandle3d());
+            }
         }
         key.SetFrame(frame);
         keys.SortByTime();
