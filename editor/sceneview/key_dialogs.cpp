@@ -236,13 +236,20 @@ CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timelin
     const char* labels[] = {"X:", "Y:", "Z:"};
     const double values[] = {shown.x, shown.y, shown.z};
     for (int axis = 0; axis < 3; ++axis) {
-        coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
-        coordinates[axis]->setEnabled(axis < 2 || is3d);
-    }
-    // A flat path has no depth: its "Z:" stays, greyed, with no number beside it.
-    if (!is3d) {
-        coordinates[2]->hide();
-        if (QWidget* label = GetForm().labelForField(coordinates[2]))
+        if (axis < 2 || is3d) {
+            coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
+            continue;
+        }
+        // A flat path has no depth: its "Z:" stays, greyed, with a greyed dash in the place of the number.
+        coordinates[axis] = new CValuerDialog(kCoordinate, values[axis], this);
+        coordinates[axis]->setObjectName(names[axis]);
+        coordinates[axis]->setEnabled(false);
+        coordinates[axis]->hide();
+        auto* none = new QLabel("-", this);
+        none->setObjectName("1393");
+        GetForm().addRow(labels[axis], none);
+        none->setEnabled(false);
+        if (QWidget* label = GetForm().labelForField(none))
             label->setEnabled(false);
     }
 

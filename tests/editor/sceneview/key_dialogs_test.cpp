@@ -142,7 +142,13 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
     EXPECT_FALSE(Find<QRadioButton>(first, "1386").isEnabled());
     EXPECT_FALSE(Find(first, "z").isEnabled());
     EXPECT_FALSE(Find(first, "z").isVisible()) << "a flat path shows no depth";
-    const auto* depthLabel = first.GetForm().labelForField(&Find(first, "z"));
+    // A greyed dash stands beside the greyed "Z:".
+    const auto* none = first.findChild<QLabel*>("1393");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_FALSE(none->isEnabled());
+    EXPECT_EQ(none->text(), "-");
+    const auto* depthLabel = first.GetForm().labelForField(const_cast<QLabel*>(none));
     ASSERT_NE(depthLabel, nullptr);
     EXPECT_TRUE(depthLabel->isVisible());
     EXPECT_FALSE(depthLabel->isEnabled());
@@ -151,6 +157,7 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
     deep.show();
     EXPECT_TRUE(Find(deep, "z").isVisible());
     EXPECT_TRUE(deep.GetForm().labelForField(&Find(deep, "z"))->isEnabled());
+    EXPECT_EQ(deep.findChild<QLabel*>("1393"), nullptr) << "nor a dash where the depth is shown";
     deep.reject();
 
     CDialogKeyPset handle(document, timeline, Transform().position, 1, CDialogKeyPset::kOutHandle, false);
