@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/document/document.h"
 #include "editor/widgets/valuer.h"
+#include "engine/curves/curve_point.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
@@ -235,13 +236,20 @@ CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timelin
     const char* labels[] = {"X:", "Y:", "Z:"};
     const double values[] = {shown.x, shown.y, shown.z};
     for (int axis = 0; axis < 3; ++axis) {
-        coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
-        coordinates[axis]->setEnabled(axis < 2 || is3d);
-    }
-    // A flat path has no depth: its "Z:" stays, greyed, with no number beside it.
-    if (!is3d) {
-        coordinates[2]->hide();
-        if (QWidget* label = GetForm().labelForField(coordinates[2]))
+        if (axis < 2 || is3d) {
+            coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
+            continue;
+        }
+        // A flat path has no depth: its "Z:" stays, greyed, with a greyed dash in the place of the number.
+        coordinates[axis] = new CValuerDialog(kCoordinate, values[axis], this);
+        coordinates[axis]->setObjectName(names[axis]);
+        coordinates[axis]->setEnabled(false);
+        coordinates[axis]->hide();
+        auto* none = new QLabel("-", this);
+        none->setObjectName("1393");
+        GetForm().addRow(labels[axis], none);
+        none->setEnabled(false);
+        if (QWidget* label = GetForm().labelForField(none))
             label->setEnabled(false);
     }
 
@@ -298,11 +306,17 @@ void CDialogKeyPset::accept()
             target = {typed.x, typed.y, is3d ? typed.z : target.z};
         if (joined != key.viewFlag) {
             key.viewFlag = joined;
-            // The handle shown is the one kept; the other mirrors it.
-            if (joined && mode == kOutHandle)
-                key.inHandle = {-key.outHandle.x, -key.outHandle.y, -key.outHandle.z};
-            else if (joined)
-                key.outHandle = {-key.inHandle.x, -key.inHandle.y, -key.inHandle.z};
+            // The handle shown is the one kept; the other turns opposite it as on a point of a shape: in space it
+            // keeps its own length, on a flat path it takes the kept one's.
+            if (joined) {
+                const bool fromOut = mode == kOutHandle;
+                CPset point(is3d);
+                point.SetInHandle3d(key.inHandle.ToVector3());
+                point.SetOutHandle3d(key.outHandle.ToVector3());
+                point.AlignHandles(fromOut);
+                (fromOut ? key.inHandle : key.outHandle) =
+                    KeyVector::From(fromOut ? point.InHandle3d() : point.OutHandle3d());
+            }
         }
         key.SetFrame(frame);
         keys.SortByTime();

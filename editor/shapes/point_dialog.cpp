@@ -22,8 +22,11 @@ CDialogPset::CDialogPset(CParticlesDoc& owner, CForm& shown, int point, Mode sho
         fields[axis] = AddField(ids[axis], labels[axis], 0, -kReach, kReach);
         fields[axis]->setEnabled(axis < 2 || is3d);
     }
+    // A flat point has no depth: its "Z:" and its field stay, greyed and empty.
     if (QWidget* label = GetForm().labelForField(fields[2]); label && !is3d)
         label->setEnabled(false);
+    if (!is3d)
+        fields[2]->clear();
     absolute = new QRadioButton(Text("DP_Absolute"), this);
     absolute->setObjectName("1385");
     relative = new QRadioButton(Text("DP_Relative"), this);
@@ -59,8 +62,8 @@ void CDialogPset::ShowValues()
         shown = shown + GetReference();
     else if (mode == kPosition && relative->isChecked())
         shown = shown - GetReference();
-    const float values[] = {shown.x, shown.y, is3d ? shown.z : 0};
-    for (int axis = 0; axis < 3; ++axis)
+    const float values[] = {shown.x, shown.y, shown.z};
+    for (int axis = 0; axis < (is3d ? 3 : 2); ++axis)
         fields[axis]->SetValue(values[axis]);
 }
 

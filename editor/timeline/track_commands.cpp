@@ -134,15 +134,17 @@ ELEMENT* CTrackWnd::NextEditTarget(ELEMENT* element)
     const auto* cell = dynamic_cast<CElementValuer*>(element);
     const auto* valuer = cell ? dynamic_cast<CValuerTrackWnd*>(&cell->GetValuer()) : nullptr;
     CTrack* track = valuer ? valuer->GetTrack() : nullptr;
-    if (!track || !track->selected) {
+    if (!track) {
         editTargetSelfGiven = !editTargetSelfGiven;
         return editTargetSelfGiven ? element : nullptr;
     }
-    // This field and the fields of the selected tracks that follow it, in the order of the elements.
+    // This field and the fields of the selected tracks that follow it, in the order of the elements. A track that is
+    // not selected keeps the change to itself, though there too it reaches the like arrays of its own.
     for (; editTargetPosition < GetElementCount(); ++editTargetPosition) {
         auto* other = dynamic_cast<CElementValuer*>(GetElement(editTargetPosition));
         auto* otherValuer = other ? dynamic_cast<CValuerTrackWnd*>(&other->GetValuer()) : nullptr;
-        if (!otherValuer || !otherValuer->GetTrack() || !otherValuer->GetTrack()->selected)
+        const CTrack* otherTrack = otherValuer ? otherValuer->GetTrack() : nullptr;
+        if (!otherTrack || !(track->selected ? otherTrack->selected : otherTrack == track))
             continue;
         if (other != cell &&
             (!valuer->PassesChangeTo(*otherValuer) || other->column != cell->column || !other->IsVisibleAndEnabled()))

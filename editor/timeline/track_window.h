@@ -297,6 +297,7 @@ protected:
     // The mouse and the keys.
     int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
     void HandleLButtonUp(int keyFlags, int x, int y) override;
+    void ElementPress(int index, int localX, int localY) override;
     void OnEditResult(int column, int row, bool accepted, const QString& text) override;
     void HandleMouseMove(int keyFlags, int x, int y) override;
     void mousePressEvent(QMouseEvent* event) override;

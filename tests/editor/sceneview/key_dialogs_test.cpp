@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,7 +142,13 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
     EXPECT_FALSE(Find<QRadioButton>(first, "1386").isEnabled());
     EXPECT_FALSE(Find(first, "z").isEnabled());
     EXPECT_FALSE(Find(first, "z").isVisible()) << "a flat path shows no depth";
-    const auto* depthLabel = first.GetForm().labelForField(&Find(first, "z"));
+    // A greyed dash stands beside the greyed "Z:".
+    const auto* none = first.findChild<QLabel*>("1393");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_FALSE(none->isEnabled());
+    EXPECT_EQ(none->text(), "-");
+    const auto* depthLabel = first.GetForm().labelForField(const_cast<QLabel*>(none));
     ASSERT_NE(depthLabel, nullptr);
     EXPECT_TRUE(depthLabel->isVisible());
     EXPECT_FALSE(depthLabel->isEnabled());
@@ -150,6 +157,7 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
     deep.show();
     EXPECT_TRUE(Find(deep, "z").isVisible());
     EXPECT_TRUE(deep.GetForm().labelForField(&Find(deep, "z"))->isEnabled());
+    EXPECT_EQ(deep.findChild<QLabel*>("1393"), nullptr) << "nor a dash where the depth is shown";
     deep.reject();
 
     CDialogKeyPset handle(document, timeline, Transform().position, 1, CDialogKeyPset::kOutHandle, false);
@@ -184,6 +192,31 @@ TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
     CDialogKeyPset straight(document, timeline, Transform().position, 1, CDialogKeyPset::kPosition, false);
     straight.show();
     EXPECT_FALSE(Find<QCheckBox>(straight, "1043").isEnabled());
+}
+
+// Newly joined in space, the handle not shown turns opposite the one shown and keeps its own length.
+TEST_F(KeyDialogs, JoiningTheHandlesOfAKeyInSpaceTurnsTheOtherAndKeepsItsLength)
+{
+    struct Case {
+        CDialogKeyPset::Mode mode;
+        KeyVector in, out;
+    };
+    for (const Case& c : {Case{CDialogKeyPset::kOutHandle, {-2.4, 0, -3.2}, {3, 0, 4}},
+                          Case{CDialogKeyPset::kInHandle, {0, 4, 0}, {0, -5, 0}}}) {
+        const int index = Transform().position.GetKeyCount();
+        CKeyPosition& key = PutKey(Transform().position, 25 * index, {10, 20, 30});
+        key.inHandle = {0, 4, 0};
+        key.outHandle = {3, 0, 4};
+        key.viewFlag = false;
+        CDialogKeyPset dialog(document, timeline, Transform().position, index, c.mode, true);
+        dialog.show();
+        Click(dialog, "1043");
+        Click(dialog, "1");
+        const CKeyPosition& joined = Transform().position.GetKey(index);
+        EXPECT_TRUE(joined.viewFlag);
+        EXPECT_TRUE(IsNear(joined.inHandle, c.in, 1e-6)) << c.mode;
+        EXPECT_TRUE(IsNear(joined.outHandle, c.out, 1e-6)) << c.mode;
+    }
 }
 
 // Keys that run over a particle's life, as a material layer's may, give their time in per cent of it: the timeline

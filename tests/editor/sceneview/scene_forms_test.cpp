@@ -896,9 +896,11 @@ TEST_F(SceneLayerTest, ADoubleClickOnAMaskPointOpensItsCoordinates)
         const QWidget* depthLabel =
             dialog.findChild<QFormLayout*>()->labelForField(dialog.findChild<CEditExt*>("1381"));
         EXPECT_TRUE(depthLabel && !depthLabel->isEnabled()) << "nor its label";
+        EXPECT_EQ(dialog.findChild<CEditExt*>("1381")->text(), "") << "nor a number";
         relative->click();
         EXPECT_FLOAT_EQ(x->GetValue(), 60) << "from the point before it";
         EXPECT_FLOAT_EQ(y->GetValue(), 0);
+        EXPECT_EQ(dialog.findChild<CEditExt*>("1381")->text(), "") << "nor after a change of the reference";
         x->SetValue(40);
         qobject_cast<QDialog*>(&dialog)->accept();
     });

@@ -213,6 +213,48 @@ TEST_F(KeyRows, ADragOnASelectedTracksValueMovesTheSameValueOfTheOtherSelectedTr
     EXPECT_TRUE(IsNear(values(tracks[2]->GetTransform().position), dragged));
 }
 
+// On a track that is not selected a drag stays in that track, but there it moves the same value of the track's
+// other arrays of its kind where both are keyed, as it does on a selected track.
+TEST_F(KeyRows, ADragOnATrackNotSelectedMovesTheSameValueOfItsOwnLikeArrays)
+{
+    std::vector<CPropertyMask*> masks;
+    for (int i : {1, 1, 1, 2})
+        masks.push_back(&timeline.GetTrack(i).AddMask());
+    for (CPropertyMask* mask : masks)
+        mask->feather.UnlockProportion();
+    for (int i : {0, 1, 3})
+        PutKey(masks[static_cast<std::size_t>(i)]->feather, 0, {4, 6, 0});
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    const std::function<void(GRID_ROW&)> open = [&](GRID_ROW& row) {
+        row.SetExpanded(true);
+        for (int i = 0; i < row.GetChildCount(); ++i)
+            open(*row.GetChild(i));
+    };
+    open(*window.GetRow(1));
+    open(*window.GetRow(2));
+    window.resize(900, 1400);
+    QCoreApplication::processEvents();
+    timeline.GetTrack(2).selected = true;
+    ASSERT_FALSE(timeline.GetTrack(1).selected);
+    KeyArrayRow* pressed = nullptr;
+    GRID_ROW* top = window.GetTopRow(1);
+    for (GRID_ROW* row = top; row && !pressed; row = GRID_ROW::Next(row, top, false))
+        if (row->kind == kKeyArrayRow && &static_cast<KeyArrayRow*>(row)->GetKeys() == &masks[0]->feather)
+            pressed = static_cast<KeyArrayRow*>(row);
+    ASSERT_NE(pressed, nullptr);
+    const auto values = [](const CKeyArray& keys) { return keys.HasKeys() ? keys.GetKey(0).GetValue() : keys.value; };
+    const auto feathers = [&](int mask) { return values(masks[static_cast<std::size_t>(mask)]->feather); };
+
+    Drag(*pressed->GetEditors().at(1), 10);
+    const double moved = feathers(0).y - 6;
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(feathers(0).x, 4);
+    EXPECT_TRUE(IsNear(feathers(1), {4, 6 + moved, 0})) << "the keyed feather of the same track";
+    EXPECT_TRUE(IsNear(feathers(2), {0, 0, 0})) << "a feather without keys";
+    EXPECT_TRUE(IsNear(feathers(3), {4, 6, 0})) << "a selected track, while the dragged one is not";
+}
+
 TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
 {
     KeyArrayRow& row = Row(1, KeyKind::Rotation);

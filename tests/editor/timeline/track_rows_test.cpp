@@ -170,6 +170,28 @@ TEST_F(TrackRows, ACameraShowsItsClipPlanesAndViewportWhoseSizeTypesAsOneStep)
     EXPECT_EQ(restored.viewportHeight, 768);
 }
 
+// The video start is a time code: a drag moves it by a frame a pixel, at the rate the timeline has now.
+TEST_F(TrackRows, DraggingTheVideoStartStepsByFramesOfTheCurrentRate)
+{
+    CParticleSystemLib& emitter = AddSquare(root, 0xFFFF0000);
+    emitter.backgroundVideo.name = "clip.avi";
+    Show(emitter);
+    const CElementValuer& cell = *window.GetHeaderCells().videoStart;
+    ASSERT_TRUE(cell.IsVisibleAndEnabled());
+    for (const int rate : {50, 10}) {
+        window.GetTimeline().GetProperties().framesPerSecond = rate;
+        const double before = document.GetSelectedObject()->videoOffset;
+        const QPoint at = cell.GetPaintedRect().ToQRect().center();
+        QTest::mousePress(&window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(&window, at + QPoint(5, 0), 300);
+        QTest::mouseMove(&window, at + QPoint(10, 0));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(10, 0));
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(document.GetSelectedObject()->videoOffset - before, 10.0 / rate, 1e-9)
+            << rate << " frames a second";
+    }
+}
+
 // A camera's rows say what its keys mean, with the point it looks at first and its angle of view after its turn.
 TEST_F(TrackRows, ACameraShowsItsTargetAndItsKeysInTheirOrder)
 {
