@@ -75,8 +75,11 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
     if (editing)
         return;
     if (manipulator.IsDragging()) {
-        if (manipulator.Move(event->pos(), size()))
+        // It too writes the keys at each move.
+        if (manipulator.Move(event->pos(), size())) {
             update();
+            UpdateTrackWindow();
+        }
         return;
     }
     if (event->buttons() == Qt::NoButton) {
