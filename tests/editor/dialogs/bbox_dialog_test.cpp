@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <doruv/doruv.h>
 
 namespace Zuverida {
@@ -161,6 +162,7 @@ TEST_F(BBoxDialog, TheMarksInItsSceneMoveNeitherTheMeasuredItemNorItsFrame)
         scene.grabFramebuffer();
         const ItemPoint position = item.position2d;
         const ItemRectangle rectangle = item.rectangle;
+        const float angle = scene.GetPreview().GetScene().GetAngle();
         const auto mark = [&] { return GetEmitterMarkRect(scene.GetView()).center(); };
         const auto frame = [&] { return GetEmitterFormRect(scene.GetView(), item); };
         ASSERT_TRUE(scene.rect().contains(frame().toRect())) << "the whole frame shows";
@@ -180,12 +182,17 @@ TEST_F(BBoxDialog, TheMarksInItsSceneMoveNeitherTheMeasuredItemNorItsFrame)
             scene.grabFramebuffer();
             EXPECT_EQ(item.position2d, position) << name;
             EXPECT_EQ(item.rectangle, rectangle) << name;
+            EXPECT_EQ(scene.GetPreview().GetScene().GetAngle(), angle) << name;
             EXPECT_EQ(CountSteps(), steps) << name;
             // Each drag starts from the item as it was.
             item.position2d = position;
             item.rectangle = rectangle;
         }
         EXPECT_TRUE(scene.GetManipulator().GetLiner().GetItems().empty()) << "no handle is drawn";
+        // Nor does the mark offer itself to the pointer.
+        QMouseEvent hover(QEvent::MouseMove, QPointF(mark()), scene.mapToGlobal(QPointF(mark())), Qt::NoButton,
+                          Qt::NoButton, {});
+        QCoreApplication::sendEvent(&scene, &hover);
         EXPECT_EQ(scene.cursor().shape(), Qt::ArrowCursor);
         ClickButton(dialog, 2);
     });
