@@ -37,7 +37,7 @@ void SceneInput::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
 
     const SceneView view(scene, size);
     if (button == Qt::RightButton)
-        drag = owner->IsGraphics() ? Drag::None : Drag::Background;
+        drag = owner->IsGraphics() || !editing ? Drag::None : Drag::Background;
     else if (button == Qt::MiddleButton || (modifiers & Qt::ShiftModifier))
         drag = Drag::Orbit;
     else if (button == Qt::LeftButton)
@@ -59,7 +59,7 @@ SceneInput::Drag SceneInput::HitTest(QPoint point, const SceneView& view) const
     const ShownScene& scene = preview.GetScene();
     // A flat wind is moved by the base of its arrow, where its position is.
     const CItem2* owner = scene.GetOwner();
-    if (!owner)
+    if (!owner || !editing)
         return Drag::None;
     const bool flatWind = owner->IsWind() && !view.is3d;
     if (flatWind && GetEmitterMarkRect(view).contains(point))

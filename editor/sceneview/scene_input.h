@@ -17,6 +17,9 @@ class SceneInput {
 public:
     explicit SceneInput(ScenePreview& preview) : preview(preview) {}
 
+    /// Whether a press may take hold of the marker, the frame's edges or the background; looking around is always
+    /// allowed.
+    void AllowEdits(bool allowed) { editing = allowed; }
     /// `size` is that of the window. A press during a drag is ignored.
     void Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
     /// @return whether the scene looks different now.
@@ -40,6 +43,7 @@ private:
     void MoveBackground(QPoint offset, const SceneView& view);
 
     ScenePreview& preview;
+    bool editing = true;
     Drag drag = Drag::None;
     Qt::MouseButton dragButton = Qt::NoButton;
     QPoint pressPoint, lastPoint;

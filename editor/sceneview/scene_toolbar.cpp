@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace Zuverida {
 
@@ -137,6 +138,8 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
         bar->setPageStep(kScrollSteps / 10);
         bar->setToolTip(Text("Pan the scene"));
         connect(bar, &QScrollBar::valueChanged, this, &CSceneToolbar::ScrollTo);
+        // The bars pan by their arrows and thumbs only; the wheel zooms, anywhere in the frame.
+        bar->installEventFilter(this);
     }
     strip->setFixedHeight(kBarSize + 2);
     column->setFixedWidth(kBarSize + 2);
@@ -328,6 +331,21 @@ void CSceneToolbar::ChooseZoom(int index)
         return;
     scene.SetZoom(static_cast<float>(percent / 100), QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     Follow();
+}
+
+void CSceneToolbar::wheelEvent(QWheelEvent* event)
+{
+    scene.OnWheelZoom(event->modifiers(), -event->angleDelta().y());
+    event->accept();
+}
+
+bool CSceneToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == horizontal || watched == vertical)) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSceneToolbar::ScrollTo()

@@ -52,6 +52,11 @@ public:
     /// Shows what is shown now.
     void Follow();
 
+protected:
+    /// The wheel over the frame, its bars too, zooms the scene window as the wheel over the window does.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     /// The tools need the main window's commands.
     void Build(Commands* commands, Tools tools);

@@ -30,10 +30,23 @@ QPointF GetPan(const CItem2& item, QSize size)
             range.height() * (0.5 - ClampFinite(item.view.scrollY, 0.0f, 1.0f))};
 }
 
-void SetPan(CItem2& item, QSize size, QPointF pan)
+/// How a pan beyond the composition's edge is taken.
+enum class PanBeyond {
+    /// Held at that edge, as a drag is.
+    Edge,
+    /// The view centred, as a zoom that cannot keep the item in its place takes it.
+    Centre,
+};
+
+void SetPan(CItem2& item, QSize size, QPointF pan, PanBeyond beyond)
 {
-    const auto toFraction = [](double offset, double range) {
-        return static_cast<float>(range > 0 ? ClampFinite(0.5 - offset / range, 0.0, 1.0) : 0.5);
+    const auto toFraction = [beyond](double offset, double range) {
+        if (!(range > 0))
+            return 0.5f;
+        const double fraction = 0.5 - offset / range;
+        if (beyond == PanBeyond::Centre && !(fraction >= 0 && fraction <= 1))
+            return 0.5f;
+        return static_cast<float>(ClampFinite(fraction, 0.0, 1.0));
     };
     const QSizeF range = GetPanRange(item, size);
     item.view.scrollX = toFraction(pan.x(), range.width());
@@ -188,13 +201,13 @@ void SetZoom(const ShownScene& scene, QSize size, float zoom, bool keepPan)
     owner->camera.SetDistanceFromScale(owner->view.zoom);
 
     if (const SceneView after(scene, size); !keepPan && before.ownerPoint && after.ownerPoint)
-        PanView(scene, size, *before.ownerPoint - *after.ownerPoint);
+        SetPan(*owner, size, GetPan(*owner, size) + (*before.ownerPoint - *after.ownerPoint), PanBeyond::Centre);
 }
 
 void PanView(const ShownScene& scene, QSize size, QPointF pixels)
 {
     if (CItem2* owner = scene.GetOwner(); owner && !SceneView(scene, size).throughCamera)
-        SetPan(*owner, size, GetPan(*owner, size) + pixels);
+        SetPan(*owner, size, GetPan(*owner, size) + pixels, PanBeyond::Edge);
 }
 
 void OrbitCamera(const ShownScene& scene, QPointF pixels)

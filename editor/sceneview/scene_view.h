@@ -62,7 +62,8 @@ QRectF GetEmitterFormRect(const SceneView& view, const CItem2& owner);
 /// How far the view can be panned in a window of `size`: the room that the composition around the scene, at the
 /// item's zoom, has beyond the window; 0 where it is smaller.
 QSizeF GetPanRange(const CItem2& item, QSize size);
-/// Clamps the zoom. Unless `keepPan`, the owner stays where it is in the window as far as the pan allows.
+/// Clamps the zoom. Unless `keepPan`, the owner stays where it is in the window; where the pan that this needs lies
+/// beyond the composition's edge on an axis, the view is centred on that axis instead.
 void SetZoom(const ShownScene& scene, QSize size, float zoom, bool keepPan = false);
 /// Moves the picture by so many pixels, as far as the composition reaches.
 void PanView(const ShownScene& scene, QSize size, QPointF pixels);

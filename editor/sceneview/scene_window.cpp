@@ -398,7 +398,8 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
     DrawTimelineLayer(target, view);
     if (ShowsTrackShapes())
         forms.Draw(target, view);
-    manipulator.Draw(target, view);
+    if (EditsShownItem())
+        manipulator.Draw(target, view);
 }
 
 void CTV::SetTrackWindow(CTrackWnd* window, TrackWindowLink link)

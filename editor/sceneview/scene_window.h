@@ -187,6 +187,10 @@ protected:
     /// masks, with the form grid and the rubber band), which then take the mouse first. A view without the editing
     /// aids has none.
     virtual bool ShowsTrackShapes() const { return ShowsEditingAids(); }
+    /// Whether the mouse may change what is shown: move the item by its mark or its manipulator, pull the edges of its
+    /// frame, move the background. A view that only shows the item has no manipulator and lets the user look around
+    /// (turn, pan and zoom the view) and nothing more.
+    virtual bool EditsShownItem() const { return true; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -40,7 +40,9 @@ void CTV::mousePressEvent(QMouseEvent* event)
     }
     // The press may have deselected the forms.
     UpdateTrackWindow();
-    if (manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
+    const bool edits = EditsShownItem();
+    input.AllowEdits(edits);
+    if (edits && manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         return;
     }
@@ -73,14 +75,18 @@ void CTV::mouseMoveEvent(QMouseEvent* event)
     if (editing)
         return;
     if (manipulator.IsDragging()) {
-        if (manipulator.Move(event->pos(), size()))
+        // It too writes the keys at each move.
+        if (manipulator.Move(event->pos(), size())) {
             update();
+            UpdateTrackWindow();
+        }
         return;
     }
     if (event->buttons() == Qt::NoButton) {
         input.Cancel();
+        input.AllowEdits(EditsShownItem());
         // An axis or a ring of the manipulator can be taken hold of, and lights up.
-        if (manipulator.Hover(event->pos(), size()))
+        if (EditsShownItem() && manipulator.Hover(event->pos(), size()))
             update();
         setCursor(manipulator.GetHovered() ? Qt::PointingHandCursor : input.GetCursor(event->pos(), size()));
     } else if (input.Move(event->pos(), size())) {

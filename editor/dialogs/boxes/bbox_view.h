@@ -27,6 +27,8 @@ public:
     bool ShowsEmitterForm() const override { return false; }
     /// The item runs at the origin while it is measured: the window offers no square or path that would move it.
     bool ShowsTrackShapes() const override { return false; }
+    /// Nor does the mouse change it in any other way while the dialog measures it.
+    bool EditsShownItem() const override { return false; }
     /// Null while no calculation runs.
     void ShowRun(const LargestBoxRun* shown);
 

@@ -3,6 +3,7 @@
 #include "editor/dialogs/boxes/bbox_view.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_view.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/rehearsal.h"
 #include "engine/tracks/track_kinds.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <doruv/doruv.h>
 
 namespace Zuverida {
@@ -141,6 +143,60 @@ TEST_F(BBoxDialog, ItsSceneShowsNoGridAndNoSquareThatWouldChangeTheMeasuredItem)
         EXPECT_EQ(scene.GetForms().GetEditor().GetFormCount(), 0);
         ClickButton(dialog, 2);
     });
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(CountSteps(), steps);
+}
+
+TEST_F(BBoxDialog, TheMarksInItsSceneMoveNeitherTheMeasuredItemNorItsFrame)
+{
+    CEditorOptions& options = GetEditorOptions();
+    const CEditorOptions saved = options;
+    options.showPosition = options.showClipArea = options.showEmitterLines = true;
+    CItem2& item = *document.GetSelectedObject();
+    Rehearsal(item).Update(0);
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    InBox([&](CDialogBBox& dialog) {
+        CTVBBox& scene = dialog.GetSceneWindow();
+        scene.GetPreview().SetPlaying(false);
+        scene.grabFramebuffer();
+        const ItemPoint position = item.position2d;
+        const ItemRectangle rectangle = item.rectangle;
+        const float angle = scene.GetPreview().GetScene().GetAngle();
+        const auto mark = [&] { return GetEmitterMarkRect(scene.GetView()).center(); };
+        const auto frame = [&] { return GetEmitterFormRect(scene.GetView(), item); };
+        ASSERT_TRUE(scene.rect().contains(frame().toRect())) << "the whole frame shows";
+        // The position mark, two edges of the frame and the manipulator's ring.
+        const std::vector<std::pair<const char*, std::function<QPoint()>>> drags{
+            {"mark", mark},
+            {"corner", [&] { return frame().topLeft().toPoint(); }},
+            {"edge", [&] { return QPoint(qRound(frame().right()), mark().y()); }},
+            {"ring", [&] { return mark() + QPoint(qRound(CLiner::kRingRadius), 0); }},
+        };
+        for (const auto& [name, at] : drags) {
+            const QPoint from = at();
+            QTest::mousePress(&scene, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&scene, from + QPoint(20, 15));
+            QTest::mouseMove(&scene, from + QPoint(40, 30));
+            QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(40, 30));
+            scene.grabFramebuffer();
+            EXPECT_EQ(item.position2d, position) << name;
+            EXPECT_EQ(item.rectangle, rectangle) << name;
+            EXPECT_EQ(scene.GetPreview().GetScene().GetAngle(), angle) << name;
+            EXPECT_EQ(CountSteps(), steps) << name;
+            // Each drag starts from the item as it was.
+            item.position2d = position;
+            item.rectangle = rectangle;
+        }
+        EXPECT_TRUE(scene.GetManipulator().GetLiner().GetItems().empty()) << "no handle is drawn";
+        // Nor does the mark offer itself to the pointer.
+        QMouseEvent hover(QEvent::MouseMove, QPointF(mark()), scene.mapToGlobal(QPointF(mark())), Qt::NoButton,
+                          Qt::NoButton, {});
+        QCoreApplication::sendEvent(&scene, &hover);
+        EXPECT_EQ(scene.cursor().shape(), Qt::ArrowCursor);
+        ClickButton(dialog, 2);
+    });
+    options = saved;
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_EQ(CountSteps(), steps);
 }

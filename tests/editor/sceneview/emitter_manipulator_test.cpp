@@ -1,6 +1,7 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
+#include "editor/timeline/track_window.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
@@ -160,6 +161,36 @@ TEST_F(EmitterManipulatorTest, AnAxisMovesTheEmitterAndItsKeysAlongItInSpace)
     EXPECT_NEAR(keys.GetKey(1).value.x - keys.GetKey(0).value.x, 1, 1e-3);
     EXPECT_NEAR(keys.GetKey(0).value.x, after.x - before.x, 0.5);
     ExpectOneUndoStep();
+}
+
+TEST_F(EmitterManipulatorTest, TheTrackWindowShowsTheKeysThatAnAxisDragWritesAtEachMove)
+{
+    Show(true);
+    auto* tracks = frame.findChild<CTrackWnd*>();
+    ASSERT_TRUE(tracks && tracks->isVisible());
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    const QPoint grip = ItemMiddle(kAxisX);
+    QTest::mousePress(&scene, Qt::LeftButton, {}, grip);
+    ASSERT_TRUE(scene.GetManipulator().IsDragging());
+    QCoreApplication::processEvents();
+    tracks->installEventFilter(&count);
+    for (const QPoint step : {QPoint(20, 0), QPoint(40, 0)}) {
+        const float before = Transform().position.GetKey(0).value.x;
+        count.paints = 0;
+        QTest::mouseMove(&scene, grip + step);
+        QCoreApplication::processEvents();
+        ASSERT_NE(Transform().position.GetKey(0).value.x, before) << "the move writes the keys";
+        EXPECT_GT(count.paints, 0) << "and the track window shows them before the button is let go";
+    }
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, grip + QPoint(40, 0));
+    tracks->removeEventFilter(&count);
 }
 
 TEST_F(EmitterManipulatorTest, TheRingsTurnTheEmitterAboutItsOwnAxes)

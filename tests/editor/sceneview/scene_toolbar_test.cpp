@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <map>
 
@@ -426,6 +427,57 @@ TEST_F(SceneToolbarTest, AZoomThatFillsTheWindowExactlyLeavesThePanCentred)
         EXPECT_EQ(owner.view.zoom, zoom);
         EXPECT_EQ(owner.view.scrollX, 0.5f) << zoom;
         EXPECT_EQ(owner.view.scrollY, 0.5f) << zoom;
+    }
+}
+
+// A zoom keeps the item where it is in the window while the composition lets it; where keeping it would need a pan
+// beyond the composition's edge, that axis is centred instead of being held at the edge.
+TEST_F(SceneToolbarTest, AZoomThatCannotKeepTheItemInPlaceCentresTheView)
+{
+    Show();
+    CItem2& owner = *scene.GetZoomOwner();
+    const ShownScene& shown = scene.GetPreview().GetScene();
+    owner.timeline.properties.width = 1000;
+    owner.timeline.properties.height = 800;
+    const QSize window(500, 500);
+    struct Case {
+        float pan, from, to;
+        bool centred;
+    };
+    for (const auto& [pan, from, to, centred] :
+         {Case{0.3f, 2, 1.5f, false}, Case{0.3f, 2, 1, true}, Case{0.0f, 3, 2, true}, Case{1.0f, 3, 2, true}}) {
+        owner.view.zoom = from;
+        owner.view.scrollX = owner.view.scrollY = pan;
+        const QPointF before = *SceneView(shown, window).ownerPoint;
+        SetZoom(shown, window, to);
+        ASSERT_EQ(owner.view.zoom, to);
+        if (centred) {
+            EXPECT_EQ(owner.view.scrollX, 0.5f) << pan << " " << from << " " << to;
+            EXPECT_EQ(owner.view.scrollY, 0.5f) << pan << " " << from << " " << to;
+        } else {
+            EXPECT_GT(owner.view.scrollX, 0) << "within the composition";
+            EXPECT_LT(owner.view.scrollX, 0.5f);
+            const QPointF after = *SceneView(shown, window).ownerPoint;
+            EXPECT_LE((after - before).manhattanLength(), 1) << "the item stays in its place";
+        }
+    }
+}
+
+// The frame's bars pan by their arrows and thumbs; the wheel over them zooms the scene, as over the scene itself.
+TEST_F(SceneToolbarTest, TheWheelOverABarZoomsAndLeavesThePan)
+{
+    Show();
+    ChooseZoom("400.0%");
+    for (QScrollBar* bar : {&toolbar.GetHorizontalBar(), &toolbar.GetVerticalBar()}) {
+        ASSERT_TRUE(bar->isEnabled()) << bar->objectName().toStdString();
+        const int value = bar->value();
+        const float zoom = scene.GetView().zoom;
+        QWheelEvent event(QPointF(bar->rect().center()), bar->mapToGlobal(QPointF(bar->rect().center())), {}, {0, 120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &event);
+        QCoreApplication::processEvents();
+        EXPECT_FLOAT_EQ(scene.GetView().zoom, zoom * 1.075f) << bar->objectName().toStdString();
+        EXPECT_EQ(bar->value(), value) << bar->objectName().toStdString();
     }
 }
 
