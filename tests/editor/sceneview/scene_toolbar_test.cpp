@@ -96,7 +96,8 @@ TEST_F(SceneToolbarTest, TheZoomListZoomsAndFollowsAndAt200PercentGridLinesAre50
 
     // A zoom set elsewhere shows as it is.
     scene.SetZoom(1.234f);
-    QCoreApplication::processEvents();
+    // The tool bar follows the scene's next frame, which a slow renderer may draw only after a rest.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toolbar.GetZoomList().currentText() == "123.4%"; }, 5000));
     EXPECT_EQ(toolbar.GetZoomList().currentIndex(), 0);
     EXPECT_EQ(toolbar.GetZoomList().currentText(), "123.4%");
     ChooseZoom("50.0%");
