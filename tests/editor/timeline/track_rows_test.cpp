@@ -93,10 +93,11 @@ TEST_F(TrackRows, TheItemsTrackShowsItsKeyRowsAloneAndDoesNotScroll)
     EXPECT_EQ(window.GetCellElement(kColumnParent, positions, x.GetRect().left + 1, x.GetRect().top + 1, &found), &x);
     EXPECT_EQ(found, x.GetRect());
     EXPECT_EQ(window.GetCellElement(kColumnName, positions, x.GetRect().left + 1, x.GetRect().top + 1), nullptr);
+    // The pointer's move reaches the window through the display, so it may come a moment later.
     QTest::mouseMove(&window, x.GetRect().ToQRect().center());
-    EXPECT_EQ(window.cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.cursor().shape() == Qt::SizeHorCursor; }, 1000));
     QTest::mouseMove(&window, {window.GetColumn(kColumnName).x + 30, positions.y + 5});
-    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.cursor().shape() == Qt::ArrowCursor; }, 1000));
 
     // A window of its own is not compact: the track's row shows, and the rows scroll.
     window.SetCompactMode(false);
