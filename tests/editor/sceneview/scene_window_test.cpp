@@ -33,6 +33,14 @@ protected:
     }
 
     CItem2& Owner() { return *document.GetSelectedObject(); }
+    /// An export preview of 300 x 200 pixels showing an output of 200 x 100, on the screen.
+    static void ShowPreview(CTVPreview& view)
+    {
+        view.resize(300, 200);
+        view.SetOutputSize({200, 100});
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
     QPoint GetMarker() const { return scene.GetView().ownerPoint->toPoint(); }
 
     void Drag(QPoint from, QPoint offset, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
@@ -550,10 +558,7 @@ TEST_F(SceneWindowTest, TheExportPreviewShowsThePositionCrossAndBlinksRedWhileIt
     Show(false);
     Owner().backgroundColour = 0x202020;
     CTVPreview view(scene.GetPreview());
-    view.resize(300, 200);
-    view.SetOutputSize({200, 100});
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(ShowPreview(view));
     const QRect dest = view.GetDestRect();
     ASSERT_EQ(dest.size(), QSize(200, 100));
     const QPoint onVertical(dest.left() + dest.width() / 2, dest.top() + 4);
@@ -596,10 +601,7 @@ TEST_F(SceneWindowTest, TheExportPreviewBlinksEvenlyWhenSeveralFramesAreWrittenB
     Show(false);
     Owner().backgroundColour = 0x202020;
     CTVPreview view(scene.GetPreview());
-    view.resize(300, 200);
-    view.SetOutputSize({200, 100});
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(ShowPreview(view));
     const QPoint corner = view.GetDestRect().topLeft() + QPoint(4, 4);
 
     for (const int framesPerPaint : {5, 8}) {

@@ -84,6 +84,24 @@ protected:
         return GetParticleSorter(scene->GetActiveEmitter()).GetRenderChanges(LayerTableKind::Scene).setup;
     }
 
+    /// A wide white type whose `technique` shows the frame beneath it inverted, at the same pixels.
+    static CParticlesLib& AddInvertingCover(CParticleSystemLib& emitter, TestTechnique& technique)
+    {
+        CParticlesLib& cover = TypeBuilder(emitter, "Cover")
+                                   .Size(200)
+                                   .Life(0.5f)
+                                   .Number(30)
+                                   .Colours({0xFFFFFF})
+                                   .Picture(MakeSolidImage(8, 8, kGreen));
+        technique.vertex.valueLinks = {2};
+        technique.pixel.valueLinks = {kPostProcessVariable};
+        technique.vertex.SetCode("OUT.pos=mul(IN.pos, WorldViewProjection);\n"
+                                 "OUT.uv0=OUT.pos.xy/OUT.pos.w*float2(0.5,-0.5)+0.5;");
+        technique.pixel.SetCode("OUT.color=float4(1-tex2D(copy_backbuffer, IN.uv0).rgb, 1);");
+        technique.ApplyTo(cover);
+        return cover;
+    }
+
     CFolder root;
     std::optional<ShownScene> scene;
     SceneRenderer renderer;
@@ -215,21 +233,10 @@ TEST_F(ShaderDrawingTest, APostProcessProgramReadsTheFrameDrawnBeforeIt)
     // A red square under a wide square whose program shows the frame beneath it inverted, at the same pixels.
     CParticleSystemLib& emitter = AddSquare(root, kRed, true);
     emitter.backgroundColour = 0x204060;
-    CParticlesLib& cover = TypeBuilder(emitter, "Cover")
-                               .Size(200)
-                               .Life(0.5f)
-                               .Number(30)
-                               .Colours({0xFFFFFF})
-                               .Picture(MakeSolidImage(8, 8, kGreen));
     const auto library = std::make_shared<MaterialLibrary>();
     library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
     TestTechnique technique(library, "", "");
-    technique.vertex.valueLinks = {2};
-    technique.pixel.valueLinks = {kPostProcessVariable};
-    technique.vertex.SetCode("OUT.pos=mul(IN.pos, WorldViewProjection);\n"
-                             "OUT.uv0=OUT.pos.xy/OUT.pos.w*float2(0.5,-0.5)+0.5;");
-    technique.pixel.SetCode("OUT.color=float4(1-tex2D(copy_backbuffer, IN.uv0).rgb, 1);");
-    technique.ApplyTo(cover);
+    AddInvertingCover(emitter, technique);
 
     const QImage frame = Show(emitter);
     const TechniqueSetup& setup =
@@ -250,19 +257,8 @@ TEST_F(ShaderDrawingTest, EveryPostProcessProgramReadsTheFrameAsTheSceneListLeft
     library->variables.AddAutomaticVariables([](const char* key) { return std::string(key); });
     std::vector<std::unique_ptr<TestTechnique>> techniques;
     for (const BlendMode blending : {BlendMode::Normal, BlendMode::Add}) {
-        CParticlesLib& cover = TypeBuilder(emitter, "Cover")
-                                   .Size(200)
-                                   .Life(0.5f)
-                                   .Number(30)
-                                   .Colours({0xFFFFFF})
-                                   .Picture(MakeSolidImage(8, 8, kGreen));
         TestTechnique& technique = *techniques.emplace_back(std::make_unique<TestTechnique>(library, "", ""));
-        technique.vertex.valueLinks = {2};
-        technique.pixel.valueLinks = {kPostProcessVariable};
-        technique.vertex.SetCode("OUT.pos=mul(IN.pos, WorldViewProjection);\n"
-                                 "OUT.uv0=OUT.pos.xy/OUT.pos.w*float2(0.5,-0.5)+0.5;");
-        technique.pixel.SetCode("OUT.color=float4(1-tex2D(copy_backbuffer, IN.uv0).rgb, 1);");
-        technique.ApplyTo(cover);
+        CParticlesLib& cover = AddInvertingCover(emitter, technique);
         cover.materialLink.Resolve()->GetLayerPictureData(0).blending = blending;
     }
 

@@ -59,6 +59,23 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    /// Binds the timeline again, so that rows are made for what was added, and opens every row of the first two
+    /// tracks in a window `height` pixels high.
+    void ShowEveryRow(int height)
+    {
+        window.SetTimeline(nullptr);
+        window.SetTimeline(&timeline);
+        const std::function<void(GRID_ROW&)> open = [&](GRID_ROW& row) {
+            row.SetExpanded(true);
+            for (int i = 0; i < row.GetChildCount(); ++i)
+                open(*row.GetChild(i));
+        };
+        open(*window.GetRow(1));
+        open(*window.GetRow(2));
+        window.resize(900, height);
+        QCoreApplication::processEvents();
+    }
+
     /// Drags a value editor sideways by `dx` pixels, as the mouse does, past the wait that tells a click.
     void Drag(const CElementValuer& editor, int dx)
     {
@@ -167,17 +184,7 @@ TEST_F(KeyRows, ADragOnASelectedTracksValueMovesTheSameValueOfTheOtherSelectedTr
         masks.push_back(&timeline.GetTrack(i).AddMask());
         masks.back()->feather.UnlockProportion();
     }
-    window.SetTimeline(nullptr);
-    window.SetTimeline(&timeline);
-    const std::function<void(GRID_ROW&)> open = [&](GRID_ROW& row) {
-        row.SetExpanded(true);
-        for (int i = 0; i < row.GetChildCount(); ++i)
-            open(*row.GetChild(i));
-    };
-    open(*window.GetRow(1));
-    open(*window.GetRow(2));
-    window.resize(900, 1100);
-    QCoreApplication::processEvents();
+    ShowEveryRow(1100);
     timeline.GetTrack(1).selected = timeline.GetTrack(2).selected = true;
     const auto values = [](const CKeyArray& keys) { return keys.HasKeys() ? keys.GetKey(0).GetValue() : keys.value; };
     const auto feathers = [&](int mask) { return values(masks[static_cast<std::size_t>(mask)]->feather); };
@@ -224,17 +231,7 @@ TEST_F(KeyRows, ADragOnATrackNotSelectedMovesTheSameValueOfItsOwnLikeArrays)
         mask->feather.UnlockProportion();
     for (int i : {0, 1, 3})
         PutKey(masks[static_cast<std::size_t>(i)]->feather, 0, {4, 6, 0});
-    window.SetTimeline(nullptr);
-    window.SetTimeline(&timeline);
-    const std::function<void(GRID_ROW&)> open = [&](GRID_ROW& row) {
-        row.SetExpanded(true);
-        for (int i = 0; i < row.GetChildCount(); ++i)
-            open(*row.GetChild(i));
-    };
-    open(*window.GetRow(1));
-    open(*window.GetRow(2));
-    window.resize(900, 1400);
-    QCoreApplication::processEvents();
+    ShowEveryRow(1400);
     timeline.GetTrack(2).selected = true;
     ASSERT_FALSE(timeline.GetTrack(1).selected);
     KeyArrayRow* pressed = nullptr;
