@@ -25,7 +25,7 @@ VECTOR3 Circle(const VECTOR3& point, Axis axis, float amount, bool byDistance)
 }
 
 /// Answers whether the target has been reached.
-bool Approach(WobbleState& wobble, float change)
+bool Approach(const WobbleRef& wobble, float change)
 {
     wobble.current += change;
     const bool reached =
@@ -39,8 +39,8 @@ bool Approach(WobbleState& wobble, float change)
 
 [[gnu::flatten]] VECTOR3 FreeMotion::ComputeDisplacement(int index, int sample) const
 {
-    const PARTICLE_RECORD& particle = dimension.pool.records[index];
-    ParticleDetails& details = dimension.pool.details[index];
+    const RecordRef particle = dimension.pool.Record(index);
+    const DetailsRef details = dimension.pool.Details(index);
     const LifeFactors& factors = factorsAt[sample];
     const bool orbits = details.orbitRate != 0;
     const bool wobbles = details.wobble.amplitude != 0;
@@ -70,7 +70,7 @@ bool Approach(WobbleState& wobble, float change)
     return displacement;
 }
 
-float FreeMotion::AdvanceBend(ParticleDetails& details, int sample) const
+float FreeMotion::AdvanceBend(const DetailsRef& details, int sample) const
 {
     details.orbitAngle += details.orbitRate * seconds;
     return details.orbitAngle * tables.angularVelocity.GetFactor(sample);
@@ -79,8 +79,8 @@ float FreeMotion::AdvanceBend(ParticleDetails& details, int sample) const
 // The orbit lies in the frame that the emitter had at the particle's birth.
 VECTOR3 FreeMotion::GetOrbitStep(int index, int sample) const
 {
-    const PARTICLE_RECORD& particle = dimension.pool.records[index];
-    const float amount = dimension.pool.details[index].orbitRate * seconds * tables.angularVelocity.GetFactor(sample);
+    const RecordRef particle = dimension.pool.Record(index);
+    const float amount = dimension.pool.Details(index).orbitRate * seconds * tables.angularVelocity.GetFactor(sample);
     if (amount == 0)
         return {};
     VECTOR3 point = particle.position;
@@ -99,12 +99,12 @@ bool FreeMotion::AddForces(int index, VECTOR3& displacement) const
     return caughtAt.has_value();
 }
 
-bool FreeMotion::PausesByDistance(const WobbleState& wobble) const
+bool FreeMotion::PausesByDistance(const WobbleRef& wobble) const
 {
     return type.motionDelayMode == MotionDelay::ByDistance && !(wobble.timer >= 0);
 }
 
-float FreeMotion::AdvanceWobble(WobbleState& wobble, int sample) const
+float FreeMotion::AdvanceWobble(const WobbleRef& wobble, int sample) const
 {
     if (type.motionDelayMode == MotionDelay::Random) {
         SwingAtRandom(wobble, sample);
@@ -121,7 +121,7 @@ float FreeMotion::AdvanceWobble(WobbleState& wobble, int sample) const
     return wobble.current;
 }
 
-void FreeMotion::SwingAtRandom(WobbleState& wobble, int sample) const
+void FreeMotion::SwingAtRandom(const WobbleRef& wobble, int sample) const
 {
     constexpr float kSwingSeconds = 1.5f;
     constexpr float kTimerUnitsPerSecond = 60;
@@ -132,7 +132,7 @@ void FreeMotion::SwingAtRandom(WobbleState& wobble, int sample) const
     wobble.timer -= seconds * kTimerUnitsPerSecond;
 }
 
-void FreeMotion::SwingToTarget(WobbleState& wobble, int sample) const
+void FreeMotion::SwingToTarget(const WobbleRef& wobble, int sample) const
 {
     const float change =
         type.motionSmoothness == 0 ? wobble.target - wobble.current : wobble.target / type.motionSmoothness * seconds;
@@ -142,7 +142,7 @@ void FreeMotion::SwingToTarget(WobbleState& wobble, int sample) const
     }
 }
 
-void FreeMotion::TakeTargetFromCurve(WobbleState& wobble, int sample) const
+void FreeMotion::TakeTargetFromCurve(const WobbleRef& wobble, int sample) const
 {
     if (tables.motionRand.active)
         wobble.target = std::copysign(tables.motionRand.GetCyclicValue(sample) * wobble.amplitude, wobble.target);

@@ -221,7 +221,7 @@ ParticleViewer::ParticleViewer(CDimension& dimension)
     // A link to a stored view or a previous state, or to a carrier, needs one to be there.
     viewsOrCarriers = !pool.storedViews.views.empty() || dimension.GetParentType() != nullptr;
     linksPossible = viewsOrCarriers || !pool.previous.states.empty();
-    rowsInLanes = HasAvx2() && Rows::FitLayout() && DrawnRowsFit();
+    rowsInLanes = false && HasAvx2() && DrawnRowsFit();
 }
 
 template <bool unitFactors>
@@ -232,8 +232,8 @@ ParticleViewer::DrawRowsInLanes(const int* const place, const int* const end, Dr
     const ScenePlacing placing(*this);
     const std::span<const LifeFactors> factorRows = colouring.factors.GetRows();
     const __m128 position = std::bit_cast<__m128>(placing.position), offset = std::bit_cast<__m128>(placing.offset);
-    const LaneColouring lanes{.records = reinterpret_cast<char*>(pool.records.data()),
-                              .looks = reinterpret_cast<const char*>(pool.looks.data()),
+    const LaneColouring lanes{.records = nullptr,
+                              .looks = nullptr,
                               .factorVisibility = &factorRows.front().visibility,
                               .table = reinterpret_cast<const int*>(colouring.table.GetTable()),
                               .lastFactors = _mm256_set1_epi32(static_cast<int>(factorRows.size() - 1)),

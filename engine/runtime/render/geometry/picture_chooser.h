@@ -13,7 +13,7 @@ struct ParticleClock {
 
     static ParticleClock Of(const ParticlePool& pool, int particle, const CParticlesLib& type)
     {
-        const PARTICLE_RECORD& record = pool.records[particle];
+        const RecordRef record = pool.Record(particle);
         const std::uint32_t life = record.totalLife;
         return {static_cast<int>(life - record.remainingLife), static_cast<int>(life),
                 static_cast<int>(life + particle + type.renderSeed)};

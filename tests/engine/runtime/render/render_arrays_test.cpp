@@ -22,7 +22,7 @@ TEST(RenderArrays, AQuadHasItsPicturesShapeColourAndRectangle)
     type.materialLink.frameTables[0].frames[0].rect = {0.25f, 0.5f, 0.75f, 1};
     RunningEffect effect(definition);
     effect.Step();
-    effect.Type().pool.records[0].position = {100, 200};
+    effect.Type().pool.Record(0).position = {100, 200};
 
     const DrawnFrame frame(effect, {{.colourFormat = ColourFormat::BGRA, .indices32 = false}});
     ASSERT_EQ(frame.summary.vertices, 4);
@@ -53,7 +53,7 @@ TEST(RenderArrays, AQuadTurnsAboutItsPivot)
     type.textureSize = {-5, -5};
     RunningEffect effect(definition);
     effect.Step();
-    effect.Type().pool.records[0].angle = 90;
+    effect.Type().pool.Record(0).angle = 90;
 
     const DrawnFrame frame(effect);
     EXPECT_TRUE(IsNear(frame.Position(0), {0, 0}));
@@ -154,7 +154,7 @@ TEST(RenderArrays, QuadsStandAsTheirOrientationSays)
         RunningEffect effect(definition);
         SetGlobalView(effect.GetEnvironment().view, {300, 400, 0}, {}, ViewMode::Perspective);
         effect.Step();
-        effect.Type().pool.records[0].angle = 0;
+        effect.Type().pool.Record(0).angle = 0;
         EXPECT_TRUE(IsNear(DrawnFrame(effect).Position(0), topLeft)) << static_cast<int>(orientation);
     }
 }
@@ -235,7 +235,7 @@ TEST(ModelParticles, AreScaledToTheirSizeAndSortedByTriangle)
     AddLayer(type, BlendMode::Add);
     RunningEffect effect(definition);
     effect.Step();
-    effect.Type().pool.records[0].angle = 0;
+    effect.Type().pool.Record(0).angle = 0;
 
     for (const auto& [mode, firstZ] : {std::pair{kFarthestFirst, 0.9f}, {kNearestFirst, -0.9f}}) {
         effect.SetSortingMode(mode);

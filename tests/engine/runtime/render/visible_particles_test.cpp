@@ -93,8 +93,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     CDimension& type = *fountain.Parts().front()->GetDimensionSystem()->Types().front();
     ParticlePool& pool = type.pool;
     ASSERT_GE(pool.living.size(), 200u);
-    const std::vector<PARTICLE_RECORD> records = pool.records;
-    const std::vector<ParticleLook> looks = pool.looks;
+    const std::vector<ParticleBlock> blocks = pool.blocks;
     std::vector<int> upwards = pool.living;
     std::ranges::sort(upwards);
     std::vector<int> downwards(upwards.rbegin(), upwards.rend());
@@ -111,18 +110,18 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     } cases[] = {
         {"upwards", upwards, [] {}},
         {"downwards", downwards, [] {}},
-        {"tinted at birth", upwards, [&] { pool.looks[middle(10)].birthTint = 0x00FF40FF; }},
-        {"tinted at birth, downwards", downwards, [&] { pool.looks[middle(21)].birthTint = 0x0040FF80; }},
-        {"stuck", downwards, [&] { pool.records[middle(37)].stuck = 1; }},
-        {"dead", upwards, [&] { pool.records[middle(21)].remainingLife = 0; }},
-        {"with a memo that does not fit", downwards, [&] { pool.looks[middle(10)].life.remainingLife += 1; }},
-        {"beyond the colour's first cycle", upwards, [&] { pool.looks[middle(37)].colourOffset = 150; }},
+        {"tinted at birth", upwards, [&] { pool.Look(middle(10)).birthTint = 0x00FF40FF; }},
+        {"tinted at birth, downwards", downwards, [&] { pool.Look(middle(21)).birthTint = 0x0040FF80; }},
+        {"stuck", downwards, [&] { pool.Record(middle(37)).stuck = 1; }},
+        {"dead", upwards, [&] { pool.Record(middle(21)).remainingLife = 0; }},
+        {"with a memo that does not fit", downwards, [&] { pool.Look(middle(10)).life.remainingLife += 1; }},
+        {"beyond the colour's first cycle", upwards, [&] { pool.Look(middle(37)).colourOffset = 150; }},
         {"too small to be seen", upwards,
          [&] {
-             pool.records[middle(10)].size = 0;
-             pool.records[middle(10)].heightFactor = 0;
+             pool.Record(middle(10)).size = 0;
+             pool.Record(middle(10)).heightFactor = 0;
          }},
-        {"too faint to be seen", downwards, [&] { pool.looks[middle(21)].visibility = 0; }},
+        {"too faint to be seen", downwards, [&] { pool.Look(middle(21)).visibility = 0; }},
         {"every other slot", upwards,
          [&] { std::ranges::stable_partition(pool.living, [](int slot) { return slot % 2 == 0; }); }},
         {"runs that begin within eight", upwards,
@@ -132,22 +131,21 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
          }},
     };
     for (const auto& c : cases) {
-        pool.records = records;
-        pool.looks = looks;
+        pool.blocks = blocks;
         pool.living = c.order;
         c.change();
         for (const int slot : pool.living)
-            pool.records[slot].colour = 0x12345678;
+            pool.Record(slot).colour = 0x12345678;
         const Drawn inRows = DrawInRows(type);
         std::vector<std::uint32_t> colours;
         for (const int slot : pool.living) {
-            colours.push_back(pool.records[slot].colour);
-            pool.records[slot].colour = 0x12345678;
+            colours.push_back(pool.Record(slot).colour);
+            pool.Record(slot).colour = 0x12345678;
         }
         const Drawn single = DrawOneByOne(type);
         ExpectSame(inRows, single, c.name);
         for (std::size_t place = 0; place < colours.size(); ++place)
-            ASSERT_EQ(colours[place], pool.records[pool.living[place]].colour) << c.name << ", place " << place;
+            ASSERT_EQ(colours[place], pool.Record(pool.living[place]).colour) << c.name << ", place " << place;
     }
 }
 

@@ -69,7 +69,7 @@ TEST(ParticleMotion, WobblesToBothSidesWithinItsAmplitude)
         float least = 0, most = 0;
         for (int step = 0; step < 70; ++step) {
             effect.Step();
-            const VECTOR3 motion = effect.Type().pool.directions[0];
+            const VECTOR3 motion = effect.Type().pool.Direction(0);
             const auto degrees = static_cast<float>(std::atan2(motion.y, motion.x) * RAD_TO_DEG);
             least = std::min(least, degrees);
             most = std::max(most, degrees);
@@ -96,7 +96,7 @@ TEST(ParticleUpdate, AnAlignedParticleTurnsFifteenDegreesAStep)
     RunningEffect effect(definition);
     EXPECT_NEAR(GetShortestTurn(270, effect.Only().angle), 0, 0.1);
 
-    effect.Type().pool.records[0].direction += 20 * DEG_TO_RAD;
+    effect.Type().pool.Record(0).direction += 20 * DEG_TO_RAD;
     effect.Step();
     EXPECT_NEAR(effect.Only().angle, 285, 0.1);
     effect.Step();
@@ -109,7 +109,7 @@ TEST(ParticleUpdate, LifeGoesInWholeMilliseconds)
     AddBurst(*definition).Life(0.1f);
     RunningEffect effect(definition);
     effect.Step(9, 10.9);
-    EXPECT_EQ(effect.Type().pool.records[0].remainingLife, 10u);
+    EXPECT_EQ(effect.Type().pool.Record(0).remainingLife, 10u);
     effect.Step(1, 10.9);
     EXPECT_EQ(effect.Type().livingCount, 0);
 }
@@ -263,7 +263,7 @@ TEST(ParticleView, FollowsLivesThatChangeBetweenSteps)
         {"nearly gone", 100, 2000, 12},
     };
     for (const auto& c : cases) {
-        PARTICLE_RECORD& record = effect.Type().pool.records[0];
+        const RecordRef record = effect.Type().pool.Record(0);
         record.remainingLife = c.remaining;
         record.totalLife = c.total;
         EXPECT_NEAR(effect.Only().colour >> 24, c.alpha, 1) << c.what;
@@ -282,7 +282,7 @@ TEST(ParticleView, FollowsTheSamplingOfTheTablesOverLife)
     type.curveSampleCount = 4;
     effect.Type().Refresh();
     const std::uint32_t after = effect.Only().colour >> 24;
-    effect.Type().pool.looks[0].life = {};
+    effect.Type().pool.Look(0).life = {};
     EXPECT_EQ(after, effect.Only().colour >> 24);
     EXPECT_NE(after, before);
 }
