@@ -81,9 +81,10 @@ TEST(VisibleParticles, AreTheViewsOfTheParticlesOneByOne)
     }
 }
 
-// Eight places of the list that hold neighbouring slots, upwards or downwards, are drawn eight at a time; eight that
-// hold a particle which the short way leaves, or one that cannot be seen, and lists without such runs are drawn as one
-// at a time draws them, colours kept in the records included.
+// Eight places of the list that hold neighbouring slots, upwards or downwards, within a block or across two, are drawn
+// eight at a time; eight that hold a particle which the short way leaves, or one that cannot be seen, and lists without
+// such runs are drawn as one at a time draws them, colours kept in the records included, and those of the slots that
+// share blocks with them left as they were.
 TEST(VisibleParticles, AreTheSameEightAtATime)
 {
     CDoruvFileEditor file;
@@ -94,9 +95,16 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     ParticlePool& pool = type.pool;
     ASSERT_GE(pool.living.size(), 200u);
     const std::vector<ParticleBlock> blocks = pool.blocks;
+    const int capacity = pool.GetCapacity();
     std::vector<int> upwards = pool.living;
     std::ranges::sort(upwards);
     std::vector<int> downwards(upwards.rbegin(), upwards.rend());
+    // From the fourth slot of a block down, so that every eight lie in two blocks; the first eight reach the pool's
+    // last block where the pool ends at the last slot.
+    std::vector<int> downwardsWithin = downwards;
+    std::ranges::rotate(downwardsWithin, downwardsWithin.begin() + 4);
+    // No slot beyond the last that has been handed out, so that the runs reach the pool's last block.
+    const auto endAtLastSlot = [&pool] { pool.SetCapacity(pool.highWater); };
     // At 10, 21 and 37: in the second group of eight, the third, and the fifth.
     const auto middle = [&pool](int place) -> auto&
     {
@@ -129,23 +137,29 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
              for (std::size_t at = 0; at + 16 <= pool.living.size(); at += 16)
                  std::reverse(pool.living.begin() + at, pool.living.begin() + at + 5);
          }},
+        {"runs between slots left out", upwards,
+         [&] { std::erase_if(pool.living, [](int slot) { return slot % 12 >= 8; }); }},
+        {"upwards to the pool's last block", upwards, endAtLastSlot},
+        {"downwards across blocks, from the pool's last block", downwardsWithin, endAtLastSlot},
     };
     for (const auto& c : cases) {
+        pool.SetCapacity(capacity);
         pool.blocks = blocks;
         pool.living = c.order;
         c.change();
         for (const int slot : pool.living)
             pool.Record(slot).colour = 0x12345678;
+        const std::vector<ParticleBlock> undrawn = pool.blocks;
         const Drawn inRows = DrawInRows(type);
         std::vector<std::uint32_t> colours;
-        for (const int slot : pool.living) {
+        for (int slot = 0; slot < pool.GetCapacity(); ++slot)
             colours.push_back(pool.Record(slot).colour);
-            pool.Record(slot).colour = 0x12345678;
-        }
+        pool.blocks = undrawn;
         const Drawn single = DrawOneByOne(type);
         ExpectSame(inRows, single, c.name);
-        for (std::size_t place = 0; place < colours.size(); ++place)
-            ASSERT_EQ(colours[place], pool.Record(pool.living[place]).colour) << c.name << ", place " << place;
+        // Those of the slots that the list leaves out as well, which share blocks with the ones that it holds.
+        for (int slot = 0; slot < pool.GetCapacity(); ++slot)
+            ASSERT_EQ(colours[slot], pool.Record(slot).colour) << c.name << ", slot " << slot;
     }
 }
 
