@@ -116,7 +116,8 @@ void ParticlePool::SwapLists()
     nextLiving.clear();
 }
 
-void ParticlePool::SnapshotPreviousStates(IterationOrder order)
+// Flattened, so that each particle's state is added by the loop that finds it.
+[[gnu::flatten]] void ParticlePool::SnapshotPreviousStates(IterationOrder order)
 {
     // A particle that is on no living list yet would keep a link into the old states.
     if (!nextLiving.empty())
