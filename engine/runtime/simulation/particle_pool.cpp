@@ -161,12 +161,6 @@ void ParticlePool::DropPreviousStates()
     previous.inUse = false;
 }
 
-PARTICLE_PREV_STATE* ParticlePool::FindPreviousState(int index)
-{
-    const int entry = Record(index).previousState;
-    return entry < 0 ? nullptr : &previous.states[entry];
-}
-
 void ParticlePool::SetVariableCount(int count)
 {
     if (count == variableCount)

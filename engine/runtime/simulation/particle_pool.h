@@ -145,7 +145,11 @@ public:
     void AddPreviousState(int index);
     void DropPreviousStates();
     /// Null for a particle that has none.
-    PARTICLE_PREV_STATE* FindPreviousState(int index);
+    PARTICLE_PREV_STATE* FindPreviousState(int index)
+    {
+        const int entry = Record(index).previousState;
+        return entry < 0 ? nullptr : &previous.states[entry];
+    }
 
     /// Forgets the values that particles have drawn when the count changes.
     void SetVariableCount(int count);
