@@ -65,8 +65,10 @@ void DrawWobble(const WobbleRef& wobble, const CCompi& compiled)
     wobble.target = wobble.amplitude = compiled.ranges[Diagram::MotionRand].DrawUnlessEqual();
     // With random delays the first step picks a side; with set ones the first swing starts without a pause.
     if (compiled.GetType().motionDelayMode != MotionDelay::Random) {
-        UpdateSpinState(wobble, compiled.GetType());
-        wobble.timer = 0;
+        WobbleState state = wobble.Load();
+        UpdateSpinState(state, compiled.GetType());
+        state.timer = 0;
+        wobble = state;
     }
 }
 

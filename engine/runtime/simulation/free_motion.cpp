@@ -25,7 +25,7 @@ VECTOR3 Circle(const VECTOR3& point, Axis axis, float amount, bool byDistance)
 }
 
 /// Answers whether the target has been reached.
-bool Approach(const WobbleRef& wobble, float change)
+bool Approach(WobbleState& wobble, float change)
 {
     wobble.current += change;
     const bool reached =
@@ -37,36 +37,42 @@ bool Approach(const WobbleRef& wobble, float change)
 
 }  // namespace
 
+// The particle's fields are looked up where they are used: references to all of them, made once and kept, would not fit
+// in the registers.
 [[gnu::flatten]] VECTOR3 FreeMotion::ComputeDisplacement(int index, int sample) const
 {
-    const RecordRef particle = dimension.pool.Record(index);
-    const DetailsRef details = dimension.pool.Details(index);
+    const ParticlePool& pool = dimension.pool;
     const LifeFactors& factors = factorsAt[sample];
-    const bool orbits = details.orbitRate != 0;
-    const bool wobbles = details.wobble.amplitude != 0;
-    const bool pausesByDistance = wobbles && PausesByDistance(details.wobble);
+    const bool orbits = pool.Details(index).orbitRate != 0;
+    const bool wobbles = pool.Details(index).wobble.amplitude != 0;
+    bool pausesByDistance = false;
 
-    float direction = particle.direction;
+    float direction = pool.Record(index).direction;
     if (orbits && !type.aroundEmitter)
-        direction += AdvanceBend(details, sample);
-    if (wobbles)
-        direction += AdvanceWobble(details.wobble, sample) * DEG_TO_RAD;
+        direction += AdvanceBend(pool.Details(index), sample);
+    if (wobbles) {
+        // Worked on as a value, which the calls that are not inlined are handed in place of references to its fields.
+        WobbleState wobble = pool.Details(index).wobble.Load();
+        pausesByDistance = PausesByDistance(wobble);
+        direction += AdvanceWobble(wobble, sample) * DEG_TO_RAD;
+        pool.Details(index).wobble = wobble;
+    }
 
-    VECTOR3 displacement = Travel(index, particle, details, direction, factors);
+    VECTOR3 displacement = Travel(index, pool.Record(index), pool.Details(index), direction, factors);
     if (orbits && type.aroundEmitter)
         displacement += GetOrbitStep(index, sample);
     if (weightTurns)
-        displacement = Lower(displacement, GetFall(details, factors));
-    displacement = ToEmitterSpace(index, particle, displacement);
-    if (hasForces && !particle.passive && AddForces(index, displacement))
+        displacement = Lower(displacement, GetFall(pool.Details(index), factors));
+    displacement = ToEmitterSpace(index, pool.Record(index), displacement);
+    if (hasForces && !pool.Record(index).passive && AddForces(index, displacement))
         return displacement;
     if (!weightTurns)
-        displacement = Lower(displacement, GetFall(details, factors));
+        displacement = Lower(displacement, GetFall(pool.Details(index), factors));
 
     if (IsStill(displacement))
         return {};
     if (pausesByDistance)
-        details.wobble.timer += displacement.Length();
+        pool.Details(index).wobble.timer += displacement.Length();
     return displacement;
 }
 
@@ -99,12 +105,12 @@ bool FreeMotion::AddForces(int index, VECTOR3& displacement) const
     return caughtAt.has_value();
 }
 
-bool FreeMotion::PausesByDistance(const WobbleRef& wobble) const
+bool FreeMotion::PausesByDistance(const WobbleState& wobble) const
 {
     return type.motionDelayMode == MotionDelay::ByDistance && !(wobble.timer >= 0);
 }
 
-float FreeMotion::AdvanceWobble(const WobbleRef& wobble, int sample) const
+float FreeMotion::AdvanceWobble(WobbleState& wobble, int sample) const
 {
     if (type.motionDelayMode == MotionDelay::Random) {
         SwingAtRandom(wobble, sample);
@@ -121,7 +127,7 @@ float FreeMotion::AdvanceWobble(const WobbleRef& wobble, int sample) const
     return wobble.current;
 }
 
-void FreeMotion::SwingAtRandom(const WobbleRef& wobble, int sample) const
+void FreeMotion::SwingAtRandom(WobbleState& wobble, int sample) const
 {
     constexpr float kSwingSeconds = 1.5f;
     constexpr float kTimerUnitsPerSecond = 60;
@@ -132,7 +138,7 @@ void FreeMotion::SwingAtRandom(const WobbleRef& wobble, int sample) const
     wobble.timer -= seconds * kTimerUnitsPerSecond;
 }
 
-void FreeMotion::SwingToTarget(const WobbleRef& wobble, int sample) const
+void FreeMotion::SwingToTarget(WobbleState& wobble, int sample) const
 {
     const float change =
         type.motionSmoothness == 0 ? wobble.target - wobble.current : wobble.target / type.motionSmoothness * seconds;
@@ -142,7 +148,7 @@ void FreeMotion::SwingToTarget(const WobbleRef& wobble, int sample) const
     }
 }
 
-void FreeMotion::TakeTargetFromCurve(const WobbleRef& wobble, int sample) const
+void FreeMotion::TakeTargetFromCurve(WobbleState& wobble, int sample) const
 {
     if (tables.motionRand.active)
         wobble.target = std::copysign(tables.motionRand.GetCyclicValue(sample) * wobble.amplitude, wobble.target);

@@ -128,12 +128,12 @@ private:
     /// Answers whether the displacement now takes the particle to its magnet.
     bool AddForces(int index, VECTOR3& displacement) const;
 
-    bool PausesByDistance(const WobbleRef& wobble) const;
+    bool PausesByDistance(const WobbleState& wobble) const;
     /// Answers the degrees by which the wobble turns the particle in this step.
-    float AdvanceWobble(const WobbleRef& wobble, int sample) const;
-    void SwingAtRandom(const WobbleRef& wobble, int sample) const;
-    void SwingToTarget(const WobbleRef& wobble, int sample) const;
-    void TakeTargetFromCurve(const WobbleRef& wobble, int sample) const;
+    float AdvanceWobble(WobbleState& wobble, int sample) const;
+    void SwingAtRandom(WobbleState& wobble, int sample) const;
+    void SwingToTarget(WobbleState& wobble, int sample) const;
+    void TakeTargetFromCurve(WobbleState& wobble, int sample) const;
 
     CDimension& dimension;
     const CParticlesLib& type;

@@ -77,7 +77,7 @@ void AimParticle(CDimension& dimension, int particle, const VECTOR3& vector)
     }
 }
 
-void UpdateSpinState(const WobbleRef& wobble, const CParticlesLib& type)
+void UpdateSpinState(WobbleState& wobble, const CParticlesLib& type)
 {
     constexpr float kAtRest = 0.0001f;
     const float reach = std::abs(wobble.target);

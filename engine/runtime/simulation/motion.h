@@ -43,6 +43,6 @@ DirectionPair DirectionAngles(float a, float b, float c);
 void AimParticle(CDimension& dimension, int particle, const VECTOR3& vector);
 
 /// Starts a new swing of a wobble.
-void UpdateSpinState(const WobbleRef& wobble, const CParticlesLib& type);
+void UpdateSpinState(WobbleState& wobble, const CParticlesLib& type);
 
 }  // namespace Zuverida

@@ -21,7 +21,7 @@ void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
 
 /// Changes a particle and its previous state alike, so that the change does not show as motion.
 template <class Change>
-void ChangePose(ParticlePool& pool, int index, Change&& change)
+[[gnu::always_inline]] inline void ChangePose(ParticlePool& pool, int index, Change&& change)
 {
     pool.storedViews.Release(pool.Record(index).storedView);
     ParticlePose pose = pool.Record(index).Pose();

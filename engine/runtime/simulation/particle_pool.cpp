@@ -116,7 +116,8 @@ void ParticlePool::SwapLists()
     nextLiving.clear();
 }
 
-void ParticlePool::SnapshotPreviousStates(IterationOrder order)
+// Flattened, so that each particle's state is added by the loop that finds it.
+[[gnu::flatten]] void ParticlePool::SnapshotPreviousStates(IterationOrder order)
 {
     // A particle that is on no living list yet would keep a link into the old states.
     if (!nextLiving.empty())
@@ -158,12 +159,6 @@ void ParticlePool::DropPreviousStates()
     previous.states.clear();
     previous.ringStart = 0;
     previous.inUse = false;
-}
-
-PARTICLE_PREV_STATE* ParticlePool::FindPreviousState(int index)
-{
-    const int entry = Record(index).previousState;
-    return entry < 0 ? nullptr : &previous.states[entry];
 }
 
 void ParticlePool::SetVariableCount(int count)

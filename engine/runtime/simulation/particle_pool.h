@@ -118,19 +118,21 @@ public:
 
     /// A slot's record, details, look and direction of motion, in its block. Like references, they follow the slot
     /// only until the blocks move.
-    RecordRef Record(int index) const { return {BlockOf(index), index % ParticleBlock::kLanes}; }
-    DetailsRef Details(int index) const { return {BlockOf(index), index % ParticleBlock::kLanes}; }
-    LookRef Look(int index) const { return {BlockOf(index), index % ParticleBlock::kLanes}; }
+    RecordRef Record(int index) const { return {BlockOf(index), LaneOf(index)}; }
+    DetailsRef Details(int index) const { return {BlockOf(index), LaneOf(index)}; }
+    LookRef Look(int index) const { return {BlockOf(index), LaneOf(index)}; }
     Vec3Ref Direction(int index) const
     {
         ParticleBlock& block = BlockOf(index);
-        const int lane = index % ParticleBlock::kLanes;
+        const int lane = LaneOf(index);
         return {block.motionX[lane], block.motionY[lane], block.motionZ[lane]};
     }
     ParticleBlock& BlockOf(int index) const
     {
         return const_cast<ParticleBlock&>(blocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
     }
+    /// A slot's lane in its block. Slots are never negative, so that this is one instruction.
+    static int LaneOf(int index) { return static_cast<int>(static_cast<unsigned>(index) % ParticleBlock::kLanes); }
 
     /// Keeps a particle for the list that is being built.
     void AddNewborn(int index) { nextLiving.push_back(index); }
@@ -143,7 +145,11 @@ public:
     void AddPreviousState(int index);
     void DropPreviousStates();
     /// Null for a particle that has none.
-    PARTICLE_PREV_STATE* FindPreviousState(int index);
+    PARTICLE_PREV_STATE* FindPreviousState(int index)
+    {
+        const int entry = Record(index).previousState;
+        return entry < 0 ? nullptr : &previous.states[entry];
+    }
 
     /// Forgets the values that particles have drawn when the count changes.
     void SetVariableCount(int count);
