@@ -355,7 +355,10 @@ public:
     {
         Done done;
         const int wholeBlocks = pool.highWater / kLanes;
+        const int prefetchEnd = wholeBlocks > kBlocksInCache ? wholeBlocks - kPrefetchAhead : 0;
         for (int block = 0; block < wholeBlocks; ++block) {
+            if (block < prefetchEnd)
+                Prefetch(pool.blocks[block + kPrefetchAhead]);
             bool inLanes = false;
             __m256i samples;
             const unsigned plain = AgeEight(block, inLanes, samples);
@@ -379,6 +382,20 @@ public:
 
 private:
     static constexpr int kLanes = ParticleBlock::kLanes;
+    /// How many blocks ahead of the one that it works on the pass asks for memory, where the blocks are more than
+    /// a core's second-level cache holds.
+    static constexpr int kPrefetchAhead = 4;
+    static constexpr int kBlocksInCache = (512 << 10) / sizeof(ParticleBlock);
+
+    /// Asks for all lines of a block. The pass reads them out of order, and where the blocks did not fit the caches,
+    /// as with a hundred thousand particles, it waited for them without; where they fit, asking only cost time.
+    ZUVERIDA_AVX2 static void Prefetch(const ParticleBlock& block)
+    {
+        const char* const lines = reinterpret_cast<const char*>(&block);
+#pragma GCC unroll 32
+        for (std::size_t line = 0; line < sizeof(ParticleBlock); line += 64)
+            _mm_prefetch(lines + line, _MM_HINT_T0);
+    }
 
     /// `ParticleUpdater::Update` for a plain particle.
     void AdvanceOne(int index) const
