@@ -14,7 +14,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <immintrin.h>
 
 namespace Zuverida {
@@ -259,7 +258,75 @@ inline bool HasBit(const std::uint64_t* bits, int slot)
     return (bits[place / 64] >> place % 64 & 1) != 0;
 }
 
-/// Advances the plain particles of a planar type in the order of their slots, eight neighbours at a time, each lane
+/// Whether the compiler lays a link to a stored view out as the lanes read it: the slot in the low 29 bits, then
+/// keepOnce, held and drawn. Asked once; where it does not, the particles go one at a time.
+bool StoredViewBitsFit()
+{
+    static const bool fits = [] {
+        StoredViewLink link;
+        link.slot = 0x123;
+        link.held = 1;
+        return std::bit_cast<std::uint32_t>(link) == (0x123u | 1u << 30);
+    }();
+    return fits;
+}
+
+/// A column of a block in eight lanes; a column is aligned to its size.
+ZUVERIDA_AVX2 inline __m256 LoadLanes(const float* column)
+{
+    return _mm256_load_ps(column);
+}
+
+template <class Word>
+ZUVERIDA_AVX2 inline __m256i LoadLanes(const Word* column)
+{
+    static_assert(sizeof(Word) == sizeof(std::uint32_t));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(column));
+}
+
+ZUVERIDA_AVX2 inline void StoreLanes(float* column, __m256 lanes)
+{
+    _mm256_store_ps(column, lanes);
+}
+
+template <class Word>
+ZUVERIDA_AVX2 inline void StoreLanes(Word* column, __m256i lanes)
+{
+    static_assert(sizeof(Word) == sizeof(std::uint32_t));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(column), lanes);
+}
+
+/// Where eight lanes read the tables over life: each its own row, or one row that all share, as neighbours mostly do,
+/// having mostly been born in the same step.
+class LaneRows {
+public:
+    /// @param last the last row; as `LifeFactorLookup` has it, a sample beyond it, or below 0, finds it.
+    ZUVERIDA_AVX2 LaneRows(const LifeFactors* rows, unsigned last, __m256i samples) : rows(rows)
+    {
+        const __m256i places = _mm256_min_epu32(samples, _mm256_set1_epi32(static_cast<int>(last)));
+        const int first = _mm256_cvtsi256_si32(places);
+        if (Rows::Lanes(_mm256_cmpeq_epi32(places, _mm256_set1_epi32(first))) == 0xFF)
+            shared = &rows[first];
+        floats = _mm256_sub_epi32(_mm256_slli_epi32(places, 3), places);
+    }
+
+    /// A factor of each lane's row.
+    ZUVERIDA_AVX2 __m256 Of(float LifeFactors::*factor) const
+    {
+        if (shared != nullptr)
+            return _mm256_set1_ps(shared->*factor);
+        return _mm256_i32gather_ps(&(rows->*factor), floats, sizeof(float));
+    }
+
+private:
+    static_assert(sizeof(LifeFactors) == 7 * sizeof(float));
+
+    const LifeFactors* rows;
+    const LifeFactors* shared = nullptr;
+    __m256i floats;  ///< from the first row to each lane's, in floats
+};
+
+/// Advances the plain particles of a planar type in the order of their slots, a block of eight at a time, each lane
 /// through the same operations in the same order as `AdvancePlainParticles<true>`; eight that are not all plain, or
 /// of which one is stuck or turned with its emitter, go one by one. Plain particles draw nothing at random and touch
 /// no other particle, so it does not matter that they go before the others of the living list. It relies on every
@@ -269,6 +336,7 @@ class SlotPass {
 public:
     SlotPass(CDimension& dimension, ParticleStep step)
         : pool(dimension.pool), traits(dimension.traits), factorsAt(dimension.GetCurves().tables.GetFactors()),
+          rows(factorsAt.GetRows().data()), lastRow(static_cast<unsigned>(factorsAt.GetRows().size() - 1)),
           motion(dimension, step.seconds, FreeMotion::Purpose::Step), step(step)
     {
     }
@@ -279,29 +347,56 @@ public:
         int advanced = 0;       ///< how many particles it advanced, each with its bit set
     };
 
-    /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`. Blocks of four
-    /// times eight slots are aged and looked up in the tables first, and moved afterwards, so that the slow division of
-    /// one eight overlaps with the work on the others.
+    /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`.
     // Never inlined: a caller that is built for any processor must not take in its lanes, as clang's flatten would.
+    // Each block is aged and moved in one go: putting off the moves of a few blocks until all of them were aged, so
+    // that one block's division would overlap with the work on the others, gained nothing that could be measured.
     ZUVERIDA_AVX2 [[gnu::noinline]] Done Run() const
     {
         Done done;
-        for (int slot = 0; slot < pool.highWater; slot += 8) {
-            int plain = 0;
-            for (int k = 0; k < 8 && slot + k < pool.highWater; ++k) {
-                if (IsPlain(pool.Record(slot + k), pool.Details(slot + k), step)) {
-                    AdvanceOne(slot + k);
-                    pool.advancedSlots[(slot + k) / 64] |= std::uint64_t{1} << (slot + k) % 64;
-                    ++plain;
-                }
+        const int wholeBlocks = pool.highWater / kLanes;
+        const int prefetchEnd = wholeBlocks > kBlocksInCache ? wholeBlocks - kPrefetchAhead : 0;
+        for (int block = 0; block < wholeBlocks; ++block) {
+            if (block < prefetchEnd)
+                Prefetch(pool.blocks[block + kPrefetchAhead]);
+            bool inLanes = false;
+            __m256i samples;
+            const unsigned plain = AgeEight(block, inLanes, samples);
+            if (inLanes) {
+                MoveEight(pool.blocks[block], samples);
+                ++done.eightsInLanes;
             }
-            done.advanced += plain;
-            done.eightsInLanes += plain == 8;
+            const int first = block * kLanes;
+            pool.advancedSlots[first / 64] |= std::uint64_t{plain} << first % 64;
+            done.advanced += std::popcount(plain);
+        }
+        for (int slot = wholeBlocks * kLanes; slot < pool.highWater; ++slot) {
+            if (IsPlain(pool.Record(slot), pool.Details(slot), step)) {
+                AdvanceOne(slot);
+                pool.advancedSlots[slot / 64] |= std::uint64_t{1} << slot % 64;
+                ++done.advanced;
+            }
         }
         return done;
     }
 
 private:
+    static constexpr int kLanes = ParticleBlock::kLanes;
+    /// How many blocks ahead of the one that it works on the pass asks for memory, where the blocks are more than
+    /// a core's second-level cache holds.
+    static constexpr int kPrefetchAhead = 4;
+    static constexpr int kBlocksInCache = (512 << 10) / sizeof(ParticleBlock);
+
+    /// Asks for all lines of a block. The pass reads them out of order, and where the blocks did not fit the caches,
+    /// as with a hundred thousand particles, it waited for them without; where they fit, asking only cost time.
+    ZUVERIDA_AVX2 static void Prefetch(const ParticleBlock& block)
+    {
+        const char* const lines = reinterpret_cast<const char*>(&block);
+#pragma GCC unroll 32
+        for (std::size_t line = 0; line < sizeof(ParticleBlock); line += 64)
+            _mm_prefetch(lines + line, _MM_HINT_T0);
+    }
+
     /// `ParticleUpdater::Update` for a plain particle.
     void AdvanceOne(int index) const
     {
@@ -319,9 +414,176 @@ private:
             particle.position += pool.Direction(index) = displacement;
     }
 
+    /// `AdvanceOne` for each of the slots from `first` on whose bit is set among `lanes`.
+    [[gnu::noinline]] void AdvanceEach(int first, int lanes) const
+    {
+        for (int k = 0; k < kLanes; ++k) {
+            if ((lanes & 1 << k) != 0)
+                AdvanceOne(first + k);
+        }
+    }
+
+    /// `IsPlain` for the eight slots of a block, and their lives and memos where all eight are plain and fit lanes.
+    /// Otherwise its plain particles are advanced one by one.
+    /// @param[out] inLanes whether the eight are left for `MoveEight`, with their places in the tables over life in
+    /// `samples`.
+    /// @return a bit for each of the eight that is plain.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] unsigned AgeEight(int blockIndex, bool& inLanes, __m256i& samples) const
+    {
+        using namespace Rows;
+        ParticleBlock& block = pool.blocks[blockIndex];
+
+        // `IsPlain`. A slot that is not on the living list is free, with no life left. The lives have no sign, and so
+        // are compared with their sign bits flipped.
+        const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
+        const __m256i milliseconds = _mm256_set1_epi32(static_cast<int>(step.milliseconds));
+        const __m256i remainingBefore = LoadLanes(block.remainingLife);
+        const __m256i outlives =
+            _mm256_cmpgt_epi32(_mm256_xor_si256(remainingBefore, signBit), _mm256_xor_si256(milliseconds, signBit));
+        // No view stored, and none held: the slot's bits all set, and the held bit clear.
+        constexpr auto kNone = static_cast<int>(StoredViewLink::kNone);
+        const __m256i idle =
+            _mm256_cmpeq_epi32(_mm256_and_si256(LoadLanes(block.storedView), _mm256_set1_epi32(kNone | 1 << 30)),
+                               _mm256_set1_epi32(kNone));
+        const __m256i alone = _mm256_cmpeq_epi32(LoadLanes(block.parent), _mm256_set1_epi32(kNoParticle));
+        const __m256i straight = EitherZero(_mm256_or_ps(LoadLanes(block.orbitRate), LoadLanes(block.wobbleAmplitude)));
+        const int plain = Lanes(_mm256_and_si256(_mm256_and_si256(outlives, idle), _mm256_and_si256(alone, straight)));
+        if (plain == 0)
+            return 0;
+
+        // Neither stuck nor turned with its emitter, and a life that converts as a signed number.
+        const __m256i lifeWord = LoadLanes(block.lifeWord);
+        const __m256i remaining = _mm256_sub_epi32(remainingBefore, milliseconds);
+        const __m256i fits = _mm256_andnot_si256(_mm256_srai_epi32(_mm256_or_si256(lifeWord, remaining), 31),
+                                                 EitherZero(LoadLanes(block.emitterAngle)));
+        static_assert(ParticleBlock::kStuckBit == 1u << 31);
+        if (plain != 0xFF || Lanes(fits) != 0xFF) {
+            AdvanceEach(blockIndex * kLanes, plain);
+            return static_cast<unsigned>(plain);
+        }
+
+        // `LifeMemo::Of`.
+        const __m256i total = _mm256_and_si256(lifeWord, _mm256_set1_epi32(ParticleBlock::kTotalLifeMask));
+        const __m256 hundred = _mm256_set1_ps(100);
+        const __m256 percent = _mm256_sub_ps(
+            hundred, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(remaining), hundred), _mm256_cvtepi32_ps(total)));
+        samples = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(traits.samplesPerPercent), percent));
+        StoreLanes(block.remainingLife, remaining);
+        StoreLanes(block.memoRemaining, remaining);
+        StoreLanes(block.memoTotal, total);
+        StoreLanes(block.memoPercent, percent);
+        StoreLanes(block.memoSample, samples);
+        inLanes = true;
+        return 0xFF;
+    }
+
+    /// The rest of the step for the eight plain particles of a block that `AgeEight` has left.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] void MoveEight(ParticleBlock& block, __m256i samples) const
+    {
+        const LaneRows factors(rows, lastRow, samples);
+        const __m256 seconds = _mm256_set1_ps(step.seconds);
+        if (traits.resizes)
+            ResizeEight(block, factors);
+        SpinEight(block, factors, seconds);
+        FlyEight(block, factors, seconds);
+    }
+
+    /// `ApplySizeTables`.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] static void ResizeEight(ParticleBlock& block, const LaneRows& factors)
+    {
+        const __m256 baseSize = LoadLanes(block.baseSize);
+        StoreLanes(block.size, _mm256_mul_ps(baseSize, factors.Of(&LifeFactors::width)));
+        StoreLanes(block.heightFactor, factors.Of(&LifeFactors::heightOverWidth));
+        StoreLanes(block.secondSize, _mm256_mul_ps(baseSize, factors.Of(&LifeFactors::depth)));
+    }
+
+    /// `Spin`, with `WrapDegrees` one by one for the rare angle that leaves 0 to 360. Where nothing turns, the angles
+    /// are left alone.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] static void SpinEight(ParticleBlock& block, const LaneRows& factors,
+                                                               __m256 seconds)
+    {
+        using namespace Rows;
+        const __m256 turn =
+            _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.spin), factors.Of(&LifeFactors::spin)), seconds);
+        const __m256i still = EitherZero(turn);
+        if (Lanes(still) == 0xFF)
+            return;
+        const __m256 angle = LoadLanes(block.angle);
+        const __m256 turned = _mm256_add_ps(angle, turn);
+        StoreLanes(block.angle, _mm256_blendv_ps(turned, angle, Floats(still)));
+        // By the bits as `WrapDegrees` has them: no more than those of 360 as a number without a sign, or a negative
+        // zero.
+        const __m256i bits = Bits(turned);
+        const __m256i inRange = _mm256_or_si256(
+            _mm256_cmpeq_epi32(_mm256_min_epu32(bits, _mm256_set1_epi32(std::bit_cast<std::int32_t>(360.0f))), bits),
+            _mm256_cmpeq_epi32(bits, _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u))));
+        if (const int outside = ~Lanes(_mm256_or_si256(inRange, still)) & 0xFF; outside != 0) [[unlikely]]
+            WrapAngles(block, outside);
+    }
+
+    /// `WrapDegrees` for the angles of the lanes whose bits are set.
+    [[gnu::noinline]] static void WrapAngles(ParticleBlock& block, int lanes)
+    {
+        for (int k = 0; k < kLanes; ++k) {
+            if ((lanes & 1 << k) != 0)
+                block.angle[k] = WrapDegrees(block.angle[k]);
+        }
+    }
+
+    /// `FreeMotion::FlyStraight<true>` for particles that are neither stuck nor turned with their emitter, and the
+    /// move. The cache of a heading is worked out afresh, one by one, only where the direction has changed.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] static void FlyEight(ParticleBlock& block, const LaneRows& factors,
+                                                              __m256 seconds)
+    {
+        using namespace Rows;
+        const __m256 direction = LoadLanes(block.direction);
+        const int turned = _mm256_movemask_ps(_mm256_cmp_ps(direction, LoadLanes(block.headingAngle), _CMP_NEQ_UQ));
+        if (turned != 0) [[unlikely]]
+            TurnHeadings(block, turned);
+        const __m256 distance =
+            _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.velocity), factors.Of(&LifeFactors::velocity)), seconds);
+        const __m256 fall =
+            _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.weight), factors.Of(&LifeFactors::weight)), seconds);
+        const __m256 dx = _mm256_mul_ps(LoadLanes(block.headingSine), distance);
+        const __m256 dy = _mm256_add_ps(_mm256_mul_ps(LoadLanes(block.headingCosine), distance), fall);
+        // `FreeMotion::IsStill`, whose sum takes nothing from the square of z, a positive zero.
+        const __m256 moving = _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)),
+                                            _mm256_set1_ps(0.0003f), _CMP_NLT_UQ);
+        // A particle at rest moves by a zero vector, which turns a negative zero positive; so does z, which the move
+        // leaves as it is but for that.
+        const __m256 zero = _mm256_setzero_ps();
+        StoreLanes(block.x, _mm256_add_ps(LoadLanes(block.x), _mm256_and_ps(moving, dx)));
+        StoreLanes(block.y, _mm256_add_ps(LoadLanes(block.y), _mm256_and_ps(moving, dy)));
+        const __m256 z = LoadLanes(block.z);
+        if (const __m256 movedZ = _mm256_add_ps(z, zero); Lanes(_mm256_cmpeq_epi32(Bits(movedZ), Bits(z))) != 0xFF)
+            StoreLanes(block.z, movedZ);
+
+        const int movingLanes = _mm256_movemask_ps(moving);
+        if (movingLanes == 0xFF) {
+            StoreLanes(block.motionX, dx);
+            StoreLanes(block.motionY, dy);
+            StoreLanes(block.motionZ, zero);
+        } else if (movingLanes != 0) {
+            _mm256_maskstore_ps(block.motionX, Bits(moving), dx);
+            _mm256_maskstore_ps(block.motionY, Bits(moving), dy);
+            _mm256_maskstore_ps(block.motionZ, Bits(moving), zero);
+        }
+    }
+
+    /// Works out the cache of the heading afresh in the lanes whose bits are set.
+    [[gnu::noinline]] static void TurnHeadings(ParticleBlock& block, int lanes)
+    {
+        for (int k = 0; k < kLanes; ++k) {
+            if ((lanes & 1 << k) != 0)
+                CachedAngleRef(block, k).Of(block.direction[k]);
+        }
+    }
+
     ParticlePool& pool;
     const TypeTraits traits;
     const LifeFactorLookup factorsAt;
+    const LifeFactors* const rows;  ///< of the tables over life
+    const unsigned lastRow;
     const FreeMotion motion;
     const ParticleStep step;
 };
@@ -330,14 +592,14 @@ private:
 constexpr int kSlotPassPause = 64;
 
 /// Whether a type's step can go over the slots: its particles move in a plane, nearly all were plain in the last step,
-/// none has been born in this one yet, this processor has AVX2, and the living fill most of the slots below the
-/// high-water mark.
+/// none has been born in this one yet, this processor has AVX2, links to stored views have the bits that the lanes
+/// read, and the living fill most of the slots below the high-water mark.
 bool GoesOverSlots(const CDimension& dimension)
 {
     const ParticlePool& pool = dimension.pool;
     return IsPlanar(dimension.traits) && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
            pool.nextLiving.empty() && pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u &&
-           HasAvx2();
+           HasAvx2() && StoredViewBitsFit();
 }
 
 /// `AdvanceParticles` for a plain type whose step goes over the slots: the plain particles first, in the order of their

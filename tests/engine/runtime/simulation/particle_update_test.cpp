@@ -205,6 +205,56 @@ TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
     }
 }
 
+/// Every field of the slots below the high-water mark, bit for bit, those that are derived and never saved included:
+/// the columns of their blocks, from the first to the last.
+std::vector<std::byte> ColumnsOf(const ParticlePool& pool)
+{
+    std::vector<std::byte> bytes;
+    for (int first = 0; first < pool.highWater; first += ParticleBlock::kLanes) {
+        const ParticleBlock& block = pool.BlockOf(first);
+        const auto* const columns = reinterpret_cast<const std::byte*>(block.x);
+        bytes.insert(bytes.end(), columns, reinterpret_cast<const std::byte*>(block.motionZ + ParticleBlock::kLanes));
+    }
+    return bytes;
+}
+
+// Eight neighbouring plain particles go through the step side by side, and must come out of it exactly as each would
+// by itself: at rest or not, with an angle that leaves the full turn, or turned with their emitter, which sends them
+// one by one.
+TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
+{
+    const struct {
+        const char* what;
+        float slowest, fastest, spin, emitterAngle;
+    } cases[] = {
+        {"some too slow to move", 0, 2, 90, 0},
+        {"spinning past a full turn", 50, 150, 4000, 0},
+        {"turned with the emitter", 50, 150, 90, 30},
+    };
+    for (const auto& c : cases) {
+        const auto definition = MakeSteadyEmitter();
+        definition->updateRate = definition->creationRate = 60;
+        definition->maxParticles = 5000;
+        definition->GetTrack(false).GetTransform().rotation.value.x = c.emitterAngle;
+        SetRange(definition->emissionRange, 60, 120);
+        TypeBuilder(*definition)
+            .Life(0.5f, 1.5f)
+            .Number(20)
+            .Velocity(c.slowest, c.fastest)
+            .Spin(c.spin)
+            .SizeOverLife({{0, 60}, {100, 140}});
+        RunningEffect bySlots(definition), byList(definition);
+        for (int step = 0; step < 120; ++step) {
+            byList.Type().pool.plainSteps.pause = 2;
+            bySlots.Step(1, 1000.0 / 60);
+            byList.Step(1, 1000.0 / 60);
+            if (step % 30 == 29) {
+                ASSERT_EQ(ColumnsOf(bySlots.Type().pool), ColumnsOf(byList.Type().pool)) << c.what << ", step " << step;
+            }
+        }
+    }
+}
+
 TEST(ParticleUpdate, TheBackgroundKeepsParticlesInside)
 {
     const auto definition = MakeSteadyEmitter();
