@@ -81,11 +81,8 @@ class ParticleLanes {
 public:
     static constexpr std::size_t kCount = kWidth<Floats>;
 
-    ParticleLanes(std::span<const DrawnParticle> particles, std::size_t first)
-        : first(&particles[first]), last(std::min(particles.size() - first - 1, kCount - 1))
-    {
-        ReadFields();
-    }
+    /// @param count from 1 to `kCount`; where it is a constant, so is every test of which lanes are real.
+    ParticleLanes(const DrawnParticle* first, std::size_t count) : first(first), last(count - 1) { ReadFields(); }
 
     const DrawnParticle& operator[](std::size_t lane) const { return first[std::min(lane, last)]; }
     bool IsRepeat(std::size_t lane) const { return lane > last; }
@@ -284,60 +281,54 @@ public:
             Transpose(uv[1].x, uv[1].y, c.x, c.y),    Transpose(colour, uv[2].x, uv[2].y, d.x),
             Transpose(d.y, colour, uv[3].x, uv[3].y),
         };
-        // The last particles of a run are written through a buffer, since their lanes are more than they are.
         std::byte* const to = out + first * kQuadBytes;
-        const bool whole = particles.GetRealCount() == kWidth<Floats>;
-        if constexpr (kStreams) {
-            if (whole)
-                return Stream(to, rows);
-        }
+        if (particles.GetRealCount() == kWidth<Floats>)
+            return Write<kStreams>(to, rows);
+        // The last particles of a run are written through a buffer, since their lanes are more than they are.
         std::byte lanes[kWidth<Floats> * kQuadBytes];
-        Write(whole ? to : lanes, rows);
-        if (!whole)
-            std::memcpy(to, lanes, particles.GetRealCount() * kQuadBytes);
+        Write<false>(lanes, rows);
+        std::memcpy(to, lanes, particles.GetRealCount() * kQuadBytes);
     }
 
 private:
     static constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
+    static constexpr std::size_t kRows = 5;
     /// Row i of particle j is `rows[i][j]`, and in its upper half that of particle 4 + j.
-    using Rows = std::array<std::array<Floats, 4>, 5>;
+    using Rows = std::array<std::array<Floats, 4>, kRows>;
 
+    /// Writes the lanes' rows from the first byte to the last, a register at a time. Past the caches each line is
+    /// thus whole before the next one starts.
+    template <bool kPast>
     static void Write(std::byte* to, const Rows& rows)
     {
-#pragma GCC unroll 4
-        for (std::size_t particle = 0; particle < 4; ++particle) {
-#pragma GCC unroll 5
-            for (std::size_t row = 0; row < rows.size(); ++row) {
-                const Floats values = rows[row][particle];
-                std::memcpy(to + particle * kQuadBytes + row * sizeof(FourFloats), &values, sizeof(FourFloats));
-                if constexpr (kWidth<Floats> == 8) {
-                    // The upper halves belong to the particle four lanes further.
-                    const FourFloats upper = __builtin_shufflevector(values, values, 4, 5, 6, 7);
-                    std::memcpy(to + (particle + 4) * kQuadBytes + row * sizeof(FourFloats), &upper, sizeof upper);
-                }
-            }
-        }
-    }
-
-    /// The same, past the caches and from the first byte to the last, so that each line is whole before the next
-    /// one starts. Eight particles make twenty pieces of 32 bytes, each of two rows in turn.
-    static void Stream(std::byte* to, const Rows& rows)
-    {
-        static_assert(kWidth<Floats> == 8);
         [&]<std::size_t... I>(std::index_sequence<I...>)
         {
-            (StreamPiece<I>(to, rows), ...);
+            (WritePiece<kPast>(to + I * sizeof(Floats), Piece<I>(rows)), ...);
         }
-        (std::make_index_sequence<kWidth<Floats> * std::tuple_size_v<Rows> / 2>{});
+        (std::make_index_sequence<4 * kRows>{});
     }
 
-    template <std::size_t kPiece>
-    static void StreamPiece(std::byte* to, const Rows& rows)
+    template <bool kPast>
+    static void WritePiece(std::byte* to, const Floats& values)
     {
-        constexpr std::size_t low = 2 * kPiece, high = low + 1, count = std::tuple_size_v<Rows>;
-        Zuverida::Stream(to + kPiece * sizeof(EightFloats),
-                         JoinHalves<low / count / 4, high / count / 4>(rows[low % count][low / count % 4],
-                                                                       rows[high % count][high / count % 4]));
+        if constexpr (kPast)
+            Zuverida::Stream(to, values);
+        else
+            std::memcpy(to, &values, sizeof values);
+    }
+
+    /// The `kPiece`th register of the lanes' vertices: one row where a register holds four floats, and two rows in
+    /// turn, each of whichever particle it belongs to, where it holds eight.
+    template <std::size_t kPiece>
+    static Floats Piece(const Rows& rows)
+    {
+        if constexpr (kWidth<Floats> == 4) {
+            return rows[kPiece % kRows][kPiece / kRows];
+        } else {
+            constexpr std::size_t low = 2 * kPiece, high = low + 1;
+            return JoinHalves<low / kRows / 4, high / kRows / 4>(rows[low % kRows][low / kRows % 4],
+                                                                 rows[high % kRows][high / kRows % 4]);
+        }
     }
 
     std::byte* out;
@@ -380,13 +371,17 @@ auto QuadBuilder::KeepInChunk()
                                                                          std::byte* out,
                                                                          const std::array<VECTOR2, 4>& uv)
 {
+    // A quad takes 80 bytes, so where `out` lies 16 bytes past a 32-byte boundary, as a large block from the heap
+    // does, the quads after the first start at one. Their vertices are written in whole registers, of which none then
+    // straddles two cache lines.
     constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
-    if (!IsStreamed(particles.size() * kQuadBytes) || !IsAlignedTo(out, sizeof(FourFloats)))
-        return PlaceQuads<EightFloats>(particles, SpriteStore<EightFloats, false>(out, uv));
-    // A quad takes 80 bytes, so after one written alone the rest may start at a 32-byte boundary.
-    const std::size_t alone = IsAlignedTo(out, sizeof(EightFloats)) ? 0 : 1;
+    const std::size_t alone = !particles.empty() && IsAlignedTo(out + kQuadBytes, sizeof(EightFloats)) ? 1 : 0;
     PlaceQuads<EightFloats>(particles.first(alone), SpriteStore<EightFloats, false>(out, uv));
-    PlaceQuads<EightFloats>(particles.subspan(alone), SpriteStore<EightFloats, true>(out + alone * kQuadBytes, uv));
+    const std::span<const DrawnParticle> rest = particles.subspan(alone);
+    std::byte* const restOut = out + alone * kQuadBytes;
+    if (!IsStreamed(rest.size() * kQuadBytes) || !IsAlignedTo(restOut, sizeof(EightFloats)))
+        return PlaceQuads<EightFloats>(rest, SpriteStore<EightFloats, false>(restOut, uv));
+    PlaceQuads<EightFloats>(rest, SpriteStore<EightFloats, true>(restOut, uv));
     EndStreaming();
 }
 #endif
@@ -469,15 +464,21 @@ template <class Floats, class Store, class Place, class Shape>
 void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place,
                              const Shape& shapesOf)
 {
-    for (std::size_t first = 0; first < particles.size(); first += kWidth<Floats>) {
-        const ParticleLanes<Floats> lanes(particles, first);
+    const auto placeLanes = [&](std::size_t first, std::size_t count) {
+        const ParticleLanes<Floats> lanes(&particles[first], count);
         const auto placements = place(lanes);
         const Floats radians = lanes.angle * DEG_TO_RAD;
         const auto [sine, cosine] = FastSinCosInLanes(radians);
         const auto [a, b, c, d] = shapesOf(lanes).GetCorners(lanes, sine, cosine);
         store(first, lanes, placements,
               LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});
-    }
+    };
+    // Whole groups first, so that their loop asks nothing about lanes left over.
+    const std::size_t whole = particles.size() - particles.size() % kWidth<Floats>;
+    for (std::size_t first = 0; first < whole; first += kWidth<Floats>)
+        placeLanes(first, kWidth<Floats>);
+    if (whole < particles.size())
+        placeLanes(whole, particles.size() - whole);
 }
 
 }  // namespace Zuverida
