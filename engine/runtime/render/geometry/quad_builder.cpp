@@ -84,12 +84,22 @@ public:
     /// @param count from 1 to `kCount`; where it is a constant, so is every test of which lanes are real.
     ParticleLanes(const DrawnParticle* first, std::size_t count) : first(first), last(count - 1) { ReadFields(); }
 
+    /// The angles of the particles that `ParticleLanes(first, count)` holds, in degrees, which it does not read.
+    static Floats ReadAngles(const DrawnParticle* first, std::size_t count)
+    {
+        return [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            return Floats{first[std::min(I, count - 1)].view.angle...};
+        }
+        (std::make_index_sequence<kCount>{});
+    }
+
     const DrawnParticle& operator[](std::size_t lane) const { return first[std::min(lane, last)]; }
     bool IsRepeat(std::size_t lane) const { return lane > last; }
     std::size_t GetRealCount() const { return last + 1; }
 
     LanePoints<Floats> position;
-    Floats size, heightFactor, angle;
+    Floats size, heightFactor;
     Floats colour;  ///< the bits of each
 
 private:
@@ -111,7 +121,7 @@ private:
             };
             const auto [x, y, z, width] = Transpose(row(0, 0), row(1, 0), row(2, 0), row(3, 0));
             const auto [height, turn, argb, index] = Transpose(row(0, 1), row(1, 1), row(2, 1), row(3, 1));
-            Keep(x, y, z, width, height, turn, argb);
+            Keep(x, y, z, width, height, argb);
         } else {
             const auto row = [this](std::size_t lane) {
                 EightFloats values;
@@ -127,16 +137,15 @@ private:
             const auto upper = [&](std::size_t i) {
                 return __builtin_shufflevector(low[i], high[i], 4, 5, 6, 7, 12, 13, 14, 15);
             };
-            Keep(lower(0), lower(1), lower(2), lower(3), upper(0), upper(1), upper(2));
+            Keep(lower(0), lower(1), lower(2), lower(3), upper(0), upper(2));
         }
     }
 
-    void Keep(Floats x, Floats y, Floats z, Floats width, Floats height, Floats turn, Floats argb)
+    void Keep(Floats x, Floats y, Floats z, Floats width, Floats height, Floats argb)
     {
         position = {x, y, z};
         size = width;
         heightFactor = height;
-        angle = turn;
         colour = argb;
     }
 
@@ -256,14 +265,33 @@ EightFloats JoinHalves(const EightFloats& low, const EightFloats& high)
     return __builtin_shufflevector(low, high, l, l + 1, l + 2, l + 3, h, h + 1, h + 2, h + 3);
 }
 
+/// Particles are placed in runs of so many, each of which a store may keep whole before it writes them: see
+/// `PlaceQuads`.
+constexpr std::size_t kRunOfQuads = 64;
+
+/// Calls `visit(first, count)` for each group of `kCount` lanes from `first` to `end`, with a count that the compiler
+/// knows for all but the last group.
+template <std::size_t kCount, class Visit>
+void ForEachGroup(std::size_t first, std::size_t end, const Visit& visit)
+{
+    const std::size_t whole = end - (end - first) % kCount;
+    for (; first < whole; first += kCount)
+        visit(first, kCount);
+    if (first < end)
+        visit(first, end - first);
+}
+
 /// Writes the lanes' vertices as `SpriteVertex`es. Each particle's four make twenty floats, five rows of four, whose
 /// columns are the corners' coordinates, the colours and the same u and v in every lane.
+///
+/// It keeps the corners of a run and writes them all at its end, in a loop that has no long chain of steps to wait
+/// on.
 /// @tparam kStreams whether to write past the caches (see `Stream`), eight lanes at a time into memory at a 32-byte
 /// boundary.
 template <class Floats, bool kStreams>
-class SpriteStore {
+class SpriteWriter {
 public:
-    SpriteStore(std::byte* out, const std::array<VECTOR2, 4>& uv) : out(out)
+    SpriteWriter(std::byte* out, const std::array<VECTOR2, 4>& uv) : out(out)
     {
         for (std::size_t i = 0; i < uv.size(); ++i)
             this->uv[i] = {Repeat<Floats>(uv[i].x), Repeat<Floats>(uv[i].y)};
@@ -271,30 +299,52 @@ public:
 
     template <class Placements>
     void operator()(std::size_t first, const ParticleLanes<Floats>& particles, const Placements&,
-                    const LaneCorners<Floats>& corners) const
+                    const LaneCorners<Floats>& corners)
     {
-        static_assert(sizeof(SpriteVertex) == 5 * sizeof(float));
-        const auto [a, b, c, d] = corners;
-        const Floats colour = particles.colour;
-        const Rows rows = {
-            Transpose(a.x, a.y, colour, uv[0].x),     Transpose(uv[0].y, b.x, b.y, colour),
-            Transpose(uv[1].x, uv[1].y, c.x, c.y),    Transpose(colour, uv[2].x, uv[2].y, d.x),
-            Transpose(d.y, colour, uv[3].x, uv[3].y),
-        };
-        std::byte* const to = out + first * kQuadBytes;
-        if (particles.GetRealCount() == kWidth<Floats>)
-            return Write<kStreams>(to, rows);
-        // The last particles of a run are written through a buffer, since their lanes are more than they are.
-        std::byte lanes[kWidth<Floats> * kQuadBytes];
-        Write<false>(lanes, rows);
-        std::memcpy(to, lanes, particles.GetRealCount() * kQuadBytes);
+        const auto& [a, b, c, d] = corners;
+        groups[first / kWidth<Floats> % kGroups] = {{{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}}},
+                                                    particles.colour};
+    }
+
+    /// Writes the run of particles from `first` to `end`, which it has been handed since the last run.
+    void EndRun(std::size_t first, std::size_t end) const
+    {
+        ForEachGroup<kWidth<Floats>>(first, end, [this](std::size_t group, std::size_t count) {
+            std::byte* const to = out + group * kQuadBytes;
+            if (count == kWidth<Floats>)
+                return Write<kStreams>(to, RowsOf(group));
+            // The last particles of a batch are written through a buffer, since their lanes are more than they are.
+            std::byte lanes[kWidth<Floats> * kQuadBytes];
+            Write<false>(lanes, RowsOf(group));
+            std::memcpy(to, lanes, count * kQuadBytes);
+        });
     }
 
 private:
+    static constexpr std::size_t kGroups = kRunOfQuads / kWidth<Floats>;
     static constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
     static constexpr std::size_t kRows = 5;
     /// Row i of particle j is `rows[i][j]`, and in its upper half that of particle 4 + j.
     using Rows = std::array<std::array<Floats, 4>, kRows>;
+
+    struct Group {
+        std::array<LaneOffsets<Floats>, 4> corners;
+        Floats colour;
+    };
+
+    /// The rows of the group of lanes from `first` on.
+    Rows RowsOf(std::size_t first) const
+    {
+        static_assert(sizeof(SpriteVertex) == 5 * sizeof(float));
+        const Group& group = groups[first / kWidth<Floats> % kGroups];
+        const auto [a, b, c, d] = group.corners;
+        const Floats colour = group.colour;
+        return {
+            Transpose(a.x, a.y, colour, uv[0].x),     Transpose(uv[0].y, b.x, b.y, colour),
+            Transpose(uv[1].x, uv[1].y, c.x, c.y),    Transpose(colour, uv[2].x, uv[2].y, d.x),
+            Transpose(d.y, colour, uv[3].x, uv[3].y),
+        };
+    }
 
     /// Writes the lanes' rows from the first byte to the last, a register at a time. Past the caches each line is
     /// thus whole before the next one starts.
@@ -333,6 +383,7 @@ private:
 
     std::byte* out;
     std::array<LaneOffsets<Floats>, 4> uv;
+    std::array<Group, kGroups> groups;
 };
 
 }  // namespace
@@ -364,7 +415,8 @@ auto QuadBuilder::KeepInChunk()
 #ifndef __clang__
 [[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::BuildQuadsWide()
 {
-    PlaceQuads<EightFloats>(quads->particles, KeepInChunk());
+    auto keep = KeepInChunk();
+    PlaceQuads<EightFloats>(quads->particles, keep);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::WriteSpritesWide(std::span<const DrawnParticle> particles,
@@ -376,25 +428,31 @@ auto QuadBuilder::KeepInChunk()
     // straddles two cache lines.
     constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
     const std::size_t alone = !particles.empty() && IsAlignedTo(out + kQuadBytes, sizeof(EightFloats)) ? 1 : 0;
-    PlaceQuads<EightFloats>(particles.first(alone), SpriteStore<EightFloats, false>(out, uv));
+    SpriteWriter<EightFloats, false> first(out, uv);
+    PlaceQuads<EightFloats>(particles.first(alone), first);
     const std::span<const DrawnParticle> rest = particles.subspan(alone);
     std::byte* const restOut = out + alone * kQuadBytes;
-    if (!IsStreamed(rest.size() * kQuadBytes) || !IsAlignedTo(restOut, sizeof(EightFloats)))
-        return PlaceQuads<EightFloats>(rest, SpriteStore<EightFloats, false>(restOut, uv));
-    PlaceQuads<EightFloats>(rest, SpriteStore<EightFloats, true>(restOut, uv));
+    if (!IsStreamed(rest.size() * kQuadBytes) || !IsAlignedTo(restOut, sizeof(EightFloats))) {
+        SpriteWriter<EightFloats, false> writer(restOut, uv);
+        return PlaceQuads<EightFloats>(rest, writer);
+    }
+    SpriteWriter<EightFloats, true> writer(restOut, uv);
+    PlaceQuads<EightFloats>(rest, writer);
     EndStreaming();
 }
 #endif
 
 [[gnu::flatten]] void QuadBuilder::BuildQuadsNarrow()
 {
-    PlaceQuads<FourFloats>(quads->particles, KeepInChunk());
+    auto keep = KeepInChunk();
+    PlaceQuads<FourFloats>(quads->particles, keep);
 }
 
 [[gnu::flatten]] void QuadBuilder::WriteSpritesNarrow(std::span<const DrawnParticle> particles, std::byte* out,
                                                       const std::array<VECTOR2, 4>& uv)
 {
-    PlaceQuads<FourFloats>(particles, SpriteStore<FourFloats, false>(out, uv));
+    SpriteWriter<FourFloats, false> writer(out, uv);
+    PlaceQuads<FourFloats>(particles, writer);
 }
 
 const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
@@ -423,7 +481,7 @@ void QuadBuilder::WriteSprites(std::span<const DrawnParticle> particles, std::by
 }
 
 template <class Floats, class Store>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store)
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& store)
 {
     using Lanes = ParticleLanes<Floats>;
     if (onScreen) {
@@ -442,7 +500,7 @@ void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Sto
 }
 
 template <class Floats, class Store, class Place>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place)
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& store, const Place& place)
 {
     if (pictures.IsConstant()) {
         FramesOfLanes<Floats> frames;
@@ -461,24 +519,34 @@ void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Sto
 }
 
 template <class Floats, class Store, class Place, class Shape>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place,
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& store, const Place& place,
                              const Shape& shapesOf)
 {
-    const auto placeLanes = [&](std::size_t first, std::size_t count) {
+    const auto placeLanes = [&](std::size_t first, std::size_t count, const std::array<Floats, 2>& turn) {
         const ParticleLanes<Floats> lanes(&particles[first], count);
         const auto placements = place(lanes);
-        const Floats radians = lanes.angle * DEG_TO_RAD;
-        const auto [sine, cosine] = FastSinCosInLanes(radians);
-        const auto [a, b, c, d] = shapesOf(lanes).GetCorners(lanes, sine, cosine);
+        const auto [a, b, c, d] = shapesOf(lanes).GetCorners(lanes, turn[0], turn[1]);
         store(first, lanes, placements,
               LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});
     };
-    // Whole groups first, so that their loop asks nothing about lanes left over.
-    const std::size_t whole = particles.size() - particles.size() % kWidth<Floats>;
-    for (std::size_t first = 0; first < whole; first += kWidth<Floats>)
-        placeLanes(first, kWidth<Floats>);
-    if (whole < particles.size())
-        placeLanes(whole, particles.size() - whole);
+    // The processor follows the chains of steps of several groups at once only in a loop that does little else. The
+    // sines and cosines hang on the longest chain, so a run's are found first, then its corners, and a store that
+    // keeps the run writes it last.
+    for (std::size_t run = 0; run < particles.size(); run += kRunOfQuads) {
+        const std::size_t end = std::min(particles.size(), run + kRunOfQuads);
+        std::array<std::array<Floats, 2>, kRunOfQuads / kWidth<Floats>> turns;
+        const auto turnOf = [&](std::size_t first) -> auto&
+        {
+            return turns[(first - run) / kWidth<Floats>];
+        };
+        ForEachGroup<kWidth<Floats>>(run, end, [&](std::size_t first, std::size_t count) {
+            turnOf(first) = FastSinCosInLanes(ParticleLanes<Floats>::ReadAngles(&particles[first], count) * DEG_TO_RAD);
+        });
+        ForEachGroup<kWidth<Floats>>(
+            run, end, [&](std::size_t first, std::size_t count) { placeLanes(first, count, turnOf(first)); });
+        if constexpr (requires { store.EndRun(run, end); })
+            store.EndRun(run, end);
+    }
 }
 
 }  // namespace Zuverida
