@@ -4,6 +4,9 @@
 #include "engine/base/numbers.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace Zuverida {
 
@@ -45,13 +48,30 @@ template <class Floats>
     return radians > TWO_PI ? wrap(radians) : radians;
 }
 
-/// The parabolic sine of angles from -pi to pi.
+/// The parabolic sine of angles from -pi to pi, with `abs` giving the magnitude of each lane.
+template <class Floats, class Magnitude>
+[[gnu::always_inline]] inline Floats ParabolicSineInLanes(Floats x, Magnitude abs)
+{
+    const Floats y = kSineLinear * x - kSineSquare * x * abs(x);
+    return y + kSineCorrection * (y * abs(y) - y);
+}
+
+/// The same for any lanes, NaNs too.
 template <class Floats>
 [[gnu::always_inline]] inline Floats ParabolicSineInLanes(Floats x)
 {
-    const auto abs = [](Floats value) { return value > -value ? value : -value; };
-    const Floats y = kSineLinear * x - kSineSquare * x * abs(x);
-    return y + kSineCorrection * (y * abs(y) - y);
+    return ParabolicSineInLanes(x, [](Floats value) { return value > -value ? value : -value; });
+}
+
+/// The same for angles that are numbers, in fewer steps: clearing the sign bit gives another magnitude than the
+/// comparison above only for a zero, whose sign then changes no sum here.
+template <class Floats>
+[[gnu::always_inline]] inline Floats ParabolicSineOfNumbers(Floats x)
+{
+    using Ints = decltype(x < x);
+    return ParabolicSineInLanes(x, [](Floats value) {
+        return std::bit_cast<Floats>(std::bit_cast<Ints>(value) & std::numeric_limits<std::int32_t>::max());
+    });
 }
 
 /// `FastSin` of each lane.
@@ -66,9 +86,11 @@ template <class Floats>
 [[gnu::always_inline]] inline std::array<Floats, 2> FastSinCosInLanes(Floats radians)
 {
     const Floats sine = radians + PI_F, cosine = radians + HALF_PI + PI_F;
-    if (AllOf(FitsAnInt(sine) & FitsAnInt(cosine))) [[likely]]
-        return {ParabolicSineInLanes(WrapAnglesThatFit(sine) - PI_F),
-                ParabolicSineInLanes(WrapAnglesThatFit(cosine) - PI_F)};
+    // Rounding keeps the order of what it rounds, so that `cosine` is never below `sine`: both fit where the one is not
+    // below 0 and the other is below the end.
+    if (AllOf((sine >= 0) & (cosine < kAnglesThatFitAnInt))) [[likely]]
+        return {ParabolicSineOfNumbers(WrapAnglesThatFit(sine) - PI_F),
+                ParabolicSineOfNumbers(WrapAnglesThatFit(cosine) - PI_F)};
     return {ParabolicSineInLanes(WrapAnglesInLanes(sine) - PI_F),
             ParabolicSineInLanes(WrapAnglesInLanes(cosine) - PI_F)};
 }

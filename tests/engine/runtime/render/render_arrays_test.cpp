@@ -284,13 +284,18 @@ TEST(FastSinInLanes, IsTheFastSineToTheBitInEachOfEight)
         const float radians = degrees * DEG_TO_RAD;
         // One lane beyond a million radians sends all eight the long way round.
         const float far = degrees > 4000 ? 2e6f : radians * 3;
-        const EightFloats angles{radians, radians + HALF_PI, -radians, far, 0, radians / 7, TWO_PI, -far};
-        const EightFloats sines = FastSinInLanes(angles);
-        const auto [sinesAgain, cosines] = FastSinCosInLanes(angles);
-        for (int lane = 0; lane < 8; ++lane) {
-            ASSERT_EQ(float{sines[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
-            ASSERT_EQ(float{sinesAgain[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
-            ASSERT_EQ(float{cosines[lane]}, FastCos(angles[lane])) << degrees << " in lane " << lane;
+        const EightFloats mixed{radians, radians + HALF_PI, -radians, far, 0, radians / 7, TWO_PI, -far};
+        // No lane below minus half a turn or beyond a million radians: the short way for all eight.
+        const float up = std::abs(radians);
+        const EightFloats common{up, up + HALF_PI, up * 3, -PI_F, 0, up / 7, TWO_PI, up + 5e5f};
+        for (const EightFloats& angles : {mixed, common}) {
+            const EightFloats sines = FastSinInLanes(angles);
+            const auto [sinesAgain, cosines] = FastSinCosInLanes(angles);
+            for (int lane = 0; lane < 8; ++lane) {
+                ASSERT_EQ(float{sines[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+                ASSERT_EQ(float{sinesAgain[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+                ASSERT_EQ(float{cosines[lane]}, FastCos(angles[lane])) << degrees << " in lane " << lane;
+            }
         }
     }
 }
