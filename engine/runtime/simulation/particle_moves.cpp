@@ -23,7 +23,9 @@ void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
 template <class Change>
 [[gnu::always_inline]] inline void ChangePose(ParticlePool& pool, int index, Change&& change)
 {
-    pool.storedViews.Release(pool.Record(index).storedView);
+    // Most particles have no view to release, and are spared the call.
+    if (StoredViewLink& link = pool.Record(index).storedView; link.slot != StoredViewLink::kNone)
+        pool.storedViews.Release(link);
     ParticlePose pose = pool.Record(index).Pose();
     change(pose);
     pool.Record(index).SetPose(pose);
