@@ -5,8 +5,8 @@
 #include "engine/runtime/physics/actions/contacts.h"
 #include "engine/runtime/physics/actions/reactions.h"
 #include "engine/runtime/simulation/free_motion.h"
+#include "engine/runtime/simulation/lanes.h"
 #include "engine/runtime/simulation/path_motion.h"
-#include "engine/runtime/simulation/slot_rows.h"
 #include "engine/runtime/strips/trails.h"
 
 #include <algorithm>
@@ -305,7 +305,7 @@ public:
     {
         const __m256i places = _mm256_min_epu32(samples, _mm256_set1_epi32(static_cast<int>(last)));
         const int first = _mm256_cvtsi256_si32(places);
-        if (Rows::Lanes(_mm256_cmpeq_epi32(places, _mm256_set1_epi32(first))) == 0xFF)
+        if (Lanes8::Lanes(_mm256_cmpeq_epi32(places, _mm256_set1_epi32(first))) == 0xFF)
             shared = &rows[first];
         floats = _mm256_sub_epi32(_mm256_slli_epi32(places, 3), places);
     }
@@ -430,7 +430,7 @@ private:
     /// @return a bit for each of the eight that is plain.
     ZUVERIDA_AVX2 [[gnu::always_inline]] unsigned AgeEight(int blockIndex, bool& inLanes, __m256i& samples) const
     {
-        using namespace Rows;
+        using namespace Lanes8;
         ParticleBlock& block = pool.blocks[blockIndex];
 
         // `IsPlain`. A slot that is not on the living list is free, with no life left. The lives have no sign, and so
@@ -502,7 +502,7 @@ private:
     ZUVERIDA_AVX2 [[gnu::always_inline]] static void SpinEight(ParticleBlock& block, const LaneRows& factors,
                                                                __m256 seconds)
     {
-        using namespace Rows;
+        using namespace Lanes8;
         const __m256 turn =
             _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.spin), factors.Of(&LifeFactors::spin)), seconds);
         const __m256i still = EitherZero(turn);
@@ -535,7 +535,7 @@ private:
     ZUVERIDA_AVX2 [[gnu::always_inline]] static void FlyEight(ParticleBlock& block, const LaneRows& factors,
                                                               __m256 seconds)
     {
-        using namespace Rows;
+        using namespace Lanes8;
         const __m256 direction = LoadLanes(block.direction);
         const int turned = _mm256_movemask_ps(_mm256_cmp_ps(direction, LoadLanes(block.headingAngle), _CMP_NEQ_UQ));
         if (turned != 0) [[unlikely]]

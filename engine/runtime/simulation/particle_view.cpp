@@ -3,7 +3,7 @@
 #include "engine/base/processor.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/slot_rows.h"
+#include "engine/runtime/simulation/lanes.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,7 +22,7 @@ bool DrawnRowsFit()
     static const bool fits = [] {
         const DrawnParticle drawn;
         const PARTICLE_VIEW& view = drawn.view;
-        using Rows::OffsetOf;
+        using Lanes8::OffsetOf;
         return OffsetOf(drawn, view.position.x) == 0 && OffsetOf(drawn, view.position.y) == 4 &&
                OffsetOf(drawn, view.position.z) == 8 && OffsetOf(drawn, view.size) == 12 &&
                OffsetOf(drawn, view.heightFactor) == 16 && OffsetOf(drawn, view.angle) == 20 &&
@@ -87,7 +87,7 @@ struct EightSlots {
         if (!split)
             return own;
         return _mm256_blendv_ps(own, _mm256_load_ps(reinterpret_cast<const float*>(high->*column)),
-                                Rows::Floats(inHigh));
+                                Lanes8::Floats(inHigh));
     }
 
     /// Writes the eight values of a field and leaves the other lanes of the two blocks as they are.
@@ -100,7 +100,7 @@ struct EightSlots {
             return;
         }
         float* const next = reinterpret_cast<float*>(high->*column);
-        const __m256 inNext = Rows::Floats(inHigh);
+        const __m256 inNext = Lanes8::Floats(inHigh);
         _mm256_store_ps(own, _mm256_blendv_ps(values, _mm256_load_ps(own), inNext));
         _mm256_store_ps(next, _mm256_blendv_ps(_mm256_load_ps(next), values, inNext));
     }
@@ -118,14 +118,14 @@ struct EightSlots {
 ZUVERIDA_AVX2 inline __m256i AtMost(__m256 values, float limit)
 {
     const __m256i bits = _mm256_set1_epi32(std::bit_cast<std::int32_t>(limit));
-    return _mm256_cmpeq_epi32(_mm256_max_epu32(Rows::Bits(values), bits), bits);
+    return _mm256_cmpeq_epi32(_mm256_max_epu32(Lanes8::Bits(values), bits), bits);
 }
 
 /// `base[index]` in each lane. Neighbours mostly share their place in a table, which is then read once.
 ZUVERIDA_AVX2 inline __m256i LookUp(const int* base, __m256i index)
 {
     const int first = _mm256_cvtsi256_si32(index);
-    if (Rows::Lanes(_mm256_cmpeq_epi32(index, _mm256_set1_epi32(first))) == 0xFF) [[likely]]
+    if (Lanes8::Lanes(_mm256_cmpeq_epi32(index, _mm256_set1_epi32(first))) == 0xFF) [[likely]]
         return _mm256_set1_epi32(base[first]);
     return _mm256_i32gather_epi32(base, index, 4);
 }
@@ -185,7 +185,7 @@ template <bool unitFactors, bool split, bool downwards, class ColourOf>
 ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& lanes, const EightSlots<split>& eight,
                                                            DrawnParticle*& next, const ColourOf& colourOf)
 {
-    using namespace Rows;
+    using namespace Lanes8;
     using Block = ParticleBlock;
 
     // The tests of `VisitPlainRun`; a tint of its own sends the eight one by one as well, and a memo that does not fit
@@ -342,8 +342,8 @@ ParticleViewer::DrawRowsInLanes(const int* const place, const int* const end, Dr
     while (end - at >= 8) {
         const __m256i slots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i first = _mm256_set1_epi32(at[0]);
-        const int ascending = Rows::Lanes(_mm256_cmpeq_epi32(slots, _mm256_add_epi32(first, iota)));
-        const int descending = Rows::Lanes(_mm256_cmpeq_epi32(slots, _mm256_sub_epi32(first, iota)));
+        const int ascending = Lanes8::Lanes(_mm256_cmpeq_epi32(slots, _mm256_add_epi32(first, iota)));
+        const int descending = Lanes8::Lanes(_mm256_cmpeq_epi32(slots, _mm256_sub_epi32(first, iota)));
         bool taken;
         if (ascending == 0xFF)
             taken = DrawEightFrom<unitFactors, false>(lanes, at[0], drawn, colourOf);
