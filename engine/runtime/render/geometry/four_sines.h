@@ -81,18 +81,40 @@ template <class Floats>
     return ParabolicSineInLanes(WrapAnglesInLanes(radians + PI_F) - PI_F);
 }
 
-/// `FastSinInLanes` of the angles and of the angles plus a quarter turn, which tests both for the common range at once.
+/// The angles of `FastSinCosInLanes`, each wrapped to the parabola's range.
 template <class Floats>
-[[gnu::always_inline]] inline std::array<Floats, 2> FastSinCosInLanes(Floats radians)
+struct WrappedTurns {
+    Floats sine, cosine;
+    bool common;  ///< all of them fit an int, so that they are numbers
+};
+
+/// The first half of `FastSinCosInLanes`, which tests the angles and the angles plus a quarter turn for the common
+/// range at once. The halves can go in separate loops, whose chains of steps are half as long.
+template <class Floats>
+[[gnu::always_inline]] inline WrappedTurns<Floats> WrapTurnsInLanes(Floats radians)
 {
     const Floats sine = radians + PI_F, cosine = radians + HALF_PI + PI_F;
     // Rounding keeps the order of what it rounds, so that `cosine` is never below `sine`: both fit where the one is not
     // below 0 and the other is below the end.
     if (AllOf((sine >= 0) & (cosine < kAnglesThatFitAnInt))) [[likely]]
-        return {ParabolicSineOfNumbers(WrapAnglesThatFit(sine) - PI_F),
-                ParabolicSineOfNumbers(WrapAnglesThatFit(cosine) - PI_F)};
-    return {ParabolicSineInLanes(WrapAnglesInLanes(sine) - PI_F),
-            ParabolicSineInLanes(WrapAnglesInLanes(cosine) - PI_F)};
+        return {WrapAnglesThatFit(sine) - PI_F, WrapAnglesThatFit(cosine) - PI_F, true};
+    return {WrapAnglesInLanes(sine) - PI_F, WrapAnglesInLanes(cosine) - PI_F, false};
+}
+
+/// The second half: the sines and the cosines.
+template <class Floats>
+[[gnu::always_inline]] inline std::array<Floats, 2> SinCosOfWrapped(const WrappedTurns<Floats>& turns)
+{
+    if (turns.common) [[likely]]
+        return {ParabolicSineOfNumbers(turns.sine), ParabolicSineOfNumbers(turns.cosine)};
+    return {ParabolicSineInLanes(turns.sine), ParabolicSineInLanes(turns.cosine)};
+}
+
+/// `FastSinInLanes` of the angles and of the angles plus a quarter turn.
+template <class Floats>
+[[gnu::always_inline]] inline std::array<Floats, 2> FastSinCosInLanes(Floats radians)
+{
+    return SinCosOfWrapped(WrapTurnsInLanes(radians));
 }
 
 inline FourFloats WrapFourAngles(FourFloats radians)

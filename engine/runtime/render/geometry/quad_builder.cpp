@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Zuverida {
@@ -81,25 +82,17 @@ class ParticleLanes {
 public:
     static constexpr std::size_t kCount = kWidth<Floats>;
 
+    /// Holds nothing until one is made in its place.
+    ParticleLanes() = default;
     /// @param count from 1 to `kCount`; where it is a constant, so is every test of which lanes are real.
     ParticleLanes(const DrawnParticle* first, std::size_t count) : first(first), last(count - 1) { ReadFields(); }
-
-    /// The angles of the particles that `ParticleLanes(first, count)` holds, in degrees, which it does not read.
-    static Floats ReadAngles(const DrawnParticle* first, std::size_t count)
-    {
-        return [&]<std::size_t... I>(std::index_sequence<I...>)
-        {
-            return Floats{first[std::min(I, count - 1)].view.angle...};
-        }
-        (std::make_index_sequence<kCount>{});
-    }
 
     const DrawnParticle& operator[](std::size_t lane) const { return first[std::min(lane, last)]; }
     bool IsRepeat(std::size_t lane) const { return lane > last; }
     std::size_t GetRealCount() const { return last + 1; }
 
     LanePoints<Floats> position;
-    Floats size, heightFactor;
+    Floats size, heightFactor, angle;
     Floats colour;  ///< the bits of each
 
 private:
@@ -121,7 +114,7 @@ private:
             };
             const auto [x, y, z, width] = Transpose(row(0, 0), row(1, 0), row(2, 0), row(3, 0));
             const auto [height, turn, argb, index] = Transpose(row(0, 1), row(1, 1), row(2, 1), row(3, 1));
-            Keep(x, y, z, width, height, argb);
+            Keep(x, y, z, width, height, turn, argb);
         } else {
             const auto row = [this](std::size_t lane) {
                 EightFloats values;
@@ -137,15 +130,16 @@ private:
             const auto upper = [&](std::size_t i) {
                 return __builtin_shufflevector(low[i], high[i], 4, 5, 6, 7, 12, 13, 14, 15);
             };
-            Keep(lower(0), lower(1), lower(2), lower(3), upper(0), upper(2));
+            Keep(lower(0), lower(1), lower(2), lower(3), upper(0), upper(1), upper(2));
         }
     }
 
-    void Keep(Floats x, Floats y, Floats z, Floats width, Floats height, Floats argb)
+    void Keep(Floats x, Floats y, Floats z, Floats width, Floats height, Floats turn, Floats argb)
     {
         position = {x, y, z};
         size = width;
         heightFactor = height;
+        angle = turn;
         colour = argb;
     }
 
@@ -171,6 +165,14 @@ LanePoints<Floats> PointLanes(const Items& items, Function pointOf)
     return {Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).x; }),
             Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).y; }),
             Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).z; })};
+}
+
+/// The same points, copied lane by lane: a copy of the whole may go through memory in smaller pieces than the lanes,
+/// which the processor then has to wait for to read them.
+template <class Floats>
+LanePoints<Floats> Copy(const LanePoints<Floats>& points)
+{
+    return {points.x, points.y, points.z};
 }
 
 /// In the planes of the quads, whose y points up.
@@ -486,13 +488,13 @@ void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& st
     using Lanes = ParticleLanes<Floats>;
     if (onScreen) {
         PlaceQuads<Floats>(particles, store,
-                           [](const Lanes& lanes) { return ScreenPlacements<Floats>{lanes.position}; });
+                           [](const Lanes& lanes) { return ScreenPlacements<Floats>{Copy(lanes.position)}; });
     } else if (placer.IsUniform()) {
         const QuadPlacement one = placer.Place(0, {});
         std::array<QuadPlacement, kWidth<Floats>> each;
         each.fill(one);
         PlaceQuads<Floats>(particles, store, [axes = LanePlacements<Floats>::Of(each)](const Lanes& lanes) {
-            return LanePlacements<Floats>{lanes.position, axes.right, axes.up};
+            return LanePlacements<Floats>{Copy(lanes.position), axes.right, axes.up};
         });
     } else {
         PlaceQuads<Floats>(particles, store, [this](const Lanes& lanes) { return PlaceEach(placer, lanes); });
@@ -522,28 +524,32 @@ template <class Floats, class Store, class Place, class Shape>
 void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& store, const Place& place,
                              const Shape& shapesOf)
 {
-    const auto placeLanes = [&](std::size_t first, std::size_t count, const std::array<Floats, 2>& turn) {
-        const ParticleLanes<Floats> lanes(&particles[first], count);
-        const auto placements = place(lanes);
-        const auto [a, b, c, d] = shapesOf(lanes).GetCorners(lanes, turn[0], turn[1]);
-        store(first, lanes, placements,
-              LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});
-    };
-    // The processor follows the chains of steps of several groups at once only in a loop that does little else. The
-    // sines and cosines hang on the longest chain, so a run's are found first, then its corners, and a store that
-    // keeps the run writes it last.
+    // The processor follows the chains of steps of several groups at once only in a loop that does little else, so a
+    // run is placed in steps, each a loop over its groups. The angles and the sines hang on the longest chains; a
+    // store that keeps the run writes it last.
+    constexpr std::size_t kGroups = kRunOfQuads / kWidth<Floats>;
+    std::array<ParticleLanes<Floats>, kGroups> lanes;
+    std::array<WrappedTurns<Floats>, kGroups> wrapped;
+    std::array<std::array<Floats, 2>, kGroups> turns;
     for (std::size_t run = 0; run < particles.size(); run += kRunOfQuads) {
         const std::size_t end = std::min(particles.size(), run + kRunOfQuads);
-        std::array<std::array<Floats, 2>, kRunOfQuads / kWidth<Floats>> turns;
-        const auto turnOf = [&](std::size_t first) -> auto&
-        {
-            return turns[(first - run) / kWidth<Floats>];
+        const auto groups = [&](const auto& visit) {
+            ForEachGroup<kWidth<Floats>>(run, end, [&](std::size_t first, std::size_t count) {
+                visit(first, count, (first - run) / kWidth<Floats>);
+            });
         };
-        ForEachGroup<kWidth<Floats>>(run, end, [&](std::size_t first, std::size_t count) {
-            turnOf(first) = FastSinCosInLanes(ParticleLanes<Floats>::ReadAngles(&particles[first], count) * DEG_TO_RAD);
+        groups([&](std::size_t first, std::size_t count, std::size_t group) {
+            // Made in place: a copy would go through memory in pieces smaller than the lanes.
+            const ParticleLanes<Floats>& read = *std::construct_at(&lanes[group], &particles[first], count);
+            wrapped[group] = WrapTurnsInLanes(read.angle * DEG_TO_RAD);
         });
-        ForEachGroup<kWidth<Floats>>(
-            run, end, [&](std::size_t first, std::size_t count) { placeLanes(first, count, turnOf(first)); });
+        groups([&](std::size_t, std::size_t, std::size_t group) { turns[group] = SinCosOfWrapped(wrapped[group]); });
+        groups([&](std::size_t first, std::size_t, std::size_t group) {
+            const auto placements = place(lanes[group]);
+            const auto [a, b, c, d] = shapesOf(lanes[group]).GetCorners(lanes[group], turns[group][0], turns[group][1]);
+            store(first, lanes[group], placements,
+                  LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});
+        });
         if constexpr (requires { store.EndRun(run, end); })
             store.EndRun(run, end);
     }
