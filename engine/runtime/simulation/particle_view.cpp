@@ -376,14 +376,6 @@ std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) cons
                                     GatherReads::BirthTint(pool, index), tintFactor, tint);
 }
 
-float ParticleViewer::GetColourPosition(int index, float life, int sample) const
-{
-    const float offset = GatherReads::ColourOffset(pool, index);
-    if (colouring == Colouring::OverLife)
-        return ShiftLife(life, offset);
-    return colouring == Colouring::Constant ? offset : GetFlickerPosition(index, sample);
-}
-
 // Looks random but takes no draw, so that drawing never changes what is simulated.
 float ParticleViewer::GetFlickerPosition(int index, int sample) const
 {

@@ -425,7 +425,13 @@ private:
     }
 
     std::uint32_t ComputeRgb(int index, float life, int sample) const;
-    float GetColourPosition(int index, float life, int sample) const;
+    float GetColourPosition(int index, float life, int sample) const
+    {
+        const float offset = GatherReads::ColourOffset(pool, index);
+        if (colouring == Colouring::OverLife)
+            return ShiftLife(life, offset);
+        return colouring == Colouring::Constant ? offset : GetFlickerPosition(index, sample);
+    }
     float GetFlickerPosition(int index, int sample) const;
 
     VECTOR3 GetCarrierPosition(int index) const;
