@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/math.h"
-#include "engine/runtime/simulation/particle_block.h"
 
 #include <cstdint>
 

@@ -2,9 +2,10 @@
 
 namespace Zuverida {
 
-SinCos CachedAngle::Compute(float radians)
+void CachedAngle::Compute(float radians)
 {
-    return {FastSin(radians), FastCos(radians)};
+    angle = radians;
+    value = {FastSin(radians), FastCos(radians)};
 }
 
 }  // namespace Zuverida

@@ -13,7 +13,7 @@ template <class Operation>
 void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
 {
     for (int index = 0; index < dimension.pool.highWater; ++index) {
-        const RecordRef particle = dimension.pool.Record(index);
+        const PARTICLE_RECORD& particle = dimension.pool.records[index];
         if (particle.IsAlive() && !particle.stuck)
             operation(index);
     }
@@ -21,21 +21,17 @@ void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
 
 /// Changes a particle and its previous state alike, so that the change does not show as motion.
 template <class Change>
-[[gnu::always_inline]] inline void ChangePose(ParticlePool& pool, int index, Change&& change)
+void ChangePose(ParticlePool& pool, int index, Change&& change)
 {
-    // Most particles have no view to release, and are spared the call.
-    if (StoredViewLink& link = pool.Record(index).storedView; link.slot != StoredViewLink::kNone)
-        pool.storedViews.Release(link);
-    ParticlePose pose = pool.Record(index).Pose();
-    change(pose);
-    pool.Record(index).SetPose(pose);
+    pool.storedViews.Release(pool.records[index].storedView);
+    change(pool.records[index]);
     if (PARTICLE_PREV_STATE* previous = pool.FindPreviousState(index))
         change(*previous);
 }
 
 void Turn2d(ParticlePool& pool, int index, const EmitterTurn& turn)
 {
-    pool.Record(index).emitterAngle += turn.angle;
+    pool.records[index].emitterAngle += turn.angle;
     ChangePose(pool, index, [&turn](ParticlePose& pose) {
         pose.position = turn.Apply2d(pose.position);
         pose.angle += turn.angle;
@@ -48,7 +44,7 @@ void Turn3d(CDimension& dimension, int index, const EmitterTurn& turn)
     if (pool.orientations)
         pool.orientations[index] = QuaternionMultiply(pool.orientations[index], turn.orientation);
 
-    const VECTOR3 position = pool.Record(index).position;
+    const VECTOR3 position = pool.records[index].position;
     const VECTOR3 shift =
         dimension.traits.spatial ? MultiplyVectorMatrix3(turn.matrix, position) - position : VECTOR3{};
     ChangePose(pool, index, [&shift](ParticlePose& pose) { pose.position += shift; });
@@ -101,7 +97,7 @@ void MoveParticles(CDimension& dimension, const VECTOR3& offset)
             // The particle cannot leave its plane, so the plane moves.
             pool.birthPositions.Create(pool.GetCapacity());
             pool.birthPositions[index] += sceneOffset;
-        } else if (pool.Record(index).parent == kNoParticle) {
+        } else if (pool.records[index].parent == kNoParticle) {
             MoveParticle(dimension, index, offset);
         }
     });

@@ -33,7 +33,7 @@ void CheckLists(const Archive& archive, ParticlePool& pool)
                         pool.highWater,
                     "particles that are on no list");
     for (const int index : pool.freeSlots)
-        pool.Record(index).Store(PARTICLE_RECORD{});
+        pool.records[index] = {};
 }
 
 void CheckParticles(const Archive& archive, ParticlePool& pool)
@@ -42,12 +42,11 @@ void CheckParticles(const Archive& archive, ParticlePool& pool)
     for (const int slot : pool.storedViews.freeSlots)
         views.Claim(slot);
     for (int index = 0; index < pool.highWater; ++index) {
-        const RecordRef particle = pool.Record(index);
-        archive.Require(particle.totalLife >= 1 && particle.remainingLife <= particle.totalLife.Get(),
-                        "damaged life time");
+        const PARTICLE_RECORD& particle = pool.records[index];
+        archive.Require(particle.totalLife >= 1 && particle.remainingLife <= particle.totalLife, "damaged life time");
         if (particle.storedView.slot != StoredViewLink::kNone)
             views.Claim(particle.storedView.slot);
-        pool.Look(index).colourOffset = ClampFinite(pool.Look(index).colourOffset, 0.0f, 100.0f);
+        pool.looks[index].colourOffset = ClampFinite(pool.looks[index].colourOffset, 0.0f, 100.0f);
     }
 }
 
@@ -62,7 +61,7 @@ void LinkPreviousStates(const Archive& archive, ParticlePool& pool)
     for (int entry = 0; entry < std::ssize(states); ++entry) {
         if (const int index = states[entry].particle; index != kNoParticle) {
             owners.Claim(index);
-            pool.Record(index).previousState = entry;
+            pool.records[index].previousState = entry;
         }
     }
 }

@@ -111,7 +111,7 @@ private:
 /// Particles in the scene do not move in the frame that their emitter had at their birth, so they need its turn.
 void TakeOverBirthTurn(CDimension& dimension, int particle)
 {
-    const RecordRef record = dimension.pool.Record(particle);
+    PARTICLE_RECORD& record = dimension.pool.records[particle];
     if (!dimension.traits.scene3d) {
         record.direction += record.emitterAngle * DEG_TO_RAD;
     } else if (const QUATERNION turn = dimension.pool.orientations[particle];
@@ -141,7 +141,7 @@ void TailRow::Place(CDimension& dimension, int particle)
     LeaveInScene(dimension, particle);
     SceneAnchorOf(dimension, particle) += length > 0 ? jump - jump * (distance / length) : jump;
 
-    const RecordRef record = dimension.pool.Record(particle);
+    PARTICLE_RECORD& record = dimension.pool.records[particle];
     const double left = record.remainingLife * (100.0 - GetAgeRange(settings).DrawUnlessEqual()) / 100;
     record.remainingLife = std::clamp<int>(TruncateToInt(left), 1, record.totalLife);
     Resize(dimension, particle, distance);
@@ -168,9 +168,9 @@ void TailRow::Resize(CDimension& dimension, int particle, float distance) const
     const float atStart = std::max(0.0f, settings.size2);
     if (atEnd == 0 && atStart == 0)
         return;
-    const DetailsRef details = dimension.pool.Details(particle);
+    ParticleDetails& details = dimension.pool.details[particle];
     details.baseSize = length > 0 ? atEnd + distance * (atStart - atEnd) / length : atEnd;
-    dimension.pool.Record(particle).size = details.secondSize = details.baseSize;
+    dimension.pool.records[particle].size = details.secondSize = details.baseSize;
 }
 
 bool EmitTail(CDoruvEmitter& part, bool afterEnd)
@@ -191,25 +191,24 @@ void LeaveInScene(CDimension& dimension, int particle)
     const EMITTER_TRANSFORM& transform = dimension.GetTransform();
     dimension.DetachParticle(particle);
 
-    const RecordRef record = pool.Record(particle);
+    PARTICLE_RECORD& record = pool.records[particle];
     pool.storedViews.Release(record.storedView);
     record.position = record.position * transform.scale;
     record.size *= transform.scale;
-    pool.Details(particle).baseSize *= transform.scale;
-    pool.Details(particle).secondSize *= transform.scale;
+    pool.details[particle].baseSize *= transform.scale;
+    pool.details[particle].secondSize *= transform.scale;
     record.stuck = true;
     SceneAnchorOf(dimension, particle) += transform.ToScene({});
     TakeOverBirthTurn(dimension, particle);
 }
 
-Vec3Ref SceneAnchorOf(CDimension& dimension, int particle)
+VECTOR3& SceneAnchorOf(CDimension& dimension, int particle)
 {
     ParticlePool& pool = dimension.pool;
     if (!dimension.traits.flat)
-        return pool.Record(particle).position;
+        return pool.records[particle].position;
     pool.birthPositions.Create(pool.GetCapacity());
-    VECTOR3& position = pool.birthPositions[particle];
-    return {position.x, position.y, position.z};
+    return pool.birthPositions[particle];
 }
 
 }  // namespace Zuverida

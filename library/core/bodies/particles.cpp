@@ -10,9 +10,9 @@
 namespace Zuverida {
 namespace {
 
-RecordRef RecordOf(const LivingParticle& particle)
+PARTICLE_RECORD& RecordOf(const LivingParticle& particle)
 {
-    return particle.dimension.pool.Record(particle.index);
+    return particle.dimension.pool.records[particle.index];
 }
 
 /// From the space that the particle's record is in to the scene.
