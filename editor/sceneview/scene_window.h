@@ -26,7 +26,7 @@ class FrameRecorder;
 /// A dialog property: while such a dialog of the main window is in front, the scene window behind it keeps playing, so
 /// that it shows what the dialog changes.
 inline constexpr const char* kScenePreviewingDialog = "scenePreviewing";
-struct PARTICLE_RECORD;
+class RecordRef;
 struct RecorderSettings;
 
 /// The scene window: it gives a preview its clock, shows it with a renderer and hands it the mouse.
@@ -103,10 +103,7 @@ public:
     /// camera, an obstacle or a wind.
     virtual bool ShowsEmitterForm() const;
     /// Whether a particle is drawn. The renderer does not ask yet: it filters particles by their type only.
-    virtual bool AcceptsRecord(const CDoruvEmitter& /*part*/, const PARTICLE_RECORD& /*particle*/) const
-    {
-        return true;
-    }
+    virtual bool AcceptsRecord(const CDoruvEmitter& /*part*/, const RecordRef& /*particle*/) const { return true; }
     /// The track window that shows the timeline of what is shown, for the panes above the scene; null when there is
     /// none. The scene itself asks it only through its link.
     virtual CTrackWnd* GetTrackWindow() const { return trackWindow; }

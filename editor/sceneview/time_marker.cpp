@@ -30,7 +30,7 @@ std::optional<float> GetLifePosition(const CDoruvEmitter& emitter, const CPartic
         return std::nullopt;
     for (const auto& running : emitter.GetDimensionSystem()->Types()) {
         if (&running->GetType() == type && !running->pool.living.empty()) {
-            const PARTICLE_RECORD& particle = running->pool.records[running->pool.living.back()];
+            const RecordRef particle = running->pool.Record(running->pool.living.back());
             return 100 - 100.0f * particle.remainingLife / particle.totalLife;
         }
     }

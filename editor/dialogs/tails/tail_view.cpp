@@ -34,8 +34,8 @@ std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter)
     for (CDoruvEmitter* part : emitter.Parts())
         if (const CDimensionSystem* system = part->GetDimensionSystem())
             for (const auto& type : system->Types())
-                for (const PARTICLE_RECORD& record : std::span(type->pool.records).first(type->pool.highWater))
-                    lives.push_back(record.remainingLife);
+                for (int slot = 0; slot < type->pool.highWater; ++slot)
+                    lives.push_back(type->pool.Record(slot).remainingLife);
     return lives;
 }
 

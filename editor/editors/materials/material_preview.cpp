@@ -157,7 +157,7 @@ int CTVMaterial::GetMostAgedParticle(const ParticlePool& pool)
     for (const int index : pool.living) {
         if (!pool.IsLiving(index))
             continue;
-        const PARTICLE_RECORD& record = pool.records[static_cast<std::size_t>(index)];
+        const RecordRef record = pool.Record(static_cast<std::size_t>(index));
         const double total = record.totalLife;
         const double through = (total - record.remainingLife) / total;
         if (through > furthest) {
@@ -212,7 +212,7 @@ void CTVMaterial::TrackParticle(CTimelineMaterial& composition, double seconds)
         composition.previewParticle.reset();
         return;
     }
-    const PARTICLE_RECORD& record = pool.records[static_cast<std::size_t>(trackedParticle)];
+    const RecordRef record = pool.Record(static_cast<std::size_t>(trackedParticle));
     const double life = static_cast<double>(record.totalLife) / 1000;
     const double age = (static_cast<double>(record.totalLife) - record.remainingLife) / 1000;
     composition.previewParticle = PreviewParticle{.birthTime = seconds - age, .life = life};

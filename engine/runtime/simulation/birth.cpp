@@ -23,7 +23,7 @@ float ApplySignMode(float value, const CParamLib& curve)
     return negate ? -value : value;
 }
 
-void DrawLife(PARTICLE_RECORD& record, const CCompi& compiled)
+void DrawLife(const RecordRef& record, const CCompi& compiled)
 {
     const int milliseconds = TruncateToInt(compiled.ranges[Diagram::Life].Draw() * 1000);
     record.totalLife = record.remainingLife = std::clamp<int>(milliseconds, 1, PARTICLE_RECORD::kLongestLife);
@@ -31,8 +31,8 @@ void DrawLife(PARTICLE_RECORD& record, const CCompi& compiled)
 
 void DrawSize(CDimension& dimension, int particle, float zoom)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
-    ParticleDetails& details = dimension.pool.details[particle];
+    const RecordRef record = dimension.pool.Record(particle);
+    const DetailsRef details = dimension.pool.Details(particle);
     details.baseSize = dimension.GetCompiled().ranges[Diagram::Size].Draw() * zoom;
     record.size = details.secondSize = details.baseSize;
     record.heightFactor = 1;
@@ -45,14 +45,14 @@ void DrawSpeeds(CDimension& dimension, int particle, float zoom)
     const auto draw = [&dimension](Diagram diagram, ParticleParam curve) {
         return ApplySignMode(dimension.GetCompiled().ranges[diagram].Draw(), dimension.GetCurves().Curve(curve));
     };
-    ParticleDetails& details = dimension.pool.details[particle];
-    dimension.pool.records[particle].velocity = draw(Diagram::Velocity, ParticleParam::Velocity) * zoom;
+    const DetailsRef details = dimension.pool.Details(particle);
+    dimension.pool.Record(particle).velocity = draw(Diagram::Velocity, ParticleParam::Velocity) * zoom;
     details.weight = draw(Diagram::Weight, ParticleParam::Weight);
     details.spin = draw(Diagram::Spin, ParticleParam::Spin);
     details.orbitRate = draw(Diagram::AngularVelocity, ParticleParam::AngularVelocity) * zoom;
 }
 
-void DrawLook(ParticleLook& look, const CCompi& compiled)
+void DrawLook(const LookRef& look, const CCompi& compiled)
 {
     const CParticlesLib& type = compiled.GetType();
     look.visibility = compiled.ranges[Diagram::Visibility].DrawUnlessEqual();
@@ -60,13 +60,15 @@ void DrawLook(ParticleLook& look, const CCompi& compiled)
         look.colourOffset = RandomFloat(0, 100);
 }
 
-void DrawWobble(WobbleState& wobble, const CCompi& compiled)
+void DrawWobble(const WobbleRef& wobble, const CCompi& compiled)
 {
     wobble.target = wobble.amplitude = compiled.ranges[Diagram::MotionRand].DrawUnlessEqual();
     // With random delays the first step picks a side; with set ones the first swing starts without a pause.
     if (compiled.GetType().motionDelayMode != MotionDelay::Random) {
-        UpdateSpinState(wobble, compiled.GetType());
-        wobble.timer = 0;
+        WobbleState state = wobble.Load();
+        UpdateSpinState(state, compiled.GetType());
+        state.timer = 0;
+        wobble = state;
     }
 }
 
@@ -76,7 +78,7 @@ void TakeEmitterTurn(CDimension& dimension, int particle)
     if (dimension.traits.scene3d)
         dimension.pool.orientations[particle] = turn.orientation;
     else
-        dimension.pool.records[particle].emitterAngle = turn.angle;
+        dimension.pool.Record(particle).emitterAngle = turn.angle;
 }
 
 VECTOR3 TurnWithEmitter(const CDimension& dimension, const VECTOR3& offset)
@@ -90,7 +92,7 @@ VECTOR3 TurnWithEmitter(const CDimension& dimension, const VECTOR3& offset)
 // The source's motion has the emitter's turn in it already, so it replaces that turn.
 void TurnWithSource(CDimension& dimension, int particle, const SourceHeading& heading)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     if (dimension.traits.motion3d) {
         record.position = heading.rotation.TransformVector(record.position);
         AimParticle(dimension, particle, heading.rotation.TransformVector(DirectionFromAngles(dimension, particle)));
@@ -116,7 +118,7 @@ void TakeSourcePlane(CDimension& dimension, int particle, int source)
 
 void PlaceNewborn(CDimension& dimension, int particle, const BirthSite& site)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     if (site.heading)
         TurnWithSource(dimension, particle, *site.heading);
     else
@@ -156,7 +158,7 @@ float DrawAngle(const CDimension& dimension)
 void OrientNewborn(CDimension& dimension, int particle, const BirthSite& site)
 {
     ParticlePool& pool = dimension.pool;
-    PARTICLE_RECORD& record = pool.records[particle];
+    const RecordRef record = pool.Record(particle);
     const PARTICLES_RUN_STATE& state = dimension.GetType().runState;
     if (dimension.traits.models)
         pool.attitudes[particle] = DrawAttitude(dimension);
@@ -167,7 +169,7 @@ void OrientNewborn(CDimension& dimension, int particle, const BirthSite& site)
     VECTOR3 motion = GetMotionDirection(dimension, particle);
     if (motion == VECTOR3{})
         motion = GetBirthDirection(dimension, particle);
-    pool.directions[particle] = motion;
+    pool.Direction(particle) = motion;
     if (state.alignAtBirth || state.keepAligned)
         OrientAlongMotion(dimension, particle, motion);
     if (site.angle)
@@ -178,7 +180,7 @@ bool IsAdmitted(CDimension& dimension, int particle)
 {
     BirthZone& zone = dimension.GetContext().birthZone;
     if (auto* never = std::get_if<CBirthNever>(&zone)) {
-        never->lastPosition = dimension.pool.records[particle].position;
+        never->lastPosition = dimension.pool.Record(particle).position;
         return false;
     }
     if (dimension.traits.clipped && !dimension.IsInsideBackground(particle))
@@ -217,7 +219,7 @@ void Accept(CDimension& dimension, int particle)
 // Keeps the source from trembling: a newborn either waits for the next portion, or is shown as it was born.
 void FinishNewParticle(CDimension& dimension, int particle)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     const CParticleSystemLib& definition = *dimension.GetEmitter().GetDefinition();
     if (record.stuck)
         return;
@@ -227,8 +229,8 @@ void FinishNewParticle(CDimension& dimension, int particle)
     }
 
     record.colour = ParticleViewer(dimension).ComputeColour(particle);
-    if (ParticleViewer::IsVisible(record)) {
-        dimension.pool.storedViews.Store(record.storedView, record);
+    if (ParticleViewer::IsVisible(record.View())) {
+        dimension.pool.storedViews.Store(record.storedView, record.View());
         record.storedView.keepOnce = definition.interpolation;
     }
 }
@@ -254,14 +256,14 @@ std::optional<float> Inherit(CDimension& target, int heir, const CDimension& sou
         else
             SetParticleProperty(target, heir, property, value * factor);
         if (property == ParticleProperty::Size)
-            target.pool.records[heir].heightFactor = source.pool.records[particle].heightFactor;
+            target.pool.Record(heir).heightFactor = source.pool.Record(particle).heightFactor;
     }
     return angle;
 }
 
 void DrawActionDirection(CDimension& dimension, int particle)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     record.direction = ToMotionAngle(GetEmissionValues(dimension).direction.Draw());
     if (dimension.traits.motion3d) {
         const CParticleSystemLib& definition = *dimension.GetEmitter().GetDefinition();
@@ -285,7 +287,7 @@ SourceHeading SourceHeading::Of(CDimension& source, int particle)
 {
     VECTOR3 motion = GetMotionDirection(source, particle);
     if (motion == VECTOR3{})
-        motion = source.pool.directions[particle];
+        motion = source.pool.Direction(particle);
 
     SourceHeading heading;
     heading.degrees = static_cast<float>(
@@ -303,15 +305,15 @@ int NewParticle(CDimension& dimension)
     const float zoom = dimension.GetEmitter().GetCompiledSet()->zoom;
     const int particle = dimension.AllocateParticle();
 
-    DrawLife(pool.records[particle], compiled);
+    DrawLife(pool.Record(particle), compiled);
     DrawSize(dimension, particle, zoom);
     DrawSpeeds(dimension, particle, zoom);
-    DrawLook(pool.looks[particle], compiled);
-    DrawWobble(pool.details[particle].wobble, compiled);
+    DrawLook(pool.Look(particle), compiled);
+    DrawWobble(pool.Details(particle).wobble, compiled);
     std::ranges::transform(compiled.variables, pool.VariablesOf(particle).begin(),
                            [](const CompiledVariable& variable) { return variable.range.DrawUnlessEqual(); });
 
-    pool.directions[particle] = dimension.traits.motion3d ? VECTOR3{0, 1, 0} : VECTOR3{1, 0, 0};
+    pool.Direction(particle) = dimension.traits.motion3d ? VECTOR3{0, 1, 0} : VECTOR3{1, 0, 0};
     TakeEmitterTurn(dimension, particle);
     if (dimension.mixCounter)
         pool.serials[particle] = dimension.mixCounter->TakeSerial();
@@ -349,7 +351,7 @@ int EmitFromParticle(CDimension& target, CDimension& source, int particle, const
 
     const ScopedValue<BirthZone> anywhere(target.GetContext().birthZone, CBirthAlways{});
     const int heir = NewParticle(target);
-    BirthSite site{.origin = ToTargetSpace(target, source, source.pool.records[particle].stuck, birth.position)};
+    BirthSite site{.origin = ToTargetSpace(target, source, source.pool.Record(particle).stuck, birth.position)};
     site.angle = Inherit(target, heir, source, particle, birth.inherited);
     if (birth.direction)
         AimParticle(target, heir, *birth.direction);
@@ -359,7 +361,7 @@ int EmitFromParticle(CDimension& target, CDimension& source, int particle, const
     if (!InitParticle(target, heir, site))
         return kNoParticle;
     if (birth.sourceDirection != VECTOR3{})
-        target.pool.directions[heir] = birth.sourceDirection;
+        target.pool.Direction(heir) = birth.sourceDirection;
     target.pool.AddNewborn(heir);
     return heir;
 }

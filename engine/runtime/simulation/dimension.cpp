@@ -77,8 +77,9 @@ void CDimension::Refresh()
     const float sampling = traits.samplesPerPercent;
     traits = GatherTraits(*type, *curves);
     if (traits.samplesPerPercent != sampling) {
-        for (ParticleLook& look : pool.looks)
-            look.life = {};
+        for (ParticleBlock& block : pool.blocks)
+            std::ranges::fill(block.memoRemaining, 0), std::ranges::fill(block.memoTotal, 0),
+                std::ranges::fill(block.memoPercent, 0.0f), std::ranges::fill(block.memoSample, 0);
     }
 
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));
@@ -128,7 +129,7 @@ void CDimension::FreeParticle(int particle)
 
 VECTOR3 CDimension::GetAbsolutePosition(int particle) const
 {
-    const PARTICLE_RECORD& record = pool.records[particle];
+    const RecordRef record = pool.Record(particle);
     if (record.stuck)
         return transform.ToLocal(record.position);
     return record.parent == kNoParticle ? record.position
@@ -137,7 +138,7 @@ VECTOR3 CDimension::GetAbsolutePosition(int particle) const
 
 VECTOR3 CDimension::GetParticlePosition(int particle) const
 {
-    const PARTICLE_RECORD& record = pool.records[particle];
+    const RecordRef record = pool.Record(particle);
     return record.stuck ? record.position : transform.ToScene(GetAbsolutePosition(particle));
 }
 
@@ -153,7 +154,7 @@ bool CDimension::IsInsideBackground(int particle) const
 
 void CDimension::DetachParticle(int particle)
 {
-    PARTICLE_RECORD& record = pool.records[particle];
+    const RecordRef record = pool.Record(particle);
     if (record.parent == kNoParticle)
         return;
     record.position = GetAbsolutePosition(particle);
@@ -166,13 +167,14 @@ void CDimension::DetachParticle(int particle)
 int CDimension::FindYoungestLiving() const
 {
     const auto youngest = std::ranges::min_element(
-        pool.living, {}, [this](int particle) { return pool.records[particle].GetLifePercent(); });
+        pool.living, {}, [this](int particle) { return pool.Record(particle).GetLifePercent(); });
     return pool.living.empty() ? -1 : static_cast<int>(youngest - pool.living.begin());
 }
 
 void CDimension::ExpireFinalParticles()
 {
-    for (PARTICLE_RECORD& record : std::span(pool.records).first(pool.highWater)) {
+    for (int index = 0; index < pool.highWater; ++index) {
+        const RecordRef record = pool.Record(index);
         if (record.stuck)
             record.remainingLife = record.colour = 0;
     }

@@ -220,7 +220,7 @@ void Emission::ForEachBirth(std::int64_t count, MakeParticle makeParticle)
     const std::vector<int>& living = parent->pool.living;
     for (std::size_t place = 0; place < (request.source ? 1 : living.size()); ++place) {
         const int source = request.source ? *request.source : living[place];
-        if (parent->pool.records[source].stuck)
+        if (parent->pool.Record(source).stuck)
             continue;
         std::optional<SourceHeading> heading;
         if (dimension.GetType().useParentDirection)
@@ -243,7 +243,7 @@ BirthSite Emission::GetSite(int source, const SourceHeading* heading) const
 void Emission::Complete(int particle, const ShapeBirth& birth, const BirthSite& site)
 {
     ++made;
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     record.position = birth.position;
     if (dimension.traits.scene3d)
         record.position.y = -record.position.y;
@@ -251,7 +251,7 @@ void Emission::Complete(int particle, const ShapeBirth& birth, const BirthSite& 
     record.verticalDirection = birth.vertical;
 
     const EmitterTint& tint = dimension.GetEmitter().tint;
-    dimension.pool.looks[particle].birthTint = birth.colour ? tint.BirthTintOf(*birth.colour) : tint.birthTint;
+    dimension.pool.Look(particle).birthTint = birth.colour ? tint.BirthTintOf(*birth.colour) : tint.birthTint;
 
     if (InitParticle(dimension, particle, site))
         LaunchParticle(dimension, particle, request.age, request.seconds);

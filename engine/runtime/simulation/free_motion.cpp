@@ -37,40 +37,46 @@ bool Approach(WobbleState& wobble, float change)
 
 }  // namespace
 
+// The particle's fields are looked up where they are used: references to all of them, made once and kept, would not fit
+// in the registers.
 [[gnu::flatten]] VECTOR3 FreeMotion::ComputeDisplacement(int index, int sample) const
 {
-    const PARTICLE_RECORD& particle = dimension.pool.records[index];
-    ParticleDetails& details = dimension.pool.details[index];
+    const ParticlePool& pool = dimension.pool;
     const LifeFactors& factors = factorsAt[sample];
-    const bool orbits = details.orbitRate != 0;
-    const bool wobbles = details.wobble.amplitude != 0;
-    const bool pausesByDistance = wobbles && PausesByDistance(details.wobble);
+    const bool orbits = pool.Details(index).orbitRate != 0;
+    const bool wobbles = pool.Details(index).wobble.amplitude != 0;
+    bool pausesByDistance = false;
 
-    float direction = particle.direction;
+    float direction = pool.Record(index).direction;
     if (orbits && !type.aroundEmitter)
-        direction += AdvanceBend(details, sample);
-    if (wobbles)
-        direction += AdvanceWobble(details.wobble, sample) * DEG_TO_RAD;
+        direction += AdvanceBend(pool.Details(index), sample);
+    if (wobbles) {
+        // Worked on as a value, which the calls that are not inlined are handed in place of references to its fields.
+        WobbleState wobble = pool.Details(index).wobble.Load();
+        pausesByDistance = PausesByDistance(wobble);
+        direction += AdvanceWobble(wobble, sample) * DEG_TO_RAD;
+        pool.Details(index).wobble = wobble;
+    }
 
-    VECTOR3 displacement = Travel(index, particle, details, direction, factors);
+    VECTOR3 displacement = Travel(index, pool.Record(index), pool.Details(index), direction, factors);
     if (orbits && type.aroundEmitter)
         displacement += GetOrbitStep(index, sample);
     if (weightTurns)
-        displacement = Lower(displacement, GetFall(details, factors));
-    displacement = ToEmitterSpace(index, particle, displacement);
-    if (hasForces && !particle.passive && AddForces(index, displacement))
+        displacement = Lower(displacement, GetFall(pool.Details(index), factors));
+    displacement = ToEmitterSpace(index, pool.Record(index), displacement);
+    if (hasForces && !pool.Record(index).passive && AddForces(index, displacement))
         return displacement;
     if (!weightTurns)
-        displacement = Lower(displacement, GetFall(details, factors));
+        displacement = Lower(displacement, GetFall(pool.Details(index), factors));
 
     if (IsStill(displacement))
         return {};
     if (pausesByDistance)
-        details.wobble.timer += displacement.Length();
+        pool.Details(index).wobble.timer += displacement.Length();
     return displacement;
 }
 
-float FreeMotion::AdvanceBend(ParticleDetails& details, int sample) const
+float FreeMotion::AdvanceBend(const DetailsRef& details, int sample) const
 {
     details.orbitAngle += details.orbitRate * seconds;
     return details.orbitAngle * tables.angularVelocity.GetFactor(sample);
@@ -79,8 +85,8 @@ float FreeMotion::AdvanceBend(ParticleDetails& details, int sample) const
 // The orbit lies in the frame that the emitter had at the particle's birth.
 VECTOR3 FreeMotion::GetOrbitStep(int index, int sample) const
 {
-    const PARTICLE_RECORD& particle = dimension.pool.records[index];
-    const float amount = dimension.pool.details[index].orbitRate * seconds * tables.angularVelocity.GetFactor(sample);
+    const RecordRef particle = dimension.pool.Record(index);
+    const float amount = dimension.pool.Details(index).orbitRate * seconds * tables.angularVelocity.GetFactor(sample);
     if (amount == 0)
         return {};
     VECTOR3 point = particle.position;

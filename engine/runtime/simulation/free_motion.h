@@ -24,9 +24,9 @@ inline bool IsPlanar(const TypeTraits& traits)
 /// @param elevation the cache of the vertical angle, which the pool keeps for motion in 3D; without one it is worked
 /// out.
 /// @tparam kPlanar the traits are known to be planar, which saves asking them.
-template <bool kPlanar = false>
-VECTOR3 FromAngles(const TypeTraits& traits, CachedAngle& heading, CachedAngle* elevation, float direction,
-                   float vertical, float length)
+template <bool kPlanar = false, class Heading>
+VECTOR3 FromAngles(const TypeTraits& traits, Heading&& heading, CachedAngle* elevation, float direction, float vertical,
+                   float length)
 {
     const SinCos around = heading.Of(direction);
     if constexpr (kPlanar)
@@ -59,7 +59,7 @@ public:
     VECTOR3 ComputeDisplacement(int index, int sample) const;
 
     /// Whether nothing but its velocity and its weight moves a particle of a type without forces.
-    static bool FliesStraight(const ParticleDetails& details)
+    static bool FliesStraight(const DetailsRef& details)
     {
         return (std::bit_cast<std::uint32_t>(details.orbitRate) |
                 std::bit_cast<std::uint32_t>(details.wobble.amplitude))
@@ -70,7 +70,7 @@ public:
     /// `ComputeDisplacement` for such a particle, but for the test whether it is still.
     /// @tparam kPlanar the type is known to be `IsPlanar`.
     template <bool kPlanar = false>
-    VECTOR3 FlyStraight(int index, const PARTICLE_RECORD& particle, ParticleDetails& details,
+    VECTOR3 FlyStraight(int index, const RecordRef& particle, const DetailsRef& details,
                         const LifeFactors& factors) const
     {
         const VECTOR3 own = Travel<kPlanar>(index, particle, details, particle.direction, factors);
@@ -89,7 +89,7 @@ private:
     }
 
     template <bool kPlanar = false>
-    VECTOR3 Travel(int index, const PARTICLE_RECORD& particle, ParticleDetails& details, float direction,
+    VECTOR3 Travel(int index, const RecordRef& particle, const DetailsRef& details, float direction,
                    const LifeFactors& factors) const
     {
         const float distance = particle.velocity * factors.velocity * seconds;
@@ -99,14 +99,14 @@ private:
     }
 
     template <bool kPlanar = false>
-    float GetFall(const ParticleDetails& details, const LifeFactors& factors) const
+    float GetFall(const DetailsRef& details, const LifeFactors& factors) const
     {
         const float fall = details.weight * factors.weight * seconds;
         return !kPlanar && traits.scene3d ? -fall : fall;
     }
 
     template <bool kPlanar = false>
-    VECTOR3 ToEmitterSpace(int index, const PARTICLE_RECORD& particle, const VECTOR3& displacement) const
+    VECTOR3 ToEmitterSpace(int index, const RecordRef& particle, const VECTOR3& displacement) const
     {
         if (particle.stuck)
             return displacement * dimension.GetTransform().scale;
@@ -123,7 +123,7 @@ private:
     }
 
     /// Answers the radians by which the particle's way is bent by now.
-    float AdvanceBend(ParticleDetails& details, int sample) const;
+    float AdvanceBend(const DetailsRef& details, int sample) const;
     VECTOR3 GetOrbitStep(int index, int sample) const;
     /// Answers whether the displacement now takes the particle to its magnet.
     bool AddForces(int index, VECTOR3& displacement) const;

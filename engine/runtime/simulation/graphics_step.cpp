@@ -30,7 +30,7 @@ int EnsureParticle(CDimension& dimension)
     return pool.living.front();
 }
 
-void FitToContent(const CDimension& dimension, PARTICLE_RECORD& particle, int age)
+void FitToContent(const CDimension& dimension, const RecordRef& particle, int age)
 {
     particle.heightFactor = 1;
     if (dimension.traits.models) {
@@ -56,11 +56,11 @@ void Show(CDimension& dimension, double playedTime)
     const int age = std::min<int>(TruncateToInt(playedTime), PARTICLE_RECORD::kLongestLife - 1);
     const EmitterTurn& turn = dimension.GetEmitter().GetTurn();
 
-    PARTICLE_RECORD& particle = dimension.pool.records[index];
+    const RecordRef particle = dimension.pool.Record(index);
     particle.totalLife = PARTICLE_RECORD::kLongestLife;
     particle.remainingLife = PARTICLE_RECORD::kLongestLife - age;
     FitToContent(dimension, particle, age);
-    dimension.pool.details[index].secondSize = particle.size;
+    dimension.pool.Details(index).secondSize = particle.size;
     if (dimension.traits.scene3d)
         dimension.pool.orientations[index] = turn.orientation;
     else

@@ -21,7 +21,7 @@ void OrientAlongMotion(CDimension& dimension, int particle, const VECTOR3& displ
     if (dimension.traits.models)
         dimension.pool.attitudes[particle].direction = displacement.Normalized();
     else
-        dimension.pool.records[particle].angle =
+        dimension.pool.Record(particle).angle =
             dimension.GetType().runState.keepAligned3d ? 0 : GetAngleOfMotion(dimension.traits, displacement);
 }
 
@@ -36,14 +36,14 @@ VECTOR3 GetMotionDirection(CDimension& dimension, int particle)
 {
     if (dimension.traits.followsPath && IsOnPath(dimension, particle))
         return GetPathDirection(dimension, particle);
-    const int sample = dimension.traits.SampleAt(dimension.pool.records[particle].GetLifePercent());
+    const int sample = dimension.traits.SampleAt(dimension.pool.Record(particle).GetLifePercent());
     return FreeMotion(dimension, kProbeSeconds, FreeMotion::Purpose::Probe).ComputeDisplacement(particle, sample);
 }
 
 VECTOR3 DirectionFromAngles(const CDimension& dimension, int particle)
 {
-    const PARTICLE_RECORD& record = dimension.pool.records[particle];
-    CachedAngle heading = dimension.pool.details[particle].heading;
+    const RecordRef record = dimension.pool.Record(particle);
+    CachedAngle heading;
     CachedAngle elevation = dimension.pool.elevations ? dimension.pool.elevations[particle] : CachedAngle();
     return FromAngles(dimension.traits, heading, &elevation, record.direction, record.verticalDirection, 1)
                .Normalized() *
@@ -64,7 +64,7 @@ DirectionPair DirectionAngles(float a, float b, float c)
 
 void AimParticle(CDimension& dimension, int particle, const VECTOR3& vector)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     const bool turned = dimension.traits.spatial && !record.stuck;
     const VECTOR3 own = turned ? TransformByQuaternion(dimension.pool.orientations[particle], vector) : vector;
     if (dimension.traits.motion3d) {

@@ -2,10 +2,9 @@
 
 namespace Zuverida {
 
-void CachedAngle::Compute(float radians)
+SinCos CachedAngle::Compute(float radians)
 {
-    angle = radians;
-    value = {FastSin(radians), FastCos(radians)};
+    return {FastSin(radians), FastCos(radians)};
 }
 
 }  // namespace Zuverida

@@ -83,11 +83,12 @@ struct LifeMemo {
     int sample = 0;
 
     /// `traits` are the type's, which say how its tables are sampled.
-    template <class Traits>
-    static LifeMemo Of(const PARTICLE_RECORD& particle, const Traits& traits)
+    template <class Record, class Traits>
+    static LifeMemo Of(const Record& particle, const Traits& traits)
     {
         const float percent = particle.GetLifePercent();
-        return {particle.remainingLife, particle.totalLife, percent, traits.SampleAt(percent)};
+        return {particle.remainingLife, static_cast<std::uint32_t>(particle.totalLife), percent,
+                traits.SampleAt(percent)};
     }
 
     struct Place {
@@ -96,10 +97,11 @@ struct LifeMemo {
     };
 
     /// `particle.GetLifePercent()` and the sample of the tables there, from the memo when it fits.
-    template <class Traits>
-    Place PlaceOf(const PARTICLE_RECORD& particle, const Traits& traits) const
+    template <class Record, class Traits>
+    Place PlaceOf(const Record& particle, const Traits& traits) const
     {
-        if (remainingLife == particle.remainingLife && totalLife == particle.totalLife) [[likely]]
+        if (remainingLife == particle.remainingLife && totalLife == static_cast<std::uint32_t>(particle.totalLife))
+            [[likely]]
             return {percent, sample};
         const float life = particle.GetLifePercent();
         return {life, traits.SampleAt(life)};
@@ -119,14 +121,18 @@ class CachedAngle {
 public:
     SinCos Of(float radians)
     {
-        if (radians != angle) [[unlikely]]
-            Compute(radians);
+        if (radians != angle) [[unlikely]] {
+            angle = radians;
+            value = Compute(radians);
+        }
         return value;
     }
 
-private:
-    void Compute(float radians);
+    float Angle() const { return angle; }
+    SinCos Value() const { return value; }
+    static SinCos Compute(float radians);
 
+private:
     float angle = std::numeric_limits<float>::quiet_NaN();
     SinCos value;
 };
@@ -152,8 +158,10 @@ struct alignas(32) ParticleLook {
     std::uint32_t birthTint = 0;  ///< see `EmitterTint::birthTint`
 };
 
-/// Gives a particle the size that the tables over its life have at a place.
-inline void ApplySizeTables(PARTICLE_RECORD& particle, ParticleDetails& details, const LifeFactors& factors)
+/// Gives a particle the size that the tables over its life have at a place. Either a record and its details, or
+/// references to them in their block.
+template <class Record, class Details>
+void ApplySizeTables(Record&& particle, Details&& details, const LifeFactors& factors)
 {
     particle.size = details.baseSize * factors.width;
     particle.heightFactor = factors.heightOverWidth;

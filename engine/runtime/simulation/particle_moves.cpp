@@ -13,7 +13,7 @@ template <class Operation>
 void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
 {
     for (int index = 0; index < dimension.pool.highWater; ++index) {
-        const PARTICLE_RECORD& particle = dimension.pool.records[index];
+        const RecordRef particle = dimension.pool.Record(index);
         if (particle.IsAlive() && !particle.stuck)
             operation(index);
     }
@@ -21,17 +21,21 @@ void ForEachLooseParticle(CDimension& dimension, Operation&& operation)
 
 /// Changes a particle and its previous state alike, so that the change does not show as motion.
 template <class Change>
-void ChangePose(ParticlePool& pool, int index, Change&& change)
+[[gnu::always_inline]] inline void ChangePose(ParticlePool& pool, int index, Change&& change)
 {
-    pool.storedViews.Release(pool.records[index].storedView);
-    change(pool.records[index]);
+    // Most particles have no view to release, and are spared the call.
+    if (StoredViewLink& link = pool.Record(index).storedView; link.slot != StoredViewLink::kNone)
+        pool.storedViews.Release(link);
+    ParticlePose pose = pool.Record(index).Pose();
+    change(pose);
+    pool.Record(index).SetPose(pose);
     if (PARTICLE_PREV_STATE* previous = pool.FindPreviousState(index))
         change(*previous);
 }
 
 void Turn2d(ParticlePool& pool, int index, const EmitterTurn& turn)
 {
-    pool.records[index].emitterAngle += turn.angle;
+    pool.Record(index).emitterAngle += turn.angle;
     ChangePose(pool, index, [&turn](ParticlePose& pose) {
         pose.position = turn.Apply2d(pose.position);
         pose.angle += turn.angle;
@@ -44,7 +48,7 @@ void Turn3d(CDimension& dimension, int index, const EmitterTurn& turn)
     if (pool.orientations)
         pool.orientations[index] = QuaternionMultiply(pool.orientations[index], turn.orientation);
 
-    const VECTOR3 position = pool.records[index].position;
+    const VECTOR3 position = pool.Record(index).position;
     const VECTOR3 shift =
         dimension.traits.spatial ? MultiplyVectorMatrix3(turn.matrix, position) - position : VECTOR3{};
     ChangePose(pool, index, [&shift](ParticlePose& pose) { pose.position += shift; });
@@ -97,7 +101,7 @@ void MoveParticles(CDimension& dimension, const VECTOR3& offset)
             // The particle cannot leave its plane, so the plane moves.
             pool.birthPositions.Create(pool.GetCapacity());
             pool.birthPositions[index] += sceneOffset;
-        } else if (pool.records[index].parent == kNoParticle) {
+        } else if (pool.Record(index).parent == kNoParticle) {
             MoveParticle(dimension, index, offset);
         }
     });

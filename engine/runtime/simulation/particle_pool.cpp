@@ -18,15 +18,39 @@ void StoredViews::Store(StoredViewLink& link, const PARTICLE_VIEW& view)
     }
 }
 
-void ParticlePool::SetCapacity(int capacity)
+ParticleBlock::ParticleBlock()
 {
-    ResizeExactly(records, capacity);
-    ResizeExactly(details, capacity);
-    ResizeExactly(looks, capacity);
-    ResizeExactly(directions, capacity);
+    for (int lane = 0; lane < kLanes; ++lane) {
+        RecordRef(*this, lane).Store(PARTICLE_RECORD{});
+        DetailsRef(*this, lane).Store(ParticleDetails{});
+        LookRef(*this, lane).Store(ParticleLook{});
+        motionX[lane] = motionY[lane] = motionZ[lane] = 0;
+    }
+}
+
+void ParticlePool::ResetTail(int first)
+{
+    const int end = (first + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes * ParticleBlock::kLanes;
+    for (int index = first; index < end; ++index) {
+        Record(index).Store(PARTICLE_RECORD{});
+        Details(index).Store(ParticleDetails{});
+        Look(index).Store(ParticleLook{});
+        Direction(index) = VECTOR3{};
+    }
+}
+
+void ParticlePool::SetCapacity(int newCapacity)
+{
+    const int blockCount = (newCapacity + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes;
+    const bool shrinks = newCapacity < capacity;
+    ResizeExactly(blocks, blockCount);
+    capacity = newCapacity;
+    // Slots that the capacity leaves out are new slots once it takes them in again.
+    if (shrinks)
+        ResetTail(capacity);
     ResizeExactly(advancedSlots, (capacity + 63) / 64);
     ResizeExactly(variables, static_cast<std::size_t>(capacity) * variableCount);
-    ForEachSideArray([capacity](auto& array) { array.Resize(capacity); });
+    ForEachSideArray([this](auto& array) { array.Resize(capacity); });
     // No list can outgrow the slots, so a step never has to allocate for one.
     for (std::vector<int>* list : {&freeSlots, &living, &nextLiving})
         list->reserve(capacity);
@@ -43,16 +67,16 @@ int ParticlePool::Allocate()
         index = freeSlots.back();
         freeSlots.pop_back();
     }
-    records[index] = {};
-    details[index] = {};
-    looks[index] = {};
+    Record(index).Store(PARTICLE_RECORD{});
+    Details(index).Store(ParticleDetails{});
+    Look(index).Store(ParticleLook{});
     ForEachSideArray([index](auto& array) { array.Reset(index); });
     return index;
 }
 
 void ParticlePool::Free(int index)
 {
-    PARTICLE_RECORD& particle = records[index];
+    const RecordRef particle = Record(index);
     particle.remainingLife = 0;
     if (PARTICLE_PREV_STATE* state = FindPreviousState(index))
         state->particle = kNoParticle;
@@ -63,7 +87,8 @@ void ParticlePool::Free(int index)
 
 void ParticlePool::Clear()
 {
-    std::fill_n(records.begin(), highWater, PARTICLE_RECORD{});
+    for (int index = 0; index < highWater; ++index)
+        Record(index).Store(PARTICLE_RECORD{});
     highWater = 0;
     freeSlots.clear();
     living.clear();
@@ -91,7 +116,8 @@ void ParticlePool::SwapLists()
     nextLiving.clear();
 }
 
-void ParticlePool::SnapshotPreviousStates(IterationOrder order)
+// Flattened, so that each particle's state is added by the loop that finds it.
+[[gnu::flatten]] void ParticlePool::SnapshotPreviousStates(IterationOrder order)
 {
     // A particle that is on no living list yet would keep a link into the old states.
     if (!nextLiving.empty())
@@ -99,7 +125,7 @@ void ParticlePool::SnapshotPreviousStates(IterationOrder order)
     previous.inUse = true;
     previous.states.clear();
     // Room for the newborns of the step ahead as well, which may take the slots of those that die in it.
-    previous.states.reserve(records.size() + records.size() / 4);
+    previous.states.reserve(capacity + capacity / 4);
 
     const auto addAll = [this](auto&& indices) {
         for (const int index : indices)
@@ -116,11 +142,11 @@ void ParticlePool::SnapshotPreviousStates(IterationOrder order)
 
 void ParticlePool::AddPreviousState(int index)
 {
-    PARTICLE_RECORD& particle = records[index];
+    const RecordRef particle = Record(index);
     particle.previousState = -1;
     if (previous.inUse && particle.IsAlive()) {
         particle.previousState = static_cast<int>(previous.states.size());
-        previous.states.push_back({particle, index});
+        previous.states.push_back({particle.Pose(), index});
     }
 }
 
@@ -128,17 +154,11 @@ void ParticlePool::DropPreviousStates()
 {
     for (const PARTICLE_PREV_STATE& state : previous.states) {
         if (state.particle != kNoParticle)
-            records[state.particle].previousState = -1;
+            Record(state.particle).previousState = -1;
     }
     previous.states.clear();
     previous.ringStart = 0;
     previous.inUse = false;
-}
-
-PARTICLE_PREV_STATE* ParticlePool::FindPreviousState(int index)
-{
-    const int entry = records[index].previousState;
-    return entry < 0 ? nullptr : &previous.states[entry];
 }
 
 void ParticlePool::SetVariableCount(int count)
@@ -146,7 +166,7 @@ void ParticlePool::SetVariableCount(int count)
     if (count == variableCount)
         return;
     variableCount = count;
-    variables.assign(records.size() * count, 0);
+    variables.assign(static_cast<std::size_t>(capacity) * count, 0);
 }
 
 std::span<float> ParticlePool::VariablesOf(int index)

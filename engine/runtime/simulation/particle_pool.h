@@ -3,6 +3,7 @@
 #include "engine/base/large_pages.h"
 #include "engine/runtime/physics/actions/magnet_state.h"
 #include "engine/runtime/simulation/particle.h"
+#include "engine/runtime/simulation/particle_block.h"
 #include "engine/runtime/strips/particle_path.h"
 
 #include <iterator>
@@ -92,16 +93,17 @@ struct StoredViews {
 
 enum class IterationOrder { Slots, NewestFirst, OldestFirst };
 
-/// The storage of one particles type: parallel arrays that share one index per particle. An index stays with its
-/// particle for life, but `Allocate` moves the arrays, so hold indices and not references across a birth. Nothing
-/// shrinks during a run, and slots are reused last in, first out; replays depend on that order.
+/// The storage of one particles type: blocks of eight slots for what every step and frame reads of a particle, and
+/// parallel arrays for the rest, which share one index per particle. An index stays with its particle for life, but
+/// `Allocate` moves the arrays, so hold indices and not references across a birth. Nothing shrinks during a run, and
+/// slots are reused last in, first out; replays depend on that order.
 class ParticlePool {
 public:
     static constexpr int kInitialCapacity = 10;
 
     ParticlePool() { SetCapacity(kInitialCapacity); }
 
-    int GetCapacity() const { return static_cast<int>(records.size()); }
+    int GetCapacity() const { return capacity; }
     /// Sizes every array. New slots are free.
     void SetCapacity(int capacity);
     /// A slot whose values are those of a default particle.
@@ -112,7 +114,25 @@ public:
     /// Frees every slot and gives the memory back.
     void Shrink();
     /// Whether any number names a living particle.
-    bool IsLiving(int index) const { return index >= 0 && index < highWater && records[index].IsAlive(); }
+    bool IsLiving(int index) const { return index >= 0 && index < highWater && Record(index).IsAlive(); }
+
+    /// A slot's record, details, look and direction of motion, in its block. Like references, they follow the slot
+    /// only until the blocks move.
+    RecordRef Record(int index) const { return {BlockOf(index), LaneOf(index)}; }
+    DetailsRef Details(int index) const { return {BlockOf(index), LaneOf(index)}; }
+    LookRef Look(int index) const { return {BlockOf(index), LaneOf(index)}; }
+    Vec3Ref Direction(int index) const
+    {
+        ParticleBlock& block = BlockOf(index);
+        const int lane = LaneOf(index);
+        return {block.motionX[lane], block.motionY[lane], block.motionZ[lane]};
+    }
+    ParticleBlock& BlockOf(int index) const
+    {
+        return const_cast<ParticleBlock&>(blocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
+    }
+    /// A slot's lane in its block. Slots are never negative, so that this is one instruction.
+    static int LaneOf(int index) { return static_cast<int>(static_cast<unsigned>(index) % ParticleBlock::kLanes); }
 
     /// Keeps a particle for the list that is being built.
     void AddNewborn(int index) { nextLiving.push_back(index); }
@@ -125,7 +145,11 @@ public:
     void AddPreviousState(int index);
     void DropPreviousStates();
     /// Null for a particle that has none.
-    PARTICLE_PREV_STATE* FindPreviousState(int index);
+    PARTICLE_PREV_STATE* FindPreviousState(int index)
+    {
+        const int entry = Record(index).previousState;
+        return entry < 0 ? nullptr : &previous.states[entry];
+    }
 
     /// Forgets the values that particles have drawn when the count changes.
     void SetVariableCount(int count);
@@ -133,11 +157,10 @@ public:
     std::span<float> VariablesOf(int index);
     std::span<const float> VariablesOf(int index) const;
 
-    std::vector<PARTICLE_RECORD> records;
-    std::vector<ParticleDetails> details;
-    std::vector<ParticleLook> looks;
-    std::vector<VECTOR3> directions;  ///< of motion, for what is drawn along it
-    std::vector<float> variables;     ///< per particle, one value for each curve variable of the type
+    /// Records, details, looks and directions of motion (for what is drawn along it), eight slots a block; the slots
+    /// of the last block beyond the capacity are never handed out.
+    std::vector<ParticleBlock> blocks;
+    std::vector<float> variables;  ///< per particle, one value for each curve variable of the type
     /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
     /// steps.
     std::vector<std::uint64_t> advancedSlots;
@@ -183,6 +206,10 @@ private:
         operation(userData);
     }
 
+    /// Gives the slots from `first` on to the end of their block the values of new slots.
+    void ResetTail(int first);
+
+    int capacity = 0;
     int variableCount = 0;
 };
 

@@ -14,30 +14,30 @@ auto& StoredValue(Pool& pool, int particle, ParticleProperty property)
 {
     switch (property) {
     case ParticleProperty::Angle:
-        return pool.records[particle].angle;
+        return pool.Record(particle).angle;
     case ParticleProperty::Size:
-        return pool.records[particle].size;
+        return pool.Record(particle).size;
     case ParticleProperty::Velocity:
-        return pool.records[particle].velocity;
+        return pool.Record(particle).velocity;
     case ParticleProperty::Weight:
-        return pool.details[particle].weight;
+        return pool.Details(particle).weight;
     case ParticleProperty::Spin:
-        return pool.details[particle].spin;
+        return pool.Details(particle).spin;
     case ParticleProperty::AngularVelocity:
-        return pool.details[particle].orbitRate;
+        return pool.Details(particle).orbitRate;
     case ParticleProperty::MotionRand:
-        return pool.details[particle].wobble.amplitude;
+        return pool.Details(particle).wobble.amplitude;
     case ParticleProperty::Visibility:
         break;
     }
-    return pool.looks[particle].visibility;
+    return pool.Look(particle).visibility;
 }
 
 /// What the curve over life multiplies the stored value by at present.
 float GetCurveFactor(const CDimension& dimension, int particle, ParticleProperty property)
 {
     const LifeTables& tables = dimension.GetCurves().tables;
-    const int sample = dimension.traits.SampleAt(dimension.pool.records[particle].GetLifePercent());
+    const int sample = dimension.traits.SampleAt(dimension.pool.Record(particle).GetLifePercent());
     switch (property) {
     case ParticleProperty::Velocity:
         return tables.velocity.GetFactor(sample);
@@ -62,7 +62,7 @@ float GetUserValue(const CDimension& dimension, int particle, int variable)
     const std::vector<CompiledVariable>& variables = dimension.GetCompiled().variables;
     if (variable < 0 || variable >= std::min(std::ssize(drawn), std::ssize(variables)))
         return 0;
-    const int sample = dimension.traits.SampleAt(dimension.pool.records[particle].GetLifePercent());
+    const int sample = dimension.traits.SampleAt(dimension.pool.Record(particle).GetLifePercent());
     return drawn[variable] * variables[variable].overLife.GetFactor(sample);
 }
 
@@ -81,7 +81,7 @@ void SetParticleProperty(CDimension& dimension, int particle, ParticleProperty p
     value /= factor;
     StoredValue(dimension.pool, particle, property) = value;
 
-    ParticleDetails& details = dimension.pool.details[particle];
+    const DetailsRef details = dimension.pool.Details(particle);
     if (property == ParticleProperty::Size)
         details.baseSize = value;
     else if (property == ParticleProperty::MotionRand)
@@ -90,8 +90,8 @@ void SetParticleProperty(CDimension& dimension, int particle, ParticleProperty p
 
 float GetParticleInput(const CDimension& dimension, int particle, ParticleInput input, int variable)
 {
-    const PARTICLE_RECORD& record = dimension.pool.records[particle];
-    const ParticleDetails& details = dimension.pool.details[particle];
+    const RecordRef record = dimension.pool.Record(particle);
+    const DetailsRef details = dimension.pool.Details(particle);
     switch (input) {
     case ParticleInput::Random:
         return RandomFloat(0, 1);

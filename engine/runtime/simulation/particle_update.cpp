@@ -5,8 +5,8 @@
 #include "engine/runtime/physics/actions/contacts.h"
 #include "engine/runtime/physics/actions/reactions.h"
 #include "engine/runtime/simulation/free_motion.h"
+#include "engine/runtime/simulation/lanes.h"
 #include "engine/runtime/simulation/path_motion.h"
-#include "engine/runtime/simulation/slot_rows.h"
 #include "engine/runtime/strips/trails.h"
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <immintrin.h>
 
 namespace Zuverida {
@@ -40,7 +39,7 @@ float TurnTowards(float angle, float target)
     return std::abs(turn) > kLargestTurn ? WrapDegrees(angle + std::copysign(kLargestTurn, turn)) : target;
 }
 
-void Spin(PARTICLE_RECORD& particle, const ParticleDetails& details, const LifeFactors& factors, ParticleStep step)
+void Spin(const RecordRef& particle, const DetailsRef& details, const LifeFactors& factors, ParticleStep step)
 {
     const float turn = details.spin * factors.spin * step.seconds;
     if (!IsEitherZero(turn))
@@ -60,7 +59,7 @@ public:
     /// Answers whether the particle is still alive.
     bool Update(int index)
     {
-        PARTICLE_RECORD& particle = pool.records[index];
+        const RecordRef particle = pool.Record(index);
         if (particle.remainingLife <= step.milliseconds)
             return Die(index);
         particle.remainingLife -= step.milliseconds;
@@ -70,7 +69,7 @@ public:
         if (held)
             return FollowParent(index) && Keep(index);
 
-        const int sample = (pool.looks[index].life = LifeMemo::Of(particle, traits)).sample;
+        const int sample = (pool.Look(index).life = LifeMemo::Of(particle, traits)).sample;
         VECTOR3 displacement = ComputeDisplacement(index, sample);
         if (hasContacts && !MeetContacts(dimension, index, displacement))
             return false;
@@ -79,11 +78,11 @@ public:
         Move(index, displacement);
         Turn(index, factorsAt[sample], displacement);
         if (traits.resizes)
-            ApplySizeTables(pool.records[index], pool.details[index], factorsAt[sample]);
+            ApplySizeTables(pool.Record(index), pool.Details(index), factorsAt[sample]);
         if (!FollowParent(index))
             return false;
         if (traits.clipped && !dimension.IsInsideBackground(index))
-            pool.records[index].remainingLife = 1;
+            pool.Record(index).remainingLife = 1;
         return Keep(index);
     }
 
@@ -111,31 +110,31 @@ private:
 
     void Move(int index, const VECTOR3& displacement)
     {
-        pool.records[index].position += displacement;
+        pool.Record(index).position += displacement;
         if (displacement != VECTOR3{})
-            pool.directions[index] = displacement;
+            pool.Direction(index) = displacement;
     }
 
     void Turn(int index, const LifeFactors& factors, const VECTOR3& displacement)
     {
         const PARTICLES_RUN_STATE& state = type.runState;
         if (!state.keepAligned) {
-            Spin(pool.records[index], pool.details[index], factors, step);
+            Spin(pool.Record(index), pool.Details(index), factors, step);
         } else if (state.keepAligned2d) {
-            float& angle = pool.records[index].angle;
+            float& angle = pool.Record(index).angle;
             if (displacement != VECTOR3{})
                 angle = TurnTowards(angle, GetAngleOfMotion(traits, displacement));
         } else if (state.keepModelAligned) {
             OrientAlongMotion(dimension, index, displacement);
-            Spin(pool.records[index], pool.details[index], factors, step);
+            Spin(pool.Record(index), pool.Details(index), factors, step);
         }
     }
 
     /// Lets go of a parent that has died, before its slot is used again. Answers whether the particle survives that.
     bool FollowParent(int index)
     {
-        const int parent = pool.records[index].parent;
-        if (parent == kNoParticle || dimension.GetParentType()->pool.records[parent].IsAlive())
+        const int parent = pool.Record(index).parent;
+        if (parent == kNoParticle || dimension.GetParentType()->pool.Record(parent).IsAlive())
             return true;
         dimension.DetachParticle(index);
         if (type.destroyWithEmitter)
@@ -157,8 +156,8 @@ private:
                 return false;
             ExtendTrail(dimension, index, step.milliseconds, {});
             if (pool.paths[index].count > 0) {
-                pool.records[index].remainingLife = 1;
-                AgeStoredView(pool.records[index].storedView);
+                pool.Record(index).remainingLife = 1;
+                AgeStoredView(pool.Record(index).storedView);
                 return Keep(index);
             }
         }
@@ -195,7 +194,7 @@ bool IsPlainType(const CDimension& dimension)
 }
 
 /// Whether a particle of such a type does nothing in a step but age and fly.
-bool IsPlain(const PARTICLE_RECORD& particle, const ParticleDetails& details, ParticleStep step)
+bool IsPlain(const RecordRef& particle, const DetailsRef& details, ParticleStep step)
 {
     return particle.remainingLife > step.milliseconds && particle.parent == kNoParticle &&
            particle.storedView.IsIdle() && FreeMotion::FliesStraight(details);
@@ -212,9 +211,6 @@ template <bool kPlanar>
 {
     constexpr std::size_t kBlock = 32;
     ParticlePool& pool = dimension.pool;
-    const std::span records(pool.records);
-    const std::span allDetails(pool.details);
-    const std::span looks(pool.looks);
     const TypeTraits traits = dimension.traits;
     const LifeFactorLookup factorsAt = dimension.GetCurves().tables.GetFactors();
     const FreeMotion motion(dimension, step.seconds, FreeMotion::Purpose::Step);
@@ -226,19 +222,19 @@ template <bool kPlanar>
         std::size_t count = 0;
         for (; count < block.size(); ++count) {
             const int index = block[count];
-            PARTICLE_RECORD& particle = records[index];
-            ParticleDetails& details = allDetails[index];
+            const RecordRef particle = pool.Record(index);
+            const DetailsRef details = pool.Details(index);
             if (!IsPlain(particle, details, step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
-            samples[count] = (looks[index].life = LifeMemo::Of(particle, traits)).sample;
+            samples[count] = (pool.Look(index).life = LifeMemo::Of(particle, traits)).sample;
         }
         allPlain = count == block.size();
 
         for (std::size_t i = 0; i < count; ++i) {
             const int index = block[i];
-            PARTICLE_RECORD& particle = records[index];
-            ParticleDetails& details = allDetails[index];
+            const RecordRef particle = pool.Record(index);
+            const DetailsRef details = pool.Details(index);
             const LifeFactors& factors = factorsAt[samples[i]];
             if (traits.resizes)
                 ApplySizeTables(particle, details, factors);
@@ -247,35 +243,12 @@ template <bool kPlanar>
                 FreeMotion::IsStill(displacement))
                 particle.position += VECTOR3{};  // as in any step, a negative zero turns positive
             else
-                particle.position += pool.directions[index] = displacement;
+                particle.position += pool.Direction(index) = displacement;
         }
         done += count;
     }
     pool.nextLiving.insert(pool.nextLiving.end(), indices.begin(), indices.begin() + done);
     return done;
-}
-
-/// Writes eight neighbouring directions of motion in a plane, x and y in lanes, as the rows of three that they are.
-ZUVERIDA_AVX2 inline void StoreDirections(float* directions, __m256 x, __m256 y)
-{
-    static_assert(sizeof(VECTOR3) == 3 * sizeof(float));
-    const __m256 zero = _mm256_setzero_ps();
-    // x0 y0 0 x1 y1 0 x2 y2 | 0 x3 y3 0 x4 y4 0 x5 | y5 0 x6 y6 0 x7 y7 0
-    const __m256 first = _mm256_blend_ps(
-        _mm256_blend_ps(_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2)),
-                        _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2)), 0b10010010),
-        zero, 0b00100100);
-    const __m256 second = _mm256_blend_ps(
-        _mm256_blend_ps(_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(3, 3, 3, 3, 4, 4, 5, 5)),
-                        _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(3, 3, 3, 3, 4, 4, 5, 5)), 0b00100100),
-        zero, 0b01001001);
-    const __m256 third = _mm256_blend_ps(
-        _mm256_blend_ps(_mm256_permutevar8x32_ps(x, _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)),
-                        _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)), 0b01001001),
-        zero, 0b10010010);
-    _mm256_storeu_ps(directions, first);
-    _mm256_storeu_ps(directions + 8, second);
-    _mm256_storeu_ps(directions + 16, third);
 }
 
 /// Whether a slot's bit is set among `ParticlePool::advancedSlots`.
@@ -285,32 +258,75 @@ inline bool HasBit(const std::uint64_t* bits, int slot)
     return (bits[place / 64] >> place % 64 & 1) != 0;
 }
 
-/// The records, details and looks of eight neighbouring slots, as functions from a lane to where its row starts.
-struct EightSlots {
-    char* records;
-    char* details;
-    char* looks;
+/// Whether the compiler lays a link to a stored view out as the lanes read it: the slot in the low 29 bits, then
+/// keepOnce, held and drawn. Asked once; where it does not, the particles go one at a time.
+bool StoredViewBitsFit()
+{
+    static const bool fits = [] {
+        StoredViewLink link;
+        link.slot = 0x123;
+        link.held = 1;
+        return std::bit_cast<std::uint32_t>(link) == (0x123u | 1u << 30);
+    }();
+    return fits;
+}
 
-    EightSlots(ParticlePool& pool, int first)
-        : records(reinterpret_cast<char*>(&pool.records[first])),
-          details(reinterpret_cast<char*>(&pool.details[first])), looks(reinterpret_cast<char*>(&pool.looks[first]))
+/// A column of a block in eight lanes; a column is aligned to its size.
+ZUVERIDA_AVX2 inline __m256 LoadLanes(const float* column)
+{
+    return _mm256_load_ps(column);
+}
+
+template <class Word>
+ZUVERIDA_AVX2 inline __m256i LoadLanes(const Word* column)
+{
+    static_assert(sizeof(Word) == sizeof(std::uint32_t));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(column));
+}
+
+ZUVERIDA_AVX2 inline void StoreLanes(float* column, __m256 lanes)
+{
+    _mm256_store_ps(column, lanes);
+}
+
+template <class Word>
+ZUVERIDA_AVX2 inline void StoreLanes(Word* column, __m256i lanes)
+{
+    static_assert(sizeof(Word) == sizeof(std::uint32_t));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(column), lanes);
+}
+
+/// Where eight lanes read the tables over life: each its own row, or one row that all share, as neighbours mostly do,
+/// having mostly been born in the same step.
+class LaneRows {
+public:
+    /// @param last the last row; as `LifeFactorLookup` has it, a sample beyond it, or below 0, finds it.
+    ZUVERIDA_AVX2 LaneRows(const LifeFactors* rows, unsigned last, __m256i samples) : rows(rows)
     {
+        const __m256i places = _mm256_min_epu32(samples, _mm256_set1_epi32(static_cast<int>(last)));
+        const int first = _mm256_cvtsi256_si32(places);
+        if (Lanes8::Lanes(_mm256_cmpeq_epi32(places, _mm256_set1_epi32(first))) == 0xFF)
+            shared = &rows[first];
+        floats = _mm256_sub_epi32(_mm256_slli_epi32(places, 3), places);
     }
-    auto Record() const
+
+    /// A factor of each lane's row.
+    ZUVERIDA_AVX2 __m256 Of(float LifeFactors::*factor) const
     {
-        return [start = records](int k) { return start + k * Rows::kRecordSize; };
+        if (shared != nullptr)
+            return _mm256_set1_ps(shared->*factor);
+        return _mm256_i32gather_ps(&(rows->*factor), floats, sizeof(float));
     }
-    auto Detail() const
-    {
-        return [start = details](int k) { return start + k * Rows::kDetailsSize; };
-    }
-    auto Look() const
-    {
-        return [start = looks](int k) { return start + k * Rows::kLookSize; };
-    }
+
+private:
+    static_assert(sizeof(LifeFactors) == 7 * sizeof(float));
+
+    const LifeFactors* rows;
+    const LifeFactors* shared = nullptr;
+    __m256i floats;  ///< from the first row to each lane's, in floats
 };
 
-/// Advances the plain particles of a planar type in the order of their slots, eight neighbours at a time, each lane
+/// Advances the plain particles of a planar type in the order of their slots, a block of eight at a time, each lane
 /// through the same operations in the same order as `AdvancePlainParticles<true>`; eight that are not all plain, or
 /// of which one is stuck or turned with its emitter, go one by one. Plain particles draw nothing at random and touch
 /// no other particle, so it does not matter that they go before the others of the living list. It relies on every
@@ -320,6 +336,7 @@ class SlotPass {
 public:
     SlotPass(CDimension& dimension, ParticleStep step)
         : pool(dimension.pool), traits(dimension.traits), factorsAt(dimension.GetCurves().tables.GetFactors()),
+          rows(factorsAt.GetRows().data()), lastRow(static_cast<unsigned>(factorsAt.GetRows().size() - 1)),
           motion(dimension, step.seconds, FreeMotion::Purpose::Step), step(step)
     {
     }
@@ -330,35 +347,31 @@ public:
         int advanced = 0;       ///< how many particles it advanced, each with its bit set
     };
 
-    /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`. Blocks of four
-    /// times eight slots are aged and looked up in the tables first, and moved afterwards, so that the slow division of
-    /// one eight overlaps with the work on the others.
+    /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`.
     // Never inlined: a caller that is built for any processor must not take in its lanes, as clang's flatten would.
+    // Each block is aged and moved in one go: putting off the moves of a few blocks until all of them were aged, so
+    // that one block's division would overlap with the work on the others, gained nothing that could be measured.
     ZUVERIDA_AVX2 [[gnu::noinline]] Done Run() const
     {
         Done done;
-        constexpr int kEights = 4;
-        int slot = 0;
-        for (; slot + 8 * kEights <= pool.highWater; slot += 8 * kEights) {
-            std::array<int, 8 * kEights> samples;
-            std::array<bool, kEights> inLanes{};
-            Aged aged[kEights];
-            std::uint64_t advanced = 0;
-            for (int eight = 0; eight < kEights; ++eight) {
-                const unsigned plain = AgeEight(slot + 8 * eight, inLanes[eight], aged[eight], &samples[8 * eight]);
-                advanced |= static_cast<std::uint64_t>(plain) << 8 * eight;
+        const int wholeBlocks = pool.highWater / kLanes;
+        const int prefetchEnd = wholeBlocks > kBlocksInCache ? wholeBlocks - kPrefetchAhead : 0;
+        for (int block = 0; block < wholeBlocks; ++block) {
+            if (block < prefetchEnd)
+                Prefetch(pool.blocks[block + kPrefetchAhead]);
+            bool inLanes = false;
+            __m256i samples;
+            const unsigned plain = AgeEight(block, inLanes, samples);
+            if (inLanes) {
+                MoveEight(pool.blocks[block], samples);
+                ++done.eightsInLanes;
             }
-            for (int eight = 0; eight < kEights; ++eight) {
-                if (inLanes[eight])
-                    MoveEight(slot + 8 * eight, aged[eight], &samples[8 * eight]);
-            }
-            pool.advancedSlots[slot / 64] |= advanced << slot % 64;
-            done.advanced += std::popcount(advanced);
-            for (const bool eight : inLanes)
-                done.eightsInLanes += eight;
+            const int first = block * kLanes;
+            pool.advancedSlots[first / 64] |= std::uint64_t{plain} << first % 64;
+            done.advanced += std::popcount(plain);
         }
-        for (; slot < pool.highWater; ++slot) {
-            if (IsPlain(pool.records[slot], pool.details[slot], step)) {
+        for (int slot = wholeBlocks * kLanes; slot < pool.highWater; ++slot) {
+            if (IsPlain(pool.Record(slot), pool.Details(slot), step)) {
                 AdvanceOne(slot);
                 pool.advancedSlots[slot / 64] |= std::uint64_t{1} << slot % 64;
                 ++done.advanced;
@@ -368,18 +381,29 @@ public:
     }
 
 private:
-    /// What `AgeEight` has read of eight particles and `MoveEight` needs, in lanes.
-    struct Aged {
-        __m256 height, angle, colour, remaining, direction, velocity;
-    };
+    static constexpr int kLanes = ParticleBlock::kLanes;
+    /// How many blocks ahead of the one that it works on the pass asks for memory, where the blocks are more than
+    /// a core's second-level cache holds.
+    static constexpr int kPrefetchAhead = 4;
+    static constexpr int kBlocksInCache = (512 << 10) / sizeof(ParticleBlock);
+
+    /// Asks for all lines of a block. The pass reads them out of order, and where the blocks did not fit the caches,
+    /// as with a hundred thousand particles, it waited for them without; where they fit, asking only cost time.
+    ZUVERIDA_AVX2 static void Prefetch(const ParticleBlock& block)
+    {
+        const char* const lines = reinterpret_cast<const char*>(&block);
+#pragma GCC unroll 32
+        for (std::size_t line = 0; line < sizeof(ParticleBlock); line += 64)
+            _mm_prefetch(lines + line, _MM_HINT_T0);
+    }
 
     /// `ParticleUpdater::Update` for a plain particle.
     void AdvanceOne(int index) const
     {
-        PARTICLE_RECORD& particle = pool.records[index];
-        ParticleDetails& details = pool.details[index];
+        const RecordRef particle = pool.Record(index);
+        const DetailsRef details = pool.Details(index);
         particle.remainingLife -= step.milliseconds;
-        const LifeFactors& factors = factorsAt[(pool.looks[index].life = LifeMemo::Of(particle, traits)).sample];
+        const LifeFactors& factors = factorsAt[(pool.Look(index).life = LifeMemo::Of(particle, traits)).sample];
         if (traits.resizes)
             ApplySizeTables(particle, details, factors);
         Spin(particle, details, factors, step);
@@ -387,189 +411,179 @@ private:
             FreeMotion::IsStill(displacement))
             particle.position += VECTOR3{};
         else
-            particle.position += pool.directions[index] = displacement;
+            particle.position += pool.Direction(index) = displacement;
     }
 
-    /// `IsPlain` for eight neighbouring slots, and their lives and memos where all eight are plain and fit lanes.
-    /// Others are advanced one by one.
-    /// @param[out] inLanes whether the eight are left for `MoveEight`, with what it needs of them in `aged` and their
-    /// samples of the tables over life.
-    /// @return a bit for each of the eight that is plain.
-    ZUVERIDA_AVX2 unsigned AgeEight(int first, bool& inLanes, Aged& aged, int* samples) const
+    /// `AdvanceOne` for each of the slots from `first` on whose bit is set among `lanes`.
+    [[gnu::noinline]] void AdvanceEach(int first, int lanes) const
     {
-        using namespace Rows;
-        const EightSlots slots(pool, first);
-        const auto record = slots.Record();
-        const auto detail = slots.Detail();
+        for (int k = 0; k < kLanes; ++k) {
+            if ((lanes & 1 << k) != 0)
+                AdvanceOne(first + k);
+        }
+    }
 
-        // `IsPlain`. A slot that is not on the living list is free, with no life left.
-        __m256 height, angle, colour, remainingBefore;
-        LoadColumns(record, kLookAndLife, height, angle, colour, remainingBefore);
-        __m256 totalWord, parent, previous, storedView;
-        LoadColumns(record, kLinks, totalWord, parent, previous, storedView);
-        __m256 orbitRate, current, target, amplitude;
-        LoadColumns(detail, kWobble, orbitRate, current, target, amplitude);
+    /// `IsPlain` for the eight slots of a block, and their lives and memos where all eight are plain and fit lanes.
+    /// Otherwise its plain particles are advanced one by one.
+    /// @param[out] inLanes whether the eight are left for `MoveEight`, with their places in the tables over life in
+    /// `samples`.
+    /// @return a bit for each of the eight that is plain.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] unsigned AgeEight(int blockIndex, bool& inLanes, __m256i& samples) const
+    {
+        using namespace Lanes8;
+        ParticleBlock& block = pool.blocks[blockIndex];
+
+        // `IsPlain`. A slot that is not on the living list is free, with no life left. The lives have no sign, and so
+        // are compared with their sign bits flipped.
         const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
         const __m256i milliseconds = _mm256_set1_epi32(static_cast<int>(step.milliseconds));
-        const __m256i outlives = _mm256_cmpgt_epi32(_mm256_xor_si256(Bits(remainingBefore), signBit),
-                                                    _mm256_xor_si256(milliseconds, signBit));
-        const __m256i idle = _mm256_cmpeq_epi32(_mm256_and_si256(Bits(storedView), _mm256_set1_epi32(0x5FFFFFFF)),
-                                                _mm256_set1_epi32(0x1FFFFFFF));
-        const __m256i plain = _mm256_and_si256(
-            _mm256_and_si256(outlives,
-                             _mm256_and_si256(idle, _mm256_cmpeq_epi32(Bits(parent), _mm256_set1_epi32(kNoParticle)))),
-            EitherZero(Floats(_mm256_or_si256(Bits(orbitRate), Bits(amplitude)))));
-        const int plainLanes = Lanes(plain);
-        if (plainLanes == 0)
+        const __m256i remainingBefore = LoadLanes(block.remainingLife);
+        const __m256i outlives =
+            _mm256_cmpgt_epi32(_mm256_xor_si256(remainingBefore, signBit), _mm256_xor_si256(milliseconds, signBit));
+        // No view stored, and none held: the slot's bits all set, and the held bit clear.
+        constexpr auto kNone = static_cast<int>(StoredViewLink::kNone);
+        const __m256i idle =
+            _mm256_cmpeq_epi32(_mm256_and_si256(LoadLanes(block.storedView), _mm256_set1_epi32(kNone | 1 << 30)),
+                               _mm256_set1_epi32(kNone));
+        const __m256i alone = _mm256_cmpeq_epi32(LoadLanes(block.parent), _mm256_set1_epi32(kNoParticle));
+        const __m256i straight = EitherZero(_mm256_or_ps(LoadLanes(block.orbitRate), LoadLanes(block.wobbleAmplitude)));
+        const int plain = Lanes(_mm256_and_si256(_mm256_and_si256(outlives, idle), _mm256_and_si256(alone, straight)));
+        if (plain == 0)
             return 0;
 
-        __m256 direction, vertical, velocity, emitterAngle;
-        LoadColumns(record, kMotion, direction, vertical, velocity, emitterAngle);
-        const __m256i remaining = _mm256_sub_epi32(Bits(remainingBefore), milliseconds);
         // Neither stuck nor turned with its emitter, and a life that converts as a signed number.
-        const __m256i fits = _mm256_andnot_si256(_mm256_srai_epi32(_mm256_or_si256(Bits(totalWord), remaining), 31),
-                                                 EitherZero(emitterAngle));
-        if (plainLanes != 0xFF || Lanes(fits) != 0xFF) {
-            for (int k = 0; k < 8; ++k) {
-                if ((plainLanes & (1 << k)) != 0)
-                    AdvanceOne(first + k);
-            }
-            return static_cast<unsigned>(plainLanes);
+        const __m256i lifeWord = LoadLanes(block.lifeWord);
+        const __m256i remaining = _mm256_sub_epi32(remainingBefore, milliseconds);
+        const __m256i fits = _mm256_andnot_si256(_mm256_srai_epi32(_mm256_or_si256(lifeWord, remaining), 31),
+                                                 EitherZero(LoadLanes(block.emitterAngle)));
+        static_assert(ParticleBlock::kStuckBit == 1u << 31);
+        if (plain != 0xFF || Lanes(fits) != 0xFF) {
+            AdvanceEach(blockIndex * kLanes, plain);
+            return static_cast<unsigned>(plain);
         }
 
         // `LifeMemo::Of`.
-        const __m256i total =
-            _mm256_and_si256(Bits(totalWord), _mm256_set1_epi32(static_cast<int>(PARTICLE_RECORD::kLongestLife)));
+        const __m256i total = _mm256_and_si256(lifeWord, _mm256_set1_epi32(ParticleBlock::kTotalLifeMask));
         const __m256 hundred = _mm256_set1_ps(100);
         const __m256 percent = _mm256_sub_ps(
             hundred, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(remaining), hundred), _mm256_cvtepi32_ps(total)));
-        const __m256i sample = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(traits.samplesPerPercent), percent));
-        StoreColumns(slots.Look(), kMemo, Floats(remaining), Floats(total), percent, Floats(sample));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples), sample);
+        samples = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(traits.samplesPerPercent), percent));
+        StoreLanes(block.remainingLife, remaining);
+        StoreLanes(block.memoRemaining, remaining);
+        StoreLanes(block.memoTotal, total);
+        StoreLanes(block.memoPercent, percent);
+        StoreLanes(block.memoSample, samples);
         inLanes = true;
-        aged = {height, angle, colour, Floats(remaining), direction, velocity};
         return 0xFF;
     }
 
-    /// The rest of the step for eight plain particles that `AgeEight` has left.
-    ZUVERIDA_AVX2 void MoveEight(int first, const Aged& aged, const int* samples) const
+    /// The rest of the step for the eight plain particles of a block that `AgeEight` has left.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] void MoveEight(ParticleBlock& block, __m256i samples) const
     {
-        using namespace Rows;
-        const EightSlots slots(pool, first);
-        const auto record = slots.Record();
-        const auto detail = slots.Detail();
-        __m256 height = aged.height, angle = aged.angle;
-        const __m256 colour = aged.colour, remaining = aged.remaining, direction = aged.direction;
-        const __m256 velocity = aged.velocity;
-        const __m256i signBit = _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u));
-
-        // Neighbours were mostly born in the same step and share their row of the tables, which is then read once.
-        const __m256i sampleLanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
-        const bool shared = Lanes(_mm256_cmpeq_epi32(sampleLanes, _mm256_set1_epi32(samples[0]))) == 0xFF;
-        std::array<const char*, 8> factors{};
-        if (!shared) {
-            for (int k = 0; k < 8; ++k)
-                factors[k] = reinterpret_cast<const char*>(&factorsAt[samples[k]]);
-        }
-        const auto factorsOf = [&factors](int k) { return factors[k]; };
-        const LifeFactors& sharedFactors = factorsAt[samples[0]];
-
-        __m256 velocityFactor, weightFactor, spinFactor, widthFactor;
-        if (shared) {
-            velocityFactor = _mm256_set1_ps(sharedFactors.velocity);
-            weightFactor = _mm256_set1_ps(sharedFactors.weight);
-            spinFactor = _mm256_set1_ps(sharedFactors.spin);
-        } else {
-            LoadColumns(factorsOf, kFactors, velocityFactor, weightFactor, spinFactor, widthFactor);
-        }
-        __m256 baseSize, secondSize, weight, spin;
-        LoadColumns(detail, kDrawn, baseSize, secondSize, weight, spin);
-        __m256 x, y, z, size;
-        LoadColumns(record, kPose, x, y, z, size);
+        const LaneRows factors(rows, lastRow, samples);
         const __m256 seconds = _mm256_set1_ps(step.seconds);
+        if (traits.resizes)
+            ResizeEight(block, factors);
+        SpinEight(block, factors, seconds);
+        FlyEight(block, factors, seconds);
+    }
 
-        // `ApplySizeTables`.
-        if (traits.resizes) {
-            __m256 width, heightOverWidth, depth, opacity;
-            if (shared) {
-                width = _mm256_set1_ps(sharedFactors.width);
-                heightOverWidth = _mm256_set1_ps(sharedFactors.heightOverWidth);
-                depth = _mm256_set1_ps(sharedFactors.depth);
-            } else {
-                LoadColumns(factorsOf, kShape, width, heightOverWidth, depth, opacity);
-            }
-            size = _mm256_mul_ps(baseSize, width);
-            height = heightOverWidth;
-            secondSize = _mm256_mul_ps(baseSize, depth);
-            StoreColumns(detail, kDrawn, baseSize, secondSize, weight, spin);
-        }
+    /// `ApplySizeTables`.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] static void ResizeEight(ParticleBlock& block, const LaneRows& factors)
+    {
+        const __m256 baseSize = LoadLanes(block.baseSize);
+        StoreLanes(block.size, _mm256_mul_ps(baseSize, factors.Of(&LifeFactors::width)));
+        StoreLanes(block.heightFactor, factors.Of(&LifeFactors::heightOverWidth));
+        StoreLanes(block.secondSize, _mm256_mul_ps(baseSize, factors.Of(&LifeFactors::depth)));
+    }
 
-        // `Spin`, with `WrapDegrees` one by one for the rare angle that leaves 0 to 360.
-        const __m256 turn = _mm256_mul_ps(_mm256_mul_ps(spin, spinFactor), seconds);
+    /// `Spin`, with `WrapDegrees` one by one for the rare angle that leaves 0 to 360. Where nothing turns, the angles
+    /// are left alone.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] static void SpinEight(ParticleBlock& block, const LaneRows& factors,
+                                                               __m256 seconds)
+    {
+        using namespace Lanes8;
+        const __m256 turn =
+            _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.spin), factors.Of(&LifeFactors::spin)), seconds);
         const __m256i still = EitherZero(turn);
-        if (Lanes(still) != 0xFF) {
-            __m256 turned = _mm256_add_ps(angle, turn);
-            const __m256i bits = Bits(turned);
-            const __m256i inRange = _mm256_or_si256(
-                _mm256_andnot_si256(_mm256_cmpgt_epi32(bits, _mm256_set1_epi32(std::bit_cast<std::int32_t>(360.0f))),
-                                    _mm256_cmpgt_epi32(bits, _mm256_set1_epi32(-1))),
-                _mm256_cmpeq_epi32(bits, signBit));
-            if (Lanes(_mm256_or_si256(inRange, still)) != 0xFF) [[unlikely]] {
-                std::array<float, 8> lanes;
-                _mm256_storeu_ps(lanes.data(), turned);
-                for (float& lane : lanes)
-                    lane = WrapDegrees(lane);
-                turned = _mm256_loadu_ps(lanes.data());
-            }
-            angle = _mm256_blendv_ps(turned, angle, Floats(still));
-        }
+        if (Lanes(still) == 0xFF)
+            return;
+        const __m256 angle = LoadLanes(block.angle);
+        const __m256 turned = _mm256_add_ps(angle, turn);
+        StoreLanes(block.angle, _mm256_blendv_ps(turned, angle, Floats(still)));
+        // By the bits as `WrapDegrees` has them: no more than those of 360 as a number without a sign, or a negative
+        // zero.
+        const __m256i bits = Bits(turned);
+        const __m256i inRange = _mm256_or_si256(
+            _mm256_cmpeq_epi32(_mm256_min_epu32(bits, _mm256_set1_epi32(std::bit_cast<std::int32_t>(360.0f))), bits),
+            _mm256_cmpeq_epi32(bits, _mm256_set1_epi32(std::bit_cast<std::int32_t>(0x80000000u))));
+        if (const int outside = ~Lanes(_mm256_or_si256(inRange, still)) & 0xFF; outside != 0) [[unlikely]]
+            WrapAngles(block, outside);
+    }
 
-        // `FreeMotion::FlyStraight<true>`, for particles that are neither stuck nor turned with their emitter.
-        __m256 timer, cachedAngle, sine, cosine;
-        LoadColumns(detail, kHeading, timer, cachedAngle, sine, cosine);
-        if (_mm256_movemask_ps(_mm256_cmp_ps(direction, cachedAngle, _CMP_NEQ_UQ)) != 0) [[unlikely]] {
-            std::array<float, 8> directions, sines, cosines;
-            _mm256_storeu_ps(directions.data(), direction);
-            for (int k = 0; k < 8; ++k) {
-                const SinCos heading = pool.details[first + k].heading.Of(directions[k]);
-                sines[k] = heading.sine;
-                cosines[k] = heading.cosine;
-            }
-            sine = _mm256_loadu_ps(sines.data());
-            cosine = _mm256_loadu_ps(cosines.data());
+    /// `WrapDegrees` for the angles of the lanes whose bits are set.
+    [[gnu::noinline]] static void WrapAngles(ParticleBlock& block, int lanes)
+    {
+        for (int k = 0; k < kLanes; ++k) {
+            if ((lanes & 1 << k) != 0)
+                block.angle[k] = WrapDegrees(block.angle[k]);
         }
-        const __m256 distance = _mm256_mul_ps(_mm256_mul_ps(velocity, velocityFactor), seconds);
-        const __m256 fall = _mm256_mul_ps(_mm256_mul_ps(weight, weightFactor), seconds);
-        const __m256 dx = _mm256_mul_ps(sine, distance);
-        const __m256 dy = _mm256_add_ps(_mm256_mul_ps(cosine, distance), fall);
-        const __m256 dz = _mm256_setzero_ps();
-        const __m256 lengthSquared =
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
-        const __m256 resting = _mm256_cmp_ps(lengthSquared, _mm256_set1_ps(0.0003f), _CMP_LT_OQ);
-        // A particle at rest moves by a zero vector, which turns a negative zero positive.
-        x = _mm256_add_ps(x, _mm256_andnot_ps(resting, dx));
-        y = _mm256_add_ps(y, _mm256_andnot_ps(resting, dy));
-        z = _mm256_add_ps(z, _mm256_andnot_ps(resting, dz));
-        StoreColumns(record, kPose, x, y, z, size);
-        StoreColumns(record, kLookAndLife, height, angle, colour, remaining);
-        const int moving = ~_mm256_movemask_ps(resting) & 0xFF;
-        if (moving == 0xFF) {
-            StoreDirections(reinterpret_cast<float*>(&pool.directions[first]), dx, dy);
-        } else if (moving != 0) {
-            std::array<float, 8> xs, ys;
-            _mm256_storeu_ps(xs.data(), dx);
-            _mm256_storeu_ps(ys.data(), dy);
-            VECTOR3* const directions = &pool.directions[first];
-            for (int k = 0; k < 8; ++k) {
-                if ((moving & (1 << k)) != 0)
-                    directions[k] = {xs[k], ys[k], 0};
-            }
+    }
+
+    /// `FreeMotion::FlyStraight<true>` for particles that are neither stuck nor turned with their emitter, and the
+    /// move. The cache of a heading is worked out afresh, one by one, only where the direction has changed.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] static void FlyEight(ParticleBlock& block, const LaneRows& factors,
+                                                              __m256 seconds)
+    {
+        using namespace Lanes8;
+        const __m256 direction = LoadLanes(block.direction);
+        const int turned = _mm256_movemask_ps(_mm256_cmp_ps(direction, LoadLanes(block.headingAngle), _CMP_NEQ_UQ));
+        if (turned != 0) [[unlikely]]
+            TurnHeadings(block, turned);
+        const __m256 distance =
+            _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.velocity), factors.Of(&LifeFactors::velocity)), seconds);
+        const __m256 fall =
+            _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.weight), factors.Of(&LifeFactors::weight)), seconds);
+        const __m256 dx = _mm256_mul_ps(LoadLanes(block.headingSine), distance);
+        const __m256 dy = _mm256_add_ps(_mm256_mul_ps(LoadLanes(block.headingCosine), distance), fall);
+        // `FreeMotion::IsStill`, whose sum takes nothing from the square of z, a positive zero.
+        const __m256 moving = _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)),
+                                            _mm256_set1_ps(0.0003f), _CMP_NLT_UQ);
+        // A particle at rest moves by a zero vector, which turns a negative zero positive; so does z, which the move
+        // leaves as it is but for that.
+        const __m256 zero = _mm256_setzero_ps();
+        StoreLanes(block.x, _mm256_add_ps(LoadLanes(block.x), _mm256_and_ps(moving, dx)));
+        StoreLanes(block.y, _mm256_add_ps(LoadLanes(block.y), _mm256_and_ps(moving, dy)));
+        const __m256 z = LoadLanes(block.z);
+        if (const __m256 movedZ = _mm256_add_ps(z, zero); Lanes(_mm256_cmpeq_epi32(Bits(movedZ), Bits(z))) != 0xFF)
+            StoreLanes(block.z, movedZ);
+
+        const int movingLanes = _mm256_movemask_ps(moving);
+        if (movingLanes == 0xFF) {
+            StoreLanes(block.motionX, dx);
+            StoreLanes(block.motionY, dy);
+            StoreLanes(block.motionZ, zero);
+        } else if (movingLanes != 0) {
+            _mm256_maskstore_ps(block.motionX, Bits(moving), dx);
+            _mm256_maskstore_ps(block.motionY, Bits(moving), dy);
+            _mm256_maskstore_ps(block.motionZ, Bits(moving), zero);
+        }
+    }
+
+    /// Works out the cache of the heading afresh in the lanes whose bits are set.
+    [[gnu::noinline]] static void TurnHeadings(ParticleBlock& block, int lanes)
+    {
+        for (int k = 0; k < kLanes; ++k) {
+            if ((lanes & 1 << k) != 0)
+                CachedAngleRef(block, k).Of(block.direction[k]);
         }
     }
 
     ParticlePool& pool;
     const TypeTraits traits;
     const LifeFactorLookup factorsAt;
+    const LifeFactors* const rows;  ///< of the tables over life
+    const unsigned lastRow;
     const FreeMotion motion;
     const ParticleStep step;
 };
@@ -578,14 +592,14 @@ private:
 constexpr int kSlotPassPause = 64;
 
 /// Whether a type's step can go over the slots: its particles move in a plane, nearly all were plain in the last step,
-/// none has been born in this one yet, this processor has AVX2, and the living fill most of the slots below the
-/// high-water mark.
+/// none has been born in this one yet, this processor has AVX2, links to stored views have the bits that the lanes
+/// read, and the living fill most of the slots below the high-water mark.
 bool GoesOverSlots(const CDimension& dimension)
 {
     const ParticlePool& pool = dimension.pool;
     return IsPlanar(dimension.traits) && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
            pool.nextLiving.empty() && pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u &&
-           HasAvx2() && Rows::FitLayout();
+           HasAvx2() && StoredViewBitsFit();
 }
 
 /// `AdvanceParticles` for a plain type whose step goes over the slots: the plain particles first, in the order of their
@@ -652,7 +666,7 @@ bool GoesOverSlots(const CDimension& dimension)
     std::size_t plain = 0;
     for (std::size_t place = 0, count = pool.living.size(); place < count;) {
         const int index = pool.living[place];
-        if (plainType && IsPlain(pool.records[index], pool.details[index], step)) {
+        if (plainType && IsPlain(pool.Record(index), pool.Details(index), step)) {
             const std::span rest = std::span(pool.living).subspan(place);
             const std::size_t advanced = planar ? AdvancePlainParticles<true>(dimension, rest, step)
                                                 : AdvancePlainParticles<false>(dimension, rest, step);
@@ -679,7 +693,7 @@ bool GoesOverSlots(const CDimension& dimension)
 
 void RemoveParticle(CDimension& dimension, int particle)
 {
-    const PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     const bool destroyedByAction = record.passive && !record.stuck;
     if (!destroyedByAction && dimension.reports.destruction)
         dimension.AddEvent(dimension.MakeEvent(ParticleEventKind::Destruction, particle));

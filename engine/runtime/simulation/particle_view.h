@@ -17,66 +17,66 @@ namespace GatherReads {
 
 inline bool IsAlive(const ParticlePool& pool, int index)
 {
-    return pool.records[index].IsAlive();
+    return pool.Record(index).IsAlive();
 }
 
 inline StoredViewLink& StoredView(ParticlePool& pool, int index)
 {
-    return pool.records[index].storedView;
+    return pool.Record(index).storedView;
 }
 
 inline bool HasStoredView(const ParticlePool& pool, int index)
 {
-    return pool.records[index].storedView.slot != StoredViewLink::kNone;
+    return pool.Record(index).storedView.slot != StoredViewLink::kNone;
 }
 
 /// Where the last step left it, and how large.
-inline const ParticlePose& PoseOf(const ParticlePool& pool, int index)
+inline ParticlePose PoseOf(const ParticlePool& pool, int index)
 {
-    return pool.records[index];
+    return pool.Record(index).Pose();
 }
 
 inline int PreviousState(const ParticlePool& pool, int index)
 {
-    return pool.records[index].previousState;
+    return pool.Record(index).previousState;
 }
 
 inline bool IsStuck(const ParticlePool& pool, int index)
 {
-    return pool.records[index].stuck;
+    return pool.Record(index).stuck;
 }
 
 inline int Parent(const ParticlePool& pool, int index)
 {
-    return pool.records[index].parent;
+    return pool.Record(index).parent;
 }
 
 /// Keeps the colour last drawn.
 inline void SetColour(ParticlePool& pool, int index, std::uint32_t colour)
 {
-    pool.records[index].colour = colour;
+    pool.Record(index).colour = colour;
 }
 
 /// Its life percent and its sample of the tables over life.
 template <class Traits>
 LifeMemo::Place LifePlace(const ParticlePool& pool, int index, const Traits& traits)
 {
-    return pool.looks[index].life.PlaceOf(pool.records[index], traits);
+    return pool.Look(index).life.PlaceOf(pool.Record(index), traits);
 }
 
 inline float Visibility(const ParticlePool& pool, int index)
 {
-    return pool.looks[index].visibility;
+    return pool.Look(index).visibility;
 }
 
 inline float ColourOffset(const ParticlePool& pool, int index)
 {
-    return pool.looks[index].colourOffset;
+    return pool.Look(index).colourOffset;
 }
 
 inline std::uint32_t BirthTint(const ParticlePool& pool, int index)
 {
-    return pool.looks[index].birthTint;
+    return pool.Look(index).birthTint;
 }
 
 }  // namespace GatherReads
@@ -425,7 +425,13 @@ private:
     }
 
     std::uint32_t ComputeRgb(int index, float life, int sample) const;
-    float GetColourPosition(int index, float life, int sample) const;
+    float GetColourPosition(int index, float life, int sample) const
+    {
+        const float offset = GatherReads::ColourOffset(pool, index);
+        if (colouring == Colouring::OverLife)
+            return ShiftLife(life, offset);
+        return colouring == Colouring::Constant ? offset : GetFlickerPosition(index, sample);
+    }
     float GetFlickerPosition(int index, int sample) const;
 
     VECTOR3 GetCarrierPosition(int index) const;

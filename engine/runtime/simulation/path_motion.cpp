@@ -24,7 +24,7 @@ public:
     /// Milliseconds since its birth, as it was `earlier` ones ago.
     double GetAge(std::uint32_t earlier) const
     {
-        const PARTICLE_RECORD& record = dimension.pool.records[particle];
+        const RecordRef record = dimension.pool.Record(particle);
         return static_cast<double>(record.totalLife) - record.remainingLife - earlier;
     }
 
@@ -62,7 +62,7 @@ private:
 
     VECTOR3 TurnInPlane(const VECTOR3& point) const
     {
-        const double angle = VectorAngle(point.x, -point.y) + dimension.pool.records[particle].direction;
+        const double angle = VectorAngle(point.x, -point.y) + dimension.pool.Record(particle).direction;
         const double length = Length2D(point.x, point.y);
         const auto y = static_cast<float>(std::sin(angle) * length);
         return {static_cast<float>(std::cos(angle) * length), dimension.traits.scene3d ? -y : y, 0};
@@ -81,7 +81,7 @@ VECTOR3 StepTo(PathProgress& progress, const VECTOR3& point)
 // A jump, which must not show as motion between two steps.
 void ReturnToBeginning(CDimension& dimension, int particle, const ParticlePath& path, double age)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     PathProgress& progress = dimension.pool.pathProgress[particle];
     progress.startTime = static_cast<float>(age / 1000);
     record.position += StepTo(progress, path.GetPoint(path.GetFrameAtAge(path.GetAge(0))));
@@ -118,7 +118,7 @@ std::optional<VECTOR3> FollowPath(CDimension& dimension, int particle, std::uint
 
     switch (dimension.GetType().pathEnd) {
     case PathEnd::Destroy:
-        dimension.pool.records[particle].remainingLife = 1;
+        dimension.pool.Record(particle).remainingLife = 1;
         progress.startTime = PathProgress::kOffPath;
         break;
     case PathEnd::Stop:

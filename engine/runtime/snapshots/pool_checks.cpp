@@ -33,7 +33,7 @@ void CheckLists(const Archive& archive, ParticlePool& pool)
                         pool.highWater,
                     "particles that are on no list");
     for (const int index : pool.freeSlots)
-        pool.records[index] = {};
+        pool.Record(index).Store(PARTICLE_RECORD{});
 }
 
 void CheckParticles(const Archive& archive, ParticlePool& pool)
@@ -42,11 +42,12 @@ void CheckParticles(const Archive& archive, ParticlePool& pool)
     for (const int slot : pool.storedViews.freeSlots)
         views.Claim(slot);
     for (int index = 0; index < pool.highWater; ++index) {
-        const PARTICLE_RECORD& particle = pool.records[index];
-        archive.Require(particle.totalLife >= 1 && particle.remainingLife <= particle.totalLife, "damaged life time");
+        const RecordRef particle = pool.Record(index);
+        archive.Require(particle.totalLife >= 1 && particle.remainingLife <= particle.totalLife.Get(),
+                        "damaged life time");
         if (particle.storedView.slot != StoredViewLink::kNone)
             views.Claim(particle.storedView.slot);
-        pool.looks[index].colourOffset = ClampFinite(pool.looks[index].colourOffset, 0.0f, 100.0f);
+        pool.Look(index).colourOffset = ClampFinite(pool.Look(index).colourOffset, 0.0f, 100.0f);
     }
 }
 
@@ -61,7 +62,7 @@ void LinkPreviousStates(const Archive& archive, ParticlePool& pool)
     for (int entry = 0; entry < std::ssize(states); ++entry) {
         if (const int index = states[entry].particle; index != kNoParticle) {
             owners.Claim(index);
-            pool.records[index].previousState = entry;
+            pool.Record(index).previousState = entry;
         }
     }
 }

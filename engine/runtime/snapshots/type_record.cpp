@@ -98,7 +98,7 @@ private:
 
     void TransferParticle(int slot)
     {
-        PARTICLE_RECORD particle = pool.records[slot];
+        PARTICLE_RECORD particle = pool.Record(slot).Load();
         const StoredViewLink link = particle.storedView;
         FlaggedWord view{link.slot, link.keepOnce != 0, link.held != 0, link.drawn != 0};
         FlaggedWord life{particle.totalLife, particle.contact != 0, particle.passive != 0, particle.stuck != 0};
@@ -117,7 +117,7 @@ private:
         particle.contact = life.low;
         particle.passive = life.middle;
         particle.stuck = life.high;
-        pool.records[slot] = particle;
+        pool.Record(slot).Store(particle);
         if (pool.orientations)
             pool.orientations[slot] = orientation;
     }
@@ -127,12 +127,12 @@ private:
     void TransferMotionArrays()
     {
         RequiredArray([this](int slot) {
-            WobbleState& wobble = pool.details[slot].wobble;
+            const WobbleRef wobble = pool.Details(slot).wobble;
             archive.Transfer(wobble.current, wobble.target, wobble.amplitude, wobble.timer);
         });
         ReservedArray();
         RequiredArray(
-            [this](int slot) { archive.Transfer(pool.details[slot].orbitAngle, pool.details[slot].orbitRate); });
+            [this](int slot) { archive.Transfer(pool.Details(slot).orbitAngle, pool.Details(slot).orbitRate); });
         OptionalArray(pool.pathProgress, [this](PathProgress& progress) {
             archive.Transfer(progress.startTime, progress.lastPoint);
             archive.Exchange(std::array<std::int32_t, 2>{});  // reserved
@@ -155,7 +155,11 @@ private:
     {
         ReservedArray();
         OptionalArray(pool.serials);
-        RequiredArray([this](int slot) { archive.Transfer(pool.directions[slot]); });
+        RequiredArray([this](int slot) {
+            VECTOR3 direction = pool.Direction(slot);
+            archive.Transfer(direction);
+            pool.Direction(slot) = direction;
+        });
         OptionalArray(pool.birthPositions);
         RequiredArray([this](int slot) {
             for (float& value : pool.VariablesOf(slot))
@@ -239,7 +243,8 @@ private:
 
     void CompleteStoredViews()
     {
-        for (const PARTICLE_RECORD& particle : std::span(pool.records).first(pool.highWater)) {
+        for (int slot = 0; slot < pool.highWater; ++slot) {
+            const RecordRef particle = pool.Record(slot);
             if (particle.storedView.slot != StoredViewLink::kNone)
                 pool.storedViews.views[particle.storedView.slot].heightFactor = particle.heightFactor;
         }
@@ -256,13 +261,23 @@ private:
     template <class T>
     void DetailArray(T ParticleDetails::*member)
     {
-        RequiredArray([&](int slot) { archive.Transfer(pool.details[slot].*member); });
+        RequiredArray([&](int slot) {
+            ParticleDetails details = pool.Details(slot).Load();
+            archive.Transfer(details.*member);
+            if (!archive.IsStoring())
+                pool.Details(slot).Store(details);
+        });
     }
 
     template <class T>
     void DetailArray(T ParticleLook::*member)
     {
-        RequiredArray([&](int slot) { archive.Transfer(pool.looks[slot].*member); });
+        RequiredArray([&](int slot) {
+            ParticleLook look = pool.Look(slot).Load();
+            archive.Transfer(look.*member);
+            if (!archive.IsStoring())
+                pool.Look(slot).Store(look);
+        });
     }
 
     /// Refreshing the type afterwards brings back an array that it needs and that the record has not got.
@@ -321,8 +336,10 @@ void CheckParentLinks(const Archive& archive, const CDimension& dimension)
 {
     const CDimension* parentType = dimension.GetParentType();
     const int parentSlots = parentType ? parentType->pool.highWater : 0;
-    for (const PARTICLE_RECORD& particle : std::span(dimension.pool.records).first(dimension.pool.highWater))
-        archive.Require(particle.parent >= kNoParticle && particle.parent < parentSlots, "unknown parent particle");
+    for (int slot = 0; slot < dimension.pool.highWater; ++slot)
+        archive.Require(dimension.pool.Record(slot).parent >= kNoParticle &&
+                            dimension.pool.Record(slot).parent < parentSlots,
+                        "unknown parent particle");
 }
 
 }  // namespace Zuverida

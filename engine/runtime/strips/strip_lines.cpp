@@ -55,7 +55,7 @@ void TrailLines::BuildVertices(int particle, const VECTOR3& position, StripLine&
     for (int link = path.firstKept; link != kNoPoint; link = points.GetItem(link).next)
         line.Add(point += InDrawnSpace(points.GetItem(link).offset));
 
-    const bool blended = dimension.pool.records[particle].previousState >= 0;
+    const bool blended = dimension.pool.Record(particle).previousState >= 0;
     const float length = blended ? std::lerp(path.previousLength, path.length, blend) : path.length - lead;
     line.shownFrom = unfinished + lead;
     line.shownTo = std::min(line.shownFrom + length, line.GetLength());
@@ -88,7 +88,7 @@ void BeamLines::BuildVertices(int particle, const VECTOR3&, StripLine& line) con
 
 double BeamLines::GetShownAge(int particle) const
 {
-    const PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     const FixedStepClock& steps = dimension.GetEmitter().fixedSteps;
     const double ahead = record.previousState >= 0 ? steps.nextStepTime - steps.time : 0;
     return std::max(0.0, static_cast<double>(record.totalLife) - record.remainingLife - ahead);
@@ -110,7 +110,7 @@ void BeamLines::UpdateNoise(int particle, double age) const
 Matrix3 BeamLines::GetRotation(int particle) const
 {
     const ParticlePool& pool = dimension.pool;
-    const VECTOR3 motion = pool.directions[particle];
+    const VECTOR3 motion = pool.Direction(particle);
     if (type.beamConfig.considerDirection && motion != VECTOR3{}) {
         if (!dimension.traits.spatial)
             return TurnInPlane(VECTOR2{motion.x, motion.y}.Normalized());
@@ -123,7 +123,7 @@ Matrix3 BeamLines::GetRotation(int particle) const
         return {};
     if (dimension.traits.spatial)
         return MatrixFromQuaternion3(pool.orientations[particle]);
-    const VECTOR3 x = EmitterTurn::Of({.angle = pool.records[particle].emitterAngle}).Apply2d({1, 0, 0});
+    const VECTOR3 x = EmitterTurn::Of({.angle = pool.Record(particle).emitterAngle}).Apply2d({1, 0, 0});
     return TurnInPlane({x.x, x.y});
 }
 

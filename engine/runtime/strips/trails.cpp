@@ -16,7 +16,7 @@ public:
     Trail(CDimension& dimension, int particle)
         : path(dimension.pool.paths[particle]), points(dimension.pathPoints), settings(dimension.GetType().trailLength),
           scale(std::abs(dimension.GetTransform().scale)),
-          moveScale(dimension.pool.records[particle].stuck ? 1 : dimension.GetTransform().scale)
+          moveScale(dimension.pool.Record(particle).stuck ? 1 : dimension.GetTransform().scale)
     {
     }
 
@@ -96,8 +96,8 @@ void CarryAlong(CDimension& carried, const ParticlePool& carriers)
     ParticlePool& pool = carried.pool;
     BeginCarryingTrails(carried);
     for (const int particle : pool.living) {
-        const int parent = pool.records[particle].parent;
-        if (parent == kNoParticle || !carriers.records[parent].IsAlive())
+        const int parent = pool.Record(particle).parent;
+        if (parent == kNoParticle || !carriers.Record(parent).IsAlive())
             continue;
         const VECTOR3& move = carriers.carriedMoves[parent];
         if (pool.paths && move != VECTOR3{})
@@ -144,7 +144,7 @@ void ExtendTrail(CDimension& dimension, int particle, std::uint32_t milliseconds
         return;
     Trail trail(dimension, particle);
     const float lost = trail.Follow(displacement);
-    trail.PullIn(milliseconds, lost, dimension.pool.records[particle].remainingLife <= 1);
+    trail.PullIn(milliseconds, lost, dimension.pool.Record(particle).remainingLife <= 1);
 }
 
 void DragTrail(CDimension& dimension, int particle, const VECTOR3& displacement)

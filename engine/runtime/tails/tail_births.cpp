@@ -111,7 +111,7 @@ private:
 /// Particles in the scene do not move in the frame that their emitter had at their birth, so they need its turn.
 void TakeOverBirthTurn(CDimension& dimension, int particle)
 {
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     if (!dimension.traits.scene3d) {
         record.direction += record.emitterAngle * DEG_TO_RAD;
     } else if (const QUATERNION turn = dimension.pool.orientations[particle];
@@ -141,7 +141,7 @@ void TailRow::Place(CDimension& dimension, int particle)
     LeaveInScene(dimension, particle);
     SceneAnchorOf(dimension, particle) += length > 0 ? jump - jump * (distance / length) : jump;
 
-    PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     const double left = record.remainingLife * (100.0 - GetAgeRange(settings).DrawUnlessEqual()) / 100;
     record.remainingLife = std::clamp<int>(TruncateToInt(left), 1, record.totalLife);
     Resize(dimension, particle, distance);
@@ -168,9 +168,9 @@ void TailRow::Resize(CDimension& dimension, int particle, float distance) const
     const float atStart = std::max(0.0f, settings.size2);
     if (atEnd == 0 && atStart == 0)
         return;
-    ParticleDetails& details = dimension.pool.details[particle];
+    const DetailsRef details = dimension.pool.Details(particle);
     details.baseSize = length > 0 ? atEnd + distance * (atStart - atEnd) / length : atEnd;
-    dimension.pool.records[particle].size = details.secondSize = details.baseSize;
+    dimension.pool.Record(particle).size = details.secondSize = details.baseSize;
 }
 
 bool EmitTail(CDoruvEmitter& part, bool afterEnd)
@@ -191,24 +191,25 @@ void LeaveInScene(CDimension& dimension, int particle)
     const EMITTER_TRANSFORM& transform = dimension.GetTransform();
     dimension.DetachParticle(particle);
 
-    PARTICLE_RECORD& record = pool.records[particle];
+    const RecordRef record = pool.Record(particle);
     pool.storedViews.Release(record.storedView);
     record.position = record.position * transform.scale;
     record.size *= transform.scale;
-    pool.details[particle].baseSize *= transform.scale;
-    pool.details[particle].secondSize *= transform.scale;
+    pool.Details(particle).baseSize *= transform.scale;
+    pool.Details(particle).secondSize *= transform.scale;
     record.stuck = true;
     SceneAnchorOf(dimension, particle) += transform.ToScene({});
     TakeOverBirthTurn(dimension, particle);
 }
 
-VECTOR3& SceneAnchorOf(CDimension& dimension, int particle)
+Vec3Ref SceneAnchorOf(CDimension& dimension, int particle)
 {
     ParticlePool& pool = dimension.pool;
     if (!dimension.traits.flat)
-        return pool.records[particle].position;
+        return pool.Record(particle).position;
     pool.birthPositions.Create(pool.GetCapacity());
-    return pool.birthPositions[particle];
+    VECTOR3& position = pool.birthPositions[particle];
+    return {position.x, position.y, position.z};
 }
 
 }  // namespace Zuverida

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "engine/runtime/simulation/particle_block.h"
 
 namespace Zuverida {
 
@@ -41,6 +42,6 @@ bool EmitTail(CDoruvEmitter& part, bool afterEnd);
 void LeaveInScene(CDimension& dimension, int particle);
 
 /// What places such a particle in the scene: its position, or for a flat emitter's the origin of its plane.
-VECTOR3& SceneAnchorOf(CDimension& dimension, int particle);
+Vec3Ref SceneAnchorOf(CDimension& dimension, int particle);
 
 }  // namespace Zuverida

@@ -17,7 +17,7 @@ std::vector<int> CollectLoose(const ParticlePool& pool)
 {
     std::vector<int> loose;
     for (int index = 0; index < pool.highWater; ++index) {
-        if (pool.records[index].IsAlive() && !pool.records[index].stuck)
+        if (pool.Record(index).IsAlive() && !pool.Record(index).stuck)
             loose.push_back(index);
     }
     return loose;
@@ -39,7 +39,7 @@ void PullIntoTail(CDimension& dimension, const VECTOR3& end)
     const float spacing = byDistance.back().first / static_cast<float>(std::max<std::size_t>(byDistance.size() - 1, 1));
     for (std::size_t rank = 0; rank < byDistance.size(); ++rank) {
         const auto [distance, particle] = byDistance[rank];
-        VECTOR3& anchor = SceneAnchorOf(dimension, particle);
+        const Vec3Ref anchor = SceneAnchorOf(dimension, particle);
         if (const float wanted = static_cast<float>(rank) * spacing; distance > wanted)
             anchor = end + (anchor - end) * (wanted / distance);
     }
@@ -57,7 +57,7 @@ void HandleExistingParticles(CDimension& dimension, const VECTOR3& end, const VE
         PullIntoTail(dimension, end);
     } else if (mode == ExistingParticles::Destroy) {
         for (const int particle : CollectLoose(dimension.pool))
-            dimension.pool.records[particle].remainingLife = 0;
+            dimension.pool.Record(particle).remainingLife = 0;
     } else if (mode == ExistingParticles::NoMove && part.GetScale() != 0) {
         MoveParticles(dimension, -jump / part.GetScale());
     }

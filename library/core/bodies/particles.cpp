@@ -10,9 +10,9 @@
 namespace Zuverida {
 namespace {
 
-PARTICLE_RECORD& RecordOf(const LivingParticle& particle)
+RecordRef RecordOf(const LivingParticle& particle)
 {
-    return particle.dimension.pool.records[particle.index];
+    return particle.dimension.pool.Record(particle.index);
 }
 
 /// From the space that the particle's record is in to the scene.

@@ -25,7 +25,7 @@ protected:
         for (int step = 0; step < 60; ++step)
             Preview().GetScene().Step(33);
         const ParticlePool& pool = (*Preview().GetScene().GetActiveEmitter().GetDimensionSystem())[0].pool;
-        return pool.living.empty() ? 0 : pool.records[pool.living.back()].totalLife;
+        return pool.living.empty() ? 0 : pool.Record(pool.living.back()).totalLife;
     }
 
     void Turn(int delta)

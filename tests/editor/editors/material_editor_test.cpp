@@ -1101,8 +1101,8 @@ TEST(MaterialPreview, TheMostAgedParticleIsTheOneFurthestThroughItsLife)
         ParticlePool pool;
         for (const auto& [total, remaining] : c.lives) {
             const int slot = pool.Allocate();
-            pool.records[static_cast<std::size_t>(slot)].totalLife = total;
-            pool.records[static_cast<std::size_t>(slot)].remainingLife = remaining;
+            pool.Record(static_cast<std::size_t>(slot)).totalLife = total;
+            pool.Record(static_cast<std::size_t>(slot)).remainingLife = remaining;
             pool.living.push_back(slot);
         }
         EXPECT_EQ(CTVMaterial::GetMostAgedParticle(pool), c.expected) << c.what;

@@ -51,7 +51,7 @@ TEST(EmitterPlacement, AFlatEmitterLeavesItsParticlesPlaneBehind)
     definition->forced3d = true;
     RunningEffect effect(definition);
     effect.SetPosition({0, 0, 70});
-    EXPECT_THAT(effect.Type().pool.records[0].position, IsAt(10, 0, 0));
+    EXPECT_THAT(effect.Type().pool.Record(0).position, IsAt(10, 0, 0));
     EXPECT_THAT(effect.Type().pool.birthPositions[0], IsAt(0, 0, -70));
 }
 

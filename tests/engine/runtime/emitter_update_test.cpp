@@ -138,7 +138,7 @@ TEST(EmitterUpdate, SpreadsBirthsOverTheStepWithoutPortions)
     RunningEffect effect(definition);
     std::vector<int> lives;
     for (const int index : effect.Type().pool.living)
-        lives.push_back(static_cast<int>(effect.Type().pool.records[index].remainingLife));
+        lives.push_back(static_cast<int>(effect.Type().pool.Record(index).remainingLife));
     EXPECT_THAT(lives, testing::ElementsAre(900, 925, 950));
 }
 

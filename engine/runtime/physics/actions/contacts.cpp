@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    PARTICLE_RECORD& Record() const { return dimension.pool.records[particle]; }
+    RecordRef Record() const { return dimension.pool.Record(particle); }
 
     ObstacleHit FindObstacleHit(const VECTOR3& from, const VECTOR3& way, bool slide) const
     {
@@ -227,7 +227,7 @@ bool RunMagnetActions(CDimension& dimension, int particle)
     if (magnet.stick && !magnet.remove)
         StickParticle(dimension, particle, point, away);
 
-    const bool stuck = dimension.pool.records[particle].stuck;
+    const bool stuck = dimension.pool.Record(particle).stuck;
     ActionCause cause{stuck ? point : dimension.GetTransform().ToLocal(point), away, -away, magnet.remove};
     if (magnet.transfer.IsSet()) {
         if (CDimension* type = FindActionTarget(dimension.GetEmitter(), magnet.physicsIndex, magnet.typeIndex))
@@ -249,7 +249,7 @@ bool MeetMagnet(CDimension& dimension, int particle, bool touchedObstacle, VECTO
     if (phase == MagnetPhase::Caught) {
         phase = touchedObstacle ? MagnetPhase::Diverted : MagnetPhase::Arrived;
         if (PARTICLE_PREV_STATE* previous = dimension.pool.FindPreviousState(particle)) {
-            static_cast<ParticlePose&>(*previous) = dimension.pool.records[particle];
+            static_cast<ParticlePose&>(*previous) = dimension.pool.Record(particle).Pose();
             previous->position += displacement;
         }
     } else if (phase == MagnetPhase::Arrived || phase == MagnetPhase::Diverted) {
@@ -265,7 +265,7 @@ bool MeetMagnet(CDimension& dimension, int particle, bool touchedObstacle, VECTO
 float GetParticleRadius(const CDimension& dimension, int particle, float scale)
 {
     const PARTICLE_PHYSIC_SIZE& settings = dimension.GetType().physicSize;
-    const PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     const float width = record.size * settings.radius;
     const float height = record.heightFactor * width;
     if (settings.sizeMode == PhysicSizeMode::Middle)
@@ -285,7 +285,7 @@ bool MeetContacts(CDimension& dimension, int particle, VECTOR3& displacement)
 {
     const ActionSet& actions = dimension.actions.Get();
     Outcome outcome = Outcome::Clear;
-    if (!actions.obstacles.empty() && !dimension.pool.records[particle].stuck && dimension.GetTransform().scale != 0)
+    if (!actions.obstacles.empty() && !dimension.pool.Record(particle).stuck && dimension.GetTransform().scale != 0)
         outcome = ObstacleStep(dimension, particle, displacement).Run();
     if (outcome == Outcome::Removed)
         return false;

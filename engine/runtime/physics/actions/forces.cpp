@@ -41,7 +41,7 @@ float SnapToDiscreteDirections(float degrees, const ValueRange& range, int count
 }
 
 /// The side of the magnet's shape that lies in the particle's direction, or against it.
-std::optional<ShapeSide> PickSide(const PARTICLE_RECORD& particle, MagnetPoint rule, const CDimension& magnetType)
+std::optional<ShapeSide> PickSide(const RecordRef& particle, MagnetPoint rule, const CDimension& magnetType)
 {
     if (rule != MagnetPoint::ByDirection && rule != MagnetPoint::ByOppositeDirection)
         return std::nullopt;
@@ -84,7 +84,7 @@ std::optional<VECTOR3> ApplyMagnet(const CDimension& dimension, int particle, fl
     const MagnetState& state = dimension.pool.magnetStates[particle];
     const MAGNET_ATTACHED& magnet = GetMagnetOf(dimension, particle);
     const CDimension* type = state.phase == MagnetPhase::Drawn ? FindMagnetType(dimension, magnet) : nullptr;
-    const float scale = dimension.pool.records[particle].stuck ? 1 : dimension.GetTransform().scale;
+    const float scale = dimension.pool.Record(particle).stuck ? 1 : dimension.GetTransform().scale;
     if (!type || scale == 0)
         return std::nullopt;
 
@@ -112,7 +112,7 @@ void BindToMagnet(CDimension& dimension, int particle)
     if (!type)
         return;
     const std::optional<VECTOR3> point =
-        ProbeBirthPosition(*type, PickSide(dimension.pool.records[particle], magnet.properties.point, *type));
+        ProbeBirthPosition(*type, PickSide(dimension.pool.Record(particle), magnet.properties.point, *type));
     dimension.pool.magnetStates[particle] = {UndoEmitterTurn(*type, point.value_or(VECTOR3{})), MagnetPhase::Drawn};
 }
 

@@ -11,7 +11,7 @@ namespace {
 VECTOR3 GetHeading(CDimension& dimension, int particle)
 {
     VECTOR3 motion = GetMotionDirection(dimension, particle);
-    if (const int parent = dimension.pool.records[particle].parent; parent != kNoParticle)
+    if (const int parent = dimension.pool.Record(particle).parent; parent != kNoParticle)
         motion += GetMotionDirection(*dimension.GetParentType(), parent);
     return (motion == VECTOR3{} ? DirectionFromAngles(dimension, particle) : motion).Normalized();
 }
@@ -47,7 +47,7 @@ void CreateByAction(CDimension& source, int particle, const ACTION_EMITTER& crea
 
 void RunDeathAction(CDimension& dimension, int particle)
 {
-    const PARTICLE_RECORD& record = dimension.pool.records[particle];
+    const RecordRef record = dimension.pool.Record(particle);
     const VECTOR3 position = record.stuck ? record.position : dimension.GetAbsolutePosition(particle);
     const VECTOR3 heading = GetHeading(dimension, particle);
     CreateByAction(dimension, particle, dimension.actions.Get().death, {position, heading, -heading});
@@ -56,13 +56,15 @@ void RunDeathAction(CDimension& dimension, int particle)
 void StickParticle(CDimension& dimension, int particle, const VECTOR3& scenePosition, const VECTOR3& heading)
 {
     ParticlePool& pool = dimension.pool;
-    PARTICLE_RECORD& record = pool.records[particle];
-    ParticleDetails& details = pool.details[particle];
+    const RecordRef record = pool.Record(particle);
+    const DetailsRef details = pool.Details(particle);
     dimension.DetachParticle(particle);
     pool.storedViews.Release(record.storedView);
     if (!record.stuck) {
         const EMITTER_TRANSFORM& transform = dimension.GetTransform();
-        MoveIntoScene(record, transform);
+        ParticlePose pose = record.Pose();
+        MoveIntoScene(pose, transform);
+        record.SetPose(pose);
         if (PARTICLE_PREV_STATE* previous = pool.FindPreviousState(particle))
             MoveIntoScene(*previous, transform);
         details.baseSize *= transform.scale;
@@ -79,7 +81,7 @@ void StickParticle(CDimension& dimension, int particle, const VECTOR3& scenePosi
 
 void DestroyByAction(CDimension& dimension, int particle)
 {
-    dimension.pool.records[particle].passive = true;
+    dimension.pool.Record(particle).passive = true;
     RemoveParticle(dimension, particle);
 }
 

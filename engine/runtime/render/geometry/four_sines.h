@@ -4,6 +4,9 @@
 #include "engine/base/numbers.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace Zuverida {
 
@@ -45,13 +48,30 @@ template <class Floats>
     return radians > TWO_PI ? wrap(radians) : radians;
 }
 
-/// The parabolic sine of angles from -pi to pi.
+/// The parabolic sine of angles from -pi to pi, with `abs` giving the magnitude of each lane.
+template <class Floats, class Magnitude>
+[[gnu::always_inline]] inline Floats ParabolicSineInLanes(Floats x, Magnitude abs)
+{
+    const Floats y = kSineLinear * x - kSineSquare * x * abs(x);
+    return y + kSineCorrection * (y * abs(y) - y);
+}
+
+/// The same for any lanes, NaNs too.
 template <class Floats>
 [[gnu::always_inline]] inline Floats ParabolicSineInLanes(Floats x)
 {
-    const auto abs = [](Floats value) { return value > -value ? value : -value; };
-    const Floats y = kSineLinear * x - kSineSquare * x * abs(x);
-    return y + kSineCorrection * (y * abs(y) - y);
+    return ParabolicSineInLanes(x, [](Floats value) { return value > -value ? value : -value; });
+}
+
+/// The same for angles that are numbers, in fewer steps: clearing the sign bit gives another magnitude than the
+/// comparison above only for a zero, whose sign then changes no sum here.
+template <class Floats>
+[[gnu::always_inline]] inline Floats ParabolicSineOfNumbers(Floats x)
+{
+    using Ints = decltype(x < x);
+    return ParabolicSineInLanes(x, [](Floats value) {
+        return std::bit_cast<Floats>(std::bit_cast<Ints>(value) & std::numeric_limits<std::int32_t>::max());
+    });
 }
 
 /// `FastSin` of each lane.
@@ -61,16 +81,40 @@ template <class Floats>
     return ParabolicSineInLanes(WrapAnglesInLanes(radians + PI_F) - PI_F);
 }
 
-/// `FastSinInLanes` of the angles and of the angles plus a quarter turn, which tests both for the common range at once.
+/// The angles of `FastSinCosInLanes`, each wrapped to the parabola's range.
+template <class Floats>
+struct WrappedTurns {
+    Floats sine, cosine;
+    bool common;  ///< all of them fit an int, so that they are numbers
+};
+
+/// The first half of `FastSinCosInLanes`, which tests the angles and the angles plus a quarter turn for the common
+/// range at once. The halves can go in separate loops, whose chains of steps are half as long.
+template <class Floats>
+[[gnu::always_inline]] inline WrappedTurns<Floats> WrapTurnsInLanes(Floats radians)
+{
+    const Floats sine = radians + PI_F, cosine = radians + HALF_PI + PI_F;
+    // Rounding keeps the order of what it rounds, so that `cosine` is never below `sine`: both fit where the one is not
+    // below 0 and the other is below the end.
+    if (AllOf((sine >= 0) & (cosine < kAnglesThatFitAnInt))) [[likely]]
+        return {WrapAnglesThatFit(sine) - PI_F, WrapAnglesThatFit(cosine) - PI_F, true};
+    return {WrapAnglesInLanes(sine) - PI_F, WrapAnglesInLanes(cosine) - PI_F, false};
+}
+
+/// The second half: the sines and the cosines.
+template <class Floats>
+[[gnu::always_inline]] inline std::array<Floats, 2> SinCosOfWrapped(const WrappedTurns<Floats>& turns)
+{
+    if (turns.common) [[likely]]
+        return {ParabolicSineOfNumbers(turns.sine), ParabolicSineOfNumbers(turns.cosine)};
+    return {ParabolicSineInLanes(turns.sine), ParabolicSineInLanes(turns.cosine)};
+}
+
+/// `FastSinInLanes` of the angles and of the angles plus a quarter turn.
 template <class Floats>
 [[gnu::always_inline]] inline std::array<Floats, 2> FastSinCosInLanes(Floats radians)
 {
-    const Floats sine = radians + PI_F, cosine = radians + HALF_PI + PI_F;
-    if (AllOf(FitsAnInt(sine) & FitsAnInt(cosine))) [[likely]]
-        return {ParabolicSineInLanes(WrapAnglesThatFit(sine) - PI_F),
-                ParabolicSineInLanes(WrapAnglesThatFit(cosine) - PI_F)};
-    return {ParabolicSineInLanes(WrapAnglesInLanes(sine) - PI_F),
-            ParabolicSineInLanes(WrapAnglesInLanes(cosine) - PI_F)};
+    return SinCosOfWrapped(WrapTurnsInLanes(radians));
 }
 
 inline FourFloats WrapFourAngles(FourFloats radians)

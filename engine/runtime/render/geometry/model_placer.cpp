@@ -36,9 +36,9 @@ ModelPlacement ModelPlacer::Place(const DrawnParticle& particle, const MESH_MODE
     placement.rotation = type.cameraOrientation == CameraOrientation::Off ? MatrixFromQuaternion3(GetAttitude(particle))
                                                                           : FaceCamera(pose.position);
 
-    const float depthScale = dimension.pool.records[particle.index].stuck ? 1 : dimension.GetTransform().scale;
+    const float depthScale = dimension.pool.Record(particle.index).stuck ? 1 : dimension.GetTransform().scale;
     const VECTOR3 size{pose.size, pose.size * pose.heightFactor,
-                       dimension.pool.details[particle.index].secondSize * depthScale};
+                       dimension.pool.Details(particle.index).secondSize * depthScale};
     const MESH_BOUNDS& bounds = model.parts.front().bounds;
     for (int axis = 0; axis < 3; ++axis) {
         const float scale = bounds.size[axis] == 0 ? 0 : size[axis] * bounds.relativeSize[axis] / bounds.size[axis];
@@ -82,7 +82,7 @@ VECTOR3 ModelPlacer::GetSpinAxis(int particle) const
     if (type.spinAxis3d == SpinAxis::Random)
         return GetRandomDirection(static_cast<unsigned>(particle) + type.renderSeed);
     if (type.spinAxis3d == SpinAxis::AlongMotion)
-        return dimension.pool.directions[particle].Normalized();
+        return dimension.pool.Direction(particle).Normalized();
     return GetAxisDirection(static_cast<int>(type.spinAxis3d));
 }
 

@@ -13,7 +13,7 @@ struct ParticleClock {
 
     static ParticleClock Of(const ParticlePool& pool, int particle, const CParticlesLib& type)
     {
-        const PARTICLE_RECORD& record = pool.records[particle];
+        const RecordRef record = pool.Record(particle);
         const std::uint32_t life = record.totalLife;
         return {static_cast<int>(life - record.remainingLife), static_cast<int>(life),
                 static_cast<int>(life + particle + type.renderSeed)};
@@ -31,11 +31,7 @@ public:
     /// Whether all particles show `GetFirst`.
     bool IsConstant() const { return !table || table->frames.size() == 1; }
 
-    const MATERIAL_FRAME& GetFirst() const
-    {
-        static const MATERIAL_FRAME none;
-        return table ? table->frames.front() : none;
-    }
+    const MATERIAL_FRAME& GetFirst() const { return table ? table->frames.front() : NoFrame(); }
 
     const MATERIAL_FRAME& Of(int particle) const
     {
@@ -46,6 +42,13 @@ public:
     }
 
 private:
+    /// The default frame. Out of line, so that the test for its first use does not keep `Of` from being inlined.
+    [[gnu::noinline]] static const MATERIAL_FRAME& NoFrame()
+    {
+        static const MATERIAL_FRAME none;
+        return none;
+    }
+
     const LAYER_FRAMES* table;
     const ParticlePool& pool;
     const CParticlesLib& type;

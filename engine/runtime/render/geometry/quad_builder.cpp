@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Zuverida {
@@ -81,11 +82,10 @@ class ParticleLanes {
 public:
     static constexpr std::size_t kCount = kWidth<Floats>;
 
-    ParticleLanes(std::span<const DrawnParticle> particles, std::size_t first)
-        : first(&particles[first]), last(std::min(particles.size() - first - 1, kCount - 1))
-    {
-        ReadFields();
-    }
+    /// Holds nothing until one is made in its place.
+    ParticleLanes() = default;
+    /// @param count from 1 to `kCount`; where it is a constant, so is every test of which lanes are real.
+    ParticleLanes(const DrawnParticle* first, std::size_t count) : first(first), last(count - 1) { ReadFields(); }
 
     const DrawnParticle& operator[](std::size_t lane) const { return first[std::min(lane, last)]; }
     bool IsRepeat(std::size_t lane) const { return lane > last; }
@@ -165,6 +165,14 @@ LanePoints<Floats> PointLanes(const Items& items, Function pointOf)
     return {Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).x; }),
             Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).y; }),
             Lanes<Floats>(items, [=](const auto& item) { return std::invoke(pointOf, item).z; })};
+}
+
+/// The same points, copied lane by lane: a copy of the whole may go through memory in smaller pieces than the lanes,
+/// which the processor then has to wait for to read them.
+template <class Floats>
+LanePoints<Floats> Copy(const LanePoints<Floats>& points)
+{
+    return {points.x, points.y, points.z};
 }
 
 /// In the planes of the quads, whose y points up.
@@ -259,14 +267,33 @@ EightFloats JoinHalves(const EightFloats& low, const EightFloats& high)
     return __builtin_shufflevector(low, high, l, l + 1, l + 2, l + 3, h, h + 1, h + 2, h + 3);
 }
 
+/// Particles are placed in runs of so many, each of which a store may keep whole before it writes them: see
+/// `PlaceQuads`.
+constexpr std::size_t kRunOfQuads = 64;
+
+/// Calls `visit(first, count)` for each group of `kCount` lanes from `first` to `end`, with a count that the compiler
+/// knows for all but the last group.
+template <std::size_t kCount, class Visit>
+void ForEachGroup(std::size_t first, std::size_t end, const Visit& visit)
+{
+    const std::size_t whole = end - (end - first) % kCount;
+    for (; first < whole; first += kCount)
+        visit(first, kCount);
+    if (first < end)
+        visit(first, end - first);
+}
+
 /// Writes the lanes' vertices as `SpriteVertex`es. Each particle's four make twenty floats, five rows of four, whose
 /// columns are the corners' coordinates, the colours and the same u and v in every lane.
+///
+/// It keeps the corners of a run and writes them all at its end, in a loop that has no long chain of steps to wait
+/// on.
 /// @tparam kStreams whether to write past the caches (see `Stream`), eight lanes at a time into memory at a 32-byte
 /// boundary.
 template <class Floats, bool kStreams>
-class SpriteStore {
+class SpriteWriter {
 public:
-    SpriteStore(std::byte* out, const std::array<VECTOR2, 4>& uv) : out(out)
+    SpriteWriter(std::byte* out, const std::array<VECTOR2, 4>& uv) : out(out)
     {
         for (std::size_t i = 0; i < uv.size(); ++i)
             this->uv[i] = {Repeat<Floats>(uv[i].x), Repeat<Floats>(uv[i].y)};
@@ -274,74 +301,91 @@ public:
 
     template <class Placements>
     void operator()(std::size_t first, const ParticleLanes<Floats>& particles, const Placements&,
-                    const LaneCorners<Floats>& corners) const
+                    const LaneCorners<Floats>& corners)
+    {
+        const auto& [a, b, c, d] = corners;
+        groups[first / kWidth<Floats> % kGroups] = {{{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}}},
+                                                    particles.colour};
+    }
+
+    /// Writes the run of particles from `first` to `end`, which it has been handed since the last run.
+    void EndRun(std::size_t first, std::size_t end) const
+    {
+        ForEachGroup<kWidth<Floats>>(first, end, [this](std::size_t group, std::size_t count) {
+            std::byte* const to = out + group * kQuadBytes;
+            if (count == kWidth<Floats>)
+                return Write<kStreams>(to, RowsOf(group));
+            // The last particles of a batch are written through a buffer, since their lanes are more than they are.
+            std::byte lanes[kWidth<Floats> * kQuadBytes];
+            Write<false>(lanes, RowsOf(group));
+            std::memcpy(to, lanes, count * kQuadBytes);
+        });
+    }
+
+private:
+    static constexpr std::size_t kGroups = kRunOfQuads / kWidth<Floats>;
+    static constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
+    static constexpr std::size_t kRows = 5;
+    /// Row i of particle j is `rows[i][j]`, and in its upper half that of particle 4 + j.
+    using Rows = std::array<std::array<Floats, 4>, kRows>;
+
+    struct Group {
+        std::array<LaneOffsets<Floats>, 4> corners;
+        Floats colour;
+    };
+
+    /// The rows of the group of lanes from `first` on.
+    Rows RowsOf(std::size_t first) const
     {
         static_assert(sizeof(SpriteVertex) == 5 * sizeof(float));
-        const auto [a, b, c, d] = corners;
-        const Floats colour = particles.colour;
-        const Rows rows = {
+        const Group& group = groups[first / kWidth<Floats> % kGroups];
+        const auto [a, b, c, d] = group.corners;
+        const Floats colour = group.colour;
+        return {
             Transpose(a.x, a.y, colour, uv[0].x),     Transpose(uv[0].y, b.x, b.y, colour),
             Transpose(uv[1].x, uv[1].y, c.x, c.y),    Transpose(colour, uv[2].x, uv[2].y, d.x),
             Transpose(d.y, colour, uv[3].x, uv[3].y),
         };
-        // The last particles of a run are written through a buffer, since their lanes are more than they are.
-        std::byte* const to = out + first * kQuadBytes;
-        const bool whole = particles.GetRealCount() == kWidth<Floats>;
-        if constexpr (kStreams) {
-            if (whole)
-                return Stream(to, rows);
-        }
-        std::byte lanes[kWidth<Floats> * kQuadBytes];
-        Write(whole ? to : lanes, rows);
-        if (!whole)
-            std::memcpy(to, lanes, particles.GetRealCount() * kQuadBytes);
     }
 
-private:
-    static constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
-    /// Row i of particle j is `rows[i][j]`, and in its upper half that of particle 4 + j.
-    using Rows = std::array<std::array<Floats, 4>, 5>;
-
+    /// Writes the lanes' rows from the first byte to the last, a register at a time. Past the caches each line is
+    /// thus whole before the next one starts.
+    template <bool kPast>
     static void Write(std::byte* to, const Rows& rows)
     {
-#pragma GCC unroll 4
-        for (std::size_t particle = 0; particle < 4; ++particle) {
-#pragma GCC unroll 5
-            for (std::size_t row = 0; row < rows.size(); ++row) {
-                const Floats values = rows[row][particle];
-                std::memcpy(to + particle * kQuadBytes + row * sizeof(FourFloats), &values, sizeof(FourFloats));
-                if constexpr (kWidth<Floats> == 8) {
-                    // The upper halves belong to the particle four lanes further.
-                    const FourFloats upper = __builtin_shufflevector(values, values, 4, 5, 6, 7);
-                    std::memcpy(to + (particle + 4) * kQuadBytes + row * sizeof(FourFloats), &upper, sizeof upper);
-                }
-            }
-        }
-    }
-
-    /// The same, past the caches and from the first byte to the last, so that each line is whole before the next
-    /// one starts. Eight particles make twenty pieces of 32 bytes, each of two rows in turn.
-    static void Stream(std::byte* to, const Rows& rows)
-    {
-        static_assert(kWidth<Floats> == 8);
         [&]<std::size_t... I>(std::index_sequence<I...>)
         {
-            (StreamPiece<I>(to, rows), ...);
+            (WritePiece<kPast>(to + I * sizeof(Floats), Piece<I>(rows)), ...);
         }
-        (std::make_index_sequence<kWidth<Floats> * std::tuple_size_v<Rows> / 2>{});
+        (std::make_index_sequence<4 * kRows>{});
     }
 
-    template <std::size_t kPiece>
-    static void StreamPiece(std::byte* to, const Rows& rows)
+    template <bool kPast>
+    static void WritePiece(std::byte* to, const Floats& values)
     {
-        constexpr std::size_t low = 2 * kPiece, high = low + 1, count = std::tuple_size_v<Rows>;
-        Zuverida::Stream(to + kPiece * sizeof(EightFloats),
-                         JoinHalves<low / count / 4, high / count / 4>(rows[low % count][low / count % 4],
-                                                                       rows[high % count][high / count % 4]));
+        if constexpr (kPast)
+            Zuverida::Stream(to, values);
+        else
+            std::memcpy(to, &values, sizeof values);
+    }
+
+    /// The `kPiece`th register of the lanes' vertices: one row where a register holds four floats, and two rows in
+    /// turn, each of whichever particle it belongs to, where it holds eight.
+    template <std::size_t kPiece>
+    static Floats Piece(const Rows& rows)
+    {
+        if constexpr (kWidth<Floats> == 4) {
+            return rows[kPiece % kRows][kPiece / kRows];
+        } else {
+            constexpr std::size_t low = 2 * kPiece, high = low + 1;
+            return JoinHalves<low / kRows / 4, high / kRows / 4>(rows[low % kRows][low / kRows % 4],
+                                                                 rows[high % kRows][high / kRows % 4]);
+        }
     }
 
     std::byte* out;
     std::array<LaneOffsets<Floats>, 4> uv;
+    std::array<Group, kGroups> groups;
 };
 
 }  // namespace
@@ -373,33 +417,44 @@ auto QuadBuilder::KeepInChunk()
 #ifndef __clang__
 [[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::BuildQuadsWide()
 {
-    PlaceQuads<EightFloats>(quads->particles, KeepInChunk());
+    auto keep = KeepInChunk();
+    PlaceQuads<EightFloats>(quads->particles, keep);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void QuadBuilder::WriteSpritesWide(std::span<const DrawnParticle> particles,
                                                                          std::byte* out,
                                                                          const std::array<VECTOR2, 4>& uv)
 {
+    // A quad takes 80 bytes, so where `out` lies 16 bytes past a 32-byte boundary, as a large block from the heap
+    // does, the quads after the first start at one. Their vertices are written in whole registers, of which none then
+    // straddles two cache lines.
     constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
-    if (!IsStreamed(particles.size() * kQuadBytes) || !IsAlignedTo(out, sizeof(FourFloats)))
-        return PlaceQuads<EightFloats>(particles, SpriteStore<EightFloats, false>(out, uv));
-    // A quad takes 80 bytes, so after one written alone the rest may start at a 32-byte boundary.
-    const std::size_t alone = IsAlignedTo(out, sizeof(EightFloats)) ? 0 : 1;
-    PlaceQuads<EightFloats>(particles.first(alone), SpriteStore<EightFloats, false>(out, uv));
-    PlaceQuads<EightFloats>(particles.subspan(alone), SpriteStore<EightFloats, true>(out + alone * kQuadBytes, uv));
+    const std::size_t alone = !particles.empty() && IsAlignedTo(out + kQuadBytes, sizeof(EightFloats)) ? 1 : 0;
+    SpriteWriter<EightFloats, false> first(out, uv);
+    PlaceQuads<EightFloats>(particles.first(alone), first);
+    const std::span<const DrawnParticle> rest = particles.subspan(alone);
+    std::byte* const restOut = out + alone * kQuadBytes;
+    if (!IsStreamed(rest.size() * kQuadBytes) || !IsAlignedTo(restOut, sizeof(EightFloats))) {
+        SpriteWriter<EightFloats, false> writer(restOut, uv);
+        return PlaceQuads<EightFloats>(rest, writer);
+    }
+    SpriteWriter<EightFloats, true> writer(restOut, uv);
+    PlaceQuads<EightFloats>(rest, writer);
     EndStreaming();
 }
 #endif
 
 [[gnu::flatten]] void QuadBuilder::BuildQuadsNarrow()
 {
-    PlaceQuads<FourFloats>(quads->particles, KeepInChunk());
+    auto keep = KeepInChunk();
+    PlaceQuads<FourFloats>(quads->particles, keep);
 }
 
 [[gnu::flatten]] void QuadBuilder::WriteSpritesNarrow(std::span<const DrawnParticle> particles, std::byte* out,
                                                       const std::array<VECTOR2, 4>& uv)
 {
-    PlaceQuads<FourFloats>(particles, SpriteStore<FourFloats, false>(out, uv));
+    SpriteWriter<FourFloats, false> writer(out, uv);
+    PlaceQuads<FourFloats>(particles, writer);
 }
 
 const QuadChunk& QuadBuilder::BuildQuads(std::span<const DrawnParticle> particles)
@@ -428,18 +483,18 @@ void QuadBuilder::WriteSprites(std::span<const DrawnParticle> particles, std::by
 }
 
 template <class Floats, class Store>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store)
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& store)
 {
     using Lanes = ParticleLanes<Floats>;
     if (onScreen) {
         PlaceQuads<Floats>(particles, store,
-                           [](const Lanes& lanes) { return ScreenPlacements<Floats>{lanes.position}; });
+                           [](const Lanes& lanes) { return ScreenPlacements<Floats>{Copy(lanes.position)}; });
     } else if (placer.IsUniform()) {
         const QuadPlacement one = placer.Place(0, {});
         std::array<QuadPlacement, kWidth<Floats>> each;
         each.fill(one);
         PlaceQuads<Floats>(particles, store, [axes = LanePlacements<Floats>::Of(each)](const Lanes& lanes) {
-            return LanePlacements<Floats>{lanes.position, axes.right, axes.up};
+            return LanePlacements<Floats>{Copy(lanes.position), axes.right, axes.up};
         });
     } else {
         PlaceQuads<Floats>(particles, store, [this](const Lanes& lanes) { return PlaceEach(placer, lanes); });
@@ -447,7 +502,7 @@ void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Sto
 }
 
 template <class Floats, class Store, class Place>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place)
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& store, const Place& place)
 {
     if (pictures.IsConstant()) {
         FramesOfLanes<Floats> frames;
@@ -466,17 +521,37 @@ void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Sto
 }
 
 template <class Floats, class Store, class Place, class Shape>
-void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place,
+void QuadBuilder::PlaceQuads(std::span<const DrawnParticle> particles, Store& store, const Place& place,
                              const Shape& shapesOf)
 {
-    for (std::size_t first = 0; first < particles.size(); first += kWidth<Floats>) {
-        const ParticleLanes<Floats> lanes(particles, first);
-        const auto placements = place(lanes);
-        const Floats radians = lanes.angle * DEG_TO_RAD;
-        const auto [sine, cosine] = FastSinCosInLanes(radians);
-        const auto [a, b, c, d] = shapesOf(lanes).GetCorners(lanes, sine, cosine);
-        store(first, lanes, placements,
-              LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});
+    // The processor follows the chains of steps of several groups at once only in a loop that does little else, so a
+    // run is placed in steps, each a loop over its groups. The angles and the sines hang on the longest chains; a
+    // store that keeps the run writes it last.
+    constexpr std::size_t kGroups = kRunOfQuads / kWidth<Floats>;
+    std::array<ParticleLanes<Floats>, kGroups> lanes;
+    std::array<WrappedTurns<Floats>, kGroups> wrapped;
+    std::array<std::array<Floats, 2>, kGroups> turns;
+    for (std::size_t run = 0; run < particles.size(); run += kRunOfQuads) {
+        const std::size_t end = std::min(particles.size(), run + kRunOfQuads);
+        const auto groups = [&](const auto& visit) {
+            ForEachGroup<kWidth<Floats>>(run, end, [&](std::size_t first, std::size_t count) {
+                visit(first, count, (first - run) / kWidth<Floats>);
+            });
+        };
+        groups([&](std::size_t first, std::size_t count, std::size_t group) {
+            // Made in place: a copy would go through memory in pieces smaller than the lanes.
+            const ParticleLanes<Floats>& read = *std::construct_at(&lanes[group], &particles[first], count);
+            wrapped[group] = WrapTurnsInLanes(read.angle * DEG_TO_RAD);
+        });
+        groups([&](std::size_t, std::size_t, std::size_t group) { turns[group] = SinCosOfWrapped(wrapped[group]); });
+        groups([&](std::size_t first, std::size_t, std::size_t group) {
+            const auto placements = place(lanes[group]);
+            const auto [a, b, c, d] = shapesOf(lanes[group]).GetCorners(lanes[group], turns[group][0], turns[group][1]);
+            store(first, lanes[group], placements,
+                  LaneCorners<Floats>{placements.At(a), placements.At(b), placements.At(c), placements.At(d)});
+        });
+        if constexpr (requires { store.EndRun(run, end); })
+            store.EndRun(run, end);
     }
 }
 

@@ -93,14 +93,14 @@ private:
 
     /// What keeps the quads in `quads`.
     auto KeepInChunk();
-    /// Hands `store` the lanes of each four or eight particles in turn, with their corners in the scene.
+    /// Hands `store` the lanes of each four or eight particles in turn, with their corners in the scene. A store that
+    /// has `EndRun(first, end)` is told when it has had each run of a few dozen particles.
     template <class Floats, class Store>
-    void PlaceQuads(std::span<const DrawnParticle> particles, const Store& store);
+    void PlaceQuads(std::span<const DrawnParticle> particles, Store& store);
     template <class Floats, class Store, class Place>
-    void PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place);
+    void PlaceQuads(std::span<const DrawnParticle> particles, Store& store, const Place& place);
     template <class Floats, class Store, class Place, class Shape>
-    void PlaceQuads(std::span<const DrawnParticle> particles, const Store& store, const Place& place,
-                    const Shape& shapesOf);
+    void PlaceQuads(std::span<const DrawnParticle> particles, Store& store, const Place& place, const Shape& shapesOf);
 
     PictureChooser pictures;
     QuadPlacer placer;

@@ -76,7 +76,7 @@ QuadPlacement QuadPlacer::Place(int particle, const VECTOR3& position)
 
 QuadPlacement QuadPlacer::PlaceInPlane(int particle, const VECTOR3& position) const
 {
-    const VECTOR3& motion = dimension.pool.directions[particle];
+    const Vec3Ref motion = dimension.pool.Direction(particle);
     switch (frame.plane) {
     case QuadPlane::NormalX:
         return {position, kZ, kY};
@@ -122,12 +122,12 @@ QuadPlacement QuadPlacer::PlaceInTurnedPlane(int particle, const VECTOR3& positi
 {
     // A stuck particle has left the emitter's plane: for one that starts at its birth position, or for its own.
     VECTOR3 pivot = dimension.GetTransform().ToScene({});
-    if (dimension.pool.records[particle].stuck)
+    if (dimension.pool.Record(particle).stuck)
         pivot = dimension.pool.birthPositions ? VECTOR3{} : position;
     const MATRIX4& matrix = UpdateMatrixCache(rotation, GetPlaneRotation(particle));
     const VECTOR3 origin = MultiplyVectorMatrix3(matrix, position - pivot) + pivot + GetPlaneOffset(particle);
     if (frame.rotation == QuadRotation::AcrossMotion)
-        return BuildQuadAroundAxis(origin, dimension.pool.directions[particle]);
+        return BuildQuadAroundAxis(origin, dimension.pool.Direction(particle));
     return InPlaneOf(matrix, origin);
 }
 
@@ -140,8 +140,8 @@ QUATERNION QuadPlacer::GetPlaneRotation(int particle) const
 VECTOR3 QuadPlacer::GetPlaneOffset(int particle) const
 {
     const CDimension* owner = &dimension;
-    while (owner->GetParentType() && owner->GetParentType()->pool.IsLiving(owner->pool.records[particle].parent)) {
-        particle = owner->pool.records[particle].parent;
+    while (owner->GetParentType() && owner->GetParentType()->pool.IsLiving(owner->pool.Record(particle).parent)) {
+        particle = owner->pool.Record(particle).parent;
         owner = owner->GetParentType();
     }
     return owner->pool.birthPositions ? owner->pool.birthPositions[particle] : VECTOR3{};

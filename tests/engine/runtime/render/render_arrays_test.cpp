@@ -22,7 +22,7 @@ TEST(RenderArrays, AQuadHasItsPicturesShapeColourAndRectangle)
     type.materialLink.frameTables[0].frames[0].rect = {0.25f, 0.5f, 0.75f, 1};
     RunningEffect effect(definition);
     effect.Step();
-    effect.Type().pool.records[0].position = {100, 200};
+    effect.Type().pool.Record(0).position = {100, 200};
 
     const DrawnFrame frame(effect, {{.colourFormat = ColourFormat::BGRA, .indices32 = false}});
     ASSERT_EQ(frame.summary.vertices, 4);
@@ -53,7 +53,7 @@ TEST(RenderArrays, AQuadTurnsAboutItsPivot)
     type.textureSize = {-5, -5};
     RunningEffect effect(definition);
     effect.Step();
-    effect.Type().pool.records[0].angle = 90;
+    effect.Type().pool.Record(0).angle = 90;
 
     const DrawnFrame frame(effect);
     EXPECT_TRUE(IsNear(frame.Position(0), {0, 0}));
@@ -154,7 +154,7 @@ TEST(RenderArrays, QuadsStandAsTheirOrientationSays)
         RunningEffect effect(definition);
         SetGlobalView(effect.GetEnvironment().view, {300, 400, 0}, {}, ViewMode::Perspective);
         effect.Step();
-        effect.Type().pool.records[0].angle = 0;
+        effect.Type().pool.Record(0).angle = 0;
         EXPECT_TRUE(IsNear(DrawnFrame(effect).Position(0), topLeft)) << static_cast<int>(orientation);
     }
 }
@@ -235,7 +235,7 @@ TEST(ModelParticles, AreScaledToTheirSizeAndSortedByTriangle)
     AddLayer(type, BlendMode::Add);
     RunningEffect effect(definition);
     effect.Step();
-    effect.Type().pool.records[0].angle = 0;
+    effect.Type().pool.Record(0).angle = 0;
 
     for (const auto& [mode, firstZ] : {std::pair{kFarthestFirst, 0.9f}, {kNearestFirst, -0.9f}}) {
         effect.SetSortingMode(mode);
@@ -284,13 +284,18 @@ TEST(FastSinInLanes, IsTheFastSineToTheBitInEachOfEight)
         const float radians = degrees * DEG_TO_RAD;
         // One lane beyond a million radians sends all eight the long way round.
         const float far = degrees > 4000 ? 2e6f : radians * 3;
-        const EightFloats angles{radians, radians + HALF_PI, -radians, far, 0, radians / 7, TWO_PI, -far};
-        const EightFloats sines = FastSinInLanes(angles);
-        const auto [sinesAgain, cosines] = FastSinCosInLanes(angles);
-        for (int lane = 0; lane < 8; ++lane) {
-            ASSERT_EQ(float{sines[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
-            ASSERT_EQ(float{sinesAgain[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
-            ASSERT_EQ(float{cosines[lane]}, FastCos(angles[lane])) << degrees << " in lane " << lane;
+        const EightFloats mixed{radians, radians + HALF_PI, -radians, far, 0, radians / 7, TWO_PI, -far};
+        // No lane below minus half a turn or beyond a million radians: the short way for all eight.
+        const float up = std::abs(radians);
+        const EightFloats common{up, up + HALF_PI, up * 3, -PI_F, 0, up / 7, TWO_PI, up + 5e5f};
+        for (const EightFloats& angles : {mixed, common}) {
+            const EightFloats sines = FastSinInLanes(angles);
+            const auto [sinesAgain, cosines] = FastSinCosInLanes(angles);
+            for (int lane = 0; lane < 8; ++lane) {
+                ASSERT_EQ(float{sines[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+                ASSERT_EQ(float{sinesAgain[lane]}, FastSin(angles[lane])) << degrees << " in lane " << lane;
+                ASSERT_EQ(float{cosines[lane]}, FastCos(angles[lane])) << degrees << " in lane " << lane;
+            }
         }
     }
 }

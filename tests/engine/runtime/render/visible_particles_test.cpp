@@ -81,9 +81,10 @@ TEST(VisibleParticles, AreTheViewsOfTheParticlesOneByOne)
     }
 }
 
-// Eight places of the list that hold neighbouring slots, upwards or downwards, are drawn eight at a time; eight that
-// hold a particle which the short way leaves, or one that cannot be seen, and lists without such runs are drawn as one
-// at a time draws them, colours kept in the records included.
+// Eight places of the list that hold neighbouring slots, upwards or downwards, within a block or across two, are drawn
+// eight at a time; eight that hold a particle which the short way leaves, or one that cannot be seen, and lists without
+// such runs are drawn as one at a time draws them, colours kept in the records included, and those of the slots that
+// share blocks with them left as they were.
 TEST(VisibleParticles, AreTheSameEightAtATime)
 {
     CDoruvFileEditor file;
@@ -93,11 +94,17 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     CDimension& type = *fountain.Parts().front()->GetDimensionSystem()->Types().front();
     ParticlePool& pool = type.pool;
     ASSERT_GE(pool.living.size(), 200u);
-    const std::vector<PARTICLE_RECORD> records = pool.records;
-    const std::vector<ParticleLook> looks = pool.looks;
+    const std::vector<ParticleBlock> blocks = pool.blocks;
+    const int capacity = pool.GetCapacity();
     std::vector<int> upwards = pool.living;
     std::ranges::sort(upwards);
     std::vector<int> downwards(upwards.rbegin(), upwards.rend());
+    // From the fourth slot of a block down, so that every eight lie in two blocks; the first eight reach the pool's
+    // last block where the pool ends at the last slot.
+    std::vector<int> downwardsWithin = downwards;
+    std::ranges::rotate(downwardsWithin, downwardsWithin.begin() + 4);
+    // No slot beyond the last that has been handed out, so that the runs reach the pool's last block.
+    const auto endAtLastSlot = [&pool] { pool.SetCapacity(pool.highWater); };
     // At 10, 21 and 37: in the second group of eight, the third, and the fifth.
     const auto middle = [&pool](int place) -> auto&
     {
@@ -111,18 +118,18 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     } cases[] = {
         {"upwards", upwards, [] {}},
         {"downwards", downwards, [] {}},
-        {"tinted at birth", upwards, [&] { pool.looks[middle(10)].birthTint = 0x00FF40FF; }},
-        {"tinted at birth, downwards", downwards, [&] { pool.looks[middle(21)].birthTint = 0x0040FF80; }},
-        {"stuck", downwards, [&] { pool.records[middle(37)].stuck = 1; }},
-        {"dead", upwards, [&] { pool.records[middle(21)].remainingLife = 0; }},
-        {"with a memo that does not fit", downwards, [&] { pool.looks[middle(10)].life.remainingLife += 1; }},
-        {"beyond the colour's first cycle", upwards, [&] { pool.looks[middle(37)].colourOffset = 150; }},
+        {"tinted at birth", upwards, [&] { pool.Look(middle(10)).birthTint = 0x00FF40FF; }},
+        {"tinted at birth, downwards", downwards, [&] { pool.Look(middle(21)).birthTint = 0x0040FF80; }},
+        {"stuck", downwards, [&] { pool.Record(middle(37)).stuck = 1; }},
+        {"dead", upwards, [&] { pool.Record(middle(21)).remainingLife = 0; }},
+        {"with a memo that does not fit", downwards, [&] { pool.Look(middle(10)).life.remainingLife += 1; }},
+        {"beyond the colour's first cycle", upwards, [&] { pool.Look(middle(37)).colourOffset = 150; }},
         {"too small to be seen", upwards,
          [&] {
-             pool.records[middle(10)].size = 0;
-             pool.records[middle(10)].heightFactor = 0;
+             pool.Record(middle(10)).size = 0;
+             pool.Record(middle(10)).heightFactor = 0;
          }},
-        {"too faint to be seen", downwards, [&] { pool.looks[middle(21)].visibility = 0; }},
+        {"too faint to be seen", downwards, [&] { pool.Look(middle(21)).visibility = 0; }},
         {"every other slot", upwards,
          [&] { std::ranges::stable_partition(pool.living, [](int slot) { return slot % 2 == 0; }); }},
         {"runs that begin within eight", upwards,
@@ -130,24 +137,29 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
              for (std::size_t at = 0; at + 16 <= pool.living.size(); at += 16)
                  std::reverse(pool.living.begin() + at, pool.living.begin() + at + 5);
          }},
+        {"runs between slots left out", upwards,
+         [&] { std::erase_if(pool.living, [](int slot) { return slot % 12 >= 8; }); }},
+        {"upwards to the pool's last block", upwards, endAtLastSlot},
+        {"downwards across blocks, from the pool's last block", downwardsWithin, endAtLastSlot},
     };
     for (const auto& c : cases) {
-        pool.records = records;
-        pool.looks = looks;
+        pool.SetCapacity(capacity);
+        pool.blocks = blocks;
         pool.living = c.order;
         c.change();
         for (const int slot : pool.living)
-            pool.records[slot].colour = 0x12345678;
+            pool.Record(slot).colour = 0x12345678;
+        const std::vector<ParticleBlock> undrawn = pool.blocks;
         const Drawn inRows = DrawInRows(type);
         std::vector<std::uint32_t> colours;
-        for (const int slot : pool.living) {
-            colours.push_back(pool.records[slot].colour);
-            pool.records[slot].colour = 0x12345678;
-        }
+        for (int slot = 0; slot < pool.GetCapacity(); ++slot)
+            colours.push_back(pool.Record(slot).colour);
+        pool.blocks = undrawn;
         const Drawn single = DrawOneByOne(type);
         ExpectSame(inRows, single, c.name);
-        for (std::size_t place = 0; place < colours.size(); ++place)
-            ASSERT_EQ(colours[place], pool.records[pool.living[place]].colour) << c.name << ", place " << place;
+        // Those of the slots that the list leaves out as well, which share blocks with the ones that it holds.
+        for (int slot = 0; slot < pool.GetCapacity(); ++slot)
+            ASSERT_EQ(colours[slot], pool.Record(slot).colour) << c.name << ", slot " << slot;
     }
 }
 

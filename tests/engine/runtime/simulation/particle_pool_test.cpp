@@ -16,30 +16,29 @@ TEST(ParticlePool, GrowsIntoNewMemoryWithEverySlotKept)
         pool.paths.Create(pool.GetCapacity());
         for (int i = 0; i < 9; ++i) {
             const int index = pool.Allocate();
-            pool.records[index].position = {static_cast<float>(i), 1, 2};
-            pool.details[index].spin = static_cast<float>(i) * 3;
-            pool.looks[index].birthTint = 0xFF000000u + static_cast<std::uint32_t>(i);
-            pool.directions[index] = {0, static_cast<float>(-i), 0};
+            pool.Record(index).position = {static_cast<float>(i), 1, 2};
+            pool.Details(index).spin = static_cast<float>(i) * 3;
+            pool.Look(index).birthTint = 0xFF000000u + static_cast<std::uint32_t>(i);
+            pool.Direction(index) = {0, static_cast<float>(-i), 0};
             pool.paths[index].count = i;
         }
         pool.SetCapacity(grown);
 
         EXPECT_EQ(pool.GetCapacity(), grown);
-        EXPECT_EQ(pool.records.capacity(), static_cast<std::size_t>(grown));
-        EXPECT_EQ(pool.details.size(), static_cast<std::size_t>(grown));
+        EXPECT_EQ(pool.blocks.capacity(), static_cast<std::size_t>((grown + 7) / 8));
         EXPECT_EQ(pool.paths.Values().size(), static_cast<std::size_t>(grown));
         for (int i = 0; i < 9; ++i) {
             const std::string slot = "slot " + std::to_string(i) + " of " + std::to_string(grown);
-            EXPECT_EQ(pool.records[i].position, (VECTOR3{static_cast<float>(i), 1, 2})) << slot;
-            EXPECT_EQ(pool.details[i].spin, static_cast<float>(i) * 3) << slot;
-            EXPECT_EQ(pool.looks[i].birthTint, 0xFF000000u + static_cast<std::uint32_t>(i)) << slot;
-            EXPECT_EQ(pool.directions[i], (VECTOR3{0, static_cast<float>(-i), 0})) << slot;
+            EXPECT_EQ(pool.Record(i).position, (VECTOR3{static_cast<float>(i), 1, 2})) << slot;
+            EXPECT_EQ(pool.Details(i).spin, static_cast<float>(i) * 3) << slot;
+            EXPECT_EQ(pool.Look(i).birthTint, 0xFF000000u + static_cast<std::uint32_t>(i)) << slot;
+            EXPECT_EQ(pool.Direction(i), (VECTOR3{0, static_cast<float>(-i), 0})) << slot;
             EXPECT_EQ(pool.paths[i].count, i) << slot;
         }
         // New slots are free, with the values of a default particle.
-        EXPECT_FALSE(pool.records[grown - 1].IsAlive());
-        EXPECT_EQ(pool.records[grown - 1].position, VECTOR3{});
-        EXPECT_EQ(pool.looks[grown - 1].visibility, 100);
+        EXPECT_FALSE(pool.Record(grown - 1).IsAlive());
+        EXPECT_EQ(pool.Record(grown - 1).position, VECTOR3{});
+        EXPECT_EQ(pool.Look(grown - 1).visibility, 100);
         EXPECT_EQ(pool.paths[grown - 1].count, 0);
     }
 }

@@ -69,7 +69,7 @@ TEST(ParticleMotion, WobblesToBothSidesWithinItsAmplitude)
         float least = 0, most = 0;
         for (int step = 0; step < 70; ++step) {
             effect.Step();
-            const VECTOR3 motion = effect.Type().pool.directions[0];
+            const VECTOR3 motion = effect.Type().pool.Direction(0);
             const auto degrees = static_cast<float>(std::atan2(motion.y, motion.x) * RAD_TO_DEG);
             least = std::min(least, degrees);
             most = std::max(most, degrees);
@@ -96,7 +96,7 @@ TEST(ParticleUpdate, AnAlignedParticleTurnsFifteenDegreesAStep)
     RunningEffect effect(definition);
     EXPECT_NEAR(GetShortestTurn(270, effect.Only().angle), 0, 0.1);
 
-    effect.Type().pool.records[0].direction += 20 * DEG_TO_RAD;
+    effect.Type().pool.Record(0).direction += 20 * DEG_TO_RAD;
     effect.Step();
     EXPECT_NEAR(effect.Only().angle, 285, 0.1);
     effect.Step();
@@ -109,7 +109,7 @@ TEST(ParticleUpdate, LifeGoesInWholeMilliseconds)
     AddBurst(*definition).Life(0.1f);
     RunningEffect effect(definition);
     effect.Step(9, 10.9);
-    EXPECT_EQ(effect.Type().pool.records[0].remainingLife, 10u);
+    EXPECT_EQ(effect.Type().pool.Record(0).remainingLife, 10u);
     effect.Step(1, 10.9);
     EXPECT_EQ(effect.Type().livingCount, 0);
 }
@@ -205,6 +205,56 @@ TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
     }
 }
 
+/// Every field of the slots below the high-water mark, bit for bit, those that are derived and never saved included:
+/// the columns of their blocks, from the first to the last.
+std::vector<std::byte> ColumnsOf(const ParticlePool& pool)
+{
+    std::vector<std::byte> bytes;
+    for (int first = 0; first < pool.highWater; first += ParticleBlock::kLanes) {
+        const ParticleBlock& block = pool.BlockOf(first);
+        const auto* const columns = reinterpret_cast<const std::byte*>(block.x);
+        bytes.insert(bytes.end(), columns, reinterpret_cast<const std::byte*>(block.motionZ + ParticleBlock::kLanes));
+    }
+    return bytes;
+}
+
+// Eight neighbouring plain particles go through the step side by side, and must come out of it exactly as each would
+// by itself: at rest or not, with an angle that leaves the full turn, or turned with their emitter, which sends them
+// one by one.
+TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
+{
+    const struct {
+        const char* what;
+        float slowest, fastest, spin, emitterAngle;
+    } cases[] = {
+        {"some too slow to move", 0, 2, 90, 0},
+        {"spinning past a full turn", 50, 150, 4000, 0},
+        {"turned with the emitter", 50, 150, 90, 30},
+    };
+    for (const auto& c : cases) {
+        const auto definition = MakeSteadyEmitter();
+        definition->updateRate = definition->creationRate = 60;
+        definition->maxParticles = 5000;
+        definition->GetTrack(false).GetTransform().rotation.value.x = c.emitterAngle;
+        SetRange(definition->emissionRange, 60, 120);
+        TypeBuilder(*definition)
+            .Life(0.5f, 1.5f)
+            .Number(20)
+            .Velocity(c.slowest, c.fastest)
+            .Spin(c.spin)
+            .SizeOverLife({{0, 60}, {100, 140}});
+        RunningEffect bySlots(definition), byList(definition);
+        for (int step = 0; step < 120; ++step) {
+            byList.Type().pool.plainSteps.pause = 2;
+            bySlots.Step(1, 1000.0 / 60);
+            byList.Step(1, 1000.0 / 60);
+            if (step % 30 == 29) {
+                ASSERT_EQ(ColumnsOf(bySlots.Type().pool), ColumnsOf(byList.Type().pool)) << c.what << ", step " << step;
+            }
+        }
+    }
+}
+
 TEST(ParticleUpdate, TheBackgroundKeepsParticlesInside)
 {
     const auto definition = MakeSteadyEmitter();
@@ -263,7 +313,7 @@ TEST(ParticleView, FollowsLivesThatChangeBetweenSteps)
         {"nearly gone", 100, 2000, 12},
     };
     for (const auto& c : cases) {
-        PARTICLE_RECORD& record = effect.Type().pool.records[0];
+        const RecordRef record = effect.Type().pool.Record(0);
         record.remainingLife = c.remaining;
         record.totalLife = c.total;
         EXPECT_NEAR(effect.Only().colour >> 24, c.alpha, 1) << c.what;
@@ -282,7 +332,7 @@ TEST(ParticleView, FollowsTheSamplingOfTheTablesOverLife)
     type.curveSampleCount = 4;
     effect.Type().Refresh();
     const std::uint32_t after = effect.Only().colour >> 24;
-    effect.Type().pool.looks[0].life = {};
+    effect.Type().pool.Look(0).life = {};
     EXPECT_EQ(after, effect.Only().colour >> 24);
     EXPECT_NE(after, before);
 }

@@ -205,8 +205,8 @@ TEST(Trails, AreDrawnByTheParentsThatCarryThem)
     CDimension& trails = effect.Type(2);
     ASSERT_EQ(trails.livingCount, 3);
     for (const int trail : trails.pool.living) {
-        const int carrier = effect.Type(1).pool.records[trails.pool.records[trail].parent].parent;
-        EXPECT_NEAR(trails.pool.paths[trail].length, effect.Type().pool.records[carrier].velocity, 0.5f);
+        const int carrier = effect.Type(1).pool.Record(trails.pool.Record(trail).parent).parent;
+        EXPECT_NEAR(trails.pool.paths[trail].length, effect.Type().pool.Record(carrier).velocity, 0.5f);
     }
 }
 
