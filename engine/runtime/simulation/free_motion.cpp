@@ -63,7 +63,7 @@ bool Approach(WobbleState& wobble, float change)
         displacement += GetOrbitStep(index, sample);
     if (weightTurns)
         displacement = Lower(displacement, GetFall(pool.Details(index), factors));
-    displacement = ToEmitterSpace(index, pool.Record(index), displacement);
+    displacement = ToEmitterSpace(index, pool.Record(index).stuck, pool.Record(index).emitterAngle, displacement);
     if (hasForces && !pool.Record(index).passive && AddForces(index, displacement))
         return displacement;
     if (!weightTurns)

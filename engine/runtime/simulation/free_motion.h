@@ -75,8 +75,10 @@ public:
     {
         const VECTOR3 own = Travel<kPlanar>(index, particle, details, particle.direction, factors);
         if (weightTurns)
-            return ToEmitterSpace<kPlanar>(index, particle, Lower(own, GetFall<kPlanar>(details, factors)));
-        return Lower(ToEmitterSpace<kPlanar>(index, particle, own), GetFall<kPlanar>(details, factors));
+            return ToEmitterSpace<kPlanar>(index, particle.stuck, particle.emitterAngle,
+                                           Lower(own, GetFall<kPlanar>(details, factors)));
+        return Lower(ToEmitterSpace<kPlanar>(index, particle.stuck, particle.emitterAngle, own),
+                     GetFall<kPlanar>(details, factors));
     }
 
     /// A displacement that is too short counts as none.
@@ -105,10 +107,12 @@ private:
         return !kPlanar && traits.scene3d ? -fall : fall;
     }
 
+    /// Takes the two fields of the record that it reads: where it is not inlined, references to all of them would have
+    /// to be made for it.
     template <bool kPlanar = false>
-    VECTOR3 ToEmitterSpace(int index, const RecordRef& particle, const VECTOR3& displacement) const
+    VECTOR3 ToEmitterSpace(int index, bool stuck, float emitterAngle, const VECTOR3& displacement) const
     {
-        if (particle.stuck)
+        if (stuck)
             return displacement * dimension.GetTransform().scale;
         if (!kPlanar && traits.spatial) {
             const QUATERNION& orientation = dimension.pool.orientations[index];
@@ -116,9 +120,9 @@ private:
                 return displacement;
             return MultiplyVectorMatrix3(UpdateMatrixCache(dimension.birthTurns.matrix, orientation), displacement);
         }
-        if (IsEitherZero(particle.emitterAngle))
+        if (IsEitherZero(emitterAngle))
             return displacement;
-        const auto [sine, cosine] = GetCachedSinCos(dimension.birthTurns.angle, particle.emitterAngle);
+        const auto [sine, cosine] = GetCachedSinCos(dimension.birthTurns.angle, emitterAngle);
         return {displacement.x * cosine - displacement.y * sine, displacement.x * sine + displacement.y * cosine, 0};
     }
 

@@ -43,7 +43,7 @@ VECTOR3 GetMotionDirection(CDimension& dimension, int particle)
 VECTOR3 DirectionFromAngles(const CDimension& dimension, int particle)
 {
     const RecordRef record = dimension.pool.Record(particle);
-    CachedAngle heading;
+    CachedAngle heading = dimension.pool.Details(particle).heading.Load();
     CachedAngle elevation = dimension.pool.elevations ? dimension.pool.elevations[particle] : CachedAngle();
     return FromAngles(dimension.traits, heading, &elevation, record.direction, record.verticalDirection, 1)
                .Normalized() *

@@ -119,6 +119,10 @@ struct WobbleState {
 /// The fast sine and cosine of the angle last asked for. Most particles keep their direction for life.
 class CachedAngle {
 public:
+    CachedAngle() = default;
+    /// Holds `value` for `radians`, as `Of(radians)` would have left it.
+    CachedAngle(float radians, SinCos value) : angle(radians), value(value) {}
+
     SinCos Of(float radians)
     {
         if (radians != angle) [[unlikely]] {

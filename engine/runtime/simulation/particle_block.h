@@ -258,6 +258,8 @@ public:
         }
         return {sine, cosine};
     }
+    /// The cache as a value, for a reader that may not change it.
+    CachedAngle Load() const { return {angle, {sine, cosine}}; }
     /// Forgets the angle, as a new `CachedAngle` has none.
     void Reset() const
     {
