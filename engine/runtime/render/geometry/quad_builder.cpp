@@ -430,8 +430,8 @@ auto QuadBuilder::KeepInChunk()
     // straddles two cache lines.
     constexpr std::size_t kQuadBytes = 4 * sizeof(SpriteVertex);
     const std::size_t alone = !particles.empty() && IsAlignedTo(out + kQuadBytes, sizeof(EightFloats)) ? 1 : 0;
-    SpriteWriter<EightFloats, false> first(out, uv);
-    PlaceQuads<EightFloats>(particles.first(alone), first);
+    SpriteWriter<EightFloats, false> leading(out, uv);
+    PlaceQuads<EightFloats>(particles.first(alone), leading);
     const std::span<const DrawnParticle> rest = particles.subspan(alone);
     std::byte* const restOut = out + alone * kQuadBytes;
     if (!IsStreamed(rest.size() * kQuadBytes) || !IsAlignedTo(restOut, sizeof(EightFloats))) {

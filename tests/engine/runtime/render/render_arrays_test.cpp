@@ -10,6 +10,8 @@
 #include "engine/runtime/render/geometry/quad_placer.h"
 #include "tests/engine/runtime/render/render_scene.h"
 
+#include <memory>
+
 namespace Zuverida {
 namespace {
 
@@ -333,6 +335,54 @@ TEST(RenderArrays, SpriteVerticesWrittenAtOnceAreThoseOfTheCornersBitForBit)
             for (int place = 0; place < direct.summary.indices; ++place)
                 ASSERT_EQ(direct.Index(place), place / 6 * 4 + kQuadIndices[place % 6]) << "index " << place;
         }
+    }
+}
+
+/// The arrays of a frame drawn as `DrawnFrame` draws it, into memory that starts `offset` bytes past a 64-byte
+/// boundary.
+std::vector<std::vector<std::byte>> DrawAt(CDoruvEmitter& emitter, const RenderRequest& request, std::size_t offset)
+{
+    CParticleSorter& sorter = GetParticleSorter(emitter);
+    const RenderSummary summary = sorter.PrepareRenderArrays(request);
+    std::vector<std::vector<std::byte>> memory, arrays;
+    std::vector<std::byte*> starts;
+    for (int i = 0; i < summary.arrays; ++i) {
+        const RENDER_ARRAY_INFO info = sorter.GetRenderArrayData(i).value();
+        arrays.emplace_back(static_cast<std::size_t>(info.end) * info.elementSize);
+        memory.emplace_back(arrays.back().size() + 64 + offset);
+        void* start = memory.back().data();
+        std::size_t space = memory.back().size();
+        starts.push_back(static_cast<std::byte*>(std::align(64, 1, start, space)) + offset);
+        sorter.SetRenderArrayData(i, starts.back());
+    }
+    sorter.FillRenderArrays();
+    while (sorter.NextRenderState()) {
+        while (sorter.GetNextRenderStateChange()) {
+        }
+    }
+    for (std::size_t i = 0; i < arrays.size(); ++i)
+        std::memcpy(arrays[i].data(), starts[i], arrays[i].size());
+    return arrays;
+}
+
+TEST(RenderArrays, SpriteVerticesAndIndicesDoNotDependOnWhereTheHostsMemoryStarts)
+{
+    // Both are written in whole registers from a 32-byte boundary on, after a few written alone, and past the caches
+    // for more than a megabyte. The quads come in runs of 64 and groups of eight; neither count divides these.
+    for (const int number : {150, 14'001}) {
+        SCOPED_TRACE(number);
+        const auto definition = MakeSteadyEmitter();
+        definition->maxParticles = std::max(definition->maxParticles, 2 * number);
+        TypeBuilder(*definition).Life(5).Number(number).Velocity(50, 150).Size(4, 30).Spin(400);
+        RunningEffect effect(definition);
+        effect.Step();
+        const RenderRequest request = {{.colourFormat = ColourFormat::ARGB}};
+        const std::vector<std::vector<std::byte>> aligned = DrawAt(effect, request, 0);
+        ASSERT_EQ(aligned.size(), 2u);
+        const std::size_t quads = aligned[0].size() / 80;
+        ASSERT_TRUE(quads > 64 && quads % 8 != 0) << quads;
+        for (const std::size_t offset : {4, 8, 16, 24})
+            EXPECT_EQ(DrawAt(effect, request, offset), aligned) << "at " << offset;
     }
 }
 
