@@ -645,9 +645,9 @@ private:
 /// Steps in the order of the list after a pass over the slots that did not pay.
 constexpr int kSlotPassPause = 64;
 
-/// Whether a type's step can go over the slots: nearly all of its particles were plain in the last step,
-/// none has been born in this one yet, this processor has AVX2, links to stored views have the bits that the lanes
-/// read, and the living fill most of the slots below the high-water mark.
+/// Whether a type's step can go over the slots: at least seven in eight of its particles were plain in the last
+/// step, none has been born in this one yet, this processor has AVX2, links to stored views have the bits that the
+/// lanes read, and the living fill most of the slots below the high-water mark.
 bool GoesOverSlots(const CDimension& dimension)
 {
     const ParticlePool& pool = dimension.pool;
@@ -736,7 +736,9 @@ bool GoesOverSlots(const CDimension& dimension)
         ++place;
     }
     ParticlePool::PlainSteps& history = dimension.pool.plainSteps;
-    history.mostlyPlain = plain * 32 >= pool.living.size() * 31;
+    // Where particles live for some thirty steps, one in sixteen is either newborn and held or about to die; those go
+    // in runs of neighbouring slots, and the pass still takes the others in lanes.
+    history.mostlyPlain = plain * 8 >= pool.living.size() * 7;
     history.pause = std::max(history.pause - 1, 0);
     ExtendAttachedTrails(dimension);
 }
