@@ -169,7 +169,7 @@ bool MayGoOverSlots(const ParticlePool& pool)
            pool.living.size() * 8 >= pool.highWater * 7u;
 }
 
-// Plain particles of a planar type may be advanced in the order of their slots rather than that of the list; the
+// Plain particles may be advanced in the order of their slots rather than that of the list; the
 // others, scattered over the list by their lives, held at its end or drawn once as they were born, then go in the
 // list's order. Both ways must leave every particle as the other does.
 TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
@@ -253,7 +253,8 @@ TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
         definition->forced3d = c.space == Space::Scene3d;
         definition->GetTrack(false).GetTransform().rotation.value.x = c.emitterAngle;
         definition->GetTrack(true).TurnBy(RotateAroundAxis({}, c.turnInSpace, Axis::Y));
-        SetShape(*definition, ShapeKind::Circle, 20, 20, c.space == Space::Shape3d);
+        if (c.space == Space::Shape3d)
+            SetShape(*definition, ShapeKind::Circle, 20, 20, true);
         SetRange(definition->emissionRange, 60, 120);
         TypeBuilder(*definition)
             .Life(0.5f, 1.5f)
@@ -265,7 +266,8 @@ TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
         RunningEffect bySlots(definition), byList(definition);
         const TypeTraits& traits = bySlots.Type().traits;
         ASSERT_EQ(traits.scene3d, c.space != Space::Plane) << c.what;
-        ASSERT_EQ(traits.motion3d && traits.spatial, c.space == Space::Shape3d) << c.what;
+        ASSERT_EQ(traits.motion3d, c.space == Space::Shape3d) << c.what;
+        ASSERT_EQ(traits.spatial, c.space == Space::Shape3d) << c.what;
         int wentOverSlots = 0;
         for (int step = 0; step < 120; ++step) {
             wentOverSlots += MayGoOverSlots(bySlots.Type().pool);
