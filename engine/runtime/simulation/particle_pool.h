@@ -166,7 +166,7 @@ public:
     std::vector<std::uint64_t> advancedSlots;
     /// How the steps of a type whose particles may go plain have gone of late, which chooses how the next one goes.
     struct PlainSteps {
-        bool mostlyPlain = false;  ///< nearly all of the last step's particles were plain
+        bool mostlyPlain = false;  ///< seven in eight of the last step's particles, or more, were plain
         int pause = 0;             ///< steps before going over the slots may be tried again
     } plainSteps;
 

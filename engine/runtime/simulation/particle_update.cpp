@@ -326,12 +326,20 @@ private:
     __m256i floats;  ///< from the first row to each lane's, in floats
 };
 
-/// Advances the plain particles of a planar type in the order of their slots, a block of eight at a time, each lane
-/// through the same operations in the same order as `AdvancePlainParticles<true>`; eight that are not all plain, or
-/// of which one is stuck or turned with its emitter, go one by one. Plain particles draw nothing at random and touch
-/// no other particle, so it does not matter that they go before the others of the living list. It relies on every
-/// slot below the high-water mark being either on the living list or free, with no life left: so the list that is
+/// What a pass over the slots has done.
+struct SlotPassDone {
+    int eightsInLanes = 0;  ///< how many eights went in lanes
+    int advanced = 0;       ///< how many particles it advanced, each with its bit set
+};
+
+/// Advances the plain particles of a type in the order of their slots, a block of eight at a time, each lane through
+/// the same operations in the same order as `AdvancePlainParticles`; eight that are not all plain, or of which one is
+/// stuck or turned with its emitter, in the plane or in space, go one by one. Plain particles draw nothing at random
+/// and touch no other particle, so it does not matter that they go before the others of the living list. It relies on
+/// every slot below the high-water mark being either on the living list or free, with no life left: so the list that is
 /// being built must be empty.
+/// @tparam kPlanar the type is known to be `IsPlanar`, which leaves out all that a 3D scene asks.
+template <bool kPlanar>
 class SlotPass {
 public:
     SlotPass(CDimension& dimension, ParticleStep step)
@@ -341,19 +349,13 @@ public:
     {
     }
 
-    /// What a pass has done.
-    struct Done {
-        int eightsInLanes = 0;  ///< how many eights went in lanes
-        int advanced = 0;       ///< how many particles it advanced, each with its bit set
-    };
-
     /// Advances the plain particles below the high-water mark and sets their bits among `advancedSlots`.
     // Never inlined: a caller that is built for any processor must not take in its lanes, as clang's flatten would.
     // Each block is aged and moved in one go: putting off the moves of a few blocks until all of them were aged, so
     // that one block's division would overlap with the work on the others, gained nothing that could be measured.
-    ZUVERIDA_AVX2 [[gnu::noinline]] Done Run() const
+    ZUVERIDA_AVX2 [[gnu::noinline]] SlotPassDone Run() const
     {
-        Done done;
+        SlotPassDone done;
         const int wholeBlocks = pool.highWater / kLanes;
         const int prefetchEnd = wholeBlocks > kBlocksInCache ? wholeBlocks - kPrefetchAhead : 0;
         for (int block = 0; block < wholeBlocks; ++block) {
@@ -363,7 +365,7 @@ public:
             __m256i samples;
             const unsigned plain = AgeEight(block, inLanes, samples);
             if (inLanes) {
-                MoveEight(pool.blocks[block], samples);
+                MoveEight(pool.blocks[block], block * kLanes, samples);
                 ++done.eightsInLanes;
             }
             const int first = block * kLanes;
@@ -407,7 +409,7 @@ private:
         if (traits.resizes)
             ApplySizeTables(particle, details, factors);
         Spin(particle, details, factors, step);
-        if (const VECTOR3 displacement = motion.FlyStraight<true>(index, particle, details, factors);
+        if (const VECTOR3 displacement = motion.template FlyStraight<kPlanar>(index, particle, details, factors);
             FreeMotion::IsStill(displacement))
             particle.position += VECTOR3{};
         else
@@ -451,13 +453,13 @@ private:
         if (plain == 0)
             return 0;
 
-        // Neither stuck nor turned with its emitter, and a life that converts as a signed number.
+        // Neither stuck nor turned with its emitter in the plane, and a life that converts as a signed number.
         const __m256i lifeWord = LoadLanes(block.lifeWord);
         const __m256i remaining = _mm256_sub_epi32(remainingBefore, milliseconds);
         const __m256i fits = _mm256_andnot_si256(_mm256_srai_epi32(_mm256_or_si256(lifeWord, remaining), 31),
                                                  EitherZero(LoadLanes(block.emitterAngle)));
         static_assert(ParticleBlock::kStuckBit == 1u << 31);
-        if (plain != 0xFF || Lanes(fits) != 0xFF) {
+        if (plain != 0xFF || Lanes(fits) != 0xFF || (!kPlanar && traits.spatial && TurnsInSpace(blockIndex * kLanes))) {
             AdvanceEach(blockIndex * kLanes, plain);
             return static_cast<unsigned>(plain);
         }
@@ -477,15 +479,22 @@ private:
         return 0xFF;
     }
 
+    /// Whether one of the eight particles from `first` on turns with the orientation that its emitter had at its birth.
+    [[gnu::always_inline]] bool TurnsInSpace(int first) const
+    {
+        const std::span orientations = pool.orientations.Values().subspan(first, kLanes);
+        return std::ranges::any_of(orientations, [](const QUATERNION& turn) { return HasRotation(turn); });
+    }
+
     /// The rest of the step for the eight plain particles of a block that `AgeEight` has left.
-    ZUVERIDA_AVX2 [[gnu::always_inline]] void MoveEight(ParticleBlock& block, __m256i samples) const
+    ZUVERIDA_AVX2 [[gnu::always_inline]] void MoveEight(ParticleBlock& block, int first, __m256i samples) const
     {
         const LaneRows factors(rows, lastRow, samples);
         const __m256 seconds = _mm256_set1_ps(step.seconds);
         if (traits.resizes)
             ResizeEight(block, factors);
         SpinEight(block, factors, seconds);
-        FlyEight(block, factors, seconds);
+        FlyEight(block, first, factors, seconds);
     }
 
     /// `ApplySizeTables`.
@@ -530,12 +539,15 @@ private:
         }
     }
 
-    /// `FreeMotion::FlyStraight<true>` for particles that are neither stuck nor turned with their emitter, and the
-    /// move. The cache of a heading is worked out afresh, one by one, only where the direction has changed.
-    ZUVERIDA_AVX2 [[gnu::always_inline]] static void FlyEight(ParticleBlock& block, const LaneRows& factors,
-                                                              __m256 seconds)
+    /// `FreeMotion::FlyStraight` for particles that are neither stuck nor turned with their emitter, and the move. The
+    /// cache of a heading is worked out afresh, one by one, only where the direction has changed.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] void FlyEight(ParticleBlock& block, int first, const LaneRows& factors,
+                                                       __m256 seconds) const
     {
         using namespace Lanes8;
+        // Read before the stores, which may change anything as far as the compiler knows.
+        const bool scene3d = !kPlanar && traits.scene3d;
+        const bool motion3d = !kPlanar && traits.motion3d;
         const __m256 direction = LoadLanes(block.direction);
         const int turned = _mm256_movemask_ps(_mm256_cmp_ps(direction, LoadLanes(block.headingAngle), _CMP_NEQ_UQ));
         if (turned != 0) [[unlikely]]
@@ -544,30 +556,72 @@ private:
             _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.velocity), factors.Of(&LifeFactors::velocity)), seconds);
         const __m256 fall =
             _mm256_mul_ps(_mm256_mul_ps(LoadLanes(block.weight), factors.Of(&LifeFactors::weight)), seconds);
-        const __m256 dx = _mm256_mul_ps(LoadLanes(block.headingSine), distance);
-        const __m256 dy = _mm256_add_ps(_mm256_mul_ps(LoadLanes(block.headingCosine), distance), fall);
-        // `FreeMotion::IsStill`, whose sum takes nothing from the square of z, a positive zero.
-        const __m256 moving = _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)),
-                                            _mm256_set1_ps(0.0003f), _CMP_NLT_UQ);
-        // A particle at rest moves by a zero vector, which turns a negative zero positive; so does z, which the move
-        // leaves as it is but for that.
+        const __m256 sine = LoadLanes(block.headingSine);
+        const __m256 cosine = LoadLanes(block.headingCosine);
+        // `FromAngles` and `GetFall`: in a 3D scene y points up, and a shape in 3D gives an elevation and a z.
         const __m256 zero = _mm256_setzero_ps();
+        __m256 dx, dy, dz = zero;
+        if (motion3d) {
+            __m256 upSine, upCosine;
+            LoadElevations(first, block, upSine, upCosine);
+            const __m256 level = _mm256_mul_ps(upCosine, distance);
+            dx = _mm256_mul_ps(sine, level);
+            dy = _mm256_mul_ps(upSine, distance);
+            dz = Negated(_mm256_mul_ps(cosine, level));
+        } else {
+            dx = _mm256_mul_ps(sine, distance);
+            dy = _mm256_mul_ps(cosine, distance);
+            if (scene3d)
+                dy = Negated(dy);
+        }
+        dy = _mm256_add_ps(dy, scene3d ? Negated(fall) : fall);
+        // `FreeMotion::IsStill`. Without an elevation, z is a positive zero, whose square takes nothing from the sum.
+        __m256 lengthSquared = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        if (motion3d)
+            lengthSquared = _mm256_add_ps(lengthSquared, _mm256_mul_ps(dz, dz));
+        const __m256 moving = _mm256_cmp_ps(lengthSquared, _mm256_set1_ps(0.0003f), _CMP_NLT_UQ);
+        // A particle at rest moves by a zero vector, which turns a negative zero positive; without an elevation, that
+        // is all that a move does to z, which is then mostly left as it is.
         StoreLanes(block.x, _mm256_add_ps(LoadLanes(block.x), _mm256_and_ps(moving, dx)));
         StoreLanes(block.y, _mm256_add_ps(LoadLanes(block.y), _mm256_and_ps(moving, dy)));
         const __m256 z = LoadLanes(block.z);
-        if (const __m256 movedZ = _mm256_add_ps(z, zero); Lanes(_mm256_cmpeq_epi32(Bits(movedZ), Bits(z))) != 0xFF)
+        if (const __m256 movedZ = _mm256_add_ps(z, _mm256_and_ps(moving, dz));
+            Lanes(_mm256_cmpeq_epi32(Bits(movedZ), Bits(z))) != 0xFF)
             StoreLanes(block.z, movedZ);
 
         const int movingLanes = _mm256_movemask_ps(moving);
         if (movingLanes == 0xFF) {
             StoreLanes(block.motionX, dx);
             StoreLanes(block.motionY, dy);
-            StoreLanes(block.motionZ, zero);
+            StoreLanes(block.motionZ, dz);
         } else if (movingLanes != 0) {
             _mm256_maskstore_ps(block.motionX, Bits(moving), dx);
             _mm256_maskstore_ps(block.motionY, Bits(moving), dy);
-            _mm256_maskstore_ps(block.motionZ, Bits(moving), zero);
+            _mm256_maskstore_ps(block.motionZ, Bits(moving), dz);
         }
+    }
+
+    ZUVERIDA_AVX2 static __m256 Negated(__m256 values)
+    {
+        return _mm256_xor_ps(values, _mm256_set1_ps(-0.0f));
+    }
+
+    /// The sine and cosine of the vertical angle of each of the eight particles from `first` on, through the pool's
+    /// cache of them one by one, as `FromAngles` goes through it; without the cache, each is worked out.
+    ZUVERIDA_AVX2 [[gnu::always_inline]] void LoadElevations(int first, const ParticleBlock& block, __m256& sine,
+                                                             __m256& cosine) const
+    {
+        alignas(32) float sines[kLanes];
+        alignas(32) float cosines[kLanes];
+        SideArray<CachedAngle>& elevations = pool.elevations;
+        for (int k = 0; k < kLanes; ++k) {
+            CachedAngle fresh;
+            const SinCos up = (elevations ? elevations[first + k] : fresh).Of(block.verticalDirection[k]);
+            sines[k] = up.sine;
+            cosines[k] = up.cosine;
+        }
+        sine = _mm256_load_ps(sines);
+        cosine = _mm256_load_ps(cosines);
     }
 
     /// Works out the cache of the heading afresh in the lanes whose bits are set.
@@ -591,15 +645,15 @@ private:
 /// Steps in the order of the list after a pass over the slots that did not pay.
 constexpr int kSlotPassPause = 64;
 
-/// Whether a type's step can go over the slots: its particles move in a plane, nearly all were plain in the last step,
-/// none has been born in this one yet, this processor has AVX2, links to stored views have the bits that the lanes
-/// read, and the living fill most of the slots below the high-water mark.
+/// Whether a type's step can go over the slots: at least seven in eight of its particles were plain in the last
+/// step, none has been born in this one yet, this processor has AVX2, links to stored views have the bits that the
+/// lanes read, and the living fill most of the slots below the high-water mark.
 bool GoesOverSlots(const CDimension& dimension)
 {
     const ParticlePool& pool = dimension.pool;
-    return IsPlanar(dimension.traits) && pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 &&
-           pool.nextLiving.empty() && pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u &&
-           HasAvx2() && StoredViewBitsFit();
+    return pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 && pool.nextLiving.empty() &&
+           pool.living.size() >= 64 && pool.living.size() * 8 >= pool.highWater * 7u && HasAvx2() &&
+           StoredViewBitsFit();
 }
 
 /// `AdvanceParticles` for a plain type whose step goes over the slots: the plain particles first, in the order of their
@@ -607,7 +661,8 @@ bool GoesOverSlots(const CDimension& dimension)
 [[gnu::flatten, gnu::noinline]] void AdvanceOverSlots(CDimension& dimension, ParticleStep step, bool atEmissionPoint)
 {
     ParticlePool& pool = dimension.pool;
-    const SlotPass::Done done = SlotPass(dimension, step).Run();
+    const SlotPassDone done =
+        IsPlanar(dimension.traits) ? SlotPass<true>(dimension, step).Run() : SlotPass<false>(dimension, step).Run();
     // Where fewer than three in four went in lanes, the others went one by one at a greater cost than in the order of
     // the list, so the next steps go in that order for a while.
     if (done.eightsInLanes * 32 < std::ssize(pool.living) * 3)
@@ -681,7 +736,9 @@ bool GoesOverSlots(const CDimension& dimension)
         ++place;
     }
     ParticlePool::PlainSteps& history = dimension.pool.plainSteps;
-    history.mostlyPlain = plain * 32 >= pool.living.size() * 31;
+    // Where particles live for some thirty steps, one in sixteen is either newborn and held or about to die; those go
+    // in runs of neighbouring slots, and the pass still takes the others in lanes.
+    history.mostlyPlain = plain * 8 >= pool.living.size() * 7;
     history.pause = std::max(history.pause - 1, 0);
     ExtendAttachedTrails(dimension);
 }

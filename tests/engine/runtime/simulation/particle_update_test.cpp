@@ -162,7 +162,14 @@ TEST(ParticleUpdate, ACarriedParticleStaysWhereItsParentDiedOrDiesWithIt)
     }
 }
 
-// Plain particles of a planar type may be advanced in the order of their slots rather than that of the list; the
+/// Whether the next step of a type may go over its slots, as far as its pool tells.
+bool MayGoOverSlots(const ParticlePool& pool)
+{
+    return pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 && pool.living.size() >= 64 &&
+           pool.living.size() * 8 >= pool.highWater * 7u;
+}
+
+// Plain particles may be advanced in the order of their slots rather than that of the list; the
 // others, scattered over the list by their lives, held at its end or drawn once as they were born, then go in the
 // list's order. Both ways must leave every particle as the other does.
 TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
@@ -191,8 +198,7 @@ TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
         int wentOverSlots = 0;
         for (int step = 0; step < 240; ++step) {
             const ParticlePool& pool = bySlots.Type().pool;
-            wentOverSlots += pool.plainSteps.mostlyPlain && pool.plainSteps.pause == 0 && pool.living.size() >= 64 &&
-                             pool.living.size() * 8 >= pool.highWater * 7u;
+            wentOverSlots += MayGoOverSlots(pool);
             // A pause keeps a type in the order of its list.
             byList.Type().pool.plainSteps.pause = 2;
             bySlots.Step(1, 1000.0 / 60);
@@ -206,7 +212,7 @@ TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
 }
 
 /// Every field of the slots below the high-water mark, bit for bit, those that are derived and never saved included:
-/// the columns of their blocks, from the first to the last.
+/// the columns of their blocks, from the first to the last, then the cached elevations of motion in 3D.
 std::vector<std::byte> ColumnsOf(const ParticlePool& pool)
 {
     std::vector<std::byte> bytes;
@@ -215,36 +221,56 @@ std::vector<std::byte> ColumnsOf(const ParticlePool& pool)
         const auto* const columns = reinterpret_cast<const std::byte*>(block.x);
         bytes.insert(bytes.end(), columns, reinterpret_cast<const std::byte*>(block.motionZ + ParticleBlock::kLanes));
     }
+    const std::span elevations = std::as_bytes(pool.elevations.Values().first(pool.elevations ? pool.highWater : 0));
+    bytes.insert(bytes.end(), elevations.begin(), elevations.end());
     return bytes;
 }
 
 // Eight neighbouring plain particles go through the step side by side, and must come out of it exactly as each would
-// by itself: at rest or not, with an angle that leaves the full turn, or turned with their emitter, which sends them
-// one by one.
+// by itself: at rest or not, with an angle that leaves the full turn, falling in a 3D scene, where y points up, leaving
+// a 3D shape with an elevation, or turned with their emitter, in the plane or in space, which sends them one by one.
 TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
 {
+    enum class Space { Plane, Scene3d, Shape3d };
     const struct {
         const char* what;
-        float slowest, fastest, spin, emitterAngle;
+        Space space;
+        float slowest, fastest, spin, weight, emitterAngle, turnInSpace;
     } cases[] = {
-        {"some too slow to move", 0, 2, 90, 0},
-        {"spinning past a full turn", 50, 150, 4000, 0},
-        {"turned with the emitter", 50, 150, 90, 30},
+        {"some too slow to move", Space::Plane, 0, 2, 90, 0, 0, 0},
+        {"spinning past a full turn", Space::Plane, 50, 150, 4000, 0, 0, 0},
+        {"turned with the emitter", Space::Plane, 50, 150, 90, 0, 30, 0},
+        {"falling in a 3D scene", Space::Scene3d, 50, 150, 90, 30, 0, 0},
+        {"some too slow to move in a 3D scene", Space::Scene3d, 0, 2, 0, 0, 0, 0},
+        {"leaving a 3D shape", Space::Shape3d, 50, 150, 90, 30, 0, 0},
+        {"some too slow to move from a 3D shape", Space::Shape3d, 0, 2, 0, 0, 0, 0},
+        {"turned in space with the emitter", Space::Shape3d, 50, 150, 90, 30, 0, 40},
     };
     for (const auto& c : cases) {
         const auto definition = MakeSteadyEmitter();
         definition->updateRate = definition->creationRate = 60;
         definition->maxParticles = 5000;
+        definition->forced3d = c.space == Space::Scene3d;
         definition->GetTrack(false).GetTransform().rotation.value.x = c.emitterAngle;
+        definition->GetTrack(true).TurnBy(RotateAroundAxis({}, c.turnInSpace, Axis::Y));
+        if (c.space == Space::Shape3d)
+            SetShape(*definition, ShapeKind::Circle, 20, 20, true);
         SetRange(definition->emissionRange, 60, 120);
         TypeBuilder(*definition)
             .Life(0.5f, 1.5f)
             .Number(20)
             .Velocity(c.slowest, c.fastest)
+            .Weight(c.weight)
             .Spin(c.spin)
             .SizeOverLife({{0, 60}, {100, 140}});
         RunningEffect bySlots(definition), byList(definition);
+        const TypeTraits& traits = bySlots.Type().traits;
+        ASSERT_EQ(traits.scene3d, c.space != Space::Plane) << c.what;
+        ASSERT_EQ(traits.motion3d, c.space == Space::Shape3d) << c.what;
+        ASSERT_EQ(traits.spatial, c.space == Space::Shape3d) << c.what;
+        int wentOverSlots = 0;
         for (int step = 0; step < 120; ++step) {
+            wentOverSlots += MayGoOverSlots(bySlots.Type().pool);
             byList.Type().pool.plainSteps.pause = 2;
             bySlots.Step(1, 1000.0 / 60);
             byList.Step(1, 1000.0 / 60);
@@ -252,6 +278,8 @@ TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
                 ASSERT_EQ(ColumnsOf(bySlots.Type().pool), ColumnsOf(byList.Type().pool)) << c.what << ", step " << step;
             }
         }
+        // Those that must go one by one soon make the type pause in the order of its list.
+        EXPECT_GT(wentOverSlots, 0) << c.what;
     }
 }
 
