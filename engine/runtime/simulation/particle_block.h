@@ -8,8 +8,10 @@
 namespace Zuverida {
 
 /// Eight neighbouring slots of a pool, each field of theirs a column of eight: a pass over neighbouring particles
-/// loads eight values of a field at once and only the fields that it uses. The fields that a frame reads come first,
-/// then those that only a step reads; a column is half a cache line.
+/// loads eight values of a field at once and only the fields that it uses. A column is half a cache line, and the
+/// columns are paired so that a frame touches as few lines as it can: first those that drawing reads, the columns
+/// that a step or drawing writes sharing lines with each other, then those that only a step reads. The fields that a
+/// frame in a plane never reads are in the `ColdBlock` of the same index.
 struct alignas(64) ParticleBlock {
     static constexpr int kLanes = 8;
 
@@ -18,32 +20,39 @@ struct alignas(64) ParticleBlock {
     template <class T>
     using Column = T[kLanes];
 
-    // The record: what is drawn, then its life and links, then its motion.
-    Column<float> x, y, z, size, heightFactor, angle;
-    Column<std::uint32_t> colour;
-    Column<std::uint32_t> remainingLife;
-    Column<std::uint32_t> lifeWord;  ///< the total life in the low 29 bits, then contact, passive and stuck
-    Column<int> parent, previousState;
-    Column<StoredViewLink> storedView;
-    // The look.
-    Column<std::uint32_t> memoRemaining, memoTotal;
+    // Written by a step, and read when drawing; the colour is written when drawing, and the last two are mostly left
+    // as they are.
+    Column<std::uint32_t> remainingLife, memoRemaining, memoTotal;
     Column<float> memoPercent;
     Column<int> memoSample;
-    Column<float> visibility, colourOffset;
+    Column<std::uint32_t> colour;
+    Column<float> x, y, size, heightFactor, angle, z;
+    // Read when drawing, and by a step for the first three.
+    Column<std::uint32_t> lifeWord;  ///< the total life in the low 29 bits, then contact, passive and stuck
+    Column<StoredViewLink> storedView;
+    Column<int> parent, previousState;
     Column<std::uint32_t> birthTint;
-    // The record's motion.
-    Column<float> direction, verticalDirection, velocity, emitterAngle;
-    // The details.
-    Column<float> baseSize, secondSize, weight, spin, orbitAngle, orbitRate;
-    Column<float> wobbleCurrent, wobbleTarget, wobbleAmplitude, wobbleTimer;
-    Column<float> headingAngle, headingSine, headingCosine;
-    // The direction of motion.
-    Column<float> motionX, motionY, motionZ;
+    Column<float> visibility, colourOffset;
+    // Read by a step, and the last four written by it.
+    Column<float> emitterAngle, orbitRate, wobbleAmplitude, baseSize, spin, direction, headingAngle, velocity, weight;
+    Column<float> headingSine, headingCosine;
+    Column<float> motionX, motionY, secondSize, motionZ;
 
     static constexpr std::uint32_t kTotalLifeMask = PARTICLE_RECORD::kLongestLife;
     static constexpr std::uint32_t kContactBit = 1u << 29;
     static constexpr std::uint32_t kPassiveBit = 1u << 30;
     static constexpr std::uint32_t kStuckBit = 1u << 31;
+};
+
+/// The fields of the eight slots of the `ParticleBlock` of the same index that are read only in 3D, by orbiting or by
+/// swinging particles.
+struct alignas(32) ColdBlock {
+    /// Eight free slots, each with the values of a new one.
+    ColdBlock();
+    template <class T>
+    using Column = ParticleBlock::Column<T>;
+
+    Column<float> verticalDirection, orbitAngle, wobbleCurrent, wobbleTarget, wobbleTimer;
 };
 
 static_assert(sizeof(StoredViewLink) == sizeof(std::uint32_t));
@@ -110,13 +119,13 @@ private:
 /// A particle's record in its block, field by field as `PARTICLE_RECORD` has them.
 class RecordRef {
 public:
-    RecordRef(ParticleBlock& block, int lane)
+    RecordRef(ParticleBlock& block, ColdBlock& cold, int lane)
         : position(block.x[lane], block.y[lane], block.z[lane]), size(block.size[lane]),
           heightFactor(block.heightFactor[lane]), angle(block.angle[lane]), colour(block.colour[lane]),
           remainingLife(block.remainingLife[lane]), totalLife(block.lifeWord[lane]), contact(block.lifeWord[lane]),
           passive(block.lifeWord[lane]), stuck(block.lifeWord[lane]), parent(block.parent[lane]),
           previousState(block.previousState[lane]), storedView(block.storedView[lane]),
-          direction(block.direction[lane]), verticalDirection(block.verticalDirection[lane]),
+          direction(block.direction[lane]), verticalDirection(cold.verticalDirection[lane]),
           velocity(block.velocity[lane]), emitterAngle(block.emitterAngle[lane])
     {
     }
@@ -214,9 +223,9 @@ public:
 /// The swinging of a particle's direction in its block, as `WobbleState` has it.
 class WobbleRef {
 public:
-    WobbleRef(ParticleBlock& block, int lane)
-        : current(block.wobbleCurrent[lane]), target(block.wobbleTarget[lane]), amplitude(block.wobbleAmplitude[lane]),
-          timer(block.wobbleTimer[lane])
+    WobbleRef(ParticleBlock& block, ColdBlock& cold, int lane)
+        : current(cold.wobbleCurrent[lane]), target(cold.wobbleTarget[lane]), amplitude(block.wobbleAmplitude[lane]),
+          timer(cold.wobbleTimer[lane])
     {
     }
     WobbleRef(const WobbleRef&) = default;
@@ -278,10 +287,10 @@ private:
 /// A particle's details in its block, field by field as `ParticleDetails` has them.
 class DetailsRef {
 public:
-    DetailsRef(ParticleBlock& block, int lane)
+    DetailsRef(ParticleBlock& block, ColdBlock& cold, int lane)
         : baseSize(block.baseSize[lane]), secondSize(block.secondSize[lane]), weight(block.weight[lane]),
-          spin(block.spin[lane]), orbitAngle(block.orbitAngle[lane]), orbitRate(block.orbitRate[lane]),
-          wobble(block, lane), heading(block, lane)
+          spin(block.spin[lane]), orbitAngle(cold.orbitAngle[lane]), orbitRate(block.orbitRate[lane]),
+          wobble(block, cold, lane), heading(block, lane)
     {
     }
     DetailsRef(const DetailsRef&) = default;

@@ -18,11 +18,26 @@ void StoredViews::Store(StoredViewLink& link, const PARTICLE_VIEW& view)
     }
 }
 
+ColdBlock::ColdBlock()
+{
+    const PARTICLE_RECORD record;
+    const ParticleDetails details;
+    for (int lane = 0; lane < ParticleBlock::kLanes; ++lane) {
+        verticalDirection[lane] = record.verticalDirection;
+        orbitAngle[lane] = details.orbitAngle;
+        wobbleCurrent[lane] = details.wobble.current;
+        wobbleTarget[lane] = details.wobble.target;
+        wobbleTimer[lane] = details.wobble.timer;
+    }
+}
+
 ParticleBlock::ParticleBlock()
 {
+    // Its own fields take the values that a new slot stores; those of the other block are left as they were.
+    ColdBlock cold;
     for (int lane = 0; lane < kLanes; ++lane) {
-        RecordRef(*this, lane).Store(PARTICLE_RECORD{});
-        DetailsRef(*this, lane).Store(ParticleDetails{});
+        RecordRef(*this, cold, lane).Store(PARTICLE_RECORD{});
+        DetailsRef(*this, cold, lane).Store(ParticleDetails{});
         LookRef(*this, lane).Store(ParticleLook{});
         motionX[lane] = motionY[lane] = motionZ[lane] = 0;
     }
@@ -44,6 +59,7 @@ void ParticlePool::SetCapacity(int newCapacity)
     const int blockCount = (newCapacity + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes;
     const bool shrinks = newCapacity < capacity;
     ResizeExactly(blocks, blockCount);
+    ResizeExactly(coldBlocks, blockCount);
     capacity = newCapacity;
     // Slots that the capacity leaves out are new slots once it takes them in again.
     if (shrinks)

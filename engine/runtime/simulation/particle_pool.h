@@ -93,10 +93,10 @@ struct StoredViews {
 
 enum class IterationOrder { Slots, NewestFirst, OldestFirst };
 
-/// The storage of one particles type: blocks of eight slots for what every step and frame reads of a particle, and
-/// parallel arrays for the rest, which share one index per particle. An index stays with its particle for life, but
-/// `Allocate` moves the arrays, so hold indices and not references across a birth. Nothing shrinks during a run, and
-/// slots are reused last in, first out; replays depend on that order.
+/// The storage of one particles type: blocks of eight slots for what every step and frame reads of a particle, as many
+/// blocks for what a frame in a plane does not, and parallel arrays for the rest, which share one index per particle.
+/// An index stays with its particle for life, but `Allocate` moves the arrays, so hold indices and not references
+/// across a birth. Nothing shrinks during a run, and slots are reused last in, first out; replays depend on that order.
 class ParticlePool {
 public:
     static constexpr int kInitialCapacity = 10;
@@ -118,8 +118,8 @@ public:
 
     /// A slot's record, details, look and direction of motion, in its block. Like references, they follow the slot
     /// only until the blocks move.
-    RecordRef Record(int index) const { return {BlockOf(index), LaneOf(index)}; }
-    DetailsRef Details(int index) const { return {BlockOf(index), LaneOf(index)}; }
+    RecordRef Record(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
+    DetailsRef Details(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
     LookRef Look(int index) const { return {BlockOf(index), LaneOf(index)}; }
     Vec3Ref Direction(int index) const
     {
@@ -130,6 +130,10 @@ public:
     ParticleBlock& BlockOf(int index) const
     {
         return const_cast<ParticleBlock&>(blocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
+    }
+    ColdBlock& ColdOf(int index) const
+    {
+        return const_cast<ColdBlock&>(coldBlocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
     }
     /// A slot's lane in its block. Slots are never negative, so that this is one instruction.
     static int LaneOf(int index) { return static_cast<int>(static_cast<unsigned>(index) % ParticleBlock::kLanes); }
@@ -160,7 +164,8 @@ public:
     /// Records, details, looks and directions of motion (for what is drawn along it), eight slots a block; the slots
     /// of the last block beyond the capacity are never handed out.
     std::vector<ParticleBlock> blocks;
-    std::vector<float> variables;  ///< per particle, one value for each curve variable of the type
+    std::vector<ColdBlock> coldBlocks;  ///< what a frame in a plane never reads of them, as many blocks
+    std::vector<float> variables;       ///< per particle, one value for each curve variable of the type
     /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
     /// steps.
     std::vector<std::uint64_t> advancedSlots;

@@ -563,7 +563,7 @@ private:
         __m256 dx, dy, dz = zero;
         if (motion3d) {
             __m256 upSine, upCosine;
-            LoadElevations(first, block, upSine, upCosine);
+            LoadElevations(first, upSine, upCosine);
             const __m256 level = _mm256_mul_ps(upCosine, distance);
             dx = _mm256_mul_ps(sine, level);
             dy = _mm256_mul_ps(upSine, distance);
@@ -608,15 +608,15 @@ private:
 
     /// The sine and cosine of the vertical angle of each of the eight particles from `first` on, through the pool's
     /// cache of them one by one, as `FromAngles` goes through it; without the cache, each is worked out.
-    ZUVERIDA_AVX2 [[gnu::always_inline]] void LoadElevations(int first, const ParticleBlock& block, __m256& sine,
-                                                             __m256& cosine) const
+    ZUVERIDA_AVX2 [[gnu::always_inline]] void LoadElevations(int first, __m256& sine, __m256& cosine) const
     {
         alignas(32) float sines[kLanes];
         alignas(32) float cosines[kLanes];
         SideArray<CachedAngle>& elevations = pool.elevations;
+        const ColdBlock& cold = pool.ColdOf(first);
         for (int k = 0; k < kLanes; ++k) {
             CachedAngle fresh;
-            const SinCos up = (elevations ? elevations[first + k] : fresh).Of(block.verticalDirection[k]);
+            const SinCos up = (elevations ? elevations[first + k] : fresh).Of(cold.verticalDirection[k]);
             sines[k] = up.sine;
             cosines[k] = up.cosine;
         }

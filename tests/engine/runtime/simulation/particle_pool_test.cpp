@@ -18,6 +18,8 @@ TEST(ParticlePool, GrowsIntoNewMemoryWithEverySlotKept)
             const int index = pool.Allocate();
             pool.Record(index).position = {static_cast<float>(i), 1, 2};
             pool.Details(index).spin = static_cast<float>(i) * 3;
+            pool.Details(index).wobble.timer = static_cast<float>(i) * 5;
+            pool.Record(index).verticalDirection = static_cast<float>(i) * 7;
             pool.Look(index).birthTint = 0xFF000000u + static_cast<std::uint32_t>(i);
             pool.Direction(index) = {0, static_cast<float>(-i), 0};
             pool.paths[index].count = i;
@@ -31,6 +33,8 @@ TEST(ParticlePool, GrowsIntoNewMemoryWithEverySlotKept)
             const std::string slot = "slot " + std::to_string(i) + " of " + std::to_string(grown);
             EXPECT_EQ(pool.Record(i).position, (VECTOR3{static_cast<float>(i), 1, 2})) << slot;
             EXPECT_EQ(pool.Details(i).spin, static_cast<float>(i) * 3) << slot;
+            EXPECT_EQ(pool.Details(i).wobble.timer, static_cast<float>(i) * 5) << slot;
+            EXPECT_EQ(pool.Record(i).verticalDirection, static_cast<float>(i) * 7) << slot;
             EXPECT_EQ(pool.Look(i).birthTint, 0xFF000000u + static_cast<std::uint32_t>(i)) << slot;
             EXPECT_EQ(pool.Direction(i), (VECTOR3{0, static_cast<float>(-i), 0})) << slot;
             EXPECT_EQ(pool.paths[i].count, i) << slot;
@@ -40,6 +44,40 @@ TEST(ParticlePool, GrowsIntoNewMemoryWithEverySlotKept)
         EXPECT_EQ(pool.Record(grown - 1).position, VECTOR3{});
         EXPECT_EQ(pool.Look(grown - 1).visibility, 100);
         EXPECT_EQ(pool.paths[grown - 1].count, 0);
+    }
+}
+
+// Every field of a slot that shrinking leaves out, in each array of blocks, is that of a new slot once the pool grows
+// again; the slots that it keeps keep theirs.
+TEST(ParticlePool, TakesBackTheSlotsThatItLeftOutAsNewOnes)
+{
+    ParticlePool pool;
+    pool.SetCapacity(24);
+    const auto give = [&pool](int index, float value) {
+        pool.Record(index).position = VECTOR3{value, value, value};
+        pool.Record(index).verticalDirection = value;
+        pool.Details(index).orbitAngle = value;
+        pool.Details(index).wobble = WobbleState{value, value, value, value};
+        pool.Direction(index) = VECTOR3{value, value, value};
+    };
+    for (int index = 0; index < 24; ++index)
+        give(index, static_cast<float>(index + 1));
+    pool.SetCapacity(11);
+    pool.SetCapacity(24);
+
+    const PARTICLE_RECORD newRecord;
+    const ParticleDetails newDetails;
+    for (int index = 0; index < 24; ++index) {
+        const bool kept = index < 11;
+        const float value = static_cast<float>(index + 1);
+        const std::string slot = "slot " + std::to_string(index);
+        const VECTOR3 given{value, value, value};
+        EXPECT_EQ(pool.Record(index).position, kept ? given : newRecord.position) << slot;
+        EXPECT_EQ(pool.Record(index).verticalDirection, kept ? value : newRecord.verticalDirection) << slot;
+        EXPECT_EQ(pool.Details(index).orbitAngle, kept ? value : newDetails.orbitAngle) << slot;
+        EXPECT_EQ(pool.Details(index).wobble.current, kept ? value : newDetails.wobble.current) << slot;
+        EXPECT_EQ(pool.Details(index).wobble.timer, kept ? value : newDetails.wobble.timer) << slot;
+        EXPECT_EQ(pool.Direction(index), kept ? given : VECTOR3{}) << slot;
     }
 }
 

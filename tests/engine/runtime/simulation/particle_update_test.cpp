@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace Zuverida {
@@ -212,14 +213,19 @@ TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
 }
 
 /// Every field of the slots below the high-water mark, bit for bit, those that are derived and never saved included:
-/// the columns of their blocks, from the first to the last, then the cached elevations of motion in 3D.
+/// the columns of both of their blocks, from the first to the last, then the cached elevations of motion in 3D.
 std::vector<std::byte> ColumnsOf(const ParticlePool& pool)
 {
     std::vector<std::byte> bytes;
+    const auto add = [&bytes](const auto& firstColumn, const auto& lastColumn) {
+        bytes.insert(bytes.end(), reinterpret_cast<const std::byte*>(std::begin(firstColumn)),
+                     reinterpret_cast<const std::byte*>(std::end(lastColumn)));
+    };
     for (int first = 0; first < pool.highWater; first += ParticleBlock::kLanes) {
         const ParticleBlock& block = pool.BlockOf(first);
-        const auto* const columns = reinterpret_cast<const std::byte*>(block.x);
-        bytes.insert(bytes.end(), columns, reinterpret_cast<const std::byte*>(block.motionZ + ParticleBlock::kLanes));
+        const ColdBlock& cold = pool.ColdOf(first);
+        add(block.remainingLife, block.motionZ);
+        add(cold.verticalDirection, cold.wobbleTimer);
     }
     const std::span elevations = std::as_bytes(pool.elevations.Values().first(pool.elevations ? pool.highWater : 0));
     bytes.insert(bytes.end(), elevations.begin(), elevations.end());
