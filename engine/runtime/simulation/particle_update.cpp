@@ -567,7 +567,7 @@ private:
             const __m256 level = _mm256_mul_ps(upCosine, distance);
             dx = _mm256_mul_ps(sine, level);
             dy = _mm256_mul_ps(upSine, distance);
-            dz = Negated(_mm256_mul_ps(cosine, level));
+            dz = _mm256_mul_ps(Negated(cosine), level);  // as `-cosine * level`, also for a NaN
         } else {
             dx = _mm256_mul_ps(sine, distance);
             dy = _mm256_mul_ps(cosine, distance);

@@ -242,15 +242,17 @@ TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
         const char* what;
         Space space;
         float slowest, fastest, spin, weight, emitterAngle, turnInSpace;
+        bool notANumber;  ///< halfway, every third particle's speed becomes a NaN, as a loaded state may have it
     } cases[] = {
-        {"some too slow to move", Space::Plane, 0, 2, 90, 0, 0, 0},
-        {"spinning past a full turn", Space::Plane, 50, 150, 4000, 0, 0, 0},
-        {"turned with the emitter", Space::Plane, 50, 150, 90, 0, 30, 0},
-        {"falling in a 3D scene", Space::Scene3d, 50, 150, 90, 30, 0, 0},
-        {"some too slow to move in a 3D scene", Space::Scene3d, 0, 2, 0, 0, 0, 0},
-        {"leaving a 3D shape", Space::Shape3d, 50, 150, 90, 30, 0, 0},
-        {"some too slow to move from a 3D shape", Space::Shape3d, 0, 2, 0, 0, 0, 0},
-        {"turned in space with the emitter", Space::Shape3d, 50, 150, 90, 30, 0, 40},
+        {"some too slow to move", Space::Plane, 0, 2, 90, 0, 0, 0, false},
+        {"spinning past a full turn", Space::Plane, 50, 150, 4000, 0, 0, 0, false},
+        {"turned with the emitter", Space::Plane, 50, 150, 90, 0, 30, 0, false},
+        {"falling in a 3D scene", Space::Scene3d, 50, 150, 90, 30, 0, 0, false},
+        {"some too slow to move in a 3D scene", Space::Scene3d, 0, 2, 0, 0, 0, 0, false},
+        {"leaving a 3D shape", Space::Shape3d, 50, 150, 90, 30, 0, 0, false},
+        {"some too slow to move from a 3D shape", Space::Shape3d, 0, 2, 0, 0, 0, 0, false},
+        {"turned in space with the emitter", Space::Shape3d, 50, 150, 90, 30, 0, 40, false},
+        {"leaving a 3D shape at speeds that are not numbers", Space::Shape3d, 50, 150, 90, 30, 0, 0, true},
     };
     for (const auto& c : cases) {
         const auto definition = MakeSteadyEmitter();
@@ -278,6 +280,13 @@ TEST(ParticleUpdate, EightSideBySideLeaveEveryBitAsTheListWould)
         for (int step = 0; step < 120; ++step) {
             wentOverSlots += MayGoOverSlots(bySlots.Type().pool);
             byList.Type().pool.plainSteps.pause = 2;
+            if (c.notANumber && step == 60) {
+                for (RunningEffect* effect : {&bySlots, &byList}) {
+                    ParticlePool& pool = effect->Type().pool;
+                    for (std::size_t place = 0; place < pool.living.size(); place += 3)
+                        pool.Record(pool.living[place]).velocity = std::numeric_limits<float>::quiet_NaN();
+                }
+            }
             bySlots.Step(1, 1000.0 / 60);
             byList.Step(1, 1000.0 / 60);
             if (step % 30 == 29) {
