@@ -95,6 +95,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     ParticlePool& pool = type.pool;
     ASSERT_GE(pool.living.size(), 200u);
     const std::vector<ParticleBlock> blocks = pool.blocks;
+    const std::vector<ColdBlock> coldBlocks = pool.coldBlocks;
     const int capacity = pool.GetCapacity();
     std::vector<int> upwards = pool.living;
     std::ranges::sort(upwards);
@@ -145,6 +146,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     for (const auto& c : cases) {
         pool.SetCapacity(capacity);
         pool.blocks = blocks;
+        pool.coldBlocks = coldBlocks;
         pool.living = c.order;
         c.change();
         for (const int slot : pool.living)

@@ -28,6 +28,7 @@ TEST(ParticlePool, GrowsIntoNewMemoryWithEverySlotKept)
 
         EXPECT_EQ(pool.GetCapacity(), grown);
         EXPECT_EQ(pool.blocks.capacity(), static_cast<std::size_t>((grown + 7) / 8));
+        EXPECT_EQ(pool.coldBlocks.capacity(), pool.blocks.capacity());
         EXPECT_EQ(pool.paths.Values().size(), static_cast<std::size_t>(grown));
         for (int i = 0; i < 9; ++i) {
             const std::string slot = "slot " + std::to_string(i) + " of " + std::to_string(grown);
