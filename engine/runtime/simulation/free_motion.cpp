@@ -72,8 +72,14 @@ bool Approach(WobbleState& wobble, float change)
     const std::uint32_t lifeWord = block.lifeWord[lane];
     displacement =
         ToEmitterSpace(index, (lifeWord & ParticleBlock::kStuckBit) != 0, block.emitterAngle[lane], displacement);
-    if (hasForces && (lifeWord & ParticleBlock::kPassiveBit) == 0 && AddForces(index, displacement))
-        return displacement;
+    if (hasForces && (lifeWord & ParticleBlock::kPassiveBit) == 0) {
+        // The forces work on a copy, so that the displacement need not be kept in memory for them all along.
+        VECTOR3 forced = displacement;
+        const bool caught = AddForces(index, forced);
+        displacement = forced;
+        if (caught)
+            return displacement;
+    }
     if (!weightTurns)
         displacement = Lower(displacement, fall);
 
