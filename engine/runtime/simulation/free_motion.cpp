@@ -37,42 +37,56 @@ bool Approach(WobbleState& wobble, float change)
 
 }  // namespace
 
-// The particle's fields are looked up where they are used: references to all of them, made once and kept, would not fit
+// Nothing here gives birth, so that the particle's blocks stay where they are: they are looked up once, and its
+// fields are reached from them where they are used, as references to all of them, made once and kept, would not fit
 // in the registers.
 [[gnu::flatten]] VECTOR3 FreeMotion::ComputeDisplacement(int index, int sample) const
 {
-    const ParticlePool& pool = dimension.pool;
+    ParticleBlock& block = dimension.pool.BlockOf(index);
+    ColdBlock& cold = dimension.pool.ColdOf(index);
+    const int lane = ParticlePool::LaneOf(index);
     const LifeFactors& factors = factorsAt[sample];
-    const bool orbits = pool.Details(index).orbitRate != 0;
-    const bool wobbles = pool.Details(index).wobble.amplitude != 0;
+    const bool orbits = block.orbitRate[lane] != 0;
+    const bool wobbles = block.wobbleAmplitude[lane] != 0;
     bool pausesByDistance = false;
 
-    float direction = pool.Record(index).direction;
+    float direction = block.direction[lane];
     if (orbits && !type.aroundEmitter)
-        direction += AdvanceBend(pool.Details(index), sample);
+        direction += AdvanceBend(DetailsRef(block, cold, lane), sample);
     if (wobbles) {
         // Worked on as a value, which the calls that are not inlined are handed in place of references to its fields.
-        WobbleState wobble = pool.Details(index).wobble.Load();
+        const WobbleRef stored(block, cold, lane);
+        WobbleState wobble = stored.Load();
         pausesByDistance = PausesByDistance(wobble);
         direction += AdvanceWobble(wobble, sample) * DEG_TO_RAD;
-        pool.Details(index).wobble = wobble;
+        stored = wobble;
     }
 
-    VECTOR3 displacement = Travel(index, pool.Record(index), pool.Details(index), direction, factors);
+    VECTOR3 displacement =
+        Travel(index, RecordRef(block, cold, lane), DetailsRef(block, cold, lane), direction, factors);
     if (orbits && type.aroundEmitter)
         displacement += GetOrbitStep(index, sample);
+    const float fall = GetFall(DetailsRef(block, cold, lane), factors);
     if (weightTurns)
-        displacement = Lower(displacement, GetFall(pool.Details(index), factors));
-    displacement = ToEmitterSpace(index, pool.Record(index).stuck, pool.Record(index).emitterAngle, displacement);
-    if (hasForces && !pool.Record(index).passive && AddForces(index, displacement))
-        return displacement;
+        displacement = Lower(displacement, fall);
+    const std::uint32_t lifeWord = block.lifeWord[lane];
+    displacement =
+        ToEmitterSpace(index, (lifeWord & ParticleBlock::kStuckBit) != 0, block.emitterAngle[lane], displacement);
+    if (hasForces && (lifeWord & ParticleBlock::kPassiveBit) == 0) {
+        // The forces work on a copy, so that the displacement need not be kept in memory for them all along.
+        VECTOR3 forced = displacement;
+        const bool caught = AddForces(index, forced);
+        displacement = forced;
+        if (caught)
+            return displacement;
+    }
     if (!weightTurns)
-        displacement = Lower(displacement, GetFall(pool.Details(index), factors));
+        displacement = Lower(displacement, fall);
 
     if (IsStill(displacement))
         return {};
     if (pausesByDistance)
-        pool.Details(index).wobble.timer += displacement.Length();
+        cold.wobbleTimer[lane] += displacement.Length();
     return displacement;
 }
 

@@ -110,9 +110,17 @@ private:
 
     void Move(int index, const VECTOR3& displacement)
     {
-        pool.Record(index).position += displacement;
-        if (displacement != VECTOR3{})
-            pool.Direction(index) = displacement;
+        ParticleBlock& block = pool.BlockOf(index);
+        const int lane = ParticlePool::LaneOf(index);
+        block.x[lane] += displacement.x;
+        block.y[lane] += displacement.y;
+        block.z[lane] += displacement.z;
+        // One component after the other, as most particles move along the first already.
+        if (displacement.x != 0 || displacement.y != 0 || displacement.z != 0) [[likely]] {
+            block.motionX[lane] = displacement.x;
+            block.motionY[lane] = displacement.y;
+            block.motionZ[lane] = displacement.z;
+        }
     }
 
     void Turn(int index, const LifeFactors& factors, const VECTOR3& displacement)
