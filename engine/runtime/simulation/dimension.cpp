@@ -127,19 +127,28 @@ void CDimension::FreeParticle(int particle)
     pool.Free(particle);
 }
 
+// Both read the block's columns straight, with the block found once: they run for each particle that meets
+// obstacles or is carried, in every step.
 VECTOR3 CDimension::GetAbsolutePosition(int particle) const
 {
-    const RecordRef record = pool.Record(particle);
-    if (record.stuck)
-        return transform.ToLocal(record.position);
-    return record.parent == kNoParticle ? record.position
-                                        : record.position + parentType->GetAbsolutePosition(record.parent);
+    const ParticleBlock& block = pool.BlockOf(particle);
+    const int lane = ParticlePool::LaneOf(particle);
+    const VECTOR3 position{block.x[lane], block.y[lane], block.z[lane]};
+    if ((block.lifeWord[lane] & ParticleBlock::kStuckBit) != 0)
+        return transform.ToLocal(position);
+    const int parent = block.parent[lane];
+    return parent == kNoParticle ? position : position + parentType->GetAbsolutePosition(parent);
 }
 
 VECTOR3 CDimension::GetParticlePosition(int particle) const
 {
-    const RecordRef record = pool.Record(particle);
-    return record.stuck ? record.position : transform.ToScene(GetAbsolutePosition(particle));
+    const ParticleBlock& block = pool.BlockOf(particle);
+    const int lane = ParticlePool::LaneOf(particle);
+    const VECTOR3 position{block.x[lane], block.y[lane], block.z[lane]};
+    if ((block.lifeWord[lane] & ParticleBlock::kStuckBit) != 0)
+        return position;
+    const int parent = block.parent[lane];
+    return transform.ToScene(parent == kNoParticle ? position : position + parentType->GetAbsolutePosition(parent));
 }
 
 bool CDimension::IsInsideBackground(int particle) const

@@ -115,8 +115,12 @@ private:
         block.x[lane] += displacement.x;
         block.y[lane] += displacement.y;
         block.z[lane] += displacement.z;
-        // One component after the other, as most particles move along the first already.
-        if (displacement.x != 0 || displacement.y != 0 || displacement.z != 0) [[likely]] {
+        // Any component but a zero of either sign leaves a bit when the three are joined and the sign is shifted
+        // out: one test, whichever component a particle moves along.
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(displacement.x) |
+                                   std::bit_cast<std::uint32_t>(displacement.y) |
+                                   std::bit_cast<std::uint32_t>(displacement.z);
+        if (bits << 1 != 0) [[likely]] {
             block.motionX[lane] = displacement.x;
             block.motionY[lane] = displacement.y;
             block.motionZ[lane] = displacement.z;

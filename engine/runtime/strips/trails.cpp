@@ -13,10 +13,11 @@ constexpr float kSmallestMoveSquared = 0.00001f;
 /// One particle's trail, with the settings of its type in scene units.
 class Trail {
 public:
-    Trail(CDimension& dimension, int particle)
+    Trail(CDimension& dimension, int particle) : Trail(dimension, particle, dimension.pool.Record(particle).stuck) {}
+    /// For a caller that has read whether the particle is stuck.
+    Trail(CDimension& dimension, int particle, bool stuck)
         : path(dimension.pool.paths[particle]), points(dimension.pathPoints), settings(dimension.GetType().trailLength),
-          scale(std::abs(dimension.GetTransform().scale)),
-          moveScale(dimension.pool.Record(particle).stuck ? 1 : dimension.GetTransform().scale)
+          scale(std::abs(dimension.GetTransform().scale)), moveScale(stuck ? 1 : dimension.GetTransform().scale)
     {
     }
 
@@ -142,9 +143,13 @@ void ExtendTrail(CDimension& dimension, int particle, std::uint32_t milliseconds
 {
     if (milliseconds == 0)
         return;
-    Trail trail(dimension, particle);
+    // A trail's step neither moves the blocks nor touches the particle, so its block is read once, before it.
+    const ParticleBlock& block = dimension.pool.BlockOf(particle);
+    const int lane = ParticlePool::LaneOf(particle);
+    const bool dying = block.remainingLife[lane] <= 1;
+    Trail trail(dimension, particle, (block.lifeWord[lane] & ParticleBlock::kStuckBit) != 0);
     const float lost = trail.Follow(displacement);
-    trail.PullIn(milliseconds, lost, dimension.pool.Record(particle).remainingLife <= 1);
+    trail.PullIn(milliseconds, lost, dying);
 }
 
 void DragTrail(CDimension& dimension, int particle, const VECTOR3& displacement)

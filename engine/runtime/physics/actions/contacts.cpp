@@ -56,14 +56,15 @@ public:
         : dimension(dimension), obstacles(dimension.GetEmitter().GetEnvironment().obstacles),
           info(dimension.GetContext().collision), particle(particle), displacement(displacement),
           scale(dimension.GetTransform().scale), radius(GetParticleRadius(dimension, particle, scale)),
-          start(dimension.GetParticlePosition(particle)), motion(displacement * scale)
+          start(dimension.GetParticlePosition(particle)), motion(displacement * scale),
+          block(dimension.pool.BlockOf(particle)), lane(ParticlePool::LaneOf(particle))
     {
     }
 
     Outcome Run()
     {
         // A carried particle also moves as far as its parent has.
-        if (Record().parent != kNoParticle) {
+        if (block.parent[lane] != kNoParticle) {
             const VECTOR3 end = start + motion;
             motion = end - std::exchange(dimension.pool.scenePositions[particle], end);
         }
@@ -72,7 +73,7 @@ public:
 
         ObstacleHit hit = FindObstacleHit(start, motion, true);
         if (!hit.actions) {
-            Record().contact = false;
+            block.lifeWord[lane] &= ~ParticleBlock::kContactBit;
             return Outcome::Clear;
         }
         ReflectAtRim(hit);
@@ -203,6 +204,10 @@ private:
     const float radius;
     const VECTOR3 start;
     VECTOR3 motion;
+    // The particle's block, for the fields that are read before it reacts: nothing until then gives birth, which
+    // would move the blocks. After that, `Record` finds it again.
+    ParticleBlock& block;
+    const int lane;
 };
 
 /// The direction from a magnet's point to its particle, which is a random one when they coincide.
