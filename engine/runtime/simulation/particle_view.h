@@ -148,60 +148,6 @@ public:
     /// A8R8G8B8.
     std::uint32_t ComputeColour(int index) const { return ComputeColour(index, pool.SlotOf(index)); }
 
-    /// Calls `visit(index, view)` for each visible particle of `indices`, in their order, and passes over those that
-    /// have died.
-    template <class Visitor>
-    void ForEachVisibleOf(std::span<const int> indices, Visitor&& visit) const
-    {
-        const int* place = indices.data();
-        const int* const end = place + indices.size();
-        // Until a particle with a tint of its own turns up, the short way does not look for one.
-        bool tinted = false;
-        while (place != end) {
-            if (untintedOverLife) {
-                place = tinted ? VisitPlainRuns<true>(place, end, visit) : VisitPlainRuns<false>(place, end, visit);
-                if (place == end)
-                    break;
-                tinted = tinted || (GatherReads::BirthTint(pool, *place) & 0xFF) != 0;
-            }
-            const int index = *place++;
-            const BlockSlot slot = pool.SlotOf(index);
-            if (PARTICLE_VIEW view; GatherReads::IsAlive(slot) && GetDrawView(index, slot, view))
-                visit(index, view);
-        }
-    }
-
-    /// The same for the `count` places of a draw order, where `indexAt(place)` gives the particle at each or
-    /// `kNoParticle`.
-    template <class Order, class Visitor>
-    void ForEachVisibleAt(const int count, const Order& indexAt, Visitor&& visit) const
-    {
-        for (int place = 0; place != count;) {
-            if (untintedOverLife) {
-                if (viewsOrCarriers)
-                    place = VisitBlendedRun<true, false>(place, count, indexAt, visit);
-                else if (unitFactors)
-                    place = VisitBlendedRun<false, true>(place, count, indexAt, visit);
-                else
-                    place = VisitBlendedRun<false, false>(place, count, indexAt, visit);
-            }
-            if (place == count)
-                break;
-            const int index = indexAt(place++);
-            if (PARTICLE_VIEW view; index != kNoParticle && GetDrawView(index, view))
-                visit(index, view);
-        }
-    }
-
-    static bool IsVisible(const PARTICLE_VIEW& view)
-    {
-        // Either zero by the bits, which spares the float comparison its step for a NaN.
-        return std::bit_cast<std::uint32_t>(view.size + view.heightFactor) << 1 != 0 && view.colour >= 1u << 24;
-    }
-
-private:
-    enum class Colouring { OverLife, Constant, Flickering, White };
-
     /// `GetDrawView` and the rest for a particle whose block and lane are found.
     bool GetDrawView(int index, BlockSlot slot, PARTICLE_VIEW& view) const
     {
@@ -234,6 +180,63 @@ private:
                    (colours.GetColor(ShiftLife(life, GatherReads::ColourOffset(slot)), colourRepeat) & 0xFFFFFF);
         return alpha << 24 | (ComputeRgb(index, slot, life, sample) & 0xFFFFFF);
     }
+
+    /// Calls `visit(index, view)` for each visible particle of `indices`, in their order, and passes over those that
+    /// have died.
+    template <class Visitor>
+    void ForEachVisibleOf(std::span<const int> indices, Visitor&& visit) const
+    {
+        const int* place = indices.data();
+        const int* const end = place + indices.size();
+        // Until a particle with a tint of its own turns up, the short way does not look for one.
+        bool tinted = false;
+        while (place != end) {
+            if (untintedOverLife) {
+                place = tinted ? VisitPlainRuns<true>(place, end, visit) : VisitPlainRuns<false>(place, end, visit);
+                if (place == end)
+                    break;
+                tinted = tinted || (GatherReads::BirthTint(pool, *place) & 0xFF) != 0;
+            }
+            const int index = *place++;
+            const BlockSlot slot = pool.SlotOf(index);
+            if (PARTICLE_VIEW view; GatherReads::IsAlive(slot) && GetDrawView(index, slot, view))
+                visit(index, view);
+        }
+    }
+
+    /// The same for the `count` places of a draw order, where `indexAt(place)` gives the particle at each, which may
+    /// have died since, or `kNoParticle`.
+    template <class Order, class Visitor>
+    void ForEachVisibleAt(const int count, const Order& indexAt, Visitor&& visit) const
+    {
+        for (int place = 0; place != count;) {
+            if (untintedOverLife) {
+                if (viewsOrCarriers)
+                    place = VisitBlendedRun<true, false>(place, count, indexAt, visit);
+                else if (unitFactors)
+                    place = VisitBlendedRun<false, true>(place, count, indexAt, visit);
+                else
+                    place = VisitBlendedRun<false, false>(place, count, indexAt, visit);
+            }
+            if (place == count)
+                break;
+            const int index = indexAt(place++);
+            if (index == kNoParticle)
+                continue;
+            const BlockSlot slot = pool.SlotOf(index);
+            if (PARTICLE_VIEW view; GatherReads::IsAlive(slot) && GetDrawView(index, slot, view))
+                visit(index, view);
+        }
+    }
+
+    static bool IsVisible(const PARTICLE_VIEW& view)
+    {
+        // Either zero by the bits, which spares the float comparison its step for a NaN.
+        return std::bit_cast<std::uint32_t>(view.size + view.heightFactor) << 1 != 0 && view.colour >= 1u << 24;
+    }
+
+private:
+    enum class Colouring { OverLife, Constant, Flickering, White };
 
     /// A `ParticlePose` whose position and size are blended and scaled as one.
     struct Pose {
@@ -454,6 +457,8 @@ private:
             if (index == kNoParticle) [[unlikely]]
                 continue;
             const BlockSlot slot = owner.SlotOf(index);
+            if (!GatherReads::IsAlive(slot)) [[unlikely]]
+                continue;
             if (checkLinks && (GatherReads::HasStoredView(slot) || GatherReads::Parent(slot) != kNoParticle))
                 [[unlikely]]
                 return place;
