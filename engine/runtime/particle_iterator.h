@@ -24,6 +24,9 @@ public:
         return index != kNoParticle && GatherReads::IsAlive(*pool, index) ? index : kNoParticle;
     }
 
+    /// The particle at a place, which may have died since, or `kNoParticle`.
+    int ParticleAt(int place) const { return IndexAt(place); }
+
     /// The living list where it is the order, with the particles that have died in it; else nothing.
     std::span<const int> GetOldestFirst() const
     {
@@ -32,20 +35,23 @@ public:
 
     bool FollowsPreviousStates() const { return source == Source::PreviousStates; }
 
-    /// Calls `visit(index)` for each particle.
+    /// Calls `visit(index, slot)` for each particle, with its block and lane.
     template <class Visitor>
     void ForEach(Visitor&& visit) const
     {
         if (source == Source::OldestFirst) {
             for (const int index : pool->living) {
-                if (GatherReads::IsAlive(*pool, index)) [[likely]]
-                    visit(index);
+                if (const BlockSlot slot = pool->SlotOf(index); GatherReads::IsAlive(slot)) [[likely]]
+                    visit(index, slot);
             }
             return;
         }
         for (int place = 0; place < count; ++place) {
-            if (const int index = (*this)[place]; index != kNoParticle)
-                visit(index);
+            const int index = IndexAt(place);
+            if (index == kNoParticle)
+                continue;
+            if (const BlockSlot slot = pool->SlotOf(index); GatherReads::IsAlive(slot))
+                visit(index, slot);
         }
     }
 
@@ -86,11 +92,11 @@ template <class Visitor>
     }
     if (order.FollowsPreviousStates()) {
         viewer.ForEachVisibleAt(
-            order.GetCount(), [order](int place) { return order[place]; }, visit);
+            order.GetCount(), [order](int place) { return order.ParticleAt(place); }, visit);
         return;
     }
-    order.ForEach([&](int index) {
-        if (PARTICLE_VIEW view; viewer.GetDrawView(index, view)) [[likely]]
+    order.ForEach([&](int index, BlockSlot slot) {
+        if (PARTICLE_VIEW view; viewer.GetDrawView(index, slot, view)) [[likely]]
             visit(index, view);
     });
 }

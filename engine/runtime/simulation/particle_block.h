@@ -44,6 +44,13 @@ struct alignas(64) ParticleBlock {
     static constexpr std::uint32_t kStuckBit = 1u << 31;
 };
 
+/// A slot as its block and its lane there, for a reader of several of its fields: found once, it spares each read
+/// finding the block again from the index. Like a reference, it follows the slot only until the blocks move.
+struct BlockSlot {
+    ParticleBlock* block;
+    int lane;
+};
+
 /// The fields of the eight slots of the `ParticleBlock` of the same index that are read only in 3D, by orbiting or by
 /// swinging particles.
 struct alignas(32) ColdBlock {

@@ -135,6 +135,8 @@ public:
     {
         return const_cast<ColdBlock&>(coldBlocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
     }
+    /// A slot's block and lane, for reading several of its fields.
+    BlockSlot SlotOf(int index) const { return {&BlockOf(index), LaneOf(index)}; }
     /// A slot's lane in its block. Slots are never negative, so that this is one instruction.
     static int LaneOf(int index) { return static_cast<int>(static_cast<unsigned>(index) % ParticleBlock::kLanes); }
 

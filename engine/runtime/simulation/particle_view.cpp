@@ -368,12 +368,12 @@ ParticleViewer::DrawRowsInLanes(const int* const place, const int* const end, Dr
 template ParticleViewer::RowsDrawn ParticleViewer::DrawRowsInLanes<false>(const int*, const int*, DrawnParticle*) const;
 template ParticleViewer::RowsDrawn ParticleViewer::DrawRowsInLanes<true>(const int*, const int*, DrawnParticle*) const;
 
-std::uint32_t ParticleViewer::ComputeRgb(int index, float life, int sample) const
+std::uint32_t ParticleViewer::ComputeRgb(int index, BlockSlot slot, float life, int sample) const
 {
     if (colouring == Colouring::White)
         return 0xFFFFFF;
-    return colours.GetCompiledColor(GetColourPosition(index, life, sample), colourRepeat,
-                                    GatherReads::BirthTint(pool, index), tintFactor, tint);
+    return colours.GetCompiledColor(GetColourPosition(index, slot, life, sample), colourRepeat,
+                                    GatherReads::BirthTint(slot), tintFactor, tint);
 }
 
 // Looks random but takes no draw, so that drawing never changes what is simulated.
@@ -394,7 +394,7 @@ VECTOR3 ParticleViewer::GetCarrierPosition(int index) const
         const ParticlePool& carriers = type->pool;
         if (GatherReads::IsStuck(carriers, carried))
             return sum + transform.ToLocal(GatherReads::PoseOf(carriers, carried).position);
-        sum += Blend(carriers, carried).GetPosition();
+        sum += Blend(carriers, carriers.SlotOf(carried)).GetPosition();
         carried = GatherReads::Parent(carriers, carried);
     }
     return sum;

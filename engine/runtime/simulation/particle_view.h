@@ -15,68 +15,111 @@ namespace Zuverida {
 /// that how the pool keeps a particle's fields stays the pool's own business.
 namespace GatherReads {
 
+// Each read has two forms: by the slot's block and lane, for a reader that found them once for a particle, and by its
+// index.
+
+inline bool IsAlive(BlockSlot slot)
+{
+    return slot.block->remainingLife[slot.lane] != 0;
+}
+
 inline bool IsAlive(const ParticlePool& pool, int index)
 {
-    return pool.Record(index).IsAlive();
+    return IsAlive(pool.SlotOf(index));
 }
 
-inline StoredViewLink& StoredView(ParticlePool& pool, int index)
+inline StoredViewLink& StoredView(BlockSlot slot)
 {
-    return pool.Record(index).storedView;
+    return slot.block->storedView[slot.lane];
 }
 
-inline bool HasStoredView(const ParticlePool& pool, int index)
+inline bool HasStoredView(BlockSlot slot)
 {
-    return pool.Record(index).storedView.slot != StoredViewLink::kNone;
+    return StoredView(slot).slot != StoredViewLink::kNone;
 }
 
 /// Where the last step left it, and how large.
-inline ParticlePose PoseOf(const ParticlePool& pool, int index)
+inline ParticlePose PoseOf(BlockSlot slot)
 {
-    return pool.Record(index).Pose();
+    const ParticleBlock& block = *slot.block;
+    const int lane = slot.lane;
+    ParticlePose pose;
+    pose.position = {block.x[lane], block.y[lane], block.z[lane]};
+    pose.size = block.size[lane];
+    pose.heightFactor = block.heightFactor[lane];
+    pose.angle = block.angle[lane];
+    return pose;
 }
 
-inline int PreviousState(const ParticlePool& pool, int index)
+inline ParticlePose PoseOf(const ParticlePool& pool, int index)
 {
-    return pool.Record(index).previousState;
+    return PoseOf(pool.SlotOf(index));
+}
+
+inline int PreviousState(BlockSlot slot)
+{
+    return slot.block->previousState[slot.lane];
+}
+
+inline bool IsStuck(BlockSlot slot)
+{
+    return (slot.block->lifeWord[slot.lane] & ParticleBlock::kStuckBit) != 0;
 }
 
 inline bool IsStuck(const ParticlePool& pool, int index)
 {
-    return pool.Record(index).stuck;
+    return IsStuck(pool.SlotOf(index));
+}
+
+inline int Parent(BlockSlot slot)
+{
+    return slot.block->parent[slot.lane];
 }
 
 inline int Parent(const ParticlePool& pool, int index)
 {
-    return pool.Record(index).parent;
+    return Parent(pool.SlotOf(index));
 }
 
 /// Keeps the colour last drawn.
-inline void SetColour(ParticlePool& pool, int index, std::uint32_t colour)
+inline void SetColour(BlockSlot slot, std::uint32_t colour)
 {
-    pool.Record(index).colour = colour;
+    slot.block->colour[slot.lane] = colour;
 }
 
 /// Its life percent and its sample of the tables over life.
 template <class Traits>
-LifeMemo::Place LifePlace(const ParticlePool& pool, int index, const Traits& traits)
+LifeMemo::Place LifePlace(BlockSlot slot, const Traits& traits)
 {
-    return pool.Look(index).life.PlaceOf(pool.Record(index), traits);
+    const ParticleBlock& block = *slot.block;
+    const int lane = slot.lane;
+    const std::uint32_t remainingLife = block.remainingLife[lane];
+    const std::uint32_t totalLife = block.lifeWord[lane] & ParticleBlock::kTotalLifeMask;
+    if (block.memoRemaining[lane] == remainingLife && block.memoTotal[lane] == totalLife) [[likely]]
+        return {block.memoPercent[lane], block.memoSample[lane]};
+    // As `RecordRef::GetLifePercent`.
+    const float life = 100 - static_cast<float>(remainingLife) * 100 / static_cast<float>(static_cast<int>(totalLife));
+    return {life, traits.SampleAt(life)};
 }
 
-inline float Visibility(const ParticlePool& pool, int index)
+inline float Visibility(BlockSlot slot)
 {
-    return pool.Look(index).visibility;
+    return slot.block->visibility[slot.lane];
 }
 
-inline float ColourOffset(const ParticlePool& pool, int index)
+inline float ColourOffset(BlockSlot slot)
 {
-    return pool.Look(index).colourOffset;
+    return slot.block->colourOffset[slot.lane];
+}
+
+inline std::uint32_t BirthTint(BlockSlot slot)
+{
+    return slot.block->birthTint[slot.lane];
 }
 
 inline std::uint32_t BirthTint(const ParticlePool& pool, int index)
 {
-    return pool.Look(index).birthTint;
+    return BirthTint(pool.SlotOf(index));
 }
 
 }  // namespace GatherReads
@@ -98,37 +141,44 @@ public:
 
     /// What to draw: the view taken at birth while the particle has one, else `ComputeView`.
     /// @return false for a particle that cannot be seen.
-    bool GetDrawView(int index, PARTICLE_VIEW& view) const
+    bool GetDrawView(int index, PARTICLE_VIEW& view) const { return GetDrawView(index, pool.SlotOf(index), view); }
+
+    bool ComputeView(int index, PARTICLE_VIEW& view) const { return ComputeView(index, pool.SlotOf(index), view); }
+
+    /// A8R8G8B8.
+    std::uint32_t ComputeColour(int index) const { return ComputeColour(index, pool.SlotOf(index)); }
+
+    /// `GetDrawView` and the rest for a particle whose block and lane are found.
+    bool GetDrawView(int index, BlockSlot slot, PARTICLE_VIEW& view) const
     {
-        StoredViewLink& link = GatherReads::StoredView(pool, index);
+        StoredViewLink& link = GatherReads::StoredView(slot);
         if (link.slot == StoredViewLink::kNone) [[likely]]
-            return ComputeView(index, view);
+            return ComputeView(index, slot, view);
 
         const PARTICLE_VIEW& stored = pool.storedViews.views[link.slot];
         link.drawn = true;
-        view = PlaceInScene(index, Pose::Of(stored), stored.colour);
+        view = PlaceInScene(index, slot, Pose::Of(stored), stored.colour);
         return true;
     }
 
-    bool ComputeView(int index, PARTICLE_VIEW& view) const
+    bool ComputeView(int index, BlockSlot slot, PARTICLE_VIEW& view) const
     {
-        const std::uint32_t colour = ComputeColour(index);
-        GatherReads::SetColour(pool, index, colour);
-        view = PlaceInScene(index, Blend(pool, index), colour);
+        const std::uint32_t colour = ComputeColour(index, slot);
+        GatherReads::SetColour(slot, colour);
+        view = PlaceInScene(index, slot, Blend(pool, slot), colour);
         return IsVisible(view);
     }
 
-    /// A8R8G8B8.
-    std::uint32_t ComputeColour(int index) const
+    std::uint32_t ComputeColour(int index, BlockSlot slot) const
     {
-        const auto [life, sample] = GatherReads::LifePlace(pool, index, traits);
+        const auto [life, sample] = GatherReads::LifePlace(slot, traits);
         const float percent =
-            factorsAt[sample].visibility * GatherReads::Visibility(pool, index) * transform.opacity * lodFade;
+            factorsAt[sample].visibility * GatherReads::Visibility(slot) * transform.opacity * lodFade;
         const std::uint32_t alpha = ToAlpha(percent * 2.55f);
-        if (untintedOverLife && (GatherReads::BirthTint(pool, index) & 0xFF) == 0) [[likely]]
+        if (untintedOverLife && (GatherReads::BirthTint(slot) & 0xFF) == 0) [[likely]]
             return alpha << 24 |
-                   (colours.GetColor(ShiftLife(life, GatherReads::ColourOffset(pool, index)), colourRepeat) & 0xFFFFFF);
-        return alpha << 24 | (ComputeRgb(index, life, sample) & 0xFFFFFF);
+                   (colours.GetColor(ShiftLife(life, GatherReads::ColourOffset(slot)), colourRepeat) & 0xFFFFFF);
+        return alpha << 24 | (ComputeRgb(index, slot, life, sample) & 0xFFFFFF);
     }
 
     /// Calls `visit(index, view)` for each visible particle of `indices`, in their order, and passes over those that
@@ -148,13 +198,14 @@ public:
                 tinted = tinted || (GatherReads::BirthTint(pool, *place) & 0xFF) != 0;
             }
             const int index = *place++;
-            if (PARTICLE_VIEW view; GatherReads::IsAlive(pool, index) && GetDrawView(index, view))
+            const BlockSlot slot = pool.SlotOf(index);
+            if (PARTICLE_VIEW view; GatherReads::IsAlive(slot) && GetDrawView(index, slot, view))
                 visit(index, view);
         }
     }
 
-    /// The same for the `count` places of a draw order, where `indexAt(place)` gives the particle at each or
-    /// `kNoParticle`.
+    /// The same for the `count` places of a draw order, where `indexAt(place)` gives the particle at each, which may
+    /// have died since, or `kNoParticle`.
     template <class Order, class Visitor>
     void ForEachVisibleAt(const int count, const Order& indexAt, Visitor&& visit) const
     {
@@ -170,7 +221,10 @@ public:
             if (place == count)
                 break;
             const int index = indexAt(place++);
-            if (PARTICLE_VIEW view; index != kNoParticle && GetDrawView(index, view))
+            if (index == kNoParticle)
+                continue;
+            const BlockSlot slot = pool.SlotOf(index);
+            if (PARTICLE_VIEW view; GatherReads::IsAlive(slot) && GetDrawView(index, slot, view))
                 visit(index, view);
         }
     }
@@ -218,10 +272,11 @@ private:
         return life + offset > 100 ? life + offset - 100 : life + offset;
     }
 
-    Pose Blend(const ParticlePool& owner, int index) const
+    /// With `owner` the pool of the slot.
+    Pose Blend(const ParticlePool& owner, BlockSlot slot) const
     {
-        const Pose to = Pose::Of(GatherReads::PoseOf(owner, index));
-        const int previousState = GatherReads::PreviousState(owner, index);
+        const Pose to = Pose::Of(GatherReads::PoseOf(slot));
+        const int previousState = GatherReads::PreviousState(slot);
         if (previousState < 0)
             return to;
         const Pose from = Pose::Of(owner.previous.states[previousState]);
@@ -230,13 +285,13 @@ private:
                 from.angle + GetShortestTurn(from.angle, to.angle) * blend};
     }
 
-    PARTICLE_VIEW PlaceInScene(int index, Pose pose, std::uint32_t colour) const
+    PARTICLE_VIEW PlaceInScene(int index, BlockSlot slot, Pose pose, std::uint32_t colour) const
     {
-        if (GatherReads::IsStuck(pool, index)) [[unlikely]] {
-            const ParticlePose& own = GatherReads::PoseOf(pool, index);
+        if (GatherReads::IsStuck(slot)) [[unlikely]] {
+            const ParticlePose& own = GatherReads::PoseOf(slot);
             pose = {Pose::Of(own).body, own.heightFactor, pose.angle};
         } else {
-            if (GatherReads::Parent(pool, index) != kNoParticle) [[unlikely]]
+            if (GatherReads::Parent(slot) != kNoParticle) [[unlikely]]
                 pose.body += Pack(GetCarrierPosition(index));
             pose.body = pose.body * transform.scale + scenePosition + sceneOffset;
         }
@@ -257,9 +312,10 @@ private:
     /// The short ways' last steps for a particle whose colour is known: it keeps the colour, is placed in the scene
     /// as `PlaceInScene` places a particle without a carrier, and is handed on where it can be seen.
     template <class Visitor>
-    void HandOn(int index, const Pose& pose, std::uint32_t colour, const ScenePlacing& placing, Visitor& visit) const
+    void HandOn(int index, BlockSlot slot, const Pose& pose, std::uint32_t colour, const ScenePlacing& placing,
+                Visitor& visit) const
     {
-        GatherReads::SetColour(pool, index, colour);
+        GatherReads::SetColour(slot, colour);
         const FourFloats body = pose.body * placing.scale + placing.position + placing.offset;
         const PARTICLE_VIEW view{{{body[0], body[1], body[2]}, body[3], pose.heightFactor, pose.angle}, colour};
         if (IsVisible(view)) [[likely]]
@@ -286,20 +342,20 @@ private:
 
         /// `ComputeColour`, or false where the colour lies beyond the first cycle of the curve. Without `tinted` the
         /// particle has no tint of its own.
-        bool Of(int index, std::uint32_t& colour) const
+        bool Of(BlockSlot slot, std::uint32_t& colour) const
         {
-            const auto [life, sample] = GatherReads::LifePlace(owner, index, traits);
-            float inCycle = ShiftLife(life, GatherReads::ColourOffset(owner, index));
+            const auto [life, sample] = GatherReads::LifePlace(slot, traits);
+            float inCycle = ShiftLife(life, GatherReads::ColourOffset(slot));
             if (!unitFactors)
                 inCycle *= repeat;
             if (!table.Holds(inCycle)) [[unlikely]]
                 return false;
-            float percent = factors[sample].visibility * GatherReads::Visibility(owner, index);
+            float percent = factors[sample].visibility * GatherReads::Visibility(slot);
             if (!unitFactors)
                 percent = percent * opacity * fade;
             std::uint32_t rgb = table[inCycle];
             if (tinted) {
-                if (const std::uint32_t tint = GatherReads::BirthTint(owner, index); (tint & 0xFF) != 0)
+                if (const std::uint32_t tint = GatherReads::BirthTint(slot); (tint & 0xFF) != 0)
                     rgb = table.Blended(inCycle, tint);
             }
             colour = ToAlpha(percent * 2.55f) << 24 | (rgb & 0xFFFFFF);
@@ -358,19 +414,18 @@ private:
             if (place == end)
                 return end;
             const int index = *place;
-            if (!GatherReads::IsAlive(owner, index)) [[unlikely]]
+            const BlockSlot slot = owner.SlotOf(index);
+            if (!GatherReads::IsAlive(slot)) [[unlikely]]
                 continue;
-            if (checkLinks &&
-                (GatherReads::HasStoredView(owner, index) || GatherReads::PreviousState(owner, index) >= 0 ||
-                 GatherReads::Parent(owner, index) != kNoParticle)) [[unlikely]]
+            if (checkLinks && (GatherReads::HasStoredView(slot) || GatherReads::PreviousState(slot) >= 0 ||
+                               GatherReads::Parent(slot) != kNoParticle)) [[unlikely]]
                 return place;
-            if ((!tinted && (GatherReads::BirthTint(owner, index) & 0xFF) != 0) || GatherReads::IsStuck(owner, index))
-                [[unlikely]]
+            if ((!tinted && (GatherReads::BirthTint(slot) & 0xFF) != 0) || GatherReads::IsStuck(slot)) [[unlikely]]
                 return place;
             std::uint32_t colour;
-            if (!colouring.Of(index, colour)) [[unlikely]]
+            if (!colouring.Of(slot, colour)) [[unlikely]]
                 return place;
-            HandOn(index, Pose::Of(GatherReads::PoseOf(owner, index)), colour, placing, visit);
+            HandOn(index, slot, Pose::Of(GatherReads::PoseOf(slot)), colour, placing, visit);
         }
     }
 
@@ -401,14 +456,17 @@ private:
             const int index = indexAt(place);
             if (index == kNoParticle) [[unlikely]]
                 continue;
-            if (checkLinks && (GatherReads::HasStoredView(owner, index) ||
-                               GatherReads::Parent(owner, index) != kNoParticle)) [[unlikely]]
+            const BlockSlot slot = owner.SlotOf(index);
+            if (!GatherReads::IsAlive(slot)) [[unlikely]]
+                continue;
+            if (checkLinks && (GatherReads::HasStoredView(slot) || GatherReads::Parent(slot) != kNoParticle))
+                [[unlikely]]
                 return place;
-            if (GatherReads::IsStuck(owner, index)) [[unlikely]]
+            if (GatherReads::IsStuck(slot)) [[unlikely]]
                 return place;
 
-            Pose pose = Pose::Of(GatherReads::PoseOf(owner, index));
-            if (const int previousState = GatherReads::PreviousState(owner, index); previousState >= 0) {
+            Pose pose = Pose::Of(GatherReads::PoseOf(slot));
+            if (const int previousState = GatherReads::PreviousState(slot); previousState >= 0) {
                 const Pose from = Pose::Of(previous[previousState]);
                 const float turn = pose.angle - from.angle;
                 if (!(std::abs(turn) <= 180)) [[unlikely]]
@@ -417,17 +475,17 @@ private:
                         from.heightFactor + (pose.heightFactor - from.heightFactor) * share, from.angle + turn * share};
             }
             std::uint32_t colour;
-            if (!colouring.Of(index, colour)) [[unlikely]]
+            if (!colouring.Of(slot, colour)) [[unlikely]]
                 return place;
-            HandOn(index, pose, colour, placing, visit);
+            HandOn(index, slot, pose, colour, placing, visit);
         }
         return count;
     }
 
-    std::uint32_t ComputeRgb(int index, float life, int sample) const;
-    float GetColourPosition(int index, float life, int sample) const
+    std::uint32_t ComputeRgb(int index, BlockSlot slot, float life, int sample) const;
+    float GetColourPosition(int index, BlockSlot slot, float life, int sample) const
     {
-        const float offset = GatherReads::ColourOffset(pool, index);
+        const float offset = GatherReads::ColourOffset(slot);
         if (colouring == Colouring::OverLife)
             return ShiftLife(life, offset);
         return colouring == Colouring::Constant ? offset : GetFlickerPosition(index, sample);
