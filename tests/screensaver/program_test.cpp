@@ -116,6 +116,21 @@ protected:
         return RunTool("xdotool", {"search", "--sync", "--name", "^" + title + "$", "getwindowgeometry"});
     }
 
+    /// Whether the window of that title covers the screen within the start time. A window may be mapped at its own
+    /// size before the window manager makes it full screen, so its geometry is asked again until then.
+    bool CoversTheScreen(const QString& title)
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const QString size = QString("Geometry: %1x%2").arg(screen.width()).arg(screen.height());
+        QDeadlineTimer deadline(kStartTime);
+        while (!FindWindow(title).contains(size)) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
     std::string Stderr() { return process.readAllStandardError().toStdString(); }
 
     TemporaryFolder built, moved, elsewhere;
@@ -131,9 +146,7 @@ TEST_F(ScreensaverProgram, AScreensaverPlaysItsItemsInOrderFullScreenUntilTheMou
     std::filesystem::rename(built.Path("Three.SCR"), moved.Path("Three.SCR"));
 
     ASSERT_NO_FATAL_FAILURE(Start(moved.Path("Three.SCR"), {}, elsewhere.Path()));
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    EXPECT_TRUE(
-        FindWindow("Three colours").contains(QString("Geometry: %1x%2").arg(screen.width()).arg(screen.height())));
+    EXPECT_TRUE(CoversTheScreen("Three colours"));
     EXPECT_EQ(WatchColours(60'000, 4), "RGBR") << Stderr();
 
     // A loaded machine may take a while to hear of the pointer: it moves again until the program ends.
@@ -160,8 +173,7 @@ TEST_F(ScreensaverProgram, AViewerPlaysTheGroupsInTheirOrderAndEndsOnEscapeOnly)
     BuildScreensaver(built.Path("Viewer.exe"), settings, EffectBytes(MakeThreeColours()));
 
     ASSERT_NO_FATAL_FAILURE(Start(built.Path("Viewer.exe"), {"/s"}, elsewhere.Path()));
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    EXPECT_TRUE(FindWindow("Viewer").contains(QString("Geometry: %1x%2").arg(screen.width()).arg(screen.height())));
+    EXPECT_TRUE(CoversTheScreen("Viewer"));
     EXPECT_EQ(WatchColours(60'000, 4), "GBRG") << Stderr();
 
     RunTool("xdotool", {"mousemove", "20", "20"});
