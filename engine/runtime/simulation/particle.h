@@ -46,6 +46,13 @@ struct StoredViewLink {
     bool IsIdle() const { return slot == kNone && !held; }
 };
 
+/// The life percent of a particle with those lives in milliseconds: 0 at birth, 100 at death. Every reader of a
+/// slot's life works it out here, so that all get the same bits.
+inline float LifePercentOf(std::uint32_t remainingLife, std::uint32_t totalLife)
+{
+    return 100 - static_cast<float>(remainingLife) * 100 / static_cast<float>(static_cast<int>(totalLife));
+}
+
 /// What every step and every frame reads of a particle, in one cache line. Its position is in the emitter's space, or
 /// relative to its parent while it has one, or in the scene once it is stuck. Its colour is the one last drawn.
 struct PARTICLE_RECORD : PARTICLE_VIEW {
@@ -66,10 +73,7 @@ struct PARTICLE_RECORD : PARTICLE_VIEW {
 
     bool IsAlive() const { return remainingLife != 0; }
     /// 0 at birth, 100 at death.
-    float GetLifePercent() const
-    {
-        return 100 - static_cast<float>(remainingLife) * 100 / static_cast<float>(static_cast<int>(totalLife));
-    }
+    float GetLifePercent() const { return LifePercentOf(remainingLife, totalLife); }
 };
 
 /// The life percent last worked out for a particle, with the two lives it came from, and its place in the tables over

@@ -141,10 +141,7 @@ public:
 
     bool IsAlive() const { return remainingLife != 0; }
     /// 0 at birth, 100 at death.
-    float GetLifePercent() const
-    {
-        return 100 - static_cast<float>(remainingLife) * 100 / static_cast<float>(static_cast<int>(totalLife));
-    }
+    float GetLifePercent() const { return LifePercentOf(remainingLife, totalLife.Get()); }
 
     /// The record as a value.
     PARTICLE_RECORD Load() const

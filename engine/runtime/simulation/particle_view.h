@@ -97,8 +97,7 @@ LifeMemo::Place LifePlace(BlockSlot slot, const Traits& traits)
     const std::uint32_t totalLife = block.lifeWord[lane] & ParticleBlock::kTotalLifeMask;
     if (block.memoRemaining[lane] == remainingLife && block.memoTotal[lane] == totalLife) [[likely]]
         return {block.memoPercent[lane], block.memoSample[lane]};
-    // As `RecordRef::GetLifePercent`.
-    const float life = 100 - static_cast<float>(remainingLife) * 100 / static_cast<float>(static_cast<int>(totalLife));
+    const float life = LifePercentOf(remainingLife, totalLife);
     return {life, traits.SampleAt(life)};
 }
 
