@@ -66,9 +66,8 @@ bool Approach(WobbleState& wobble, float change)
         Travel(index, RecordRef(block, cold, lane), DetailsRef(block, cold, lane), direction, factors);
     if (orbits && type.aroundEmitter)
         displacement += GetOrbitStep(index, sample);
-    const float fall = GetFall(DetailsRef(block, cold, lane), factors);
     if (weightTurns)
-        displacement = Lower(displacement, fall);
+        displacement = Lower(displacement, GetFall(DetailsRef(block, cold, lane), factors));
     const std::uint32_t lifeWord = block.lifeWord[lane];
     displacement =
         ToEmitterSpace(index, (lifeWord & ParticleBlock::kStuckBit) != 0, block.emitterAngle[lane], displacement);
@@ -80,8 +79,9 @@ bool Approach(WobbleState& wobble, float change)
         if (caught)
             return displacement;
     }
+    // Worked out only now, so that it need not be kept across the forces.
     if (!weightTurns)
-        displacement = Lower(displacement, fall);
+        displacement = Lower(displacement, GetFall(DetailsRef(block, cold, lane), factors));
 
     if (IsStill(displacement))
         return {};
