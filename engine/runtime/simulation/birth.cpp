@@ -216,6 +216,18 @@ void Accept(CDimension& dimension, int particle)
     dimension.pool.AddPreviousState(particle);
 }
 
+/// Shows a newborn as it was born. Kept apart, so that the newborns that are held or stuck, which are many in some
+/// effects, do not pay for the registers that it saves.
+[[gnu::noinline]] void StoreBirthView(CDimension& dimension, int particle, bool interpolation)
+{
+    const RecordRef record = dimension.pool.Record(particle);
+    record.colour = ParticleViewer(dimension).ComputeColour(particle);
+    if (const PARTICLE_VIEW view = record.View(); ParticleViewer::IsVisible(view)) {
+        dimension.pool.storedViews.Store(record.storedView, view);
+        record.storedView.keepOnce = interpolation;
+    }
+}
+
 // Keeps the source from trembling: a newborn either waits for the next portion, or is shown as it was born.
 void FinishNewParticle(CDimension& dimension, int particle)
 {
@@ -227,12 +239,7 @@ void FinishNewParticle(CDimension& dimension, int particle)
         record.storedView.held = true;
         return;
     }
-
-    record.colour = ParticleViewer(dimension).ComputeColour(particle);
-    if (ParticleViewer::IsVisible(record.View())) {
-        dimension.pool.storedViews.Store(record.storedView, record.View());
-        record.storedView.keepOnce = definition.interpolation;
-    }
+    StoreBirthView(dimension, particle, definition.interpolation);
 }
 
 int GetRoomInType(const CDimension& dimension)
