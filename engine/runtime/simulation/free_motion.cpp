@@ -59,7 +59,10 @@ bool Approach(WobbleState& wobble, float change)
         WobbleState wobble = stored.Load();
         pausesByDistance = PausesByDistance(wobble);
         direction += AdvanceWobble(wobble, sample) * DEG_TO_RAD;
-        stored = wobble;
+        // The amplitude is drawn at birth and only read here; it lies in the hot block, apart from the other three.
+        stored.current = wobble.current;
+        stored.target = wobble.target;
+        stored.timer = wobble.timer;
     }
 
     VECTOR3 displacement =
