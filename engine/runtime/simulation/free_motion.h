@@ -41,6 +41,12 @@ VECTOR3 FromAngles(const TypeTraits& traits, Heading&& heading, CachedAngle* ele
     return {around.sine * length, traits.scene3d ? -y : y, 0};
 }
 
+/// A heading whose sine and cosine have been looked up already, for `FromAngles`.
+struct KnownHeading {
+    SinCos value;
+    SinCos Of(float) const { return value; }
+};
+
 /// Tells how far the particles of one type move in a step while they follow no path. Making one gathers what all
 /// particles share, so make one for a pass and drop it afterwards.
 class FreeMotion {
@@ -94,10 +100,13 @@ private:
     VECTOR3 Travel(int index, const RecordRef& particle, const DetailsRef& details, float direction,
                    const LifeFactors& factors) const
     {
+        // The heading first: where it has changed, its sine and cosine are a call, across which nothing else of the
+        // move need then be kept.
+        const KnownHeading heading{details.heading.Of(direction)};
         const float distance = particle.velocity * factors.velocity * seconds;
         SideArray<CachedAngle>& elevations = dimension.pool.elevations;
-        return FromAngles<kPlanar>(traits, details.heading, !kPlanar && elevations ? &elevations[index] : nullptr,
-                                   direction, particle.verticalDirection, distance);
+        return FromAngles<kPlanar>(traits, heading, !kPlanar && elevations ? &elevations[index] : nullptr, direction,
+                                   particle.verticalDirection, distance);
     }
 
     template <bool kPlanar = false>
