@@ -385,17 +385,18 @@ float ParticleViewer::GetFlickerPosition(int index, int sample) const
                               101);
 }
 
-VECTOR3 ParticleViewer::GetCarrierPosition(int index) const
+VECTOR3 ParticleViewer::GetCarrierPosition(int carrier) const
 {
     VECTOR3 sum;
     const CDimension* type = &dimension;
-    for (int carried = GatherReads::Parent(pool, index); carried != kNoParticle;) {
+    for (int carried = carrier; carried != kNoParticle;) {
         type = type->GetParentType();
         const ParticlePool& carriers = type->pool;
-        if (GatherReads::IsStuck(carriers, carried))
-            return sum + transform.ToLocal(GatherReads::PoseOf(carriers, carried).position);
-        sum += Blend(carriers, carriers.SlotOf(carried)).GetPosition();
-        carried = GatherReads::Parent(carriers, carried);
+        const BlockSlot slot = carriers.SlotOf(carried);
+        if (GatherReads::IsStuck(slot))
+            return sum + transform.ToLocal(GatherReads::PoseOf(slot).position);
+        sum += Blend(carriers, slot).GetPosition();
+        carried = GatherReads::Parent(slot);
     }
     return sum;
 }

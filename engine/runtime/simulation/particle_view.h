@@ -156,7 +156,7 @@ public:
 
         const PARTICLE_VIEW& stored = pool.storedViews.views[link.slot];
         link.drawn = true;
-        view = PlaceInScene(index, slot, Pose::Of(stored), stored.colour);
+        view = PlaceInScene(slot, Pose::Of(stored), stored.colour);
         return true;
     }
 
@@ -164,7 +164,7 @@ public:
     {
         const std::uint32_t colour = ComputeColour(index, slot);
         GatherReads::SetColour(slot, colour);
-        view = PlaceInScene(index, slot, Blend(pool, slot), colour);
+        view = PlaceInScene(slot, Blend(pool, slot), colour);
         return IsVisible(view);
     }
 
@@ -284,14 +284,14 @@ private:
                 from.angle + GetShortestTurn(from.angle, to.angle) * blend};
     }
 
-    PARTICLE_VIEW PlaceInScene(int index, BlockSlot slot, Pose pose, std::uint32_t colour) const
+    PARTICLE_VIEW PlaceInScene(BlockSlot slot, Pose pose, std::uint32_t colour) const
     {
         if (GatherReads::IsStuck(slot)) [[unlikely]] {
             const ParticlePose& own = GatherReads::PoseOf(slot);
             pose = {Pose::Of(own).body, own.heightFactor, pose.angle};
         } else {
-            if (GatherReads::Parent(slot) != kNoParticle) [[unlikely]]
-                pose.body += Pack(GetCarrierPosition(index));
+            if (const int carrier = GatherReads::Parent(slot); carrier != kNoParticle) [[unlikely]]
+                pose.body += Pack(GetCarrierPosition(carrier));
             pose.body = pose.body * transform.scale + scenePosition + sceneOffset;
         }
         return {{pose.GetPosition(), pose.body[3], pose.heightFactor, pose.angle}, colour};
@@ -491,7 +491,9 @@ private:
     }
     float GetFlickerPosition(int index, int sample) const;
 
-    VECTOR3 GetCarrierPosition(int index) const;
+    /// What the carriers from `carrier` up add to a carried particle's position: their own, up to the first one that is
+    /// stuck, whose place in the scene ends the sum.
+    VECTOR3 GetCarrierPosition(int carrier) const;
 
     const CDimension& dimension;
     ParticlePool& pool;
