@@ -48,8 +48,10 @@ private:
         if (type.states.empty() || (request.shows && !request.shows(dimension.GetEmitter(), dimension.GetIndex())))
             return;
 
-        RENDER_BATCH batch{
-            .dimension = &dimension, .type = type.particlesType, .poolCapacity = dimension.pool.GetCapacity()};
+        RENDER_BATCH batch{.dimension = &dimension,
+                           .type = type.particlesType,
+                           .poolCapacity = dimension.pool.GetCapacity(),
+                           .poolStoredSlots = dimension.pool.GetStoredSlots()};
         if (type.particlesType->IsStripMode())
             GatherStrips(dimension, batch);
         else
