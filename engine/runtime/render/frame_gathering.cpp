@@ -48,8 +48,10 @@ private:
         if (type.states.empty() || (request.shows && !request.shows(dimension.GetEmitter(), dimension.GetIndex())))
             return;
 
-        RENDER_BATCH batch{
-            .dimension = &dimension, .type = type.particlesType, .poolCapacity = dimension.pool.GetCapacity()};
+        RENDER_BATCH batch{.dimension = &dimension,
+                           .type = type.particlesType,
+                           .poolCapacity = dimension.pool.GetCapacity(),
+                           .poolStoredSlots = dimension.pool.GetStoredSlots()};
         if (type.particlesType->IsStripMode())
             GatherStrips(dimension, batch);
         else
@@ -75,8 +77,9 @@ private:
     [[gnu::flatten]] void GatherParticles(CDimension& dimension, RENDER_BATCH& batch)
     {
         const std::size_t room = particlesUsed + DrawOrder(dimension).GetCount();
+        // A sixteenth to spare is enough for the frames of an effect that has stopped growing to fit.
         if (frame.particles.size() < room)
-            ResizeExactly(frame.particles, room + room / 4);
+            ResizeExactly(frame.particles, room + room / 16);
 
         DrawnParticle* const first = frame.particles.data() + particlesUsed;
         DrawnParticleWriter writer{first};

@@ -16,7 +16,8 @@ namespace {
 
 bool HasItsParticles(const RENDER_BATCH& batch)
 {
-    return batch.dimension->pool.GetCapacity() >= batch.poolCapacity;
+    const ParticlePool& pool = batch.dimension->pool;
+    return pool.GetCapacity() >= batch.poolCapacity && pool.GetStoredSlots() >= batch.poolStoredSlots;
 }
 
 template <class Operation>

@@ -17,7 +17,8 @@ struct RENDER_BATCH {
     const CDimension* dimension = nullptr;
     const CParticlesLib* type = nullptr;
     const RENDER_STATE* state = nullptr;
-    int poolCapacity = 0;  ///< when it was gathered
+    int poolCapacity = 0;     ///< when it was gathered
+    int poolStoredSlots = 0;  ///< when it was gathered
 
     int firstItem = 0, itemCount = 0;      ///< among the frame's particles or strip quads
     int firstRecord = 0, recordCount = 0;  ///< records are numbered through the frame

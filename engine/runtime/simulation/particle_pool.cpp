@@ -56,20 +56,37 @@ void ParticlePool::ResetTail(int first)
 
 void ParticlePool::SetCapacity(int newCapacity)
 {
-    const int blockCount = (newCapacity + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes;
     const bool shrinks = newCapacity < capacity;
+    capacity = newCapacity;
+    if (shrinks && capacity < GetStoredSlots()) {
+        const int blockCount = (capacity + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes;
+        ResizeExactly(blocks, blockCount);
+        ResizeExactly(coldBlocks, blockCount);
+        ResizeExactly(variables, static_cast<std::size_t>(GetStoredSlots()) * variableCount);
+        // Slots that the capacity leaves out are new slots once it takes them in again.
+        ResetTail(capacity);
+    }
+    ResizeExactly(advancedSlots, (capacity + 63) / 64);
+    ForEachSideArray([this](auto& array) { array.Resize(capacity); });
+    ReserveLists();
+}
+
+void ParticlePool::StoreSlots(int count)
+{
+    const int blockCount = (std::min(count, capacity) + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes;
+    if (blockCount <= std::ssize(blocks))
+        return;
     ResizeExactly(blocks, blockCount);
     ResizeExactly(coldBlocks, blockCount);
-    capacity = newCapacity;
-    // Slots that the capacity leaves out are new slots once it takes them in again.
-    if (shrinks)
-        ResetTail(capacity);
-    ResizeExactly(advancedSlots, (capacity + 63) / 64);
-    ResizeExactly(variables, static_cast<std::size_t>(capacity) * variableCount);
-    ForEachSideArray([this](auto& array) { array.Resize(capacity); });
-    // No list can outgrow the slots, so a step never has to allocate for one.
+    ResizeExactly(variables, static_cast<std::size_t>(GetStoredSlots()) * variableCount);
+    ReserveLists();
+}
+
+void ParticlePool::ReserveLists()
+{
+    // No list can outgrow the slots that have been handed out, so a step never has to allocate for one.
     for (std::vector<int>* list : {&freeSlots, &living, &nextLiving})
-        list->reserve(capacity);
+        list->reserve(GetStoredSlots());
 }
 
 int ParticlePool::Allocate()
@@ -78,6 +95,10 @@ int ParticlePool::Allocate()
     if (freeSlots.empty()) {
         if (highWater == GetCapacity())
             SetCapacity(highWater + std::max(highWater / 4, kInitialCapacity));
+        // Most of the memory is here, so it grows in smaller steps than the capacity; the copies that this adds while
+        // a type fills up cost far less than a frame.
+        if (highWater == GetStoredSlots())
+            StoreSlots(highWater + std::max(highWater / 16, kInitialCapacity));
         ++highWater;
     } else {
         index = freeSlots.back();
@@ -182,7 +203,7 @@ void ParticlePool::SetVariableCount(int count)
     if (count == variableCount)
         return;
     variableCount = count;
-    variables.assign(static_cast<std::size_t>(capacity) * count, 0);
+    variables.assign(static_cast<std::size_t>(GetStoredSlots()) * count, 0);
 }
 
 std::span<float> ParticlePool::VariablesOf(int index)

@@ -101,11 +101,23 @@ class ParticlePool {
 public:
     static constexpr int kInitialCapacity = 10;
 
-    ParticlePool() { SetCapacity(kInitialCapacity); }
+    ParticlePool()
+    {
+        SetCapacity(kInitialCapacity);
+        StoreSlots(kInitialCapacity);
+    }
 
     int GetCapacity() const { return capacity; }
-    /// Sizes every array. New slots are free.
+    /// Sizes the arrays that follow the capacity, and those that follow the stored slots where it leaves some out. New
+    /// slots are free.
     void SetCapacity(int capacity);
+    /// The slots that the blocks and the variables hold, in whole blocks: never fewer than the high water, and no more
+    /// than the capacity rounded up to a block. The slots from here to the capacity have never been handed out since
+    /// they last had storage, and have the values of new slots without taking memory.
+    int GetStoredSlots() const { return static_cast<int>(blocks.size()) * ParticleBlock::kLanes; }
+    /// Gives storage to the slots below `count`, or to all of the capacity where that is less. The new ones have the
+    /// values of new slots.
+    void StoreSlots(int count);
     /// A slot whose values are those of a default particle.
     int Allocate();
     void Free(int index);
@@ -116,8 +128,8 @@ public:
     /// Whether any number names a living particle.
     bool IsLiving(int index) const { return index >= 0 && index < highWater && Record(index).IsAlive(); }
 
-    /// A slot's record, details, look and direction of motion, in its block. Like references, they follow the slot
-    /// only until the blocks move.
+    /// A slot's record, details, look and direction of motion, in its block, for a slot below `GetStoredSlots()`.
+    /// Like references, they follow the slot only until the blocks move.
     RecordRef Record(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
     DetailsRef Details(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
     LookRef Look(int index) const { return {BlockOf(index), LaneOf(index)}; }
@@ -163,11 +175,11 @@ public:
     std::span<float> VariablesOf(int index);
     std::span<const float> VariablesOf(int index) const;
 
-    /// Records, details, looks and directions of motion (for what is drawn along it), eight slots a block; the slots
-    /// of the last block beyond the capacity are never handed out.
+    /// Records, details, looks and directions of motion (for what is drawn along it), eight slots a block, for the
+    /// stored slots; the slots of the last block beyond the capacity are never handed out.
     std::vector<ParticleBlock> blocks;
     std::vector<ColdBlock> coldBlocks;  ///< what a frame in a plane never reads of them, as many blocks
-    std::vector<float> variables;       ///< per particle, one value for each curve variable of the type
+    std::vector<float> variables;       ///< per stored slot, one value for each curve variable of the type; 0 when new
     /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
     /// steps.
     std::vector<std::uint64_t> advancedSlots;
@@ -188,8 +200,11 @@ public:
     SideArray<MagnetState> magnetStates;
     SideArray<std::uint32_t> serials;  ///< the order of birth among types that are drawn mixed
     SideArray<std::int32_t> userData;  ///< the host's
+    // The side arrays follow the capacity: what a slot that has not been handed out holds in one depends on when the
+    // array was created (magnets fill theirs), so it is not known without storage.
 
     int highWater = 0;  ///< slots below it have been handed out at some time
+    /// These three are reserved for the stored slots, which no list can outgrow.
     std::vector<int> freeSlots;
     std::vector<int> living;      ///< as the last step left them, oldest first
     std::vector<int> nextLiving;  ///< built during a step
@@ -215,6 +230,7 @@ private:
 
     /// Gives the slots from `first` on to the end of their block the values of new slots.
     void ResetTail(int first);
+    void ReserveLists();
 
     int capacity = 0;
     int variableCount = 0;

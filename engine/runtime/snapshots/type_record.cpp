@@ -92,13 +92,36 @@ private:
                         "more particles than slots");
         if (archive.IsLoading()) {
             pool.SetCapacity(std::max(slotCount, ParticlePool::kInitialCapacity));
+            // A record may hold values other than a new slot's above the high water, and they are kept.
+            pool.StoreSlots(pool.GetCapacity());
             pool.highWater = highWater;
         }
     }
 
+    // The record holds every slot of the capacity. Those that the pool does not store have the values of new slots,
+    // which these read. Loading gives storage to every slot first, so that only storing reads them.
+    ParticleBlock& BlockOf(int slot) { return slot < pool.GetStoredSlots() ? pool.BlockOf(slot) : newSlots; }
+    ColdBlock& ColdOf(int slot) { return slot < pool.GetStoredSlots() ? pool.ColdOf(slot) : newColdSlots; }
+    RecordRef Record(int slot) { return {BlockOf(slot), ColdOf(slot), ParticlePool::LaneOf(slot)}; }
+    DetailsRef Details(int slot) { return {BlockOf(slot), ColdOf(slot), ParticlePool::LaneOf(slot)}; }
+    LookRef Look(int slot) { return {BlockOf(slot), ParticlePool::LaneOf(slot)}; }
+    Vec3Ref Direction(int slot)
+    {
+        ParticleBlock& block = BlockOf(slot);
+        const int lane = ParticlePool::LaneOf(slot);
+        return {block.motionX[lane], block.motionY[lane], block.motionZ[lane]};
+    }
+    std::span<float> VariablesOf(int slot)
+    {
+        if (slot < pool.GetStoredSlots())
+            return pool.VariablesOf(slot);
+        newVariables.assign(pool.GetVariableCount(), 0);
+        return newVariables;
+    }
+
     void TransferParticle(int slot)
     {
-        PARTICLE_RECORD particle = pool.Record(slot).Load();
+        PARTICLE_RECORD particle = Record(slot).Load();
         const StoredViewLink link = particle.storedView;
         FlaggedWord view{link.slot, link.keepOnce != 0, link.held != 0, link.drawn != 0};
         FlaggedWord life{particle.totalLife, particle.contact != 0, particle.passive != 0, particle.stuck != 0};
@@ -117,7 +140,7 @@ private:
         particle.contact = life.low;
         particle.passive = life.middle;
         particle.stuck = life.high;
-        pool.Record(slot).Store(particle);
+        Record(slot).Store(particle);
         if (pool.orientations)
             pool.orientations[slot] = orientation;
     }
@@ -127,12 +150,11 @@ private:
     void TransferMotionArrays()
     {
         RequiredArray([this](int slot) {
-            const WobbleRef wobble = pool.Details(slot).wobble;
+            const WobbleRef wobble = Details(slot).wobble;
             archive.Transfer(wobble.current, wobble.target, wobble.amplitude, wobble.timer);
         });
         ReservedArray();
-        RequiredArray(
-            [this](int slot) { archive.Transfer(pool.Details(slot).orbitAngle, pool.Details(slot).orbitRate); });
+        RequiredArray([this](int slot) { archive.Transfer(Details(slot).orbitAngle, Details(slot).orbitRate); });
         OptionalArray(pool.pathProgress, [this](PathProgress& progress) {
             archive.Transfer(progress.startTime, progress.lastPoint);
             archive.Exchange(std::array<std::int32_t, 2>{});  // reserved
@@ -156,13 +178,13 @@ private:
         ReservedArray();
         OptionalArray(pool.serials);
         RequiredArray([this](int slot) {
-            VECTOR3 direction = pool.Direction(slot);
+            VECTOR3 direction = Direction(slot);
             archive.Transfer(direction);
-            pool.Direction(slot) = direction;
+            Direction(slot) = direction;
         });
         OptionalArray(pool.birthPositions);
         RequiredArray([this](int slot) {
-            for (float& value : pool.VariablesOf(slot))
+            for (float& value : VariablesOf(slot))
                 archive.Transfer(value);
         });
         OptionalArray(pool.userData);
@@ -262,10 +284,10 @@ private:
     void DetailArray(T ParticleDetails::*member)
     {
         RequiredArray([&](int slot) {
-            ParticleDetails details = pool.Details(slot).Load();
+            ParticleDetails details = Details(slot).Load();
             archive.Transfer(details.*member);
             if (!archive.IsStoring())
-                pool.Details(slot).Store(details);
+                Details(slot).Store(details);
         });
     }
 
@@ -273,10 +295,10 @@ private:
     void DetailArray(T ParticleLook::*member)
     {
         RequiredArray([&](int slot) {
-            ParticleLook look = pool.Look(slot).Load();
+            ParticleLook look = Look(slot).Load();
             archive.Transfer(look.*member);
             if (!archive.IsStoring())
-                pool.Look(slot).Store(look);
+                Look(slot).Store(look);
         });
     }
 
@@ -304,6 +326,9 @@ private:
     ParticlePool& pool;
     const StateOptions options;
     int slotCount = 0;
+    ParticleBlock newSlots;
+    ColdBlock newColdSlots;
+    std::vector<float> newVariables;
 };
 
 }  // namespace

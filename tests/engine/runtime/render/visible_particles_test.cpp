@@ -97,6 +97,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     const std::vector<ParticleBlock> blocks = pool.blocks;
     const std::vector<ColdBlock> coldBlocks = pool.coldBlocks;
     const int capacity = pool.GetCapacity();
+    const int storedSlots = pool.GetStoredSlots();
     std::vector<int> upwards = pool.living;
     std::ranges::sort(upwards);
     std::vector<int> downwards(upwards.rbegin(), upwards.rend());
@@ -145,6 +146,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     };
     for (const auto& c : cases) {
         pool.SetCapacity(capacity);
+        pool.StoreSlots(storedSlots);
         pool.blocks = blocks;
         pool.coldBlocks = coldBlocks;
         pool.living = c.order;
@@ -154,13 +156,13 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
         const std::vector<ParticleBlock> undrawn = pool.blocks;
         const Drawn inRows = DrawInRows(type);
         std::vector<std::uint32_t> colours;
-        for (int slot = 0; slot < pool.GetCapacity(); ++slot)
+        for (int slot = 0; slot < pool.GetStoredSlots(); ++slot)
             colours.push_back(pool.Record(slot).colour);
         pool.blocks = undrawn;
         const Drawn single = DrawOneByOne(type);
         ExpectSame(inRows, single, c.name);
         // Those of the slots that the list leaves out as well, which share blocks with the ones that it holds.
-        for (int slot = 0; slot < pool.GetCapacity(); ++slot)
+        for (int slot = 0; slot < pool.GetStoredSlots(); ++slot)
             ASSERT_EQ(colours[slot], pool.Record(slot).colour) << c.name << ", slot " << slot;
     }
 }

@@ -25,6 +25,7 @@ TEST(ParticlePool, GrowsIntoNewMemoryWithEverySlotKept)
             pool.paths[index].count = i;
         }
         pool.SetCapacity(grown);
+        pool.StoreSlots(grown);
 
         EXPECT_EQ(pool.GetCapacity(), grown);
         EXPECT_EQ(pool.blocks.capacity(), static_cast<std::size_t>((grown + 7) / 8));
@@ -54,6 +55,7 @@ TEST(ParticlePool, TakesBackTheSlotsThatItLeftOutAsNewOnes)
 {
     ParticlePool pool;
     pool.SetCapacity(24);
+    pool.StoreSlots(24);
     const auto give = [&pool](int index, float value) {
         pool.Record(index).position = VECTOR3{value, value, value};
         pool.Record(index).verticalDirection = value;
@@ -65,6 +67,7 @@ TEST(ParticlePool, TakesBackTheSlotsThatItLeftOutAsNewOnes)
         give(index, static_cast<float>(index + 1));
     pool.SetCapacity(11);
     pool.SetCapacity(24);
+    pool.StoreSlots(24);
 
     const PARTICLE_RECORD newRecord;
     const ParticleDetails newDetails;
@@ -80,6 +83,23 @@ TEST(ParticlePool, TakesBackTheSlotsThatItLeftOutAsNewOnes)
         EXPECT_EQ(pool.Details(index).wobble.timer, kept ? value : newDetails.wobble.timer) << slot;
         EXPECT_EQ(pool.Direction(index), kept ? given : VECTOR3{}) << slot;
     }
+}
+
+// The capacity grows by a quarter as it always has, as saved states hold all of it, but the blocks only hold the
+// slots that have been handed out, and a sixteenth more.
+TEST(ParticlePool, StoresLittleMoreThanTheSlotsHandedOut)
+{
+    ParticlePool pool;
+    for (int i = 0; i < 100'000; ++i)
+        pool.Allocate();
+
+    EXPECT_EQ(pool.GetCapacity(), 119'397);
+    EXPECT_GE(pool.GetStoredSlots(), pool.highWater);
+    EXPECT_LE(pool.GetStoredSlots(), pool.highWater + pool.highWater / 16 + ParticleBlock::kLanes);
+    EXPECT_EQ(pool.blocks.capacity() * ParticleBlock::kLanes, static_cast<std::size_t>(pool.GetStoredSlots()));
+    EXPECT_EQ(pool.coldBlocks.capacity(), pool.blocks.capacity());
+    for (const std::vector<int>* list : {&pool.freeSlots, &pool.living, &pool.nextLiving})
+        EXPECT_EQ(list->capacity(), static_cast<std::size_t>(pool.GetStoredSlots()));
 }
 
 }  // namespace

@@ -134,6 +134,33 @@ TEST_F(Snapshots, TheSharedLibrarysArrayReplaysToo)
     EXPECT_EQ(Play(copy, 12, 70), Play(group, 12, 70));
 }
 
+// A state holds every slot of the capacity, and those that the pools do not store are saved as the new slots that
+// they are; a loaded state saves as it was.
+TEST_F(Snapshots, SlotsWithoutStorageAreSavedAsNewOnes)
+{
+    for (const bool compact : {false, true}) {
+        Start(compact, true);
+        int unstored = 0;
+        ForEachType(group, [&unstored](CDimension& dimension) {
+            const ParticlePool& pool = dimension.pool;
+            unstored += pool.GetCapacity() - std::min(pool.GetStoredSlots(), pool.GetCapacity());
+        });
+        ASSERT_GT(unstored, 0);
+        const Bytes saved = Save(group);
+
+        // Only a full state is compared after loading: a compact one does not come back byte for byte.
+        if (!compact) {
+            CDoruvEmitter copy(environment);
+            copy.Duplicate(group);
+            ASSERT_TRUE(Load(copy, saved));
+            EXPECT_EQ(Save(copy), saved);
+        }
+
+        ForEachType(group, [](CDimension& dimension) { dimension.pool.StoreSlots(dimension.pool.GetCapacity()); });
+        EXPECT_EQ(Save(group), saved) << compact;
+    }
+}
+
 TEST_F(Snapshots, TheSharedLibrarysArrayHasItsLayout)
 {
     environment->revision.compactState = true;
