@@ -10,6 +10,8 @@
 #include "engine/runtime/render/states/render_changes.h"
 #include "engine/runtime/strips/strip_quads.h"
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -77,9 +79,10 @@ private:
     [[gnu::flatten]] void GatherParticles(CDimension& dimension, RENDER_BATCH& batch)
     {
         const std::size_t room = particlesUsed + DrawOrder(dimension).GetCount();
-        // A sixteenth to spare is enough for the frames of an effect that has stopped growing to fit.
+        // Room to spare for the frames of an effect that has stopped growing: a quarter for a few thousand particles,
+        // whose count varies more for its size, and no less than a sixteenth, nor than 1,024 from there on.
         if (frame.particles.size() < room)
-            ResizeExactly(frame.particles, room + room / 16);
+            ResizeExactly(frame.particles, room + std::max(room / 16, std::min<std::size_t>(room / 4, 1024)));
 
         DrawnParticle* const first = frame.particles.data() + particlesUsed;
         DrawnParticleWriter writer{first};

@@ -95,10 +95,11 @@ int ParticlePool::Allocate()
     if (freeSlots.empty()) {
         if (highWater == GetCapacity())
             SetCapacity(highWater + std::max(highWater / 4, kInitialCapacity));
-        // Most of the memory is here, so it grows in smaller steps than the capacity; the copies that this adds while
-        // a type fills up cost far less than a frame.
+        // Most of the memory is here, so that a large pool grows it in smaller steps than the capacity; the copies
+        // that this adds while a type fills up cost far less than a frame. A small pool, whose count varies more for
+        // its size, keeps the whole capacity stored, so that a run a little busier than the last one still finds room.
         if (highWater == GetStoredSlots())
-            StoreSlots(highWater + std::max(highWater / 16, kInitialCapacity));
+            StoreSlots(highWater + std::max(highWater / 16, kLeastStoredGrowth));
         ++highWater;
     } else {
         index = freeSlots.back();

@@ -100,6 +100,8 @@ enum class IterationOrder { Slots, NewestFirst, OldestFirst };
 class ParticlePool {
 public:
     static constexpr int kInitialCapacity = 10;
+    /// The fewest slots that the stored slots grow by, up to the capacity.
+    static constexpr int kLeastStoredGrowth = 1024;
 
     ParticlePool()
     {
