@@ -51,6 +51,7 @@ void ParticlePool::ResetTail(int first)
         Details(index).Store(ParticleDetails{});
         Look(index).Store(ParticleLook{});
         Direction(index) = VECTOR3{};
+        std::ranges::fill(VariablesOf(index), 0.0f);
     }
 }
 

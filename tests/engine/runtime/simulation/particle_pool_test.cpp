@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,9 @@ TEST(ParticlePool, TakesBackTheSlotsThatItLeftOutAsNewOnes)
     ParticlePool pool;
     pool.SetCapacity(24);
     pool.StoreSlots(24);
+    pool.SetVariableCount(2);
     const auto give = [&pool](int index, float value) {
+        std::ranges::fill(pool.VariablesOf(index), value);
         pool.Record(index).position = VECTOR3{value, value, value};
         pool.Record(index).verticalDirection = value;
         pool.Details(index).orbitAngle = value;
@@ -82,6 +85,7 @@ TEST(ParticlePool, TakesBackTheSlotsThatItLeftOutAsNewOnes)
         EXPECT_EQ(pool.Details(index).wobble.current, kept ? value : newDetails.wobble.current) << slot;
         EXPECT_EQ(pool.Details(index).wobble.timer, kept ? value : newDetails.wobble.timer) << slot;
         EXPECT_EQ(pool.Direction(index), kept ? given : VECTOR3{}) << slot;
+        EXPECT_EQ(pool.VariablesOf(index)[1], kept ? value : 0) << slot;
     }
 }
 
