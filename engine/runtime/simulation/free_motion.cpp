@@ -59,7 +59,7 @@ bool Approach(WobbleState& wobble, float change)
         WobbleState wobble = stored.Load();
         pausesByDistance = PausesByDistance(wobble);
         direction += AdvanceWobble(wobble, sample) * DEG_TO_RAD;
-        // The amplitude is drawn at birth and only read here; it lies in the hot block, apart from the other three.
+        // A step only reads the amplitude, which lies in the hot block, apart from the other three.
         stored.current = wobble.current;
         stored.target = wobble.target;
         stored.timer = wobble.timer;
