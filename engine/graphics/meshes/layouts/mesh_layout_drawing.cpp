@@ -31,9 +31,13 @@ void WriteStream(const MeshVertexStream stream, std::ptrdiff_t vertex, const std
 {
     // Held apart from the vector, which the compiler would read again after every write.
     const Value* const source = values.data();
-    if (stream.data)
-        for (const int index : indices)
-            stream.Write(vertex++, source[index]);
+    if (!stream.data)
+        return;
+    std::byte* place = stream.At(vertex);
+    for (const int index : indices) {
+        std::memcpy(place, &source[index], sizeof(Value));
+        place += stream.stride;
+    }
 }
 
 VECTOR3 TurnForHost(const MESH_PARTICLE_CONTEXT& context, const VECTOR3& direction)
@@ -102,8 +106,14 @@ void MoveTexCoords(std::span<const VECTOR2> values, std::span<const int> used, c
     }
     const bool mirrorU = frame && frame->rect.right < frame->rect.left;
     const bool mirrorV = frame && frame->rect.bottom < frame->rect.top;
+    VECTOR2* const target = out.data();
+    if (!mirrorU && !mirrorV) {
+        for (const int i : used)
+            target[i] = values[i];
+        return;
+    }
     for (const int i : used)
-        out[i] = {mirrorU ? 1 - values[i].x : values[i].x, mirrorV ? 1 - values[i].y : values[i].y};
+        target[i] = {mirrorU ? 1 - values[i].x : values[i].x, mirrorV ? 1 - values[i].y : values[i].y};
 }
 
 }  // namespace
@@ -186,8 +196,11 @@ void MESH_COMPI::WriteColors(const MESH_PART& part, MESH_PARTICLE_CONTEXT& conte
         return;
     }
     const std::uint32_t color = ConvertColour(context.color, context.colourFormat);
-    for (int vertex = 0; vertex < vertexCount; ++vertex)
-        context.colors.Write(context.firstVertex + vertex, color);
+    // The stream and the count held apart, since each write could change the context for all the compiler knows.
+    const MeshVertexStream stream = context.colors;
+    std::byte* place = stream.At(context.firstVertex);
+    for (int vertex = 0, count = vertexCount; vertex < count; ++vertex, place += stream.stride)
+        std::memcpy(place, &color, sizeof color);
 }
 
 double MESH_COMPI::WriteTexCoords(const MESH_PART& part, MESH_PARTICLE_CONTEXT& context) const
@@ -202,10 +215,19 @@ double MESH_COMPI::WriteTexCoords(const MESH_PART& part, MESH_PARTICLE_CONTEXT& 
 
         const std::vector<int>& uvOfVertex = uvIndices[channel.uvOrdinal];
         const auto texCoordOf = [&](int vertex) { return context.scratch.texCoords[vertexMap[uvOfVertex[vertex]]]; };
-        for (int vertex = 0; vertex < vertexCount; ++vertex) {
-            const VECTOR2 texCoord = texCoordOf(vertex);
-            channel.u.Write(context.firstVertex + vertex, texCoord.x);
-            channel.v.Write(context.firstVertex + vertex, texCoord.y);
+        // Held apart from the vectors and the context, which each write could change for all the compiler knows.
+        const VECTOR2* const texCoords = context.scratch.texCoords.data();
+        const int* const setPlaces = vertexMap.data();
+        const int* const uvPlaces = uvOfVertex.data();
+        const MeshVertexStream u = channel.u, v = channel.v;
+        std::byte* uPlace = u.At(context.firstVertex);
+        std::byte* vPlace = v.At(context.firstVertex);
+        for (int vertex = 0, count = vertexCount; vertex < count; ++vertex) {
+            const VECTOR2 texCoord = texCoords[setPlaces[uvPlaces[vertex]]];
+            std::memcpy(uPlace, &texCoord.x, sizeof(float));
+            std::memcpy(vPlace, &texCoord.y, sizeof(float));
+            uPlace += u.stride;
+            vPlace += v.stride;
         }
         if (context.measureTextureArea && &channel == &context.channels.front())
             area = SumAreas(triangles, texCoordOf);

@@ -32,10 +32,13 @@ struct MeshVertexStream {
     /// Bytes from one vertex to the next.
     std::ptrdiff_t stride = 0;
 
+    /// Where a vertex's attribute goes; the next one is `stride` bytes on.
+    std::byte* At(std::ptrdiff_t vertex) const { return static_cast<std::byte*>(data) + vertex * stride; }
+
     template <typename Value>
     void Write(std::ptrdiff_t vertex, const Value& value) const
     {
-        std::memcpy(static_cast<std::byte*>(data) + vertex * stride, &value, sizeof value);
+        std::memcpy(At(vertex), &value, sizeof value);
     }
 };
 
