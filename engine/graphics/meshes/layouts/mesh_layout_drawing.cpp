@@ -22,7 +22,9 @@ void TransformSet(const MeshValueSet<Value>& set, int subMesh, std::vector<Value
     const std::span<const Value> values = set.Values();
     const std::vector<int>& vertexMap = set.subMeshIndices[subMesh].vertexMap;
     Grow(out, vertexMap.size());
-    std::ranges::transform(vertexMap, out.begin(), [&](int value) { return transform(values[value]); });
+    Value* target = out.data();
+    for (const int value : vertexMap)
+        *target++ = transform(values[value]);
 }
 
 template <typename Value>
@@ -40,9 +42,11 @@ void WriteStream(const MeshVertexStream stream, std::ptrdiff_t vertex, const std
     }
 }
 
-VECTOR3 TurnForHost(const MESH_PARTICLE_CONTEXT& context, const VECTOR3& direction)
+/// With `turn` the context's normal matrix, copied by the caller so that writes through the scratch cannot change it for
+/// all the compiler knows.
+VECTOR3 TurnForHost(const Matrix3& turn, const VECTOR3& direction)
 {
-    return ConvertAxes(context.normalMatrix.TransformVector(direction));
+    return ConvertAxes(turn.TransformVector(direction));
 }
 
 /// -1 when the host's axes are a mirror image of the engine's, else 1.
@@ -127,36 +131,42 @@ void MESH_COMPI::TransformParticle(const MESH_PART& part, MESH_PARTICLE_CONTEXT&
     const bool sorted = context.depthOrder != MeshDepthOrder::None;
     const float sign = context.depthOrder == MeshDepthOrder::NearFirst ? 1.0f : -1.0f;
     Grow(scratch.distances, set.subMeshIndices[subMesh].vertexMap.size());
-    auto distance = scratch.distances.begin();
+    float* distance = scratch.distances.data();
 
+    // Copied, since each float written could change the context's for all the compiler knows.
+    const Matrix3 matrix = context.positionMatrix;
+    const VECTOR3 pivot = context.pivot, offset = context.position, eye = context.eye;
     TransformSet(set, subMesh, scratch.positions, [&](const VECTOR3& stored) {
-        const VECTOR3 position = context.positionMatrix.TransformVector(stored - context.pivot) + context.position;
+        const VECTOR3 position = matrix.TransformVector(stored - pivot) + offset;
         if (sorted)
-            *distance++ = sign * (position - context.eye).LengthSquared();
+            *distance++ = sign * (position - eye).LengthSquared();
         return ConvertAxes(position);
     });
 }
 
 void MESH_COMPI::TransformNormals(const MESH_PART& part, MESH_PARTICLE_CONTEXT& context) const
 {
+    const Matrix3 turn = context.normalMatrix;
     TransformSet(part.normalSets[selection.sets[MeshAttribute::Normal]], subMesh, context.scratch.normals,
-                 [&](const VECTOR3& normal) { return TurnForHost(context, normal); });
+                 [&](const VECTOR3& normal) { return TurnForHost(turn, normal); });
 }
 
 void MESH_COMPI::TransformTangents(const MESH_PART& part, MESH_PARTICLE_CONTEXT& context) const
 {
     const float handedness = HostHandedness();
+    const Matrix3 turn = context.normalMatrix;
     TransformSet(part.tangentSets[selection.sets[MeshAttribute::Tangent]], subMesh, context.scratch.tangents,
                  [&](const MeshTangent& tangent) {
-                     return MeshTangent{TurnForHost(context, tangent.direction), tangent.handedness * handedness};
+                     return MeshTangent{TurnForHost(turn, tangent.direction), tangent.handedness * handedness};
                  });
 }
 
 void MESH_COMPI::TransformBinormals(const MESH_PART& part, MESH_PARTICLE_CONTEXT& context) const
 {
+    const Matrix3 turn = context.normalMatrix;
     if (const int set = selection.sets[MeshAttribute::Binormal]; IsIndexBelow(set, part.binormalSets.size()))
         TransformSet(part.binormalSets[set], subMesh, context.scratch.binormals,
-                     [&](const VECTOR3& binormal) { return TurnForHost(context, binormal); });
+                     [&](const VECTOR3& binormal) { return TurnForHost(turn, binormal); });
 }
 
 void MESH_COMPI::ModulateColors(const MESH_PART& part, MESH_PARTICLE_CONTEXT& context) const
