@@ -42,8 +42,8 @@ void WriteStream(const MeshVertexStream stream, std::ptrdiff_t vertex, const std
     }
 }
 
-/// With `turn` the context's normal matrix, copied by the caller so that writes through the scratch cannot change it for
-/// all the compiler knows.
+/// With `turn` the context's normal matrix, copied by the caller so that writes through the scratch cannot change it
+/// for all the compiler knows.
 VECTOR3 TurnForHost(const Matrix3& turn, const VECTOR3& direction)
 {
     return ConvertAxes(turn.TransformVector(direction));
