@@ -9,6 +9,7 @@
 #include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/render/geometry/quad_builder.h"
 
+#include <cstring>
 #include <functional>
 
 namespace Zuverida {
@@ -25,12 +26,14 @@ void WriteCorners(const MeshVertexStream stream, std::ptrdiff_t vertex, const Qu
 {
     if (!stream.data)
         return;
-    for (std::size_t i = 0, count = quads.size(); i < count; ++i) {
+    std::byte* place = stream.At(vertex);
+    const std::ptrdiff_t stride = stream.stride;
+    for (std::size_t i = 0, count = quads.size(); i < count; ++i, place += 4 * stride) {
         const auto [a, b, c, d] = valuesOf(quads[i]);
-        stream.Write(vertex++, a);
-        stream.Write(vertex++, b);
-        stream.Write(vertex++, c);
-        stream.Write(vertex++, d);
+        std::memcpy(place, &a, sizeof a);
+        std::memcpy(place + stride, &b, sizeof b);
+        std::memcpy(place + 2 * stride, &c, sizeof c);
+        std::memcpy(place + 3 * stride, &d, sizeof d);
     }
 }
 
