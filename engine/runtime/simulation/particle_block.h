@@ -9,9 +9,9 @@ namespace Zuverida {
 
 /// Eight neighbouring slots of a pool, each field of theirs a column of eight: a pass over neighbouring particles
 /// loads eight values of a field at once and only the fields that it uses. A column is half a cache line, and the
-/// columns are paired so that a frame touches as few lines as it can: first those that drawing reads, the columns
-/// that a step or drawing writes sharing lines with each other, then those that only a step reads. The fields that a
-/// frame in a plane never reads are in the `ColdBlock` of the same index.
+/// columns are paired so that each reader, whether it takes whole blocks or one particle at a time in the order of
+/// the living list, touches as few lines as it can. The fields that a frame in a plane never reads are in the
+/// `ColdBlock` of the same index.
 struct alignas(64) ParticleBlock {
     static constexpr int kLanes = 8;
 
@@ -20,23 +20,31 @@ struct alignas(64) ParticleBlock {
     template <class T>
     using Column = T[kLanes];
 
-    // Written by a step, and read when drawing; the colour is written when drawing, and the last two are mostly left
-    // as they are.
-    Column<std::uint32_t> remainingLife, memoRemaining, memoTotal;
+    // Two columns make a line. A particle that goes alone reads one line for each pair of its fields, so the pairs
+    // are those that the same readers take: the life with the previous state (a step, drawing and the snapshot of
+    // previous states), the memo, and the pose (which drawing and the snapshot read, and a step reads but for the
+    // sizes where the type does not resize).
+    Column<std::uint32_t> remainingLife;
+    Column<int> previousState;
+    Column<std::uint32_t> memoRemaining, memoTotal;
     Column<float> memoPercent;
     Column<int> memoSample;
-    Column<std::uint32_t> colour;
-    Column<float> x, y, size, heightFactor, angle, z;
-    // Read when drawing, and by a step for the first three.
+    Column<float> x, y, z, angle, size, heightFactor;
+    // Read by a step and when drawing: the total life with its flags, links, and the angle of the emitter at birth,
+    // which only a step reads.
     Column<std::uint32_t> lifeWord;  ///< the total life in the low 29 bits, then contact, passive and stuck
     Column<StoredViewLink> storedView;
-    Column<int> parent, previousState;
+    Column<int> parent;
+    Column<float> emitterAngle;
+    // Only drawing reads these, and writes the colour.
     Column<std::uint32_t> birthTint;
     Column<float> visibility, colourOffset;
-    // Read by a step, and the last four written by it.
-    Column<float> emitterAngle, orbitRate, wobbleAmplitude, baseSize, spin, direction, headingAngle, velocity, weight;
+    Column<std::uint32_t> colour;
+    // Only a step reads these, and writes the direction of motion: first what it asks of every particle, then the
+    // sizes that only a type that resizes reads, then what a particle that flies straight reads.
+    Column<float> orbitRate, wobbleAmplitude, baseSize, secondSize, spin, velocity, direction, headingAngle;
     Column<float> headingSine, headingCosine;
-    Column<float> motionX, motionY, secondSize, motionZ;
+    Column<float> motionX, motionY, motionZ, weight;
 
     static constexpr std::uint32_t kTotalLifeMask = PARTICLE_RECORD::kLongestLife;
     static constexpr std::uint32_t kContactBit = 1u << 29;
@@ -63,6 +71,8 @@ struct alignas(32) ColdBlock {
 };
 
 static_assert(sizeof(StoredViewLink) == sizeof(std::uint32_t));
+// Whole lines, so that each pair of columns shares one.
+static_assert(sizeof(ParticleBlock) % 64 == 0 && sizeof(ParticleBlock) == 34 * sizeof(ParticleBlock::Column<float>));
 
 /// Three floats of a block that make a vector.
 class Vec3Ref {
