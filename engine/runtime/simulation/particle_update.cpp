@@ -369,10 +369,13 @@ public:
     {
         SlotPassDone done;
         const int wholeBlocks = pool.highWater / kLanes;
-        const int prefetchEnd = wholeBlocks > kBlocksInCache ? wholeBlocks - kPrefetchAhead : 0;
+        // Blocks that come from memory rather than from the third-level cache take longer, so the pass asks for them
+        // further ahead; asking as far ahead for blocks that a cache holds only crowds the first level.
+        const int ahead = wholeBlocks > kBlocksInThirdLevel ? kPrefetchFarAhead : kPrefetchAhead;
+        const int prefetchEnd = wholeBlocks > kBlocksInCache ? wholeBlocks - ahead : 0;
         for (int block = 0; block < wholeBlocks; ++block) {
             if (block < prefetchEnd)
-                Prefetch(pool.blocks[block + kPrefetchAhead]);
+                Prefetch(pool.blocks[block + ahead]);
             bool inLanes = false;
             __m256i samples;
             const unsigned plain = AgeEight(block, inLanes, samples);
@@ -400,6 +403,9 @@ private:
     /// a core's second-level cache holds.
     static constexpr int kPrefetchAhead = 4;
     static constexpr int kBlocksInCache = (512 << 10) / sizeof(ParticleBlock);
+    /// How far ahead it asks where the blocks are more than a core's share of the third-level cache.
+    static constexpr int kPrefetchFarAhead = 16;
+    static constexpr int kBlocksInThirdLevel = (4 << 20) / sizeof(ParticleBlock);
 
     /// Asks for all lines of a block. The pass reads them out of order, and where the blocks did not fit the caches,
     /// as with a hundred thousand particles, it waited for them without; where they fit, asking only cost time.
