@@ -248,6 +248,9 @@ TEST_F(EventDialog, RowsMoveWithTheKeysAndTheDialogReopensWhereItWas)
     Type().events.InsertEntry().eventKind = EventKind::Existence;
     QRect closedAt;
     InEvents([&](CDialogEvent& dialog, CGridEventWnd& grid) {
+        // The keys are the dialog's shortcuts, which a window only takes once it is active.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         ClickRow(grid, kEventTargetColumn, 0);
         // The keys go to the grid itself: a window manager slow to activate the dialog would lose them otherwise.
         const auto pressF4 = [&] {
