@@ -35,6 +35,14 @@ protected:
     }
 
     /// Runs the Events command, and has `work` done in the dialog.
+    /// The dialog's keys are shortcuts, which a window takes only while it is active: a busy machine may be slow to
+    /// activate it again after a menu has closed.
+    static void AwaitActive(QDialog& dialog)
+    {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
     void InEvents(const std::function<void(CDialogEvent&, CGridEventWnd&)>& work)
     {
         Answering(
@@ -220,6 +228,7 @@ TEST_F(EventDialog, CtrlZInsideTheDialogTakesBackItsOwnEditsAndCtrlShiftZRedoesT
         ASSERT_EQ(Type().events.GetCount(), 2);
         ASSERT_EQ(Type().events.items[1].eventKind, EventKind::Collision);
         const auto press = [&](Qt::KeyboardModifiers modifiers) {
+            AwaitActive(dialog);
             QTest::keyClick(&grid, Qt::Key_Z, modifiers);
             QCoreApplication::processEvents();
         };
@@ -248,12 +257,10 @@ TEST_F(EventDialog, RowsMoveWithTheKeysAndTheDialogReopensWhereItWas)
     Type().events.InsertEntry().eventKind = EventKind::Existence;
     QRect closedAt;
     InEvents([&](CDialogEvent& dialog, CGridEventWnd& grid) {
-        // The keys are the dialog's shortcuts, which a window only takes once it is active.
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         ClickRow(grid, kEventTargetColumn, 0);
         // The keys go to the grid itself: a window manager slow to activate the dialog would lose them otherwise.
         const auto pressF4 = [&] {
+            AwaitActive(dialog);
             QTest::keyClick(&grid, Qt::Key_F4);
             QCoreApplication::processEvents();
         };
