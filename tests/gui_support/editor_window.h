@@ -18,6 +18,24 @@
 
 namespace Zuverida {
 
+/// Activates the window of `widget` and waits until the application holds it as its active window, which a window's
+/// shortcuts ask for. `QTest::qWaitForWindowActive` does not do for a dialog: it counts a window active while the
+/// window that it stands on has the focus. On a busy machine the display server may drop a request for the focus, so
+/// the window asks again; and where the focus came while a menu was open, the widgets never heard of it, since a focus
+/// that arrives during a menu is taken for a late one, so they are told.
+[[nodiscard]] inline bool ActivateAndWait(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    const auto active = [window] { return QApplication::activeWindow() == window; };
+    for (int attempt = 0; attempt < 50 && !active(); ++attempt) {
+        window->activateWindow();
+        if (!QTest::qWaitFor(active, 100) && QGuiApplication::focusWindow() == window->windowHandle() &&
+            !QApplication::activePopupWidget())
+            QApplication::setActiveWindow(window);
+    }
+    return active();
+}
+
 /// The real main window, shown and active, with default settings and a scripted user.
 class EditorWindowTest : public testing::Test {
 protected:

@@ -34,15 +34,11 @@ protected:
         Select({{1}, 0});
     }
 
-    /// Runs the Events command, and has `work` done in the dialog.
     /// The dialog's keys are shortcuts, which a window takes only while it is active: a busy machine may be slow to
     /// activate it again after a menu has closed.
-    static void AwaitActive(QDialog& dialog)
-    {
-        dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    }
+    static void AwaitActive(QDialog& dialog) { EXPECT_TRUE(ActivateAndWait(dialog)); }
 
+    /// Runs the Events command, and has `work` done in the dialog.
     void InEvents(const std::function<void(CDialogEvent&, CGridEventWnd&)>& work)
     {
         Answering(

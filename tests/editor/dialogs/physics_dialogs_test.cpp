@@ -113,8 +113,7 @@ TEST_F(PhysicsDialogs, HomeAndSpacePlayTheTestSceneWhateverHasTheFocus)
             if (dialog.isVisible())
                 dialog.reject();
         });
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(ActivateAndWait(dialog));
         auto* view = dialog.findChild<CTVPhysicSize*>("5");
         ASSERT_TRUE(view);
         ScenePreview& scene = view->GetPreview();

@@ -181,8 +181,7 @@ protected:
                 QObject::connect(&watch, &QTimer::timeout, [&] {
                     auto* shaderDialog = qobject_cast<CDialogShader*>(QApplication::activeModalWidget());
                     if (shaderDialog && !std::exchange(answered, true)) {
-                        shaderDialog->activateWindow();
-                        EXPECT_TRUE(QTest::qWaitForWindowActive(shaderDialog));
+                        EXPECT_TRUE(ActivateAndWait(*shaderDialog));
                         work(*shaderDialog);
                         auto* buttons = shaderDialog->findChild<QDialogButtonBox*>();
                         QTest::mouseClick(buttons->findChild<QPushButton*>(ok ? "1" : "2"), Qt::LeftButton);
@@ -368,8 +367,7 @@ TEST_F(ShaderDialogTest, EscapeAsksBeforeItDropsTypedCode)
     user.messages.clear();
     CDialogShader dialog(*Resources().library, Resources().pictures.get(), &Resources().backgrounds, kNoShaderItem);
     dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(ActivateAndWait(dialog));
     QTest::keyClick(&dialog.GetShaderTree(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(user.messages.isEmpty());
@@ -462,8 +460,7 @@ protected:
     void EditSampler(CDialogShader& dialog, const std::function<void(CDialogVariable&)>& work)
     {
         dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(ActivateAndWait(dialog));
         auto* tabs = dialog.findChild<QTabWidget*>();
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
         Key(dialog.GetVariableTree(), Qt::Key_F6);
