@@ -213,19 +213,19 @@ TEST(ParticleUpdate, GoingOverTheSlotsLeavesTheParticlesAsTheListWould)
 }
 
 /// Every field of the slots below the high-water mark, bit for bit, those that are derived and never saved included:
-/// the columns of both of their blocks, from the first to the last, then the cached elevations of motion in 3D.
+/// both of their blocks whole, whatever the order of their columns, then the cached elevations of motion in 3D.
 std::vector<std::byte> ColumnsOf(const ParticlePool& pool)
 {
+    // A block is its columns and nothing else, so its bytes are theirs.
+    static_assert(sizeof(ColdBlock) == 5 * sizeof(ColdBlock::Column<float>));
     std::vector<std::byte> bytes;
-    const auto add = [&bytes](const auto& firstColumn, const auto& lastColumn) {
-        bytes.insert(bytes.end(), reinterpret_cast<const std::byte*>(std::begin(firstColumn)),
-                     reinterpret_cast<const std::byte*>(std::end(lastColumn)));
+    const auto add = [&bytes](const auto& block) {
+        const std::span whole = std::as_bytes(std::span(&block, 1));
+        bytes.insert(bytes.end(), whole.begin(), whole.end());
     };
     for (int first = 0; first < pool.highWater; first += ParticleBlock::kLanes) {
-        const ParticleBlock& block = pool.BlockOf(first);
-        const ColdBlock& cold = pool.ColdOf(first);
-        add(block.remainingLife, block.motionZ);
-        add(cold.verticalDirection, cold.wobbleTimer);
+        add(pool.BlockOf(first));
+        add(pool.ColdOf(first));
     }
     const std::span elevations = std::as_bytes(pool.elevations.Values().first(pool.elevations ? pool.highWater : 0));
     bytes.insert(bytes.end(), elevations.begin(), elevations.end());
