@@ -89,7 +89,8 @@ private:
 
     QList<QWidget*> GetControls() const;
     void BeginExportUi();
-    void EndExportUi(bool succeeded);
+    /// `failure` says why a run that did not succeed failed, where it is known.
+    void EndExportUi(bool succeeded, const QString& failure);
     double FrameToTime(int frame) const;
     int FrameOfTime(double seconds) const;
 
@@ -112,6 +113,8 @@ private:
     QStringList createdFolders;
     /// The first file of the run, which the message at its end names.
     QString firstOutput;
+    /// The run writes that file alone: a video, or a single picture.
+    bool oneOutput = false;
     /// The user stopped the run, which then ends without a word.
     bool stopRequested = false;
 

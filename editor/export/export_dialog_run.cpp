@@ -9,6 +9,7 @@
 #include "editor/export/export_run.h"
 #include "editor/export/video_modes.h"
 #include "editor/sceneview/export_preview.h"
+#include "platform/media/video_writer.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -22,15 +23,40 @@
 #include <utility>
 
 namespace Zuverida {
+namespace {
+
+/// Why the video's codec cannot take the frame size, in the words of the command line; empty where it can.
+QString CheckEvenSize(const RecorderSettings& recorder)
+{
+    const VideoCodec* codec = recorder.writeVideo ? FindVideoCodec(recorder.codec) : nullptr;
+    const QSize size = recorder.frameSize;
+    if (!codec || !codec->needsEvenSize || (size.width() % 2 == 0 && size.height() % 2 == 0))
+        return {};
+    return Text("Export even size").arg(ToQt(codec->description)) + ": " +
+           QString("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+}  // namespace
 
 void CDialogExportConfig::accept()
 {
     if (IsExporting())
         return;
     settings.fileName = ToUtf8(fileName->text().trimmed());
+    // A name of another type, or of none, is told which types there are.
+    if (!IsExportType(ToQt(settings.fileName))) {
+        GetPrompts().ShowError(Text("Bad File") + ". " + Text("Export types").arg(ListExportTypes().join(", ")));
+        return;
+    }
     const ExportPlan plan = PlanExport(settings, atlasMode->isEnabled());
     if (!plan) {
         GetPrompts().ShowError(plan.error);
+        return;
+    }
+    // A codec that refuses the size is named before any question, where the run would only fail at its first frame.
+    if (const QString refused = CheckEvenSize(plan.recorder); !refused.isEmpty()) {
+        RemoveFolders(plan.createdFolders);
+        GetPrompts().ShowError(refused);
         return;
     }
     const QString first = QDir::toNativeSeparators(plan.firstOutput);
@@ -52,6 +78,8 @@ void CDialogExportConfig::accept()
 
     createdFolders = plan.createdFolders;
     firstOutput = plan.firstOutput;
+    // A video and a single picture keep the name as typed; numbered pictures begin with the first number.
+    oneOutput = plan.firstOutput == plan.recorder.path;
     stopRequested = false;
     RecorderSettings recorder = plan.recorder;
     recorder.offset = previewWindow->GetViewOffset();
@@ -96,7 +124,7 @@ void CDialogExportConfig::BeginExportUi()
     previewWindow->StartAnimation();
 }
 
-void CDialogExportConfig::EndExportUi(bool succeeded)
+void CDialogExportConfig::EndExportUi(bool succeeded, const QString& failure)
 {
     UpdateFrameRange();
     for (QWidget* child : GetControls())
@@ -107,12 +135,13 @@ void CDialogExportConfig::EndExportUi(bool succeeded)
         previewWindow->StopAnimation();
     if (!succeeded) {
         RemoveFolders(std::exchange(createdFolders, {}));
-        GetPrompts().ShowError(Text("Export error"));
+        GetPrompts().ShowError(Text("Export error") + (failure.isEmpty() ? QString() : ": " + failure));
     } else if (!stopRequested) {
         const QFileInfo first(firstOutput);
         GetPrompts().ShowInformation(
             Text("Export config"),
-            Text("Export finished").arg(QDir::toNativeSeparators(first.absolutePath()), first.fileName()));
+            oneOutput ? Text("Export finished file").arg(QDir::toNativeSeparators(first.absoluteFilePath()))
+                      : Text("Export finished").arg(QDir::toNativeSeparators(first.absolutePath()), first.fileName()));
     }
 }
 

@@ -296,6 +296,20 @@ ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas)
     return plan;
 }
 
+bool IsExportType(const QString& path)
+{
+    return FindOutputType(path) != nullptr;
+}
+
+QStringList ListExportTypes()
+{
+    QStringList types;
+    for (const IMAGE_FORMAT& type : ImageFormatTable::Rows())
+        if (const QString extension = ToQt(std::string(type.extensions.front())); IsExportType("." + extension))
+            types << extension;
+    return types;
+}
+
 bool CanCreateFile(const QString& path)
 {
     QFile file(path);

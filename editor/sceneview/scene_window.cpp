@@ -503,9 +503,16 @@ void CTV::StopRecording()
 {
     if (!recorder)
         return;
-    const bool succeeded = std::exchange(recorder, nullptr)->Finish();
+    bool succeeded = false;
+    QString failure;
+    {
+        // Gone before the restart, since it gives back what it changed in the effect.
+        const std::unique_ptr<FrameRecorder> finished = std::exchange(recorder, nullptr);
+        succeeded = finished->Finish();
+        failure = succeeded ? QString() : finished->GetFailure();
+    }
     Restart();
-    Q_EMIT RecordingStopped(succeeded);
+    Q_EMIT RecordingStopped(succeeded, failure);
 }
 
 void CTV::StopAnimation()

@@ -150,7 +150,8 @@ public:
     int GetRecordedFrame() const;
 
 Q_SIGNALS:
-    void RecordingStopped(bool succeeded);
+    /// `failure` says, for the user, which file and frame failed and why; empty when the recording succeeded.
+    void RecordingStopped(bool succeeded, const QString& failure);
     /// A frame has been handed to the screen.
     void frameSwapped();
 

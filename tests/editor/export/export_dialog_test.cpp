@@ -224,7 +224,7 @@ TEST_F(ExportDialog, RefusesAnAtlasThatCannotHoldAFrameBeforeWritingAnything)
 
         Type(dialog, 1104, Path("model.fbx"));
         Export(dialog);
-        EXPECT_EQ(user.errors.value(2), Text("Bad File"));
+        EXPECT_TRUE(user.errors.value(2).startsWith(Text("Bad File"))) << user.errors.value(2).toStdString();
         Click(dialog, 2);
     });
     EXPECT_FALSE(QDir(Path("atlas")).exists());
@@ -239,11 +239,119 @@ TEST_F(ExportDialog, AFailedRunSaysSoAndLeavesNothingBehind)
         Choose(dialog, 1088, 5);
         Type(dialog, 1104, Path("taken/s.png"));
         Export(dialog);
-        EXPECT_EQ(user.errors, QStringList(Text("Export error")));
+        // With the file, the frame and the system's reason.
+        ASSERT_EQ(user.errors.size(), 1);
+        const QString failed =
+            Text("Export error") + ": " + QDir::toNativeSeparators(Path("taken/s00002.png")) + ", frame 2: ";
+        EXPECT_TRUE(user.errors[0].startsWith(failed)) << user.errors[0].toStdString();
+        EXPECT_GT(user.errors[0].size(), failed.size()) << "a reason";
         EXPECT_TRUE(Control(dialog, 1).isEnabled());
         Click(dialog, 2);
     });
     EXPECT_TRUE(Files("taken").isEmpty());
+}
+
+// The question about odd sizes is for codecs that may cope with them; one that cannot is named before anything starts.
+TEST_F(ExportDialog, SaysBeforeStartingThatACodecNeedsAnEvenSize)
+{
+    constexpr std::uint32_t kH264 = MakeFourCc("H264");
+    if (!FindVideoCodec(kH264))
+        GTEST_SKIP() << "no H.264 encoder here";
+    const struct {
+        const char* what;
+        std::uint32_t codec;
+        QSize size;
+        QString error;
+        bool asked;
+        bool written;
+    } cases[] = {
+        {"H.264, odd width", kH264, {321, 240}, "H.264 needs an even width and height: 321 x 240", false, false},
+        {"H.264, odd height", kH264, {320, 241}, "H.264 needs an even width and height: 320 x 241", false, false},
+        {"H.264, even", kH264, {320, 240}, {}, false, true},
+        {"uncompressed, odd: asked, and cancelled", 0, {321, 240}, {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportConfigSettings last;
+        if (c.codec != 0)
+            last.codec = VideoCompressOptions{.type = MakeFourCc("vids"), .handler = c.codec};
+        last.width = c.size.width();
+        last.height = c.size.height();
+        last.fileName = ToUtf8(Path("out/v.avi"));
+        ASSERT_TRUE(last.Save());
+        QDir(Path("out")).removeRecursively();
+        user.errors.clear();
+        bool asked = false;
+        QTimer question;
+        QObject::connect(&question, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                box && box->objectName() == "232") {
+                asked = true;
+                box->reject();
+            }
+        });
+        OpenExport([&](QDialog& dialog) {
+            question.start(10);
+            Export(dialog);
+            question.stop();
+            Click(dialog, 2);
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(user.errors, c.error.isEmpty() ? QStringList() : QStringList(c.error))
+            << user.errors.join("; ").toStdString();
+        EXPECT_EQ(QFile::exists(Path("out/v.avi")), c.written);
+        if (!c.written) {
+            EXPECT_FALSE(QDir(Path("out")).exists()) << "the folder made for it is gone again";
+        }
+    }
+}
+
+TEST_F(ExportDialog, NamesTheTypesThatItWritesForANameOfAnotherType)
+{
+    OpenExport([&](QDialog& dialog) {
+        for (const char* name : {"spray.xyz", "spray", "model.fbx"}) {
+            SCOPED_TRACE(name);
+            user.errors.clear();
+            Type(dialog, 1104, Path(name));
+            Export(dialog);
+            EXPECT_EQ(user.errors,
+                      QStringList(Text("Bad File") + ". " + Text("Export types").arg("avi, tga, png, bmp, jpg, dds")))
+                << user.errors.join("; ").toStdString();
+        }
+        // Each name of a type that it writes is taken, not only the usual one.
+        Choose(dialog, 1088, 5);
+        Type(dialog, 1104, Path("one.JPEG"));
+        Click(dialog, 1093);  // single frame
+        user.errors.clear();
+        Export(dialog);
+        EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
+        Click(dialog, 2);
+    });
+    EXPECT_EQ(QDir(Path("")).entryList(QDir::Files), QStringList("one.JPEG"));
+}
+
+// A video and a single picture are one file, which the message names; numbered pictures are named by the first.
+TEST_F(ExportDialog, TheEndNamesTheOneFileThatItWrote)
+{
+    const struct {
+        const char* name;
+        bool singleFrame;
+    } cases[] = {{"fx.avi", false}, {"single/one.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.messages.clear();
+        OpenExport([&](QDialog& dialog) {
+            Choose(dialog, 1088, 5);
+            Type(dialog, 1104, Path(c.name));
+            if (c.singleFrame)
+                Click(dialog, 1093);
+            Export(dialog);
+            Click(dialog, 2);
+        });
+        EXPECT_EQ(user.messages, QStringList(Text("Export finished file").arg(QDir::toNativeSeparators(Path(c.name)))))
+            << user.messages.join("; ").toStdString();
+    }
+    EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
 }
 
 TEST_F(ExportDialog, AddsTheSizeAsAPresetInOrderOfSizeAndDeletesIt)
