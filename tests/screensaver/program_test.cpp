@@ -1,5 +1,6 @@
 // The program as a user starts it: built from the template, on the display of the tests.
 
+#include "samples/builder/item_builder.h"
 #include "screensaver/show_source.h"
 #include "screensaver/texts.h"
 #include "tests/screensaver/colour_effects.h"
@@ -16,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+// Last, for the macros that Xlib defines.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace Zuverida {
 namespace {
@@ -54,6 +59,22 @@ QString RunTool(const QString& program, const QStringList& arguments)
     tool.start(program, arguments);
     tool.waitForFinished(kStartTime);
     return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+/// Whether the pointer that the display shows now has no pixel that can be seen.
+bool IsPointerHidden()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    bool hidden = image != nullptr;
+    for (int index = 0; image && index < image->width * image->height; ++index)
+        hidden = hidden && (image->pixels[index] >> 24) == 0;
+    if (image)
+        XFree(image);
+    XCloseDisplay(display);
+    return hidden;
 }
 
 /// Another program's window, which the preview is to fill.
@@ -178,6 +199,7 @@ TEST_F(ScreensaverProgram, AViewerPlaysTheGroupsInTheirOrderAndEndsOnEscapeOnly)
 
     RunTool("xdotool", {"mousemove", "20", "20"});
     RunTool("xdotool", {"mousemove", "400", "300"});
+    EXPECT_TRUE(IsPointerHidden()) << "it plays full screen, as a screensaver does";
     RunTool("xdotool", {"key", "a"});
     EXPECT_EQ(WaitForExit(500), -1) << "a viewer goes on";
     RunTool("xdotool", {"key", "Escape"});
@@ -295,6 +317,21 @@ TEST_F(ScreensaverProgram, ExitsWithAMessageWhenItHasNothingToPlay)
 
     ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, {"/p", "window"}, elsewhere.Path(), "offscreen"));
     EXPECT_EQ(WaitForExit(), 2) << "a command line that it does not know";
+}
+
+TEST_F(ScreensaverProgram, PlaysWithThePlaceWhereTheEmitterStartsInTheMiddleAsExportedFramesShowIt)
+{
+    // Far enough down that the middle of the screen stays black unless the show is framed around the emitter.
+    CDoruvFileEditor effect;
+    Place(effect.Root().InsertChild(MakeColourEmitter("Red", 0xFF0000, 60'000)), {0, 400});
+    ScreensaverSettings settings;
+    settings.title = "Low";
+    settings.entries = {{"Red", -1, 0, 0}};
+    BuildScreensaver(built.Path("Low.exe"), settings, EffectBytes(std::move(effect)));
+
+    ASSERT_NO_FATAL_FAILURE(Start(built.Path("Low.exe"), {}, elsewhere.Path()));
+    EXPECT_TRUE(CoversTheScreen("Low"));
+    EXPECT_EQ(WatchColours(kStartTime, 1), "R") << Stderr();
 }
 
 }  // namespace
