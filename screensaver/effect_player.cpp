@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <bit>
+#include <cmath>
 
 namespace Zuverida {
 namespace {
@@ -97,6 +98,9 @@ bool EffectPlayer::LoadNext()
         if (emitter == 0)
             continue;
         currentItem = item;
+        DORUV_VECTOR3 place;
+        Doruv_GetEmitterPosition(emitter, &place);
+        startPlace = {place.x, place.y, place.z};
         Doruv_CreateAtlases(kAtlasSide, kAtlasSide, 1, 0.1f);
         ApplyAtlasChanges();
         if (Doruv_Is3d(emitter)) {
@@ -160,12 +164,17 @@ void EffectPlayer::LookAt(Gpu::RenderState& state, QSize size, float zoom) const
         // x to the right and y down from the middle of the screen, in pixels.
         state.view = Gpu::Scaling({zoom, -zoom, 1});
         state.projection = Gpu::Orthographic(width, height, -kFlatDepth, kFlatDepth);
-        return;
+    } else {
+        DORUV_MATRIX view;
+        if (Doruv_GetViewMatrixDefault(emitter, &view, height / kViewHeight) == DORUV_SUCCESS)
+            state.view = std::bit_cast<MATRIX4>(view);
+        state.projection = Gpu::Perspective(kFieldOfView, width / height, kNearPlane, kFarPlane);
     }
-    DORUV_MATRIX view;
-    if (Doruv_GetViewMatrixDefault(emitter, &view, height / kViewHeight) == DORUV_SUCCESS)
-        state.view = std::bit_cast<MATRIX4>(view);
-    state.projection = Gpu::Perspective(kFieldOfView, width / height, kNearPlane, kFarPlane);
+    // The place where the emitter starts is drawn in the middle, as the editor frames the pictures that it exports;
+    // the view then stays, and the emitter may move away from there.
+    const auto [x, y, z, w] = (Gpu::Translation(startPlace) * state.view * state.projection).m[3];
+    if (w > 0 && std::isfinite(x / w) && std::isfinite(y / w))
+        state.projection = state.projection * Gpu::Translation({-x / w, -y / w, 0});
 }
 
 void EffectPlayer::ApplyChange(Gpu::RenderState& state, int kind, int value, int stage) const

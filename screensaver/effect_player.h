@@ -49,6 +49,8 @@ private:
     int file = 0;
     int emitter = 0;
     int currentItem = -1;
+    /// Where the current item stood when it was loaded.
+    VECTOR3 startPlace{};
 
     std::vector<QImage> pages;
     std::vector<std::shared_ptr<Gpu::Texture>> textures;

@@ -8,6 +8,7 @@
 #include "screensaver/screen_window.h"
 #include "screensaver/texts.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QScreen>
@@ -25,6 +26,8 @@ constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 constexpr int kParentWatchPeriod = 500;
 constexpr int kSignalWatchPeriod = 100;
+/// How long a message box of an error stays when nobody closes it, in milliseconds.
+constexpr int kNoteLife = 10'000;
 
 /// Set by SIGTERM and SIGINT, with which screensaver daemons end the programs that they started.
 volatile std::sig_atomic_t stopRequested = 0;
@@ -66,12 +69,23 @@ bool CanShowWindows()
     return platform != "offscreen" && platform != "minimal";
 }
 
-int Report(const std::string& message, int status = kFailed)
+int Print(const std::string& message, int status)
 {
     std::fprintf(stderr, "nyte: %s\n", message.c_str());
-    if (CanShowWindows())
-        NoteWindow::Show(kErrorTitle, QString::fromStdString(message), IsStopRequested);
     return status;
+}
+
+/// On a display the message is also shown in a box, for a user who started the program without a terminal. The box
+/// closes by itself after a while, so that a daemon that waits for the program is not held by it.
+int Report(const std::string& message)
+{
+    Print(message, kFailed);
+    if (CanShowWindows()) {
+        QDeadlineTimer deadline(kNoteLife);
+        NoteWindow::Show(kErrorTitle, QString::fromStdString(message),
+                         [&deadline] { return IsStopRequested() || deadline.hasExpired(); });
+    }
+    return kFailed;
 }
 
 Bytes ReadOwnFile()
@@ -114,18 +128,28 @@ bool HasOpenGl()
 
 int Play(const CommandLine& command, const std::string& programName)
 {
+    // A preview is asked for by another program, which closes no box: its failures are only printed. A window that
+    // is not there makes the command line one that cannot be followed.
+    const bool preview = command.action == CommandLine::Action::Preview;
+    const std::optional<QSize> previewSize = preview ? GetWindowSize(command.window) : std::nullopt;
+    if (preview && !previewSize)
+        return Print(QString(kNoWindowText).arg(command.window).toStdString(), kBadUsage);
+    const auto fail = [preview](const std::string& message) {
+        return preview ? Print(message, kFailed) : Report(message);
+    };
+
     LoadedShow loaded = LoadShow(ReadOwnFile(), ".");
     if (!loaded.show)
-        return Report(loaded.error);
+        return fail(loaded.error);
     const ScreensaverSettings settings = loaded.show->settings;
     std::string error;
     std::unique_ptr<EffectPlayer> player = EffectPlayer::Open(std::move(*loaded.show), MakeRandomSource(), error);
     if (!player)
-        return Report(error);
+        return fail(error);
     if (!CanShowWindows())
-        return Report(kNoDisplayText);
+        return fail(kNoDisplayText);
     if (!HasOpenGl())
-        return Report(kNoOpenGlText);
+        return fail(kNoOpenGlText);
 
     std::unique_ptr<QWindow> parent;
     std::optional<DisplayModeSwitch> mode;
@@ -133,17 +157,14 @@ int Play(const CommandLine& command, const std::string& programName)
     QTimer parentWatch;
     QTimer signalWatch;
     WatchForStop(signalWatch);
-    if (command.action == CommandLine::Action::Preview) {
-        const std::optional<QSize> size = GetWindowSize(command.window);
-        if (!size)
-            return Report(QString(kNoWindowText).arg(command.window).toStdString());
+    if (preview) {
+        const QSize size = *previewSize;
         parent.reset(QWindow::fromWinId(static_cast<WId>(command.window)));
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const float zoom =
-            screen ? static_cast<float>(size->height()) / static_cast<float>(screen->size().height()) : 1;
+        const float zoom = screen ? static_cast<float>(size.height()) / static_cast<float>(screen->size().height()) : 1;
         window = std::make_unique<ScreenWindow>(std::move(player), ScreenWindow::Ending::Closing, zoom);
         window->setParent(parent.get());
-        window->setGeometry(QRect(QPoint(), *size));
+        window->setGeometry(QRect(QPoint(), size));
         window->show();
         // The program that asked for the preview ends it by destroying its window.
         QObject::connect(&parentWatch, &QTimer::timeout, [&command] {
@@ -168,7 +189,7 @@ int Play(const CommandLine& command, const std::string& programName)
     error = window->GetError();
     window.reset();
     mode.reset();
-    return error.empty() ? EXIT_SUCCESS : Report(error);
+    return error.empty() ? EXIT_SUCCESS : fail(error);
 }
 
 }  // namespace
@@ -184,7 +205,7 @@ int RunScreensaver(int argc, char** argv)
     const std::optional<CommandLine> command =
         CommandLine::Parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     if (!command)
-        return Report(kUsageText, kBadUsage);
+        return Print(kUsageText, kBadUsage);
     if (command->action == CommandLine::Action::About)
         return ShowAbout();
     return Play(*command, GetFileName(argc > 0 ? argv[0] : nullptr));

@@ -21,7 +21,8 @@ constexpr double kRealMove = 4;
 ScreenWindow::ScreenWindow(std::unique_ptr<EffectPlayer> player, Ending ending, float zoom)
     : QOpenGLWindow(NoPartialUpdate), player(std::move(player)), ending(ending), zoom(zoom)
 {
-    if (ending == Ending::AnyInput)
+    // Full screen, nothing is there to point at; a preview lies in another program's window, whose pointer it keeps.
+    if (ending != Ending::Closing)
         setCursor(Qt::BlankCursor);
     frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer, &QTimer::timeout, this, [this] { update(); });

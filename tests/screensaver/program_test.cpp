@@ -1,5 +1,6 @@
 // The program as a user starts it: built from the template, on the display of the tests.
 
+#include "samples/builder/item_builder.h"
 #include "screensaver/show_source.h"
 #include "screensaver/texts.h"
 #include "tests/screensaver/colour_effects.h"
@@ -17,10 +18,18 @@
 
 #include <filesystem>
 
+// Last, for the macros that Xlib defines.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
 namespace Zuverida {
 namespace {
 
 constexpr int kStartTime = 20'000;
+/// Less than a message box of an error stays by itself: a program that ends within it has shown none that waits.
+constexpr int kWithoutWaiting = 5'000;
+/// As `Start`'s platform: no display at all, so that the program chooses for itself.
+const QString kNoDisplay;
 
 /// What the middle of the screen shows: R, G or B for the three colours, K for black, ? for anything else.
 char Classify(QRgb pixel)
@@ -56,6 +65,22 @@ QString RunTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+/// Whether the pointer that the display shows now has no pixel that can be seen.
+bool IsPointerHidden()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    bool hidden = image != nullptr;
+    for (int index = 0; image && index < image->width * image->height; ++index)
+        hidden = hidden && (image->pixels[index] >> 24) == 0;
+    if (image)
+        XFree(image);
+    XCloseDisplay(display);
+    return hidden;
+}
+
 /// Another program's window, which the preview is to fill.
 class WhiteWindow : public QRasterWindow {
 protected:
@@ -76,7 +101,12 @@ protected:
                const QString& platform = "xcb")
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", platform);
+        if (platform.isEmpty()) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                environment.remove(name);
+        } else {
+            environment.insert("QT_QPA_PLATFORM", platform);
+        }
         // Qt's platform plugins and the graphics driver are unloaded before the leak check could name their memory.
         environment.insert("ASAN_OPTIONS", "detect_leaks=0");
         process.setProcessEnvironment(environment);
@@ -178,6 +208,7 @@ TEST_F(ScreensaverProgram, AViewerPlaysTheGroupsInTheirOrderAndEndsOnEscapeOnly)
 
     RunTool("xdotool", {"mousemove", "20", "20"});
     RunTool("xdotool", {"mousemove", "400", "300"});
+    EXPECT_TRUE(IsPointerHidden()) << "it plays full screen, as a screensaver does";
     RunTool("xdotool", {"key", "a"});
     EXPECT_EQ(WaitForExit(500), -1) << "a viewer goes on";
     RunTool("xdotool", {"key", "Escape"});
@@ -275,26 +306,81 @@ TEST_F(ScreensaverProgram, ExitsWithAMessageWhenItHasNothingToPlay)
         EXPECT_EQ(Stderr(), std::string("nyte: ") + c.message + "\n") << c.what;
     }
 
-    // On a display, the message is a box that waits for its user.
+    // On a display, the message is also a box for a user who started it by hand: a key closes it, and so does a
+    // daemon's signal.
     ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, {}, elsewhere.Path()));
     EXPECT_FALSE(FindWindow(kErrorTitle).isEmpty());
     EXPECT_EQ(WaitForExit(300), -1);
     RunTool("xdotool", {"key", "Return"});
     EXPECT_EQ(WaitForExit(), 1);
-    const struct {
-        QStringList arguments;
-        int status;
-    } boxes[] = {{{}, 1}, {{"/p", "12345"}, 1}, {{"/x"}, 2}};
-    for (const auto& [arguments, status] : boxes) {
-        ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, arguments, elsewhere.Path()));
-        EXPECT_FALSE(FindWindow(kErrorTitle).isEmpty()) << arguments.join(' ').toStdString();
-        process.terminate();
-        EXPECT_EQ(WaitForExit(), status) << "SIGTERM ends it, as it ends a message of its own: "
-                                         << arguments.join(' ').toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, {}, elsewhere.Path()));
+    EXPECT_FALSE(FindWindow(kErrorTitle).isEmpty());
+    process.terminate();
+    EXPECT_EQ(WaitForExit(), 1) << "SIGTERM ends it, as it ends a message of its own";
+
+    // Nobody may be there to close it: it closes by itself.
+    ASSERT_FALSE(WriteFileSafely(elsewhere.Path("data.sce"), halfEffect));
+    ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, {}, elsewhere.Path()));
+    EXPECT_FALSE(FindWindow(kErrorTitle).isEmpty());
+    EXPECT_EQ(WaitForExit(kStartTime * 2), 1);
+    EXPECT_EQ(Stderr(), std::string("nyte: ") + kDamagedEffectText + "\n");
 
     ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, {"/p", "window"}, elsewhere.Path(), "offscreen"));
     EXPECT_EQ(WaitForExit(), 2) << "a command line that it does not know";
+}
+
+TEST_F(ScreensaverProgram, WhatAnotherProgramAsksForThatCannotBeDoneEndsAtOnceWithoutABox)
+{
+    // A preview whose effect is damaged, in a window that is there.
+    WhiteWindow host;
+    host.setGeometry(200, 150, 320, 240);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    Bytes halfEffect = EffectBytes(MakeThreeColours());
+    halfEffect.resize(halfEffect.size() / 2);
+    ASSERT_FALSE(WriteFileSafely(elsewhere.Path("data.sce"), halfEffect));
+
+    const std::string usage = std::string("nyte: ") + kUsageText + "\n";
+    const struct {
+        QStringList arguments;
+        int status;
+        std::string message;
+        /// Without a display, the host's window is not there either.
+        int statusWithoutDisplay;
+    } cases[] = {
+        {{"/P", "12345"}, 2, "nyte: There is no window with the number 12345.\n", 2},
+        {{"/P", "abc"}, 2, usage, 2},
+        {{"/P"}, 2, usage, 2},
+        {{"/P:"}, 2, usage, 2},
+        {{"/x"}, 2, usage, 2},
+        {{"/P", QString::number(host.winId())}, 1, std::string("nyte: ") + kDamagedEffectText + "\n", 2},
+    };
+    for (const QString& platform : {QString("xcb"), kNoDisplay}) {
+        for (const auto& c : cases) {
+            const std::string what = c.arguments.join(' ').toStdString() + (platform.isEmpty() ? ", no display" : "");
+            ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, c.arguments, elsewhere.Path(), platform));
+            const int status = platform.isEmpty() ? c.statusWithoutDisplay : c.status;
+            EXPECT_EQ(WaitForExit(kWithoutWaiting), status) << what;
+            if (status == c.status) {
+                EXPECT_EQ(Stderr(), c.message) << what;
+            }
+        }
+    }
+}
+
+TEST_F(ScreensaverProgram, PlaysWithThePlaceWhereTheEmitterStartsInTheMiddleAsExportedFramesShowIt)
+{
+    // Far enough down that the middle of the screen stays black unless the show is framed around the emitter.
+    CDoruvFileEditor effect;
+    Place(effect.Root().InsertChild(MakeColourEmitter("Red", 0xFF0000, 60'000)), {0, 400});
+    ScreensaverSettings settings;
+    settings.title = "Low";
+    settings.entries = {{"Red", -1, 0, 0}};
+    BuildScreensaver(built.Path("Low.exe"), settings, EffectBytes(std::move(effect)));
+
+    ASSERT_NO_FATAL_FAILURE(Start(built.Path("Low.exe"), {}, elsewhere.Path()));
+    EXPECT_TRUE(CoversTheScreen("Low"));
+    EXPECT_EQ(WatchColours(kStartTime, 1), "R") << Stderr();
 }
 
 }  // namespace
