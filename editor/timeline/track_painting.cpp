@@ -447,8 +447,10 @@ void CTrackWnd::PaintTimeMarker(QPainter& painter, const TimeGeometry& g)
             DrawPixelLine(painter, x, bottom - 11, x, bottom - 2);
         }
     }
+    // A time past the timeline's end, as while the particles of a run outlive its emission, has no place on the bar.
     const int centre = g.overviewTime.left + g.overviewTime.Width() / 2;
-    DrawArrowGlyph(painter, centre, g.overview.bottom - 4, 0, kTimeLine, kTimeLine);
+    if (centre >= g.overview.left - 1 && centre <= g.overview.right + 1)
+        DrawArrowGlyph(painter, centre, g.overview.bottom - 4, 0, kTimeLine, kTimeLine);
     painter.restore();
 }
 

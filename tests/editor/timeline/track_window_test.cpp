@@ -278,6 +278,24 @@ TEST_F(TrackWindowTest, TheViewFollowsANewDurationAndTheRulerLabelsItWhole)
     }
 }
 
+// The time of a run goes on past the timeline's end while its particles live: the band then shows no mark of it beside
+// the overview bar, nor on the ruler.
+TEST_F(TrackWindowTest, ATimePastTheEndLeavesNoMarkBesideTheBar)
+{
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const auto blue = [&](const QImage& image) {
+        int count = 0;
+        for (int px = g.overview.right - 2; px < g.keyArea.right + 10; ++px)
+            for (int py = 0; py < g.ruler.bottom; ++py)
+                count += image.pixelColor(px, py) == QColor(0, 0, 255);
+        return count;
+    };
+    timeline.SetTime(4);
+    ASSERT_GT(blue(Render(1)), 0) << "the mark at the end";
+    timeline.SetTime(4 + 4.0 * 5 / g.overview.Width());
+    EXPECT_EQ(blue(Render(1)), 0);
+}
+
 TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
 {
     const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
