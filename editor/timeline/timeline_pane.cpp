@@ -344,7 +344,7 @@ void TimelinePane::FollowPlayback()
     if (window->ShowsOwnTimeline() || !scene.GetPreview().IsPlaying())
         return;
     CTimeline& timeline = window->GetTimeline();
-    const double seconds = GetPlayedTimelineTime(timeline, scene.GetPreview().GetScene().GetActiveEmitter());
+    const double seconds = GetPlayedTimelineTime(scene.GetPreview().GetScene().GetActiveEmitter());
     if (seconds != timeline.GetTime()) {
         timeline.SetTime(seconds);
         window->update();

@@ -7,6 +7,7 @@
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/label_colours.h"
 #include "editor/widgets/text_drawing.h"
+#include "engine/curves/keys/key_value.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdint>
 
 namespace Zuverida {
 namespace {
@@ -46,34 +48,23 @@ constexpr RulerStep kRulerSteps[] = {
     {120, true, 'm', 3}, {300, true, 'm', 3}, {900, true, 'm', 3}, {1800, true, 'm', 3},
 };
 
-struct SplitParts {
-    int hours, minutes, seconds, frames;
-};
-
-SplitParts SplitTime(double t, int fps)
+/// The two components of a time that a ruler label of the step's kind shows: seconds and frames, minutes and seconds,
+/// or hours and minutes. The higher one counts the whole time, so that no label repeats an earlier one. The time is
+/// counted in whole frames, so that a tick at a full second reads as that second, however the frame time rounds.
+std::pair<int, int> GetLabelParts(std::int64_t frame, int fps, const RulerStep& step)
 {
-    SplitParts parts{};
-    const double frame = 1.0 / fps;
-    parts.hours = static_cast<int>(t / 3600);
-    t -= parts.hours * 3600.0;
-    parts.minutes = static_cast<int>(t / 60);
-    t -= parts.minutes * 60.0;
-    parts.seconds = static_cast<int>(t);
-    t -= parts.seconds;
-    parts.frames = static_cast<int>(t / frame + 1e-6);
-    return parts;
+    const std::int64_t seconds = frame / fps;
+    if (step.labelKind == 2)
+        return {static_cast<int>(seconds / 60), static_cast<int>(seconds % 60)};
+    if (step.labelKind == 3)
+        return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60)};
+    return {static_cast<int>(seconds), static_cast<int>(frame % fps)};
 }
 
-/// The two components of a time that a ruler label of the step's kind shows: seconds and frames, minutes and seconds,
-/// or hours and minutes. The higher one counts the whole time, so that no label repeats an earlier one.
-std::pair<int, int> GetLabelParts(double t, int fps, const RulerStep& step)
+/// The frame at a time of the view's ends, a time that all but reaches a frame counting as that frame.
+std::int64_t FrameAt(double t, int fps)
 {
-    const SplitParts parts = SplitTime(t, fps);
-    if (step.labelKind == 2)
-        return {parts.minutes + parts.hours * 60, parts.seconds};
-    if (step.labelKind == 3)
-        return {parts.hours, parts.minutes};
-    return {parts.seconds + parts.minutes * 60 + parts.hours * 3600, parts.frames};
+    return static_cast<std::int64_t>(std::floor(t * fps + kFrameTolerance));
 }
 
 /// With `whole`, the higher component, ":" and the lower one padded to two digits; else the lower one alone.
@@ -87,6 +78,7 @@ QString FormatRulerLabel(std::pair<int, int> parts, const RulerStep& step, bool 
 
 void CTrackWnd::Paint(QPainter& painter)
 {
+    FollowViewSpan();
     FitValueColumn();
     const TimeGeometry g = GetTimeGeometry();
     // The zoom buttons stand at the ends of the zoom control.
@@ -342,36 +334,40 @@ void CTrackWnd::PaintRuler(QPainter& painter, const TimeGeometry& g)
     const int fps = GetFrameRateOf();
     const double span = GetViewSpan() / zoom;
     const RulerStep* chosen = &kRulerSteps[std::size(kRulerSteps) - 1];
-    double step = 0;
+    const auto framesOf = [fps](const RulerStep& entry) { return entry.count * (entry.inSeconds ? fps : 1); };
     // At most 11 steps in the view, and never closer than their longest labels are wide.
     const QFontMetrics metrics(font());
     const double usable = std::max(1, g.ruler.Width());
+    const std::int64_t firstFrame = FrameAt(viewStart, fps), lastFrame = FrameAt(viewEnd, fps);
     for (const RulerStep& entry : kRulerSteps) {
-        step = entry.count * (entry.inSeconds ? fps : 1) * GetFrameTime();
+        const double step = framesOf(entry) * GetFrameTime();
         const int labelWidth =
-            metrics.horizontalAdvance(FormatRulerLabel(GetLabelParts(viewEnd, fps, entry), entry, true)) + 6;
+            metrics.horizontalAdvance(FormatRulerLabel(GetLabelParts(lastFrame, fps, entry), entry, true)) + 6;
         if (span / step <= 11 && usable * step / span >= labelWidth) {
             chosen = &entry;
             break;
         }
     }
-    step = chosen->count * (chosen->inSeconds ? fps : 1) * GetFrameTime();
-    if (step <= 0)
+    const int stepFrames = framesOf(*chosen);
+    if (span <= 0)
         return;
     painter.save();
     const GridRect wide = g.ruler.Inflated(kMargin, 0);
     painter.setClipRect(wide.ToQRect());
     // The higher component shows where it changes: on every label when the view spans a change, else on the first
     // label and where it has changed since the last one.
-    const bool spanChanges = GetLabelParts(viewStart, fps, *chosen).first != GetLabelParts(viewEnd, fps, *chosen).first;
+    const bool spanChanges =
+        GetLabelParts(firstFrame, fps, *chosen).first != GetLabelParts(lastFrame, fps, *chosen).first;
     int lastHigh = -1;
     int previousRight = -10000;
     const int textTop = g.ruler.bottom - 16;
-    for (double t = std::floor(viewStart / step) * step; t <= viewEnd + step; t += step) {
-        const int x = g.ruler.left + TimeToPixel(t);
+    // The ticks stand at whole frames, each counted from the timeline's start rather than added up.
+    for (std::int64_t frame = firstFrame / stepFrames * stepFrames; frame <= lastFrame + stepFrames;
+         frame += stepFrames) {
+        const int x = g.ruler.left + TimeToPixel(static_cast<double>(frame) / fps);
         if (x < g.ruler.left)
             continue;
-        const std::pair<int, int> parts = GetLabelParts(t, fps, *chosen);
+        const std::pair<int, int> parts = GetLabelParts(frame, fps, *chosen);
         const QString text = FormatRulerLabel(parts, *chosen, spanChanges || parts.first != lastHigh);
         const int width = metrics.horizontalAdvance(text);
         int left = x - width / 2;
@@ -451,8 +447,10 @@ void CTrackWnd::PaintTimeMarker(QPainter& painter, const TimeGeometry& g)
             DrawPixelLine(painter, x, bottom - 11, x, bottom - 2);
         }
     }
+    // A time past the timeline's end, as while the particles of a run outlive its emission, has no place on the bar.
     const int centre = g.overviewTime.left + g.overviewTime.Width() / 2;
-    DrawArrowGlyph(painter, centre, g.overview.bottom - 4, 0, kTimeLine, kTimeLine);
+    if (centre >= g.overview.left - 1 && centre <= g.overview.right + 1)
+        DrawArrowGlyph(painter, centre, g.overview.bottom - 4, 0, kTimeLine, kTimeLine);
     painter.restore();
 }
 

@@ -105,11 +105,18 @@ void CTrackWnd::RecalcLayout()
 
 void CTrackWnd::SetViewFrom(double start)
 {
+    laidSpan = GetViewSpan();
     viewStart = start;
     const double usable = GetTimeRight() - GetTimeOrigin();
     const double span = GetViewSpan() / zoom;
     CGridPattern::SetScrollX(span > 0 ? static_cast<int>(usable * start / span) : 0);
     RecalcLayout();
+}
+
+void CTrackWnd::FollowViewSpan()
+{
+    if (GetViewSpan() != laidSpan)
+        SetView(zoom, viewStart);
 }
 
 void CTrackWnd::ApplyZoom(double newZoom, double start, double end)
@@ -130,19 +137,19 @@ void CTrackWnd::SetView(double newZoom, double start)
     SetViewFrom(start);
 }
 
+// Where the doubled span would reach past either end of the timeline, it is pushed back inside and grows on the other
+// side: a centre at the view's edge, as the current time stands while playing, must not hold the zoom.
 void CTrackWnd::ZoomOut()
 {
     const double duration = GetViewSpan();
     const double c = GetZoomCentre();
-    double a = std::max(0.0, c - 2 * (c - viewStart));
-    double b = std::min(duration, c + 2 * (viewEnd - c));
-    double z = b > a ? duration / (b - a) : 1;
-    if (z < 1) {
-        z = 1;
-        a = std::max(0.0, c - duration / 2);
-        b = a + duration;
+    const double span = 2 * (viewEnd - viewStart);
+    if (span <= 0 || span >= duration) {
+        ApplyZoom(1, 0, duration);
+        return;
     }
-    ApplyZoom(z, a, b);
+    const double a = std::clamp(c - 2 * (c - viewStart), 0.0, duration - span);
+    ApplyZoom(duration / span, a, a + span);
 }
 
 void CTrackWnd::ZoomIn()
@@ -191,6 +198,7 @@ void CTrackWnd::ZoomAboutCentre(double newZoom)
 void CTrackWnd::ResetView()
 {
     timeline->SetTime(0);
+    laidSpan = GetViewSpan();
     viewStart = 0;
     zoom = 1;
     CGridPattern::SetScrollX(0);

@@ -313,6 +313,9 @@ protected:
 private:
     void CreateColumns();
     void SetViewFrom(double start);
+    /// Lays the view out again, with its zoom, when the length of the time axis has changed since it was laid out, as
+    /// when the emitter has been given another duration.
+    void FollowViewSpan();
     void ApplyZoom(double newZoom, double start, double end);
     /// The time that a zoom keeps in place: the current time where the view shows it, else the view's middle.
     double GetZoomCentre() const;
@@ -384,6 +387,8 @@ private:
     double viewEnd = 30;
     double zoom = 1;
     double viewSpan = 0;
+    /// The length of the time axis when the view was last laid out.
+    double laidSpan = 0;
 
     int headerHit = kHeaderNone;
     QPoint headerGrab{-1, -1};

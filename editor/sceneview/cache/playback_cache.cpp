@@ -37,17 +37,15 @@ bool StandsAt(const ShownScene& scene, const CTimeline& timeline, int frame)
 {
     if (scene.IsIdleSteppingActive())
         return false;
-    const int own = timeline.TimeToFrame(GetPlayedTimelineTime(timeline, scene.GetActiveEmitter()));
+    const int own = timeline.TimeToFrame(GetPlayedTimelineTime(scene.GetActiveEmitter()));
     return std::abs(own - frame) <= PlaybackCache::kKeptFrames;
 }
 
 }  // namespace
 
-double GetPlayedTimelineTime(const CTimeline& timeline, const CDoruvEmitter& emitter)
+double GetPlayedTimelineTime(const CDoruvEmitter& emitter)
 {
-    const double duration = timeline.GetDuration();
-    const double seconds = emitter.GetTime() / 1000;
-    return std::max(0.0, duration > 0 && seconds > duration ? std::fmod(seconds, duration) : seconds);
+    return std::max(0.0, emitter.GetTime() / 1000);
 }
 
 PlaybackCache::PlaybackCache(CacheFolder& folder) : states(folder, "cas") {}

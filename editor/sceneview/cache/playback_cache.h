@@ -13,8 +13,9 @@ class CDoruvEmitter;
 class CParticleSystemLib;
 class CTimeline;
 
-/// The time of the timeline, in seconds, at which a playing emitter stands: its own, folded into the timeline's length.
-double GetPlayedTimelineTime(const CTimeline& timeline, const CDoruvEmitter& emitter);
+/// The time of the timeline, in seconds, at which a playing emitter stands: its own. Once the emission of a run has
+/// ended, its particles may live on past the timeline's end, and the time goes on with them until the run starts again.
+double GetPlayedTimelineTime(const CDoruvEmitter& emitter);
 
 /// Shows the emitter of a scene at any frame of its timeline while the animation stands still, without simulating
 /// from the start each time. A private copy of the emitter is simulated frame by frame at the timeline's rate; its

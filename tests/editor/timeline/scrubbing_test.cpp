@@ -220,6 +220,42 @@ TEST_F(Scrubbing, ARestartWhileStoppedTakesTheSceneBackToItsFrame)
     EXPECT_EQ(Shown(), Played(at));
 }
 
+/// An emitter that emits for 1 s, whose particles live on for up to 1.5 s after that.
+class ScrubbingShort : public Scrubbing {
+protected:
+    void Shape(CParticleSystemLib& emitter) override { emitter.duration = 1000; }
+};
+
+// Past the end of the emission the scene still shows the run's particles: the timeline's time goes on with them, past
+// its end, and a stop there keeps them.
+TEST_F(ScrubbingShort, ThePlayedTimeGoesOnPastTheEndWhileTheParticlesLive)
+{
+    const CDoruvEmitter& emitter = scene.GetPreview().GetScene().GetActiveEmitter();
+    CTimeline& timeline = track.GetTimeline();
+    ASSERT_DOUBLE_EQ(timeline.GetDuration(), 1);
+    frame.GetCommands().Run(Command::Play);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emitter.GetTime() > 1200; }));
+    frame.GetCommands().Run(Command::Play);
+    ASSERT_FALSE(scene.GetPreview().IsPlaying());
+    scene.grabFramebuffer();
+    ASSERT_GT(scene.GetPreview().statistics.current.particles, 0);
+    EXPECT_GT(timeline.GetTime(), 1.1);
+    EXPECT_NEAR(timeline.GetTime(), emitter.GetTime() / 1000, 2.0 / 25);
+
+    const auto atStop = Shown();
+    const double time = emitter.GetTime();
+    scene.FollowTimeline();
+    const int at = timeline.GetFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.GetPlaybackCache().GetShownFrame() == at; }));
+    EXPECT_EQ(emitter.GetTime(), time);
+    EXPECT_EQ(Shown(), atStop);
+
+    // A new run starts both at the start again.
+    frame.GetCommands().Run(Command::Play);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emitter.GetTime() > 0 && emitter.GetTime() < 400; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timeline.GetTime() < 0.5; }));
+}
+
 /// An emitter whose first interval begins 1.025 s into its life, between two frames.
 class ScrubbingLate : public Scrubbing {
 protected:

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -221,6 +222,80 @@ TEST_F(TrackWindowTest, TheRulerLabelsShowWhatChangedCentredOnTheirTicks)
 }
 
 // The small buttons of a key row say what they do when the mouse rests on them.
+// At 30 frames a second the frames of a second add up to a little less than one: the tick at a full second still reads
+// as that second, not as the 30th frame of the one before.
+TEST_F(TrackWindowTest, TheRulerReadsAFullSecondAsThatSecond)
+{
+    timeline.GetProperties().framesPerSecond = 30;
+    // A view of 4/3 s from 0.5 s, ticked every five frames; the current time's box stands outside it.
+    window.SetView(3, 0.5);
+    timeline.SetTime(3.5);
+    const QImage image = Render(1);
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const int x = g.ruler.left + window.TimeToPixel(1);
+    const QFontMetrics metrics(window.font());
+    // How far the label at the tick differs from a text drawn in its place.
+    const auto distance = [&](const QString& text) {
+        const int width = metrics.horizontalAdvance(text);
+        const QRect place(x - width / 2, g.ruler.bottom - 16, width + 1, 12);
+        QImage drawn(image.size(), image.format());
+        drawn.fill(image.pixelColor(place.left() - 2, place.top() + 1));
+        QPainter painter(&drawn);
+        painter.setFont(window.font());
+        painter.setPen(Qt::black);
+        painter.drawText(place.adjusted(0, 0, 0, 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter.end();
+        int sum = 0;
+        for (int px = place.left(); px <= place.right(); ++px)
+            for (int py = place.top(); py <= place.bottom(); ++py)
+                sum += std::abs(qGray(image.pixel(px, py)) - qGray(drawn.pixel(px, py)));
+        return sum;
+    };
+    EXPECT_LT(distance("1:00f"), distance("0:30f") / 4);
+}
+
+// An emitter given another duration lengthens the timeline under the window: the view follows at its zoom, the ruler
+// labels it to its end, and zooming out shows it whole again.
+TEST_F(TrackWindowTest, TheViewFollowsANewDurationAndTheRulerLabelsItWhole)
+{
+    for (const double duration : {60.0, 600.0}) {
+        window.SetView(1, 0);
+        timeline.SetDuration(duration);
+        const QImage image = Render(1);
+        EXPECT_NEAR(window.GetViewEnd(), duration, 1e-6) << duration;
+        const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+        int dark = 0;
+        for (int px = (g.ruler.left + g.ruler.right) / 2; px < g.ruler.right; ++px)
+            for (int py = g.ruler.top; py < g.ruler.bottom - 4; ++py)
+                dark += qRed(image.pixel(px, py)) < 60 && qGreen(image.pixel(px, py)) < 60;
+        EXPECT_GT(dark, 20) << "labels in the ruler's second half at " << duration;
+        window.ZoomIn();
+        window.ZoomIn();
+        window.ZoomOut();
+        window.ZoomOut();
+        EXPECT_DOUBLE_EQ(window.GetZoom(), 1) << duration;
+        EXPECT_NEAR(window.GetViewEnd(), duration, 1e-6) << duration;
+    }
+}
+
+// The time of a run goes on past the timeline's end while its particles live: the band then shows no mark of it beside
+// the overview bar, nor on the ruler.
+TEST_F(TrackWindowTest, ATimePastTheEndLeavesNoMarkBesideTheBar)
+{
+    const CTrackWnd::TimeGeometry g = window.GetTimeGeometry();
+    const auto blue = [&](const QImage& image) {
+        int count = 0;
+        for (int px = g.overview.right - 2; px < g.keyArea.right + 10; ++px)
+            for (int py = 0; py < g.ruler.bottom; ++py)
+                count += image.pixelColor(px, py) == QColor(0, 0, 255);
+        return count;
+    };
+    timeline.SetTime(4);
+    ASSERT_GT(blue(Render(1)), 0) << "the mark at the end";
+    timeline.SetTime(4 + 4.0 * 5 / g.overview.Width());
+    EXPECT_EQ(blue(Render(1)), 0);
+}
+
 TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
 {
     const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
@@ -261,6 +336,27 @@ TEST_F(TrackWindowTest, ZoomsByTwoAboutTheCurrentTimeWithinItsLimits)
     EXPECT_DOUBLE_EQ(window.GetZoom(), window.GetMaxZoom());
     window.ToggleZoom();
     EXPECT_DOUBLE_EQ(window.GetZoom(), 1);
+}
+
+// Playing takes the current time to the view's end; there, and at its start, an end of the timeline cuts the doubled
+// span, which then grows on the other side: each step out doubles what is shown until the whole timeline is in view.
+TEST_F(TrackWindowTest, ZoomingOutDoublesTheSpanAlsoWhereTheTimeStandsAtAnEndOfTheView)
+{
+    for (const auto& [from, time] : {std::pair{0.0, 0.5}, std::pair{4.0, 3.5}}) {
+        window.SetView(1, 0);
+        timeline.SetTime(from);
+        for (int i = 0; i < 3; ++i)
+            window.ZoomIn();
+        ASSERT_NEAR(window.GetViewEnd() - window.GetViewStart(), 0.5, 1e-9) << from;
+        timeline.SetTime(time);
+        for (const double span : {1.0, 2.0, 4.0}) {
+            window.ZoomOut();
+            EXPECT_NEAR(window.GetViewEnd() - window.GetViewStart(), span, 1e-9) << from << " to " << span;
+            EXPECT_GE(window.GetViewStart(), 0);
+            EXPECT_LE(window.GetViewEnd(), 4 + 1e-9);
+        }
+        EXPECT_DOUBLE_EQ(window.GetZoom(), 1) << from;
+    }
 }
 
 TEST_F(TrackWindowTest, TheZoomButtonsAndTheRulerTakeTheMouse)
