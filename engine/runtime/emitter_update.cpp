@@ -143,8 +143,9 @@ StepResult CDoruvEmitter::UpdateInFixedSteps(double milliseconds)
         fixedSteps.resetPending = true;
     }
     const double advance = milliseconds * definition->speed;
+    // The counting starts where the particles are, and this update's time is then counted once, as any other's.
     if (std::exchange(fixedSteps.resetPending, false))
-        fixedSteps.StartAt(clock.restartPending ? 0 : clock.time + advance);
+        fixedSteps.StartAt(clock.restartPending ? 0 : clock.time);
     fixedSteps.time += advance;
 
     if (advance != 0)
@@ -285,6 +286,8 @@ void CDoruvEmitter::SetInterpolationMode(bool interpolated)
     for (CDoruvEmitter* part : parts) {
         if (part->definition && part->definition->interpolation != interpolated) {
             part->definition->interpolation = interpolated;
+            // The time to show is the particles' until the next update counts steps from there.
+            part->fixedSteps.StartAt(part->clock.time);
             part->fixedSteps.resetPending = true;
         }
     }

@@ -23,6 +23,10 @@ inline std::optional<QUATERNION> ReadRotation(const DORUV_QUATERNION* q)
     return QuaternionNormalize(FromHost(*q));
 }
 
+/// The largest factor on an emitter's sizes and distances that a host may set. It leaves the vertices of any effect far
+/// inside the range of a float, which a scale near that range would carry them out of.
+inline constexpr float kLargestScale = 1e6f;
+
 /// Nothing for a number outside 0 to `last`.
 template <class Enum>
 constexpr std::optional<Enum> ReadEnum(int number, Enum last = Enum::Last)

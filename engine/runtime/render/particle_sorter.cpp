@@ -92,6 +92,9 @@ bool CParticleSorter::FillRenderArrays(const ViewTransform& transform)
     RenderFrame& frame = work->frame;
     if (!IsPrepared() || !std::ranges::all_of(frame.batches, HasItsParticles))
         return false;
+    // A cut vertex number would draw other particles' vertices.
+    if (!work->arrays.GetRequest().indices32 && frame.vertexCount > kMostVerticesFor16BitIndices)
+        return false;
 
     const CRenderChanges& changes = *work->changes;
     work->order.PlanChains(frame, work->is3d, changes.DrawsWithDepth());

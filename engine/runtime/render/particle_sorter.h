@@ -36,7 +36,8 @@ public:
     /// @return false for a bad index, a negative stride, or an index array with a stride other than its own.
     bool SetRenderArrayData(int index, void* data, int offset = 0, int stride = 0);
     /// Writes the arrays that have memory, and plans the draws.
-    /// @return false when no frame is prepared, or the emitter has given up its particles' memory since.
+    /// @return false when no frame is prepared, the emitter has given up its particles' memory since, or the frame has
+    /// more vertices than its 16-bit indices can number; nothing is written then.
     bool FillRenderArrays(const ViewTransform& transform = {});
     /// The next draw. After the last there is nothing, and the frame is released.
     std::optional<RenderDraw> NextRenderState();

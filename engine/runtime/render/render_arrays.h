@@ -12,12 +12,15 @@
 
 namespace Zuverida {
 
+/// Vertex numbers 0 to 65,535.
+inline constexpr int kMostVerticesFor16BitIndices = 65536;
+
 /// The arrays that a host would like.
 struct LayoutRequest {
     /// When the attributes need more arrays than this, they are interleaved in one.
     int maxArrays = 1;
     ColourFormat colourFormat = ColourFormat::ARGB;
-    /// 16-bit indices keep the low bits of each vertex number, so they serve up to 65,536 vertices.
+    /// 16-bit indices serve up to `kMostVerticesFor16BitIndices` vertices; a larger frame is not filled.
     bool indices32 = true;
     /// Added to a position's two or three floats, and filled so that a fourth is 1 and a third 0.
     int extraPositionComponents = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/graphics/shaders/shader_manager.h"
 
+#include <cmath>
+
 namespace Zuverida {
 namespace {
 
@@ -79,7 +81,9 @@ float CreateAtlasesForEmitters(const CBridgeAPI& registry, const AtlasSettings& 
 
 void SetStartingScale(LibraryContext& context, float scale)
 {
-    context.ChangeAtlases([&](CTextureList& atlases) { atlases.startingScale = scale; });
+    // Pictures would be laid out as single pixels, or not at all.
+    if (scale > 0 && std::isfinite(scale))
+        context.ChangeAtlases([&](CTextureList& atlases) { atlases.startingScale = scale; });
 }
 
 }  // namespace Zuverida

@@ -130,7 +130,7 @@ int RotateEmitterParticles(CDoruvEmitter& emitter, const DORUV_QUATERNION* rotat
 
 int SetEmitterScale(CDoruvEmitter& emitter, float scale)
 {
-    if (!(scale > 0) || !std::isfinite(scale))
+    if (!(scale > 0 && scale <= kLargestScale))
         return kError;
     // No factor leads away from a scale of 0.
     if (const float factor = scale / emitter.placement.scale; std::isfinite(factor))

@@ -74,6 +74,9 @@ int ChangeModel(const LoadedEmitter& emitter, int shape, int count, const float*
         for (VECTOR3& corner : triangle) {
             corner = FromHost(DORUV_VECTOR3{triangles[0], triangles[1], triangles[2]});
             triangles += 3;
+            // Particles would be born there.
+            if (!corner.IsFinite())
+                return kError;
         }
     }
     shapes->SelectShape(ShapeKind::Model);

@@ -9,6 +9,13 @@
 namespace Zuverida {
 namespace {
 
+/// Whether the vector's length can be taken, which the view needs of both: a NaN or an overflow in it would reach every
+/// vertex that turns to the camera.
+bool IsMeasurable(const DORUV_VECTOR3& vector)
+{
+    return std::isfinite(std::bit_cast<VECTOR3>(vector).LengthSquared());
+}
+
 /// What an emitter without a camera item is seen through.
 constexpr CameraState kDefaultLens{
     .fieldOfView = 0.4712389f, .aspect = 4.0f / 3, .viewportWidth = 1024, .viewportHeight = 768};
@@ -50,7 +57,8 @@ DORUV_CAMERA GetContextCamera(const LibraryContext& context)
 
 bool SetContextCamera(LibraryContext& context, const DORUV_CAMERA& camera)
 {
-    if (camera.mode < DORUV_CAMERA_FREE || camera.mode > DORUV_CAMERA_PARALLEL)
+    if (camera.mode < DORUV_CAMERA_FREE || camera.mode > DORUV_CAMERA_PARALLEL || !IsMeasurable(camera.position) ||
+        !IsMeasurable(camera.direction))
         return false;
     SetGlobalView(context.GetEnvironment().view, std::bit_cast<VECTOR3>(camera.position),
                   std::bit_cast<VECTOR3>(camera.direction), static_cast<ViewMode>(camera.mode));

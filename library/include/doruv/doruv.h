@@ -70,7 +70,8 @@ DORUV_API void Doruv_GetRenderStateList(void* renderContext, DORUV_RENDER_STATE_
 DORUV_API void Doruv_GetCamera(DORUV_CAMERA* camera);
 
 /** Sets the camera of the current context, which sorts and turns 3D particles and picks levels of detail.
- *  @return DORUV_SUCCESS; DORUV_ERROR for an unknown mode, and for a zero direction in a mode that needs one. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR, with the camera as it was, for an unknown mode, for a position or direction that
+ *  is not finite or too long for its length to be a float, and for a zero direction in a mode that needs one. */
 DORUV_API int Doruv_SetCamera(const DORUV_CAMERA* camera);
 
 /* ---- Obstacles --------------------------------------------------------------------------------------------------- */

@@ -28,7 +28,8 @@ DORUV_API int Doruv_GetCamera(DORUV_CAMERA* camera);
 
 /** Sets the camera, which sorts and turns 3D particles and picks levels of detail. With a zero direction it goes on
  *  looking where it did.
- *  @return DORUV_SUCCESS; DORUV_ERROR for an unknown mode. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR, with the camera as it was, for an unknown mode and for a position or direction
+ *  that is not finite or too long for its length to be a float. */
 DORUV_API int Doruv_SetCamera(const DORUV_CAMERA* camera);
 
 /* ---- Obstacles --------------------------------------------------------------------------------------------------- */

@@ -52,7 +52,8 @@ DORUV_API float Doruv_CreateAtlases(int width, int height, int spacing, float sc
 DORUV_API float Doruv_CreateAtlasesForEmitters(int width, int height, int count, const int* emitters, int spacing,
                                                float scaleStep);
 
-/** Sets the scale at which the current context first tries its pictures: 1 at first, less to save texture memory. */
+/** Sets the scale at which the current context first tries its pictures: 1 at first, less to save texture memory. A
+ *  scale that is not above 0, or not finite, is ignored. */
 DORUV_API void Doruv_SetStartingScaleForAtlas(float scale);
 
 /** @return that scale; 0 without a current context. */

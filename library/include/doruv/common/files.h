@@ -21,8 +21,9 @@ DORUV_BEGIN_DECLARATIONS
 DORUV_API int Doruv_OpenFile(const char* path);
 
 /** Opens an effect file in memory. The image is not copied, and must stay unchanged until the file is closed.
- *  Having no size, this function trusts the image: open bytes that may be damaged with Doruv_StreamOpenMemory and
- *  Doruv_OpenStream.
+ *  Having no size, this function cannot tell where the image ends, and reads as far as the file's records say: an image
+ *  that ends early, such as a file cut short, is read past its end. Open bytes that may be damaged or cut with
+ *  Doruv_StreamOpenMemory, given their size, and Doruv_OpenStream, which refuses them when they end early.
  *  @return as Doruv_OpenFile. */
 DORUV_API int Doruv_OpenFileInMemory(const char* image);
 

@@ -54,7 +54,8 @@ DORUV_API int Doruv_RotateEmitterParticles(int emitter, const DORUV_QUATERNION* 
 /** @return the factor on all sizes and distances, which for a group is its own; 1 for a bad handle. */
 DORUV_API float Doruv_GetScale(int emitter);
 
-/** Fails also for a scale that is not above 0. */
+/** Fails also for a scale that is not above 0, and for one above 1,000,000, which could carry vertices out of the range
+ *  of a float. */
 DORUV_API int Doruv_SetScale(int emitter, float scale);
 
 /* ---- Bounding boxes ---------------------------------------------------------------------------------------------- */

@@ -46,7 +46,8 @@ DORUV_API double Doruv_GetDuration(int emitter);
 /** @return how far the emitter has come in its life. */
 DORUV_API double Doruv_GetPosition(int emitter);
 
-/** Jumps to a time without simulating the way there; living particles stay as they are.
+/** Jumps to a time without simulating the way there; living particles stay as they are. The next update goes on from
+ *  that time, as far as it is asked.
  *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle and for a time that is not finite. */
 DORUV_API int Doruv_SetPosition(int emitter, double milliseconds);
 
@@ -90,7 +91,9 @@ DORUV_API int Doruv_EmitterToInterval1_Stream(int emitter, float speedFactor, in
 /* ---- Saved states --------------------------------------------------------------------------------------------------
  *
  * A state holds an emitter's time and particles. It fits every emitter with the same Doruv_GetEmitterID, such as a
- * duplicate or the same one in a later run of your program. Streams may be of any context. */
+ * duplicate or the same one in a later run of your program. Streams may be of any context. After loading, the
+ * emitter's position is the state's: with contexts the one that Doruv_GetPosition gave when it was saved; in doruv3d
+ * that of its particles, which in interpolation mode may be a step later. Updates go on from there. */
 
 /** Replaces the file. After a failure it is as it was.
  *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle and when the file cannot be written. */

@@ -99,6 +99,7 @@ enum {
     DORUV_LOOP_HOLD = 2    /**< It keeps giving birth as it does there. */
 };
 
+/** Stores any number, which Doruv_GetLoopMode gives back; one that is not a DORUV_LOOP_ plays as DORUV_LOOP_NONE. */
 DORUV_API int Doruv_SetLoopMode(int emitter, int mode);
 DORUV_API int Doruv_GetLoopMode(int emitter);
 
@@ -125,6 +126,8 @@ enum {
     DORUV_COLOR_WHITE = 2 /**< Particles keep only their opacity. */
 };
 
+/** Stores any number, which Doruv_GetColorMode gives back; one that is not a DORUV_COLOR_ plays as
+ *  DORUV_COLOR_STANDARD. */
 DORUV_API int Doruv_SetColorMode(int emitter, int mode);
 DORUV_API int Doruv_GetColorMode(int emitter);
 
@@ -132,7 +135,9 @@ DORUV_API int Doruv_GetColorMode(int emitter);
 DORUV_API int Doruv_SetTint(int emitter, int tint);
 DORUV_API int Doruv_GetTint(int emitter);
 
-/** Says how much of the tint is mixed in, from 0 to 100. Fails also for a value that is not finite. */
+/** Says how much of the tint is mixed in, in percent: 0 none, 100 (as at first) the tint's colour. Any finite value
+ *  is stored: above 100 the colour goes past the tint, below 0 away from it, each channel held within 0 to 255.
+ *  Fails for a value that is not finite. */
 DORUV_API int Doruv_SetTintStrength(int emitter, float percent);
 
 /** @return that strength; 0 for a bad handle. */

@@ -44,8 +44,8 @@ typedef struct DORUV_RENDERING {
     int arrays;      /**< The index array is the last. 0 when there is nothing to draw. */
     int layoutFlags; /**< DORUV_VERTEX_ flags. Like the next, it is written only when there is something to draw. */
     int layoutCount; /**< Pairs of texture coordinates in a vertex. */
-    int vertices;
-    int indices;
+    int vertices; /**< Each vertex array holds this many: four for each quad in each pass, and a model's own in each. */
+    int indices;  /**< Six for each quad and three for each triangle of a model, in each pass: all batches together. */
     int renderStates;
 } DORUV_RENDERING;
 
@@ -72,9 +72,10 @@ typedef struct DORUV_ARRAY_INFO {
 } DORUV_ARRAY_INFO;
 
 /** Gathers and sorts the emitter's visible particles.
- *  @param maxArrays when the vertex attributes need more arrays than this, they are interleaved in one.
+ *  @param maxArrays when the vertex attributes need more arrays than this, they are interleaved in one; below 1 they
+ *  always are, even a position alone.
  *  @param colorFormat DORUV_ARGB or one of its kin.
- *  @param indices32 false for 16-bit indices, which serve up to 65,536 vertices.
+ *  @param indices32 false for 16-bit indices, which number up to 65,536 vertices: with more, prepare again with true.
  *  @return a render context; NULL for a bad handle or colour format. It is valid if there is something to draw, and
  *  until Doruv_GetVertices answers DORUV_ERROR or the emitter goes. One that is not valid fails as a bad handle. */
 DORUV_API void* Doruv_PrepareRenderArrays(int emitter, DORUV_RENDERING* rendering, int maxArrays, int colorFormat,
@@ -90,7 +91,8 @@ DORUV_API int Doruv_GetRenderArrayData(void* renderContext, int index, DORUV_ARR
 DORUV_API int Doruv_SetRenderArrayData(void* renderContext, int index, void* memory, int offset, int stride);
 
 /** Writes the arrays that were given memory.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad render context. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR for a bad render context, and for a frame of more than 65,536 vertices with
+ *  16-bit indices, which is not written and has no batch. */
 DORUV_API int Doruv_FillRenderArrays(void* renderContext);
 
 /* ---- Batches and their render states ----------------------------------------------------------------------------- */

@@ -21,7 +21,8 @@ DORUV_API int Doruv_ChangeImage(int emitter, int shape, int width, int height, c
 
 /** Makes the shape a model, from whose surface particles are born.
  *  @param triangles nine floats for each triangle, the x, y and z of its corners; they are copied.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle or shape and for a count below 1. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR, with the shape as it was, for a bad handle or shape, for a count below 1 and for
+ *  a corner that is not finite. */
 DORUV_API int Doruv_ChangeModel(int emitter, int shape, int count, const float* triangles);
 
 DORUV_END_DECLARATIONS

@@ -2,7 +2,9 @@
  *
  * Handles.  Files, streams, emitters, obstacles and winds are named by ints above 0. Every function checks its handles:
  *           one that is 0, dead or made up is a "bad handle", changes nothing and gets the failure value that the
- *           function states. Each kind has numbers of its own, and the number of a dead object is given out again.
+ *           function states. Each kind has numbers of its own, and the number of a dead object is given out again:
+ *           from then on an old copy of the handle is good, and names the new object. Forget a handle when its
+ *           object goes.
  * Pointers. A record is read or written during the call only, and NULL fails as a bad handle does unless the function
  *           gives it a meaning. What a function returns belongs to the library: never free it.
  * Text      is zero-terminated UTF-8.
