@@ -99,7 +99,7 @@ FrameRecorder::FrameRecorder(RecorderSettings recorderSettings, ShownScene& scen
         savedInterval2 = std::exchange(prolonged->interval2, kEndlessInterval);
     }
     // What recordings that were killed before their end left there.
-    if (succeeded)
+    if (succeeded && !settings.path.isEmpty())
         RemoveLeftTemporaries(ToUtf8(QFileInfo(settings.path).absolutePath()));
     scene.Restart();
 }
