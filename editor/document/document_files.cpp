@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -28,6 +30,14 @@ bool SaveTo(CParticlesDoc& document, const QString& path)
 {
     GetLog().Write("Saving " + path);
     return Report(document.Save(path), path);
+}
+
+/// What a later program would write: "4.0 (release)". Anything else was damaged on its way.
+bool IsReadableVersionName(const std::string& name)
+{
+    constexpr std::size_t kLongestName = 40;
+    return !name.empty() && name.size() <= kLongestName && name.front() >= '0' && name.front() <= '9' &&
+           std::ranges::all_of(name, [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 }  // namespace
@@ -109,6 +119,8 @@ QString DescribeOpenFailure(const OpenResult& result, const QString& path)
     case OpenStatus::Unreadable:
         return Text("File") + " " + path + " " + DescribeReadTrouble(path);
     case OpenStatus::UnknownVersion:
+        if (!IsReadableVersionName(result.detail))
+            return Text("Invalidate file") + "\n\n" + path + " " + Text("Damaged version");
         return Text("Invalidate version") + " " + ToQt(result.detail);
     case OpenStatus::TooOld:
         return Text("File too old") + " " + ToQt(result.detail);

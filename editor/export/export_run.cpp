@@ -3,6 +3,7 @@
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
+#include "editor/document/document_files.h"
 #include "editor/export/export_settings.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 namespace Zuverida {
 namespace {
@@ -33,16 +35,31 @@ constexpr double kTimeTolerance = 1e-4;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
+bool IsWritten(const IMAGE_FORMAT& type, std::string_view extension)
+{
+    if (type.kind == MediaKind::Model)
+        return false;
+    if (type.kind == MediaKind::Video)
+        return ToQt(std::string(extension)).compare("avi", Qt::CaseInsensitive) == 0;
+    return type.fileFormat.has_value();
+}
+
 /// Nothing for a type that the export cannot write: a model, a video other than AVI, or a picture that we only read.
 const IMAGE_FORMAT* FindOutputType(const QString& path)
 {
     const std::string extension = GetFileExtension(ToUtf8(path));
     const IMAGE_FORMAT* type = ImageFormatTable::Find(extension);
-    if (!type || type->kind == MediaKind::Model)
-        return nullptr;
-    if (type->kind == MediaKind::Video)
-        return ToQt(extension).compare("avi", Qt::CaseInsensitive) == 0 ? type : nullptr;
-    return type->fileFormat ? type : nullptr;
+    return type && IsWritten(*type, extension) ? type : nullptr;
+}
+
+/// "Invalid file name: the export writes .avi, .tga ... files".
+QString DescribeBadOutputType()
+{
+    QStringList extensions;
+    for (const IMAGE_FORMAT& type : ImageFormatTable::Rows())
+        if (IsWritten(type, type.extensions.front()))
+            extensions << "." + ToQt(std::string(type.extensions.front()));
+    return Text("Bad File") + ": " + Text("Export types").arg(extensions.join(", "));
 }
 
 /// The size of a page, or an error.
@@ -53,7 +70,12 @@ std::variant<QSize, QString> GetPageSize(const ExportConfigSettings& settings, Q
         return QSize();
     case AtlasMode::BySize:
         if (settings.atlasWidth / frame.width() * (settings.atlasHeight / frame.height()) < 1)
-            return Text("Too small atlas");
+            return Text("Too small atlas") + " " +
+                   Text("Export frame off page")
+                       .arg(frame.width())
+                       .arg(frame.height())
+                       .arg(settings.atlasWidth)
+                       .arg(settings.atlasHeight);
         return QSize(settings.atlasWidth, settings.atlasHeight);
     case AtlasMode::ByFrames:
         break;
@@ -63,12 +85,6 @@ std::variant<QSize, QString> GetPageSize(const ExportConfigSettings& settings, Q
     if (!IsAcceptableImageSize(width, height))
         return Text("Too large atlas").arg(width).arg(height);
     return QSize(static_cast<int>(width), static_cast<int>(height));
-}
-
-bool IsVideoPath(const std::string& path)
-{
-    const IMAGE_FORMAT* type = ImageFormatTable::Find(GetFileExtension(path));
-    return type && type->kind == MediaKind::Video;
 }
 
 /// The offset that puts the emitter in the middle of a frame, as a user centres it in the export dialog's preview.
@@ -161,9 +177,80 @@ void SetRate(ExportConfigSettings& settings, int rate)
     settings.customRate = static_cast<std::uint32_t>(rate);
 }
 
-/// Applies the options that follow the three names; false, with the reason, for one that is not understood.
-bool ApplyOptions(ExportConfigSettings& settings, QStringList options, QString& why, std::optional<double>& start,
-                  std::optional<double>& end)
+/// Why a frame of this size cannot be written, or nothing.
+std::optional<QString> CheckFrameSize(QSize size)
+{
+    if (size.width() < ExportConfigSettings::kMinFrameSide || size.height() < ExportConfigSettings::kMinFrameSide)
+        return Text("Export small size").arg(ExportConfigSettings::kMinFrameSide);
+    if (!IsAcceptableImageSize(size.width(), size.height()))
+        return Text("Export bad size").arg(size.width()).arg(size.height());
+    return std::nullopt;
+}
+
+/// What the command line asked for beyond the settings.
+struct CommandOptions {
+    std::optional<double> start, end;
+    /// The atlas option given, if any.
+    QString atlasOption;
+};
+
+/// Applies one option with a value. Answers why it was refused: empty for one that is not understood at all.
+std::optional<QString> ApplyOption(ExportConfigSettings& settings, CommandOptions& command, const QString& option,
+                                   const QString& value)
+{
+    if (option == "--size") {
+        const std::optional<QSize> size = ParseSize(value);
+        if (!size)
+            return QString();
+        if (std::optional<QString> why = CheckFrameSize(*size))
+            return why;
+        settings.width = size->width();
+        settings.height = size->height();
+    } else if (option == "--rate") {
+        bool whole = false;
+        const int rate = value.toInt(&whole);
+        if (!whole || rate < 1 || rate > ExportConfigSettings::kMaxCustomRate)
+            return Text("Export bad rate").arg(ExportConfigSettings::kMaxCustomRate);
+        SetRate(settings, rate);
+    } else if (option == "--start" || option == "--end") {
+        bool number = false;
+        const double seconds = value.toDouble(&number);
+        if (!number || !std::isfinite(seconds) || seconds < 0)
+            return QString();
+        (option == "--start" ? command.start : command.end) = seconds;
+    } else if (option == "--codec") {
+        const std::optional<std::uint32_t> codec = ParseCodec(value);
+        if (!codec)
+            return QString();
+        if (*codec == 0)
+            settings.codec.reset();
+        else
+            settings.codec = VideoCompressOptions{.type = MakeFourCc("vids"), .handler = *codec};
+    } else if (option == "--atlas-size" || option == "--atlas-frames") {
+        const std::optional<QSize> size = ParseSize(value);
+        if (!size)
+            return QString();
+        if (option == "--atlas-size") {
+            settings.atlasMode = AtlasMode::BySize;
+            settings.atlasWidth = size->width();
+            settings.atlasHeight = size->height();
+        } else {
+            if (size->width() < 1 || size->height() < 1 || size->width() > ExportConfigSettings::kMaxCells ||
+                size->height() > ExportConfigSettings::kMaxCells)
+                return QString();
+            settings.atlasMode = AtlasMode::ByFrames;
+            settings.atlasColumns = size->width();
+            settings.atlasRows = size->height();
+        }
+        command.atlasOption = option;
+    } else {
+        return QString();
+    }
+    return std::nullopt;
+}
+
+/// Applies the options that follow the three names. Answers, for one that is refused, the message for the user.
+std::optional<QString> ApplyOptions(ExportConfigSettings& settings, QStringList options, CommandOptions& command)
 {
     while (!options.isEmpty()) {
         const QString option = options.takeFirst();
@@ -175,60 +262,31 @@ bool ApplyOptions(ExportConfigSettings& settings, QStringList options, QString& 
             settings.saveAlpha = settings.alphaWithoutIntense = true;
             continue;
         }
-        if (options.isEmpty()) {
-            why = option;
-            return false;
-        }
+        if (options.isEmpty())
+            return Text("Export bad option").arg(option);
         const QString value = options.takeFirst();
-        bool ok = true;
-        if (option == "--size") {
-            const std::optional<QSize> size = ParseSize(value);
-            ok = size && size->width() >= ExportConfigSettings::kMinFrameSide &&
-                 size->height() >= ExportConfigSettings::kMinFrameSide;
-            if (ok) {
-                settings.width = size->width();
-                settings.height = size->height();
-            }
-        } else if (option == "--rate") {
-            const int rate = value.toInt(&ok);
-            ok = ok && rate >= 1 && rate <= ExportConfigSettings::kMaxCustomRate;
-            if (ok)
-                SetRate(settings, rate);
-        } else if (option == "--start" || option == "--end") {
-            const double seconds = value.toDouble(&ok);
-            ok = ok && std::isfinite(seconds) && seconds >= 0;
-            (option == "--start" ? start : end) = seconds;
-        } else if (option == "--codec") {
-            const std::optional<std::uint32_t> codec = ParseCodec(value);
-            ok = codec.has_value();
-            if (ok && *codec == 0)
-                settings.codec.reset();
-            else if (ok)
-                settings.codec = VideoCompressOptions{.type = MakeFourCc("vids"), .handler = *codec};
-        } else if (option == "--atlas-size" || option == "--atlas-frames") {
-            const std::optional<QSize> size = ParseSize(value);
-            const bool bySize = option == "--atlas-size";
-            ok = size.has_value();
-            if (ok && bySize) {
-                settings.atlasMode = AtlasMode::BySize;
-                settings.atlasWidth = size->width();
-                settings.atlasHeight = size->height();
-            } else if (ok) {
-                ok = size->width() >= 1 && size->height() >= 1 && size->width() <= ExportConfigSettings::kMaxCells &&
-                     size->height() <= ExportConfigSettings::kMaxCells;
-                settings.atlasMode = AtlasMode::ByFrames;
-                settings.atlasColumns = size->width();
-                settings.atlasRows = size->height();
-            }
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            why = option + " " + value;
-            return false;
-        }
+        if (const std::optional<QString> why = ApplyOption(settings, command, option, value))
+            return why->isEmpty() ? Text("Export bad option").arg(option + " " + value)
+                                  : option + " " + value + ": " + *why;
     }
-    return true;
+    return std::nullopt;
+}
+
+/// Whether the settings and options fit the output: a type that the export writes, and no atlas for a video.
+std::optional<QString> CheckOutput(const ExportConfigSettings& settings, const CommandOptions& command)
+{
+    const IMAGE_FORMAT* type = FindOutputType(ToQt(settings.fileName));
+    if (!type)
+        return DescribeBadOutputType();
+    if (type->kind == MediaKind::Video && !command.atlasOption.isEmpty())
+        return Text("Export atlas of video").arg(command.atlasOption);
+    // The command line has no atlas but what its options ask for.
+    const std::variant<QSize, QString> page = GetPageSize(settings, QSize(settings.width, settings.height));
+    if (const auto* why = std::get_if<QString>(&page))
+        return *why;
+    if (const QString why = CheckEvenFrameSize(settings); !why.isEmpty())
+        return why;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -251,7 +309,7 @@ ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas)
     const QString path = ToQt(settings.fileName);
     const IMAGE_FORMAT* type = FindOutputType(path);
     if (!type) {
-        plan.error = Text("Bad File");
+        plan.error = DescribeBadOutputType();
         return plan;
     }
 
@@ -287,9 +345,10 @@ ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas)
 
     plan.firstOutput = MakeNumberedFileName(recorder, recorder.firstFrame);
     const QString folder = QFileInfo(plan.firstOutput).absolutePath();
-    std::optional<QStringList> created = MakeDirectories(folder);
+    QString why;
+    std::optional<QStringList> created = MakeDirectories(folder, &why);
     if (!created) {
-        plan.error = Text("Directory") + " " + QDir::toNativeSeparators(folder) + " " + Text("does not exist");
+        plan.error = DescribeMissingFolder(folder, why);
         return plan;
     }
     plan.createdFolders = std::move(*created);
@@ -319,24 +378,49 @@ bool CanCreateFile(const QString& path)
     return file.remove();
 }
 
-std::optional<QStringList> MakeDirectories(const QString& path)
+std::optional<QStringList> MakeDirectories(const QString& path, QString* why)
 {
+    const auto fail = [why](const QString& folder, const QString& reason, const char* separator = ": ") {
+        if (why)
+            *why = QDir::toNativeSeparators(folder) + separator + reason;
+        return std::nullopt;
+    };
     QStringList missing;
     for (QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); !QFileInfo(folder).isDir();) {
         const QString parent = QFileInfo(folder).path();
-        if (QFileInfo::exists(folder) || parent == folder)
-            return std::nullopt;
+        if (QFileInfo::exists(folder))
+            return fail(folder, Text("is not a folder"), " ");
+        if (parent == folder)
+            return fail(folder, ToQt(std::make_error_code(std::errc::no_such_file_or_directory).message()));
         missing.prepend(std::exchange(folder, parent));
     }
     QStringList created;
     for (const QString& folder : missing) {
-        if (!QDir().mkdir(folder)) {
+        std::error_code error;
+        if (!std::filesystem::create_directory(std::filesystem::path(ToUtf8(folder)), error) || error) {
             RemoveFolders(created);
-            return std::nullopt;
+            return fail(folder, ToQt(error ? error.message() : std::make_error_code(std::errc::file_exists).message()));
         }
         created << folder;
     }
     return created;
+}
+
+QString DescribeMissingFolder(const QString& folder, const QString& why)
+{
+    return Text("Directory") + " " + QDir::toNativeSeparators(folder) + " " + Text("does not exist") +
+           (why.isEmpty() ? QString() : ": " + why);
+}
+
+QString CheckEvenFrameSize(const ExportConfigSettings& settings)
+{
+    const IMAGE_FORMAT* type = FindOutputType(ToQt(settings.fileName));
+    const VideoCodec* codec = settings.codec ? FindVideoCodec(settings.GetCodecHandler()) : nullptr;
+    if (!type || type->kind != MediaKind::Video || !codec || !codec->needsEvenSize ||
+        (settings.width % 2 == 0 && settings.height % 2 == 0))
+        return {};
+    return Text("Export even size").arg(ToQt(codec->description)) + ": " +
+           QString("%1 x %2").arg(settings.width).arg(settings.height);
 }
 
 void RemoveFolders(const QStringList& folders)
@@ -375,32 +459,29 @@ int RunExportCommand(const QStringList& arguments)
     settings.fileName = ToUtf8(QFileInfo(arguments[2]).absoluteFilePath());
     settings.atlasMode = AtlasMode::None;
     settings.singleFrame = settings.toLastParticle = false;
-    std::optional<double> start, end;
-    if (QString why; !ApplyOptions(settings, arguments.mid(3), why, start, end))
-        return PrintError(Text("Export bad option").arg(why) + "\n" + Text("Export usage"), kBadUsage);
+    CommandOptions command;
+    if (const std::optional<QString> refused = ApplyOptions(settings, arguments.mid(3), command))
+        return PrintError(*refused + "\n" + Text("Export usage"), kBadUsage);
+    if (const std::optional<QString> refused = CheckOutput(settings, command))
+        return PrintError(*refused, kBadUsage);
+    if (command.start && command.end && *command.end < *command.start)
+        return PrintError(Text("Export end before start").arg(*command.end).arg(*command.start), kBadUsage);
 
     CDoruvFileEditor file;
     if (const OpenResult opened = OpenEditorFile(file, input); !opened)
-        return PrintError(
-            Text("Invalidate file") + " " + input + (opened.detail.empty() ? "" : ": ") + ToQt(opened.detail), kFailed);
+        return PrintError(DescribeOpenFailure(opened, input), kFailed);
     const QStringList path = emitterPath.split(QRegularExpression("[\\\\/]"), Qt::SkipEmptyParts);
     CItem2* item = path.isEmpty() ? nullptr : FindItem(file.Root(), path, path.size() == 1);
     ShownScene scene = item ? ShownScene(TreeNode{item}, file.Root()) : ShownScene();
     if (!scene.IsPlayable())
         return PrintError(Text("Export no emitter").arg(emitterPath), kFailed);
 
-    if (start && end && *end < *start)
-        return PrintError(Text("Export end before start").arg(*end).arg(*start), kBadUsage);
-    if (const VideoCodec* codec = settings.codec ? FindVideoCodec(settings.GetCodecHandler()) : nullptr;
-        codec && codec->needsEvenSize && IsVideoPath(settings.fileName) &&
-        (settings.width % 2 != 0 || settings.height % 2 != 0))
-        return PrintError(Text("Export even size").arg(ToQt(codec->description)) + ": " +
-                              QString("%1 x %2").arg(settings.width).arg(settings.height),
-                          kBadUsage);
-
     const double length = GetPlayLength(scene.GetActiveEmitter()) / 1000;
-    settings.startTime = static_cast<float>(std::min(start.value_or(0), length));
-    settings.endTime = static_cast<float>(std::clamp(end.value_or(length), double{settings.startTime}, length));
+    // The end of the effect itself gives its last frame; only a start beyond it has nothing to show.
+    if (command.start && *command.start > length + kTimeTolerance)
+        return PrintError(Text("Export start past end").arg(*command.start).arg(length), kBadUsage);
+    settings.startTime = static_cast<float>(std::min(command.start.value_or(0), length));
+    settings.endTime = static_cast<float>(std::clamp(command.end.value_or(length), double{settings.startTime}, length));
     settings.startFrame = static_cast<float>(TimeToFrame(settings.startTime, settings.GetRate(), length));
     settings.endFrame = static_cast<float>(
         std::max(TimeToFrame(settings.endTime, settings.GetRate(), length), static_cast<int>(settings.startFrame)));

@@ -46,9 +46,16 @@ QStringList ListExportTypes();
 /// Whether a file can be created at the path: it is made and removed again.
 bool CanCreateFile(const QString& path);
 
+/// Empty when the codec of a video export takes the frame's size; else the user's message, which names the codec and
+/// the size ("H.264 needs an even width and height: 65 x 48"). Asks nothing of the scene, so it can be called before
+/// anything starts; pictures and the codecs that take any size always pass.
+QString CheckEvenFrameSize(const ExportConfigSettings& settings);
+
 /// Makes every missing folder of the path and answers them, outermost first. When one cannot be made, those made
-/// so far are removed again and nothing is answered.
-std::optional<QStringList> MakeDirectories(const QString& path);
+/// so far are removed again and nothing is answered; then `why` names the folder that failed and the system's reason.
+std::optional<QStringList> MakeDirectories(const QString& path, QString* why = nullptr);
+/// "Folder ... does not exist", with the reason of `MakeDirectories` when there is one.
+QString DescribeMissingFolder(const QString& folder, const QString& why);
 /// Removes those of the folders that are empty, innermost first.
 void RemoveFolders(const QStringList& folders);
 
@@ -59,7 +66,8 @@ bool RecordScene(ShownScene& scene, SceneRenderer& renderer, const RecorderSetti
 
 /// "/e INPUT.ptc EMITTER OUTPUT [options]", without the "/e": exports an emitter of an effect file without any
 /// window. The settings that the export dialog last confirmed apply unless an option changes them. It tells why on
-/// the error stream and leaves nothing behind when it fails. Answers the exit code.
+/// the error stream and leaves nothing behind when it fails, and every file that was there before as it was. Answers
+/// the exit code: 0, 1 when the run failed, 2 for a command line that it refuses.
 int RunExportCommand(const QStringList& arguments);
 
 }  // namespace Zuverida

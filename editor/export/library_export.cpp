@@ -125,91 +125,6 @@ std::string AsFolder(const std::string& path)
     return path + "/";
 }
 
-/// Puts a set of files in place so that a reader, or a kill at any moment, finds either the old set or the new one
-/// whole. Every file is written to a temporary first. Then the pages go in place, under names that the old effect
-/// file does not use, and the effect file last: its rename is the one moment at which the set changes. Only then are
-/// the old set's pages removed. A failure before that moment puts back what was there and removes the temporaries.
-class WrittenFiles {
-public:
-    WrittenFiles() = default;
-    WrittenFiles(const WrittenFiles&) = delete;
-    WrittenFiles& operator=(const WrittenFiles&) = delete;
-    ~WrittenFiles()
-    {
-        std::error_code ignored;
-        for (const Staged& file : staged)
-            if (!file.temporary.empty())
-                std::filesystem::remove(file.temporary, ignored);
-        if (committed)
-            return;
-        for (auto placed = moved.rbegin(); placed != moved.rend(); ++placed) {
-            if (placed->backup.empty())
-                std::filesystem::remove(placed->target, ignored);
-            else
-                std::filesystem::rename(placed->backup, placed->target, ignored);
-        }
-    }
-
-    /// Writes the file to its temporary. The effect file comes last.
-    std::string Stage(const std::string& path, ByteView content)
-    {
-        std::string temporary;
-        if (const std::error_code error = WriteBeside(path, content, temporary))
-            return path + ": " + error.message();
-        staged.push_back({path, temporary});
-        return {};
-    }
-
-    /// Puts every staged file in place, the last one (the effect file) at the very end.
-    std::string Commit()
-    {
-        for (std::size_t file = 0; file < staged.size(); ++file) {
-            Staged& next = staged[file];
-            const bool last = file + 1 == staged.size();
-            Moved placed{next.target, {}};
-            std::error_code error;
-            if (!last && FileExists(next.target)) {
-                // Not a page of the old set, but what was there is put back if the save fails.
-                if (const std::error_code backupError = WriteBeside(next.target, {}, placed.backup))
-                    return next.target + ": " + backupError.message();
-                std::filesystem::rename(next.target, placed.backup, error);
-                if (error) {
-                    QFile::remove(ToQt(placed.backup));
-                    return next.target + ": " + error.message();
-                }
-            }
-            std::filesystem::rename(next.temporary, next.target, error);
-            if (error) {
-                if (!placed.backup.empty())
-                    std::filesystem::rename(placed.backup, placed.target, error);
-                return next.target + ": " + error.message();
-            }
-            next.temporary.clear();
-            if (!last)
-                moved.push_back(std::move(placed));
-        }
-        committed = true;
-        for (const Moved& placed : moved)
-            if (!placed.backup.empty())
-                QFile::remove(ToQt(placed.backup));
-        return {};
-    }
-
-private:
-    struct Staged {
-        std::string target;
-        std::string temporary;  ///< empty once it is in place
-    };
-    struct Moved {
-        std::string target;
-        std::string backup;  ///< what was there before, or empty
-    };
-
-    std::vector<Staged> staged;
-    std::vector<Moved> moved;
-    bool committed = false;
-};
-
 /// Removes the pages of the old set that the new one does not use.
 void RemoveOldPages(const std::string& effectPath, const std::vector<std::string>& oldPages,
                     const std::vector<std::string>& newFiles)
@@ -295,14 +210,18 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
 
         // What saves that were killed before their end left beside the effect.
         RemoveLeftTemporaries(GetDirectory(std::filesystem::absolute(effectPath).string()));
-        WrittenFiles written;
+        // The pages go in place under names that the effect file on disk does not use, and the effect file last, so
+        // that a reader, or a kill at any moment, finds the old set or the new one whole. Only then do the old pages
+        // go.
+        StagedFiles written;
         for (std::size_t page = 0; page < encoded.size(); ++page)
-            if (std::string error = written.Stage(result.files[page + 1], encoded[page]); !error.empty())
-                return {error};
-        if (std::string error = written.Stage(effectPath, effect); !error.empty())
-            return {error};
-        if (std::string error = written.Commit(); !error.empty())
-            return {error};
+            if (const std::error_code error = written.Stage(result.files[page + 1], encoded[page]))
+                return {result.files[page + 1] + ": " + error.message()};
+        if (const std::error_code error = written.Stage(effectPath, effect))
+            return {effectPath + ": " + error.message()};
+        std::size_t failed = 0;
+        if (const std::error_code error = written.Commit(&failed))
+            return {(failed == encoded.size() ? effectPath : result.files[failed + 1]) + ": " + error.message()};
         RemoveOldPages(effectPath, oldPages, result.files);
         return result;
     } catch (const ArchiveError& error) {

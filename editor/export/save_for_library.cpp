@@ -1,14 +1,19 @@
 #include "editor/export/save_for_library.h"
 
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/source_files.h"
 #include "editor/document/document.h"
 #include "editor/document/document_files.h"
+#include "editor/export/export_run.h"
 #include "editor/export/library_export.h"
 #include "editor/export/save_easy_dialog.h"
 #include "engine/model/items/tree_operations.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -64,10 +69,14 @@ int RunConversion(const QStringList& arguments)
 
     // Without a configuration of its own, the conversion saves as the dialog was last confirmed.
     CApiSaveConfig config;
-    if (arguments.size() == 2)
+    if (arguments.size() == 2) {
         config.Load();
-    else if (!config.Load(arguments[0]))
-        return PrintError(Text("File") + " " + arguments[0] + " " + Text("SA Bad config") + ".", kFailed);
+    } else if (const QString named = arguments[0]; !config.Load(named)) {
+        const bool read = QFileInfo(named).isFile() && QFile(named).open(QIODevice::ReadOnly);
+        return PrintError(Text("File") + " " + named + " " +
+                              (read ? Text("SA Bad config") : DescribeReadTrouble(named)) + ".",
+                          kFailed);
+    }
 
     CDoruvFileEditor file;
     if (const OpenResult opened = OpenEditorFile(file, input); !opened)
@@ -75,10 +84,18 @@ int RunConversion(const QStringList& arguments)
     if (const QString repeated = DescribeRepeatedNames(file.Root(), 1); !repeated.isEmpty())
         return PrintError(Text("The same names") + "\n" + repeated, kFailed);
 
+    // As the export does, the output's folder is made, and taken back when the save fails.
+    const QString folder = QFileInfo(output).absolutePath();
+    QString why;
+    const std::optional<QStringList> created = MakeDirectories(folder, &why);
+    if (!created)
+        return PrintError(DescribeMissingFolder(folder, why), kFailed);
     ApplyPathSplitter(file.Root(), GetEditorOptions().pathSplitter);
     const LibraryExportResult result = SaveApiState(file, ToUtf8(output), config);
-    if (!result)
+    if (!result) {
+        RemoveFolders(*created);
         return PrintError(Text("Invalid output file") + ": " + ToQt(result.error), kFailed);
+    }
     for (const std::string& written : result.files)
         std::printf("%s\n", qUtf8Printable(Text("Converted").arg(ToQt(written))));
     return EXIT_SUCCESS;

@@ -1,9 +1,8 @@
 #include "platform/media/video_writer.h"
 
+#include "engine/base/file_io.h"
 #include "engine/pictures/image_file.h"
 #include "platform/media/ffmpeg.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -41,20 +40,24 @@ AVPixelFormat ToAv(PixelFormat pixels)
     return pixels == PixelFormat::Bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
 }
 
-/// Later versions of FFmpeg pass the bytes as const.
+/// Later versions of FFmpeg pass the bytes as const. The file keeps the system's reason of a failure.
 template <typename Byte>
 int WriteToFile(void* file, Byte* bytes, int count)
 {
-    return static_cast<QSaveFile*>(file)->write(reinterpret_cast<const char*>(bytes), count) == count ? count
-                                                                                                      : AVERROR(EIO);
+    const std::error_code error = static_cast<FileBeside*>(file)->Write(
+        ByteView(reinterpret_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(count)));
+    return error ? AVERROR(error.value()) : count;
 }
 
 std::int64_t SeekInFile(void* file, std::int64_t position, int whence)
 {
-    return whence == SEEK_SET && static_cast<QSaveFile*>(file)->seek(position) ? position : AVERROR(EIO);
+    if (whence != SEEK_SET || position < 0)
+        return AVERROR(EINVAL);
+    const std::error_code error = static_cast<FileBeside*>(file)->Seek(static_cast<std::uint64_t>(position));
+    return error ? AVERROR(error.value()) : position;
 }
 
-Av::Io MakeIo(QSaveFile& file)
+Av::Io MakeIo(FileBeside& file)
 {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferSize));
     return Av::Io(buffer ? avio_alloc_context(buffer, kBufferSize, 1, &file, nullptr, WriteToFile, SeekInFile)
@@ -129,7 +132,7 @@ Av::Packet PackRows(const DORUV_IMAGE& frame)
 
 struct VideoWriter::Output {
     VideoFormat format;
-    QSaveFile file;
+    FileBeside file;
     Av::Io io;
     Av::Muxer muxer;
     /// None for uncompressed video.
@@ -209,11 +212,11 @@ const VideoCodec* FindVideoCodec(std::uint32_t handler)
 std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const VideoFormat& format, VideoError* why,
                                                  std::string* fileError)
 {
-    const auto fail = [&](VideoError error, const QString& systemReason = {}) {
+    const auto fail = [&](VideoError error, const std::string& systemReason = {}) {
         if (why)
             *why = error;
         if (fileError)
-            *fileError = systemReason.toStdString();
+            *fileError = systemReason;
         return nullptr;
     };
     if (!IsAcceptableImageSize(format.width, format.height) || format.framesPerSecond < 1)
@@ -229,14 +232,14 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& path, const 
     output->format = format;
     if (format.codec != 0 && !output->PrepareEncoding(*known))
         return fail(VideoError::EncoderFailed);
-    output->file.setFileName(QString::fromStdString(path));
-    if (!output->file.open(QIODevice::WriteOnly))
-        return fail(VideoError::FileFailed, output->file.errorString());
+    if (const std::error_code error = output->file.Open(path))
+        return fail(VideoError::FileFailed, error.message());
     output->io = MakeIo(output->file);
     if (output->io)
         output->muxer = StartAvi(*output->io, format, output->encoder.get());
     if (!output->muxer)
-        return fail(VideoError::FileFailed, output->file.errorString());
+        return fail(output->file.GetError() ? VideoError::FileFailed : VideoError::EncoderFailed,
+                    output->file.GetError().message());
     return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(output)));
 }
 
@@ -248,9 +251,9 @@ bool VideoWriter::Note(bool succeeded)
 {
     if (succeeded)
         return true;
-    const bool fileFailed = output && output->file.error() != QFileDevice::NoError;
-    error = fileFailed ? VideoError::FileFailed : VideoError::EncoderFailed;
-    fileError = fileFailed ? output->file.errorString().toStdString() : std::string();
+    const std::error_code fileFailure = output ? output->file.GetError() : std::error_code();
+    error = fileFailure ? VideoError::FileFailed : VideoError::EncoderFailed;
+    fileError = fileFailure ? fileFailure.message() : std::string();
     return false;
 }
 
@@ -276,7 +279,8 @@ bool VideoWriter::Finish()
         return Note(false);
     const bool encoded =
         !output->encoder || (avcodec_send_frame(output->encoder.get(), nullptr) >= 0 && output->WritePackets());
-    const bool succeeded = encoded && av_write_trailer(output->muxer.get()) >= 0 && output->file.commit();
+    const bool succeeded =
+        encoded && av_write_trailer(output->muxer.get()) >= 0 && !output->file.GetError() && !output->file.Commit();
     Note(succeeded);
     output.reset();
     return succeeded;

@@ -52,9 +52,9 @@ enum class VideoError {
     FileFailed,     ///< the file could not be written: `GetFileError` says why
 };
 
-/// Writes an AVI file, uncompressed or with one of `ListVideoCodecs`. The frames go into a file beside the target,
-/// which takes the target's place in `Finish`: a writer that is destroyed before that leaves nothing behind, and an
-/// earlier file whole.
+/// Writes an AVI file, uncompressed or with one of `ListVideoCodecs`. The frames go into a file beside the target
+/// (`FileBeside`), which takes the target's place in `Finish`: a writer that is destroyed before that leaves nothing
+/// behind, and an earlier file whole.
 class VideoWriter {
 public:
     /// Null when the file cannot be created, the codec is not offered, refuses the size, or the format has a number

@@ -11,8 +11,9 @@
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include <future>
@@ -50,36 +51,35 @@ QImage MapPixels(QImage image, Function function)
     return image;
 }
 
-/// A frame or a page goes through zlib's quickest level, and is not synced to the disk on its own: an export writes
-/// hundreds of them, and the pictures' own encoder would take several times as long as drawing them. A run that fails
-/// removes all of its pictures, this one too.
-/// Answers why it failed, or nothing.
-QString SaveQuickPng(const QImage& picture, const QString& path)
+/// A frame or a page goes through zlib's quickest level: an export writes hundreds of them, and the pictures' own
+/// encoder would take several times as long as drawing them. It is encoded in memory, so that a file that cannot be
+/// written is the writer's failure to report, not the encoder's.
+std::optional<Bytes> EncodeQuickPng(const QImage& picture)
 {
     constexpr int kQuickestCompression = 80;  // Qt's quality: 100 stores, 0 packs hardest
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
-    QImageWriter writer(&file, "png");
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     writer.setQuality(kQuickestCompression);
-    const bool written = writer.write(picture);
-    file.close();
-    if (file.error() != QFile::NoError)
-        return file.errorString();
-    return written ? QString() : writer.errorString();
+    if (!writer.write(picture))
+        return std::nullopt;
+    return Bytes(encoded.begin(), encoded.end());
 }
 
-/// Answers why it failed, or nothing.
-QString SavePicture(const QImage& picture, const QString& path)
+PictureWrite WritePictureBeside(const QImage& picture, const QString& path)
 {
     const std::optional<ImageFileFormat> format = ImageFileFormatOf(ToUtf8(path));
-    if (format == ImageFileFormat::Png)
-        return SaveQuickPng(picture, path);
-    const std::optional<Bytes> bytes = format ? EncodeImage(ToPicture(picture), *format) : std::nullopt;
+    const std::optional<Bytes> bytes = format == ImageFileFormat::Png ? EncodeQuickPng(picture)
+                                       : format                       ? EncodeImage(ToPicture(picture), *format)
+                                                                      : std::nullopt;
     if (!bytes)
-        return Text("Export not encoded");
-    const std::error_code written = WriteFileSafely(ToUtf8(path), *bytes);
-    return written ? ToQt(written.message()) : QString();
+        return {Text("Export not encoded"), {}};
+    // Pictures are not synced to the disk one by one, as that would cost more than drawing them.
+    PictureWrite written;
+    if (const std::error_code error = WriteBeside(ToUtf8(path), *bytes, written.temporary, Sync::Cached))
+        written.failure = ToQt(error.message());
+    return written;
 }
 
 }  // namespace
@@ -98,14 +98,16 @@ FrameRecorder::FrameRecorder(RecorderSettings recorderSettings, ShownScene& scen
         prolonged = scene.GetActiveEmitter().Parts().front()->GetDefinition();
         savedInterval2 = std::exchange(prolonged->interval2, kEndlessInterval);
     }
+    // What recordings that were killed before their end left there.
+    if (succeeded && !settings.path.isEmpty())
+        RemoveLeftTemporaries(ToUtf8(QFileInfo(settings.path).absolutePath()));
     scene.Restart();
 }
 
 FrameRecorder::~FrameRecorder()
 {
     CollectWrite();
-    if (!finished)
-        RemoveWritten();
+    written.Discard();
     if (prolonged)
         prolonged->interval2 = savedInterval2;
 }
@@ -133,11 +135,18 @@ bool FrameRecorder::Finish()
         succeeded = FailVideo(finished.get(), finished->GetError(), finished->GetFileError());
     if (!page.isNull() && succeeded)
         succeeded = WritePicture(std::exchange(page, {}), pageStart);
-    succeeded = CollectWrite() && succeeded;
-    finished = true;
-    if (!succeeded)
-        RemoveWritten();
+    succeeded = CollectWrite() && succeeded && CommitPictures();
+    written.Discard();
     return succeeded;
+}
+
+bool FrameRecorder::CommitPictures()
+{
+    std::size_t failed = 0;
+    const std::error_code error = written.Commit(&failed);
+    // The pictures are staged in the order of their frames, one file for each page.
+    return !error ||
+           Fail(settings.firstFrame + static_cast<int>(failed) * settings.GetFramesPerFile(), ToQt(error.message()));
 }
 
 bool FrameRecorder::Fail(int frame, const QString& reason)
@@ -168,12 +177,6 @@ bool FrameRecorder::FailVideo(const VideoWriter* writer, VideoError error, const
         break;
     }
     return Fail(currentFrame, Text("Export encoder failed").arg(codecName));
-}
-
-void FrameRecorder::RemoveWritten()
-{
-    for (const QString& path : std::exchange(written, {}))
-        QFile::remove(path);
 }
 
 QImage FrameRecorder::RenderFrame()
@@ -248,10 +251,8 @@ bool FrameRecorder::WritePicture(const QImage& picture, int frame)
     if (!CollectWrite(kWritesAtOnce - 1))
         return false;
     const QString path = MakeNumberedFileName(settings, frame);
-    if (!written.contains(path))
-        written << path;
-    pendingWrites.emplace_back(frame,
-                               std::async(std::launch::async, [picture, path] { return SavePicture(picture, path); }));
+    pendingWrites.push_back(
+        {frame, path, std::async(std::launch::async, [picture, path] { return WritePictureBeside(picture, path); })});
     return true;
 }
 
@@ -259,9 +260,12 @@ bool FrameRecorder::CollectWrite(std::size_t keep)
 {
     bool ok = true;
     for (; pendingWrites.size() > keep; pendingWrites.pop_front()) {
-        auto& [frame, result] = pendingWrites.front();
-        if (const QString reason = result.get(); !reason.isEmpty())
-            ok = Fail(frame, reason);
+        PendingWrite& pending = pendingWrites.front();
+        PictureWrite result = pending.result.get();
+        if (result.failure.isEmpty())
+            written.Adopt(ToUtf8(pending.path), std::move(result.temporary));
+        else
+            ok = Fail(pending.frame, result.failure);
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/file_io.h"
 #include "platform/render/offscreen_device.h"
 
 #include <QImage>
@@ -41,8 +42,17 @@ struct RecorderSettings {
     int GetFramesPerFile() const;
 };
 
+/// A picture written under a temporary name beside its file.
+struct PictureWrite {
+    /// Why it failed, for the user; empty when it did not.
+    QString failure;
+    std::string temporary;
+};
+
 /// Plays a scene from its start at a fixed rate, and writes its frames as a video or as numbered pictures. It renders
-/// off the screen. The scene and the renderer must outlive it. A recording that fails leaves none of its files behind.
+/// off the screen. The scene and the renderer must outlive it. Every file is written under a temporary name beside
+/// its own, and all take their places together when the recording has finished well: one that fails, or that ends
+/// without `Finish`, leaves none of its files behind and every file that was there before as it was.
 class FrameRecorder {
 public:
     FrameRecorder(RecorderSettings settings, ShownScene& scene, SceneRenderer& renderer);
@@ -66,7 +76,8 @@ private:
     bool WritePicture(const QImage& picture, int frame);
     /// Waits until no more than `keep` pictures are being written; false when one of those it waited for failed.
     bool CollectWrite(std::size_t keep = 0);
-    void RemoveWritten();
+    /// Puts the pictures in place. False when one could not be.
+    bool CommitPictures();
     /// Keeps the first failure's reason, and answers false.
     bool Fail(int frame, const QString& reason);
     bool FailVideo(const VideoWriter* writer, VideoError error, const std::string& fileError);
@@ -81,12 +92,16 @@ private:
     int pageStart = 0;
     int currentFrame = 0;
     bool succeeded = true;
-    bool finished = false;
-    /// The pictures written so far.
-    QStringList written;
-    /// Pictures being encoded, oldest first: the frame that each begins with, and why it failed (empty when it did
-    /// not).
-    std::deque<std::pair<int, std::future<QString>>> pendingWrites;
+    /// The pictures written so far, beside their files, in the order of their frames.
+    StagedFiles written;
+    struct PendingWrite {
+        /// The frame with which the picture begins.
+        int frame = 0;
+        QString path;
+        std::future<PictureWrite> result;
+    };
+    /// Pictures being encoded, oldest first.
+    std::deque<PendingWrite> pendingWrites;
     QString failure;
 
     /// While a last frame is given, this emitter's second interval is lifted so that it does not cut the effect short.

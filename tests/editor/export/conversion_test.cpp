@@ -11,6 +11,7 @@
 #include "tests/support/test_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 namespace Zuverida {
@@ -112,19 +113,36 @@ TEST_F(Conversion, TheSavedFileHasTheValuesThatARendererSupplies)
     }
 }
 
+TEST_F(Conversion, ItMakesTheFolderOfItsOutput)
+{
+    ASSERT_EQ(Run({Path("work.ptc"), Path("made/deeper/game.ptc")}), 0) << errors;
+    EXPECT_TRUE(QFile::exists(Path("made/deeper/game.ptc")));
+}
+
 TEST_F(Conversion, AFailureSaysWhyAndLeavesNothingBehind)
 {
     ASSERT_FALSE(WriteFileSafely(folder.Path("bad.csa"), Bytes{1, 2, 3}));
     ASSERT_TRUE(QDir().mkdir(Path("taken.ptc")));
+    // The version name in the header, "3.46 (release)", with bytes that no writer writes.
+    std::optional<Bytes> damaged = ReadFile(folder.Path("work.ptc"));
+    ASSERT_TRUE(damaged);
+    (*damaged)[6] = 0x01;
+    (*damaged)[10] = 0xFF;
+    ASSERT_FALSE(WriteFileSafely(folder.Path("damaged.ptc"), *damaged));
+    const std::string tooLong = "new/" + std::string(300, 'n') + ".ptc";
     const struct {
         QStringList arguments;
-        const char* why;
+        std::string why;
     } cases[] = {
         {{Path("work.ptc")}, "Usage"},
         {{Path("twice.ptc"), Path("out.ptc")}, "\nSpray"},
         {{Path("none.ptc"), Path("out.ptc")}, "none.ptc does not exist"},
         {{Path("bad.csa"), Path("work.ptc"), Path("out.ptc")}, "bad.csa"},
+        {{Path("none.csa"), Path("work.ptc"), Path("out.ptc")}, "File " + folder.Path("none.csa") + " does not exist."},
+        {{Path("damaged.ptc"), Path("out.ptc")}, "the name of its version cannot be read"},
         {{Path("work.ptc"), Path("taken.ptc")}, "Invalid output file"},
+        {{Path("work.ptc"), Path("work.ptc/out.ptc")}, "Folder " + folder.Path("work.ptc") + " does not exist"},
+        {{Path("work.ptc"), Path(tooLong.c_str())}, "Invalid output file"},
     };
     const QStringList before = Files();
     for (const auto& c : cases) {
@@ -132,6 +150,7 @@ TEST_F(Conversion, AFailureSaysWhyAndLeavesNothingBehind)
         EXPECT_NE(errors.find(c.why), std::string::npos) << errors;
         EXPECT_EQ(Files(), before) << errors;
     }
+    EXPECT_FALSE(QFileInfo::exists(Path("new"))) << "the folder made for it is taken back";
 }
 
 }  // namespace

@@ -210,7 +210,8 @@ TEST_F(ExportDialog, RefusesAnAtlasThatCannotHoldAFrameBeforeWritingAnything)
         Choose(dialog, 1172, 0);  // 64
         EXPECT_TRUE(Control(dialog, 1172).isVisible());
         Export(dialog);
-        EXPECT_EQ(user.errors, QStringList(Text("Too small atlas")));
+        ASSERT_EQ(user.errors.size(), 1);
+        EXPECT_TRUE(user.errors.value(0).startsWith(Text("Too small atlas"))) << user.errors.value(0).toStdString();
 
         Choose(dialog, 1196, 2);  // by frames
         EXPECT_FALSE(Control(dialog, 1172).isVisible());

@@ -4,6 +4,7 @@
 #include "editor/export/export_settings.h"
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
+#include "engine/base/file_io.h"
 #include "engine/base/random.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/folder.h"
@@ -21,7 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace Zuverida {
@@ -65,6 +71,15 @@ protected:
     }
 
     QStringList Files() const { return QDir(ToQt(folder.Path())).entryList(QDir::Files, QDir::Name); }
+
+    /// Every file of the folder, hidden ones too, with its content.
+    std::map<QString, std::optional<Bytes>> Contents() const
+    {
+        std::map<QString, std::optional<Bytes>> contents;
+        for (const QString& file : QDir(ToQt(folder.Path())).entryList(QDir::Files | QDir::Hidden))
+            contents[file] = ReadFile(folder.Path(ToUtf8(file)));
+        return contents;
+    }
 
     TemporaryFolder folder;
     CFolder root;
@@ -133,8 +148,45 @@ TEST_F(VideoExport, AtlasPagesHoldEachFrameInItsCell)
     }
 }
 
+// An earlier export into the same names stays whole, whether the new run is stopped or fails: frames, pages and
+// video alike.
+TEST_F(VideoExport, ARunThatStopsOrFailsLeavesTheFilesThatWereThereAsTheyWere)
+{
+    settings.width = 100;
+    settings.height = 80;
+    ASSERT_TRUE(Export("spray.png"));
+    ASSERT_TRUE(Export("spray.avi"));
+    settings.atlasMode = AtlasMode::BySize;
+    ASSERT_TRUE(Export("page.png"));
+    const auto before = Contents();
+    ASSERT_EQ(before.size(), 50u + 1 + 9);
+
+    // Smaller frames, so that any file that the new runs wrote would differ.
+    settings.width = 64;
+    settings.height = 48;
+    for (const char* name : {"spray.png", "spray.avi", "page.png"}) {
+        const ExportPlan plan = Plan(name);
+        ASSERT_TRUE(plan) << plan.error.toStdString();
+        int frames = 0;
+        QString failure;
+        EXPECT_FALSE(RecordScene(scene, renderer, plan.recorder, &failure, [&] { return ++frames > 30; })) << name;
+        EXPECT_EQ(failure, Text("Export stopped"));
+        EXPECT_EQ(Contents(), before) << name;
+    }
+
+    // The last frame's name is taken by a folder, so the run fails only after it has written all the others.
+    settings.atlasMode = AtlasMode::None;
+    ASSERT_TRUE(QFile::remove(ToQt(folder.Path("spray00049.png"))));
+    ASSERT_TRUE(QDir().mkdir(ToQt(folder.Path("spray00049.png"))));
+    EXPECT_FALSE(Export("spray.png"));
+    auto expected = before;
+    expected.erase("spray00049.png");
+    EXPECT_EQ(Contents(), expected);
+}
+
 TEST_F(VideoExport, RefusesWhatCannotBeWrittenBeforeWritingAnything)
 {
+    const QString badType = Text("Bad File") + ": " + Text("Export types").arg(".avi, .tga, .png, .bmp, .jpg, .dds");
     const struct {
         const char* what;
         const char* file;
@@ -142,10 +194,12 @@ TEST_F(VideoExport, RefusesWhatCannotBeWrittenBeforeWritingAnything)
         int width, height, cells;
         QString message;
     } cases[] = {
-        {"model type", "spray.fbx", AtlasMode::None, 320, 240, 4, Text("Bad File")},
-        {"unknown type", "spray.xyz", AtlasMode::None, 320, 240, 4, Text("Bad File")},
-        {"video we cannot write", "spray.mpg", AtlasMode::None, 320, 240, 4, Text("Bad File")},
-        {"frame larger than the page", "spray.png", AtlasMode::BySize, 300, 200, 4, Text("Too small atlas")},
+        {"model type", "spray.fbx", AtlasMode::None, 320, 240, 4, badType},
+        {"unknown type", "spray.xyz", AtlasMode::None, 320, 240, 4, badType},
+        {"no type", "spray", AtlasMode::None, 320, 240, 4, badType},
+        {"video we cannot write", "spray.mpg", AtlasMode::None, 320, 240, 4, badType},
+        {"frame larger than the page", "spray.png", AtlasMode::BySize, 300, 200, 4,
+         Text("Too small atlas") + " " + Text("Export frame off page").arg(300).arg(200).arg(256).arg(256)},
         {"cells beyond any picture", "spray.png", AtlasMode::ByFrames, 1600, 1000, 100,
          Text("Too large atlas").arg(160000).arg(100000)},
     };
@@ -170,9 +224,40 @@ TEST(ExportFolders, AreMadeAsNeededAndTakenBackWhenOneCannotBe)
     QFile blocker(base + "x");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(MakeDirectories(base + "y/w/" + QString(300, 'n')));
-    EXPECT_FALSE(MakeDirectories(base + "x/z"));
+    QString why;
+    EXPECT_FALSE(MakeDirectories(base + "y/w/" + QString(300, 'n'), &why));
+    EXPECT_EQ(why, base + "y/w/" + QString(300, 'n') + ": " +
+                       ToQt(std::make_error_code(std::errc::filename_too_long).message()));
+    EXPECT_FALSE(MakeDirectories(base + "x/z", &why));
+    EXPECT_EQ(why, base + "x " + Text("is not a folder"));
     EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a", "x"}));
+}
+
+TEST(ExportCodecSize, OnlyACodecThatNeedsEvenSidesRefusesAnOddOneAndSaysWhichAndHowLarge)
+{
+    ASSERT_TRUE(FindVideoCodec(MakeFourCc("H264")));
+    const struct {
+        const char* file;
+        std::uint32_t codec;
+        int width, height;
+        bool refused;
+    } cases[] = {
+        {"a.avi", MakeFourCc("H264"), 65, 48, true},  {"a.avi", MakeFourCc("H264"), 64, 49, true},
+        {"a.avi", MakeFourCc("H264"), 64, 48, false}, {"a.avi", 0, 65, 49, false},
+        {"a.avi", MakeFourCc("MJPG"), 65, 49, false}, {"a.png", MakeFourCc("H264"), 65, 49, false},
+    };
+    for (const auto& c : cases) {
+        ExportConfigSettings settings;
+        settings.fileName = c.file;
+        if (c.codec != 0)
+            settings.codec = VideoCompressOptions{.handler = c.codec};
+        settings.width = c.width;
+        settings.height = c.height;
+        const QString expected =
+            c.refused ? Text("Export even size").arg("H.264") + QString(": %1 x %2").arg(c.width).arg(c.height)
+                      : QString();
+        EXPECT_EQ(CheckEvenFrameSize(settings), expected) << c.file << " " << c.width << " x " << c.height;
+    }
 }
 
 TEST(ExportSettingsFile, KeepsEveryStoredFieldAndRefusesDamage)
@@ -254,6 +339,11 @@ protected:
         auto away = MakeSpray("Away");
         away->GetTrack(false).GetTransform().position.value = {300, 200, 0};
         file.Root().InsertChild(away);
+        // Lives 4 s, and is shown only in the second half of its life.
+        auto late = MakeSpray("Late");
+        late->duration = 4000;
+        late->interval1 = 50;
+        file.Root().InsertChild(late);
         ASSERT_TRUE(file.Save(folder.Path("work.ptc")));
     }
 
@@ -270,6 +360,8 @@ protected:
         // As in the window tests: the graphics driver keeps memory until the process ends.
         environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
         program.setProcessEnvironment(environment);
+        if (childSetup)
+            program.setChildProcessModifier(childSetup);
         program.start(ZUVERIDA_EDITOR_PROGRAM, QStringList("/e") + arguments);
         EXPECT_TRUE(program.waitForFinished(120'000));
         errors = program.readAllStandardError().toStdString();
@@ -277,10 +369,23 @@ protected:
     }
 
     QString Path(const QString& name) const { return ToQt(folder.Path()) + name; }
-    QStringList Files(const QString& name) const { return QDir(Path(name)).entryList(QDir::Files, QDir::Name); }
+    /// Hidden ones too, such as the temporaries of a run.
+    QStringList Files(const QString& name) const
+    {
+        return QDir(Path(name)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    std::map<QString, std::optional<Bytes>> Contents(const QString& name) const
+    {
+        std::map<QString, std::optional<Bytes>> contents;
+        for (const QString& file : Files(name))
+            contents[file] = ReadFile(ToUtf8(Path(name + "/" + file)));
+        return contents;
+    }
 
     TemporaryFolder folder;
     std::string errors;
+    /// Runs in the program's process before it starts.
+    std::function<void()> childSetup;
 };
 
 TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
@@ -303,19 +408,41 @@ TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
     EXPECT_EQ(Run(common + QStringList{Path("stale/s.png"), "--size", "64x48", "--end", "0.2"}, ":97"), 0) << errors;
     EXPECT_FALSE(Files("stale").isEmpty());
 
+    // The version name in the header, "3.46 (release)", with bytes that no writer writes.
+    std::optional<Bytes> damaged = ReadFile(ToUtf8(Path("work.ptc")));
+    ASSERT_TRUE(damaged);
+    (*damaged)[6] = 0x01;
+    (*damaged)[10] = 0xFF;
+    ASSERT_FALSE(WriteFileSafely(ToUtf8(Path("damaged.ptc")), *damaged));
+
+    const std::string types = "Invalid file name: the export writes .avi, .tga, .png, .bmp, .jpg, .dds files";
     const struct {
         QStringList arguments;
         int code;
-        const char* reason;
+        std::string reason;
     } failures[] = {
         {{Path("work.ptc"), "Nothing", Path("n.png")}, 1, "Nothing"},
-        {common + QStringList{Path("n.fbx")}, 1, "Invalid file name"},
+        {common + QStringList{Path("n.fbx")}, 2, types},
+        {common + QStringList{Path("n.xyz")}, 2, types},
+        {common + QStringList{Path("n")}, 2, types},
         {common + QStringList{Path("n.png"), "--size", "big"}, 2, "--size big"},
-        {{Path("missing.ptc"), "Spray", Path("n.png")}, 1, "missing.ptc"},
+        {common + QStringList{Path("n.png"), "--size", "7x7"}, 2, "--size 7x7: a frame has at least 8 pixels"},
+        {common + QStringList{Path("n.png"), "--size", "16385x16"}, 2, "--size 16385x16: a frame of 16385 x 16 pixels"},
+        {common + QStringList{Path("n.png"), "--rate", "2.5"}, 2, "--rate 2.5: the rate is a whole number"},
+        {common + QStringList{Path("n.avi"), "--atlas-frames", "2x2"}, 2,
+         "--atlas-frames makes atlas pages of pictures"},
+        {common + QStringList{Path("n.png"), "--atlas-size", "64x64", "--size", "100x100"}, 2,
+         "Increase the texture size. A frame of 100 x 100 pixels does not fit on a page of 64 x 64."},
+        {{Path("missing.ptc"), "Spray", Path("n.png")}, 1, "File " + ToUtf8(Path("missing.ptc")) + " does not exist"},
+        {{Path("damaged.ptc"), "Spray", Path("n.png")}, 1, "the name of its version cannot be read"},
         {{Path("work.ptc")}, 2, "Usage"},
         {common + QStringList{Path("n.png"), "--start", "2", "--end", "1"}, 2, "The end, 1 s, lies before the start"},
-        {common + QStringList{Path("n.avi"), "--size", "321x241", "--codec", "H264"}, 2, "H.264 needs an even"},
-        {common + QStringList{Path("n.png"), "--size", "16385x16"}, 1, "16385 x 16 pixels is too large"},
+        {common + QStringList{Path("n.png"), "--start", "2.5", "--end", "3"}, 2,
+         "The start, 2.5 s, lies past the end of the effect, which ends at 2 s."},
+        {common + QStringList{Path("n.avi"), "--size", "321x241", "--codec", "H264"}, 2,
+         "H.264 needs an even width and height: 321 x 241"},
+        {common + QStringList{Path("work.ptc/n.png")}, 1,
+         "Folder " + ToUtf8(Path("work.ptc")) + " does not exist: " + ToUtf8(Path("work.ptc")) + " is a file"},
         {common + QStringList{"/proc/n.png", "--size", "64x48"}, 1, "/proc/n00000.png, frame 0: "},
     };
     for (const auto& f : failures) {
@@ -341,8 +468,27 @@ TEST_F(ExportCommand, FramesTheEmitterWhereverItIs)
     EXPECT_GT(lit, frame->Width() * frame->Height() / 10) << "the spray fills the frame";
 }
 
+TEST_F(ExportCommand, TheRangeCountsFromWhereTheEffectBecomesVisible)
+{
+    const QStringList late = {Path("work.ptc"), "Late"};
+    ASSERT_EQ(Run(late + QStringList{Path("late/l.png"), "--size", "64x48", "--rate", "25"}), 0) << errors;
+    EXPECT_EQ(Files("late").size(), 50) << "the 2 s in which it is shown";
+    ASSERT_EQ(Run(late + QStringList{Path("part/l.png"), "--size", "64x48", "--rate", "25", "--start", "1"}), 0)
+        << errors;
+    EXPECT_EQ(Files("part").size(), 25);
+    EXPECT_EQ(Run(late + QStringList{Path("n.png"), "--start", "3"}), 2);
+    EXPECT_NE(errors.find("which ends at 2 s"), std::string::npos) << errors;
+}
+
 TEST_F(ExportCommand, TakesBackWhatItWroteWhenItIsToldToStop)
 {
+    // An earlier export into the same names, which the stopped one must leave as it was.
+    const QStringList range = {"--rate", "120", "--end", "2"};
+    ASSERT_EQ(Run(QStringList{Path("work.ptc"), "Spray", Path("stopped/s.png"), "--size", "64x48"} + range), 0)
+        << errors;
+    const auto before = Contents("stopped");
+    ASSERT_EQ(before.size(), 240u);
+
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
@@ -350,18 +496,54 @@ TEST_F(ExportCommand, TakesBackWhatItWroteWhenItIsToldToStop)
         environment.insert(name, Path("home"));
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     program.setProcessEnvironment(environment);
-    program.start(ZUVERIDA_EDITOR_PROGRAM, {"/e", Path("work.ptc"), "Spray", Path("stopped/s.png"), "--size", "640x480",
-                                            "--rate", "120", "--end", "2"});
+    program.start(ZUVERIDA_EDITOR_PROGRAM,
+                  QStringList{"/e", Path("work.ptc"), "Spray", Path("stopped/s.png"), "--size", "640x480"} + range);
     ASSERT_TRUE(program.waitForStarted());
     QDeadlineTimer deadline(120'000);
-    while (Files("stopped").size() < 3 && !deadline.hasExpired() && program.state() == QProcess::Running)
+    while (Files("stopped").size() < 243 && !deadline.hasExpired() && program.state() == QProcess::Running)
         program.waitForFinished(20);
-    ASSERT_GE(Files("stopped").size(), 3) << "it had begun to write";
+    ASSERT_GE(Files("stopped").size(), 243) << "it had begun to write";
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(60'000));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_NE(program.readAllStandardError().indexOf("stopped before the end"), -1);
-    EXPECT_TRUE(Files("stopped").isEmpty());
+    EXPECT_TRUE(Contents("stopped") == before) << "the earlier frames, and nothing else";
+}
+
+// As on a full disk: the system's reason, alone on the error stream, and the earlier files whole.
+TEST_F(ExportCommand, AFileThatCannotGrowIsNamedWithTheSystemsReasonAndCostsNoEarlierFile)
+{
+    const std::string reason = std::make_error_code(std::errc::file_too_large).message();
+    const struct {
+        const char* file;
+        QStringList options;
+    } cases[] = {
+        {"u.avi", {"--codec", "none"}},
+        {"h.avi", {"--codec", "H264"}},
+        {"m.avi", {"--codec", "MJPG"}},
+        {"p.png", {}},
+    };
+    for (const auto& c : cases) {
+        const QStringList arguments =
+            QStringList{Path("work.ptc"), "Spray", Path(QString("full/") + c.file), "--rate", "25"} + c.options;
+        childSetup = {};
+        ASSERT_EQ(Run(arguments + QStringList{"--size", "64x48"}), 0) << errors;
+        const auto before = Contents("full");
+
+        // Larger frames, which would differ from the earlier ones.
+        childSetup = [] {
+            // Enough for what the display server and the graphics driver write.
+            constexpr rlim_t kLimit = 20'000;
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kLimit, kLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        EXPECT_EQ(Run(arguments + QStringList{"--size", "1600x1200"}), 1) << c.file;
+        EXPECT_TRUE(errors.starts_with("Export error: " + ToUtf8(Path("full/")))) << errors;
+        EXPECT_TRUE(errors.ends_with(": " + reason + "\n")) << errors;
+        EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
+        EXPECT_TRUE(Contents("full") == before) << c.file;
+    }
 }
 
 // A shader of the file once took the program down with a stack overflow: now it is the scene's failure, and the

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +130,94 @@ TEST(SafeWrite, LeftTemporariesOfEndedProcessesAreRemoved)
     EXPECT_FALSE(FileExists(left));
     for (const std::string& path : {staged, live, folder.Path(".saving-notes"), folder.Path("other")})
         EXPECT_TRUE(FileExists(path)) << path;
+}
+
+/// Every file of the folder with its content, the temporaries too.
+std::map<std::string, std::optional<Bytes>> Contents(const TemporaryFolder& folder)
+{
+    std::map<std::string, std::optional<Bytes>> contents;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+        contents[entry.path().filename().string()] =
+            entry.is_regular_file() ? ReadFile(entry.path().string()) : std::nullopt;
+    return contents;
+}
+
+TEST(StagedFiles, TakeTheirPlacesTogetherOrLeaveEveryTargetAsItWas)
+{
+    const TemporaryFolder folder;
+    ASSERT_FALSE(WriteFileSafely(folder.Path("a"), Bytes{1}));
+    ASSERT_FALSE(WriteFileSafely(folder.Path("c"), Bytes{3}));
+    const auto before = Contents(folder);
+    const auto stage = [&](StagedFiles& files) {
+        for (const char* name : {"a", "b", "c"})
+            ASSERT_FALSE(files.Stage(folder.Path(name), Bytes{9}, Sync::Cached));
+    };
+
+    {
+        StagedFiles uncommitted;
+        stage(uncommitted);
+    }
+    EXPECT_EQ(Contents(folder), before) << "destroyed before its commit";
+
+    {
+        // The third cannot go in place, by then the first two have.
+        StagedFiles failing;
+        stage(failing);
+        fs::remove(folder.Path("c"));
+        fs::create_directory(folder.Path("c"));
+        std::size_t failed = 0;
+        EXPECT_TRUE(failing.Commit(&failed));
+        EXPECT_EQ(failed, 2u);
+        auto expected = before;
+        expected["c"] = std::nullopt;
+        EXPECT_EQ(Contents(folder), expected);
+        fs::remove(folder.Path("c"));
+        ASSERT_FALSE(WriteFileSafely(folder.Path("c"), Bytes{3}));
+    }
+
+    StagedFiles committed;
+    stage(committed);
+    ASSERT_FALSE(committed.Commit());
+    const std::map<std::string, std::optional<Bytes>> after = {{"a", Bytes{9}}, {"b", Bytes{9}}, {"c", Bytes{9}}};
+    EXPECT_EQ(Contents(folder), after);
+}
+
+TEST(FileBeside, TakesItsTargetsPlaceOnlyWhenCommittedAndKeepsTheSystemsReason)
+{
+    const TemporaryFolder folder;
+    ASSERT_FALSE(WriteFileSafely(folder.Path("video"), Bytes{1}));
+    {
+        FileBeside file;
+        ASSERT_FALSE(file.Open(folder.Path("video")));
+        EXPECT_FALSE(file.Write(Bytes{1, 2, 3}));
+        EXPECT_FALSE(file.Seek(0));
+        EXPECT_FALSE(file.Write(Bytes{7}));
+        EXPECT_EQ(ReadFile(folder.Path("video")), Bytes{1});
+        ASSERT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(ReadFile(folder.Path("video")), (Bytes{7, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit small{100, usual.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        FileBeside file;
+        ASSERT_FALSE(file.Open(folder.Path("video")));
+        setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_FALSE(file.Write(Bytes(50)));
+        EXPECT_EQ(file.Write(Bytes(100)), std::errc::file_too_large);
+        setrlimit(RLIMIT_FSIZE, &usual);
+        EXPECT_EQ(file.Write(Bytes(1)), std::errc::file_too_large) << "the first failure stays";
+        EXPECT_EQ(file.Commit(), std::errc::file_too_large);
+    }
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(ReadFile(folder.Path("video")), (Bytes{7, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
+
+    FileBeside missing;
+    EXPECT_EQ(missing.Open(folder.Path("no/video")), std::errc::no_such_file_or_directory);
 }
 
 TEST(FileNames, SequenceGoesOnWhileItsFilesExist)
