@@ -23,21 +23,6 @@
 #include <utility>
 
 namespace Zuverida {
-namespace {
-
-/// Why the video's codec cannot take the frame size, in the words of the command line; empty where it can.
-QString CheckEvenSize(const RecorderSettings& recorder)
-{
-    const VideoCodec* codec = recorder.writeVideo ? FindVideoCodec(recorder.codec) : nullptr;
-    const QSize size = recorder.frameSize;
-    if (!codec || !codec->needsEvenSize || (size.width() % 2 == 0 && size.height() % 2 == 0))
-        return {};
-    return Text("Export even size").arg(ToQt(codec->description)) + ": " +
-           QString("%1 x %2").arg(size.width()).arg(size.height());
-}
-
-}  // namespace
-
 void CDialogExportConfig::accept()
 {
     if (IsExporting())
@@ -45,7 +30,7 @@ void CDialogExportConfig::accept()
     settings.fileName = ToUtf8(fileName->text().trimmed());
     // A name of another type, or of none, is told which types there are.
     if (!IsExportType(ToQt(settings.fileName))) {
-        GetPrompts().ShowError(Text("Bad File") + ". " + Text("Export types").arg(ListExportTypes().join(", ")));
+        GetPrompts().ShowError(DescribeBadOutputType());
         return;
     }
     const ExportPlan plan = PlanExport(settings, atlasMode->isEnabled());
@@ -54,7 +39,7 @@ void CDialogExportConfig::accept()
         return;
     }
     // A codec that refuses the size is named before any question, where the run would only fail at its first frame.
-    if (const QString refused = CheckEvenSize(plan.recorder); !refused.isEmpty()) {
+    if (const QString refused = CheckEvenFrameSize(settings); !refused.isEmpty()) {
         RemoveFolders(plan.createdFolders);
         GetPrompts().ShowError(refused);
         return;

@@ -52,16 +52,6 @@ const IMAGE_FORMAT* FindOutputType(const QString& path)
     return type && IsWritten(*type, extension) ? type : nullptr;
 }
 
-/// "Invalid file name: the export writes .avi, .tga ... files".
-QString DescribeBadOutputType()
-{
-    QStringList extensions;
-    for (const IMAGE_FORMAT& type : ImageFormatTable::Rows())
-        if (IsWritten(type, type.extensions.front()))
-            extensions << "." + ToQt(std::string(type.extensions.front()));
-    return Text("Bad File") + ": " + Text("Export types").arg(extensions.join(", "));
-}
-
 /// The size of a page, or an error.
 std::variant<QSize, QString> GetPageSize(const ExportConfigSettings& settings, QSize frame)
 {
@@ -355,18 +345,18 @@ ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas)
     return plan;
 }
 
+QString DescribeBadOutputType()
+{
+    QStringList extensions;
+    for (const IMAGE_FORMAT& type : ImageFormatTable::Rows())
+        if (IsWritten(type, type.extensions.front()))
+            extensions << "." + ToQt(std::string(type.extensions.front()));
+    return Text("Bad File") + ": " + Text("Export types").arg(extensions.join(", "));
+}
+
 bool IsExportType(const QString& path)
 {
     return FindOutputType(path) != nullptr;
-}
-
-QStringList ListExportTypes()
-{
-    QStringList types;
-    for (const IMAGE_FORMAT& type : ImageFormatTable::Rows())
-        if (const QString extension = ToQt(std::string(type.extensions.front())); IsExportType("." + extension))
-            types << extension;
-    return types;
 }
 
 bool CanCreateFile(const QString& path)

@@ -38,10 +38,10 @@ struct ExportPlan {
 /// Checks the settings and makes the output's folder. `canHoldAtlas` is false when the dialog has the atlas off.
 ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas = true);
 
+/// "Invalid file name: the export writes .avi, .tga ... files", for a name of a type that the export does not write.
+QString DescribeBadOutputType();
 /// Whether an export writes the type that the path's extension names.
 bool IsExportType(const QString& path);
-/// The usual extensions of the types that an export writes, in the order of the file-type table: "avi", "tga" ...
-QStringList ListExportTypes();
 
 /// Whether a file can be created at the path: it is made and removed again.
 bool CanCreateFile(const QString& path);

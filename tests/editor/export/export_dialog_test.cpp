@@ -315,8 +315,8 @@ TEST_F(ExportDialog, NamesTheTypesThatItWritesForANameOfAnotherType)
             user.errors.clear();
             Type(dialog, 1104, Path(name));
             Export(dialog);
-            EXPECT_EQ(user.errors,
-                      QStringList(Text("Bad File") + ". " + Text("Export types").arg("avi, tga, png, bmp, jpg, dds")))
+            EXPECT_EQ(user.errors, QStringList(Text("Bad File") + ": " +
+                                               Text("Export types").arg(".avi, .tga, .png, .bmp, .jpg, .dds")))
                 << user.errors.join("; ").toStdString();
         }
         // Each name of a type that it writes is taken, not only the usual one.
