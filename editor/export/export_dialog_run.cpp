@@ -48,8 +48,8 @@ void CDialogExportConfig::accept()
     bool proceed = true;
     if (QFile::exists(plan.firstOutput)) {
         proceed = GetPrompts().Confirm(Text("Warning"), Text("File") + " " + first + " " + Text("is exist"));
-    } else if (!CanCreateFile(plan.firstOutput)) {
-        GetPrompts().ShowError(Text("Bad File"));
+    } else if (QString why; !CanCreateFile(plan.firstOutput, &why)) {
+        GetPrompts().ShowError(Text("Export cannot create").arg(first, why));
         proceed = false;
     }
     const bool odd = settings.width % 2 != 0 || settings.height % 2 != 0;

@@ -359,11 +359,14 @@ bool IsExportType(const QString& path)
     return FindOutputType(path) != nullptr;
 }
 
-bool CanCreateFile(const QString& path)
+bool CanCreateFile(const QString& path, QString* why)
 {
     QFile file(path);
-    if (file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (why)
+            *why = file.errorString();
         return false;
+    }
     file.close();
     return file.remove();
 }

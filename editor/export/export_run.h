@@ -43,8 +43,9 @@ QString DescribeBadOutputType();
 /// Whether an export writes the type that the path's extension names.
 bool IsExportType(const QString& path);
 
-/// Whether a file can be created at the path: it is made and removed again.
-bool CanCreateFile(const QString& path);
+/// Whether a file can be created at the path: it is made and removed again. Where it cannot, `why` gets the system's
+/// reason.
+bool CanCreateFile(const QString& path, QString* why = nullptr);
 
 /// Empty when the codec of a video export takes the frame's size; else the user's message, which names the codec and
 /// the size ("H.264 needs an even width and height: 65 x 48"). Asks nothing of the scene, so it can be called before

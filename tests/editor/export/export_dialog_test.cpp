@@ -331,6 +331,22 @@ TEST_F(ExportDialog, NamesTheTypesThatItWritesForANameOfAnotherType)
     EXPECT_EQ(QDir(Path("")).entryList(QDir::Files), QStringList("one.JPEG"));
 }
 
+// A first file that the system will not make is named with the system's reason, before anything starts.
+TEST_F(ExportDialog, SaysWhyItsFirstFileCannotBeMade)
+{
+    const QString name = Path((std::string(300, 'x') + ".avi").c_str());
+    OpenExport([&](QDialog& dialog) {
+        Type(dialog, 1104, name);
+        Export(dialog);
+        ASSERT_EQ(user.errors.size(), 1);
+        const QString start = Text("Export cannot create").arg(QDir::toNativeSeparators(name), "");
+        EXPECT_TRUE(user.errors[0].startsWith(start)) << user.errors[0].toStdString();
+        EXPECT_GT(user.errors[0].size(), start.size()) << "the reason is there";
+        Click(dialog, 2);
+    });
+    EXPECT_TRUE(QDir(Path("")).entryList(QDir::Files).isEmpty());
+}
+
 // A video and a single picture are one file, which the message names; numbered pictures are named by the first.
 TEST_F(ExportDialog, TheEndNamesTheOneFileThatItWrote)
 {
