@@ -172,6 +172,12 @@ TEST(BirthZone, AcceptsWhatLiesInsideItsBounds)
         const BirthZone zone = PrepareBirthZone({c.kind, {40, 0, 0}, {10, 10, 10}, 5}, {60, 0, 0});
         EXPECT_EQ(std::visit([&c](const auto& kind) { return kind.Accepts(c.point); }, zone), c.accepted) << &c - cases;
     }
+    // A negative size bounds nothing, on either side of the anchor.
+    for (const BirthZoneKind kind : {BirthZoneKind::Rectangle, BirthZoneKind::Box}) {
+        const BirthZone zone = PrepareBirthZone({kind, {}, {-10, -10, -10}, 0}, {});
+        for (const VECTOR3& point : {VECTOR3{-5, -5, -5}, VECTOR3{}, VECTOR3{-11, -11, -11}})
+            EXPECT_FALSE(std::visit([&point](const auto& zone) { return zone.Accepts(point); }, zone));
+    }
 }
 
 TEST(BirthZone, TestsWhereThePictureIsDrawn)
