@@ -279,6 +279,23 @@ TEST(Emission, AnActionsParticleInheritsAndRespectsOnlyARealLimit)
     EXPECT_NEAR(std::remainder(effect.Only(1).angle, 360), 30, 0.01);
 }
 
+TEST(Emission, AnActionsParticleInheritsTheSwingAndItsReach)
+{
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition);
+    TypeBuilder(*definition).Number(0);
+    RunningEffect effect(definition);
+    effect.Type(0).pool.Details(0).wobble = WobbleState{.current = 1, .target = -4, .amplitude = 6, .timer = 2};
+
+    const InheritedProperty inherited[] = {{ParticleProperty::MotionRand, 0.5f}};
+    const int heir = EmitFromParticle(effect.Type(1), effect.Type(0), 0, {.inherited = inherited});
+    ASSERT_NE(heir, kNoParticle);
+    const WobbleState wobble = effect.Type(1).pool.Details(heir).wobble.Load();
+    // The first swing may pick its side again.
+    EXPECT_EQ(std::abs(wobble.target), 2);
+    EXPECT_EQ(wobble.amplitude, 3);
+}
+
 TEST(CompiledSet, FollowsEmitterFactorsHostAdjustmentsAndEdits)
 {
     const auto definition = MakeSteadyEmitter();
