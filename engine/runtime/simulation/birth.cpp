@@ -369,6 +369,10 @@ int EmitFromParticle(CDimension& target, CDimension& source, int particle, const
     if (birth.sourceDirection != VECTOR3{})
         target.pool.Direction(heir) = birth.sourceDirection;
     target.pool.AddNewborn(heir);
+    // Shown from its first step, it waits for the portion as any newborn does.
+    if (const RecordRef record = target.pool.Record(heir);
+        !record.stuck && target.GetEmitter().GetDefinition()->holdPortion)
+        record.storedView.held = true;
     return heir;
 }
 

@@ -290,10 +290,17 @@ TEST(Emission, AnActionsParticleInheritsTheSwingAndItsReach)
     const InheritedProperty inherited[] = {{ParticleProperty::MotionRand, 0.5f}};
     const int heir = EmitFromParticle(effect.Type(1), effect.Type(0), 0, {.inherited = inherited});
     ASSERT_NE(heir, kNoParticle);
+    EXPECT_FALSE(effect.Type(1).pool.Record(heir).storedView.held);
     const WobbleState wobble = effect.Type(1).pool.Details(heir).wobble.Load();
     // The first swing may pick its side again.
     EXPECT_EQ(std::abs(wobble.target), 2);
     EXPECT_EQ(wobble.amplitude, 3);
+
+    // Where newborns wait for their portion, so does an heir.
+    definition->holdPortion = true;
+    const int held = EmitFromParticle(effect.Type(1), effect.Type(0), 0, {.inherited = inherited});
+    ASSERT_NE(held, kNoParticle);
+    EXPECT_TRUE(effect.Type(1).pool.Record(held).storedView.held);
 }
 
 TEST(CompiledSet, FollowsEmitterFactorsHostAdjustmentsAndEdits)
