@@ -63,6 +63,9 @@ void CCompilatorArrayInterval::Compile(const CParamLib& curve, int sampleCount)
 void CCompilatorArray3N::Compile(const CParamLib& curve, int sampleCount)
 {
     CCompilatorArrayInterval::Compile(curve, sampleCount);
+    // Without its own curve the first table follows the third before the second.
+    if (!curve.IsEditable(0) && curve.IsEditable(1) && curve.IsEditable(2))
+        CompileCurve(curve, 2, sampleCount);
     third.CompileCurve(curve, CurveInUse(curve, 2, {0, 1}), sampleCount);
 }
 

@@ -257,11 +257,10 @@ std::optional<float> Inherit(CDimension& target, int heir, const CDimension& sou
 {
     std::optional<float> angle;
     for (const auto [property, factor] : inherited) {
-        const float value = GetParticleProperty(source, particle, property);
         if (property == ParticleProperty::Angle)
-            angle = value + factor;
+            angle = GetParticleProperty(source, particle, property) + factor;
         else
-            SetParticleProperty(target, heir, property, value * factor);
+            PassOnProperty(target, heir, source, particle, property, factor);
         if (property == ParticleProperty::Size)
             target.pool.Record(heir).heightFactor = source.pool.Record(particle).heightFactor;
     }
@@ -370,6 +369,10 @@ int EmitFromParticle(CDimension& target, CDimension& source, int particle, const
     if (birth.sourceDirection != VECTOR3{})
         target.pool.Direction(heir) = birth.sourceDirection;
     target.pool.AddNewborn(heir);
+    // Shown from its first step, it waits for the portion as any newborn does.
+    if (const RecordRef record = target.pool.Record(heir);
+        !record.stuck && target.GetEmitter().GetDefinition()->holdPortion)
+        record.storedView.held = true;
     return heir;
 }
 

@@ -93,9 +93,11 @@ VECTOR2 InRectangle2d(const CEmiterTypeLib& shape, const BirthParameters& parame
 {
     VECTOR2 half{parameters.a, parameters.b};
     if (!IsPerimeter(shape)) {
-        const float larger = std::max(half.x, half.y);
+        float& larger = half.y >= half.x ? half.y : half.x;
+        float& other = &larger == &half.y ? half.x : half.y;
         const float drawn = DrawUpTo(larger, parameters.spread);
-        half *= larger != 0 ? drawn / larger : 0;
+        other = larger != 0 ? other * (drawn / larger) : 0;
+        larger = larger != 0 ? drawn : 0;
     }
     return ProjectOnRectangle(half.x, half.y, kFullTurn - angle);
 }
@@ -145,7 +147,7 @@ VECTOR3 InEllipsoid(const CEmiterTypeLib& shape, const BirthParameters& paramete
     float b = parameters.b;
     if (!IsPerimeter(shape)) {
         const float drawn = parameters.spread != 0 ? DrawShare(b, parameters.spread) : RandomFloat(0, b);
-        a = b != 0 ? a * (drawn / b) : 0;
+        a = a != 0 && b != 0 ? drawn / (b / a) : 0;
         b = drawn;
     }
     const float turned = HALF_PI - angle;

@@ -35,10 +35,8 @@ bool CBirthSphere::Accepts(const VECTOR3& point) const
 BirthZone PrepareBirthZone(const BirthZoneSettings& settings, const VECTOR3& position)
 {
     const VECTOR3 anchor = settings.offset + position;
-    // A host whose axis runs the other way gives a negative size.
-    const VECTOR3 size = settings.size.Abs();
-    const VECTOR3 low = anchor + (settings.size - size) / 2;
-    const CBirthRectangle rectangle{low, low + size - VECTOR3{1, 1, 1}};
+    // The far bound lies one short of the size, so a size below 1 (or negative) bounds nothing.
+    const CBirthRectangle rectangle{anchor, anchor + settings.size - VECTOR3{1, 1, 1}};
     const CBirthCircle circle{anchor, Square(settings.radius)};
     switch (settings.kind) {
     case BirthZoneKind::Rectangle:

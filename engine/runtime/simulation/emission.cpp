@@ -207,8 +207,9 @@ void Emission::ForEachBirth(std::int64_t count, MakeParticle makeParticle)
 {
     const auto emitFrom = [&](BirthSite site) {
         site.tail = request.tail;
-        const std::int64_t allowed = std::min<std::int64_t>(count, GetRoom());
-        for (std::int64_t number = 0; number < allowed && GetRoom() > 0; ++number)
+        // What the room cuts off a source is cut off the later ones as well.
+        count = std::min<std::int64_t>(count, GetRoom());
+        for (std::int64_t number = 0; number < count && GetRoom() > 0; ++number)
             makeParticle(number, site);
     };
 

@@ -88,6 +88,22 @@ void SetParticleProperty(CDimension& dimension, int particle, ParticleProperty p
         details.wobble = {.target = value, .amplitude = value};
 }
 
+void PassOnProperty(CDimension& target, int heir, const CDimension& source, int particle, ParticleProperty property,
+                    float factor)
+{
+    if (property != ParticleProperty::MotionRand) {
+        SetParticleProperty(target, heir, property, GetParticleProperty(source, particle, property) * factor);
+        return;
+    }
+    const float targetFactor = GetCurveFactor(target, heir, property);
+    if (targetFactor == 0)
+        return;
+    const float scale = GetCurveFactor(source, particle, property) * factor;
+    const WobbleState wobble = source.pool.Details(particle).wobble.Load();
+    target.pool.Details(heir).wobble = {.target = wobble.target * scale / targetFactor,
+                                        .amplitude = wobble.amplitude * scale / targetFactor};
+}
+
 float GetParticleInput(const CDimension& dimension, int particle, ParticleInput input, int variable)
 {
     const RecordRef record = dimension.pool.Record(particle);

@@ -118,12 +118,36 @@ int SetSortingMode(CDoruvEmitter& emitter, int mode)
     return kSuccess;
 }
 
+namespace {
+
+/// A zone covers its corner and the size less one beyond it. Where a host axis runs against the engine's, the corner
+/// that the host gave lies on the zone's far side in the engine, so the zone is turned to keep the place that the
+/// host gave it, and a size that the host gave negative still bounds nothing. `towardsEngine` is false for the way
+/// back, which undoes it.
+void KeepThePlaceAlongTurnedAxes(VECTOR3& corner, VECTOR3& size, bool towardsEngine)
+{
+    const VECTOR3 directions = FromHost(DORUV_VECTOR3{1, 1, 1});
+    const float shift = towardsEngine ? 1.0f : -1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (directions[axis] < 0) {
+            corner[axis] += size[axis] + shift;
+            size[axis] = -size[axis];
+        }
+    }
+}
+
+}  // namespace
+
 int GetLimiter(const CDoruvEmitter& emitter, DORUV_LIMITER* limiter)
 {
     if (emitter.GetParent())
         return kError;
     const BirthZoneSettings& zone = emitter.birthZone;
-    return WriteResult(limiter, {static_cast<int>(zone.kind), ToHost(zone.offset), ToHost(zone.size), zone.radius});
+    VECTOR3 corner = zone.offset;
+    VECTOR3 size = zone.size;
+    if (zone.kind == BirthZoneKind::Rectangle || zone.kind == BirthZoneKind::Box)
+        KeepThePlaceAlongTurnedAxes(corner, size, false);
+    return WriteResult(limiter, {static_cast<int>(zone.kind), ToHost(corner), ToHost(size), zone.radius});
 }
 
 int SetLimiter(CDoruvEmitter& emitter, const DORUV_LIMITER* limiter)
@@ -133,9 +157,11 @@ int SetLimiter(CDoruvEmitter& emitter, const DORUV_LIMITER* limiter)
     const auto kind = ReadEnum(limiter->mode, emitter.Is3d() ? BirthZoneKind::Last : BirthZoneKind::Circle);
     if (!kind)
         return kError;
-    const BirthZoneSettings zone = MakeZone(*kind, FromHost(limiter->a), FromHost(limiter->b), limiter->value);
+    BirthZoneSettings zone = MakeZone(*kind, FromHost(limiter->a), FromHost(limiter->b), limiter->value);
     if (!zone.offset.IsFinite() || !zone.size.IsFinite() || !std::isfinite(zone.radius))
         return kError;
+    if (zone.kind == BirthZoneKind::Rectangle || zone.kind == BirthZoneKind::Box)
+        KeepThePlaceAlongTurnedAxes(zone.offset, zone.size, true);
     emitter.birthZone = zone;
     return kSuccess;
 }

@@ -151,7 +151,7 @@ TEST(CurveTable, SizeCurvesOutOfUseRepeatOneInUse)
     CParamLifeSize3 curve;
     for (int i = 0; i < 3; ++i)
         AddCorners(curve, i, {{0, 200.0f + 100 * i}});
-    const VECTOR3 byMask[] = {{2, 2, 2}, {3, 3, 3}, {2, 3, 2}, {4, 4, 4}, {2, 4, 4}, {3, 3, 4}, {2, 3, 4}};
+    const VECTOR3 byMask[] = {{2, 2, 2}, {3, 3, 3}, {2, 3, 2}, {4, 4, 4}, {2, 4, 4}, {4, 3, 4}, {2, 3, 4}};
     for (unsigned mask = 1; mask <= 7; ++mask) {
         curve.SetEditableCurves(mask);
         CCompilatorArraySize table;

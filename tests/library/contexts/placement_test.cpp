@@ -1,4 +1,5 @@
 #include "tests/library/contexts/playing_fixture.h"
+#include <tuple>
 
 namespace Zuverida {
 namespace {
@@ -108,6 +109,10 @@ TEST_F(Properties, ALimiterDropsBirthsOutsideItWhicheverWayTheAxesRun)
         Doruv_SetLimiter(emitter, Given<DORUV_LIMITER>({DORUV_LIMITER_BOX, {corner, -5, -5}, {10, 10, 10}}));
         Play(emitter, 300);
         EXPECT_EQ(ParticlesOf(emitter).empty(), corner > 0);
+        DORUV_LIMITER given{};
+        ASSERT_EQ(Doruv_GetLimiter(emitter, &given), DORUV_SUCCESS);
+        EXPECT_EQ(std::tuple(given.a.x, given.a.y, given.a.z, given.b.x, given.b.y, given.b.z),
+                  std::tuple(corner, -5.0f, -5.0f, 10.0f, 10.0f, 10.0f));
     }
 }
 

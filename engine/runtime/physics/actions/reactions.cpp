@@ -7,13 +7,28 @@
 namespace Zuverida {
 namespace {
 
-/// With the motion of the particle that carries it.
+/// With the motion of the particle that carries it. A particle at rest is sped up until it moves, and keeps that
+/// speed for what it passes on; one that no speed moves keeps its own.
 VECTOR3 GetHeading(CDimension& dimension, int particle)
 {
-    VECTOR3 motion = GetMotionDirection(dimension, particle);
-    if (const int parent = dimension.pool.Record(particle).parent; parent != kNoParticle)
-        motion += GetMotionDirection(*dimension.GetParentType(), parent);
-    return (motion == VECTOR3{} ? DirectionFromAngles(dimension, particle) : motion).Normalized();
+    constexpr int kMostSpeedUps = 16;
+    const RecordRef record = dimension.pool.Record(particle);
+    const auto motionOf = [&dimension, &record, particle] {
+        VECTOR3 motion = GetMotionDirection(dimension, particle);
+        if (record.parent != kNoParticle)
+            motion += GetMotionDirection(*dimension.GetParentType(), record.parent);
+        return motion;
+    };
+    const float velocity = record.velocity;
+    VECTOR3 motion = motionOf();
+    for (int tries = 0; motion == VECTOR3{} && tries < kMostSpeedUps; ++tries) {
+        record.velocity = record.velocity + 1;
+        motion = motionOf();
+    }
+    if (motion != VECTOR3{})
+        return motion.Normalized();
+    record.velocity = velocity;
+    return DirectionFromAngles(dimension, particle).Normalized();
 }
 
 void MoveIntoScene(ParticlePose& pose, const EMITTER_TRANSFORM& transform)

@@ -280,6 +280,28 @@ TEST(Physics, ADyingParticleLeavesAnHeir)
     EXPECT_NEAR(effect.Only(1).position.x, 70, 0.5f);
 }
 
+TEST(Physics, AParticleThatDiesAtRestIsSpedUpForItsHeir)
+{
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    SetConstant(emitter->GetParticlesType(0)->Curve(ParticleParam::Life), 1);
+    SetConstant(emitter->GetParticlesType(0)->Curve(ParticleParam::Velocity), 0);
+    TypeBuilder(*emitter).Number(0).Life(5);
+    RunningEffect effect(emitter);
+    DORUV_ACTION action{.event = EventKind::Destruction,
+                        .action = ActionKind::Particle,
+                        .createdTypeIndex = 1,
+                        .createdCount = static_cast<int>(CreatedDirection::OfReflection)};
+    action.inheritedFactors[static_cast<int>(Heritable::Velocity)] = 10;
+    Add(effect.Type(), action);
+
+    effect.Step(10);
+    const VECTOR3 born = effect.Only(1).position;
+    effect.Step(4);
+    // Sped up until it moved, the source passes ten times that speed on.
+    EXPECT_GT(effect.Only(1).position.Distance(born), 1);
+}
+
 /// Drops at the origin, and a second emitter at (200, 0) whose circle of radius 40 is their magnet.
 struct MagnetScene {
     explicit MagnetScene(std::initializer_list<ActionKind> actions, MagnetPoint point = MagnetPoint::Any)

@@ -172,6 +172,12 @@ TEST(BirthZone, AcceptsWhatLiesInsideItsBounds)
         const BirthZone zone = PrepareBirthZone({c.kind, {40, 0, 0}, {10, 10, 10}, 5}, {60, 0, 0});
         EXPECT_EQ(std::visit([&c](const auto& kind) { return kind.Accepts(c.point); }, zone), c.accepted) << &c - cases;
     }
+    // A negative size bounds nothing, on either side of the anchor.
+    for (const BirthZoneKind kind : {BirthZoneKind::Rectangle, BirthZoneKind::Box}) {
+        const BirthZone zone = PrepareBirthZone({kind, {}, {-10, -10, -10}, 0}, {});
+        for (const VECTOR3& point : {VECTOR3{-5, -5, -5}, VECTOR3{}, VECTOR3{-11, -11, -11}})
+            EXPECT_FALSE(std::visit([&point](const auto& zone) { return zone.Accepts(point); }, zone));
+    }
 }
 
 TEST(BirthZone, TestsWhereThePictureIsDrawn)
@@ -271,6 +277,30 @@ TEST(Emission, AnActionsParticleInheritsAndRespectsOnlyARealLimit)
     EXPECT_THAT(effect.Only(1).position, IsAt(5, 15));
     EXPECT_FLOAT_EQ(effect.Only(1).size, 20);
     EXPECT_NEAR(std::remainder(effect.Only(1).angle, 360), 30, 0.01);
+}
+
+TEST(Emission, AnActionsParticleInheritsTheSwingAndItsReach)
+{
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition);
+    TypeBuilder(*definition).Number(0);
+    RunningEffect effect(definition);
+    effect.Type(0).pool.Details(0).wobble = WobbleState{.current = 1, .target = -4, .amplitude = 6, .timer = 2};
+
+    const InheritedProperty inherited[] = {{ParticleProperty::MotionRand, 0.5f}};
+    const int heir = EmitFromParticle(effect.Type(1), effect.Type(0), 0, {.inherited = inherited});
+    ASSERT_NE(heir, kNoParticle);
+    EXPECT_FALSE(effect.Type(1).pool.Record(heir).storedView.held);
+    const WobbleState wobble = effect.Type(1).pool.Details(heir).wobble.Load();
+    // The first swing may pick its side again.
+    EXPECT_EQ(std::abs(wobble.target), 2);
+    EXPECT_EQ(wobble.amplitude, 3);
+
+    // Where newborns wait for their portion, so does an heir.
+    definition->holdPortion = true;
+    const int held = EmitFromParticle(effect.Type(1), effect.Type(0), 0, {.inherited = inherited});
+    ASSERT_NE(held, kNoParticle);
+    EXPECT_TRUE(effect.Type(1).pool.Record(held).storedView.held);
 }
 
 TEST(CompiledSet, FollowsEmitterFactorsHostAdjustmentsAndEdits)
