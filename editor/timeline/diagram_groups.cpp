@@ -5,9 +5,9 @@
 #include "editor/grid/grid_list.h"
 #include "editor/properties/curve_icons.h"
 #include "editor/timeline/track_window.h"
+#include "engine/curves/keys/property_tree.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/curves/keys/property_tree.h"
 #include "engine/tracks/track_kinds.h"
 
 #include <QPaintEvent>

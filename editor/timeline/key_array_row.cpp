@@ -252,7 +252,8 @@ void KeyArrayRow::DrawKeyIcons(QPainter& painter, const GridRect& row)
     const int loopEnd = GetLoopEndX(row);
     // A loop of the owner's life is marked from its end on.
     if (loops && keyed && keys.IsLoopScaled())
-        CGridPattern::FillRect(painter, {std::max(loopEnd - 8, row.left), row.top + 1, row.right, row.bottom}, kLoopFill);
+        CGridPattern::FillRect(painter, {std::max(loopEnd - 8, row.left), row.top + 1, row.right, row.bottom},
+                               kLoopFill);
     for (int i = 0; i < keys.GetKeyCount(); ++i) {
         const CKey& key = keys.GetKey(i);
         DrawKeyMark(painter, KeyBox(KeyX(key, row), row), key.selected);

@@ -88,7 +88,7 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
             return 0;
         }
         if (row->kind == kPropertyRow) {
-            if (PressProperty(columnId, *row, cell.left + localX, cell.top + localY, keyFlags)) {
+            if (PressProperty(*row, cell.left + localX, cell.top + localY, keyFlags)) {
                 update();
                 return 0;
             }
@@ -116,7 +116,7 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
     return consumed || noDrag ? 0 : 1;
 }
 
-bool CTrackWnd::PressProperty(int columnId, GRID_ROW& row, int x, int y, int keyFlags)
+bool CTrackWnd::PressProperty(GRID_ROW& row, int x, int y, int keyFlags)
 {
     auto& property = *static_cast<CProperty*>(row.data);
     CTrack& track = *property.GetTrack();
@@ -133,7 +133,7 @@ bool CTrackWnd::PressProperty(int columnId, GRID_ROW& row, int x, int y, int key
         if (!property.selected || !parent)
             change(row, property);
     };
-    if (columnId == kColumnName && parts.expander.Contains(x, y)) {
+    if (parts.expander.Contains(x, y)) {
         const bool expanded = !row.expanded;
         forSiblings([&](GRID_ROW& each, CProperty&) { each.SetExpanded(expanded); });
         RecalcLayout();
@@ -141,19 +141,19 @@ bool CTrackWnd::PressProperty(int columnId, GRID_ROW& row, int x, int y, int key
     }
     if (track.locked)
         return false;
-    if (columnId == kColumnName && property.IsSelectable() && !property.IsLocked() && parts.name.Contains(x, y)) {
+    if (property.IsSelectable() && !property.IsLocked() && parts.name.Contains(x, y)) {
         const SelectMode mode = keyFlags & kCtrl    ? SelectMode::Toggle
                                 : keyFlags & kShift ? SelectMode::Extend
                                                     : SelectMode::Replace;
         track.SelectProperty(property, mode);
         return true;
     }
-    if (columnId == kColumnAV && property.HasLockBox() && parts.lockBox.Contains(x, y)) {
+    if (property.HasLockBox() && parts.lockBox.Contains(x, y)) {
         const bool locked = !property.IsLocked();
         forSiblings([&](GRID_ROW&, CProperty& each) { each.SetLocked(locked); });
         return true;
     }
-    if (auto* mask = dynamic_cast<CPropertyMask*>(&property); mask && columnId == kColumnName) {
+    if (auto* mask = dynamic_cast<CPropertyMask*>(&property)) {
         if (parts.modeSelector.Contains(x, y)) {
             ChooseMaskType(*mask, parts.modeSelector);
             return true;
@@ -167,7 +167,7 @@ bool CTrackWnd::PressProperty(int columnId, GRID_ROW& row, int x, int y, int key
             return true;
         }
     }
-    if (columnId == kColumnParent && parts.reset.Contains(x, y)) {
+    if (parts.reset.Contains(x, y)) {
         // Each array's first two values go back to the neutral ones.
         const UndoScope scope(document);
         for (int i = 0; i < row.GetChildCount(); ++i) {

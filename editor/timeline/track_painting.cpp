@@ -286,8 +286,8 @@ void CTrackWnd::PaintTreeCell(QPainter& painter, int columnId, GRID_ROW& row, co
         painter.save();
         painter.setClipRect(QRect(cell.left, cell.top, GetColumn(kColumnTime).x - cell.left, cell.Height())
                                 .intersected(GetLayout().dataArea.ToQRect()));
-        CElementList::DrawListCell(painter, parts.modeSelector, Text(GetMaskTypeName(mask->maskType)), CellState::Normal,
-                                Qt::black, font());
+        CElementList::DrawListCell(painter, parts.modeSelector, Text(GetMaskTypeName(mask->maskType)),
+                                   CellState::Normal, Qt::black, font());
         DrawCheckGlyph(painter, parts.invertedBox, mask->inverted);
         painter.setPen(Qt::black);
         painter.drawText(QPoint(parts.invertedBox.right + 4, parts.name.top + QFontMetrics(font()).ascent()),

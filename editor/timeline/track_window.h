@@ -314,8 +314,9 @@ protected:
 
     // The mouse and the keys.
     int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
-    /// A press on a property's row at a point of the window; false when nothing took it.
-    bool PressProperty(int columnId, GRID_ROW& row, int x, int y, int keyFlags);
+    /// A press on a property's row at a point of the window, whichever column its parts reach into; false when
+    /// nothing took it.
+    bool PressProperty(GRID_ROW& row, int x, int y, int keyFlags);
     /// Opens the menu of blend modes for `mask`, and gives the chosen one to it or to every selected sibling.
     void ChooseMaskType(CPropertyMask& mask, const GridRect& selector);
     void HandleLButtonUp(int keyFlags, int x, int y) override;
