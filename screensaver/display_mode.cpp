@@ -14,6 +14,14 @@ int IgnoreError(Display*, XErrorEvent*)
 
 }  // namespace
 
+bool HasDisplay()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display)
+        XCloseDisplay(display);
+    return display != nullptr;
+}
+
 std::optional<QSize> GetWindowSize(std::uint64_t window)
 {
     Display* display = XOpenDisplay(nullptr);

@@ -8,6 +8,9 @@
 
 namespace Zuverida {
 
+/// Whether the X display that the environment names can be opened.
+bool HasDisplay();
+
 /// The size of another program's X window; nothing when there is no such window.
 std::optional<QSize> GetWindowSize(std::uint64_t window);
 

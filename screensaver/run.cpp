@@ -133,7 +133,8 @@ int Play(const CommandLine& command, const std::string& programName)
     const bool preview = command.action == CommandLine::Action::Preview;
     const std::optional<QSize> previewSize = preview ? GetWindowSize(command.window) : std::nullopt;
     if (preview && !previewSize)
-        return Print(QString(kNoWindowText).arg(command.window).toStdString(), kBadUsage);
+        return Print(HasDisplay() ? QString(kNoWindowText).arg(command.window).toStdString() : kNoDisplayText,
+                     kBadUsage);
     const auto fail = [preview](const std::string& message) {
         return preview ? Print(message, kFailed) : Report(message);
     };

@@ -258,8 +258,9 @@ void CTrackWnd::GoToFirstFrame()
 
 void CTrackWnd::GoToLastFrame()
 {
+    // Also from a time past the end, where the particles of a run still live.
     const int last = timeline->GetLastFrame();
-    if (timeline->GetFrame() >= last)
+    if (timeline->GetFrame() == last)
         return;
     SetCurrentTime(timeline->FrameToTime(last));
     EnsureTimeVisible();

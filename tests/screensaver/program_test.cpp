@@ -341,29 +341,28 @@ TEST_F(ScreensaverProgram, WhatAnotherProgramAsksForThatCannotBeDoneEndsAtOnceWi
     ASSERT_FALSE(WriteFileSafely(elsewhere.Path("data.sce"), halfEffect));
 
     const std::string usage = std::string("nyte: ") + kUsageText + "\n";
+    const std::string noDisplay = std::string("nyte: ") + kNoDisplayText + "\n";
     const struct {
         QStringList arguments;
         int status;
         std::string message;
-        /// Without a display, the host's window is not there either.
+        /// Without a display, the host's window is not there either, and the display is what is missing.
         int statusWithoutDisplay;
+        std::string messageWithoutDisplay;
     } cases[] = {
-        {{"/P", "12345"}, 2, "nyte: There is no window with the number 12345.\n", 2},
-        {{"/P", "abc"}, 2, usage, 2},
-        {{"/P"}, 2, usage, 2},
-        {{"/P:"}, 2, usage, 2},
-        {{"/x"}, 2, usage, 2},
-        {{"/P", QString::number(host.winId())}, 1, std::string("nyte: ") + kDamagedEffectText + "\n", 2},
+        {{"/P", "12345"}, 2, "nyte: There is no window with the number 12345.\n", 2, noDisplay},
+        {{"/P", "abc"}, 2, usage, 2, usage},
+        {{"/P"}, 2, usage, 2, usage},
+        {{"/P:"}, 2, usage, 2, usage},
+        {{"/x"}, 2, usage, 2, usage},
+        {{"/P", QString::number(host.winId())}, 1, std::string("nyte: ") + kDamagedEffectText + "\n", 2, noDisplay},
     };
     for (const QString& platform : {QString("xcb"), kNoDisplay}) {
         for (const auto& c : cases) {
             const std::string what = c.arguments.join(' ').toStdString() + (platform.isEmpty() ? ", no display" : "");
             ASSERT_NO_FATAL_FAILURE(Start(ZUVERIDA_SCREENSAVER_TEMPLATE, c.arguments, elsewhere.Path(), platform));
-            const int status = platform.isEmpty() ? c.statusWithoutDisplay : c.status;
-            EXPECT_EQ(WaitForExit(kWithoutWaiting), status) << what;
-            if (status == c.status) {
-                EXPECT_EQ(Stderr(), c.message) << what;
-            }
+            EXPECT_EQ(WaitForExit(kWithoutWaiting), platform.isEmpty() ? c.statusWithoutDisplay : c.status) << what;
+            EXPECT_EQ(Stderr(), platform.isEmpty() ? c.messageWithoutDisplay : c.message) << what;
         }
     }
 }

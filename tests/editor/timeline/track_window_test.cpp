@@ -296,6 +296,13 @@ TEST_F(TrackWindowTest, ATimePastTheEndLeavesNoMarkBesideTheBar)
     EXPECT_EQ(blue(Render(1)), 0);
 }
 
+TEST_F(TrackWindowTest, TheLastFrameButtonComesBackFromATimePastTheEnd)
+{
+    timeline.SetTime(5.5);
+    window.GoToLastFrame();
+    EXPECT_EQ(timeline.GetFrame(), timeline.GetLastFrame());
+}
+
 TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
 {
     const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
