@@ -5,6 +5,7 @@
 #include "editor/grid/grid_list.h"
 #include "editor/properties/curve_icons.h"
 #include "editor/timeline/track_window.h"
+#include "engine/curves/keys/property_tree.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/tracks/track_kinds.h"
@@ -12,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <optional>
 
 namespace Zuverida {
@@ -96,11 +98,20 @@ bool Mirrors(const CPossibility& group, const CParticleSystemLib& emitter, const
 
 }  // namespace
 
+/// Pixels of indentation per level of the tree.
+constexpr int kIndentStep = 20;
+
 int GetDiagramIndent(const GRID_ROW& row)
 {
-    constexpr int kIndentStep = 20;
     const auto* group = row.kind == kGroupRow ? static_cast<CPossibility*>(row.data) : nullptr;
     return group ? kIndentStep * group->GetDepth() : 0;
+}
+
+int GetTreeIndent(const GRID_ROW& row)
+{
+    if (row.kind != kPropertyRow)
+        return GetDiagramIndent(row);
+    return std::max(0, kIndentStep * static_cast<CProperty*>(row.data)->GetDepth());
 }
 
 void SetDiagramPane(DiagramPane* newPane)

@@ -110,6 +110,8 @@ private:
 /// How far a group's row stands in from its cell: a step for each level below the top, so that the diagram groups
 /// show how the types emit one another.
 int GetDiagramIndent(const GRID_ROW& row);
+/// The indentation of any group's or property's row, by its depth in the tree.
+int GetTreeIndent(const GRID_ROW& row);
 
 CPossibilityDiagram* GetCurrentPossibility();
 /// Closes the old group's curve and opens the new one's; null leaves no group current.

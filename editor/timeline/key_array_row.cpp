@@ -18,6 +18,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -251,7 +252,8 @@ void KeyArrayRow::DrawKeyIcons(QPainter& painter, const GridRect& row)
     const int loopEnd = GetLoopEndX(row);
     // A loop of the owner's life is marked from its end on.
     if (loops && keyed && keys.IsLoopScaled())
-        CGridPattern::FillRect(painter, {std::max(loopEnd, row.left), row.top + 1, row.right, row.bottom}, kLoopFill);
+        CGridPattern::FillRect(painter, {std::max(loopEnd - 8, row.left), row.top + 1, row.right, row.bottom},
+                               kLoopFill);
     for (int i = 0; i < keys.GetKeyCount(); ++i) {
         const CKey& key = keys.GetKey(i);
         DrawKeyMark(painter, KeyBox(KeyX(key, row), row), key.selected);
@@ -321,10 +323,8 @@ CKey* KeyArrayRow::HitTestKey(const GridRect* given, bool test, bool firstOnly, 
             any = keys.selected;
         }
     }
-    if (any) {
-        property.selected = true;
-        track.selected = true;
-    }
+    if (any)
+        track.selected = property.selected = true;
     return nullptr;
 }
 
@@ -343,14 +343,15 @@ bool KeyArrayRow::ToggleKeys()
                     continue;
                 if (hadKeys) {
                     array->DeleteKeys();
-                } else if (!array->HasKeys()) {
-                    each->AddKeyAtCurrentTime(*array).selected = true;
+                    continue;
                 }
+                const int at = array->FindKeyIndices(timeline.GetFrame(array)).at;
+                (at >= 0 ? array->GetKey(at) : window.AddKeyAtCurrentTime(*each, *array)).selected = true;
             }
     } else if (hadKeys) {
         keys.DeleteKeys();
     } else {
-        track.AddKeyAtCurrentTime(keys);
+        window.AddKeyAtCurrentTime(track, keys);
     }
     document.CommitUndo();
     return hadKeys;
@@ -410,7 +411,7 @@ bool KeyArrayRow::PressIcon(int px, int py, int columnId, const GridRect& cell)
 {
     if (columnId == kColumnName && HasPathButton() && GetIconRect(cell).Contains(px, py)) {
         const bool curved = !static_cast<CKeyArrayPosition&>(keys).curved;
-        ChangeSelected(keys.HasSelection(), true, [curved](CTrack&, CKeyArray& each) {
+        ChangeSelected(true, true, [curved](CTrack&, CKeyArray& each) {
             if (auto* positions = dynamic_cast<CKeyArrayPosition*>(&each))
                 positions->curved = curved;
         });
@@ -422,7 +423,7 @@ bool KeyArrayRow::PressIcon(int px, int py, int columnId, const GridRect& cell)
             return false;
         auto& scale = static_cast<CKeyArrayScale&>(keys);
         const bool on = !(first ? scale.emitterFlagA : scale.emitterFlagB);
-        ChangeSelected(keys.HasSelection(), true, [&](CTrack& owner, CKeyArray& each) {
+        ChangeSelected(true, true, [&](CTrack& owner, CKeyArray& each) {
             auto* other = dynamic_cast<CKeyArrayScale*>(&each);
             if (other && owner.GetType() == TrackType::Emitter)
                 (first ? other->emitterFlagA : other->emitterFlagB) = on;
@@ -454,10 +455,12 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
     CTimeline& timeline = track.GetTimeline();
     const int frame = timeline.GetFrame(&keys);
     const int px = cell.left + x, py = cell.top + y;
+    // The name's pictures and the proportion lock go on to what a press on their cell does.
     if (PressIcon(px, py, columnId, cell)) {
         handled = true;
         noDrag = true;
-        return true;
+        if (columnId != kColumnName)
+            return true;
     }
     switch (columnId) {
     case kColumnAV: {
@@ -481,7 +484,7 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
             CParticlesDoc& document = window.GetDocument();
             document.BeginUndo();
             if (around.at < 0)
-                track.AddKeyAtCurrentTime(keys);
+                window.AddKeyAtCurrentTime(track, keys);
             else
                 keys.DeleteKey(around.at);
             document.CommitUndo();
@@ -501,24 +504,26 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
     }
     case kColumnName:
         handled = true;
+        if (property.IsLocked())
+            return true;
         if (HasModifier(keyFlags, CGridPatternWnd::kCtrl)) {
             if (keys.HasSelection())
                 keys.DeselectAll();
             else
-                keys.SelectAll();
+                track.SelectAllKeys(property, keys);
         } else if (HasModifier(keyFlags, CGridPatternWnd::kShift)) {
-            keys.SelectAll();
+            track.SelectAllKeys(property, keys);
+            // Between the first and the last array that has a selection, keys or not.
             const std::vector<CKeyArray*>& arrays = property.GetKeyArrays();
-            FillSelectionGaps(arrays, [](CKeyArray* array) -> bool& { return array->selected; });
-            for (CKeyArray* array : arrays)
-                if (array->selected)
-                    array->SelectAll();
+            const auto first = std::ranges::find_if(arrays, &CKeyArray::HasSelection);
+            const auto last = std::ranges::find_if(arrays.rbegin(), arrays.rend(), &CKeyArray::HasSelection).base();
+            for (auto array = first; array < last; ++array)
+                track.SelectAllKeys(property, **array);
         } else {
             if (!keys.HasSelection())
                 timeline.ClearSelection();
-            keys.SelectAll();
+            track.SelectAllKeys(property, keys);
         }
-        track.selected = true;
         return true;
     case kColumnParent:
         if (keys.GetKind() != KeyKind::MaskShape || property.IsLocked() || !GetShapeCellRect(cell).Contains(px, py))

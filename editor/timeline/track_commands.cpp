@@ -7,7 +7,10 @@
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
+#include "engine/curves/keys/key_array_kinds.h"
+#include "engine/curves/keys/property_kinds.h"
 #include "engine/curves/keys/property_tree.h"
+#include "engine/tracks/track.h"
 
 namespace Zuverida {
 
@@ -15,6 +18,23 @@ void CTrackWnd::SetPlaying(bool on)
 {
     if (sceneWindow)
         sceneWindow->GetPreview().SetPlaying(on);
+}
+
+CKey& CTrackWnd::AddKeyAtCurrentTime(CTrack& track, CKeyArray& keys)
+{
+    SetPlaying(false);
+    CKey& key = track.AddKeyAtCurrentTime(keys);
+    auto* positions = dynamic_cast<CKeyArrayPosition*>(&keys);
+    if (!sceneWindow || track.GetType() != TrackType::Camera || positions != &track.GetTransform().position)
+        return key;
+    // A key that splits a curve stays on it.
+    const int index = keys.IndexOf(&key);
+    if (positions->curved && index > 0 && index + 1 < keys.GetKeyCount())
+        return key;
+    const SceneView view = sceneWindow->GetView();
+    if (view.is3d && !view.throughCamera)
+        static_cast<CKeyPosition&>(key).value = KeyVector::From(view.eye);
+    return key;
 }
 
 bool CTrackWnd::IsPlaying() const
@@ -65,8 +85,9 @@ void CTrackWnd::SelectAll(bool deselect)
             if (track->locked)
                 continue;
             track->selected = true;
-            for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
-                keys->SelectAll();
+            for (CProperty* property : track->GetPropertyTree().GetProperties())
+                for (CKeyArray* keys : property->GetKeyArrays())
+                    track->SelectAllKeys(*property, *keys);
         }
     }
     update();
@@ -214,8 +235,10 @@ void CTrackWnd::SelectRowInRect(int topRow, GRID_ROW& row)
     if (track.locked)
         return;
     track.selected = true;
-    if (row.kind == kKeyArrayRow)
-        static_cast<KeyArrayRow&>(row).GetKeys().SelectAll();
+    if (row.kind == kKeyArrayRow) {
+        auto& keyRow = static_cast<KeyArrayRow&>(row);
+        track.SelectAllKeys(keyRow.GetProperty(), keyRow.GetKeys());
+    }
 }
 
 CKey* CTrackWnd::HitTestKeys(const GridRect& rect, bool single)
@@ -262,7 +285,7 @@ void CTrackWnd::SweepKeyToggles(const GridRect& rect, bool remove)
                 if (!changed)
                     document.BeginUndo();
                 changed = true;
-                keyRow.GetTrack().AddKeyAtCurrentTime(keys);
+                AddKeyAtCurrentTime(keyRow.GetTrack(), keys);
             }
         });
     if (changed)

@@ -89,6 +89,21 @@ void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha)
     painter.drawRect(QRectF(r.left(), r.center().y(), r.width(), r.height() / 2));
 }
 
+void DrawCheckGlyph(QPainter& painter, const GridRect& box, bool checked)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 1.5);
+    painter.setPen(QPen(QColor(70, 70, 70), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(r);
+    if (!checked)
+        return;
+    painter.setPen(QPen(QColor(20, 20, 20), 1.6));
+    painter.drawPolyline(QPolygonF{{r.left() + r.width() * 0.2, r.center().y()},
+                                   {r.left() + r.width() * 0.42, r.bottom() - r.height() * 0.22},
+                                   {r.right() - r.width() * 0.18, r.top() + r.height() * 0.2}});
+}
+
 void DrawPathKindGlyph(QPainter& painter, const GridRect& box, bool curved)
 {
     const Smooth smooth(painter);

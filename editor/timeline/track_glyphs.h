@@ -16,6 +16,8 @@ void DrawNavigationGlyph(QPainter& painter, const GridRect& box, NavigationGlyph
 /// The switch of an array's keys: a stopwatch, filled while the array has keys.
 void DrawKeyToggle(QPainter& painter, const GridRect& box, bool keyed);
 void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha = 255);
+/// An empty box, or one with a tick.
+void DrawCheckGlyph(QPainter& painter, const GridRect& box, bool checked);
 /// Whether a track is shown: an open eye, or an empty box.
 void DrawVisibilityGlyph(QPainter& painter, const GridRect& box, bool shown);
 /// Whether a track plays alone: a filled circle, or an empty box.

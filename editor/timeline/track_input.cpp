@@ -6,6 +6,11 @@
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/label_colours.h"
+#include "engine/curves/keys/mask.h"
+#include "engine/curves/keys/property_tree.h"
+#include "engine/tracks/track.h"
+
+#include <QMenu>
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -82,8 +87,13 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
             update();
             return 0;
         }
-        // A press on the name of a group or a property opens or closes it.
-        if (columnId == kColumnName && row->GetChildCount() > 0) {
+        if (row->kind == kPropertyRow) {
+            if (PressProperty(*row, cell.left + localX, cell.top + localY, keyFlags)) {
+                update();
+                return 0;
+            }
+        } else if (columnId == kColumnName && row->GetChildCount() > 0) {
+            // A group's name has nothing else to do, so a press anywhere on it opens or closes it.
             row->SetExpanded(!row->expanded);
             RecalcLayout();
             return 0;
@@ -91,20 +101,111 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
     } else if (row->kind == kKeyArrayRow) {
         if (track.locked)
             return 0;
+        // A locked property's keys only refuse to be selected, which the row sees to.
         auto& keyRow = static_cast<KeyArrayRow&>(*row);
-        if (!keyRow.GetProperty().IsLocked()) {
-            const GridRect cell = GetCellRect(column, *row);
-            const bool changed = keyRow.OnMouse(localX, localY, columnId, cell, keyFlags, consumed, noDrag);
-            if (consumed)
-                CaptureCell(column, topRow, row);
-            if (changed)
-                update();
-        }
+        const GridRect cell = GetCellRect(column, *row);
+        const bool changed = keyRow.OnMouse(localX, localY, columnId, cell, keyFlags, consumed, noDrag);
+        if (consumed)
+            CaptureCell(column, topRow, row);
+        if (changed)
+            update();
     }
     if (!consumed && !(keyFlags & (kShift | kCtrl)))
         DeselectAll();
     update();
     return consumed || noDrag ? 0 : 1;
+}
+
+bool CTrackWnd::PressProperty(GRID_ROW& row, int x, int y, int keyFlags)
+{
+    auto& property = *static_cast<CProperty*>(row.data);
+    CTrack& track = *property.GetTrack();
+    const TreeRowParts parts = GetTreeRowParts(row);
+    // The rows of the selected siblings go with a selected property's own.
+    const auto forSiblings = [&](auto change) {
+        GRID_ROW* parent = row.parent;
+        for (int i = 0; parent && i < parent->GetChildCount(); ++i) {
+            GRID_ROW* sibling = parent->GetChild(i);
+            auto* other = sibling->kind == kPropertyRow ? static_cast<CProperty*>(sibling->data) : nullptr;
+            if (other && (property.selected ? other->selected : other == &property))
+                change(*sibling, *other);
+        }
+        if (!property.selected || !parent)
+            change(row, property);
+    };
+    if (parts.expander.Contains(x, y)) {
+        const bool expanded = !row.expanded;
+        forSiblings([&](GRID_ROW& each, CProperty&) { each.SetExpanded(expanded); });
+        RecalcLayout();
+        return true;
+    }
+    if (track.locked)
+        return false;
+    if (property.IsSelectable() && !property.IsLocked() && parts.name.Contains(x, y)) {
+        const SelectMode mode = keyFlags & kCtrl    ? SelectMode::Toggle
+                                : keyFlags & kShift ? SelectMode::Extend
+                                                    : SelectMode::Replace;
+        track.SelectProperty(property, mode);
+        return true;
+    }
+    if (property.HasLockBox() && parts.lockBox.Contains(x, y)) {
+        const bool locked = !property.IsLocked();
+        forSiblings([&](GRID_ROW&, CProperty& each) { each.SetLocked(locked); });
+        return true;
+    }
+    if (auto* mask = dynamic_cast<CPropertyMask*>(&property)) {
+        if (parts.modeSelector.Contains(x, y)) {
+            ChooseMaskType(*mask, parts.modeSelector);
+            return true;
+        }
+        if (parts.invertedBox.Contains(x, y)) {
+            const bool inverted = !mask->inverted;
+            forSiblings([&](GRID_ROW&, CProperty& each) {
+                if (auto* other = dynamic_cast<CPropertyMask*>(&each))
+                    other->inverted = inverted;
+            });
+            return true;
+        }
+    }
+    if (parts.reset.Contains(x, y)) {
+        // Each array's first two values go back to the neutral ones.
+        const UndoScope scope(document);
+        for (int i = 0; i < row.GetChildCount(); ++i) {
+            GRID_ROW* child = row.GetChild(i);
+            if (child->kind != kKeyArrayRow)
+                continue;
+            auto& keyRow = static_cast<KeyArrayRow&>(*child);
+            const KeyVector neutral = keyRow.GetKeys().GetNeutral();
+            const std::vector<CElementValuer*>& editors = keyRow.GetEditors();
+            for (std::size_t e = 0; e < std::min<std::size_t>(editors.size(), 2); ++e)
+                editors[e]->GetValuer().SetValue(e == 0 ? neutral.x : neutral.y);
+        }
+        return true;
+    }
+    return false;
+}
+
+void CTrackWnd::ChooseMaskType(CPropertyMask& mask, const GridRect& selector)
+{
+    update();
+    QMenu menu(this);
+    for (int kind = 0; kind <= static_cast<int>(MaskType::Last); ++kind) {
+        QAction* action = menu.addAction(Text(GetMaskTypeName(static_cast<MaskType>(kind))));
+        action->setData(kind);
+        action->setCheckable(true);
+        action->setChecked(kind == static_cast<int>(mask.maskType));
+    }
+    const QAction* chosen = menu.exec(mapToGlobal(QPoint(selector.left, selector.bottom + 1)));
+    if (!chosen)
+        return;
+    const auto type = static_cast<MaskType>(chosen->data().toInt());
+    const UndoScope scope(document);
+    CPossibility* group = mask.GetOwner();
+    for (int i = 0; group && i < group->GetChildCount(); ++i) {
+        auto* other = dynamic_cast<CPropertyMask*>(&group->GetChild(i));
+        if (other && (mask.selected ? other->selected : other == &mask))
+            other->maskType = type;
+    }
 }
 
 int CTrackWnd::PressTrackCell(int column, int topRow, TrackRow& row, int item, int x, int, int keyFlags)

@@ -1,5 +1,6 @@
 #include "editor/base/language.h"
 #include "editor/base/qt_text.h"
+#include "editor/grid/grid_list.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
@@ -8,6 +9,7 @@
 #include "editor/widgets/label_colours.h"
 #include "editor/widgets/text_drawing.h"
 #include "engine/curves/keys/key_value.h"
+#include "engine/curves/keys/mask.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter.h"
@@ -174,6 +176,7 @@ void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&
         break;
     case kGroupRow:
     case kPropertyRow:
+        PaintTreeCell(painter, columnId, row, cell);
         if (columnId == kColumnName) {
             const std::string& name = static_cast<CNode*>(row.data)->name;
             auto* diagram = row.kind == kGroupRow
@@ -183,7 +186,7 @@ void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&
             if (diagram)
                 painter.setClipRect(QRect(cell.left, cell.top, GetColumn(kColumnTime).x - cell.left, cell.Height())
                                         .intersected(GetLayout().dataArea.ToQRect()));
-            const int indent = diagram ? GetDiagramIndent(row) : 0;
+            const int indent = GetTreeIndent(row);
             if (row.GetChildCount() > 0)
                 PaintExpandMark(painter, {cell.left + indent, cell.top, cell.left + indent + 14, cell.bottom},
                                 row.expanded, QColor(40, 40, 40));
@@ -207,6 +210,100 @@ void CTrackWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW&
         break;
     }
     painter.restore();
+}
+
+CTrackWnd::TreeRowParts CTrackWnd::GetTreeRowParts(GRID_ROW& row) const
+{
+    TreeRowParts parts;
+    const int nameColumn = FindColumnIndexById(kColumnName);
+    if (nameColumn < 0)
+        return parts;
+    const GridRect cell = GetCellRect(nameColumn, row);
+    const int indent = GetTreeIndent(row);
+    if (row.GetChildCount() > 0) {
+        const int top = cell.top + (cell.Height() - 16) / 2;
+        parts.expander = {cell.left + indent, top, cell.left + indent + 16, top + 16};
+    }
+    const QFontMetrics metrics(font());
+    const std::string& caption = static_cast<CNode*>(row.data)->name;
+    const QString shown = GetLanguageManager().HasText(caption) ? Text(caption) : ToQt(caption);
+    const int textTop = cell.top + (cell.Height() - metrics.height()) / 2;
+    parts.name = {cell.left + indent + 16, textTop, cell.left + indent + 16 + metrics.horizontalAdvance(shown),
+                  textTop + metrics.height()};
+    if (row.kind != kPropertyRow)
+        return parts;
+    parts.name = parts.name.Inflated(3, 0);
+    ++parts.name.bottom;
+
+    auto* property = static_cast<CProperty*>(row.data);
+    if (property->HasLockBox()) {
+        const int first = FindColumnIndexById(kColumnAV);
+        if (first >= 0) {
+            const GridRect box = GetCellRect(first, row);
+            const int top = box.top + (box.Height() - 14) / 2 + 1;
+            parts.lockBox = {box.left + 3, top, box.left + 17, top + 14};
+        }
+    }
+    if (property->GetPropertyType() == PropertyType::Mask) {
+        // The field is as tall as the row allows, so that its text is never cut.
+        parts.modeSelector = {parts.name.right + 10, cell.top + 1, parts.name.right + 105, cell.bottom - 1};
+        const int top = cell.top + (cell.Height() - 14) / 2 + 1;
+        parts.invertedBox = {parts.modeSelector.right + 10, top, parts.modeSelector.right + 24, top + 14};
+    } else {
+        const int values = FindColumnIndexById(kColumnParent);
+        if (values >= 0) {
+            const GridRect box = GetCellRect(values, row);
+            const int top = box.top + (box.Height() - metrics.height()) / 2;
+            parts.reset = {box.left + 2, top, box.left + 2 + metrics.horizontalAdvance(Text("Reset")),
+                           top + metrics.height()};
+        }
+    }
+    return parts;
+}
+
+void CTrackWnd::PaintTreeCell(QPainter& painter, int columnId, GRID_ROW& row, const GridRect& cell)
+{
+    if (row.kind != kPropertyRow)
+        return;
+    auto* property = static_cast<CProperty*>(row.data);
+    const TreeRowParts parts = GetTreeRowParts(row);
+    painter.setFont(font());
+    switch (columnId) {
+    case kColumnAV:
+        if (property->HasLockBox()) {
+            if (property->IsLocked())
+                DrawLockGlyph(painter, parts.lockBox);
+            else
+                DrawCheckGlyph(painter, parts.lockBox, false);
+        }
+        break;
+    case kColumnName: {
+        if (property->selected && property->IsSelectable())
+            CGridPattern::FillRect(painter, parts.name, QColor(188, 223, 214));
+        auto* mask = dynamic_cast<CPropertyMask*>(property);
+        if (!mask)
+            break;
+        painter.save();
+        painter.setClipRect(QRect(cell.left, cell.top, GetColumn(kColumnTime).x - cell.left, cell.Height())
+                                .intersected(GetLayout().dataArea.ToQRect()));
+        CElementList::DrawListCell(painter, parts.modeSelector, Text(GetMaskTypeName(mask->maskType)),
+                                   CellState::Normal, Qt::black, font());
+        DrawCheckGlyph(painter, parts.invertedBox, mask->inverted);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(parts.invertedBox.right + 4, parts.name.top + QFontMetrics(font()).ascent()),
+                         Text("Mask Inverted"));
+        painter.restore();
+        break;
+    }
+    case kColumnParent:
+        if (!parts.reset.IsEmpty()) {
+            painter.setPen(kFrameText);
+            painter.drawText(QPoint(parts.reset.left, parts.reset.top + QFontMetrics(font()).ascent()), Text("Reset"));
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, TrackRow& row, const GridRect& cell)

@@ -1,7 +1,9 @@
 #include "editor/timeline/track_valuers.h"
 
+#include "editor/document/document.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/model/emitter/emitter_definition.h"
 #include "engine/tracks/timeline.h"
 
 #include <cmath>
@@ -420,6 +422,25 @@ std::unique_ptr<CValuerTrackWnd> MakeStretchValuer(CTrackWnd& window, CTrack& tr
     return valuer;
 }
 
+namespace {
+
+/// Sizes of obstacles are whole units, a wind's strength has a decimal, a camera's is its angle of view.
+ValueKind ScaleFormat(TrackType type)
+{
+    switch (type) {
+    case TrackType::Obstacle:
+        return ValueKind::Integer;
+    case TrackType::Wind:
+        return ValueKind::OneDecimal;
+    case TrackType::Camera:
+        return ValueKind::DegreesOneDecimal;
+    default:
+        return ValueKind::Percent;
+    }
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, CTrack& track, CKeyArray& keys)
 {
     std::vector<std::unique_ptr<CValuerTrackWnd>> valuers;
@@ -433,7 +454,8 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         if (&keys == track.GetPathKeys()) {
             // The path that the track follows is set on its keys whatever its mode, and shows no layer's offset.
             auto& path = static_cast<CKeyArrayPosition&>(keys);
-            const int count = track.Is3d() ? 3 : 2;
+            const CParticleSystemLib* emitter = window.GetDocument().GetSelectedEmitter();
+            const int count = track.Is3d() && emitter && emitter->Is3d(false) ? 3 : 2;
             for (int i = 0; i < count; ++i)
                 valuers.push_back(std::make_unique<CValuerTrackWnd>(
                     window, &track, kValuerPathX + i, place,
@@ -460,7 +482,7 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
             valuers.push_back(MakePart(window, track, keys, kValuerAnchorZ, 2, place));
         break;
     case KeyKind::Scale: {
-        const ValuerRange percent{ValueKind::OneDecimal, 0, kPlaceLimit, 1};
+        const ValuerRange percent{ScaleFormat(track.GetType()), 0, kPlaceLimit, 1};
         const int count = std::clamp(track.GetScaleComponentCount(), 1, 3);
         const int ids[] = {kValuerScaleX, kValuerScaleY, kValuerScaleZ};
         for (int i = 0; i < count; ++i)
@@ -500,9 +522,16 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
     case KeyKind::Opacity: {
         const bool camera = track.GetType() == TrackType::Camera;
         valuers.push_back(MakePart(window, track, keys, kValuerOpacity, 0,
-                                   {ValueKind::OneDecimal, camera ? 1.0 : 0.0, camera ? 9999 : 100.0, 1}));
+                                   {ValueKind::Percent, camera ? 1.0 : 0.0, camera ? 9999 : 100.0, 1}));
         break;
     }
+    case KeyKind::WindStrength:
+        valuers.push_back(MakePart(window, track, keys, kValuerKey, 0, {ValueKind::OneDecimal, -1000, 1000, 1}));
+        break;
+    case KeyKind::MaskOpacity:
+    case KeyKind::MaskExpansion:
+        valuers.push_back(MakePart(window, track, keys, kValuerKey, 0, {ValueKind::OneDecimal, 0, 100, 1}));
+        break;
     case KeyKind::MaskShape:
         // An outline has no numbers to show: its cell opens the mask shape dialog.
         break;
@@ -515,7 +544,7 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         auto& feather = static_cast<CKeyArrayProportional&>(keys);
         for (int i = 0; i < 2; ++i)
             valuers.push_back(std::make_unique<CValuerTrackWnd>(
-                window, &track, kValuerKey, place,
+                window, &track, kValuerKey, ValuerRange{ValueKind::OneDecimal, 0, 1000, 1},
                 ValueBinding{[&track, &keys, i] { return GetKeyComponent(track, keys, i); },
                              [&track, &feather, i](double value) {
                                  SetKeyComponent(track, feather, i, value);
@@ -534,6 +563,11 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         break;
     }
     for (std::size_t i = 0; i < valuers.size(); ++i) {
+        // A change that is about to add a key stops playback first, as every new key does.
+        QObject::connect(valuers[i].get(), &CValuer::ChangeBegan, &window, [&window, &track, &keys] {
+            if (UsesKeys(keys) && keys.FindKeyIndices(track.GetTimeline().GetFrame(&keys)).at < 0)
+                window.SetPlaying(false);
+        });
         valuers[i]->getFps = [&track] { return track.GetTimeline().GetProperties().framesPerSecond; };
         valuers[i]->BindKeys(keys, static_cast<int>(i));
     }

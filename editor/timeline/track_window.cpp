@@ -7,6 +7,7 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
+#include "engine/curves/keys/property_tree.h"
 
 #include <QHelpEvent>
 #include <QResizeEvent>
@@ -225,6 +226,13 @@ void CTrackWnd::FitValueColumn()
     if (const GRID_COLUMN* names = FindColumnById(kColumnName); names && names->visible)
         for (int i = 0; i < GetRowCount(); ++i)
             ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+                // So do a mask's blend mode and inverted box, with its label.
+                if (row->kind == kPropertyRow &&
+                    static_cast<CProperty*>(row->data)->GetPropertyType() == PropertyType::Mask) {
+                    const int right = GetTreeRowParts(*row).invertedBox.right + 4 +
+                                      QFontMetrics(font()).horizontalAdvance(Text("Mask Inverted"));
+                    needed = std::max(needed, right - column->x + 8);
+                }
                 if (row->kind != kGroupRow)
                     return;
                 auto* diagram = dynamic_cast<CPossibilityDiagram*>(static_cast<CPossibility*>(row->data));

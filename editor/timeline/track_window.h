@@ -21,6 +21,7 @@ class CParticleSystemLib;
 class CParticlesDoc;
 class CPossibility;
 class CProperty;
+class CPropertyMask;
 class CTV;
 class CValuer;
 class CValuerElement;
@@ -171,11 +172,27 @@ public:
     int HitTestHeader(int x, int y);
     int GetHeaderHit() const { return headerHit; }
 
+    /// Where the parts of a group's or a property's row stand, found from the layout as painting places them.
+    struct TreeRowParts {
+        /// The square that opens and closes the row; empty without children.
+        GridRect expander;
+        /// The name's extent; a property's is widened for its selection.
+        GridRect name;
+        /// A mask's blend mode and inverted box; empty for other rows.
+        GridRect modeSelector, invertedBox;
+        /// In the first column: a mask's lock box. In the value column: a transform's Reset.
+        GridRect lockBox, reset;
+    };
+    TreeRowParts GetTreeRowParts(GRID_ROW& row) const;
+
     // Commands.
 
     void SetPlaying(bool on);
     bool IsPlaying() const;
     void TogglePlay() { SetPlaying(!IsPlaying()); }
+    /// Stops playback and adds a key to `keys` at the track's current frame. A camera's new place, while the scene
+    /// is seen from its own orbit and not through a camera, is where the scene's eye stands.
+    CKey& AddKeyAtCurrentTime(CTrack& track, CKeyArray& keys);
     void ToggleRepeat();
     virtual void ToggleExpanded(int row);
     /// With `deselect`, as Shift does, every track and key is deselected instead.
@@ -291,11 +308,17 @@ protected:
     void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
     void PaintRowSeparator(QPainter& painter, const GridRect& gap) override;
     virtual void PaintExpandMark(QPainter& painter, const GridRect& rect, bool expanded, const QColor& colour) const;
+    void PaintTreeCell(QPainter& painter, int columnId, GRID_ROW& row, const GridRect& cell);
     /// How a new track's rows open: the track's own flag, or all open in compact mode; nothing with a header band.
     virtual void InitTrackRow(TrackRow& row, CTrack& track);
 
     // The mouse and the keys.
     int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
+    /// A press on a property's row at a point of the window, whichever column its parts reach into; false when
+    /// nothing took it.
+    bool PressProperty(GRID_ROW& row, int x, int y, int keyFlags);
+    /// Opens the menu of blend modes for `mask`, and gives the chosen one to it or to every selected sibling.
+    void ChooseMaskType(CPropertyMask& mask, const GridRect& selector);
     void HandleLButtonUp(int keyFlags, int x, int y) override;
     void ElementPress(int index, int localX, int localY) override;
     void OnEditResult(int column, int row, bool accepted, const QString& text) override;

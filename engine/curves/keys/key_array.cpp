@@ -93,18 +93,27 @@ KeysAround<CKey> CKeyArray::FindKeysAround(int frame) const
 {
     if (keys.empty())
         return {};
-    const auto after = std::ranges::upper_bound(keys, frame, {}, FrameOf);
-    if (after == keys.begin())
-        return {after->get()};
-    const CKey* before = std::prev(after)->get();
-    if (after == keys.end() || before->frame == frame)
-        return {before};
-    return {before, after->get()};
+    const auto from = std::ranges::lower_bound(keys, frame, {}, FrameOf);
+    if (from == keys.begin() || (from != keys.end() && (*from)->frame == frame))
+        return {from->get()};
+    const CKey* before = std::prev(from)->get();
+    return from == keys.end() ? KeysAround<CKey>{before} : KeysAround<CKey>{before, from->get()};
+}
+
+KeysAround<CKey> CKeyArray::FindKeysAtFrame(int frame) const
+{
+    const KeyIndices indices = FindKeyIndices(frame);
+    const auto keyAt = [&](int index) { return index >= 0 ? keys[index].get() : nullptr; };
+    if (indices.at >= 0)
+        return {keyAt(indices.at)};
+    if (indices.before >= 0)
+        return {keyAt(indices.before), keyAt(indices.after)};
+    return {keyAt(indices.after)};
 }
 
 KeyVector CKeyArray::GetValueAt(int frame) const
 {
-    const auto [first, second] = FindKeysAround(frame);
+    const auto [first, second] = FindKeysAtFrame(frame);
     if (!first)
         return value;
     const KeyVector start = first->GetValue();

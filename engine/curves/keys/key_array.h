@@ -96,8 +96,12 @@ public:
     /// -1 for a key of another array.
     int IndexOf(const CKey* key) const;
     KeyIndices FindKeyIndices(int frame) const;
+    /// Of several keys at `frame`, the first; after them, the last of them and the next key.
     KeysAround<CKey> FindKeysAround(int frame) const;
-    /// Linear between keys; see `CKey::GetValue` for the components. Neither the mode nor the loop applies.
+    /// As `FindKeysAround`, but of several keys at `frame` the last, which is the one that the value editors change.
+    KeysAround<CKey> FindKeysAtFrame(int frame) const;
+    /// Linear between the keys of `FindKeysAtFrame`; see `CKey::GetValue` for the components. Neither the mode nor the
+    /// loop applies.
     virtual KeyVector GetValueAt(int frame) const;
 
     // Editing. All of these leave the keys in order.

@@ -193,6 +193,7 @@ std::unique_ptr<CKey> CKeyArrayOpacity::CreateKeyAt(int frame, const KeySpace&) 
 {
     auto key = std::make_unique<CKeyOpacity>();
     key->opacity = GetValueAt(frame).x;
+    key->colour = -1;  // every bit: white however many bits a reader takes
     return key;
 }
 

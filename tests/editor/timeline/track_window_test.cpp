@@ -728,6 +728,64 @@ TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
     EXPECT_EQ(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
 }
 
+TEST_F(TrackWindowTest, AMasksRowLocksSelectsAndInvertsItsSelectedSiblingsAlong)
+{
+    CTrack& logo = timeline.GetTrack(1);
+    CPropertyMask& first = logo.AddMask();
+    CPropertyMask& second = logo.AddMask();
+    window.SetTimeline(nullptr);
+    window.SetTimeline(&timeline);
+    std::vector<GRID_ROW*> rows;
+    const std::function<void(GRID_ROW&)> collect = [&](GRID_ROW& parent) {
+        parent.SetExpanded(true);
+        for (int i = 0; i < parent.GetChildCount(); ++i) {
+            if (parent.GetChild(i)->kind == kPropertyRow && parent.GetChild(i)->data != &logo.GetTransform())
+                rows.push_back(parent.GetChild(i));
+            collect(*parent.GetChild(i));
+        }
+    };
+    collect(*window.GetRow(1));
+    ASSERT_EQ(rows.size(), 2u);
+    window.resize(window.width() + 1, window.height() + 300);
+    QCoreApplication::processEvents();
+    const auto press = [&](GRID_ROW& row, GridRect CTrackWnd::TreeRowParts::*part, Qt::KeyboardModifiers keys = {}) {
+        const GridRect rect = window.GetTreeRowParts(row).*part;
+        ASSERT_FALSE(rect.IsEmpty());
+        QTest::mouseClick(&window, Qt::LeftButton, keys, {(rect.left + rect.right) / 2, Middle(row)});
+    };
+    using Parts = CTrackWnd::TreeRowParts;
+
+    press(*rows[0], &Parts::name);
+    EXPECT_TRUE(first.selected);
+    EXPECT_FALSE(second.selected);
+    press(*rows[1], &Parts::name, Qt::ControlModifier);
+    EXPECT_TRUE(first.selected && second.selected);
+    // A selected mask's box reaches every selected sibling; an unselected one's only itself.
+    press(*rows[0], &Parts::invertedBox);
+    EXPECT_TRUE(first.inverted && second.inverted);
+    press(*rows[1], &Parts::name, Qt::ControlModifier);
+    press(*rows[1], &Parts::invertedBox);
+    EXPECT_TRUE(first.inverted);
+    EXPECT_FALSE(second.inverted);
+
+    // Locking deselects; a locked mask's name selects nothing, and its keys can still be added.
+    press(*rows[0], &Parts::lockBox);
+    EXPECT_TRUE(first.IsLocked());
+    EXPECT_FALSE(first.selected);
+    EXPECT_FALSE(second.IsLocked());
+    press(*rows[0], &Parts::name);
+    EXPECT_FALSE(first.selected);
+    KeyArrayRow* opacity = nullptr;
+    for (int i = 0; i < rows[0]->GetChildCount(); ++i)
+        if (static_cast<KeyArrayRow*>(rows[0]->GetChild(i))->GetKeys().GetKind() == KeyKind::MaskOpacity)
+            opacity = static_cast<KeyArrayRow*>(rows[0]->GetChild(i));
+    ASSERT_NE(opacity, nullptr);
+    const GridRect toggle =
+        KeyArrayRow::GetToggleRect(window.GetCellRect(window.FindColumnIndexById(kColumnNumber), *opacity));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {toggle.left + 3, toggle.top + 3});
+    EXPECT_TRUE(first.opacity.HasKeys());
+}
+
 TEST_F(TrackWindowTest, APressOnAMasksShapeCellFitsItsOutlineIntoTheEnteredBox)
 {
     CTrack& logo = timeline.GetTrack(1);

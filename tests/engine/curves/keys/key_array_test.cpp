@@ -29,6 +29,12 @@ TEST(KeyArray, HoldsOutsideItsKeysAndInterpolatesBetween)
     PutKey(keys, 10, {});
     const KeyIndices indices = keys.FindKeyIndices(10);
     EXPECT_EQ((Frames{indices.before, indices.at, indices.after}), (Frames{-1, 1, 2}));
+    // Of two keys at one frame the walk meets the first; the value editors change, and show, the last.
+    EXPECT_EQ(keys.FindKeysAround(10).first, &keys.GetKey(0));
+    EXPECT_EQ(keys.FindKeysAround(10).second, nullptr);
+    EXPECT_EQ(keys.FindKeysAround(12).first, &keys.GetKey(1));
+    EXPECT_EQ(keys.FindKeysAround(12).second, &keys.GetKey(2));
+    EXPECT_EQ(keys.GetValueAt(10), (KeyVector{}));
     EXPECT_EQ(static_cast<CKeyAnchor&>(keys.AddKeyAt(15, {})).value.z, 5) << "a new key keeps z";
 }
 
@@ -137,7 +143,8 @@ TEST(KeyArray, PastesAValueIntoTheCurrentFrame)
     EXPECT_FALSE(keys.HasKeys());
     EXPECT_EQ(keys.value.x, 40);
 
-    keys.AddKeyAt(0, {});
+    EXPECT_EQ(keys.AddKeyAt(0, {}).GetValue(), (KeyVector{40, 0xFFFFFF, 0}));
+    EXPECT_EQ(keys.GetKey(0).colour, -1) << "a new key's colour has every bit set";
     for (const double opacity : {60.0, 70.0}) {
         clip.value.x = opacity;
         keys.PasteKeys(clip, {.currentFrame = 3});
