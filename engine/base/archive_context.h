@@ -47,7 +47,8 @@ struct ArchiveContext {
     const ObjectFactory* factory = nullptr;
     /// The header's `firstItemIcon`, while a file is read.
     int storedFirstItemIcon = 0;
-    /// When set, it learns where the record of each item is written.
+    /// When set, it learns where the record of each item is written. It is set while an effect file is saved, and
+    /// only then may writing a record change the item.
     ItemPositions* itemPositions = nullptr;
 
     // Where links resolve.

@@ -12,13 +12,19 @@ void BACKGROUND_SETTINGS::Serialize(Archive& archive)
     archive.Transfer(enabled);
     const std::int32_t second = archive.Exchange(kMarker);
     if (second == kMarker) {
-        archive.Version(0);
-        archive.Transfer(scaled, width);
+        archive.Transfer(reserved, scaled, width);
     } else {
+        reserved = 0;
         scaled = true;
         width = second;
     }
     archive.Transfer(height, firstColour, secondColour);
+}
+
+bool BACKGROUND_SETTINGS::operator==(const BACKGROUND_SETTINGS& other) const
+{
+    return enabled == other.enabled && scaled == other.scaled && width == other.width && height == other.height &&
+           firstColour == other.firstColour && secondColour == other.secondColour;
 }
 
 }  // namespace Zuverida

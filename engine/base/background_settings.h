@@ -14,9 +14,11 @@ struct BACKGROUND_SETTINGS {
     std::int32_t height = 20;
     std::uint32_t firstColour = 0xFF666666;
     std::uint32_t secondColour = 0xFF333333;
+    std::int32_t reserved = 0;  ///< kept as read; the background dialog stores 0
 
     void Serialize(Archive& archive);
-    bool operator==(const BACKGROUND_SETTINGS&) const = default;
+    /// Leaves out `reserved`.
+    bool operator==(const BACKGROUND_SETTINGS& other) const;
 };
 
 }  // namespace Zuverida

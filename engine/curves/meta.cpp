@@ -76,6 +76,20 @@ bool CMeta::operator==(const CMeta& other) const
            (!lifeCurve || lifeCurveValue == other.lifeCurveValue);
 }
 
+CMetaList::CMetaList(const CMetaList& other)
+    : entries(other.entries), currentIndex(other.entries.empty() ? -1 : other.currentIndex)
+{
+}
+
+CMetaList& CMetaList::operator=(const CMetaList& other)
+{
+    if (this != &other) {
+        entries = other.entries;
+        currentIndex = other.entries.empty() ? -1 : other.currentIndex;
+    }
+    return *this;
+}
+
 void CMetaList::Serialize(Archive& archive)
 {
     if (archive.Version(kMetaListVersion) > 0)

@@ -47,6 +47,14 @@ struct CMetaList {
     /// The entry selected in the editor. May lie outside the list.
     int currentIndex = -1;
 
+    CMetaList() = default;
+    /// A copy of an empty list selects nothing, whatever the original had selected.
+    CMetaList(const CMetaList& other);
+    CMetaList& operator=(const CMetaList& other);
+    CMetaList(CMetaList&&) = default;
+    CMetaList& operator=(CMetaList&&) = default;
+    ~CMetaList() = default;
+
     void Serialize(Archive& archive);
 
     int GetCount() const { return static_cast<int>(entries.size()); }

@@ -83,7 +83,12 @@ CListLib& CManager::AddNewList()
 
 int CManager::AddList(const CListLib& list)
 {
-    return AppendCopy(list.Resolve(), FindFreeIdentifier(*this)).linkId;
+    return AddList(list, *this);
+}
+
+int CManager::AddList(const CListLib& list, const CManager& other)
+{
+    return AppendCopy(list.Resolve(), FindFreeIdentifier(other)).linkId;
 }
 
 bool CManager::RemoveAt(int index)

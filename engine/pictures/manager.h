@@ -42,6 +42,8 @@ public:
     CListLib& AddNewList();
     /// Appends a copy of the files that `list` shows, and returns its identifier.
     int AddList(const CListLib& list);
+    /// The same, under an identifier that `other` does not use either.
+    int AddList(const CListLib& list, const CManager& other);
     bool RemoveAt(int index);
     bool RemoveList(int id);
     void SwapLists(int first, int second);

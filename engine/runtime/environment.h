@@ -33,8 +33,15 @@ struct RuntimeRevision {
     /// The first draw of an emitter switches the depth test on only when its particles are drawn with depth; otherwise
     /// it leaves the test and writes no depth. The editor's rule: its scene sets the test that suits the effect.
     bool depthTestOnlyWithDepth = false;
+    /// The items that emitters are loaded from keep no background pictures, which a host never draws.
+    bool dropsBackgroundPictures = false;
 
-    static constexpr RuntimeRevision SharedLibrary() { return {true, true, true, true, true, true, true, true}; }
+    static constexpr RuntimeRevision SharedLibrary()
+    {
+        RuntimeRevision revision{true, true, true, true, true, true, true, true};
+        revision.dropsBackgroundPictures = true;
+        return revision;
+    }
 };
 
 /// What all emitters of one context have in common. The context and each of its emitters share it, so an emitter never

@@ -52,6 +52,17 @@ EmitterBox FindLargestBox(const CItem2& item)
     return {{box.x1, box.y1, box.z1}, {box.x2, box.y2, box.z2}};
 }
 
+/// Whether the item has background pictures of its own that a library may drop: a graphics item shows its pictures, and
+/// an emitter's are dropped in any case.
+bool HoldsBackgroundPictures(const CItem2& item)
+{
+    if (item.IsGraphics())
+        return false;
+    const CListLib& pictures = item.backgroundPictures;
+    const Filer* first = pictures.Resolve().GetFiler(0);
+    return item.IsParticleSystem() || pictures.IsLink() || (first && first->HasData());
+}
+
 /// The libraries have no decoder for videos.
 bool IsPlayable(const EmitterAT& entry)
 {
@@ -198,10 +209,10 @@ private:
                           .cameraHandle = context.cameras.FindByIdentity(file.GetIdentity(), cameraId)};
     }
 
-    static std::shared_ptr<const EmitterSource> MakeSource(const std::shared_ptr<CItem2>& item, const EmitterAT& entry)
+    std::shared_ptr<const EmitterSource> MakeSource(const std::shared_ptr<CItem2>& item, const EmitterAT& entry) const
     {
         // Hosts are told where an artist's background lies, but never draw it.
-        if (!item->IsGraphics())
+        if (context.GetEnvironment().revision.dropsBackgroundPictures && HoldsBackgroundPictures(*item))
             item->backgroundPictures.Clear();
         return std::make_shared<const EmitterSource>(EmitterSource{item, FindLargestBox(*item), entry.position});
     }

@@ -339,6 +339,7 @@ void CDialogBackground::accept()
     item.backgroundColour = FromSwatch(*colour);
     BACKGROUND_SETTINGS settings = item.backgroundRectangles;
     settings.enabled = rectangles->isChecked();
+    settings.reserved = 0;
     settings.scaled = scale->isChecked();
     settings.width = TruncateToInt(width->GetValue());
     settings.height = TruncateToInt(height->GetValue());

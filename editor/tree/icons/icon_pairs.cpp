@@ -74,7 +74,8 @@ void CheckCustomIcons(CDoruvFileEditor& file)
     const TreeIcons before = file.icons;
     file.icons.images.clear();
     for (CItem2* item : items) {
-        if (item->iconIndex < kFirstItemIcon) {
+        // An item that shows a picture of the tree's own, such as a folder that is not animated, keeps no icon.
+        if (item->GetImageIndex() < kFirstItemIcon) {
             item->iconIndex = kNoIcon;
             continue;
         }

@@ -39,7 +39,12 @@ std::int32_t CMaterialManager::NextFreeIdWith(const CMaterialManager& other) con
 
 std::int32_t CMaterialManager::Add(std::unique_ptr<CMaterial> material)
 {
-    material->id = NextFreeIdWith({});
+    return Add(std::move(material), *this);
+}
+
+std::int32_t CMaterialManager::Add(std::unique_ptr<CMaterial> material, const CMaterialManager& other)
+{
+    material->id = NextFreeIdWith(other);
     return materials.emplace_back(std::move(material))->id;
 }
 

@@ -28,6 +28,8 @@ public:
 
     /// Appends the material under the smallest free identifier, and returns that.
     std::int32_t Add(std::unique_ptr<CMaterial> material);
+    /// The same, under an identifier that `other` does not use either.
+    std::int32_t Add(std::unique_ptr<CMaterial> material, const CMaterialManager& other);
     /// Takes a material out and hands it over. Null for an index outside the list.
     std::unique_ptr<CMaterial> RemoveAt(int index);
     void Delete(int index) { RemoveAt(index); }

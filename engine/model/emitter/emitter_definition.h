@@ -31,7 +31,11 @@ enum class EmitterParam {
 /// What the run flags of a definition depend on, of the emitter that runs it.
 struct RunningPlacement {
     bool is3d = false;  ///< the emitter, or the group that it belongs to
-    int rotationKeyCount = 0;
+    /// How many particle systems the emitter runs.
+    int systemCount = 0;
+    /// Where the rotation keys of the emitter's track decide whether a flat type keeps its plane in a 3D scene, as the
+    /// libraries have it: their count. Otherwise the emitter must run no more than one particle system.
+    std::optional<int> rotationKeyCount;
     QUATERNION orientation;
 };
 

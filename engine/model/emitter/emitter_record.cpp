@@ -90,9 +90,6 @@ void CParticleSystemLib::SerializeBackgroundPictures(Archive& archive, int versi
         archive.Transfer(backgroundPictures);
     else
         archive.Write(CBackgroundList());
-
-    if (archive.IsLoading() && !archive.context.keepEditorData)
-        backgroundPictures.Clear();
 }
 
 void CParticleSystemLib::SerializeLoopAndEmission(Archive& archive, int version)

@@ -49,8 +49,10 @@ private:
     /// What a record implies for the fields that its version lacks.
     void ResetToOldestValues()
     {
-        static_cast<ParticleSettings&>(type) = {
-            .maxParticles = 5000, .orientation = ParticleOrientation::FacingZ, .renderSeed = type.renderSeed};
+        static_cast<ParticleSettings&>(type) = {.maxParticles = 5000,
+                                                .orientation = ParticleOrientation::FacingZ,
+                                                .pivot3d = {.firstWord = type.pivot3d.firstWord},
+                                                .renderSeed = type.renderSeed};
         static_cast<EmissionSettings&>(type) = {};
         type.models.Clear();
         type.colourSets = {};
@@ -240,6 +242,9 @@ private:
             if (param >= LifeVelocity && param <= LifeAngularVelocity && version < 15)
                 MakeSigned(curve);
         }
+        // Older graphs of the size over life had other ranges.
+        if (param == LifeSize && version < 26 && archive.context.keepEditorData)
+            curve.ResetView(curve.GetDescriptor());
     }
 
     /// Visibility used to be one curve; it becomes both bounds.
@@ -256,20 +261,19 @@ private:
         curve.UpdateSegments();
     }
 
-    /// The size over life used to have two curves, and before that one.
+    /// The size over life used to have two curves, and before that one. A single one sized both ways, so the height
+    /// keeps the width's proportion. The curves that the record lacks stay empty; unless they are made editable, the
+    /// tables take a stored curve in their place.
     void ReadFlatSize(CParamLib& curve)
     {
         const bool single = version <= 16;
         CParamLib stored(single ? CurveKind::Single : CurveKind::Interval);
         archive.Transfer(stored);
         curve.CopyFrom(stored);
-        if (single)
+        if (single) {
             curve.SetEditableCurves(0b1);
-        for (int index = 0; index < curve.GetCurveCount(); ++index) {
-            if (curve.GetPointCount(index) == 0)
-                curve.InsertPointOf(index, 0, 100.0f)->sharp = true;
+            curve.InsertPointOf(1, 0, 100.0f);
         }
-        curve.ResetView(curve.GetDescriptor());
         curve.UpdateSegments();
     }
 

@@ -22,7 +22,8 @@ void UpdateSpace(CParticlesLib& type, bool shapes3d, const RunningPlacement& run
 
     // The particles of a 2D emitter in a 3D scene stay in their plane, which is placed as a whole.
     if (emitter.works3d && !shapes3d && type.kind != ParticleKind::Trail) {
-        const bool planeStaysPut = type.orientation == ParticleOrientation::FacingZ && running.rotationKeyCount <= 1 &&
+        const bool planeStaysPut = type.orientation == ParticleOrientation::FacingZ &&
+                                   running.rotationKeyCount.value_or(running.systemCount) <= 1 &&
                                    !HasRotation(running.orientation);
         state.works3d = false;
         state.noTextureSize = state.noTextureSize && planeStaysPut;
@@ -60,7 +61,8 @@ void UpdateTrailChildren(CParticlesLib& type)
 void CParticleSystemLib::UpdateRunFlags(const std::optional<RunningPlacement>& running)
 {
     const bool shapes3d = Is3d(false);
-    const RunningPlacement placement = running.value_or(RunningPlacement{shapes3d || forced3d, 0, orientation});
+    const RunningPlacement placement =
+        running.value_or(RunningPlacement{.is3d = shapes3d || forced3d, .orientation = orientation});
     works3d = placement.is3d;
     forcedOnly3d = works3d && !shapes3d;
 

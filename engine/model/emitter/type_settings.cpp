@@ -14,14 +14,17 @@ void DORUV_TAIL::Serialize(Archive& archive)
 
 void PIVOT3D::Serialize(Archive& archive)
 {
-    archive.Version(0);
-    archive.Transfer(x, y, z, radius, step);
+    archive.Transfer(firstWord, x, y, z, radius, step);
+}
+
+bool PIVOT3D::operator==(const PIVOT3D& other) const
+{
+    return x == other.x && y == other.y && z == other.z && radius == other.radius && step == other.step;
 }
 
 void PARTICLE_PHYSIC_SIZE::Serialize(Archive& archive)
 {
-    archive.Version(0);
-    archive.Transfer(radius);
+    archive.Transfer(firstWord, radius);
     archive.TransferClamped(sizeMode, PhysicSizeMode::Last);
     archive.Transfer(rectangle, obstacleRadius, obstacleAngle);
     archive.Transfer(obstacleHalfWidth, obstacleHalfHeight, obstacleHalfDepth, position, grid);

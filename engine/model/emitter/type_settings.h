@@ -39,9 +39,11 @@ struct PIVOT3D {
     int x = 0, y = 0, z = 0;
     int radius = 50;
     int step = 7;
+    std::int32_t firstWord = 0;  ///< stored first and kept as read; no reset changes it
 
     void Serialize(Archive& archive);
-    bool operator==(const PIVOT3D&) const = default;
+    /// Leaves out `firstWord`.
+    bool operator==(const PIVOT3D& other) const;
 };
 
 /// Which size counts for a particle whose sizes differ along its axes.
@@ -58,9 +60,10 @@ struct PARTICLE_PHYSIC_SIZE {
     int obstacleHalfWidth = 100, obstacleHalfHeight = 100, obstacleHalfDepth = 100;
     VECTOR3 position;  ///< of the emitter, relative to the test obstacle
     int grid = 7;
+    std::int32_t firstWord = 0;  ///< stored first and kept as read
 
     void Serialize(Archive& archive);
-    /// Leaves out the half-depth, which cannot be edited.
+    /// Leaves out `firstWord`, and the half-depth, which cannot be edited.
     bool operator==(const PARTICLE_PHYSIC_SIZE& other) const;
 };
 

@@ -122,7 +122,8 @@ private:
                 if (list->usageMark == UsageMark::Temporary)
                     continue;
                 const CListLib* equal = into.manager->FindEqualList(*list);
-                into.ids.emplace(list->linkId, equal ? equal->linkId : into.manager->AddList(*list));
+                // An added list takes an identifier that neither file uses.
+                into.ids.emplace(list->linkId, equal ? equal->linkId : into.manager->AddList(*list, *manager));
             }
         }
     }
@@ -200,7 +201,7 @@ private:
                 return namesake->id;
             material.name = name + std::to_string(number);
         }
-        return manager.Add(std::make_unique<CMaterial>(material));
+        return manager.Add(std::make_unique<CMaterial>(material), source.library->materials);
     }
 
     void Relink(CListLib& list)

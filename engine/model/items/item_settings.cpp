@@ -26,15 +26,28 @@ void ViewFactors::Serialize(Archive& archive)
 
 void TAIL_PREVIEW::Serialize(Archive& archive)
 {
-    archive.Version(0);
-    archive.Transfer(randomMovement, delay, position1, position2, loop);
+    archive.Transfer(reserved, randomMovement, delay, position1, position2, loop);
+}
+
+bool TAIL_PREVIEW::operator==(const TAIL_PREVIEW& other) const
+{
+    return randomMovement == other.randomMovement && delay == other.delay && position1 == other.position1 &&
+           position2 == other.position2 && loop == other.loop;
 }
 
 void BBOX_SETTINGS::Serialize(Archive& archive)
 {
-    archive.Version(0);
+    archive.Transfer(reserved);
     archive.TransferEnum(loop, Loop::Last);
     archive.Transfer(duration, randomness, symmetry, repeats, renderStep, x1, x2, y1, y2, z1, z2, growth);
+}
+
+bool BBOX_SETTINGS::operator==(const BBOX_SETTINGS& other) const
+{
+    return loop == other.loop && duration == other.duration && randomness == other.randomness &&
+           symmetry == other.symmetry && repeats == other.repeats && renderStep == other.renderStep && x1 == other.x1 &&
+           x2 == other.x2 && y1 == other.y1 && y2 == other.y2 && z1 == other.z1 && z2 == other.z2 &&
+           growth == other.growth;
 }
 
 }  // namespace Zuverida

@@ -47,9 +47,10 @@ struct TAIL_PREVIEW {
     std::array<int, 3> position1 = {-200, 0, 0};
     std::array<int, 3> position2 = {200, 0, 0};
     bool loop = true;
+    std::int32_t reserved = 0;  ///< kept as read, and no part of the settings
 
     void Serialize(Archive& archive);
-    bool operator==(const TAIL_PREVIEW&) const = default;
+    bool operator==(const TAIL_PREVIEW& other) const;
 };
 
 /// The largest box that an item's particles fill, and the trial runs that found it.
@@ -63,10 +64,11 @@ struct BBOX_SETTINGS {
     int repeats = 10;         ///< runs, with `randomness`
     int renderStep = 100;     ///< only every so many frames are drawn
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0;
-    float growth = 0;  ///< the margin added on every side
+    float growth = 0;           ///< the margin added on every side
+    std::int32_t reserved = 0;  ///< kept as read, and no part of the settings
 
     void Serialize(Archive& archive);
-    bool operator==(const BBOX_SETTINGS&) const = default;
+    bool operator==(const BBOX_SETTINGS& other) const;
 };
 
 }  // namespace Zuverida

@@ -105,16 +105,17 @@ int CItem2::SerializeScene(Archive& archive)
     if (archive.IsLoading())
         ResetVersionedFields();
 
-    // What a removed background has left behind is not stored.
+    // What a removed background has left behind is not stored, and a saved file forgets it.
     const bool hasPicture = backgroundPictures.GetFrameCount() > 0 || !backgroundVideo.IsEmpty();
     float storedScale = hasPicture || model ? backgroundScale : 1.0f;
     BackgroundRect storedRect = hasPicture ? backgroundRect : BackgroundRect{};
     archive.Transfer(position2d, rectangle, scale, storedScale, iconRequested, iconIndex, backgroundColour, storedRect);
-    if (archive.IsLoading()) {
+    if (archive.IsLoading() || archive.context.itemPositions) {
         backgroundScale = storedScale;
         backgroundRect = storedRect;
-        iconIndex = CheckedIconIndex(iconIndex);
     }
+    if (archive.IsLoading())
+        iconIndex = CheckedIconIndex(iconIndex);
 
     SerializeVersionedFields(archive, version);
     archive.Transfer(backgroundRectangles);

@@ -9,17 +9,27 @@
 namespace Zuverida {
 namespace {
 
+/// Each child in turn, a folder's own children first, lists its later namesakes; a name is listed once for each item
+/// that repeats it.
 void CollectDuplicateNames(const CFolder& folder, const std::string& path, std::size_t limit,
                            std::vector<std::string>& duplicates)
 {
-    std::unordered_set<std::string_view> names;
-    for (const auto& child : folder.Children()) {
-        // As hosts name them, and as `CItem::GetPath` gives them.
-        const std::string childPath = path.empty() ? child->name : path + '/' + child->name;
-        if (child->IsFolder())
-            CollectDuplicateNames(static_cast<const CFolder&>(*child), childPath, limit, duplicates);
-        if (!names.insert(child->name).second && duplicates.size() < limit)
-            duplicates.push_back(childPath);
+    // As hosts name them, and as `CItem::GetPath` gives them.
+    const auto pathOf = [&](const CItem2& child) { return path.empty() ? child.name : path + '/' + child.name; };
+    const auto& children = folder.Children();
+    std::unordered_set<std::string_view> listed;
+    for (auto child = children.begin(); child != children.end(); ++child) {
+        if ((*child)->IsFolder())
+            CollectDuplicateNames(static_cast<const CFolder&>(**child), pathOf(**child), limit, duplicates);
+        if (!listed.insert((*child)->name).second)
+            continue;
+        for (auto later = std::next(child); later != children.end(); ++later) {
+            if ((*later)->name != (*child)->name)
+                continue;
+            if (duplicates.size() >= limit)
+                return;
+            duplicates.push_back(pathOf(**later));
+        }
     }
 }
 

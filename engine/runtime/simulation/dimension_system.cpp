@@ -80,8 +80,11 @@ void CDimensionSystem::Refresh()
     compiled.Refresh();
 
     const CTrack* track = emitter.GetTrack();
-    const RunningPlacement placement{emitter.GetTopEmitter().Is3d(), track->GetTransform().rotation.GetKeyCount(),
-                                     emitter.placement.orientation};
+    RunningPlacement placement{.is3d = emitter.GetTopEmitter().Is3d(),
+                               .systemCount = GetCount(),
+                               .orientation = emitter.placement.orientation};
+    if (emitter.GetHost().KeepsPlanesByRotationKeys())
+        placement.rotationKeyCount = track->GetTransform().rotation.GetKeyCount();
     emitter.GetDefinition()->UpdateRunFlags(placement);
 
     for (const auto& dimension : types)

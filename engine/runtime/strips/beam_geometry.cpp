@@ -144,10 +144,16 @@ void BEAM_GEOMETRY::Build(const CKeyArrayPosition& keys, const BeamSetup& wanted
         points.push_back(sample.point);
     if (config.grow)
         times = GetArrivalTimes(line, even.samples, setup.framesPerSecond);
-    if (config.noise)
-        Shake(lastSeed, noise);
-    if (config.noise && config.morphing)
-        Shake(lastSeed - 1, previousNoise);
+    if (!config.noise)
+        return;
+    // A morphing beam starts on its way from the noise of seed 0 to that of seed 1.
+    noise = points;
+    if (config.morphing)
+        previousNoise = points;
+    lastSeed = kNoSeed;
+    Update(0, 0);
+    if (config.morphing)
+        Update(1, 0);
 }
 
 void BEAM_GEOMETRY::Update(std::uint32_t seed, float blend)
@@ -155,10 +161,11 @@ void BEAM_GEOMETRY::Update(std::uint32_t seed, float blend)
     morph = blend;
     if (noise.empty() || seed == lastSeed)
         return;
-    if (!previousNoise.empty())
-        Shake(seed - 1, previousNoise);
-    Shake(seed, noise);
     lastSeed = seed;
+    // The noise that was reached becomes the one that the beam sets out from.
+    if (!previousNoise.empty())
+        std::swap(noise, previousNoise);
+    Shake(seed, noise);
 }
 
 // The path's start, which is the last point, stays where it is.
@@ -209,8 +216,10 @@ float BEAM_GEOMETRY::GetGrownLength(std::uint32_t age, bool fromEnd) const
     for (std::size_t passed = 0; passed < times.size(); ++passed) {
         const std::size_t index = fromEnd ? passed : points.size() - 1 - passed;
         const float length = GetShownPoint(index).Distance(index > 0 ? GetShownPoint(index - 1) : VECTOR3{});
-        if (age < times[passed]) {
-            const float share = static_cast<float>(age - setOut) / static_cast<float>(times[passed] - setOut);
+        // A point is reached at its time, and the part before it is then whole.
+        if (age <= times[passed]) {
+            const std::uint32_t span = times[passed] - setOut;
+            const float share = span > 0 ? static_cast<float>(age - setOut) / static_cast<float>(span) : 1.0f;
             return grown + std::max(length * share, kShortestTip);
         }
         grown += length;

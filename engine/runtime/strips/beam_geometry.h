@@ -35,7 +35,8 @@ public:
     void Build(const CKeyArrayPosition& keys, const BeamSetup& wanted);
     void Clear() { *this = {}; }
 
-    /// Takes up the noise of a seed. With morphing, `blend` leads there from the noise of the seed before, 0 to 1.
+    /// Takes up the noise of a seed. With morphing, `blend` leads there from the noise that the seed before gave, 0 to
+    /// 1; a new geometry leads from the noise of seed 0 to that of seed 1.
     void Update(std::uint32_t seed, float blend);
     /// The line of a beam that is `age` milliseconds old. Its head is the path's end, and its tail lies at the origin.
     void BuildPoints(std::uint32_t age, StripLine& line) const;
@@ -61,6 +62,8 @@ private:
     std::vector<std::uint32_t> times;
     std::vector<VECTOR3> noise;
     std::vector<VECTOR3> previousNoise;
+    static constexpr std::uint32_t kNoSeed = 0xFFFFFFFF;
+
     std::uint32_t lastSeed = 0;
     float morph = 0;
 };

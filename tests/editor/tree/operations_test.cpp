@@ -391,6 +391,21 @@ TEST_F(TreeOperations, DamagedIconsShowTheDefaultPicture)
     EXPECT_EQ(FindIconImage(document.File().icons, Node("B").item->iconIndex), GetDefaultIcon(false));
 }
 
+TEST_F(TreeOperations, OnlyItemsThatShowTheirIconKeepOne)
+{
+    MakeSmallTree();
+    TreeIcons& icons = document.File().icons;
+    const int first = AddIconPair(icons), second = AddIconPair(icons);
+    auto& folder = static_cast<CFolder&>(*Node("F").item);
+    auto& inner = static_cast<CFolder&>(*Node("G").item);
+    folder.iconIndex = first;
+    inner.iconIndex = second;
+    inner.animated = true;
+    CheckCustomIcons(document.File());
+    EXPECT_EQ(folder.iconIndex, kNoIcon) << "a folder that is not animated shows the plain folder";
+    EXPECT_NE(inner.iconIndex, kNoIcon);
+}
+
 TEST_F(TreeOperations, AFlatEmitterInAGroupWithA3dOneCountsAsForced)
 {
     OpenSample();

@@ -154,6 +154,20 @@ TEST(MetaList, SurvivesAWriteAndAReadAndNoticesChanges)
     EXPECT_EQ(list.entries[0].name, "heat");
 }
 
+TEST(MetaList, ACopyOfAnEmptyListSelectsNothing)
+{
+    CMetaList list;
+    list.currentIndex = 3;
+    CMetaList assigned;
+    assigned = list;
+    EXPECT_EQ(assigned.currentIndex, -1);
+    EXPECT_EQ(CMetaList(list).currentIndex, -1);
+
+    list.AddEntry().name = "heat";
+    assigned = list;
+    EXPECT_TRUE(assigned == list) << "a list with entries keeps its selection, even one beyond them";
+}
+
 TEST(MetaList, ReadsVersion0AndRefusesAnUnknownType)
 {
     const auto record = [](int type) { return MakeBytes(0, 1, 0, "speed", type, false, 0, 2.5f, ""); };

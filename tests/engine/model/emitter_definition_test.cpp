@@ -167,6 +167,11 @@ TEST(EmitterDefinition, KeepsFlatParticlesInTheirPlaneWhenForcedInto3d)
 
     emitter->UpdateRunFlags(RunningPlacement{.is3d = true, .rotationKeyCount = 2});
     EXPECT_FALSE(state.noTextureSize);
+    // Without a count of keys, the emitter's particle systems decide, as in the editor.
+    emitter->UpdateRunFlags(RunningPlacement{.is3d = true, .systemCount = 3});
+    EXPECT_FALSE(state.noTextureSize);
+    emitter->UpdateRunFlags(RunningPlacement{.is3d = true, .systemCount = 3, .rotationKeyCount = 1});
+    EXPECT_TRUE(state.noTextureSize);
 
     emitter->shapes.point.Set3d(true);
     emitter->UpdateRunFlags();

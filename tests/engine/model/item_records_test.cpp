@@ -101,6 +101,40 @@ TEST(ItemRecord, BackgroundPlacementIsKeptWhileThereIsABackground)
     EXPECT_TRUE(read.backgroundRect == (BackgroundRect{640, 480, 1, 2}) && read.backgroundScale == 3);
 }
 
+TEST(ItemRecord, SavingAFileForgetsThePlacementOfARemovedBackground)
+{
+    CDoruvFileEditor file = MakeSampleEffect();
+    auto& wind = SampleItem<CWind>(file, kGustId);
+    wind.backgroundRect = {640, 480, 1, 2};
+    wind.backgroundScale = 3;
+    file.TakeSnapshot();
+    EXPECT_EQ(wind.backgroundScale, 3) << "a snapshot changes nothing";
+
+    file.SaveToMemory();
+    EXPECT_EQ(wind.backgroundRect, BackgroundRect());
+    EXPECT_EQ(wind.backgroundScale, 1);
+}
+
+TEST(ItemRecord, ReservedWordsOfTheSettingsAreKeptButNotCompared)
+{
+    CWind item, read;
+    item.tailPreview.reserved = 5;
+    item.boundingBox.reserved = 6;
+    item.backgroundRectangles.reserved = 7;
+    LoadFromBytes(read, SaveToBytes(item));
+    EXPECT_EQ(std::tuple(read.tailPreview.reserved, read.boundingBox.reserved, read.backgroundRectangles.reserved),
+              std::tuple(5, 6, 7));
+    EXPECT_TRUE(read.tailPreview == TAIL_PREVIEW() && read.boundingBox == BBOX_SETTINGS() &&
+                read.backgroundRectangles == BACKGROUND_SETTINGS());
+    EXPECT_EQ(MakeBytes(read.tailPreview), MakeBytes(item.tailPreview));
+    EXPECT_EQ(MakeBytes(read.boundingBox), MakeBytes(item.boundingBox));
+
+    // A record without the marker has the width in that place, and no reserved word.
+    BACKGROUND_SETTINGS old;
+    LoadFromBytes(old, MakeBytes(kYes, 30, 40, 1u, 2u));
+    EXPECT_EQ(std::tuple(old.reserved, old.scaled, old.width, old.height), std::tuple(0, true, 30, 40));
+}
+
 TEST(FolderRecord, ReadsEveryVersion)
 {
     const Bytes animatedWithChild = MakeBytes(kYes, kNo, 1, kFolderCode, OldItem("Child"), 0);

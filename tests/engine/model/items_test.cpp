@@ -49,6 +49,15 @@ TEST(TreeOperations, FindsDuplicateNamesUpToTheLimit)
     AddItem<CCamera>(root, "a");
     EXPECT_THAT(FindDuplicateNames(root, 9), ElementsAre("a/x", "a"));
     EXPECT_THAT(FindDuplicateNames(root, 1), ElementsAre("a/x"));
+
+    // An item meets its later namesakes before the folders after it are searched; each repeat is listed once.
+    CFolder other;
+    AddItem<CCamera>(other, "x");
+    CFolder& folder = AddItem<CFolder>(other, "f");
+    for (int copy = 0; copy < 3; ++copy)
+        AddItem<CCamera>(folder, "a");
+    AddItem<CCamera>(other, "x");
+    EXPECT_THAT(FindDuplicateNames(other, 9), ElementsAre("x", "f/a", "f/a"));
 }
 
 TEST(TreeOperations, ReferencesFollowANewIdentifier)

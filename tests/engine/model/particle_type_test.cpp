@@ -64,7 +64,9 @@ TEST_F(ParticleType, ReadsTheFirstVersion)
 {
     const Bytes look = MakeBytes(true, 2.0f, false, true, false, false, true, false, 12);
     const Bytes order = MakeBytes(Bytes(5), 0, 0, 0, 3, 4, false, 77, 0, 6);
+    read.pivot3d.firstWord = 9;
     LoadFromBytes(read, MakeBytes(0, "Old", look, order, CPictureListLib(), OldCurves(0)));
+    EXPECT_EQ(read.pivot3d.firstWord, 9) << "the reset of the pivot leaves its first word";
 
     EXPECT_EQ(read.key, 77);
     EXPECT_EQ(read.discreteDirections, 6);
@@ -74,8 +76,11 @@ TEST_F(ParticleType, ReadsTheFirstVersion)
     EXPECT_TRUE(layer.flipY && !layer.flipX && layer.blending == BlendMode::Add && layer.rateMax == 12);
 
     EXPECT_EQ(FirstValue(read, ParticleParam::Visibility, 1), 100);
-    EXPECT_EQ(read.Curve(ParticleParam::LifeSize).GetEditableCurves(), 1u);
+    // A single size curve gives the height the width's proportion, and no depth.
+    const CParamLib& sizeOverLife = read.Curve(ParticleParam::LifeSize);
+    EXPECT_EQ(sizeOverLife.GetEditableCurves(), 1u);
     EXPECT_EQ(FirstValue(read, ParticleParam::LifeSize, 1), 100);
+    EXPECT_EQ(std::tuple(sizeOverLife.GetPointCount(1), sizeOverLife.GetPointCount(2)), std::tuple(1, 0));
     EXPECT_EQ(FirstValue(read, ParticleParam::EmissionDirection, 1), 100 + 720);
     EXPECT_EQ(FirstValue(read, ParticleParam::LifeSpin), 100 + 1600);
     // Curves that an old record resets hold their default point alone.
@@ -83,6 +88,31 @@ TEST_F(ParticleType, ReadsTheFirstVersion)
         EXPECT_EQ(read.Curve(reset).GetPointCount(0), 1) << static_cast<int>(reset);
     SaveToBytes(read);
     EXPECT_EQ(read.Curve(ParticleParam::LifeSpin).valueLimit, 3200);
+}
+
+TEST_F(ParticleType, TheEditorShowsTheSizeOverLifeOfAnOlderRecordAfresh)
+{
+    CParticlesLib& type = *emitter.InsertParticlesType();
+    type.offset = {1.5f, 2.5f, 3.5f};
+    type.motionSmoothness = 4.5f;
+    type.Curve(ParticleParam::LifeSize).valueZoom = 2;
+    type.Curve(ParticleParam::LifeVelocity).valueZoom = 2;
+    Bytes bytes = SaveToBytes(type);
+
+    // Version 25 lacks the offset and the motion delays, which come last before the pictures.
+    const Bytes newest =
+        MakeBytes(type.offset, type.motionSmoothness, static_cast<std::int32_t>(type.motionDelayMode),
+                  type.motionDelayTime, type.motionDelayTime2, type.motionDelayDistance, type.motionDelayDistance2);
+    const auto found = std::ranges::search(bytes, newest);
+    ASSERT_FALSE(found.empty());
+    bytes.erase(found.begin(), found.end());
+    std::ranges::copy(MakeBytes(25), bytes.begin() + 8);
+
+    for (const bool editor : {true, false}) {
+        LoadFromBytes(read, bytes, {.keepEditorData = editor});
+        EXPECT_EQ(read.Curve(ParticleParam::LifeSize).valueZoom, editor ? 1 : 2) << editor;
+        EXPECT_EQ(read.Curve(ParticleParam::LifeVelocity).valueZoom, 2) << editor;
+    }
 }
 
 TEST_F(ParticleType, ReadsTheLimitAndFrameNamesOfEarlyVersions)
@@ -155,6 +185,20 @@ TEST(TypeSettings, HaveTheirStoredSizesAndOrder)
     EXPECT_EQ(MakeBytes(BEAM_CONFIG()).size(), 35u);
     EXPECT_EQ(MakeBytes(TRAIL_RENDER()), MakeBytes(0, true, 0, 1.0f, 0, 0.0f, 1));
     EXPECT_EQ(MakeBytes(TRAIL_LENGTH()), MakeBytes(0, 20.0f, 120.0f, 0.0f, 30.0f));
+}
+
+TEST(TypeSettings, ThePivotAndThePhysicsSizeKeepTheirFirstWord)
+{
+    PIVOT3D pivot;
+    LoadFromBytes(pivot, MakeBytes(9, 1, 2, 3, 50, 7));
+    EXPECT_EQ(MakeBytes(pivot), MakeBytes(9, 1, 2, 3, 50, 7));
+    EXPECT_EQ(pivot, (PIVOT3D{.x = 1, .y = 2, .z = 3}));
+
+    PARTICLE_PHYSIC_SIZE size, stored;
+    stored.firstWord = 4;
+    LoadFromBytes(size, MakeBytes(stored));
+    EXPECT_EQ(size.firstWord, 4);
+    EXPECT_EQ(size, PARTICLE_PHYSIC_SIZE());
 }
 
 TEST(TypeSettings, AnOldBeamLacksMorphingAndIsClamped)

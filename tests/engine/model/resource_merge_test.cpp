@@ -77,5 +77,29 @@ TEST(ResourceMerge, LinksFollowAndNothingIsStoredTwice)
     }
 }
 
+TEST(ResourceMerge, WhatIsAddedTakesAnIdentifierThatNeitherFileUses)
+{
+    CDoruvFileEditor source, document;
+    const auto addMaterial = [](EffectResources& resources, const char* name) {
+        CMaterialManager& materials = resources.library->materials;
+        materials.FindById(materials.Add(std::make_unique<CMaterial>()))->name = name;
+    };
+    for (const std::uint32_t colour : {0xFF000001u, 0xFF000002u})
+        source.Resources().pictures->AddList(MakePictureList({colour}));
+    addMaterial(source.Resources(), "a");
+    addMaterial(source.Resources(), "b");
+    document.Resources().pictures->AddList(MakePictureList({0xFF000003}));
+    addMaterial(document.Resources(), "c");
+
+    MergeResources(source.Root(), source.Resources(), document.Resources());
+    std::vector<int> lists, materials;
+    for (const auto& list : document.Resources().pictures->Lists())
+        lists.push_back(list->linkId);
+    for (const auto& material : document.Resources().library->materials.Materials())
+        materials.push_back(material->id);
+    EXPECT_EQ(lists, (std::vector{0, 2, 3}));
+    EXPECT_EQ(materials, (std::vector{0, 2, 3}));
+}
+
 }  // namespace
 }  // namespace Zuverida

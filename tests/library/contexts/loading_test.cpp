@@ -3,6 +3,7 @@
 #include "engine/model/items/graphics.h"
 #include "library/core/library.h"
 #include "samples/builder/effect_builder.h"
+#include "tests/support/test_pictures.h"
 
 #include <gmock/gmock.h>
 
@@ -49,6 +50,16 @@ TEST_F(Loading, HandlesComeDownwardsAndTheLastFreedFirst)
     EXPECT_EQ(Doruv_DuplicateEmitter(DORUV_HANDLE(9, 9)), DORUV_HANDLE(9, 4));
     for (const char* nothing : {"", "Grid", "Wall", "Fire/None", static_cast<const char*>(nullptr)})
         EXPECT_EQ(Doruv_LoadEmitter(file, nothing), 0);
+}
+
+TEST_F(Loading, ItemsKeepTheirBackgroundPicturesAsRead)
+{
+    CDoruvFileEditor effect;
+    CParticleSystemLib& emitter = AddSpray(effect.Root(), "Spray");
+    emitter.backgroundPictures.LinkToShared(effect.Resources().backgrounds, MakePictureList({0xFF102030}));
+    const int loaded = Doruv_LoadEmitter(Open(effect.SaveToMemory()), "Spray");
+    ASSERT_NE(loaded, 0);
+    EXPECT_EQ(Inside(loaded).source->item->backgroundPictures.GetFrameCount(), 1);
 }
 
 TEST_F(Loading, AGroupBringsItsMembersAndItsPhysicsAndTakesThemAlong)

@@ -4,6 +4,7 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/library/contexts/library_fixture.h"
 #include "tests/library/shadergen/shader_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include <gmock/gmock.h>
 
@@ -103,6 +104,17 @@ TEST_F(SharedLibrary, AFileIsOpenOnceAndKnownByItsIdentifier)
     // Equal in their layout, and yet two files.
     EXPECT_EQ(OpenSample(), 1);
     EXPECT_EQ(OpenSample(), 2);
+}
+
+TEST_F(SharedLibrary, KeepsNoBackgroundPicturesOfTheItems)
+{
+    CParticleSystemLib& emitter = AddEmitter();
+    TypeBuilder(emitter).Number(10);
+    emitter.backgroundPictures.LinkToShared(effect.Resources().backgrounds, MakePictureList({0xFF102030}));
+    const int loaded = LoadEffect();
+    ASSERT_NE(loaded, 0);
+    const CItem2& item = *GetLibrary().contexts.Get(0)->GetLoaded(GetHandleSlot(loaded))->source->item;
+    EXPECT_FALSE(item.backgroundPictures.IsLink() || item.backgroundPictures.GetFrameCount() > 0);
 }
 
 TEST_F(SharedLibrary, PagesOutlastTheirFile)

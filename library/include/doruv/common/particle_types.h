@@ -74,6 +74,15 @@ enum {
     DORUV_EXISTING_MOVE_DEFAULT = 4 /**< As the emitter's position mode says. */
 };
 
+/** The same values under the names of the tail's own field. */
+enum {
+    DORUV_TAIL_EXISTING_PARTICLES_TAIL = DORUV_EXISTING_TAIL,
+    DORUV_TAIL_EXISTING_PARTICLES_DESTROY = DORUV_EXISTING_DESTROY,
+    DORUV_TAIL_EXISTING_PARTICLES_MOVE = DORUV_EXISTING_MOVE,
+    DORUV_TAIL_EXISTING_PARTICLES_NOMOVE = DORUV_EXISTING_NO_MOVE,
+    DORUV_TAIL_EXISTING_PARTICLES_MOVE_DEFAULT = DORUV_EXISTING_MOVE_DEFAULT
+};
+
 /** How a type fills the way at Doruv_SetEmitterPositionWithTail. */
 typedef struct DORUV_TAIL {
     int existing_particles;

@@ -81,6 +81,9 @@ TEST(BeamGeometry, GrowsAtThePaceOfItsKeysFromEitherEnd)
     EXPECT_NEAR(LineOf(beam, 300).shownFrom, 70, 0.2f);
     EXPECT_EQ(LineOf(beam, 1001).shownFrom, 0);
     EXPECT_NEAR(LineOf(MakeStraightBeam({.grow = true, .pathOption = true}), 300).shownTo, 30, 0.2f);
+
+    // At the time a point is reached, the beam ends there.
+    EXPECT_NEAR(LineOf(beam, beam.GetTimes()[0]).shownFrom, 80, 0.01f);
 }
 
 TEST(BeamGeometry, NoiseMovesInnerPointsSidewaysAndSparesTheGenerator)
@@ -119,6 +122,7 @@ TEST(BeamGeometry, MorphsFromTheSeedBeforeAndSurvivesItsRecord)
     plain.Update(7, 0);
     const VECTOR3 after = LineOf(plain).points[2];
     ASSERT_NE(before, after);
+    morphing.Update(6, 0);
     morphing.Update(7, 0.25f);
     EXPECT_LT(LineOf(morphing).points[2].Distance(before + (after - before) * 0.25f), 0.001f);
 
@@ -127,6 +131,22 @@ TEST(BeamGeometry, MorphsFromTheSeedBeforeAndSurvivesItsRecord)
     EXPECT_EQ(SaveToBytes(plain), record);
     --record[4];
     EXPECT_THROW(LoadFromBytes(plain, record), ArchiveError);
+}
+
+TEST(BeamGeometry, MorphingSetsOutFromSeedZeroAndThenFromTheNoiseReached)
+{
+    BEAM_GEOMETRY plain = MakeStraightBeam({.noise = true});
+    const VECTOR3 seed0 = LineOf(plain).points[2];
+    plain.Update(1, 0);
+    const VECTOR3 seed1 = LineOf(plain).points[2];
+    ASSERT_NE(seed0, seed1);
+
+    BEAM_GEOMETRY morphing = MakeStraightBeam({.noise = true, .morphing = true});
+    EXPECT_EQ(LineOf(morphing).points[2], seed0);
+    morphing.Update(1, 1);
+    EXPECT_LT(LineOf(morphing).points[2].Distance(seed1), 0.001f);
+    morphing.Update(5, 0);
+    EXPECT_EQ(LineOf(morphing).points[2], seed1) << "a seed that jumps leads on from where the beam was";
 }
 
 TEST(Beams, RunFromEachParticleAlongThePathOfTheirType)
