@@ -157,6 +157,18 @@ TEST(TypeSettings, HaveTheirStoredSizesAndOrder)
     EXPECT_EQ(MakeBytes(TRAIL_LENGTH()), MakeBytes(0, 20.0f, 120.0f, 0.0f, 30.0f));
 }
 
+TEST(TypeSettings, AnyPhysicsSizeModeButTheFirstTwoIsTheMean)
+{
+    for (const auto& [code, mode] : {std::pair{-1, PhysicSizeMode::Middle}, {0, PhysicSizeMode::Smallest},
+                                     {1, PhysicSizeMode::Largest}, {7, PhysicSizeMode::Middle}}) {
+        PARTICLE_PHYSIC_SIZE stored;
+        stored.sizeMode = static_cast<PhysicSizeMode>(code);
+        PARTICLE_PHYSIC_SIZE read;
+        LoadFromBytes(read, SaveToBytes(stored));
+        EXPECT_EQ(read.sizeMode, mode) << code;
+    }
+}
+
 TEST(TypeSettings, AnOldBeamLacksMorphingAndIsClamped)
 {
     BEAM_CONFIG beam{.morphing = true};
