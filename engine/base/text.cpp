@@ -32,7 +32,7 @@ std::string FormatTimeCode(double value, ValueKind kind, double rate)
     const double fraction = magnitude - seconds;
     // A frame is the fraction divided by a frame's length, which rounds otherwise than times the rate at a half.
     int units = TruncateToInt(kind == ValueKind::TimeHundredths ? fraction * perSecond + 1e-6
-                                                                 : fraction / (1 / perSecond) + 0.5);
+                                                                : fraction / (1 / perSecond) + 0.5);
     if (units >= perSecond) {
         units = 0;
         ++seconds;

@@ -53,8 +53,10 @@ TEST(ValueText, ReadingTakesTheSignAndPercentOffTheText)
         double value;
         const char* left;
     } cases[] = {
-        {"12.5%", Percent, 12.5, "12.5"},       {"40%", WholePercent, 40, "40"},
-        {"-0:00:05:00", TimeFrames, -5, "0:00:05:00"}, {"-12.5", OneDecimal, -12.5, "-12.5"},
+        {"12.5%", Percent, 12.5, "12.5"},
+        {"40%", WholePercent, 40, "40"},
+        {"-0:00:05:00", TimeFrames, -5, "0:00:05:00"},
+        {"-12.5", OneDecimal, -12.5, "-12.5"},
         {"12.5%", OneDecimal, 12.5, "12.5%"},
     };
     for (const auto& c : cases) {

@@ -102,7 +102,7 @@ TEST(CurveEditing, SeveralCurvesAreConstantOnlyWithFlatHandlesFromTheFirstPointO
         AddCorners(curve, index, {{0, 4}});
     curve.SetEditableCurves(0b101);
     EXPECT_TRUE(curve.IsConstant());
-    for (VECTOR2 CPset::* handle : {&CPset::inHandle, &CPset::outHandle}) {
+    for (VECTOR2 CPset::*handle : {&CPset::inHandle, &CPset::outHandle}) {
         CPset& alone = curve.GetPoints(2)[0];
         (alone.*handle).y = 0.1f;
         EXPECT_TRUE(curve.IsConstant()) << "a corner";

@@ -159,8 +159,10 @@ TEST(TypeSettings, HaveTheirStoredSizesAndOrder)
 
 TEST(TypeSettings, AnyPhysicsSizeModeButTheFirstTwoIsTheMean)
 {
-    for (const auto& [code, mode] : {std::pair{-1, PhysicSizeMode::Middle}, {0, PhysicSizeMode::Smallest},
-                                     {1, PhysicSizeMode::Largest}, {7, PhysicSizeMode::Middle}}) {
+    for (const auto& [code, mode] : {std::pair{-1, PhysicSizeMode::Middle},
+                                     {0, PhysicSizeMode::Smallest},
+                                     {1, PhysicSizeMode::Largest},
+                                     {7, PhysicSizeMode::Middle}}) {
         PARTICLE_PHYSIC_SIZE stored;
         stored.sizeMode = static_cast<PhysicSizeMode>(code);
         PARTICLE_PHYSIC_SIZE read;
