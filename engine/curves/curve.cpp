@@ -48,11 +48,6 @@ void CParamLib::CopyFrom(const CParamLib& source)
     if (!source.HasOutputRange() || !HasOutputRange())
         copy.SetOutputRange(lowerValue, upperValue);
     *this = std::move(copy);
-    // As after reading a record: the source's limit may lag behind its grid.
-    if (const int top = GetGridTop(); top != 0 && top != valueLimit) {
-        valueLimit = top;
-        UpdateSegments();
-    }
 }
 
 bool CParamLib::IsDifferent(const CParamLib& other) const

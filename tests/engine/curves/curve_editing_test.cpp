@@ -137,20 +137,6 @@ TEST(CurveEditing, RangeOfSeveralCurvesReadsTheSecondUnlessTheFirstIsChosen)
     }
 }
 
-TEST(CurveEditing, ACopyTakesItsLimitFromTheGrid)
-{
-    CParamLifeSize3 source;
-    AddCorners(source, 0, {{0, 10}, {100, 10}});
-    source.GetPoints()[0].sharp = false;
-    source.GetPoints()[0].outHandle = {30, 1000};
-    source.UpdateSegments();
-    source.gridCount.y = 2 * source.gridCount.y;
-    CParamLifeSize3 copy;
-    copy.CopyFrom(source);
-    EXPECT_EQ(copy.valueLimit, source.GetGridTop());
-    EXPECT_NE(copy.valueLimit, source.valueLimit);
-}
-
 TEST(CurveEditing, LinearRangeIsOrdered)
 {
     CParamInterval curve;
