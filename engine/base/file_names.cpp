@@ -4,6 +4,7 @@
 #include "engine/base/text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 namespace Zuverida {
@@ -75,7 +76,14 @@ std::string GetNextSequenceFileName(std::string_view path)
     if (end == 0 || next[end - 1] < '0' || next[end - 1] > '9')
         return {};
     ++next[end - 1];
-    return FileExists(next) ? next : std::string();
+    // A file that is there but cannot be read ends the sequence as well.
+    if (!FileExists(next))
+        return {};
+    std::FILE* file = std::fopen(next.c_str(), "rb");
+    if (file == nullptr)
+        return {};
+    std::fclose(file);
+    return next;
 }
 
 void SortFileNames(std::vector<std::string>& paths)

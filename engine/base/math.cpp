@@ -188,7 +188,12 @@ QUATERNION QuaternionNormalize(const QUATERNION& q)
 
 QUATERNION QuaternionInverse(const QUATERNION& q)
 {
-    return QuaternionNormalize({-q.x, -q.y, -q.z, q.w});
+    // Each component is divided by the length (not multiplied by its reciprocal): the last bit of the result
+    // differs between the two, and replays depend on it.
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (length == 0)
+        return {};
+    return {-q.x / length, -q.y / length, -q.z / length, q.w / length};
 }
 
 QUATERNION QuaternionFromAxisAngle(const VECTOR3& axis, float degrees)

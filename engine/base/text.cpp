@@ -29,7 +29,10 @@ std::string FormatTimeCode(double value, ValueKind kind, double rate)
     int seconds = TruncateToInt(magnitude);
     // Frames go to the nearest; hundredths are cut off, after an allowance for 0.29 being held as 0.28999.
     const double perSecond = UnitsPerSecond(kind, rate);
-    int units = TruncateToInt((magnitude - seconds) * perSecond + (kind == ValueKind::TimeHundredths ? 1e-6 : 0.5));
+    const double fraction = magnitude - seconds;
+    // A frame is the fraction divided by a frame's length, which rounds otherwise than times the rate at a half.
+    int units = TruncateToInt(kind == ValueKind::TimeHundredths ? fraction * perSecond + 1e-6
+                                                                : fraction / (1 / perSecond) + 0.5);
     if (units >= perSecond) {
         units = 0;
         ++seconds;
@@ -49,14 +52,13 @@ int ReadTimeCodeField(std::string_view& text)
     return field;
 }
 
-double ParseTimeCode(std::string_view text, double perSecond)
+double ParseTimeCode(std::string_view text, ValueKind kind, double perSecond)
 {
-    const bool negative = text.starts_with('-');
-    text.remove_prefix(negative);
-    double seconds = ReadTimeCodeField(text) / perSecond;
+    const int last = ReadTimeCodeField(text);
+    double seconds = kind == ValueKind::TimeHundredths ? last / perSecond : last * (1 / perSecond);
     for (const double unit : {1, 60, 3600})
         seconds += ReadTimeCodeField(text) * unit;
-    return negative ? -seconds : seconds;
+    return seconds;
 }
 
 std::string FormatByteSize(double bytes)
@@ -120,13 +122,38 @@ std::string FormatValue(double value, ValueKind kind, double rate)
     return FormatByteSize(value);
 }
 
+double ParseValue(std::string& text, ValueKind kind, double rate)
+{
+    switch (kind) {
+    case ValueKind::TimeHundredths:
+    case ValueKind::TimeFrames:
+    case ValueKind::ShortTimeFrames: {
+        const bool negative = text.starts_with('-');
+        if (negative)
+            text.erase(0, 1);
+        const double seconds = ParseTimeCode(text, kind, UnitsPerSecond(kind, rate));
+        return negative ? -seconds : seconds;
+    }
+    case ValueKind::Percent:
+    case ValueKind::WholePercent:
+        if (text.ends_with('%'))
+            text.pop_back();
+        break;
+    default:
+        break;
+    }
+    return ParseValue(std::string_view(text), kind, rate);
+}
+
 double ParseValue(std::string_view text, ValueKind kind, double rate)
 {
     switch (kind) {
     case ValueKind::TimeHundredths:
     case ValueKind::TimeFrames:
-    case ValueKind::ShortTimeFrames:
-        return ParseTimeCode(text, UnitsPerSecond(kind, rate));
+    case ValueKind::ShortTimeFrames: {
+        std::string copy(text);
+        return ParseValue(copy, kind, rate);
+    }
     case ValueKind::Hexadecimal:
         return static_cast<std::int32_t>(ParseLeading<std::uint32_t>(text, 16));
     case ValueKind::Percent:

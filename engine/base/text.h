@@ -27,6 +27,8 @@ enum class ValueKind {
 std::string FormatValue(double value, ValueKind kind, double rate = 0);
 /// Reads what `FormatValue` wrote or a user typed. Text that is no number gives 0.
 double ParseValue(std::string_view text, ValueKind kind, double rate = 0);
+/// The same, and takes a time code's leading "-" and a percentage's trailing "%" off the text.
+double ParseValue(std::string& text, ValueKind kind, double rate = 0);
 
 /// With exactly `decimals` digits after the point, as "%.*f".
 std::string FormatFixed(double value, int decimals);

@@ -18,12 +18,13 @@ bool HaveSamePoints(std::span<const CPset> a, std::span<const CPset> b)
     return std::ranges::equal(a, b, [](const CBezierPoint& p, const CBezierPoint& q) { return p == q; });
 }
 
-bool IsLevelAt(float value, std::span<const CPset> points)
+/// With `firstHandles`, a smooth first point needs flat handles as well, even alone.
+bool IsLevelAt(float value, std::span<const CPset> points, bool firstHandles)
 {
-    if (points.size() == 1)
+    if (points.size() == 1 && !firstHandles)
         return points[0].position.y == value;
     return std::ranges::all_of(points, [&](const CPset& point) {
-        const bool levelIn = &point == points.data() || point.inHandle.y == 0.0f;
+        const bool levelIn = (&point == points.data() && !firstHandles) || point.inHandle.y == 0.0f;
         return point.position.y == value && (point.sharp || (levelIn && point.outHandle.y == 0.0f));
     });
 }
@@ -63,13 +64,12 @@ bool CParamLib::operator==(const CParamLib& other) const
 
 std::uint32_t CParamLib::GetCurveColor(int curve) const
 {
-    // Every curve after the first is drawn in the second colour, so the third size-over-life curve is blue too.
-    constexpr std::uint32_t kFirstColor = 0x008F00;
-    constexpr std::uint32_t kSecondColor = 0xFF0000;
+    // 0x00BBGGRR. Curves after the second have colours of their own.
+    constexpr std::uint32_t kColors[] = {0x008F00, 0xFF0000, 0x00415D, 0xFFFF80, 0x80E080, 0x4080E0};
     constexpr std::uint32_t kColorStripLine = 0x0000FF;
     if (IsColorCurve())
         return kColorStripLine;
-    return curve > 0 && HasCurve(curve) ? kSecondColor : kFirstColor;
+    return HasCurve(curve) && curve < std::ssize(kColors) ? kColors[curve] : kColors[0];
 }
 
 void CParamLib::SetEnabled(bool on)
@@ -219,8 +219,10 @@ bool CParamLib::IsConstant() const
     if (!IsEnabled())
         return true;
     const float value = GetConstantValue();
+    // A parameter of more than two curves holds every point of them to it, from the first on.
+    const bool firstHandles = GetCurveCount() > 2;
     for (int curve = 0; curve < GetCurveCount(); ++curve) {
-        if (IsEditable(curve) && !IsLevelAt(value, curves[curve]))
+        if (IsEditable(curve) && !IsLevelAt(value, curves[curve], firstHandles))
             return false;
     }
     return true;
@@ -253,8 +255,13 @@ float CParamLib::ValueAtLinear(float x, int curve) const
 
 void CParamLib::GetRange(float x, float& low, float& high) const
 {
-    low = ValueAtLinear(x, IsEditable(0) ? 0 : 1);
-    high = IsEditable(1) ? ValueAtLinear(x, 1) : low;
+    if (!IsInterval()) {
+        low = high = ValueAtLinear(x, 0);
+        return;
+    }
+    // Both curves together, or the first alone; any other choice reads the second.
+    low = ValueAtLinear(x, editableCurves == 1 || editableCurves == 3 ? 0 : 1);
+    high = editableCurves == 3 ? ValueAtLinear(x, 1) : low;
     if (low > high)
         std::swap(low, high);
 }

@@ -25,7 +25,10 @@ bool PIVOT3D::operator==(const PIVOT3D& other) const
 void PARTICLE_PHYSIC_SIZE::Serialize(Archive& archive)
 {
     archive.Transfer(firstWord, radius);
-    archive.TransferClamped(sizeMode, PhysicSizeMode::Last);
+    // Every code but the smallest and the largest measures the mean.
+    int mode = static_cast<int>(sizeMode);
+    archive.Transfer(mode);
+    sizeMode = mode == 0 ? PhysicSizeMode::Smallest : mode == 1 ? PhysicSizeMode::Largest : PhysicSizeMode::Middle;
     archive.Transfer(rectangle, obstacleRadius, obstacleAngle);
     archive.Transfer(obstacleHalfWidth, obstacleHalfHeight, obstacleHalfDepth, position, grid);
 }

@@ -33,10 +33,20 @@ int CountBaseParts(Parts parts, const CLODs& lods)
 
 void ApplyChange(CParamLib& curve, const CParamLib& change)
 {
-    if (!change.shown)
+    // The copy's marks say what it took: nothing, a factor, or the whole curve.
+    if (!change.shown) {
+        curve.shown = false;
+        curve.lodScaled = false;
+        curve.lodScale = 1.0f;
         return;
+    }
     if (!change.lodScaled)
         return curve.CopyFrom(change);
+    curve.shown = true;
+    curve.lodScaled = true;
+    curve.lodScale = change.lodScale;
+    if (change.lodScale == 1.0f)
+        return;
     for (int number = 0; number < curve.GetCurveCount(); ++number) {
         for (CPset& point : curve.GetPoints(number))
             point.position.y *= change.lodScale;

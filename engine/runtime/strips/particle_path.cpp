@@ -84,13 +84,15 @@ int PARTICLE_PATH::PopFront(PathPointPool& points)
 
 int PARTICLE_PATH::PopTail(bool keep, PathPointPool& points)
 {
+    tailMark = 0;
     if (count == 0)
         return kNoPoint;
     if (keep)
         Keep(*this, tailOffset, points);
 
     const int popped = last;
-    length -= points.GetItem(popped).offset.Length();
+    removedOffset = points.GetItem(popped).offset;
+    length -= removedOffset.Length();
     last = std::exchange(points.GetItem(popped).previous, kNoPoint);
     if (--count == 0) {
         first = kNoPoint;
@@ -157,8 +159,10 @@ void PARTICLE_PATH::Serialize(Archive& archive, PathPointPool& points)
         ReleasePoints(points);
 
     PARTICLE_PATH stored = *this;
-    archive.Transfer(stored.count, stored.length, stored.previousLength);
-    archive.Exchange(std::array<float, 11>{});  // reserved
+    archive.Transfer(stored.count, stored.length, stored.tailMark, stored.removedOffset);
+    // Eight words of the strip builder's state, of which one is in use.
+    archive.Transfer(stored.previousLength);
+    archive.Exchange(std::array<float, 7>{});
     archive.Transfer(stored.keptCount, stored.tailOffset);
     archive.Exchange(kNoWidth);
     archive.Transfer(stored.pullingIn);
@@ -175,6 +179,8 @@ void PARTICLE_PATH::Serialize(Archive& archive, PathPointPool& points)
         Keep(*this, offset, points);
     length = stored.length;
     previousLength = stored.previousLength;
+    tailMark = stored.tailMark;
+    removedOffset = stored.removedOffset;
     tailOffset = stored.tailOffset;
     pullingIn = stored.pullingIn;
 }

@@ -29,7 +29,9 @@ struct PARTICLE_PATH {
     float previousLength = 0;  ///< before the step that runs ahead of what is shown
     int first = kNoPoint;
     int last = kNoPoint;
-    VECTOR3 tailOffset;  ///< of the last point, before it was shortened
+    int tailMark = 0;       ///< the strip builder's; cleared whenever a point leaves the tail
+    VECTOR3 removedOffset;  ///< of the point that left the tail last
+    VECTOR3 tailOffset;     ///< of the last point, before it was shortened
     int keptCount = 0;
     int firstKept = kNoPoint;
     bool pullingIn = false;

@@ -229,6 +229,11 @@ TEST(FileNames, SequenceGoesOnWhileItsFilesExist)
     EXPECT_EQ(GetNextSequenceFileName(folder.Path("seq19.png")), folder.Path("seq20.png"));
     EXPECT_EQ(GetNextSequenceFileName(folder.Path("seq08.png")), "");
     EXPECT_EQ(GetNextSequenceFileName(folder.Path("seq9.png")), "");
+
+    fs::permissions(folder.Path("seq20.png"), fs::perms::none);
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every file can be read here";
+    EXPECT_EQ(GetNextSequenceFileName(folder.Path("seq19.png")), "") << "a file that cannot be read";
 }
 
 }  // namespace

@@ -32,6 +32,17 @@ TEST(Rotation, QuaternionTurnsOneWayAndItsMatrixTheOther)
     EXPECT_TRUE(Near(TransformByQuaternion(QuaternionMultiply(Turn(90, Axis::X), q), {1, 0, 0}), {0, 0, 1}));
 }
 
+TEST(Rotation, InverseDividesByTheLength)
+{
+    // A length of 7 is where dividing and multiplying by the reciprocal part in the last bit.
+    const QUATERNION inverse = QuaternionInverse({2, 3, 0, 6});
+    EXPECT_EQ(inverse.x, -2.0f / 7.0f);
+    EXPECT_EQ(inverse.y, -3.0f / 7.0f);
+    EXPECT_EQ(inverse.z, 0.0f);
+    EXPECT_EQ(inverse.w, 6.0f / 7.0f);
+    EXPECT_EQ(QuaternionInverse({0, 0, 0, 0}), QUATERNION{});
+}
+
 TEST(Rotation, SurvivesTheTripThroughAMatrix)
 {
     for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {

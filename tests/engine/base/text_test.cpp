@@ -44,6 +44,37 @@ TEST(ValueText, IsFormattedByKindAndReadBack)
         EXPECT_EQ(ParseValue(text, OneDecimal), 0) << text;
 }
 
+TEST(ValueText, ReadingTakesTheSignAndPercentOffTheText)
+{
+    using enum ValueKind;
+    const struct {
+        const char* text;
+        ValueKind kind;
+        double value;
+        const char* left;
+    } cases[] = {
+        {"12.5%", Percent, 12.5, "12.5"},
+        {"40%", WholePercent, 40, "40"},
+        {"-0:00:05:00", TimeFrames, -5, "0:00:05:00"},
+        {"-12.5", OneDecimal, -12.5, "-12.5"},
+        {"12.5%", OneDecimal, 12.5, "12.5%"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(ParseValue(text, c.kind), c.value) << c.text;
+        EXPECT_EQ(text, c.left);
+    }
+}
+
+TEST(ValueText, FramesAreMeasuredInAFramesLength)
+{
+    // 0.46 s at 25 frames a second is a half frame after frame 11; divided by the frame's length it stays below it.
+    EXPECT_EQ(FormatValue(1.46, ValueKind::TimeFrames, 25), "0:00:01:11");
+    EXPECT_EQ(FormatValue(0.94, ValueKind::ShortTimeFrames, 25), "00:00:23");
+    EXPECT_EQ(ParseValue("0:00:00:05", ValueKind::TimeFrames, 24), 5 * (1.0 / 24));
+    EXPECT_EQ(ParseValue("00:00:23", ValueKind::ShortTimeFrames, 60), 23 * (1.0 / 60));
+}
+
 TEST(ValueText, AKindWithoutADisplayOfItsOwnIsAByteSizeBothWays)
 {
     const auto unnamed = static_cast<ValueKind>(12);

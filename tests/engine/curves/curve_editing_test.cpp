@@ -95,6 +95,48 @@ TEST(CurveEditing, IsConstantOnlyWhileEveryCurveInUseIsOneLevelLine)
     }
 }
 
+TEST(CurveEditing, SeveralCurvesAreConstantOnlyWithFlatHandlesFromTheFirstPointOn)
+{
+    CParamLifeSize3 curve;
+    for (const int index : {0, 1, 2})
+        AddCorners(curve, index, {{0, 4}});
+    curve.SetEditableCurves(0b101);
+    EXPECT_TRUE(curve.IsConstant());
+    for (VECTOR2 CPset::*handle : {&CPset::inHandle, &CPset::outHandle}) {
+        CPset& alone = curve.GetPoints(2)[0];
+        (alone.*handle).y = 0.1f;
+        EXPECT_TRUE(curve.IsConstant()) << "a corner";
+        alone.sharp = false;
+        EXPECT_FALSE(curve.IsConstant());
+        alone = curve.GetPoints(0)[0];
+    }
+
+    CParamInterval two;
+    AddCorners(two, 0, {{0, 4}});
+    two.GetPoints()[0].sharp = false;
+    two.GetPoints()[0].inHandle.y = 0.1f;
+    EXPECT_TRUE(two.IsConstant()) << "nothing comes before the first point";
+}
+
+TEST(CurveEditing, RangeOfSeveralCurvesReadsTheSecondUnlessTheFirstIsChosen)
+{
+    CParamLifeSize3 curve;
+    AddCorners(curve, 0, {{0, 10}});
+    AddCorners(curve, 1, {{0, 20}});
+    AddCorners(curve, 2, {{0, 30}});
+    const struct {
+        unsigned mask;
+        float low, high;
+    } cases[] = {{0b011, 10, 20}, {0b001, 10, 10}, {0b010, 20, 20}, {0b101, 20, 20}, {0b111, 20, 20}, {0b100, 20, 20}};
+    for (const auto& c : cases) {
+        curve.SetEditableCurves(c.mask);
+        float low = 0, high = 0;
+        curve.GetRange(0, low, high);
+        EXPECT_EQ(low, c.low) << c.mask;
+        EXPECT_EQ(high, c.high) << c.mask;
+    }
+}
+
 TEST(CurveEditing, LinearRangeIsOrdered)
 {
     CParamInterval curve;

@@ -32,12 +32,13 @@ TEST(CurveValues, NewParametersStartAtTheirDefaults)
     }
 }
 
-TEST(CurveValues, CurvesAfterTheFirstAreDrawnInTheSecondColour)
+TEST(CurveValues, CurvesAfterTheSecondHaveColoursOfTheirOwn)
 {
     const CParamLib sizeOverLife = DefaultCurve(CurveKind::LifeSize3);
     EXPECT_EQ(sizeOverLife.GetCurveColor(0), 0x008F00u);
     EXPECT_EQ(sizeOverLife.GetCurveColor(1), 0xFF0000u);
-    EXPECT_EQ(sizeOverLife.GetCurveColor(2), 0xFF0000u);
+    EXPECT_EQ(sizeOverLife.GetCurveColor(2), 0x00415Du);
+
     EXPECT_EQ(DefaultCurve(CurveKind::Life).GetCurveColor(1), 0xFF0000u);
     EXPECT_EQ(DefaultCurve(CurveKind::Color).GetCurveColor(0), 0x0000FFu);
 }

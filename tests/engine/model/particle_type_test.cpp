@@ -201,6 +201,20 @@ TEST(TypeSettings, ThePivotAndThePhysicsSizeKeepTheirFirstWord)
     EXPECT_EQ(size, PARTICLE_PHYSIC_SIZE());
 }
 
+TEST(TypeSettings, AnyPhysicsSizeModeButTheFirstTwoIsTheMean)
+{
+    for (const auto& [code, mode] : {std::pair{-1, PhysicSizeMode::Middle},
+                                     {0, PhysicSizeMode::Smallest},
+                                     {1, PhysicSizeMode::Largest},
+                                     {7, PhysicSizeMode::Middle}}) {
+        PARTICLE_PHYSIC_SIZE stored;
+        stored.sizeMode = static_cast<PhysicSizeMode>(code);
+        PARTICLE_PHYSIC_SIZE read;
+        LoadFromBytes(read, SaveToBytes(stored));
+        EXPECT_EQ(read.sizeMode, mode) << code;
+    }
+}
+
 TEST(TypeSettings, AnOldBeamLacksMorphingAndIsClamped)
 {
     BEAM_CONFIG beam{.morphing = true};

@@ -15,8 +15,12 @@ void ORIENTATION_PLANE::UpdateOrientationPlane(const VECTOR3& direction, float d
     }
     if (mode == StripOrientation::Horizontal)
         degrees += 90;
-    if (degrees != 0)
-        normal = TransformByQuaternion(QuaternionFromAxisAngle(direction.Normalized(), degrees), normal);
+    if (degrees != 0) {
+        // The axis is normalised once only: a second pass moves the last bits of the twist.
+        const float half = degrees * DEG_TO_RAD * 0.5f;
+        const VECTOR3 axis = direction.Normalized() * FastSin(half);
+        normal = TransformByQuaternion(QuaternionNormalize({axis.x, axis.y, axis.z, FastCos(half)}), normal);
+    }
 }
 
 void ORIENTATION_PLANE::SetupPlaneBasis(const VECTOR3& direction, float degrees)
@@ -41,7 +45,8 @@ void ORIENTATION_PLANE::BuildPerpendicularHalf(VECTOR2 a, VECTOR2 b)
         const float dx = RandomDouble(0, 100) > 50 ? -kNudge : kNudge;
         const float dy = RandomDouble(0, 100) > 50 ? -dx : dx;
         perpendicular += {dx, dy};
-        mean = (side + perpendicular) * 0.5f;
+        // Formed again from the cancelled mean, so that the nudged perpendicular sets the direction.
+        mean = (mean + perpendicular) * 0.5f;
     }
     side = mean.Normalized();
 }

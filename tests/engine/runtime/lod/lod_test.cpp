@@ -153,6 +153,16 @@ TEST_F(Lods, ChangedCurvesBlendInWhileTheParticlesLiveOn)
     StepAt(0, 20);
     EXPECT_FLOAT_EQ(Views(0).front().size, 10);
     EXPECT_EQ(Alpha(0), 255);
+
+    // The copy that the level runs on is marked with what it took.
+    const CParticlesLib& ran = *group.lods->GetTable()->levels[1].variants[0].definitions[0]->GetParticlesType(0);
+    const CParamLib& size = ran.Curve(ParticleParam::Size);
+    EXPECT_TRUE(size.shown && size.lodScaled);
+    EXPECT_EQ(size.lodScale, 3);
+    const CParamLib& velocity = ran.Curve(ParticleParam::Velocity);
+    EXPECT_FALSE(velocity.shown || velocity.lodScaled);
+    EXPECT_EQ(velocity.lodScale, 1);
+    EXPECT_TRUE(ran.Curve(ParticleParam::LifeVisibility).shown);
 }
 
 TEST_F(Lods, TheTableSkipsUnusableLevelsAndTakesTheFarthestReached)

@@ -59,6 +59,22 @@ TEST(ParticlePath, PopFrontLeavesLaterPointsInPlaceAndPushTailMergesSteps)
     EXPECT_EQ(LengthsFrom(path.firstKept, points), (std::vector<float>{7, 5}));
 }
 
+TEST(ParticlePath, RemembersWhatLeftItsTailAndClearsTheMark)
+{
+    PathPointPool points;
+    PARTICLE_PATH path = MakePath({2, 3, 4}, points);
+    for (const float removed : {4.0f, 3.0f, 2.0f}) {
+        path.tailMark = 5;
+        points.Free(path.PopTail(false, points));
+        EXPECT_EQ(path.removedOffset.Length(), removed);
+        EXPECT_EQ(path.tailMark, 0);
+    }
+    path.tailMark = 5;
+    EXPECT_EQ(path.PopTail(false, points), kNoPoint);
+    EXPECT_EQ(path.tailMark, 0) << "even when nothing is left";
+    EXPECT_EQ(path.removedOffset.Length(), 2);
+}
+
 struct PathWithPool {
     PathPointPool points;
     PARTICLE_PATH path;
@@ -72,12 +88,18 @@ TEST(ParticlePath, SurvivesItsRecordAndRefusesADamagedOne)
     source.path = MakePath({2, 3, 4}, source.points);
     source.points.Free(source.path.PopTail(true, source.points));
     source.path.pullingIn = true;
+    source.path.previousLength = 1.5f;
+    source.path.tailMark = 3;
     const Bytes record = SaveToBytes(source);
     EXPECT_EQ(record.size(), 77u + 3 * 12);
 
     copy.path = MakePath({9}, copy.points);
     LoadFromBytes(copy, record);
     EXPECT_EQ(SaveToBytes(copy), record);
+    EXPECT_EQ(copy.path.removedOffset, source.path.removedOffset);
+    EXPECT_EQ(copy.path.removedOffset.Length(), 4);
+    EXPECT_EQ(copy.path.previousLength, 1.5f);
+    EXPECT_EQ(copy.path.tailMark, 3);
     EXPECT_EQ(copy.points.GetUsedCount(), 3);
 
     const struct {
