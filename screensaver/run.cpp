@@ -59,7 +59,9 @@ void ChoosePlatform()
         const char* value = std::getenv(name);
         return value && *value;
     };
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM"))
+    // A display that is named but does not answer is no display either: the program then still answers its command
+    // line, where the window system would only end it.
+    if (!isSet("QT_QPA_PLATFORM") && !HasDisplay())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 

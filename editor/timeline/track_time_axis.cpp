@@ -260,7 +260,7 @@ void CTrackWnd::GoToLastFrame()
 {
     // Also from a time past the end, where the particles of a run still live.
     const int last = timeline->GetLastFrame();
-    if (timeline->GetFrame() == last)
+    if (timeline->GetTime() == timeline->FrameToTime(last))
         return;
     SetCurrentTime(timeline->FrameToTime(last));
     EnsureTimeVisible();

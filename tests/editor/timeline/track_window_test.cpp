@@ -298,9 +298,12 @@ TEST_F(TrackWindowTest, ATimePastTheEndLeavesNoMarkBesideTheBar)
 
 TEST_F(TrackWindowTest, TheLastFrameButtonComesBackFromATimePastTheEnd)
 {
-    timeline.SetTime(5.5);
-    window.GoToLastFrame();
-    EXPECT_EQ(timeline.GetFrame(), timeline.GetLastFrame());
+    // Also from within the last frame's length past the end.
+    for (const double past : {5.5, 4.02}) {
+        timeline.SetTime(past);
+        window.GoToLastFrame();
+        EXPECT_EQ(timeline.GetTime(), timeline.FrameToTime(timeline.GetLastFrame())) << past;
+    }
 }
 
 TEST_F(TrackWindowTest, TheButtonsOfAKeyRowTellWhatTheyDo)
