@@ -139,8 +139,13 @@ void CValuer::EndChange()
 
 void CValuer::SetText(const QString& typed)
 {
-    const double value = EvaluateExpression(ToUtf8(typed), typedKind.value_or(range.kind), GetFps());
-    SetValue(value - (getDisplayDelta ? getDisplayDelta(value, true) : 0));
+    const std::optional<double> value = EvaluateExpression(ToUtf8(typed), typedKind.value_or(range.kind), GetFps());
+    if (!value) {
+        // What is no number must not pass for one: the value stays, and the user hears that it did.
+        QApplication::beep();
+        return;
+    }
+    SetValue(*value - (getDisplayDelta ? getDisplayDelta(*value, true) : 0));
 }
 
 void CValuer::BeginDrag(int x, quint64 pressTime)

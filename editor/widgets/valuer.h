@@ -75,7 +75,7 @@ public:
     void SetDisplayValue(double value);
 
     const QString& GetText() const { return text; }
-    /// Evaluates typed text and sets the value.
+    /// Evaluates typed text and sets the value. Text that is no number leaves it as it was.
     void SetText(const QString& typed);
 
     /// All calls of `SetValue` between these two are one gesture. `pressTime` is that of the mouse event, in ms.

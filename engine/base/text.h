@@ -2,6 +2,7 @@
 
 // Numbers as text and back. Nothing here depends on the locale.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ enum class ValueKind {
 std::string FormatValue(double value, ValueKind kind, double rate = 0);
 /// Reads what `FormatValue` wrote or a user typed. Text that is no number gives 0.
 double ParseValue(std::string_view text, ValueKind kind, double rate = 0);
+/// Reads what a user typed as `ParseValue` does, but only a text that is a number of `kind` and nothing else: blanks
+/// around it and the unit that `FormatValue` writes may stand with it. Anything else, and a blank text, gives none.
+std::optional<double> ReadValue(std::string_view text, ValueKind kind, double rate = 0);
 
 /// With exactly `decimals` digits after the point, as "%.*f".
 std::string FormatFixed(double value, int decimals);
