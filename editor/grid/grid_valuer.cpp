@@ -2,7 +2,15 @@
 
 #include <QPainter>
 
+#include <limits>
+
 namespace Zuverida {
+namespace {
+
+/// Between the typing field and what stands beside it.
+constexpr int kTypingGap = 2;
+
+}  // namespace
 
 CValuerElement::CValuerElement(const ValuerRange& range, ValueBinding binding) : CValuer(range, std::move(binding))
 {
@@ -131,12 +139,33 @@ void CElementValuer::OnClick(int, int)
     BeginTyping();
 }
 
+int CElementValuer::GetRoomRight() const
+{
+    // Another value that shares the cell, or another free value of the window, begins with its caption.
+    const auto start = [](const ELEMENT& other) {
+        const auto* value = dynamic_cast<const CElementValuer*>(&other);
+        return other.GetRect().left - (value && !value->caption.isEmpty() ? value->valueX : 0);
+    };
+    int right = column ? column->x + column->width : std::numeric_limits<int>::max();
+    for (int i = 0; i < owner->GetElementCount(); ++i) {
+        const ELEMENT& other = *owner->GetElement(i);
+        if (&other == this || !other.IsVisible() || other.column != column || other.row != row)
+            continue;
+        const GridRect place = other.GetRect();
+        if (place.top < paintedRect.bottom && place.bottom > paintedRect.top && start(other) >= paintedRect.right)
+            right = std::min(right, start(other) - kTypingGap);
+    }
+    return right;
+}
+
 void CElementValuer::BeginTyping()
 {
     if (!owner)
         return;
     owner->SetEditedValuer(valuer.get());
-    const GridRect editRect{paintedRect.left - 2, paintedRect.top - 1, paintedRect.right + 10, paintedRect.bottom + 2};
+    // Within the value's own cell: the field covers neither the next value there nor its caption.
+    const GridRect editRect{paintedRect.left - 2, paintedRect.top - 1, std::min(paintedRect.right + 10, GetRoomRight()),
+                            paintedRect.bottom + 2};
     const QFont font = valuer->font();
     // The typing field shows the text as the valuer shows it, display delta included, which `SetText` takes off.
     owner->BeginEdit(-1, -1, valuer->GetText(), &editRect, &font);

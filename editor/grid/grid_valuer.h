@@ -55,6 +55,8 @@ public:
 
 private:
     void LinkEditTargets();
+    /// Where the typing field must end: at the edge of the value's column, and before whatever follows it there.
+    int GetRoomRight() const;
 
     std::unique_ptr<CValuerElement> valuer;
     GridRect paintedRect;

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -212,6 +215,34 @@ TEST(Valuer, FollowersTakeTheSameStepInADragAndTheSameValueOtherwise)
     EXPECT_EQ(ends, 1);
     first.SetText("7");
     EXPECT_EQ(second.GetValue(), 7);
+}
+
+// However close the controls beside it stand, the typing field stays in the valuer's own cell, which a valuer in a
+// layout keeps wide enough for the widest number of its range.
+TEST(Valuer, TheTypingFieldStaysInTheValuersCell)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->setSpacing(2);
+    auto* before = new QLabel("Duration:");
+    auto* valuer = new CValuerDialog({ValueKind::Integer, 1, 10800, 1}, 50);
+    valuer->KeepRoomForTyping();
+    auto* after = new QLabel("Speed factor:");
+    for (QWidget* control : std::initializer_list<QWidget*>{before, valuer, after})
+        row->addWidget(control);
+    row->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    valuer->BeginTyping();
+    const auto* field = window.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(field);
+    const auto place = [&](const QWidget* control) {
+        return QRect(control->mapTo(&window, QPoint()), control->size());
+    };
+    EXPECT_FALSE(place(field).intersects(place(before)));
+    EXPECT_FALSE(place(field).intersects(place(after)));
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance("10800") + 8) << "with its frame";
 }
 
 TEST_F(ValueControls, AFieldIsOneStepUntilItIsLeftAndRefusesWhatIsOutOfRange)
