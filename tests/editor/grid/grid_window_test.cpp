@@ -163,7 +163,8 @@ TEST_F(GridWindow, TheEditorOfAValueCoversNothingOfTheValueAfterIt)
     ASSERT_TRUE(editor && editor->isVisible());
     const int caption = next.GetRect().left - 3 - QFontMetrics(next.GetValuer().font()).horizontalAdvance("to:");
     EXPECT_LT(QRect(editor->mapTo(&window, QPoint()), editor->size()).right(), caption);
-    EXPECT_GE(editor->width(), valuer->GetRect().Width()) << "it still holds the value";
+    EXPECT_GE(editor->width(), valuer->GetRect().Width() + 12)
+        << "what it may not take on the right it takes on the left";
 }
 
 TEST_F(GridWindow, AClickElsewhereClosesTheEditorAndDoesNothingMore)
