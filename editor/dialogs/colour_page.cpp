@@ -17,6 +17,7 @@ namespace Zuverida {
 namespace {
 
 constexpr int kFullCircle = 360;
+constexpr std::uint32_t kColourBits = 0xFFFFFF;
 constexpr double kChannelStep = 0.5;
 constexpr ValuerRange kPositionRange{ValueKind::TwoDecimals, kMinTimeGap, 100, 0.2};
 constexpr ValuerRange kRepeatRange{ValueKind::TwoDecimals, 0.1, 100, 0.01};
@@ -235,19 +236,25 @@ void CDialogColor::SetKeyColor(std::uint32_t hsv)
     if (!key || hsv == GetKeyColor())
         return;
     key->position.y = std::bit_cast<float>(hsv);
+    key->typedColour = 0;
     band->GetParam()->UpdateSegments();
     band->Refresh();
 }
 
 std::uint32_t CDialogColor::GetKeyRgb() const
 {
-    return enteredRgb && RgbToHsv(*enteredRgb) == GetKeyColor() ? *enteredRgb : HsvToRgb(GetKeyColor());
+    const CPset* key = GetSelectedKey();
+    const bool typed = key && (key->typedColour & ~kColourBits) == CPset::kTypedColourMark &&
+                       RgbToHsv(key->typedColour & kColourBits) == std::bit_cast<std::uint32_t>(key->position.y);
+    return typed ? key->typedColour & kColourBits : HsvToRgb(GetKeyColor());
 }
 
 void CDialogColor::SetKeyRgb(std::uint32_t rgb)
 {
-    enteredRgb = rgb;
     SetKeyColor(RgbToHsv(rgb));
+    // Several colours make the same HSV word, so the key may change by these bytes alone.
+    if (CPset* key = GetSelectedKey())
+        key->typedColour = CPset::kTypedColourMark | (rgb & kColourBits);
 }
 
 }  // namespace Zuverida

@@ -35,6 +35,7 @@ private:
     /// HSV words. Without a key the colour is black, and cannot be set.
     std::uint32_t GetKeyColor() const;
     void SetKeyColor(std::uint32_t hsv);
+    /// As typed, where the key keeps what was typed for its colour.
     std::uint32_t GetKeyRgb() const;
     void SetKeyRgb(std::uint32_t rgb);
 
@@ -42,8 +43,6 @@ private:
     void TakeFocusFromGraphs();
 
     CColorWnd* band;
-    /// A key holds HSV, from which RGB does not come back exactly. This is shown for as long as it fits the key.
-    std::optional<std::uint32_t> enteredRgb;
 };
 
 }  // namespace Zuverida

@@ -2,7 +2,16 @@
 
 #include <QPainter>
 
+#include <limits>
+#include <utility>
+
 namespace Zuverida {
+namespace {
+
+/// Between the typing field and what stands beside it.
+constexpr int kTypingGap = 2;
+
+}  // namespace
 
 CValuerElement::CValuerElement(const ValuerRange& range, ValueBinding binding) : CValuer(range, std::move(binding))
 {
@@ -131,12 +140,48 @@ void CElementValuer::OnClick(int, int)
     BeginTyping();
 }
 
+std::pair<int, int> CElementValuer::GetRoom() const
+{
+    // Another value that shares the cell, or another free value of the window, begins with its caption.
+    const auto extent = [](const ELEMENT& other) {
+        GridRect place = other.GetRect();
+        if (const auto* value = dynamic_cast<const CElementValuer*>(&other); value && !value->caption.isEmpty())
+            place.left -= value->valueX;
+        return place;
+    };
+    const GridRect own = extent(*this);
+    int left = column ? column->x : std::numeric_limits<int>::min();
+    int right = column ? column->x + column->width : std::numeric_limits<int>::max();
+    for (int i = 0; i < owner->GetElementCount(); ++i) {
+        const ELEMENT& other = *owner->GetElement(i);
+        if (&other == this || !other.IsVisible() || other.column != column || other.row != row)
+            continue;
+        const GridRect place = extent(other);
+        if (place.top >= paintedRect.bottom || place.bottom <= paintedRect.top)
+            continue;
+        if (place.left >= own.right)
+            right = std::min(right, place.left - kTypingGap);
+        else if (place.right <= own.left)
+            left = std::max(left, place.right + kTypingGap);
+    }
+    // Its own caption stays in sight.
+    if (!caption.isEmpty())
+        left = std::max(left, paintedRect.left - 2);
+    return {left, right};
+}
+
 void CElementValuer::BeginTyping()
 {
     if (!owner)
         return;
     owner->SetEditedValuer(valuer.get());
-    const GridRect editRect{paintedRect.left - 2, paintedRect.top - 1, paintedRect.right + 10, paintedRect.bottom + 2};
+    // Within the value's own cell: the field covers neither the next value there nor its caption. What it may not
+    // take on the right it takes on the left, where there is room.
+    const auto [leftmost, rightmost] = GetRoom();
+    GridRect editRect{paintedRect.left - 2, paintedRect.top - 1, paintedRect.right + 10, paintedRect.bottom + 2};
+    const int width = editRect.Width();
+    editRect.right = std::min(editRect.right, rightmost);
+    editRect.left = std::max(std::min(editRect.left, editRect.right - width), leftmost);
     const QFont font = valuer->font();
     // The typing field shows the text as the valuer shows it, display delta included, which `SetText` takes off.
     owner->BeginEdit(-1, -1, valuer->GetText(), &editRect, &font);

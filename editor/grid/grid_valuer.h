@@ -3,6 +3,8 @@
 #include "editor/grid/grid_element.h"
 #include "editor/widgets/valuer.h"
 
+#include <utility>
+
 namespace Zuverida {
 
 class CElementValuer;
@@ -55,6 +57,9 @@ public:
 
 private:
     void LinkEditTargets();
+    /// Where the typing field may begin and must end: within the value's column, and clear of the other values and
+    /// elements there.
+    std::pair<int, int> GetRoom() const;
 
     std::unique_ptr<CValuerElement> valuer;
     GridRect paintedRect;

@@ -112,7 +112,7 @@ bool SceneForms::DoubleClick(Qt::KeyboardModifiers modifiers, QPoint point, QSiz
         if (next >= keys.GetKeyCount())
             return false;
         const int start = keys.GetKey(index).frame, end = keys.GetKey(next).frame;
-        const int frame = start + TruncateToInt((end - start) * hit.t);
+        const int frame = keys.GetFrameAtParameter(index, hit.t, space);
         // Two keys never share a frame: the dialog is then that of the segment's start.
         if (frame > start && frame < end) {
             const UndoScope step(document);

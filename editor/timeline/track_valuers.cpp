@@ -233,33 +233,57 @@ bool CValuerTrackWnd::PassesChangeTo(const CValuerTrackWnd& other) const
     return id == kValuerKey || other.track != track;
 }
 
+namespace {
+
+/// The value of keys at the current frame: along the curves of a path, and without evaluating the track, whose state
+/// is stored.
+KeyVector GetShownValue(CTrack& track, CKeyArray& keys)
+{
+    const int frame = track.GetTimeline().GetFrame(&keys);
+    TRACK_PATH_CACHE cache;
+    if (auto* position = dynamic_cast<CKeyArrayPosition*>(&keys))
+        return position->GetPointAt(frame, track.GetKeySpace(), cache);
+    return keys.GetValueAt(frame);
+}
+
+/// The key at the current frame, or a new one there. A new key takes the value shown there, so that a component that
+/// is not set next stays as the user saw it: a curve is sampled for its points, and passes them a hair away.
+CKey& GetKeyToSet(CTrack& track, CKeyArray& keys)
+{
+    const KeyIndices indices = keys.FindKeyIndices(track.GetTimeline().GetFrame(&keys));
+    if (indices.at >= 0)
+        return keys.GetKey(indices.at);
+    const KeyVector shown = GetShownValue(track, keys);
+    CKey& key = track.AddKeyAtCurrentTime(keys);
+    if (auto* point = dynamic_cast<CKeyPosition*>(&key)) {
+        point->value.x = shown.x;
+        point->value.y = shown.y;
+        if (track.GetKeySpace().is3d)
+            point->value.z = shown.z;
+    }
+    return key;
+}
+
+void SetComponentOfKey(CTrack& track, CKeyArray& keys, int component, double value)
+{
+    if (double* stored = ComponentOf(GetKeyToSet(track, keys), component))
+        *stored = value;
+}
+
+}  // namespace
+
 double GetKeyComponent(CTrack& track, CKeyArray& keys, int component)
 {
-    CTimeline& timeline = track.GetTimeline();
-    const int frame = timeline.GetFrame(&keys);
-    KeyVector value = keys.value;
-    if (UsesKeys(keys)) {
-        // Along the curves, and without evaluating the track, whose state is stored.
-        TRACK_PATH_CACHE cache;
-        if (auto* position = dynamic_cast<CKeyArrayPosition*>(&keys))
-            value = position->GetPointAt(frame, track.GetKeySpace(), cache);
-        else
-            value = keys.GetValueAt(frame);
-    }
+    KeyVector value = UsesKeys(keys) ? GetShownValue(track, keys) : keys.value;
     return Component(value, component);
 }
 
 void SetKeyComponent(CTrack& track, CKeyArray& keys, int component, double value)
 {
-    if (UsesKeys(keys)) {
-        const int frame = track.GetTimeline().GetFrame(&keys);
-        const KeyIndices indices = keys.FindKeyIndices(frame);
-        CKey& key = indices.at >= 0 ? keys.GetKey(indices.at) : track.AddKeyAtCurrentTime(keys);
-        if (double* stored = ComponentOf(key, component))
-            *stored = value;
-    } else {
+    if (UsesKeys(keys))
+        SetComponentOfKey(track, keys, component, value);
+    else
         Component(keys.value, component) = value;
-    }
 }
 
 namespace {
@@ -267,23 +291,16 @@ namespace {
 /// A component of the path that a track follows at the current frame, along its curves.
 double GetPathComponent(CTrack& track, CKeyArrayPosition& path, int component)
 {
-    if (!path.HasKeys())
-        return Component(path.value, component);
-    TRACK_PATH_CACHE cache;
-    KeyVector point = path.GetPointAt(track.GetTimeline().GetFrame(&path), track.GetKeySpace(), cache);
-    return Component(point, component);
+    KeyVector value = path.HasKeys() ? GetShownValue(track, path) : path.value;
+    return Component(value, component);
 }
 
 void SetPathComponent(CTrack& track, CKeyArrayPosition& path, int component, double value)
 {
-    if (!path.HasKeys()) {
+    if (path.HasKeys())
+        SetComponentOfKey(track, path, component, value);
+    else
         Component(path.value, component) = value;
-        return;
-    }
-    const KeyIndices indices = path.FindKeyIndices(track.GetTimeline().GetFrame(&path));
-    CKey& key = indices.at >= 0 ? path.GetKey(indices.at) : track.AddKeyAtCurrentTime(path);
-    if (double* stored = ComponentOf(key, component))
-        *stored = value;
 }
 
 }  // namespace

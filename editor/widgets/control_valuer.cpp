@@ -135,6 +135,8 @@ QStringList Texts(std::initializer_list<const char*> keys)
 
 QWidget* Labelled(const QString& label, QWidget* control)
 {
+    if (auto* valuer = qobject_cast<CValuer*>(control))
+        valuer->KeepRoomForTyping();
     auto* row = new QWidget(control->parentWidget());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins({});

@@ -78,7 +78,8 @@ private:
 /// The texts of language keys, as the items of a list.
 QStringList Texts(std::initializer_list<const char*> keys);
 
-/// `control` behind a label, as one widget that a layout can place and a rule can disable or hide.
+/// `control` behind a label, as one widget that a layout can place and a rule can disable or hide. A valuer keeps room
+/// for its typing field there.
 QWidget* Labelled(const QString& label, QWidget* control);
 
 }  // namespace Zuverida

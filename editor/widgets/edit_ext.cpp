@@ -85,8 +85,8 @@ void CEditExt::BindVariable(int& variable)
 
 void CEditExt::OnTyped()
 {
-    if (const float typed = ParseNumber(text()); IsInRange(typed))
-        TakeUserValue(typed);
+    if (const std::optional<float> typed = ParseNumber(text()); typed && IsInRange(*typed))
+        TakeUserValue(*typed);
     else
         SetInvalid(true);
 }
@@ -124,10 +124,12 @@ QString CEditExt::FormatNumber(float number) const
     return decimals > 0 ? ToQt(FloatToText(number, decimals)) : QString::number(TruncateToInt(number));
 }
 
-float CEditExt::ParseNumber(const QString& typed) const
+std::optional<float> CEditExt::ParseNumber(const QString& typed) const
 {
-    const double number = EvaluateExpression(ToUtf8(typed));
-    return static_cast<float>(decimals > 0 ? number : std::trunc(number));
+    const std::optional<double> number = EvaluateExpression(ToUtf8(typed));
+    if (!number)
+        return std::nullopt;
+    return static_cast<float>(decimals > 0 ? *number : std::trunc(*number));
 }
 
 QSize CEditExt::sizeHint() const
@@ -179,9 +181,10 @@ QString CEditExtFrame::FormatNumber(float number) const
     return ToQt(FormatValue(number, ValueKind::TimeFrames, getFps()));
 }
 
-float CEditExtFrame::ParseNumber(const QString& typed) const
+std::optional<float> CEditExtFrame::ParseNumber(const QString& typed) const
 {
-    return static_cast<float>(ParseValue(ToUtf8(typed), ValueKind::TimeFrames, getFps()));
+    const std::optional<double> seconds = ReadValue(ToUtf8(typed), ValueKind::TimeFrames, getFps());
+    return seconds ? std::optional(static_cast<float>(*seconds)) : std::nullopt;
 }
 
 }  // namespace Zuverida

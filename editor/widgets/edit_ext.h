@@ -2,14 +2,16 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace Zuverida {
 
 class CParticlesDoc;
 class CSpinButtonCtrlExt;
 
 /// A field for one number within a range, with arrows at its right edge that are clicked or dragged up and down.
-/// It takes typed expressions. Text that is out of range turns red and never reaches the value; leaving the field
-/// brings the last good value back.
+/// It takes typed expressions. Text that is out of range or no number turns red and never reaches the value; leaving
+/// the field brings the last good value back.
 class CEditExt : public QLineEdit {
     Q_OBJECT
 
@@ -57,7 +59,8 @@ Q_SIGNALS:
 
 protected:
     virtual QString FormatNumber(float number) const;
-    virtual float ParseNumber(const QString& typed) const;
+    /// None for a text that is no number.
+    virtual std::optional<float> ParseNumber(const QString& typed) const;
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -93,7 +96,7 @@ public:
 
 protected:
     QString FormatNumber(float number) const override;
-    float ParseNumber(const QString& typed) const override;
+    std::optional<float> ParseNumber(const QString& typed) const override;
 
 private:
     std::function<int()> getFps;

@@ -25,22 +25,29 @@ double Apply(char operation, double left, double right)
 
 }  // namespace
 
-double EvaluateExpression(std::string_view text, ValueKind kind, double rate)
+std::optional<double> EvaluateExpression(std::string_view text, ValueKind kind, double rate)
 {
     double result = 0;
+    bool hasNumber = false;
     char operation = '+';
     for (int count = 0; count < kMaxOperands; ++count) {
         const std::size_t end = text.find_first_of("+-*/");
         std::string operand(text.substr(0, end));
         std::ranges::replace(operand, ',', '.');
-        if (const double value = ParseValue(operand, kind, rate); value != 0)
-            result = Apply(operation, result, value);
+        if (operand.find_first_not_of(" \t") != std::string::npos) {
+            const std::optional<double> value = ReadValue(operand, kind, rate);
+            if (!value)
+                return std::nullopt;
+            hasNumber = true;
+            if (*value != 0)
+                result = Apply(operation, result, *value);
+        }
         if (end == text.npos)
             break;
         operation = text[end];
         text.remove_prefix(end + 1);
     }
-    return result;
+    return hasNumber ? std::optional(result) : std::nullopt;
 }
 
 std::string FloatToText(float value, int decimals)

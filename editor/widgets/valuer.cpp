@@ -25,6 +25,10 @@ constexpr quint64 kClickTime = 250;
 constexpr int kShiftFactor = 10;
 constexpr int kMinTypingWidth = 64;
 constexpr QMargins kTypingMargins(4, 4, 16, 4);
+/// Between the typing field and the controls beside it.
+constexpr int kTypingGap = 2;
+/// What the typing field's frame and margins take of its width.
+constexpr int kTypingFrame = 8;
 
 int AlignedOffset(int length, bool centred, bool atEnd)
 {
@@ -51,6 +55,8 @@ void CValuer::SetRange(const ValuerRange& newRange)
 {
     range = newRange;
     SetDisplayValue(shownValue);
+    // The room that a layout gives follows the limits.
+    FitToText();
 }
 
 void CValuer::SetTextColour(const QColor& colour)
@@ -76,11 +82,28 @@ void CValuer::PlaceAt(QPoint anchor, Qt::Alignment corner)
 
 QSize CValuer::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(trailingComma ? text + ',' : text) + 1, fontMetrics().height()};
+    return {MeasureText(text), fontMetrics().height()};
+}
+
+int CValuer::MeasureText(const QString& shown) const
+{
+    return fontMetrics().horizontalAdvance(trailingComma ? shown + ',' : shown) + 1;
+}
+
+void CValuer::KeepRoomForTyping()
+{
+    keepsRoomForTyping = true;
+    FitToText();
 }
 
 void CValuer::FitToText()
 {
+    if (keepsRoomForTyping) {
+        int widest = 0;
+        for (const double limit : {range.min, range.max})
+            widest = std::max(widest, MeasureText(ToQt(FormatValue(limit, range.kind, GetFps()))));
+        setMinimumWidth(widest + kTypingFrame);
+    }
     if (placement)
         PlaceAt(placement->anchor, placement->corner);
     else
@@ -139,8 +162,13 @@ void CValuer::EndChange()
 
 void CValuer::SetText(const QString& typed)
 {
-    const double value = EvaluateExpression(ToUtf8(typed), typedKind.value_or(range.kind), GetFps());
-    SetValue(value - (getDisplayDelta ? getDisplayDelta(value, true) : 0));
+    const std::optional<double> value = EvaluateExpression(ToUtf8(typed), typedKind.value_or(range.kind), GetFps());
+    if (!value) {
+        // What is no number must not pass for one: the value stays, and the user hears that it did.
+        QApplication::beep();
+        return;
+    }
+    SetValue(*value - (getDisplayDelta ? getDisplayDelta(*value, true) : 0));
 }
 
 void CValuer::BeginDrag(int x, quint64 pressTime)
@@ -182,10 +210,13 @@ void CValuer::BeginTyping()
     if (typingField)
         return;
 
-    // A child of the whole window, because the valuer's parent may be too small to show it.
+    // A child of the whole window, because the valuer's parent may be too small to show it. It stays within the
+    // valuer's own cell, the room between the controls beside it, so that it covers none of them.
     QRect area = QRect(mapTo(window(), QPoint()), size()) + kTypingMargins;
     area.setWidth(std::max(area.width(), kMinTypingWidth));
-    area.moveRight(std::min(area.right(), window()->width() - 1));
+    const QRect cell = GetCell(area);
+    area.setLeft(std::max(area.left(), cell.left()));
+    area.setRight(std::min(area.right(), cell.right()));
     typingField = new QLineEdit(text, window());
     typingField->setObjectName("99");
     typingField->setFont(font());
@@ -197,6 +228,24 @@ void CValuer::BeginTyping()
     connect(this, &QObject::destroyed, typingField, &QObject::deleteLater);
     // A click or a turn of the wheel anywhere else ends the typing, also where it moves no focus.
     qApp->installEventFilter(this);
+}
+
+QRect CValuer::GetCell(const QRect& band) const
+{
+    const QRect shown(mapTo(window(), QPoint()), size());
+    QRect cell(0, band.top(), window()->width(), band.height());
+    for (const QWidget* other : window()->findChildren<QWidget*>()) {
+        if (other == this || other == typingField || !other->isVisible() || other->isAncestorOf(this))
+            continue;
+        const QRect place(other->mapTo(window(), QPoint()), other->size());
+        if (place.isEmpty() || place.bottom() < band.top() || place.top() > band.bottom())
+            continue;
+        if (place.left() > shown.right())
+            cell.setRight(std::min(cell.right(), place.left() - kTypingGap));
+        else if (place.right() < shown.left())
+            cell.setLeft(std::max(cell.left(), place.right() + kTypingGap));
+    }
+    return cell;
 }
 
 void CValuer::EndTyping(bool accept)

@@ -63,6 +63,9 @@ public:
     /// For all but the last of several numbers in a row.
     void SetTrailingComma();
     bool HasTrailingComma() const { return trailingComma; }
+    /// In a layout: makes the valuer as wide as the widest number of its range within the frame of its typing field,
+    /// so that the field fits in the valuer's own cell, and nothing beside it moves as the number grows.
+    void KeepRoomForTyping();
     /// Outside a layout: puts the point `corner` of the text at `anchor`, where it stays as the text changes.
     void PlaceAt(QPoint anchor, Qt::Alignment corner = Qt::AlignLeft | Qt::AlignTop);
 
@@ -75,7 +78,7 @@ public:
     void SetDisplayValue(double value);
 
     const QString& GetText() const { return text; }
-    /// Evaluates typed text and sets the value.
+    /// Evaluates typed text and sets the value. Text that is no number leaves it as it was.
     void SetText(const QString& typed);
 
     /// All calls of `SetValue` between these two are one gesture. `pressTime` is that of the mouse event, in ms.
@@ -123,10 +126,14 @@ private:
         Qt::Alignment corner;
     };
 
+    /// Of the window's width, what the controls beside the valuer leave free in the rows of `band`.
+    QRect GetCell(const QRect& band) const;
     double Store(double value);
     void EndChange();
     void EndTyping(bool accept);
     void FitToText();
+    /// Of `shown` as drawn, with the trailing comma.
+    int MeasureText(const QString& shown) const;
     int GetFps() const { return getFps ? getFps() : 0; }
 
     ValuerRange range;
@@ -138,6 +145,7 @@ private:
     QString text;
     QColor textColour = kTextColour;
     bool trailingComma = false;
+    bool keepsRoomForTyping = false;
     std::optional<Placement> placement;
 
     std::optional<Drag> drag;

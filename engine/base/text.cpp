@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <unordered_set>
 
@@ -91,6 +92,56 @@ Number ParseLeading(std::string_view text, Options... options)
     return number;
 }
 
+std::string_view TrimBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n";
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+/// Takes `suffix`, and the blanks before it, off the end of the text when it is there.
+std::string_view WithoutSuffix(std::string_view text, std::string_view suffix)
+{
+    return text.ends_with(suffix) ? TrimBlanks(text.substr(0, text.size() - suffix.size())) : text;
+}
+
+/// The whole text, after blanks, must be one finite decimal number.
+std::optional<double> ReadDecimal(std::string_view text)
+{
+    text = TrimBlanks(text);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+/// A time code has up to four fields of digits, any of them empty but not all.
+bool IsTimeCode(std::string_view text)
+{
+    text.remove_prefix(text.starts_with('-'));
+    int fields = 1;
+    bool hasDigits = false;
+    for (const char c : text) {
+        if (c == ':')
+            ++fields;
+        else if (c >= '0' && c <= '9')
+            hasDigits = true;
+        else if (c != ' ')
+            return false;
+    }
+    return hasDigits && fields <= 4;
+}
+
+bool IsHexadecimal(std::string_view text)
+{
+    constexpr std::size_t kMaxDigits = 8;
+    return !text.empty() && text.size() <= kMaxDigits &&
+           text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string FormatValue(double value, ValueKind kind, double rate)
@@ -169,6 +220,44 @@ double ParseValue(std::string_view text, ValueKind kind, double rate)
     }
     // As any kind that has no display of its own is shown as a byte size, it is read back as a whole number.
     return ParseInt(text);
+}
+
+std::optional<double> ReadValue(std::string_view text, ValueKind kind, double rate)
+{
+    text = TrimBlanks(text);
+    switch (kind) {
+    case ValueKind::TimeHundredths:
+    case ValueKind::TimeFrames:
+    case ValueKind::ShortTimeFrames:
+        return IsTimeCode(text) ? std::optional(ParseValue(text, kind, rate)) : std::nullopt;
+    case ValueKind::Hexadecimal:
+        return IsHexadecimal(text) ? std::optional(ParseValue(text, kind, rate)) : std::nullopt;
+    case ValueKind::Percent:
+        return ReadDecimal(WithoutSuffix(text, "%"));
+    case ValueKind::OneDecimal:
+    case ValueKind::TwoDecimals:
+        return ReadDecimal(text);
+    case ValueKind::DegreesOneDecimal:
+    case ValueKind::DegreesTwoDecimals:
+        return ReadDecimal(WithoutSuffix(text, kDegreeSign));
+    case ValueKind::WholePercent:
+        text = WithoutSuffix(text, "%");
+        break;
+    case ValueKind::Integer:
+        break;
+    case ValueKind::ByteSize:
+    default:
+        for (const std::string_view unit : {"MB", "KB", "B"}) {
+            if (text.ends_with(unit)) {
+                text = WithoutSuffix(text, unit);
+                break;
+            }
+        }
+        break;
+    }
+    // Whole numbers take a typed fraction and drop it, as they drop it from every value they are given.
+    const std::optional<double> number = ReadDecimal(text);
+    return number ? std::optional(std::trunc(*number)) : std::nullopt;
 }
 
 std::string FormatFixed(double value, int decimals)

@@ -2,6 +2,7 @@
 
 // Numbers as text and back. Nothing here depends on the locale.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ std::string FormatValue(double value, ValueKind kind, double rate = 0);
 double ParseValue(std::string_view text, ValueKind kind, double rate = 0);
 /// The same, and takes a time code's leading "-" and a percentage's trailing "%" off the text.
 double ParseValue(std::string& text, ValueKind kind, double rate = 0);
+/// Reads what a user typed as `ParseValue` does, but only a text that is a number of `kind` and nothing else: blanks
+/// around it and the unit that `FormatValue` writes may stand with it. Anything else, and a blank text, gives none.
+std::optional<double> ReadValue(std::string_view text, ValueKind kind, double rate = 0);
 
 /// With exactly `decimals` digits after the point, as "%.*f".
 std::string FormatFixed(double value, int decimals);

@@ -11,6 +11,7 @@ namespace {
 
 /// Stands where older points had their `sharp` flag, and announces the fields that were added since.
 constexpr std::uint8_t kExtendedPointTag = 127;
+constexpr std::uint32_t kColourMarkBits = 0xFF000000;
 
 float CubicBezier(float t, float control1, float control2, float end)
 {
@@ -56,10 +57,13 @@ void CPset::Serialize(Archive& archive)
 
     const std::uint8_t tag = archive.Exchange(kExtendedPointTag);
     if (tag == kExtendedPointTag) {
-        std::int32_t reserved = 0;
-        archive.Transfer(reserved, factor, sharp);
+        // Older writers left this word 0, and may have left anything: only a marked colour counts.
+        archive.Transfer(typedColour, factor, sharp);
+        if ((typedColour & kColourMarkBits) != kTypedColourMark)
+            typedColour = 0;
     } else {
         sharp = tag != 0;
+        typedColour = 0;
     }
 
     archive.Transfer(smooth, selected);

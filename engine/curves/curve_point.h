@@ -46,6 +46,11 @@ struct CPset : CBezierPoint {
     bool mark = false;
     /// Not stored either: the owner sets it before reading.
     bool is3d = false;
+    /// A point of a colour curve holds an HSV word in its value, which gives the colour that was typed for it back
+    /// only roughly. This keeps the colour word typed, with `kTypedColourMark` in bits 24-31, and 0 for none. Whoever
+    /// reads it takes it only while the HSV word is the one made from it.
+    std::uint32_t typedColour = 0;
+    static constexpr std::uint32_t kTypedColourMark = 0xC5000000;
 
     /// The segment, relative to `position`; empty where none starts.
     std::vector<VECTOR2> vertices;

@@ -13,6 +13,7 @@
 #include "engine/base/archive.h"
 #include "engine/base/colour.h"
 #include "engine/base/file_io.h"
+#include "engine/base/text.h"
 #include "engine/pictures/image_file.h"
 
 #include <QCheckBox>
@@ -64,18 +65,6 @@ QToolButton* MakeStyleButton(const char* icon, const char* tipKey, bool on)
     button->setChecked(on);
     button->setFixedSize(23, 23);
     return button;
-}
-
-/// The number at the start of the text, as the height box is read: 0 when there is none.
-int LeadingNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    int end = 0;
-    if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+'))
-        ++end;
-    while (end < trimmed.size() && trimmed[end].isDigit())
-        ++end;
-    return trimmed.left(end).toInt();
 }
 
 }  // namespace
@@ -170,7 +159,9 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
 
 int CDialogText::ReadHeight() const
 {
-    return LeadingNumber(heights->currentText());
+    // A text that is no number leaves the height as it was.
+    const std::optional<double> typed = ReadValue(ToUtf8(heights->currentText()), ValueKind::Integer);
+    return typed ? TruncateToInt(*typed) : font.height;
 }
 
 void CDialogText::RebuildFont(bool focusText)

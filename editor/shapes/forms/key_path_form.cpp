@@ -167,10 +167,10 @@ void CFormBezierKeyPosition::OnEdited(int)
 
 void CFormBezierKeyPosition::OnPointInserted(int index, double t)
 {
-    // A new key between two others, at the time that lies as far between theirs as the point along the segment.
+    // A new key between two others, at the time when the path passes the point.
     if (index >= 1 && index < keys.GetKeyCount()) {
         const int start = keys.GetKey(index - 1).frame, end = keys.GetKey(index).frame;
-        const int frame = start + TruncateToInt((end - start) * t);
+        const int frame = keys.GetFrameAtParameter(index - 1, t, space);
         if (frame > start && frame < end)
             keys.AddKeyAt(frame, space);
     }

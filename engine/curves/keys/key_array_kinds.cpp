@@ -24,10 +24,13 @@ CBezierPoint ToBezierPoint(const CKeyPosition& key)
     return point;
 }
 
-/// Puts `key` on the curve between its neighbours.
+/// Puts `key` on the curve between its neighbours, where the track passes at the key's frame. The track runs along the
+/// curve at constant speed, so the curve is split where that share of its length lies, not at that share of its
+/// parameter: each half then takes as long as before, and the motion stays as it was.
 void SplitSegment(CKeyPosition& before, CKeyPosition& key, CKeyPosition& after, const KeySpace& space)
 {
-    const auto t = static_cast<float>(KeysAround<CKey>{&before, &after}.GetFraction(key.frame));
+    const auto fraction = static_cast<float>(KeysAround<CKey>{&before, &after}.GetFraction(key.frame));
+    const float t = TRACK_PATH_CACHE().GetParameter(before, after, fraction, space);
     CBezierPoint a = ToBezierPoint(before);
     CBezierPoint b = ToBezierPoint(after);
     const auto split = space.is3d ? BezierInterpolateKeys3d : BezierInterpolateKeys;
@@ -66,6 +69,15 @@ bool CKeyArrayPosition::HasSamePath(const CKeyArrayPosition& other) const
             return false;
     }
     return true;
+}
+
+int CKeyArrayPosition::GetFrameAtParameter(int index, double parameter, const KeySpace& space) const
+{
+    const CKeyPosition& from = GetKey(index);
+    const CKeyPosition& to = GetKey(index + 1);
+    const double share =
+        curved ? TRACK_PATH_CACHE().GetLengthShare(from, to, static_cast<float>(parameter), space) : parameter;
+    return from.frame + TruncateToInt((to.frame - from.frame) * share);
 }
 
 void CKeyArrayPosition::ScaleHandles(float factor)

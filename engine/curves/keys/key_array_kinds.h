@@ -20,12 +20,16 @@ public:
     KeyVector GetPointAt(int frame, const KeySpace& space, TRACK_PATH_CACHE& cache) const;
     /// Whether both pass the same points at the same frames along the same curves. Cheap enough for every step.
     bool HasSamePath(const CKeyArrayPosition& other) const;
+    /// The frame at which the path passes the point at `parameter` (0 to 1) of the curve from key `index` to the
+    /// next, truncated; there `AddKeyAt` puts a key on that point.
+    int GetFrameAtParameter(int index, double parameter, const KeySpace& space) const;
 
     void ScaleHandles(float factor);
     /// Moves every key, or the array's own value when it has none.
     void MoveBy(const KeyVector& offset);
 
-    /// A key added between two others leaves the shape of a curved path as it was.
+    /// A key added between two others leaves the shape of a curved path, and the motion along it, as they were: it
+    /// lies on the curve where the path passes at its frame, up to the sampling of `GetPointAt`.
     CKey& AddKeyAt(int frame, const KeySpace& space) override;
     std::string_view GetCaption() const override;
     void Serialize(Archive& archive) override;

@@ -4,18 +4,55 @@
 
 namespace Zuverida {
 
+namespace {
+
+KeyVector InSpace(KeyVector v, const KeySpace& space)
+{
+    return space.is3d ? v : KeyVector{v.x, v.y, 0};
+}
+
+}  // namespace
+
 KeyVector TRACK_PATH_CACHE::GetPoint(const CKeyPosition& from, const CKeyPosition& to, float fraction,
                                      const KeySpace& space)
 {
-    const auto inSpace = [&](KeyVector v) { return space.is3d ? v : KeyVector{v.x, v.y, 0}; };
+    Prepare(from, to, space);
+    return InSpace(from.value, space) + KeyVector::From(Sample(fraction));
+}
+
+float TRACK_PATH_CACHE::GetParameter(const CKeyPosition& from, const CKeyPosition& to, float fraction,
+                                     const KeySpace& space)
+{
+    Prepare(from, to, space);
+    if (!(distances.back() > 0))
+        return fraction;
+    const std::size_t end = FindSample(fraction);
+    const float span = distances[end] - distances[end - 1];
+    const float within = span > 0 ? (fraction - distances[end - 1]) / span : 1;
+    return (static_cast<float>(end - 1) + within) / (points.size() - 1);
+}
+
+float TRACK_PATH_CACHE::GetLengthShare(const CKeyPosition& from, const CKeyPosition& to, float parameter,
+                                       const KeySpace& space)
+{
+    Prepare(from, to, space);
+    if (!(distances.back() > 0))
+        return parameter;
+    const float place = std::clamp(parameter, 0.0f, 1.0f) * (points.size() - 1);
+    const auto before = std::min(static_cast<std::size_t>(place), points.size() - 2);
+    return distances[before] + (distances[before + 1] - distances[before]) * (place - before);
+}
+
+void TRACK_PATH_CACHE::Prepare(const CKeyPosition& from, const CKeyPosition& to, const KeySpace& space)
+{
     const KeyVector end = to.value - from.value;
-    const Segment wanted = {inSpace(from.outHandle * space.handleScale).ToVector3(),
-                            inSpace(end + to.inHandle * space.handleScale).ToVector3(), inSpace(end).ToVector3()};
+    const Segment wanted = {InSpace(from.outHandle * space.handleScale, space).ToVector3(),
+                            InSpace(end + to.inHandle * space.handleScale, space).ToVector3(),
+                            InSpace(end, space).ToVector3()};
     if (wanted != segment) {
         segment = wanted;
         Build();
     }
-    return inSpace(from.value) + KeyVector::From(Sample(fraction));
 }
 
 void TRACK_PATH_CACHE::Build()
@@ -33,10 +70,15 @@ void TRACK_PATH_CACHE::Build()
     }
 }
 
+std::size_t TRACK_PATH_CACHE::FindSample(float fraction) const
+{
+    return static_cast<std::size_t>(std::lower_bound(distances.begin() + 1, distances.end() - 1, fraction) -
+                                    distances.begin());
+}
+
 VECTOR3 TRACK_PATH_CACHE::Sample(float fraction) const
 {
-    const auto reached = std::lower_bound(distances.begin() + 1, distances.end() - 1, fraction);
-    const auto end = static_cast<std::size_t>(reached - distances.begin());
+    const std::size_t end = FindSample(fraction);
     const float span = distances[end] - distances[end - 1];
     if (!(span > 0))
         return points[end];

@@ -14,6 +14,10 @@ class TRACK_PATH_CACHE {
 public:
     /// The point at `fraction` (0 to 1) of the segment's length. In 2D its z is 0.
     KeyVector GetPoint(const CKeyPosition& from, const CKeyPosition& to, float fraction, const KeySpace& space);
+    /// The parameter of the Bezier curve, 0 to 1, at which that point lies. On a segment without length, `fraction`.
+    float GetParameter(const CKeyPosition& from, const CKeyPosition& to, float fraction, const KeySpace& space);
+    /// The other way: the share of the segment's length that lies before `parameter`.
+    float GetLengthShare(const CKeyPosition& from, const CKeyPosition& to, float parameter, const KeySpace& space);
 
 private:
     /// Control points, relative to the start.
@@ -22,7 +26,11 @@ private:
         bool operator==(const Segment&) const = default;
     };
 
+    /// Samples that segment anew unless it is the one sampled last.
+    void Prepare(const CKeyPosition& from, const CKeyPosition& to, const KeySpace& space);
     void Build();
+    /// The first sample, after the start, at or past `fraction` of the length.
+    std::size_t FindSample(float fraction) const;
     VECTOR3 Sample(float fraction) const;
 
     Segment segment;

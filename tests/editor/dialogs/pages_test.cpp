@@ -147,6 +147,38 @@ TEST_F(Pages, AColourKeyIsEditedByNumbersAndByThePalette)
     EXPECT_EQ(KeyColour(0), RgbToHsv(MakeColor(201, 77, 13)));
 }
 
+// A key holds its colour as HSV, which gives most colours back a little off; what was typed comes back as typed.
+TEST_F(Pages, ATypedColourComesBackAsTypedAfterAnUndoAndInTheFile)
+{
+    OpenPage("Colour page");
+    Click(At({0, 0.5f}));
+    const auto shownRgb = [&] { return ShownText(1007) + " " + ShownText(1009) + " " + ShownText(1013); };
+    Enter(1007, "255");
+    Enter(1009, "220");
+    Enter(1013, "0");
+    ASSERT_NE(HsvToRgb(KeyColour(0)), MakeColor(255, 220, 0)) << "a colour that HSV does not hold";
+    EXPECT_EQ(shownRgb(), "255 220 0");
+    EXPECT_EQ(KeyColour(0), RgbToHsv(MakeColor(255, 220, 0))) << "what the library reads is as before";
+
+    Enter(1009, "230");
+    EXPECT_EQ(shownRgb(), "255 230 0");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shownRgb(), "255 220 0");
+
+    ASSERT_TRUE(document.Save(Path("colours.ptc")));
+    ASSERT_TRUE(document.Open(Path("colours.ptc")));
+    SelectType();
+    OpenPage("Colour page");
+    Click(At({0, 0.5f}));
+    EXPECT_EQ(shownRgb(), "255 220 0");
+
+    // A colour set otherwise is shown from its HSV word.
+    Enter(1016, "100");
+    const std::uint32_t rgb = HsvToRgb(KeyColour(0));
+    EXPECT_EQ(shownRgb(), std::to_string(GetColorRed(rgb)) + " " + std::to_string(GetColorGreen(rgb)) + " " +
+                              std::to_string(GetColorBlue(rgb)));
+}
+
 TEST_F(Pages, AColourKeyKeepsItsColourWhereverItIsMoved)
 {
     Curve(ParticleParam::Color).DeleteAll();

@@ -361,6 +361,14 @@ TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
     again.accept();
     EXPECT_EQ(again.GetFont().height, 20);
     EXPECT_TRUE(again.GetFont().bold);
+
+    // A height that is no number keeps the height.
+    CDialogText typo([](const std::string&) { return false; });
+    for (const char* text : {"abc", "2x"}) {
+        typo.findChild<QComboBox*>("1091")->setEditText(text);
+        typo.accept();
+        EXPECT_EQ(typo.GetFont().height, 20) << text;
+    }
 }
 
 }  // namespace

@@ -146,6 +146,27 @@ TEST_F(GridWindow, AClickOnAValueOpensTheEditorAndOnlyAChangedTextApplies)
     EXPECT_EQ(window.ended, 1);
 }
 
+// The editor stays in the value's own room, which ends where the caption of the value after it begins.
+TEST_F(GridWindow, TheEditorOfAValueCoversNothingOfTheValueAfterIt)
+{
+    double other = 5;
+    auto cell = std::make_unique<CElementValuer>(std::make_unique<NumberValuer>(other));
+    cell->anchor = valuer;
+    cell->SetPosition(20, 0);
+    cell->SetCaption("to:");
+    const auto& next = static_cast<CElementValuer&>(window.InsertElement(std::move(cell)));
+    window.repaint();
+
+    Send(QEvent::MouseButtonPress, ValuerPoint(), 0);
+    Send(QEvent::MouseButtonRelease, ValuerPoint(), 50);
+    const QLineEdit* editor = Editor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    const int caption = next.GetRect().left - 3 - QFontMetrics(next.GetValuer().font()).horizontalAdvance("to:");
+    EXPECT_LT(QRect(editor->mapTo(&window, QPoint()), editor->size()).right(), caption);
+    EXPECT_GE(editor->width(), valuer->GetRect().Width() + 12)
+        << "what it may not take on the right it takes on the left";
+}
+
 TEST_F(GridWindow, AClickElsewhereClosesTheEditorAndDoesNothingMore)
 {
     Send(QEvent::MouseButtonPress, ValuerPoint(), 0);

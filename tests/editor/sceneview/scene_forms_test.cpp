@@ -11,6 +11,7 @@
 #include "editor/widgets/label_colours.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/mask.h"
+#include "engine/curves/keys/path_cache.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/pictures/image_file.h"
 #include "engine/tracks/resource_store.h"
@@ -294,6 +295,15 @@ TEST_F(SceneFormsTest, ADoubleClickOpensAPointsDialogAndOnASegmentMakesAKeyFirst
     end.position = {100, 0};
     end.inHandle = {static_cast<float>(Keys().GetKey(1).inHandle.x), static_cast<float>(Keys().GetKey(1).inHandle.y)};
     const VECTOR2 spot = start.Bezier2DPoint(0.25f, end);
+    // The key goes where the emitter passed the spot, at constant speed along the curve, so that it moves as before.
+    int passing = 0;
+    TRACK_PATH_CACHE path;
+    const auto distance = [&](int frame) {
+        const KeyVector point = Keys().GetPointAt(frame, Emitter().GetTrack(false).GetKeySpace(), path);
+        return std::hypot(point.x - spot.x, point.y - spot.y);
+    };
+    for (int frame = 1; frame < 30; ++frame)
+        passing = distance(frame) < distance(passing) ? frame : passing;
     opened = false;
     int shownFrame = -1;
     withDialog([&](QDialog& dialog) {
@@ -304,8 +314,7 @@ TEST_F(SceneFormsTest, ADoubleClickOpensAPointsDialogAndOnASegmentMakesAKeyFirst
     QTest::mouseDClick(&scene, Qt::LeftButton, {}, Pixel({spot.x, spot.y, 0}));
     ASSERT_TRUE(opened);
     ASSERT_EQ(Keys().GetKeyCount(), 4);
-    EXPECT_GE(Keys().GetKey(1).frame, 6);
-    EXPECT_LE(Keys().GetKey(1).frame, 8);
+    EXPECT_NEAR(Keys().GetKey(1).frame, passing, 1);
     EXPECT_EQ(shownFrame, Keys().GetKey(1).frame) << "the dialog is the new key's";
     EXPECT_NEAR(KeyAt(1).x, spot.x, 5) << "on the path, near the click";
     ExpectOneUndoStep();

@@ -392,6 +392,45 @@ TEST(KeyValuers, PathsWindDirectionsAndFeathersSetWhatTheirRowsShow)
     EXPECT_DOUBLE_EQ(feather.value.y, 6);
 }
 
+// Paused between two keys of a curved path, typing one coordinate makes a key there whose other coordinate is the
+// one shown, and the track stands where it stood on that axis.
+TEST(KeyValuers, TypingOneCoordinateBetweenKeysKeepsTheOtherAsShown)
+{
+    CParticlesDoc document;
+    CTimeline timeline;
+    timeline.GetProperties().framesPerSecond = 25;
+    timeline.SetDuration(6);
+    CTrackWnd window{document};
+    window.SetTimeline(&timeline);
+    for (const bool is3d : {false, true}) {
+        const std::unique_ptr<CTrack> track = timeline.CreateTrack(TrackType::Emitter);
+        track->is3d = is3d;
+        CKeyArrayPosition& position = track->GetTransform().position;
+        PutKey(position, 0, {0, 0, 0});
+        PutKey(position, 125, {250, 120, 60});
+        const CKeyArrayPosition untouched = position;
+        const auto valuers = MakeKeyValuers(window, *track, position);
+        ASSERT_EQ(valuers.size(), is3d ? 3u : 2u);
+        timeline.SetFrame(80);
+
+        for (std::size_t typed = 0; typed < valuers.size(); ++typed) {
+            position = untouched;
+            std::vector<double> shown;
+            for (const auto& valuer : valuers)
+                shown.push_back(valuer->GetValue());
+            valuers[typed]->SetText("42");
+            ASSERT_EQ(position.GetKeyCount(), 3) << "a key at the current frame";
+            EXPECT_EQ(position.GetKey(1).frame, 80);
+            for (std::size_t axis = 0; axis < valuers.size(); ++axis) {
+                const KeyVector key = position.GetKey(1).GetValue();
+                const double stored = axis == 0 ? key.x : axis == 1 ? key.y : key.z;
+                EXPECT_EQ(stored, axis == typed ? 42 : shown[axis]) << "typed " << typed << ", axis " << axis;
+                EXPECT_EQ(valuers[axis]->GetValue(), axis == typed ? 42 : shown[axis]);
+            }
+        }
+    }
+}
+
 // Picture layers and the layers of materials show and take their angle with the other sign; emitters, empty tracks
 // and obstacles show it as stored.
 TEST(KeyValuers, ARotationReadsTheOtherWayOnLayersAndMaterials)

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -16,14 +19,29 @@ namespace {
 
 TEST(NumberText, EvaluatesFromLeftToRightAndSkipsZeros)
 {
-    const std::pair<const char*, double> cases[] = {
-        {"1,5", 1.5}, {"2+3*4", 20}, {"-5", -5},
-        {"8/4", 2},   {"8/0", 8},    {"3*0", 3},
-        {"", 0},      {"x", 0},      {"1+1+1+1+1+1+1+1+1+1+1+1", 10},
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"1,5", 1.5},
+        {"2+3*4", 20},
+        {"-5", -5},
+        {"8/4", 2},
+        {"8/0", 8},
+        {"3*0", 3},
+        {" 2 + 3 ", 5},
+        {"1+1+1+1+1+1+1+1+1+1+1+1", 10},
+        {"", std::nullopt},
+        {"x", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"5+abc", std::nullopt},
+        {"-", std::nullopt},
+        {"  ", std::nullopt},
+        {"nan", std::nullopt},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(EvaluateExpression(text), value) << text;
     EXPECT_EQ(EvaluateExpression("1,5", ValueKind::Integer), 1);
+    EXPECT_EQ(EvaluateExpression("0:00:03:05", ValueKind::TimeFrames, 25), 3.2);
+    EXPECT_EQ(EvaluateExpression("abc", ValueKind::TimeFrames, 25), std::nullopt);
 }
 
 TEST(NumberText, CutsDigitsOffAndWritesNoPointWithoutDecimals)
@@ -134,6 +152,13 @@ TEST_F(ValueControls, TypingStoresOnlyWhatWasTypedAndAccepted)
     EXPECT_EQ(Stored(), 2.25);
     EXPECT_FALSE(document.IsModified());
 
+    for (const char* noNumber : {"abc", "4x", "-"}) {
+        TypeIntoValuer(noNumber, Qt::Key_Return);
+        EXPECT_EQ(Stored(), 2.25) << noNumber;
+        EXPECT_EQ(valuer->GetText(), "2.2") << noNumber;
+    }
+    EXPECT_FALSE(document.IsModified());
+
     TypeIntoValuer("2+3*4", Qt::Key_Return);
     EXPECT_EQ(Stored(), 20);
     ExpectOneStepBackTo(2.25);
@@ -192,6 +217,34 @@ TEST(Valuer, FollowersTakeTheSameStepInADragAndTheSameValueOtherwise)
     EXPECT_EQ(second.GetValue(), 7);
 }
 
+// However close the controls beside it stand, the typing field stays in the valuer's own cell, which a valuer in a
+// layout keeps wide enough for the widest number of its range.
+TEST(Valuer, TheTypingFieldStaysInTheValuersCell)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->setSpacing(2);
+    auto* before = new QLabel("Duration:");
+    auto* valuer = new CValuerDialog({ValueKind::Integer, 1, 10800, 1}, 50);
+    valuer->KeepRoomForTyping();
+    auto* after = new QLabel("Speed factor:");
+    for (QWidget* control : std::initializer_list<QWidget*>{before, valuer, after})
+        row->addWidget(control);
+    row->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    valuer->BeginTyping();
+    const auto* field = window.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(field);
+    const auto place = [&](const QWidget* control) {
+        return QRect(control->mapTo(&window, QPoint()), control->size());
+    };
+    EXPECT_FALSE(place(field).intersects(place(before)));
+    EXPECT_FALSE(place(field).intersects(place(after)));
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance("10800") + 8) << "with its frame";
+}
+
 TEST_F(ValueControls, AFieldIsOneStepUntilItIsLeftAndRefusesWhatIsOutOfRange)
 {
     EXPECT_FALSE(document.HasPendingUndo()) << "filling is no edit";
@@ -203,6 +256,12 @@ TEST_F(ValueControls, AFieldIsOneStepUntilItIsLeftAndRefusesWhatIsOutOfRange)
 
     QTest::keyClicks(field, "*50");
     EXPECT_TRUE(field->IsInvalid());
+    for (const char* noNumber : {"abc", "q6"}) {
+        field->selectAll();
+        QTest::keyClicks(field, noNumber);
+        EXPECT_TRUE(field->IsInvalid()) << noNumber;
+        EXPECT_EQ(Stored(), 65) << noNumber;
+    }
     box->setFocus();
     EXPECT_EQ(field->text(), "65.00") << "13*5 was the last text in range";
     EXPECT_FALSE(field->IsInvalid());

@@ -44,6 +44,50 @@ TEST(ValueText, IsFormattedByKindAndReadBack)
         EXPECT_EQ(ParseValue(text, OneDecimal), 0) << text;
 }
 
+TEST(ValueText, ATypedTextIsReadOnlyWhenItIsANumberOfItsKind)
+{
+    using enum ValueKind;
+    const struct {
+        const char* text;
+        ValueKind kind;
+        std::optional<double> value;
+    } cases[] = {
+        {" 12.5 ", OneDecimal, 12.5},
+        {"+3", TwoDecimals, 3},
+        {"-0.25", TwoDecimals, -0.25},
+        {"12.3%", Percent, 12.3},
+        {"45°", DegreesOneDecimal, 45},
+        {"7.9", Integer, 7},
+        {"12 %", WholePercent, 12},
+        {"2.00 KB", ByteSize, 2},
+        {"ff", Hexadecimal, 255},
+        {"1:02:05:13", TimeFrames, 3725.52},
+        {"2:15", TimeFrames, 2.6},
+        {"-0:00:05:00", TimeFrames, -5},
+        {"", OneDecimal, std::nullopt},
+        {"abc", OneDecimal, std::nullopt},
+        {"12abc", TwoDecimals, std::nullopt},
+        {"1.5.2", TwoDecimals, std::nullopt},
+        {"nan", OneDecimal, std::nullopt},
+        {"inf", TwoDecimals, std::nullopt},
+        {"1e999", TwoDecimals, std::nullopt},
+        {"5%", OneDecimal, std::nullopt},
+        {"abc", Integer, std::nullopt},
+        {"G1", Hexadecimal, std::nullopt},
+        {"abc", TimeFrames, std::nullopt},
+        {"1:x:00", TimeFrames, std::nullopt},
+        {"1.5", TimeFrames, std::nullopt},
+        {":", TimeFrames, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> read = ReadValue(c.text, c.kind, 25);
+        ASSERT_EQ(read.has_value(), c.value.has_value()) << c.text;
+        if (read) {
+            EXPECT_NEAR(*read, *c.value, 1e-9) << c.text;
+        }
+    }
+}
+
 TEST(ValueText, ReadingTakesTheSignAndPercentOffTheText)
 {
     using enum ValueKind;

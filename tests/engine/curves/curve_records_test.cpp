@@ -90,6 +90,24 @@ TEST(CurveRecord, ReadsOlderVersions)
     EXPECT_TRUE(headerless == whole);
 }
 
+// The word after a point's tag keeps the colour typed for it; older files hold 0 there, or what an older writer left.
+TEST(CurveRecord, APointKeepsOnlyAMarkedTypedColour)
+{
+    const auto point = [](std::uint32_t word) {
+        return MakeBytes(0.f, 5.f, -1.f, 0.f, 1.f, 0.f, std::uint8_t{127}, word, 1.f, false, true, false);
+    };
+    const std::uint32_t typed = CPset::kTypedColourMark | 0x00DCFF;
+    const struct {
+        std::uint32_t stored, read;
+    } cases[] = {{typed, typed}, {0, 0}, {0x00DCFF, 0}, {0x12345678, 0}};
+    for (const auto& c : cases) {
+        CPset loaded;
+        LoadFromBytes(loaded, point(c.stored));
+        EXPECT_EQ(loaded.typedColour, c.read) << std::hex << c.stored;
+        EXPECT_EQ(SaveToBytes(loaded), point(c.read));
+    }
+}
+
 TEST(CurveRecord, RefusesDamageAndPlaysWildNumbers)
 {
     CParamLifeSize3 curve;

@@ -97,6 +97,26 @@ TEST(KeyArray, InsertingIntoACurveKeepsItsShape)
     EXPECT_EQ(keys.GetKey(0).outHandle, (KeyVector{0, 40, 8}));
 }
 
+TEST(KeyArray, AKeyInsertedIntoACurveLiesWhereThePathPassesAndKeepsTheMotion)
+{
+    for (const KeySpace space : {KeySpace{.is3d = false, .handleScale = 1}, KeySpace{.is3d = true, .handleScale = 2}}) {
+        CKeyArrayPosition keys;
+        PutKey(keys, 0, {0, 0, 0});
+        PutKey(keys, 100, {250, 120, 40});
+        TRACK_PATH_CACHE cache;
+        std::vector<KeyVector> before;
+        for (int frame = 0; frame <= 100; frame += 5)
+            before.push_back(keys.GetPointAt(frame, space, cache));
+
+        // Well off the middle of a bent curve, where a share of the time is not that share of the parameter.
+        const KeyVector& key = static_cast<CKeyPosition&>(keys.AddKeyAt(80, space)).value;
+        EXPECT_TRUE(IsNear(key, before[16], 0.5)) << (space.is3d ? "in 3D" : "in 2D");
+        for (int frame = 0; frame <= 100; frame += 5)
+            EXPECT_TRUE(IsNear(keys.GetPointAt(frame, space, cache), before[frame / 5], 0.5))
+                << frame << (space.is3d ? " in 3D" : " in 2D");
+    }
+}
+
 TEST(KeyArray, CurvesRunAtConstantSpeedAndMayHaveNoLength)
 {
     CKeyArrayPosition keys;
