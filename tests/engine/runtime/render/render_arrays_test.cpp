@@ -5,6 +5,10 @@
 
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_builder.h"
+#include "engine/runtime/render/array_layout.h"
+#include "engine/runtime/render/render_frame.h"
+#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render/states/technique_setup.h"
 #include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/render/geometry/four_sines.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
@@ -114,6 +118,34 @@ TEST(RenderArrays, LargerVerticesComeFirstAndKeepTheOtherArraysShort)
     EXPECT_EQ(frame.arrays[2].end, 8);
     EXPECT_EQ(frame.arrays[3].end, 4);
     EXPECT_EQ(frame.Index(0), 4) << "the last type is drawn first all the same";
+}
+
+TEST(RenderArrays, PassesOfOneSizeComeInTheOrderThatTheLargerOnesLeaveThem)
+{
+    // A pass is named by a letter and has one set of coordinates; an upper-case letter also has colour.
+    const struct {
+        std::string passes;
+        std::string expected;
+    } cases[] = {
+        {"abC", "Cba"},
+        {"abcD", "Dbca"},
+        {"aBcD", "BDca"},
+        {"abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        std::vector<RENDER_PASS> passes(c.passes.size());
+        RenderFrame frame;
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            passes[i].needs = {.coordinateCount = 1, .colour = std::isupper(c.passes[i]) != 0};
+            frame.passRanges.push_back({&passes[i], 4});
+        }
+        ArrayLayout layout;
+        layout.BuildArrayLayout(frame, {}, {}, true);
+        std::string placed(c.passes.size(), ' ');
+        for (std::size_t i = 0; i < passes.size(); ++i)
+            placed.at(frame.passRanges[i].firstVertex / 4) = c.passes[i];
+        EXPECT_EQ(placed, c.expected) << c.passes;
+    }
 }
 
 TEST(RenderArrays, RefusesCallsThatDoNotFitTheFrame)
