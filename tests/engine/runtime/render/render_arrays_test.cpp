@@ -302,6 +302,38 @@ TEST(RenderArrays, ATrailIsAQuadForEachSegmentWithThePictureSpreadOverAll)
     EXPECT_NEAR(effect.bounds.maximum.x, effect.Only().position.x, 0.1);
 }
 
+TEST(RenderArrays, OnlyATrailDrawnInSeveralPlanesShowsHalfThePictureOnEachQuad)
+{
+    const struct {
+        bool is3d;
+        StripOrientation orientation;
+        float width;
+    } cases[] = {
+        {false, StripOrientation::Vertical, 1},
+        {true, StripOrientation::Camera, 1},
+        {true, StripOrientation::Vertical, 0.5f},
+    };
+    for (const auto& c : cases) {
+        const auto definition = c.is3d ? Make3dEmitter() : MakeSteadyEmitter();
+        CParticlesLib& type = TypeBuilder(*definition).Life(5).Velocity(100);
+        type.SetKind(ParticleKind::Trail);
+        type.singleParticle = true;
+        type.trailRender.planes = 2;
+        type.trailRender.orientation = c.orientation;
+        RunningEffect effect(definition);
+        effect.Step(8);
+
+        const DrawnFrame frame(effect);
+        ASSERT_GE(frame.summary.vertices, 8);
+        const int coordinates = frame.is3d ? 16 : 12;
+        for (int quad = 0; quad < frame.summary.vertices / 4; ++quad) {
+            const float width = frame.Read<VECTOR2>(0, 4 * quad + 1, coordinates).x -
+                                frame.Read<VECTOR2>(0, 4 * quad, coordinates).x;
+            EXPECT_NEAR(width, c.width, 1e-5f) << c.is3d << " " << quad;
+        }
+    }
+}
+
 TEST(FastSinOfFour, IsTheFastSineToTheBit)
 {
     for (float degrees = -5000; degrees < 5000; degrees += 7.5f) {
