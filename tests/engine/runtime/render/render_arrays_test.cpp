@@ -6,12 +6,12 @@
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/runtime/render/array_layout.h"
-#include "engine/runtime/render/render_frame.h"
-#include "engine/runtime/render/states/render_state.h"
-#include "engine/runtime/render/states/technique_setup.h"
 #include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/render/geometry/four_sines.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
+#include "engine/runtime/render/render_frame.h"
+#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render/states/technique_setup.h"
 #include "tests/engine/runtime/render/render_scene.h"
 
 #include <memory>
@@ -327,8 +327,8 @@ TEST(RenderArrays, OnlyATrailDrawnInSeveralPlanesShowsHalfThePictureOnEachQuad)
         ASSERT_GE(frame.summary.vertices, 8);
         const int coordinates = frame.is3d ? 16 : 12;
         for (int quad = 0; quad < frame.summary.vertices / 4; ++quad) {
-            const float width = frame.Read<VECTOR2>(0, 4 * quad + 1, coordinates).x -
-                                frame.Read<VECTOR2>(0, 4 * quad, coordinates).x;
+            const float width =
+                frame.Read<VECTOR2>(0, 4 * quad + 1, coordinates).x - frame.Read<VECTOR2>(0, 4 * quad, coordinates).x;
             EXPECT_NEAR(width, c.width, 1e-5f) << c.is3d << " " << quad;
         }
     }
