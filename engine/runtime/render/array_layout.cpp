@@ -44,7 +44,10 @@ void ArrayLayout::PlacePasses(RenderFrame& frame)
     passOrder.clear();
     for (PassRange& range : frame.passRanges)
         passOrder.push_back(&range);
-    std::ranges::sort(passOrder, {}, [](const PassRange* range) { return std::pair(-GetVertexSize(range), range); });
+    // For each place the first of the largest that are left is swapped in, so passes of one size need not keep the
+    // order in which they were gathered.
+    for (auto place = passOrder.begin(); place != passOrder.end(); ++place)
+        std::iter_swap(place, std::ranges::max_element(place, passOrder.end(), {}, GetVertexSize));
 
     int vertex = 0;
     for (PassRange* range : passOrder) {

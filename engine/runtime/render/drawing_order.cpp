@@ -81,34 +81,60 @@ void DrawingOrder::AddEntries(const RenderFrame& frame)
     }
 }
 
-/// The batches without distances go first, as they are.
+/// The batches without distances, which the depth buffer takes care of, go first.
 void DrawingOrder::OrderByDistance(const RenderFrame& frame, const Chain& chain, bool quicksort)
 {
-    const bool nearestFirst = chain.mode == kNearestFirst;
-    entries.clear();
-    for (int index = chain.firstBatch; index < chain.endBatch; ++index) {
-        const RENDER_BATCH& batch = frame.batches[index];
-        if (!batch.distanceSorted) {
+    const std::span batches = std::span(frame.batches).subspan(chain.firstBatch, chain.endBatch - chain.firstBatch);
+    if (std::ranges::none_of(batches, &RENDER_BATCH::distanceSorted)) {
+        for (int index = chain.firstBatch; index < chain.endBatch; ++index)
             AddWhole(frame, index);
-            continue;
-        }
-        for (int record = batch.firstRecord; record < batch.firstRecord + batch.recordCount; ++record)
-            entries.push_back({nearestFirst ? frame.distances[record] : -frame.distances[record], record});
-    }
-    if (entries.empty())
         return;
+    }
 
+    const bool nearestFirst = chain.mode == kNearestFirst;
+    const bool partitioned = !std::ranges::all_of(batches, &RENDER_BATCH::distanceSorted);
+    entries.clear();
+    leftToDepth.clear();
+    for (const RENDER_BATCH& batch : batches) {
+        for (int record = batch.firstRecord; record < batch.firstRecord + batch.recordCount; ++record) {
+            const float distance = batch.distanceSorted ? frame.distances[record] : 0;
+            entries.push_back({nearestFirst ? distance : -distance, record});
+        }
+        if (partitioned)
+            leftToDepth.insert(leftToDepth.end(), batch.recordCount, !batch.distanceSorted);
+    }
+
+    const std::span sorted = std::span(entries).subspan(partitioned ? MoveUnsortedFirst() : 0);
     if (quicksort) {
-        SortParticlesByKey(entries);
+        SortParticlesByKey(sorted);
     } else if (nearestFirst) {
         // Reversed twice, equally distant records keep their order.
-        std::ranges::reverse(entries);
-        RadixSort(entries, sortScratch);
-        std::ranges::reverse(entries);
+        std::ranges::reverse(sorted);
+        RadixSort(sorted, sortScratch);
+        std::ranges::reverse(sorted);
     } else {
-        RadixSort(entries, sortScratch);
+        RadixSort(sorted, sortScratch);
     }
     AddEntries(frame);
+}
+
+/// Each place from the front that holds a sorted record gets the last record left to the depth buffer, which does not
+/// keep the order of those. A place is only looked at while it still holds the record it was given, so the marks need
+/// not move with the records.
+int DrawingOrder::MoveUnsortedFirst()
+{
+    int count = 0;
+    for (int i = 0, j = static_cast<int>(entries.size()) - 1; i <= j; ++i) {
+        if (!leftToDepth[i]) {
+            while (j > i && !leftToDepth[j])
+                --j;
+            if (j == i)
+                break;
+            std::swap(entries[i], entries[j--]);
+        }
+        count = i + 1;
+    }
+    return count;
 }
 
 void DrawingOrder::OrderByBirth(const RenderFrame& frame, const Chain& chain)

@@ -37,6 +37,8 @@ private:
     void AddWhole(const RenderFrame& frame, int batch);
     void AddEntries(const RenderFrame& frame);
     void OrderByDistance(const RenderFrame& frame, const Chain& chain, bool quicksort);
+    /// Returns how many records are left to the depth buffer, now that they come first.
+    int MoveUnsortedFirst();
     void OrderByBirth(const RenderFrame& frame, const Chain& chain);
     void MergeLevel(const RenderFrame& frame, int firstBatch, int endBatch);
 
@@ -45,6 +47,7 @@ private:
     std::vector<RecordRun> runs;
 
     std::vector<SortEntry> entries;  ///< their items are records
+    std::vector<bool> leftToDepth;   ///< by the places that the entries were given
     std::vector<SortEntry> sortScratch;
     std::vector<RecordRun> merging;
 };

@@ -98,9 +98,10 @@ void MoveParticles(CDimension& dimension, const VECTOR3& offset)
     const VECTOR3 sceneOffset = offset * dimension.GetEmitter().GetScale();
     ForEachLooseParticle(dimension, [&](int index) {
         if (dimension.traits.flat) {
-            // The particle cannot leave its plane, so the plane moves.
+            // The particle cannot leave its plane, so the plane moves; a particle with a parent has its parent's.
             pool.birthPositions.Create(pool.GetCapacity());
-            pool.birthPositions[index] += sceneOffset;
+            if (pool.Record(index).parent == kNoParticle)
+                pool.birthPositions[index] += sceneOffset;
         } else if (pool.Record(index).parent == kNoParticle) {
             MoveParticle(dimension, index, offset);
         }

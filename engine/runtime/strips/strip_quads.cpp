@@ -68,8 +68,12 @@ private:
             return colour;
         // The curve runs from 0 to 1, but is scaled like the ones in percent.
         const int sample = TruncateToInt(std::min(place, 1.0f) * static_cast<float>(curves.curveSampleCount));
-        const float alpha = static_cast<float>(colour >> 24) * (opacities.GetCyclicValue(sample) * 100);
-        return static_cast<std::uint32_t>(ClampFinite(alpha, 0.0f, 255.0f)) << 24 | (colour & 0xFFFFFF);
+        // Both in floats as they stand, so that the rounding of every frame stays the same.
+        const float opacity = opacities.GetCyclicValue(sample);
+        const float alpha = static_cast<float>(colour >> 24);
+        const float faded = opacities.constant ? alpha / 255.0f * (opacity * 100) * 255.0f
+                                               : alpha / 2.549999952316284f * opacity * 255.0f;
+        return static_cast<std::uint32_t>(ClampFinite(faded, 0.0f, 255.0f)) << 24 | (colour & 0xFFFFFF);
     }
 
     const CParticlesLib& type;

@@ -55,6 +55,24 @@ TEST(EmitterPlacement, AFlatEmitterLeavesItsParticlesPlaneBehind)
     EXPECT_THAT(effect.Type().pool.birthPositions[0], IsAt(0, 0, -70));
 }
 
+TEST(EmitterPlacement, AFlatEmitterMovesThePlaneOfParticlesWithoutParentOnly)
+{
+    const auto definition = MakeDot(10);
+    definition->forced3d = true;
+    TypeBuilder(*definition->GetParticlesType(0), "Child").Life(8).Burst(1).Get().attachedToEmitter = true;
+    RunningEffect effect(definition);
+    effect.Step();
+    CDimension& child = effect.Type(1);
+    ASSERT_EQ(child.livingCount, 1);
+    ASSERT_NE(child.pool.Record(0).parent, kNoParticle);
+    child.pool.birthPositions.Create(child.pool.GetCapacity());
+    const VECTOR3 born = child.pool.birthPositions[0];
+
+    effect.SetPosition({0, 0, 70});
+    EXPECT_THAT(effect.Type().pool.birthPositions[0], IsAt(0, 0, -70));
+    EXPECT_THAT(child.pool.birthPositions[0], IsAt(born.x, born.y, born.z));
+}
+
 TEST(EmitterPlacement, MembersFollowTheirTracksWithinTheGroups)
 {
     CFolder folder;

@@ -8,6 +8,7 @@
 #include "engine/runtime/render/filling/fill_target.h"
 #include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/render/geometry/quad_builder.h"
+#include "engine/runtime/strips/strip_builder.h"
 
 #include <cstring>
 #include <functional>
@@ -118,7 +119,8 @@ struct QuadAxes {
 StripTexture GetStripTexture(const RENDER_BATCH& batch)
 {
     const TRAIL_RENDER& settings = batch.type->trailRender;
-    return {settings.textureMode, settings.tiling, settings.planes > 1,
+    // Only strips that are drawn in several planes come in halves.
+    return {settings.textureMode, settings.tiling, GetTrailSegmentCount(settings, batch.dimension->traits.spatial) > 1,
             batch.type->kind == ParticleKind::Trail ? batch.dimension->GetTransform().scale : 1,
             batch.dimension->GetEmitter().GetEnvironment().revision.repeatIgnoresFrameTop};
 }

@@ -88,6 +88,28 @@ TEST(DrawingOrder, OpaqueParticlesGoFirstAndAreLeftToTheDepthBuffer)
     EXPECT_GT(DrawnFrame(effect).draws.size(), 2u) << "without a depth buffer all are sorted together";
 }
 
+TEST(DrawingOrder, TheLastOpaqueParticlesTakeThePlacesOfTheSortedOnesAtTheFront)
+{
+    // The blended type's batch comes first: for each of its places at the front an opaque particle comes from the back.
+    for (const int blendedCount : {20, 4}) {
+        const auto definition = Make3dEmitter();
+        MaterialOf(AddStream(*definition)).GetLayerPictureData(0).blending = BlendMode::Opacity;
+        TypeBuilder(*definition).Life(5).Number(blendedCount).Velocity(100);
+        RunningEffect effect(definition);
+        effect.SetSortingMode(kFarthestFirst);
+        effect.Step(3);
+
+        const std::vector<PARTICLE_VIEW> opaque = effect.Views(0);
+        const int taken = std::min<int>(std::ssize(opaque), std::ssize(effect.Views(1)));
+        ASSERT_GT(taken, 2);
+        const DrawnFrame frame(effect);
+        for (int place = 0; place < std::ssize(opaque); ++place) {
+            const int expected = place < taken ? std::ssize(opaque) - 1 - place : place - taken;
+            EXPECT_TRUE(IsNear(frame.QuadCentre(place), opaque[expected].position)) << blendedCount << " " << place;
+        }
+    }
+}
+
 // A host that draws by materials: the depth test that a frame's materials ask for follows its draws.
 TEST(DrawingOrder, AFrameWithoutOpaqueParticlesHasMaterialsWithoutTheDepthTest)
 {

@@ -5,9 +5,13 @@
 
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_builder.h"
+#include "engine/runtime/render/array_layout.h"
 #include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/render/geometry/four_sines.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
+#include "engine/runtime/render/render_frame.h"
+#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render/states/technique_setup.h"
 #include "tests/engine/runtime/render/render_scene.h"
 
 #include <memory>
@@ -114,6 +118,34 @@ TEST(RenderArrays, LargerVerticesComeFirstAndKeepTheOtherArraysShort)
     EXPECT_EQ(frame.arrays[2].end, 8);
     EXPECT_EQ(frame.arrays[3].end, 4);
     EXPECT_EQ(frame.Index(0), 4) << "the last type is drawn first all the same";
+}
+
+TEST(RenderArrays, PassesOfOneSizeComeInTheOrderThatTheLargerOnesLeaveThem)
+{
+    // A pass is named by a letter and has one set of coordinates; an upper-case letter also has colour.
+    const struct {
+        std::string passes;
+        std::string expected;
+    } cases[] = {
+        {"abC", "Cba"},
+        {"abcD", "Dbca"},
+        {"aBcD", "BDca"},
+        {"abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        std::vector<RENDER_PASS> passes(c.passes.size());
+        RenderFrame frame;
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            passes[i].needs = {.coordinateCount = 1, .colour = std::isupper(c.passes[i]) != 0};
+            frame.passRanges.push_back({&passes[i], 4});
+        }
+        ArrayLayout layout;
+        layout.BuildArrayLayout(frame, {}, {}, true);
+        std::string placed(c.passes.size(), ' ');
+        for (std::size_t i = 0; i < passes.size(); ++i)
+            placed.at(frame.passRanges[i].firstVertex / 4) = c.passes[i];
+        EXPECT_EQ(placed, c.expected) << c.passes;
+    }
 }
 
 TEST(RenderArrays, RefusesCallsThatDoNotFitTheFrame)
@@ -268,6 +300,38 @@ TEST(RenderArrays, ATrailIsAQuadForEachSegmentWithThePictureSpreadOverAll)
     EXPECT_NEAR(frame.Read<VECTOR2>(0, frame.summary.vertices - 4, 12).y, 0, 0.001) << "the head";
     RecalcBBox(effect);
     EXPECT_NEAR(effect.bounds.maximum.x, effect.Only().position.x, 0.1);
+}
+
+TEST(RenderArrays, OnlyATrailDrawnInSeveralPlanesShowsHalfThePictureOnEachQuad)
+{
+    const struct {
+        bool is3d;
+        StripOrientation orientation;
+        float width;
+    } cases[] = {
+        {false, StripOrientation::Vertical, 1},
+        {true, StripOrientation::Camera, 1},
+        {true, StripOrientation::Vertical, 0.5f},
+    };
+    for (const auto& c : cases) {
+        const auto definition = c.is3d ? Make3dEmitter() : MakeSteadyEmitter();
+        CParticlesLib& type = TypeBuilder(*definition).Life(5).Velocity(100);
+        type.SetKind(ParticleKind::Trail);
+        type.singleParticle = true;
+        type.trailRender.planes = 2;
+        type.trailRender.orientation = c.orientation;
+        RunningEffect effect(definition);
+        effect.Step(8);
+
+        const DrawnFrame frame(effect);
+        ASSERT_GE(frame.summary.vertices, 8);
+        const int coordinates = frame.is3d ? 16 : 12;
+        for (int quad = 0; quad < frame.summary.vertices / 4; ++quad) {
+            const float width =
+                frame.Read<VECTOR2>(0, 4 * quad + 1, coordinates).x - frame.Read<VECTOR2>(0, 4 * quad, coordinates).x;
+            EXPECT_NEAR(width, c.width, 1e-5f) << c.is3d << " " << quad;
+        }
+    }
 }
 
 TEST(FastSinOfFour, IsTheFastSineToTheBit)

@@ -171,6 +171,23 @@ TEST(Trails, FadeFromTailToHeadByTheirOpacityCurve)
     }
 }
 
+TEST(Trails, FadeFaintParticlesWithTheRoundingOfTheirOwnFormula)
+{
+    // A particle of alpha 25 on a trail at 32% of its opacity keeps 7, whether the opacity is constant or a curve.
+    for (const CurvePoints& opacity : {CurvePoints{{0, 0.32f}}, CurvePoints{{0, 0.32f}, {100, 0.32f}, {100, 1}}}) {
+        const auto emitter = MakeComet({.reductionSpeed = 0});
+        CParticlesLib& type = *emitter->GetParticlesType(0);
+        SetConstant(type.Curve(ParticleParam::Visibility), 100 * 25 / 255.0f);
+        SetPoints(type.Curve(ParticleParam::Alpha), opacity);
+        RunningEffect effect(emitter);
+        effect.Step(20);
+        ASSERT_EQ(effect.Only().colour >> 24, 25u);
+        const std::vector<StripQuad> quads = QuadsOf(effect.Type());
+        ASSERT_FALSE(quads.empty());
+        EXPECT_EQ(quads.front().bottomColour >> 24, 7u) << opacity.size();
+    }
+}
+
 TEST(Trails, ArePulledInOnceCompleteAndKeepTheirParticleAliveUntilThen)
 {
     RunningEffect effect(MakeComet({.maxLength = 1000, .reductionSpeed = 50, .reduceAfter = 95}, 2));
