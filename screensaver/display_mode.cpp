@@ -22,6 +22,14 @@ bool HasDisplay()
     return display != nullptr;
 }
 
+std::shared_ptr<void> ConnectToDisplay()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return nullptr;
+    return std::shared_ptr<void>(display, [](void* opened) { XCloseDisplay(static_cast<Display*>(opened)); });
+}
+
 std::optional<QSize> GetWindowSize(std::uint64_t window)
 {
     Display* display = XOpenDisplay(nullptr);

@@ -10,6 +10,9 @@ namespace Zuverida {
 
 /// Whether the X display that the environment names can be opened.
 bool HasDisplay();
+/// A connection to the X display that the environment names, or none. Held while the window system connects, it
+/// keeps a display that has no other client from resetting in between.
+std::shared_ptr<void> ConnectToDisplay();
 
 /// The size of another program's X window; nothing when there is no such window.
 std::optional<QSize> GetWindowSize(std::uint64_t window);

@@ -53,7 +53,8 @@ void WatchForStop(QTimer& timer)
 }
 
 /// Without any display the program can still say why it cannot play, instead of aborting.
-void ChoosePlatform()
+/// The connection that it answers is held until the window system has connected.
+std::shared_ptr<void> ChoosePlatform()
 {
     const auto isSet = [](const char* name) {
         const char* value = std::getenv(name);
@@ -61,8 +62,10 @@ void ChoosePlatform()
     };
     // A display that is named but does not answer is no display either: the program then still answers its command
     // line, where the window system would only end it.
-    if (!isSet("QT_QPA_PLATFORM") && !HasDisplay())
+    std::shared_ptr<void> display = ConnectToDisplay();
+    if (!isSet("QT_QPA_PLATFORM") && !display)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return display;
 }
 
 bool CanShowWindows()
@@ -202,7 +205,7 @@ int RunScreensaver(int argc, char** argv)
     // From the start, so that whatever the program shows, even a message, ends when it is told to.
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGINT, RequestStop);
-    ChoosePlatform();
+    const std::shared_ptr<void> display = ChoosePlatform();
     Gpu::PrepareApplication();
     QGuiApplication application(argc, argv);
     const std::optional<CommandLine> command =
