@@ -264,8 +264,8 @@ void CDialogPhysicSize::ShowRadius()
     if (preview)
         preview->SetRadius(static_cast<float>(record.radius * referenceSize * preview->GetScale()));
     if (modelPreview)
-        modelPreview->SetBitmap(
-            sceneWindow->RenderPreviewBitmap(*model, record.radius * referenceSize, modelPreview->size()));
+        modelPreview->SetBitmap(sceneWindow->RenderPreviewBitmap(
+            *model, record.radius * referenceSize, modelPreview->size(), modelPreview->devicePixelRatioF()));
 }
 
 void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)

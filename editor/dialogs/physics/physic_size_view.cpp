@@ -216,7 +216,7 @@ void CTVPhysicSize::UpdateObstacle()
         RemoveObstacle();
 }
 
-QImage CTVPhysicSize::RenderPreviewBitmap(const CModelMesh& model, float radius, QSize size)
+QImage CTVPhysicSize::RenderPreviewBitmap(const CModelMesh& model, float radius, QSize size, double pixelRatio)
 {
     constexpr float kDepth = 10000, kEyeDistance = 840, kCrossHalf = 12;
     constexpr int kSphereSegments = 7;
@@ -235,19 +235,22 @@ QImage CTVPhysicSize::RenderPreviewBitmap(const CModelMesh& model, float radius,
     sphere.BuildSphere(radius * scale, kSphereSegments, kSphereColour);
     cross.AddContour(std::array{VECTOR3{-kCrossHalf, 0, 0}, VECTOR3{kCrossHalf, 0, 0}}, kCrossColour, false);
     cross.AddContour(std::array{VECTOR3{0, -kCrossHalf, 0}, VECTOR3{0, kCrossHalf, 0}}, kCrossColour, false);
-    return GetOffscreenDevice().Render(size, [&](Gpu::RenderDevice& device) {
-        device.Clear(0xFF000000);
-        device.state = {};
-        device.state.projection =
-            Gpu::Orthographic(static_cast<float>(size.width()), static_cast<float>(size.height()), -kDepth, kDepth);
-        // From (0, 0, -840), looking at the origin with y up.
-        device.state.view = Gpu::Translation({0, 0, kEyeDistance});
-        device.state.world = Gpu::Translation(bounds.center * -1) * Gpu::Scaling({scale, scale, scale});
-        model.DrawWireframe(device);
-        device.state.world = Gpu::Translation(at);
-        sphere.Draw(device);
-        cross.Draw(device);
-    });
+    return GetOffscreenDevice().Render(
+        size,
+        [&](Gpu::RenderDevice& device) {
+            device.Clear(0xFF000000);
+            device.state = {};
+            device.state.projection =
+                Gpu::Orthographic(static_cast<float>(size.width()), static_cast<float>(size.height()), -kDepth, kDepth);
+            // From (0, 0, -840), looking at the origin with y up.
+            device.state.view = Gpu::Translation({0, 0, kEyeDistance});
+            device.state.world = Gpu::Translation(bounds.center * -1) * Gpu::Scaling({scale, scale, scale});
+            model.DrawWireframe(device);
+            device.state.world = Gpu::Translation(at);
+            sphere.Draw(device);
+            cross.Draw(device);
+        },
+        pixelRatio);
 }
 
 void CTVPhysicSize::Advance(double rate)

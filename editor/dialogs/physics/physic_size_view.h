@@ -55,8 +55,8 @@ public:
 
     /// The type's model with the physics radius: a green wire sphere of `radius` in seven segments and a red cross
     /// about the type's 3D pivot, seen from the front, the model a fifth as wide as the picture. The sphere grows with
-    /// the model; the cross keeps its size. Null where there is no OpenGL.
-    QImage RenderPreviewBitmap(const CModelMesh& model, float radius, QSize size);
+    /// the model; the cross keeps its size. `pixelRatio` real pixels for each of `size`; null where there is no OpenGL.
+    QImage RenderPreviewBitmap(const CModelMesh& model, float radius, QSize size, double pixelRatio = 1);
 
 protected:
     void DrawStatistics(QPainter& painter, const SceneView& view) override;

@@ -30,12 +30,13 @@ CDialogPivot3d::CDialogPivot3d(CParticlesDoc& document, DialogScope& scope, CPar
     scope.UseTemporaryTrack(emitter, is3d);
     scope.UseSceneWindow(parent ? parent->window() : nullptr);
     PlaceEmitter();
-    document.RestartAnimation();
-    // The emitter stands still at the frame of the timeline's current time, beside the model.
+    // The emitter stands still, beside the model, at the frame of the timeline's current time, which the scene window
+    // plays to from the start on the bare track.
     scenePreview->SetPlaying(false);
+    scenePreview->RestartAnimation();
     sceneWindow = new CTVPivot3D(*scenePreview, type.models.GetFrameModel(), pivot);
     sceneWindow->setObjectName("5");
-    sceneWindow->setMinimumSize(400, 320);
+    sceneWindow->setMinimumSize(560, 420);
     toolbar = new CSceneToolbar(*sceneWindow);
     toolbar->setObjectName("6");
     auto* column = static_cast<QVBoxLayout*>(layout());
