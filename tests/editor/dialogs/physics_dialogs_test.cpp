@@ -472,6 +472,18 @@ TEST_F(PhysicsDialogs, DraggingTheEmittersFormInThePivotSceneMovesThePivot)
             EXPECT_EQ(view->GetTriangleCount(), 1);
             EXPECT_NE(emitter->ShareTrack(true), ownTrack) << "the emitter stands on a bare track";
             EXPECT_EQ(view->GetEmitter().GetDefinition().get(), emitter.get());
+            // It stands still at the timeline's time, with the particles that it has given off until then.
+            EXPECT_FALSE(view->GetPreview().IsPlaying());
+            emitter->timeline.SetTime(2);
+            const int now = emitter->timeline.GetFrame();
+            ASSERT_GT(now, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetPlaybackCache().GetShownFrame() == now; }));
+            std::size_t particles = 0;
+            for (CDoruvEmitter* part : view->GetEmitter().Parts())
+                if (CDimensionSystem* system = part->GetDimensionSystem())
+                    for (const auto& running : system->Types())
+                        particles += CollectViews(*running).size();
+            EXPECT_GT(particles, 5u);
 
             Enter(dialog, 2, "-30");
             view->GetPreview().GetScene().Refresh();
