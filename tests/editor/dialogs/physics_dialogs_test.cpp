@@ -528,5 +528,39 @@ TEST_F(PhysicsDialogs, DraggingTheEmittersFormInThePivotSceneMovesThePivot)
     EXPECT_EQ(Type().pivot3d, PIVOT3D{});
 }
 
+// In a flat scene the emitter's form is a square that moves as a whole and neither resizes nor turns; z stays.
+TEST_F(PhysicsDialogs, InAFlatSceneThePivotsSquareMovesXAndY)
+{
+    Type().models.AddModel("large", MakeTriangle(80));
+    Type().pivot3d.z = 9;
+    Answering(
+        [&](QDialog& dialog) {
+            const auto closer = qScopeGuard([&] {
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            auto* view = dialog.findChild<CTVPivot3D*>("5");
+            ASSERT_TRUE(view && view->isVisible());
+            view->grabFramebuffer();
+            ASSERT_EQ(view->GetForms().GetEditor().GetFormCount(), 1);
+            EXPECT_FALSE(view->GetForms().GetEditor().GetForm(0).Resizable());
+            EXPECT_FALSE(view->GetForms().GetEditor().GetForm(0).Rotatable());
+            const QPoint from = view->GetView().ownerPoint->toPoint() + QPoint(20, 20);
+            const QPoint to = from + QPoint(30, 40);
+            QTest::mousePress(view, Qt::LeftButton, {}, from);
+            for (const QPoint at : {from + QPoint(10, 10), to}) {
+                QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(view, &move);
+            }
+            QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            EXPECT_EQ(Type().pivot3d.x, 30);
+            EXPECT_EQ(Type().pivot3d.y, 40);
+            EXPECT_EQ(Type().pivot3d.z, 9);
+            ClickButton(dialog, 1);
+        },
+        [&] { RunPivot3dDialog(document, &frame); });
+    EXPECT_EQ(Type().pivot3d.x, 30);
+}
+
 }  // namespace
 }  // namespace Zuverida
