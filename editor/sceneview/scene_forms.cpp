@@ -131,6 +131,11 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
         return std::ranges::any_of(wanted, [keys](const Shown& item) { return item.keys == keys; });
     };
     CTrack& own = owner->GetTrack(view.is3d);
+    if (ownFormMaker) {
+        if (own.enabled && scene.IsPlayable())
+            wanted.push_back({.track = &own, .ownFrame = true});
+        return wanted;
+    }
     CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
 
     // A click hits the first form under it. Each track has its forms together, those of an earlier track before
@@ -240,7 +245,8 @@ void SceneForms::Sync(const SceneView& view)
             else if (item.track && item.mask >= 0)
                 editor.InsertForm(std::make_unique<CFormMask>(*item.track, *item.track->GetKeyProperty(item.mask)));
             else if (item.ownFrame) {
-                editor.InsertForm(std::make_unique<CFormEmitter>(*item.track, view.is3d));
+                editor.InsertForm(ownFormMaker ? ownFormMaker(*item.track, view.is3d)
+                                               : std::make_unique<CFormEmitter>(*item.track, view.is3d));
             } else if (item.track &&
                        (HasSquareInPlane(*item.track) || (view.is3d && HasManipulatorInSpace(*item.track)))) {
                 auto square = std::make_unique<CFormEmitter>(*item.track, view.is3d);
@@ -340,7 +346,7 @@ void SceneForms::Sync(const SceneView& view)
                                                                                   : nullptr;
         editor.GetForm(i).SetLocked(keeper && keeper->locked);
         // The square of an emitter turns by a ring of its own, as an obstacle's does, unless the manipulator shows one.
-        if (shown[i].ownFrame)
+        if (shown[i].ownFrame && !ownFormMaker)
             static_cast<CFormEmitter&>(editor.GetForm(i))
                 .SetTurnsOnScreen(owner->IsGraphics() || !GetEditorOptions().showEmitterLines);
         if (shown[i].viewport) {

@@ -14,9 +14,11 @@
 #include <QSize>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace Zuverida {
 
+class CFormEmitter;
 class CKeyArrayPosition;
 class CTimeline;
 class CTrack;
@@ -59,6 +61,15 @@ public:
     void Forget();
     /// The paths of the shown item and of its selected type show their points again, as when they were first shown.
     void SelectPaths();
+    /// Makes the form of the shown item's own track.
+    using OwnFormMaker = std::function<std::unique_ptr<CFormEmitter>(CTrack& track, bool is3d)>;
+    /// For a window in which the shown item is only placed, as a dialog places a point with it: the item's own track
+    /// then has this form, in space as well as in flat scenes, and nothing else has one.
+    void SetOwnFormMaker(OwnFormMaker maker)
+    {
+        ownFormMaker = std::move(maker);
+        Forget();
+    }
     /// The timeline whose picture, video, text and emitter tracks show their rectangles; null for none.
     void SetTimelineSource(std::function<CTimeline*()> source) { timelineSource = std::move(source); }
 
@@ -120,6 +131,7 @@ private:
 
     ScenePreview& preview;
     std::function<CTimeline*()> timelineSource;
+    OwnFormMaker ownFormMaker;
     CVectorEditor editor;
     FormBatch batch{editor};
     TrackPreviews previews;

@@ -41,8 +41,8 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     Sync(SceneView(preview.GetScene(), size));
     const FORM_HIT hit = editor.HitAt(at.x, at.y);
     // Inside its square an emitter is moved by its marker, as a whole; the press selects the square, whose corners
-    // then resize it.
-    if (hit.kind == FormHitKind::Inside && hit.form >= 0 && shown[hit.form].ownFrame &&
+    // then resize it. A square made for a window that only places the item moves by itself.
+    if (hit.kind == FormHitKind::Inside && hit.form >= 0 && shown[hit.form].ownFrame && !ownFormMaker &&
         !preview.GetScene().GetOwner()->IsGraphics()) {
         editor.DeselectAll();
         editor.GetForm(hit.form).SetSelected(true);

@@ -42,19 +42,8 @@ std::vector<std::pair<VECTOR3, VECTOR3>> GetBoxOutline(const BBOX_SETTINGS& sett
     return edges;
 }
 
-namespace {
-
-/// The scene of the dialog shows what is measured and the box alone: no grid, whatever the scene pane's option says.
-class BoxSceneRenderer : public SceneRenderer {
-protected:
-    void DrawGrid2D(const SceneFrame& /*frame*/) override {}
-    void DrawGrid3D(const SceneFrame& /*frame*/) override {}
-};
-
-}  // namespace
-
 CTVBBox::CTVBBox(ScenePreview& preview, const BBOX_SETTINGS& settings, bool is3d, QWidget* parent)
-    : CTV(preview, parent, std::make_unique<BoxSceneRenderer>()), settings(settings), is3d(is3d)
+    : CTV(preview, parent, std::make_unique<GridlessSceneRenderer>()), settings(settings), is3d(is3d)
 {
 }
 

@@ -5,10 +5,10 @@
 #include "editor/content/previews/texture_view.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/dialogs/physics/physic_size_view.h"
-#include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/document/document.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_toolbar.h"
+#include "editor/widgets/small_controls.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/graphics/meshes/mesh_list.h"
 #include "engine/graphics/meshes/mesh_model.h"
@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kRadius = 1550, kCircle = 1556, kRectangle = 1351;
 constexpr QSize kPreviewSize{350, 322};
+constexpr Gpu::Argb kModelColour = 0xFFFF70B0;
 
 ValueBinding Bind(PhysicSizeMode& field)
 {
@@ -86,7 +87,7 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
                                      CParticlesLib& type, bool is3d, QWidget* parent)
     : CDialogValuer(Text("DPS_Title"), parent), document(document), emitter(emitter), type(type),
       record(type.physicSize), is3d(is3d), referenceSize(GetPhysicReferenceSize(type, is3d)),
-      scenePreview(std::make_unique<ScenePreview>(document)), shownPivot(type.pivot3d)
+      scenePreview(std::make_unique<ScenePreview>(document))
 {
     // A 2D emitter has no boxes to try in a 3D scene.
     const bool flatInDepth = is3d && !emitter.Is3d(false);
@@ -124,7 +125,10 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
 
     QFormLayout& form = GetForm();
     if (is3d && type.models.GetModelCount() > 0) {
-        modelPreview = new CTVPivot3D(type.models.GetFrameModel(), shownPivot);
+        model = std::make_unique<CModelMesh>();
+        if (const MESH_MODEL* shown = type.models.GetFrameModel())
+            model->Build(*shown, 0, kModelColour);
+        modelPreview = new BitmapView;
         modelPreview->setObjectName("9");
         modelPreview->setFixedSize(kPreviewSize);
         modelPreview->setEnabled(false);
@@ -259,10 +263,9 @@ void CDialogPhysicSize::ShowRadius()
 {
     if (preview)
         preview->SetRadius(static_cast<float>(record.radius * referenceSize * preview->GetScale()));
-    if (modelPreview) {
-        shownPivot.radius = std::max(1, static_cast<int>(std::lround(record.radius * referenceSize)));
-        modelPreview->update();
-    }
+    if (modelPreview)
+        modelPreview->SetBitmap(sceneWindow->RenderPreviewBitmap(
+            *model, record.radius * referenceSize, modelPreview->size(), modelPreview->devicePixelRatioF()));
 }
 
 void RunPhysicSizeDialog(CParticlesDoc& document, QWidget* parent)

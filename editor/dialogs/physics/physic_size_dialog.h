@@ -11,9 +11,10 @@ class CParticlesLib;
 class CParticleSystemLib;
 class CSceneToolbar;
 class CTVPhysicSize;
-class CTVPivot3D;
 class DialogScope;
 class ScenePreview;
+class BitmapView;
+class CModelMesh;
 class TextureViewWithPivot;
 
 /// The radius with which the particles of a type collide, as a share of the particle's reference size, and the test
@@ -22,7 +23,7 @@ class TextureViewWithPivot;
 ///
 /// The emitter plays in a test scene of the dialog's own, beside the obstacle at the origin, at the record's position
 /// on a bare track that `scope` puts in place of its own. Beside it a preview shows the particle with its radius: its
-/// picture, or in 3D its model as a wire frame with a ring of the radius about its pivot.
+/// picture, or in 3D its model as a wire frame with a sphere of the radius about its pivot.
 class CDialogPhysicSize : public CDialogValuer {
 public:
     /// `is3d`: the emitter that shows the type runs in 3D.
@@ -58,9 +59,9 @@ private:
     CTVPhysicSize* sceneWindow = nullptr;
     CSceneToolbar* toolbar = nullptr;
     TextureViewWithPivot* preview = nullptr;
-    /// The type's pivot with a ring of the physics radius, for the 3D preview.
-    PIVOT3D shownPivot;
-    CTVPivot3D* modelPreview = nullptr;
+    /// The 3D preview: the type's model with the physics radius about its pivot.
+    BitmapView* modelPreview = nullptr;
+    std::unique_ptr<CModelMesh> model;
 };
 
 /// Particle size (physics): one undo step when OK changed the selected type's record, and none otherwise. The events of

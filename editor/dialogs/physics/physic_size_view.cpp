@@ -1,10 +1,13 @@
 #include "editor/dialogs/physics/physic_size_view.h"
 
+#include "engine/graphics/meshes/mesh_bounds.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/environment.h"
 #include "engine/runtime/physics/actions/action_editing.h"
 #include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "platform/render/offscreen_device.h"
+#include "platform/render/transforms.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -211,6 +214,43 @@ void CTVPhysicSize::UpdateObstacle()
     bounce.factor = 1.0f;
     if (AddAction(*running, bounce) != AddActionResult::Added)
         RemoveObstacle();
+}
+
+QImage CTVPhysicSize::RenderPreviewBitmap(const CModelMesh& model, float radius, QSize size, double pixelRatio)
+{
+    constexpr float kDepth = 10000, kEyeDistance = 840, kCrossHalf = 12;
+    constexpr int kSphereSegments = 7;
+    constexpr Gpu::Argb kSphereColour = 0xFF00FF00, kCrossColour = 0xFFFF0000;
+    MeshBoundsBuilder builder;
+    for (const Gpu::Vertex& corner : model.GetVertices())
+        builder.Add(corner.position);
+    const MESH_BOUNDS bounds = builder.Finish();
+    // A flat or empty model is measured by its largest side, or not at all.
+    const float width = bounds.size.x > 0 ? bounds.size.x : bounds.largestSize > 0 ? bounds.largestSize : 1;
+    const float scale = static_cast<float>(size.width()) / width / 5;
+    const VECTOR3 pivot{static_cast<float>(type.pivot3d.x), static_cast<float>(type.pivot3d.y),
+                        static_cast<float>(type.pivot3d.z)};
+    const VECTOR3 at = (pivot - bounds.center) * scale;
+    CContourMesh sphere, cross;
+    sphere.BuildSphere(radius * scale, kSphereSegments, kSphereColour);
+    cross.AddContour(std::array{VECTOR3{-kCrossHalf, 0, 0}, VECTOR3{kCrossHalf, 0, 0}}, kCrossColour, false);
+    cross.AddContour(std::array{VECTOR3{0, -kCrossHalf, 0}, VECTOR3{0, kCrossHalf, 0}}, kCrossColour, false);
+    return GetOffscreenDevice().Render(
+        size,
+        [&](Gpu::RenderDevice& device) {
+            device.Clear(0xFF000000);
+            device.state = {};
+            device.state.projection =
+                Gpu::Orthographic(static_cast<float>(size.width()), static_cast<float>(size.height()), -kDepth, kDepth);
+            // From (0, 0, -840), looking at the origin with y up.
+            device.state.view = Gpu::Translation({0, 0, kEyeDistance});
+            device.state.world = Gpu::Translation(bounds.center * -1) * Gpu::Scaling({scale, scale, scale});
+            model.DrawWireframe(device);
+            device.state.world = Gpu::Translation(at);
+            sphere.Draw(device);
+            cross.Draw(device);
+        },
+        pixelRatio);
 }
 
 void CTVPhysicSize::Advance(double rate)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/content/previews/preview_meshes.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/base/math.h"
 #include "engine/model/emitter/type_settings.h"
@@ -51,6 +52,11 @@ public:
     std::optional<int> GetAttachedObstacle() const;
     /// The running particles of the type; null while the scene does not play it.
     CDimension* FindRunningType() const;
+
+    /// The type's model with the physics radius: a green wire sphere of `radius` in seven segments and a red cross
+    /// about the type's 3D pivot, seen from the front, the model a fifth as wide as the picture. The sphere grows with
+    /// the model; the cross keeps its size. `pixelRatio` real pixels for each of `size`; null where there is no OpenGL.
+    QImage RenderPreviewBitmap(const CModelMesh& model, float radius, QSize size, double pixelRatio = 1);
 
 protected:
     void DrawStatistics(QPainter& painter, const SceneView& view) override;

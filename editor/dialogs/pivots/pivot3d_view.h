@@ -1,54 +1,62 @@
 #pragma once
 
-#include "engine/base/math.h"
+#include "editor/content/previews/preview_meshes.h"
+#include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/emitter_form.h"
 #include "engine/model/emitter/type_settings.h"
 
-#include <QWidget>
-
 #include <functional>
-#include <optional>
-#include <vector>
 
 namespace Zuverida {
 
 struct MESH_MODEL;
+struct SceneFrame;
 
-/// The view of the 3D pivot dialog: the model of the type as a wire frame, turned for a view from above and aside, and
-/// a wire marker of the record's radius and segments at the pivot. Dragging the marker with the left button moves the
-/// pivot parallel to the screen; dragging elsewhere with the right button turns the view.
-class CTVPivot3D : public QWidget {
+/// The form of the emitter in the 3D pivot dialog, over the bare track that the emitter plays on there: its axes move
+/// the track, which stands at the pivot, and it neither resizes nor turns it. After each change it says where the
+/// track went, so that the dialog can take that as the pivot.
+class CFormPivot3d : public CFormEmitter {
 public:
-    CTVPivot3D(const MESH_MODEL* model, const PIVOT3D& pivot, QWidget* parent = nullptr);
+    /// The track must outlive the form.
+    CFormPivot3d(CTrack& track, bool is3d);
 
-    /// Called with the pivot where a drag has taken it, in whole model units.
-    std::function<void(int x, int y, int z)> onDragged;
+    /// With the track's position, in scene units; in a flat scene z is 0.
+    std::function<void(VECTOR3)> onMoved;
 
-    /// Where a point of the model is drawn.
-    QPointF Project(const VECTOR3& point) const;
-    int GetTriangleCount() const { return static_cast<int>(corners.size() / 3); }
+    void OnEdited(int code) override;
+};
+
+/// The scene window of the 3D pivot dialog: the emitter of the type plays in it on a bare track at the pivot, with the
+/// type's model as a pink wire frame and a white wire sphere of the marker's radius and segments at the pivot. The
+/// emitter's form is the only one; dragging its axes moves the pivot. There is no grid, and the mouse changes nothing
+/// else: the view can be turned, panned and zoomed as in the scene window.
+class CTVPivot3D : public CTV {
+public:
+    /// `model` may be null; `pivot` must outlive the window.
+    CTVPivot3D(ScenePreview& preview, const MESH_MODEL* model, const PIVOT3D& pivot, QWidget* parent = nullptr);
+
+    /// Called with where a drag of the form has put the emitter, in scene units.
+    std::function<void(VECTOR3)> onFormMoved;
+
+    bool ShowsEmitterForm() const override { return false; }
+    bool EditsShownItem() const override { return false; }
+
+    int GetTriangleCount() const { return static_cast<int>(model.GetVertices().size() / 3); }
+    /// The marker as last drawn.
+    const CContourMesh& GetMarker() const { return marker; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    /// The model's triangle count, in the colour opposite to the ground.
+    void DrawStatistics(QPainter& painter, const SceneView& view) override;
 
 private:
-    VECTOR3 Turn(const VECTOR3& point) const;
-    /// The move in the model that shifts its picture by `pixels`, parallel to the screen.
-    VECTOR3 Unturn(QPointF pixels) const;
-    float GetScale() const;
-    VECTOR3 GetPivot() const;
+    void DrawModel(const SceneFrame& frame);
 
     const PIVOT3D& pivot;
-    std::vector<VECTOR3> corners;
-    VECTOR3 centre{};
-    float extent = 1;
-    float yaw = 0.6f, pitch = 0.4f;
-    enum class Drag { None, Marker, Turn };
-    Drag drag = Drag::None;
-    QPointF dragFrom;
-    VECTOR3 pivotAtPress{};
+    CModelMesh model;
+    CContourMesh marker;
+    /// The radius and segments that the marker was built of.
+    std::pair<int, int> markerShape{-1, -1};
 };
 
 }  // namespace Zuverida

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zuverida {
@@ -79,6 +80,7 @@ CDialogPivot::CDialogPivot(CParticlesDoc& document, CParticlesLib& type, const F
     layout->addLayout(side);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    installEventFilter(this);
     MovePivotMark(pivot);
 }
 
@@ -105,16 +107,30 @@ void CDialogPivot::Apply()
 
 bool CDialogPivot::MoveByKey(const QKeyEvent& key)
 {
+    const std::pair<int, QPoint> arrows[] = {
+        {Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}, {Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}};
+    if (std::ranges::none_of(arrows, [&key](const auto& arrow) { return arrow.first == key.key(); }))
+        return false;
+    if (std::ranges::count(heldArrows, key.key()) == 0)
+        heldArrows.push_back(key.key());
     const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
-    const std::pair<Qt::Key, QPoint> moves[] = {
-        {Qt::Key_Left, {-step, 0}}, {Qt::Key_Right, {step, 0}}, {Qt::Key_Up, {0, -step}}, {Qt::Key_Down, {0, step}}};
-    for (const auto& [arrow, offset] : moves) {
-        if (key.key() == arrow) {
-            MovePivotMark({pivot.x + offset.x(), pivot.y + offset.y()});
-            return true;
-        }
-    }
-    return false;
+    QPoint offset;
+    for (const auto& [arrow, direction] : arrows)
+        if (std::ranges::count(heldArrows, arrow) > 0)
+            offset += direction * step;
+    MovePivotMark({pivot.x + offset.x(), pivot.y + offset.y()});
+    return true;
+}
+
+bool CDialogPivot::ReleaseArrow(const QKeyEvent& key)
+{
+    // A key that repeats comes up and down again while it is held.
+    const auto held = std::ranges::find(heldArrows, key.key());
+    if (held == heldArrows.end())
+        return false;
+    if (!key.isAutoRepeat())
+        heldArrows.erase(held);
+    return true;
 }
 
 void CDialogPivot::keyPressEvent(QKeyEvent* event)
@@ -127,6 +143,11 @@ bool CDialogPivot::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && MoveByKey(static_cast<const QKeyEvent&>(*event)))
         return true;
+    if (event->type() == QEvent::KeyRelease && ReleaseArrow(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    // What is let go while another window has the keys goes unseen.
+    if (event->type() == QEvent::WindowDeactivate && watched == this)
+        heldArrows.clear();
     return QDialog::eventFilter(watched, event);
 }
 

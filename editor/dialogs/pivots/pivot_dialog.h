@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QLabel;
 
 namespace Zuverida {
@@ -32,8 +34,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Whether the key was an arrow, which moved the mark.
+    /// Whether the key was an arrow, which moved the mark by every arrow held down, so that two of them move it
+    /// aslant.
     bool MoveByKey(const QKeyEvent& key);
+    /// Notes an arrow that is let go; whether the key was one.
+    bool ReleaseArrow(const QKeyEvent& key);
     void MovePivotMark(PicturePivot to);
     void Apply();
 
@@ -43,6 +48,8 @@ private:
     TextureViewWithPivot* view;
     QLabel* reference;
     QLabel* mouse;
+    /// The arrow keys held down, as far as this dialog has seen them go down and come up.
+    std::vector<int> heldArrows;
 };
 
 /// The Ref.point button of the pictures page: one undo step when the pivot changed, and none on Cancel.

@@ -89,4 +89,12 @@ private:
     std::vector<Overlay> overlays;
 };
 
+/// The scene of a dialog, which shows what it works on with its own marks alone: no grid, whatever the scene pane's
+/// option says.
+class GridlessSceneRenderer : public SceneRenderer {
+protected:
+    void DrawGrid2D(const SceneFrame& /*frame*/) override {}
+    void DrawGrid3D(const SceneFrame& /*frame*/) override {}
+};
+
 }  // namespace Zuverida

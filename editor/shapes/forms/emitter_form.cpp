@@ -48,6 +48,8 @@ void CFormEmitter::Rebuild()
 void CFormEmitter::Draw(int dx, int dy)
 {
     CFormRectangleTrack::Draw(dx, dy);
+    if (movesOnly)
+        SetViewFlags(PivotMovable(), Editable(), false, false);
     liner.Reset();
     const auto project = [this](const VECTOR3& p) {
         return GetOwner() ? GetOwner()->ProjectPoint(p) : VECTOR2{p.x, p.y};
@@ -80,7 +82,7 @@ void CFormEmitter::Draw(int dx, int dy)
     // While a ring turns the track, the rings stay as they were at the press, where the pointer's way is measured.
     const bool turning = activeItem >= kRingX && activeItem <= kRingZ;
     // A camera looks at its anchor and rolls by its angle: turning it about its own axes would change nothing.
-    if (radius > 0 && GetTrack().GetType() != TrackType::Camera)
+    if (radius > 0 && Rotatable() && GetTrack().GetType() != TrackType::Camera)
         liner.BuildRotationRings(position, turning ? startOrientation : GetOrientation(), radius, project);
     // Over the rings' ticks and pointer.
     liner.BuildAxes(position, kAxisX, kAxisLength, project, activeItem);

@@ -31,6 +31,8 @@ public:
 
     /// Off where another manipulator turns the track on the screen: the square then has no ring of its own.
     void SetTurnsOnScreen(bool turns) { turnsOnScreen = turns; }
+    /// For a form that only places its track: it then neither resizes nor turns it, and has no rings.
+    void SetMovesOnly(bool on) { movesOnly = on; }
 
     /// The centre circle and, in space, the axes and rings, in view units, as last drawn.
     const CLiner& GetManipulator() const { return liner; }
@@ -39,6 +41,7 @@ private:
     CLiner liner;
     int activeItem = 0;
     bool turnsOnScreen = true;
+    bool movesOnly = false;
     /// Where the last hit of the manipulator was: where a drag of it starts.
     VECTOR2 hitPoint;
     VECTOR3 startPosition;

@@ -5,6 +5,8 @@
 #include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_view.h"
+#include "editor/shapes/forms/emitter_form.h"
+#include "editor/widgets/small_controls.h"
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
@@ -329,11 +331,27 @@ TEST_F(PhysicsDialogs, InSpaceTheModelIsPreviewedAndTheParticlesMeetABox)
             if (dialog.isVisible())
                 dialog.reject();
         });
-        auto* preview = dialog.findChild<CTVPivot3D*>("9");
+        auto* preview = dialog.findChild<BitmapView*>("9");
         ASSERT_TRUE(preview && preview->isVisible()) << "the model, and not its picture";
-        EXPECT_EQ(preview->GetTriangleCount(), 1);
+        // The model, pink, a fifth as wide as the preview; about the pivot a green sphere of the radius and a red
+        // cross.
+        const auto count = [&](QRgb colour) {
+            const QImage shown = preview->GetBitmap().convertToFormat(QImage::Format_RGB32);
+            int found = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    found += (shown.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            return found;
+        };
         Enter(dialog, 1550, "20");
         EXPECT_FLOAT_EQ(Type().physicSize.radius, 0.25f) << "20 of the model's 80 units";
+        ASSERT_FALSE(preview->GetBitmap().isNull());
+        EXPECT_GT(count(0xFF70B0), 0);
+        EXPECT_GT(count(0xFF0000), 10);
+        const int small = count(0x00FF00);
+        EXPECT_GT(small, 0);
+        Enter(dialog, 1550, "80");
+        EXPECT_GT(count(0x00FF00), 2 * small) << "a larger sphere";
         Enter(dialog, 1384, "-150");
         EXPECT_FLOAT_EQ(Type().physicSize.position.z, -150);
 
@@ -426,42 +444,122 @@ TEST_F(PhysicsDialogs, APivotOfAModelIsOneStepAndCancelPutsItBack)
     EXPECT_EQ(Type().pivot3d, PIVOT3D{});
 }
 
-TEST_F(PhysicsDialogs, DraggingTheMarkerOverTheWireModelMovesThePivot)
+// The emitter of the type stands in the dialog's own scene window, on a bare track at the pivot, beside the model.
+// Dragging an axis of its form moves the pivot along that axis, as typing into the valuers does; OK keeps it as one
+// step, and the emitter's own track comes back.
+TEST_F(PhysicsDialogs, DraggingTheEmittersFormInThePivotSceneMovesThePivot)
 {
-    Type().models.AddModel("large", MakeTriangle(80));
+    const auto emitter = MakeSteadyEmitter();
+    SetShape(*emitter, ShapeKind::Point, 0, 0, true);
+    CParticlesLib& gem = TypeBuilder(*emitter, "Gem").Size(40).Life(8).Picture(MakeSolidImage(64, 32, 0xFF2040A0));
+    gem.models.AddModel("large", MakeTriangle(80));
+    document.GetRootFolder().InsertChild(emitter);
+    document.UpdateViews();
+    Select({{2}, 0});
+    ASSERT_EQ(&Type(), &gem);
+    const std::shared_ptr<CTrack> ownTrack = emitter->ShareTrack(true);
     const int steps = CountSteps();
     Answering(
         [&](QDialog& dialog) {
+            const auto closer = qScopeGuard([&] {
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
             auto* view = dialog.findChild<CTVPivot3D*>("5");
-            ASSERT_TRUE(view && view->isVisible());
+            auto* frame = dialog.findChild<CSceneToolbar*>("6");
+            ASSERT_TRUE(view && frame && view->isVisible());
+            EXPECT_TRUE(frame->isAncestorOf(view));
             EXPECT_EQ(view->GetTriangleCount(), 1);
-            const QPoint marker = view->Project({}).toPoint();
-            const auto drag = [&](QPoint from, QPoint to) {
-                QTest::mousePress(view, Qt::LeftButton, {}, from);
-                QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(view, &move);
-                QTest::mouseRelease(view, Qt::LeftButton, {}, to);
-            };
-            // Away from the marker nothing moves; on it, the pivot follows parallel to the screen.
-            drag(marker + QPoint(150, 120), marker + QPoint(190, 120));
-            EXPECT_EQ(Type().pivot3d, PIVOT3D{});
-            drag(marker, marker + QPoint(0, -40));
-            EXPECT_GT(Type().pivot3d.y, 0);
-            const int y = Type().pivot3d.y;
-            drag(view->Project({0, static_cast<float>(y), 0}).toPoint(),
-                 view->Project({0, static_cast<float>(y), 0}).toPoint() + QPoint(40, 0));
-            EXPECT_GT(Type().pivot3d.x, 0);
-            EXPECT_NEAR(Type().pivot3d.y, y, 1);
-            // The valuers show where it went.
-            EXPECT_EQ(dialog.findChild<CValuer*>("0")->GetValue(), Type().pivot3d.x);
+            EXPECT_NE(emitter->ShareTrack(true), ownTrack) << "the emitter stands on a bare track";
+            EXPECT_EQ(view->GetEmitter().GetDefinition().get(), emitter.get());
+            // It stands still at the timeline's time, with the particles that it has given off until then.
+            EXPECT_FALSE(view->GetPreview().IsPlaying());
+            emitter->timeline.SetTime(2);
+            const int now = emitter->timeline.GetFrame();
+            ASSERT_GT(now, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetPlaybackCache().GetShownFrame() == now; }));
+            std::size_t particles = 0;
+            for (CDoruvEmitter* part : view->GetEmitter().Parts())
+                if (CDimensionSystem* system = part->GetDimensionSystem())
+                    for (const auto& running : system->Types())
+                        particles += CollectViews(*running).size();
+            EXPECT_GT(particles, 5u);
+
+            Enter(dialog, 2, "-30");
+            view->GetPreview().GetScene().Refresh();
+            EXPECT_NEAR(view->GetEmitter().placement.position.z, -30, 0.01f) << "the emitter stands at the pivot";
+            Enter(dialog, 3, "20");
+            Enter(dialog, 4, "6");
+            view->grabFramebuffer();
+            EXPECT_EQ(view->GetMarker().GetContours().size(), 6u + 4) << "six meridians and four parallels";
+
+            // The emitter's form is the only one, with its axes at the pivot and no rings.
+            CVectorEditor& editor = view->GetForms().GetEditor();
+            ASSERT_EQ(editor.GetFormCount(), 1);
+            const auto& form = dynamic_cast<const CFormEmitter&>(editor.GetForm(0));
+            const std::vector<LINE_ITEM>& items = form.GetManipulator().GetItems();
+            EXPECT_TRUE(std::ranges::none_of(items, [](const LINE_ITEM& item) { return item.id >= kRingX; }));
+            const auto axis = std::ranges::find(items, kAxisY, &LINE_ITEM::id);
+            ASSERT_NE(axis, items.end());
+            const QPointF centre = view->GetView().centre;
+            const QPointF start(axis->p0.x, axis->p0.y), end(axis->p1.x, axis->p1.y);
+            const QPoint from = (centre + start + (end - start) * 0.75).toPoint();
+            const QPointF along = (end - start) / std::hypot(end.x() - start.x(), end.y() - start.y());
+            const QPoint to = from + (along * 50).toPoint();
+            QTest::mousePress(view, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(view, &move);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            EXPECT_GT(Type().pivot3d.y, 10) << "up the y axis";
+            EXPECT_EQ(Type().pivot3d.x, 0);
+            EXPECT_EQ(Type().pivot3d.z, -30);
+            EXPECT_EQ(dialog.findChild<CValuer*>("1")->GetValue(), Type().pivot3d.y) << "the valuer shows it";
+            view->GetPreview().GetScene().Refresh();
+            EXPECT_NEAR(view->GetEmitter().placement.position.y, Type().pivot3d.y, 0.01f);
             Capture(dialog, "pivot3d_drag");
             ClickButton(dialog, 1);
         },
         [&] { RunPivot3dDialog(document, &frame); });
-    EXPECT_GT(Type().pivot3d.x, 0);
+    EXPECT_GT(Type().pivot3d.y, 10);
+    EXPECT_EQ(Type().pivot3d.z, -30);
+    EXPECT_EQ(emitter->ShareTrack(true), ownTrack) << "its own track is back";
     EXPECT_EQ(CountSteps(), steps + 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Type().pivot3d, PIVOT3D{});
+}
+
+// In a flat scene the emitter's form is a square that moves as a whole and neither resizes nor turns; z stays.
+TEST_F(PhysicsDialogs, InAFlatSceneThePivotsSquareMovesXAndY)
+{
+    Type().models.AddModel("large", MakeTriangle(80));
+    Type().pivot3d.z = 9;
+    Answering(
+        [&](QDialog& dialog) {
+            const auto closer = qScopeGuard([&] {
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            auto* view = dialog.findChild<CTVPivot3D*>("5");
+            ASSERT_TRUE(view && view->isVisible());
+            view->grabFramebuffer();
+            ASSERT_EQ(view->GetForms().GetEditor().GetFormCount(), 1);
+            EXPECT_FALSE(view->GetForms().GetEditor().GetForm(0).Resizable());
+            EXPECT_FALSE(view->GetForms().GetEditor().GetForm(0).Rotatable());
+            const QPoint from = view->GetView().ownerPoint->toPoint() + QPoint(20, 20);
+            const QPoint to = from + QPoint(30, 40);
+            QTest::mousePress(view, Qt::LeftButton, {}, from);
+            for (const QPoint at : {from + QPoint(10, 10), to}) {
+                QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(view, &move);
+            }
+            QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            EXPECT_EQ(Type().pivot3d.x, 30);
+            EXPECT_EQ(Type().pivot3d.y, 40);
+            EXPECT_EQ(Type().pivot3d.z, 9);
+            ClickButton(dialog, 1);
+        },
+        [&] { RunPivot3dDialog(document, &frame); });
+    EXPECT_EQ(Type().pivot3d.x, 30);
 }
 
 }  // namespace

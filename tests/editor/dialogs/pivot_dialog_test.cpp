@@ -85,6 +85,39 @@ TEST_F(PivotDialog, AClickOnThePictureAndTheArrowsSetThePivotInOneStep)
     EXPECT_EQ(Type().textureSize, PicturePivot{});
 }
 
+// Each arrow held down counts at every key event, so that two of them move the mark aslant; one that is let go
+// counts no more, also while it repeats.
+TEST_F(PivotDialog, ArrowsHeldTogetherMoveTheMarkAslant)
+{
+    InPivot([&](CDialogPivot& dialog, QWidget& /*view*/) {
+        auto* ok = dialog.findChild<QPushButton*>("1");
+        ASSERT_TRUE(ok);
+        ok->setFocus();
+        const PicturePivot start = dialog.GetPivot();
+        const auto moved = [&] {
+            const PicturePivot now = dialog.GetPivot();
+            return QPoint(now.x - start.x, now.y - start.y);
+        };
+        QTest::keyPress(ok, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(moved(), QPoint(-10, 0));
+        QTest::keyPress(ok, Qt::Key_Up, Qt::ShiftModifier);
+        EXPECT_EQ(moved(), QPoint(-20, -10)) << "Left and Up together";
+        // A held key repeats as a release and a press of its own.
+        QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Up, Qt::ShiftModifier, QString(), true);
+        QCoreApplication::sendEvent(ok, &repeatUp);
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier, QString(), true);
+        QCoreApplication::sendEvent(ok, &again);
+        EXPECT_EQ(moved(), QPoint(-30, -20));
+        QTest::keyRelease(ok, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyPress(ok, Qt::Key_Up);
+        EXPECT_EQ(moved(), QPoint(-30, -21)) << "Left was let go";
+        QTest::keyRelease(ok, Qt::Key_Up);
+        QTest::keyClick(ok, Qt::Key_Right);
+        EXPECT_EQ(moved(), QPoint(-29, -21));
+        ClickButton(dialog, 2);
+    });
+}
+
 /// Where the middle of the particle's quad lies from the particle, in the main scene.
 VECTOR3 QuadOffsetInScene(ScenePreview& preview)
 {
