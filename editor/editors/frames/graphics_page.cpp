@@ -358,8 +358,7 @@ QWidget* CDialogGraphics::MakeTextRow()
     QComboBox* fonts = controls.AddComboBox(1306, Fonts::GetInstance().GetNames(), font.Then(renderLetters));
     fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fonts->setMinimumContentsLength(10);
-    CValuer* size =
-        controls.AddValuer(1306, kFontSizeRange, BindText(&CGraphicsText::fontSize).Then(renderLetters));
+    CValuer* size = controls.AddValuer(1306, kFontSizeRange, BindText(&CGraphicsText::fontSize).Then(renderLetters));
 
     QWidget* styles = Row({});
     for (const auto& [id, icon, tip, field] :
@@ -367,13 +366,12 @@ QWidget* CDialogGraphics::MakeTextRow()
           std::tuple{11, "italic", "Graphics italic tip", &CGraphicsText::italic}}) {
         QToolButton* toggle = MakeToolButton(id, icon, tip, this);
         toggle->setCheckable(true);
-        connect(toggle, &QToolButton::clicked, this,
-                [this, field, renderLetters] {
-                    controls.Edit([&] {
-                        GetTextItem()->*field = !(GetTextItem()->*field);
-                        renderLetters();
-                    });
-                });
+        connect(toggle, &QToolButton::clicked, this, [this, field, renderLetters] {
+            controls.Edit([&] {
+                GetTextItem()->*field = !(GetTextItem()->*field);
+                renderLetters();
+            });
+        });
         controls.OnRefresh(toggle,
                            [this, toggle, field] { toggle->setChecked(GetTextItem() && GetTextItem()->*field); });
         static_cast<QBoxLayout*>(styles->layout())->insertWidget(id - 10, toggle);

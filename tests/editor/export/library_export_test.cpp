@@ -6,6 +6,7 @@
 #include "engine/base/stream.h"
 #include "engine/model/file/effect_reader.h"
 #include "engine/model/items/folder.h"
+#include "engine/model/items/graphics.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/editor/export/library_host.h"
 #include "tests/support/test_files.h"
@@ -20,6 +21,8 @@
 #include <csignal>
 #include <map>
 #include <random>
+#include <ranges>
+#include <set>
 #include <thread>
 
 namespace Zuverida {
@@ -73,6 +76,83 @@ TEST_F(LibraryExport, PagesLieBesideTheEffectAndAGameFindsThemAndTheirPixels)
             std::string(emitter) == "Spray" ? std::pair(0xFFFF0000u, 0xFF0000FFu) : std::pair(0xFF00FF00u, 0xFF00FF00u);
         for (std::size_t quad = 0; quad < run.vertices.size(); quad += 6)
             ASSERT_EQ(SampleQuadEdges(*page, std::span(run.vertices).subspan(quad, 6)), expected) << emitter;
+    }
+}
+
+// The export packs what a game can load: single emitters, groups with their members, and the graphics items that are
+// listed for games, each of which then plays from its pages.
+TEST_F(LibraryExport, GroupsAndGraphicsItemsPlayFromTheirPagesAsSingleEmittersDo)
+{
+    config.atlasWidth = config.atlasHeight = 64;
+    auto group = std::make_shared<CFolder>();
+    group->name = "Sky";
+    group->animated = true;
+    auto stars = MakeEmitter("Stars");
+    TypeBuilder(*stars).Number(30).Life(10).Size(16).Velocity(50).Picture(MakeSolidImage(12, 12, 0xFFFFFF00), "s.png");
+    group->InsertChild(stars);
+    const auto addPictureItem = [&](CFolder& parent, const char* name, const DORUV_IMAGE& image) {
+        auto item = std::make_shared<CGraphicsImage>();
+        item->name = name;
+        item->useInApi = true;
+        CBackgroundList pictures;
+        pictures.InsertFiler(std::make_unique<Filer>(MakePictureFile(image, std::string(name) + ".png")));
+        EXPECT_TRUE(item->SetPictures(file.Resources().backgrounds, pictures));
+        parent.InsertChild(item);
+    };
+    addPictureItem(*group, "Moon", MakeTwoColourPicture(24, 12));
+    auto plain = std::make_shared<CFolder>();
+    plain->name = "Land";
+    addPictureItem(*plain, "Sun", MakeSolidImage(20, 10, 0xFFFF00FF));
+    auto& words = static_cast<CGraphicsText&>(plain->InsertChild(std::make_shared<CGraphicsText>()));
+    words.name = "Words";
+    words.text = "Hi";
+    words.useInApi = true;
+    file.Root().InsertChild(group);
+    file.Root().InsertChild(plain);
+
+    // Pictures lie on the pages at half their size, and are shown at their own.
+    config.startingScale = 50;
+    const auto renderText = [](const CGraphicsText&) { return MakePictureFile(MakeSolidImage(16, 8, 0xFF00FFFF)); };
+    using Colours = std::pair<std::uint32_t, std::uint32_t>;
+    const struct {
+        const char* path;
+        std::vector<Colours> colours;  ///< any of these on each quad
+        float width;                   ///< of a picture item's quad
+    } cases[] = {
+        {"Sky", {{0xFFFFFF00, 0xFFFFFF00}, {0xFFFF0000, 0xFF0000FF}}, 0},
+        {"Sky/Moon", {{0xFFFF0000, 0xFF0000FF}}, 24},
+        {"Land/Sun", {{0xFFFF00FF, 0xFFFF00FF}}, 20},
+        {"Land/Words", {{0xFF00FFFF, 0xFF00FFFF}}, 16},
+    };
+    // With the pictures in the file and without them.
+    for (const bool release : {false, true}) {
+        config.release = release;
+        config.saveTextures = false;
+        const LibraryExportResult result = SaveApiState(file, Effect(), config, renderText);
+        ASSERT_TRUE(result) << result.error;
+        for (const auto& c : cases) {
+            const HostRun run = RunLibraryHost(Effect(), c.path, 100, 10);
+            ASSERT_FALSE(run.pages.empty()) << c.path;
+            ASSERT_FALSE(run.vertices.empty()) << c.path;
+            std::set<Colours> seen;
+            for (std::size_t quad = 0; quad < run.vertices.size(); quad += 6) {
+                const auto page = std::ranges::find(run.pages, run.vertices[quad].page, &HostRun::Page::number);
+                ASSERT_NE(page, run.pages.end()) << c.path << ": a quad without a page";
+                EXPECT_TRUE(page->found) << c.path;
+                const std::optional<DORUV_IMAGE> pixels = LoadImageFile(folder.Path(page->file));
+                ASSERT_TRUE(pixels) << c.path;
+                const Colours colours = SampleQuadEdges(*pixels, std::span(run.vertices).subspan(quad, 6));
+                EXPECT_NE(std::ranges::find(c.colours, colours), c.colours.end())
+                    << c.path << std::hex << " " << colours.first;
+                seen.insert(colours);
+            }
+            EXPECT_EQ(seen.size(), c.colours.size()) << c.path << ": every member shows";
+            if (c.width > 0) {
+                const auto [left, right] = std::ranges::minmax(
+                    run.vertices | std::views::transform([](const auto& vertex) { return vertex.position.x; }));
+                EXPECT_NEAR(right - left, c.width, 0.01) << c.path;
+            }
+        }
     }
 }
 
