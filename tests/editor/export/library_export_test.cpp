@@ -1,4 +1,6 @@
 #include "editor/base/qt_text.h"
+#include "editor/content/text_rendering.h"
+#include "editor/document/document.h"
 #include "editor/export/api_save_config.h"
 #include "editor/export/library_export.h"
 #include "engine/base/file_io.h"
@@ -153,6 +155,30 @@ TEST_F(LibraryExport, GroupsAndGraphicsItemsPlayFromTheirPagesAsSingleEmittersDo
                 EXPECT_NEAR(right - left, c.width, 0.01) << c.path;
             }
         }
+    }
+}
+
+// A game gets a text as it stands at the export, not as the document's last save drew it.
+TEST_F(LibraryExport, ADocumentsTextIsDrawnAnewForGames)
+{
+    CParticlesDoc document;
+    auto& words = static_cast<CGraphicsText&>(document.GetRootFolder().InsertChild(std::make_shared<CGraphicsText>()));
+    words.name = "Words";
+    words.text = "Hi";
+    words.useInApi = true;
+    ASSERT_TRUE(document.Save(ToQt(folder.Path("words.ptc"))));
+    words.text = "Hi there";
+    const int width = RenderTextBitmap(words).width();
+
+    for (const bool atlases : {true, false}) {
+        config.createAtlas = atlases;
+        const LibraryExportResult result = SaveApiState(document, ToQt(Effect()), config);
+        ASSERT_TRUE(result) << result.error;
+        const HostRun run = RunLibraryHost(Effect(), "Words", 100, 10);
+        ASSERT_EQ(run.vertices.size(), 6u) << atlases;
+        const auto [left, right] = std::ranges::minmax(
+            run.vertices | std::views::transform([](const auto& vertex) { return vertex.position.x; }));
+        EXPECT_NEAR(right - left, width, 0.01) << atlases;
     }
 }
 
