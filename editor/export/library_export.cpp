@@ -112,18 +112,22 @@ private:
     std::vector<std::unique_ptr<CDoruvEmitter>> emitters;
 };
 
-/// A graphics item shows what games get of it: a text is drawn as the file will hold it for them.
-void PrepareTextsForHosts(const CFolder& root, const SaveOptions& options)
+/// A text is packed as games get it: drawn anew when there is a way to, else as the file holds it for them.
+void PrepareTextsForHosts(CDoruvFileEditor& file, const SaveOptions& options)
 {
-    if (!options.renderText)
-        return;
-    for (CItem2* item : root.Items()) {
+    CManager& backgrounds = file.Resources().backgrounds;
+    for (CItem2* item : file.Root().Items()) {
         if (!item->IsText() || IsEditorOnly(*item))
             continue;
-        if (std::optional<Filer> picture = options.renderText(static_cast<const CGraphicsText&>(*item))) {
-            item->backgroundPictures.Clear();
-            item->backgroundPictures.InsertFiler(std::make_unique<Filer>(std::move(*picture)));
-            item->backgroundPictures.SetCurrentFrame(0);
+        auto& text = static_cast<CGraphicsText&>(*item);
+        CBackgroundList& own = text.backgroundPictures;
+        if (std::optional<Filer> picture = options.renderText ? options.renderText(text) : std::nullopt) {
+            own.Clear();
+            own.InsertFiler(std::make_unique<Filer>(std::move(*picture)));
+            own.SetCurrentFrame(0);
+        } else if (!options.renderText && backgrounds.FindById(text.renderedListId)) {
+            own.SetOwnerManager(&backgrounds);
+            own.SetLinkId(text.renderedListId);
         }
     }
 }
@@ -270,7 +274,7 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
         copy.settings = file.settings;
         copy.Restore(file.TakeSnapshot());
         ResetAllShapes(copy.Root(), &GetShapeSourceProvider());
-        PrepareTextsForHosts(copy.Root(), options);
+        PrepareTextsForHosts(copy, options);
 
         PackedEmitters emitters(copy.Root());
         CTextureList atlases(emitters.table);

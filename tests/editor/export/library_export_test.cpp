@@ -182,6 +182,28 @@ TEST_F(LibraryExport, ADocumentsTextIsDrawnAnewForGames)
     }
 }
 
+// Without a way to draw texts, as when a file is converted, a text is packed as the file holds it for games.
+TEST_F(LibraryExport, AConvertedTextPlaysThePictureThatItsFileHoldsForGames)
+{
+    auto& words = static_cast<CGraphicsText&>(file.Root().InsertChild(std::make_shared<CGraphicsText>()));
+    words.name = "Words";
+    words.text = "Hi";
+    words.useInApi = true;
+    CDoruvFileEditor opened;
+    ASSERT_TRUE(opened.OpenFromMemory(file.SaveToMemory(
+        {.renderText = [](const CGraphicsText&) { return MakePictureFile(MakeSolidImage(16, 8, 0xFF00FFFF)); }})));
+
+    config.atlasWidth = config.atlasHeight = 64;
+    ASSERT_TRUE(SaveApiState(opened, Effect(), config));
+    const HostRun run = RunLibraryHost(Effect(), "Words", 100, 10);
+    ASSERT_EQ(run.vertices.size(), 6u);
+    ASSERT_EQ(run.pages.size(), 1u);
+    const std::optional<DORUV_IMAGE> page = LoadImageFile(folder.Path(run.pages[0].file));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(SampleQuadEdges(*page, run.vertices), std::pair(0xFF00FFFFu, 0xFF00FFFFu));
+    EXPECT_NEAR(run.vertices[1].position.x - run.vertices[0].position.x, 16, 0.01);
+}
+
 TEST_F(LibraryExport, TheFileListNamesWhatWasWrittenAndOnlyItsOwnListIsDeleted)
 {
     config.fileList = true;
