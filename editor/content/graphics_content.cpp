@@ -113,6 +113,19 @@ Preview RenderBitmap(const CParticlesDoc& document, CGraphics& item, int frame, 
     return video ? video->MakePreviewBitmap(room, frame) : Preview();
 }
 
+void RenderTextPicture(CGraphicsText& item)
+{
+    std::optional<Filer> picture = RenderTextFile(item, TextGround::Transparent);
+    CListLib& own = item.backgroundPictures;
+    // An edit that leaves the letters as they were leaves the item as it was.
+    const Filer* held = own.IsLink() || own.GetFrameCount() != 1 ? nullptr : own.GetFiler(0);
+    if (!picture || (held && held->HasSameContent(*picture)))
+        return;
+    own.Clear();
+    own.InsertFiler(std::make_unique<Filer>(std::move(*picture)));
+    own.SetCurrentFrame(0);
+}
+
 void BindEditorPicture(const CGraphics& item, CParticlesLib& type)
 {
     if (!item.IsText() && !item.IsVideo())

@@ -13,6 +13,7 @@
 namespace Zuverida {
 
 class CGraphics;
+class CGraphicsText;
 class CMeshListLib;
 class CParticlesDoc;
 class CParticlesLib;
@@ -33,6 +34,11 @@ bool SetFiles(CParticlesDoc& document, CGraphics& item, const QStringList& paths
 
 /// A preview of one frame that fits `room`.
 Preview RenderBitmap(const CParticlesDoc& document, CGraphics& item, int frame, QSize room);
+
+/// Makes the letters of a text item its own picture, as the scene shows them: white, their brightness the alpha. Edits
+/// of the text or of its font call it within their undo step, so that the item is saved with its picture and knows its
+/// size. Without a text or a font name the item keeps the picture that it had.
+void RenderTextPicture(CGraphicsText& item);
 
 /// Gives the particle type that plays `item` the picture that only the editor can make: a text's letters, or a blank
 /// that stands for a video. Call it after `CDoruvEmitter::LoadCopy`, before the atlas is built. The item is unchanged.

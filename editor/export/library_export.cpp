@@ -13,6 +13,7 @@
 #include "engine/graphics/materials/material_link.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
+#include "engine/model/items/graphics.h"
 #include "engine/model/items/tree_operations.h"
 #include "engine/pictures/image_file.h"
 #include "engine/runtime/contexts/emitter_table.h"
@@ -32,19 +33,24 @@
 namespace Zuverida {
 namespace {
 
-/// The emitters of a file, each in a table of the writer's own, for as long as their pictures are packed and written.
+/// Whether a game can load the item and draw it from pages: a picture or a text that is listed for games.
+bool IsPackedGraphics(const CItem2& item)
+{
+    if (!item.IsGraphics() || IsEditorOnly(item) || !(item.IsImage() || item.IsText()))
+        return false;
+    return static_cast<const CGraphics&>(item).HasFrames();
+}
+
+/// What a game can load of a file, each in a table of the writer's own, for as long as their pictures are packed and
+/// written. The tree is walked as a game sees it: a group plays as one with all emitters and graphics items below it,
+/// any other folder holds what it holds, and an emitter or a graphics item plays on its own.
 class PackedEmitters {
 public:
-    explicit PackedEmitters(const CFolder& root)
+    explicit PackedEmitters(const CFolder& root) : environment(std::make_shared<RuntimeEnvironment>())
     {
-        const auto environment = std::make_shared<RuntimeEnvironment>();
-        for (CItem2* item : root.Items()) {
-            if (!item->IsParticleSystem())
-                continue;
-            auto& emitter = *emitters.emplace_back(std::make_unique<CDoruvEmitter>(environment));
-            emitter.LoadDefinition(std::static_pointer_cast<CParticleSystemLib>(item->shared_from_this()));
-            table.Add(emitter);
-        }
+        Walk(root);
+        for (const auto& emitter : emitters)
+            table.Add(*emitter);
     }
     PackedEmitters(const PackedEmitters&) = delete;
     PackedEmitters& operator=(const PackedEmitters&) = delete;
@@ -54,11 +60,109 @@ public:
             table.Remove(*emitter);
     }
 
+    /// Each graphics item that was packed, with the particle type that plays it.
+    std::vector<std::pair<CGraphics*, CParticlesLib*>> PlayedGraphics() const
+    {
+        std::vector<std::pair<CGraphics*, CParticlesLib*>> played;
+        for (const auto& emitter : emitters) {
+            for (CDoruvEmitter* part : emitter->Parts()) {
+                if (part->GetGraphics())
+                    played.emplace_back(part->GetGraphics(), part->GetDefinition()->GetParticlesType(0));
+            }
+        }
+        return played;
+    }
+
     CBridgeEmitter table;
 
 private:
+    void Walk(const CFolder& folder)
+    {
+        for (const auto& child : folder.Children()) {
+            CItem2& item = *child;
+            if (item.IsFolder() && static_cast<CFolder&>(item).animated)
+                AddGroup(static_cast<CFolder&>(item));
+            else if (item.IsFolder())
+                Walk(static_cast<CFolder&>(item));
+            else if (item.IsParticleSystem())
+                Add().LoadDefinition(std::static_pointer_cast<CParticleSystemLib>(child));
+            else if (IsPackedGraphics(item))
+                LoadGraphics(Add(), static_cast<CGraphics&>(item));
+        }
+    }
+
+    void AddGroup(CFolder& folder)
+    {
+        CDoruvEmitter& group = Add();
+        group.LoadFolder(&folder);
+        for (CItem2* item : folder.Items()) {
+            if (IsPackedGraphics(*item))
+                LoadGraphics(group.AddChildEmitter(nullptr), static_cast<CGraphics&>(*item));
+        }
+    }
+
+    static void LoadGraphics(CDoruvEmitter& emitter, CGraphics& item)
+    {
+        emitter.LoadCopy(item, std::make_shared<CParticleSystemLib>());
+    }
+
+    CDoruvEmitter& Add() { return *emitters.emplace_back(std::make_unique<CDoruvEmitter>(environment)); }
+
+    std::shared_ptr<RuntimeEnvironment> environment;
     std::vector<std::unique_ptr<CDoruvEmitter>> emitters;
 };
+
+/// A text is packed as games get it: drawn anew when there is a way to, else as the file holds it for them.
+void PrepareTextsForHosts(CDoruvFileEditor& file, const SaveOptions& options)
+{
+    CManager& backgrounds = file.Resources().backgrounds;
+    for (CItem2* item : file.Root().Items()) {
+        if (!item->IsText() || IsEditorOnly(*item))
+            continue;
+        auto& text = static_cast<CGraphicsText&>(*item);
+        CBackgroundList& own = text.backgroundPictures;
+        if (std::optional<Filer> picture = options.renderText ? options.renderText(text) : std::nullopt) {
+            own.Clear();
+            own.InsertFiler(std::make_unique<Filer>(std::move(*picture)));
+            own.SetCurrentFrame(0);
+        } else if (!options.renderText && backgrounds.FindById(text.renderedListId)) {
+            own.SetOwnerManager(&backgrounds);
+            own.SetLinkId(text.renderedListId);
+        }
+    }
+}
+
+/// Makes the item's own pictures a description of where its frames lie: the names of their pages and their places on
+/// them, without the pixels, which the pages hold. Games read it in place of the pictures.
+void DescribePlacedFrames(CGraphics& item, const CParticlesLib& player)
+{
+    const CMaterial* material = player.materialLink.Resolve();
+    const LAYER_FRAMES* packed = material ? player.materialLink.FindFrames(material->GetLayer(0)) : nullptr;
+    if (!packed)
+        return;
+    std::vector<Filer> frames;
+    for (const auto& picture : item.backgroundPictures.Resolve().GetFilers())
+        frames.push_back(*picture);
+    if (frames.empty() || packed->frames.size() < frames.size())
+        return;
+
+    CPictureListLib& own = item.backgroundPictures;
+    own.Clear();
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        const MATERIAL_FRAME& place = packed->frames[index];
+        Filer& frame = frames[index];
+        frame.data = nullptr;
+        frame.name = frame.textureName = place.fileName;
+        frame.exportPath = place.path;
+        own.InsertFiler(std::make_unique<Filer>(std::move(frame)));
+        const auto [left, right] = std::minmax(place.rect.left, place.rect.right);
+        const auto [top, bottom] = std::minmax(place.rect.top, place.rect.bottom);
+        own.atlasRecords.push_back({left, top, right, bottom, place.width, place.height});
+    }
+    own.atlasWidth = packed->frames.front().pageWidth;
+    own.atlasHeight = packed->frames.front().pageHeight;
+    own.SetCurrentFrame(0);
+}
 
 bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
@@ -170,6 +274,7 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
         copy.settings = file.settings;
         copy.Restore(file.TakeSnapshot());
         ResetAllShapes(copy.Root(), &GetShapeSourceProvider());
+        PrepareTextsForHosts(copy, options);
 
         PackedEmitters emitters(copy.Root());
         CTextureList atlases(emitters.table);
@@ -206,6 +311,8 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
                 }
             }
         }
+        for (const auto& [item, player] : emitters.PlayedGraphics())
+            DescribePlacedFrames(*item, *player);
         const Bytes effect = copy.SaveToMemory(options);
 
         // What saves that were killed before their end left beside the effect.
@@ -229,9 +336,11 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
     }
 }
 
-LibraryExportResult SaveApiState(CDoruvFileEditor& file, const std::string& effectPath, const CApiSaveConfig& config)
+LibraryExportResult SaveApiState(CDoruvFileEditor& file, const std::string& effectPath, const CApiSaveConfig& config,
+                                 const decltype(SaveOptions::renderText)& renderText)
 {
     SaveOptions options = config.release ? SaveOptions::Release(config.saveTextures) : SaveOptions();
+    options.renderText = renderText;
     // Picture and text shapes always take their level maps along.
     options.writeLevelData = true;
     options.exporting = config.release || config.createAtlas;
@@ -270,7 +379,7 @@ LibraryExportResult SaveApiState(CParticlesDoc& document, const QString& effectP
     document.CommitUndo();
     // As an ordinary save does, so that hosts are told the same paths of the source files.
     ApplyPathSplitter(document.GetRootFolder(), GetEditorOptions().pathSplitter);
-    return SaveApiState(document.File(), ToUtf8(effectPath), config);
+    return SaveApiState(document.File(), ToUtf8(effectPath), config, document.GetSaveOptions().renderText);
 }
 
 }  // namespace Zuverida

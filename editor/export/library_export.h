@@ -44,8 +44,10 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
                                  SaveOptions options);
 
 /// The whole save for the libraries with the settings of `config`: the release form or not, atlases or not, and the
-/// list of files. The document itself does not change.
-LibraryExportResult SaveApiState(CDoruvFileEditor& file, const std::string& effectPath, const CApiSaveConfig& config);
+/// list of files. `renderText` draws the texts for games, as the document's own saves do. The document itself does not
+/// change.
+LibraryExportResult SaveApiState(CDoruvFileEditor& file, const std::string& effectPath, const CApiSaveConfig& config,
+                                 const decltype(SaveOptions::renderText)& renderText = {});
 LibraryExportResult SaveApiState(CParticlesDoc& document, const QString& effectPath, const CApiSaveConfig& config);
 
 }  // namespace Zuverida

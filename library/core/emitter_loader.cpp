@@ -190,7 +190,12 @@ private:
     void BindGraphics(CDoruvEmitter& part, CGraphics& item) const
     {
         EffectResources& resources = *file.ShareResources();
-        if (item.IsText()) {
+        // A text whose letters an export put on the file's pages says where they lie; any other plays the picture that
+        // the file holds for it.
+        const CPictureListLib& own = item.backgroundPictures;
+        const Filer* first = own.IsLink() ? nullptr : own.GetFiler(0);
+        const bool placed = first && !first->HasData() && !own.atlasRecords.empty();
+        if (item.IsText() && !placed) {
             item.backgroundPictures.SetOwnerManager(&resources.backgrounds);
             item.backgroundPictures.SetLinkId(static_cast<const CGraphicsText&>(item).renderedListId);
         }

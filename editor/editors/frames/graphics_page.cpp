@@ -332,7 +332,7 @@ QWidget* CDialogGraphics::MakeTextRow()
     textBox->installEventFilter(this);
     connect(textBox, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (GetTextItem())
-            controls.Edit([&] { GetTextItem()->text = ToUtf8(text); });
+            controls.Edit([&] { SetText(ToUtf8(text)); });
         ForgetTypingHistory();
     });
     controls.OnRefresh(textBox, [this] {
@@ -351,10 +351,14 @@ QWidget* CDialogGraphics::MakeTextRow()
                                 if (!name.isEmpty())
                                     GetTextFields().fontName = ToUtf8(name);
                             }};
-    QComboBox* fonts = controls.AddComboBox(1306, Fonts::GetInstance().GetNames(), font);
+    const auto renderLetters = [this] {
+        if (CGraphicsText* item = GetTextItem())
+            RenderTextPicture(*item);
+    };
+    QComboBox* fonts = controls.AddComboBox(1306, Fonts::GetInstance().GetNames(), font.Then(renderLetters));
     fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fonts->setMinimumContentsLength(10);
-    CValuer* size = controls.AddValuer(1306, kFontSizeRange, BindText(&CGraphicsText::fontSize));
+    CValuer* size = controls.AddValuer(1306, kFontSizeRange, BindText(&CGraphicsText::fontSize).Then(renderLetters));
 
     QWidget* styles = Row({});
     for (const auto& [id, icon, tip, field] :
@@ -362,8 +366,12 @@ QWidget* CDialogGraphics::MakeTextRow()
           std::tuple{11, "italic", "Graphics italic tip", &CGraphicsText::italic}}) {
         QToolButton* toggle = MakeToolButton(id, icon, tip, this);
         toggle->setCheckable(true);
-        connect(toggle, &QToolButton::clicked, this,
-                [this, field] { controls.Edit([&] { GetTextItem()->*field = !(GetTextItem()->*field); }); });
+        connect(toggle, &QToolButton::clicked, this, [this, field, renderLetters] {
+            controls.Edit([&] {
+                GetTextItem()->*field = !(GetTextItem()->*field);
+                renderLetters();
+            });
+        });
         controls.OnRefresh(toggle,
                            [this, toggle, field] { toggle->setChecked(GetTextItem() && GetTextItem()->*field); });
         static_cast<QBoxLayout*>(styles->layout())->insertWidget(id - 10, toggle);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 class QLineEdit;
 
@@ -87,6 +88,8 @@ private:
     void OnColour();
     void StepFrame(int steps);
     void InsertLineBreak();
+    /// Also draws the item's picture of it anew.
+    void SetText(std::string text);
     /// Every change of the text is a step of the document, so the text box keeps no history of its own: its context
     /// menu's Undo would otherwise take back typing that the document keeps.
     void ForgetTypingHistory();

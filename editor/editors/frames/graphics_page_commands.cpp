@@ -271,8 +271,14 @@ void CDialogGraphics::InsertLineBreak()
         return;
     textBox->insert("\\");
     textBox->setFocus();
-    controls.Edit([this] { GetTextItem()->text = ToUtf8(textBox->text()); });
+    controls.Edit([this] { SetText(ToUtf8(textBox->text())); });
     ForgetTypingHistory();
+}
+
+void CDialogGraphics::SetText(std::string text)
+{
+    GetTextItem()->text = std::move(text);
+    RenderTextPicture(*GetTextItem());
 }
 
 // ---- Dropping files

@@ -219,6 +219,54 @@ TEST_F(GraphicsPage, TheTextIsTypedStyledAndBrokenEachAsOneStep)
     EXPECT_EQ(box.text(), "Hi");
 }
 
+// The letters become the item's own picture when the text or its font changes, never when the page only shows it.
+TEST_F(GraphicsPage, ATextItemKeepsThePictureOfItsLettersAndItsSizeThroughUndoAndSaving)
+{
+    CGraphicsText& shown = Show<CGraphicsText>();
+    shown.text = "Set elsewhere";
+    page->resize(page->width() + 40, page->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.backgroundPictures.GetFrameCount(), 0) << "showing the text draws nothing into the item";
+
+    const auto text = [this]() -> CGraphicsText& { return static_cast<CGraphicsText&>(*document.GetSelectedObject()); };
+    auto& box = Control<QLineEdit>(1308);
+    box.selectAll();
+    QTest::keyClicks(&box, "Hi");
+    const VECTOR3 size = text().GetSize();
+    EXPECT_EQ(size.y, 50) << "one line of the font's height";
+    EXPECT_GT(size.x, 50 / 3);
+    ASSERT_EQ(text().backgroundPictures.GetFrameCount(), 1);
+    const Filer letters = *text().backgroundPictures.GetFiler(0);
+    EXPECT_EQ(letters.name, "text.png");
+    EXPECT_EQ(letters.keptWidth, letters.fullWidth) << "nothing is trimmed";
+    const DORUV_IMAGE picture = letters.LoadPicture().value();
+    int white = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint32_t pixel = picture.GetPixel(x, y);
+            ASSERT_TRUE(pixel == 0 || (pixel & 0xFFFFFF) == 0xFFFFFF) << std::hex << pixel;
+            white += pixel >> 24 == 0xFF;
+        }
+    }
+    EXPECT_GT(white, 20);
+
+    page->findChild<CValuer*>("1306")->SetValue(80);
+    EXPECT_EQ(text().GetSize().y, 80);
+    Click(12);
+    EXPECT_EQ(text().GetSize().y, 160) << "two lines";
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(text().GetSize(), size) << "undo takes the picture back with the font";
+
+    ASSERT_TRUE(document.Save(Path("text.ptc")));
+    CDoruvFileEditor saved;
+    ASSERT_TRUE(saved.Open(folder.Path("text.ptc")));
+    const auto& read = static_cast<const CGraphicsText&>(*saved.Root().Children().back());
+    EXPECT_EQ(read.GetSize(), size);
+    ASSERT_EQ(read.backgroundPictures.GetFrameCount(), 1);
+    EXPECT_TRUE(std::ranges::equal(read.backgroundPictures.GetFiler(0)->Data(), letters.Data()));
+}
+
 TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
 {
     Show<CGraphicsImage>();

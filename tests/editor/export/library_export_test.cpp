@@ -1,4 +1,6 @@
 #include "editor/base/qt_text.h"
+#include "editor/content/text_rendering.h"
+#include "editor/document/document.h"
 #include "editor/export/api_save_config.h"
 #include "editor/export/library_export.h"
 #include "engine/base/file_io.h"
@@ -6,6 +8,7 @@
 #include "engine/base/stream.h"
 #include "engine/model/file/effect_reader.h"
 #include "engine/model/items/folder.h"
+#include "engine/model/items/graphics.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/editor/export/library_host.h"
 #include "tests/support/test_files.h"
@@ -20,6 +23,8 @@
 #include <csignal>
 #include <map>
 #include <random>
+#include <ranges>
+#include <set>
 #include <thread>
 
 namespace Zuverida {
@@ -74,6 +79,129 @@ TEST_F(LibraryExport, PagesLieBesideTheEffectAndAGameFindsThemAndTheirPixels)
         for (std::size_t quad = 0; quad < run.vertices.size(); quad += 6)
             ASSERT_EQ(SampleQuadEdges(*page, std::span(run.vertices).subspan(quad, 6)), expected) << emitter;
     }
+}
+
+// The export packs what a game can load: single emitters, groups with their members, and the graphics items that are
+// listed for games, each of which then plays from its pages.
+TEST_F(LibraryExport, GroupsAndGraphicsItemsPlayFromTheirPagesAsSingleEmittersDo)
+{
+    config.atlasWidth = config.atlasHeight = 64;
+    auto group = std::make_shared<CFolder>();
+    group->name = "Sky";
+    group->animated = true;
+    auto stars = MakeEmitter("Stars");
+    TypeBuilder(*stars).Number(30).Life(10).Size(16).Velocity(50).Picture(MakeSolidImage(12, 12, 0xFFFFFF00), "s.png");
+    group->InsertChild(stars);
+    const auto addPictureItem = [&](CFolder& parent, const char* name, const DORUV_IMAGE& image) {
+        auto item = std::make_shared<CGraphicsImage>();
+        item->name = name;
+        item->useInApi = true;
+        CBackgroundList pictures;
+        pictures.InsertFiler(std::make_unique<Filer>(MakePictureFile(image, std::string(name) + ".png")));
+        EXPECT_TRUE(item->SetPictures(file.Resources().backgrounds, pictures));
+        parent.InsertChild(item);
+    };
+    addPictureItem(*group, "Moon", MakeTwoColourPicture(24, 12));
+    auto plain = std::make_shared<CFolder>();
+    plain->name = "Land";
+    addPictureItem(*plain, "Sun", MakeSolidImage(20, 10, 0xFFFF00FF));
+    auto& words = static_cast<CGraphicsText&>(plain->InsertChild(std::make_shared<CGraphicsText>()));
+    words.name = "Words";
+    words.text = "Hi";
+    words.useInApi = true;
+    file.Root().InsertChild(group);
+    file.Root().InsertChild(plain);
+
+    // Pictures lie on the pages at half their size, and are shown at their own.
+    config.startingScale = 50;
+    const auto renderText = [](const CGraphicsText&) { return MakePictureFile(MakeSolidImage(16, 8, 0xFF00FFFF)); };
+    using Colours = std::pair<std::uint32_t, std::uint32_t>;
+    const struct {
+        const char* path;
+        std::vector<Colours> colours;  ///< any of these on each quad
+        float width;                   ///< of a picture item's quad
+    } cases[] = {
+        {"Sky", {{0xFFFFFF00, 0xFFFFFF00}, {0xFFFF0000, 0xFF0000FF}}, 0},
+        {"Sky/Moon", {{0xFFFF0000, 0xFF0000FF}}, 24},
+        {"Land/Sun", {{0xFFFF00FF, 0xFFFF00FF}}, 20},
+        {"Land/Words", {{0xFF00FFFF, 0xFF00FFFF}}, 16},
+    };
+    // With the pictures in the file and without them.
+    for (const bool release : {false, true}) {
+        config.release = release;
+        config.saveTextures = false;
+        const LibraryExportResult result = SaveApiState(file, Effect(), config, renderText);
+        ASSERT_TRUE(result) << result.error;
+        for (const auto& c : cases) {
+            const HostRun run = RunLibraryHost(Effect(), c.path, 100, 10);
+            ASSERT_FALSE(run.pages.empty()) << c.path;
+            ASSERT_FALSE(run.vertices.empty()) << c.path;
+            std::set<Colours> seen;
+            for (std::size_t quad = 0; quad < run.vertices.size(); quad += 6) {
+                const auto page = std::ranges::find(run.pages, run.vertices[quad].page, &HostRun::Page::number);
+                ASSERT_NE(page, run.pages.end()) << c.path << ": a quad without a page";
+                EXPECT_TRUE(page->found) << c.path;
+                const std::optional<DORUV_IMAGE> pixels = LoadImageFile(folder.Path(page->file));
+                ASSERT_TRUE(pixels) << c.path;
+                const Colours colours = SampleQuadEdges(*pixels, std::span(run.vertices).subspan(quad, 6));
+                EXPECT_NE(std::ranges::find(c.colours, colours), c.colours.end())
+                    << c.path << std::hex << " " << colours.first;
+                seen.insert(colours);
+            }
+            EXPECT_EQ(seen.size(), c.colours.size()) << c.path << ": every member shows";
+            if (c.width > 0) {
+                const auto [left, right] = std::ranges::minmax(
+                    run.vertices | std::views::transform([](const auto& vertex) { return vertex.position.x; }));
+                EXPECT_NEAR(right - left, c.width, 0.01) << c.path;
+            }
+        }
+    }
+}
+
+// A game gets a text as it stands at the export, not as the document's last save drew it.
+TEST_F(LibraryExport, ADocumentsTextIsDrawnAnewForGames)
+{
+    CParticlesDoc document;
+    auto& words = static_cast<CGraphicsText&>(document.GetRootFolder().InsertChild(std::make_shared<CGraphicsText>()));
+    words.name = "Words";
+    words.text = "Hi";
+    words.useInApi = true;
+    ASSERT_TRUE(document.Save(ToQt(folder.Path("words.ptc"))));
+    words.text = "Hi there";
+    const int width = RenderTextBitmap(words).width();
+
+    for (const bool atlases : {true, false}) {
+        config.createAtlas = atlases;
+        const LibraryExportResult result = SaveApiState(document, ToQt(Effect()), config);
+        ASSERT_TRUE(result) << result.error;
+        const HostRun run = RunLibraryHost(Effect(), "Words", 100, 10);
+        ASSERT_EQ(run.vertices.size(), 6u) << atlases;
+        const auto [left, right] = std::ranges::minmax(
+            run.vertices | std::views::transform([](const auto& vertex) { return vertex.position.x; }));
+        EXPECT_NEAR(right - left, width, 0.01) << atlases;
+    }
+}
+
+// Without a way to draw texts, as when a file is converted, a text is packed as the file holds it for games.
+TEST_F(LibraryExport, AConvertedTextPlaysThePictureThatItsFileHoldsForGames)
+{
+    auto& words = static_cast<CGraphicsText&>(file.Root().InsertChild(std::make_shared<CGraphicsText>()));
+    words.name = "Words";
+    words.text = "Hi";
+    words.useInApi = true;
+    CDoruvFileEditor opened;
+    ASSERT_TRUE(opened.OpenFromMemory(file.SaveToMemory(
+        {.renderText = [](const CGraphicsText&) { return MakePictureFile(MakeSolidImage(16, 8, 0xFF00FFFF)); }})));
+
+    config.atlasWidth = config.atlasHeight = 64;
+    ASSERT_TRUE(SaveApiState(opened, Effect(), config));
+    const HostRun run = RunLibraryHost(Effect(), "Words", 100, 10);
+    ASSERT_EQ(run.vertices.size(), 6u);
+    ASSERT_EQ(run.pages.size(), 1u);
+    const std::optional<DORUV_IMAGE> page = LoadImageFile(folder.Path(run.pages[0].file));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(SampleQuadEdges(*page, run.vertices), std::pair(0xFF00FFFFu, 0xFF00FFFFu));
+    EXPECT_NEAR(run.vertices[1].position.x - run.vertices[0].position.x, 16, 0.01);
 }
 
 TEST_F(LibraryExport, TheFileListNamesWhatWasWrittenAndOnlyItsOwnListIsDeleted)
