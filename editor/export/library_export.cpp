@@ -54,7 +54,7 @@ public:
             table.Remove(*emitter);
     }
 
-    CBridgeEmitter table;
+    CBridgeEmitter table{CBridgeEmitter::PictureRecords::Rebuilt};
 
 private:
     std::vector<std::unique_ptr<CDoruvEmitter>> emitters;
