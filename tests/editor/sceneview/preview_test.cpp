@@ -132,6 +132,35 @@ TEST_F(PreviewTest, StartsAtTheFirstIntervalAndFollowsItsEdits)
     EXPECT_NEAR(GetTime(), 600, 1) << "an earlier start needs no restart";
 }
 
+// A group's timeline covers its visible part: its own clock starts there, while its members stand where the earliest
+// of them begins to show, each at its own time.
+TEST_F(PreviewTest, AGroupStartsItsOwnClockWhereItsFirstMemberShows)
+{
+    auto& group = static_cast<CFolder&>(root.InsertChild(std::make_shared<CFolder>()));
+    group.animated = true;
+    CParticleSystemLib& early = AddSquare(group, 0xFF00FF00);
+    CParticleSystemLib& late = AddSquare(group, 0xFF0000FF);
+    early.interval1 = 30;
+    late.interval1 = 60;
+    late.duration = 2000;
+
+    for (const bool fromTheirOwnStarts : {false, true}) {
+        group.simultaneous = fromTheirOwnStarts;
+        document.Select({&group});
+        while (preview.GetScene().IsIdleSteppingActive())
+            preview.Advance(0);
+        CDoruvEmitter& shown = preview.GetScene().GetActiveEmitter();
+        EXPECT_NEAR(shown.GetTime(), 0, 1e-6) << fromTheirOwnStarts;
+        EXPECT_NEAR(shown.GetEmitter(0).clock.time, 300, 1) << fromTheirOwnStarts;
+        EXPECT_NEAR(shown.GetEmitter(1).clock.time, fromTheirOwnStarts ? 1200 : 300, 1) << fromTheirOwnStarts;
+
+        Play(100);
+        EXPECT_NEAR(shown.GetTime(), 100, 1) << fromTheirOwnStarts;
+        EXPECT_NEAR(shown.GetEmitter(0).clock.time, 400, 1) << fromTheirOwnStarts;
+        document.Select({});
+    }
+}
+
 TEST_F(PreviewTest, PlayingLeavesTheDocumentAsItWas)
 {
     emitter.GetTrack(false).MoveBy({30, 0, 0});
