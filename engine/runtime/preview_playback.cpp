@@ -10,10 +10,9 @@
 namespace Zuverida {
 namespace {
 
-/// A member that its level of detail hides is only placed, as an update places it.
 bool IsShortOfInterval1(const CDoruvEmitter& part)
 {
-    return part.active && part.OwnsDefinition() && GetInterval1Time(part) > std::max(part.clock.time, 0.0);
+    return part.OwnsDefinition() && GetInterval1Time(part) > std::max(part.clock.time, 0.0);
 }
 
 /// Pictures and models have nothing to simulate on the way.

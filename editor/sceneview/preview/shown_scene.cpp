@@ -256,6 +256,21 @@ void ShownScene::Restart()
     search = StartSearch(*active);
 }
 
+namespace {
+
+// A group without an item of its own stands in for one emitter and its stand-ins, and shows the time of that emitter's
+// timeline, which counts the way to the first interval too. Members that take over later start at that time.
+void TakeTimeOfOwnEmitter(CDoruvEmitter& emitter)
+{
+    if (!emitter.IsGroup() || emitter.GetItem() || !emitter.HasEmitters())
+        return;
+    const double way = emitter.GetEmitter(0).clock.time - emitter.clock.time;
+    emitter.clock.time += way;
+    emitter.clock.totalTime += way;
+}
+
+}  // namespace
+
 ShownScene::Search ShownScene::StartSearch(const CDoruvEmitter& emitter)
 {
     const bool any = std::ranges::any_of(emitter.Parts(), [](const auto* part) { return GetInterval1Time(*part) > 0; });
@@ -274,6 +289,8 @@ bool ShownScene::ContinueSearch(CDoruvEmitter& emitter, Search& search)
     search.active = UpdateToTimelineFrame(emitter, search.timeline, false);
     search.searched += step;
     search.active = search.active && step > 0 && search.searched < kLongestSearch;
+    if (!search.active)
+        TakeTimeOfOwnEmitter(emitter);
     return search.active;
 }
 

@@ -232,5 +232,33 @@ TEST_F(PreviewTest, AStandInShowsWhenTheEyeMovesAway)
     }
 }
 
+TEST_F(PreviewTest, AStandInTakesOverAtTheTimeThatTheEffectHasReached)
+{
+    emitter.forced3d = true;
+    CParticleSystemLib& far = AddSquare(root, 0xFF00FF00, true);
+    far.SetId(41);
+    emitter.interval1 = far.interval1 = 40;
+    emitter.lods.AddEntry();
+    emitter.lods.levels[0].distance = 500;
+    emitter.lods.levels[0].AddVariant();
+    CLODVariant& variant = emitter.lods.levels[0].variants[0];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 41;
+    variant.changeTime = 0;
+    document.Select({&far});
+    document.Select({&emitter});
+    while (preview.GetScene().IsIdleSteppingActive())
+        preview.Advance(0);
+
+    CDoruvEmitter& shown = preview.GetScene().GetActiveEmitter();
+    SetGlobalView(shown.GetEnvironment().view, {0, 0, -100}, {0, 0, 1}, ViewMode::Perspective);
+    Play(200);
+    EXPECT_NEAR(shown.GetEmitter(0).GetTime(), 600, 40);
+    SetGlobalView(shown.GetEnvironment().view, {0, 0, -900}, {0, 0, 1}, ViewMode::Perspective);
+    Play(200);
+    ASSERT_TRUE(shown.GetEmitter(1).active);
+    EXPECT_NEAR(shown.GetEmitter(1).GetTime(), 800, 40) << "its own first interval and the time played since";
+}
+
 }  // namespace
 }  // namespace Zuverida
