@@ -73,7 +73,7 @@ public:
         return played;
     }
 
-    CBridgeEmitter table;
+    CBridgeEmitter table{CBridgeEmitter::PictureRecords::Rebuilt};
 
 private:
     void Walk(const CFolder& folder)

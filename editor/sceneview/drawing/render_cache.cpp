@@ -37,7 +37,7 @@ public:
         }
     }
 
-    CBridgeEmitter table;
+    CBridgeEmitter table{CBridgeEmitter::PictureRecords::Rebuilt};
 
 private:
     const ShownScene& scene;

@@ -256,40 +256,41 @@ void ShownScene::Restart()
     search = StartSearch(*active);
 }
 
-ShownScene::Search ShownScene::StartSearch(const CDoruvEmitter& emitter)
-{
-    const bool any = std::ranges::any_of(emitter.Parts(), [](const auto* part) { return GetInterval1Time(*part) > 0; });
-    return {.active = any && (emitter.startAtInterval1 || GetEarliestInterval1Time(emitter) > 0)};
-}
-
 namespace {
 
-// Answers whether any of them has further to go.
-bool StepMembersToInterval1(CDoruvEmitter& emitter)
+// A group without an item of its own stands in for one emitter and its stand-ins, and shows the time of that emitter's
+// timeline, which counts the way to the first interval too. Members that take over later start at that time.
+void TakeTimeOfOwnEmitter(CDoruvEmitter& emitter)
 {
-    bool unfinished = false;
-    for (CDoruvEmitter* part : emitter.Parts()) {
-        if (part->OwnsDefinition() && !part->clock.restartPending && part->clock.time < GetInterval1Time(*part))
-            unfinished |= StepTowardsInterval1(*part);
-    }
-    return unfinished;
+    if (!emitter.IsGroup() || emitter.GetItem() || !emitter.HasEmitters())
+        return;
+    const double way = emitter.GetEmitter(0).clock.time - emitter.clock.time;
+    emitter.clock.time += way;
+    emitter.clock.totalTime += way;
 }
 
 }  // namespace
+
+ShownScene::Search ShownScene::StartSearch(const CDoruvEmitter& emitter)
+{
+    const bool any = std::ranges::any_of(emitter.Parts(), [](const auto* part) { return GetInterval1Time(*part) > 0; });
+    if (!any || !(emitter.startAtInterval1 || GetEarliestInterval1Time(emitter) > 0))
+        return {};
+    return {.active = true, .timeline = SceneTimeline::AtVisibleStart(emitter)};
+}
 
 bool ShownScene::ContinueSearch(CDoruvEmitter& emitter, Search& search)
 {
     if (!search.active)
         return false;
     const double step = GetUpdateTime(emitter);
-    if (emitter.startAtInterval1) {
-        search.active = StepMembersToInterval1(emitter);
-    } else {
-        const double remaining = GetEarliestInterval1Time(emitter) - search.searched;
-        search.active = remaining > 0 && emitter.Update(std::min(step, remaining)) && remaining > step;
-    }
+    // As an update would, so that what the steps on the way report does not pile up.
+    emitter.GetTopEmitter().events.Clear();
+    search.active = UpdateToTimelineFrame(emitter, search.timeline, false);
     search.searched += step;
     search.active = search.active && step > 0 && search.searched < kLongestSearch;
+    if (!search.active)
+        TakeTimeOfOwnEmitter(emitter);
     return search.active;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/sceneview/preview/scene_timeline.h"
 #include "engine/model/items/tree_node.h"
 #include "engine/runtime/emitter.h"
 
@@ -87,10 +88,13 @@ public:
     class [[nodiscard]] ItemGuard;
 
     /// The way of an emitter that has just restarted to its first interval, as a scene takes it before it shows
-    /// anything; `StartSearch` and `ContinueSearch` take it for any emitter as for the scene's own.
+    /// anything; `StartSearch` and `ContinueSearch` take it for any emitter as for the scene's own. It is stepped along
+    /// a timeline that stands at the start of the visible part.
     struct Search {
         bool active = false;
+        /// Milliseconds of steps taken.
         double searched = 0;
+        SceneTimeline timeline;
     };
     static Search StartSearch(const CDoruvEmitter& emitter);
     /// One step of the way. @return whether there is more of it.

@@ -1,5 +1,6 @@
 #include "engine/runtime/contexts/emitter_table.h"
 
+#include "engine/graphics/materials/material.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
 
@@ -25,10 +26,22 @@ void ForEachType(const CDoruvEmitter* emitter, Visitor visit)
     }
 }
 
+void RebuildPictureRecords(const CDoruvEmitter& emitter)
+{
+    ForEachType(&emitter, [](const CDoruvEmitter&, CParticlesLib& type) {
+        if (CMaterial* material = type.materialLink.Resolve()) {
+            for (int layer = 0; layer < material->GetLayerCount(); ++layer)
+                material->GetLayerPicture(layer).RebuildFrames();
+        }
+    });
+}
+
 }  // namespace
 
 int CBridgeEmitter::Add(CDoruvEmitter& top)
 {
+    if (records == PictureRecords::Rebuilt)
+        RebuildPictureRecords(top);
     top.origin.handleSlot = table.Add(&top);
     for (CDoruvEmitter* member : MembersOf(top))
         member->origin.handleSlot = table.Add(member);

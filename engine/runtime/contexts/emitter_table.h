@@ -12,6 +12,16 @@ class CDoruvEmitter;
 /// It does not own them. Emitters come and go through `API_CONTEXT`.
 class CBridgeEmitter final : public AtlasEmitters {
 public:
+    /// What adding an emitter does to the atlas placement records of its pictures.
+    enum class PictureRecords {
+        /// A host's pictures may lie on the pages that came with its file, where the records place them.
+        Kept,
+        /// The editor packs pages of its own: a record then holds only the kept size of its frame, with no place.
+        Rebuilt,
+    };
+
+    explicit CBridgeEmitter(PictureRecords records = PictureRecords::Kept) : records(records) {}
+
     /// Gives a top emitter its slot and then each member one, and notes them in their `origin`. Answers the first.
     int Add(CDoruvEmitter& top);
     /// Frees the slots of the emitter and its members.
@@ -26,6 +36,7 @@ public:
     std::vector<AtlasLayer> Layers(int slot) override;
 
 private:
+    PictureRecords records;
     RecyclingTable<CDoruvEmitter*> table{GetHandleSlot(-1)};
 };
 

@@ -132,6 +132,35 @@ TEST_F(PreviewTest, StartsAtTheFirstIntervalAndFollowsItsEdits)
     EXPECT_NEAR(GetTime(), 600, 1) << "an earlier start needs no restart";
 }
 
+// A group's timeline covers its visible part: its own clock starts there, while its members stand where the earliest
+// of them begins to show, each at its own time.
+TEST_F(PreviewTest, AGroupStartsItsOwnClockWhereItsFirstMemberShows)
+{
+    auto& group = static_cast<CFolder&>(root.InsertChild(std::make_shared<CFolder>()));
+    group.animated = true;
+    CParticleSystemLib& early = AddSquare(group, 0xFF00FF00);
+    CParticleSystemLib& late = AddSquare(group, 0xFF0000FF);
+    early.interval1 = 30;
+    late.interval1 = 60;
+    late.duration = 2000;
+
+    for (const bool fromTheirOwnStarts : {false, true}) {
+        group.simultaneous = fromTheirOwnStarts;
+        document.Select({&group});
+        while (preview.GetScene().IsIdleSteppingActive())
+            preview.Advance(0);
+        CDoruvEmitter& shown = preview.GetScene().GetActiveEmitter();
+        EXPECT_NEAR(shown.GetTime(), 0, 1e-6) << fromTheirOwnStarts;
+        EXPECT_NEAR(shown.GetEmitter(0).clock.time, 300, 1) << fromTheirOwnStarts;
+        EXPECT_NEAR(shown.GetEmitter(1).clock.time, fromTheirOwnStarts ? 1200 : 300, 1) << fromTheirOwnStarts;
+
+        Play(100);
+        EXPECT_NEAR(shown.GetTime(), 100, 1) << fromTheirOwnStarts;
+        EXPECT_NEAR(shown.GetEmitter(0).clock.time, 400, 1) << fromTheirOwnStarts;
+        document.Select({});
+    }
+}
+
 TEST_F(PreviewTest, PlayingLeavesTheDocumentAsItWas)
 {
     emitter.GetTrack(false).MoveBy({30, 0, 0});
@@ -201,6 +230,34 @@ TEST_F(PreviewTest, AStandInShowsWhenTheEyeMovesAway)
         EXPECT_EQ(shown.GetEmitter(0).active, !step.standIn) << step.eye;
         EXPECT_EQ(shown.GetEmitter(1).active, step.standIn) << step.eye;
     }
+}
+
+TEST_F(PreviewTest, AStandInTakesOverAtTheTimeThatTheEffectHasReached)
+{
+    emitter.forced3d = true;
+    CParticleSystemLib& far = AddSquare(root, 0xFF00FF00, true);
+    far.SetId(41);
+    emitter.interval1 = far.interval1 = 40;
+    emitter.lods.AddEntry();
+    emitter.lods.levels[0].distance = 500;
+    emitter.lods.levels[0].AddVariant();
+    CLODVariant& variant = emitter.lods.levels[0].variants[0];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 41;
+    variant.changeTime = 0;
+    document.Select({&far});
+    document.Select({&emitter});
+    while (preview.GetScene().IsIdleSteppingActive())
+        preview.Advance(0);
+
+    CDoruvEmitter& shown = preview.GetScene().GetActiveEmitter();
+    SetGlobalView(shown.GetEnvironment().view, {0, 0, -100}, {0, 0, 1}, ViewMode::Perspective);
+    Play(200);
+    EXPECT_NEAR(shown.GetEmitter(0).GetTime(), 600, 40);
+    SetGlobalView(shown.GetEnvironment().view, {0, 0, -900}, {0, 0, 1}, ViewMode::Perspective);
+    Play(200);
+    ASSERT_TRUE(shown.GetEmitter(1).active);
+    EXPECT_NEAR(shown.GetEmitter(1).GetTime(), 800, 40) << "its own first interval and the time played since";
 }
 
 }  // namespace
