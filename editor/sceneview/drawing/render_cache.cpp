@@ -37,7 +37,7 @@ public:
         }
     }
 
-    CBridgeEmitter table{CBridgeEmitter::PictureRecords::Rebuilt};
+    CBridgeEmitter table;
 
 private:
     const ShownScene& scene;
