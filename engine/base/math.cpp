@@ -125,11 +125,16 @@ void Matrix3::Serialize(Archive& archive)
 
 void VECTOR3::SetDirectionRandomized(const VECTOR3& a, const VECTOR3& b)
 {
+    // A nudge can land on `a`'s own line, so another is drawn then. A zero `a` has no direction to give, and costs
+    // one draw like any other parallel pair.
+    constexpr int kMostNudges = 8;
     VECTOR3 normal = Cross(a, b);
-    if (normal.Length() == 0) {
+    for (int nudges = 0; normal.Length() == 0 && nudges < kMostNudges; ++nudges) {
         const int signs = RandomInt(0, 7);
         const auto nudge = [signs](int bit) { return signs & bit ? -kNudge : kNudge; };
         normal = Cross(a, b + VECTOR3{nudge(1), nudge(2), nudge(4)});
+        if (a.LengthSquared() == 0)
+            break;
     }
     *this = normal.Normalized();
 }

@@ -68,7 +68,8 @@ void CDoruvEmitter::AdvanceGroup(double milliseconds, bool restarting)
     SelectBirthZone();
 }
 
-// A member may aim at one that steps after it, which must then be at its start already.
+// A member may aim at one that steps after it, which must then be at its start already: its curves too, or every run
+// after the first would aim at the shape that the last one ended with.
 void CDoruvEmitter::RewindMagnetTargets()
 {
     for (CDoruvEmitter* part : parts) {

@@ -48,8 +48,11 @@ OpenResult EffectFileReader::Read(CDoruvStream& stream, const ResourceLookup& fi
     ReadSection(archive, positions.nameIndex, index);
     ReadSection(archive, positions.physics, physics);
     ReadSection(archive, positions.cameras, cameras);
-    if (auto shared = findShared ? findShared(header.GetFileIdentity()) : nullptr) {
-        resources = std::move(shared);
+    // A file that was opened before brings only its shaders. Its pictures and model textures go to the lists kept
+    // from then, whose bytes a host that dropped them reads again from this file.
+    if (const auto earlier = findShared ? findShared(header.GetFileIdentity()) : nullptr) {
+        resources = EffectResources::SharingAllButShadersOf(*earlier);
+        ReadSection(archive, positions.shaderFolders, resources->library->shaders, resources->library->variables);
         return {};
     }
     // With static atlases, the host has the pictures already.

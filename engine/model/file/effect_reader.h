@@ -28,7 +28,7 @@ public:
 
     EffectFileReader();
 
-    /// Resources that `findShared` has are not read again. A failure changes nothing.
+    /// Resources that `findShared` has are not read again, but for the shader folders. A failure changes nothing.
     OpenResult Open(CDoruvStream& stream, const ResourceLookup& findShared = {});
 
     const PTC_HEADER& Header() const { return header; }

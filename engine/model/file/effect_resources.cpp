@@ -5,6 +5,19 @@
 
 namespace Zuverida {
 
+EffectResources::EffectResources(std::shared_ptr<SharedManagers> shared,
+                                 std::shared_ptr<CPictureManager> sharedPictures,
+                                 std::shared_ptr<MaterialLibrary> ownShaders)
+    : managers(std::move(shared)), pictures(std::move(sharedPictures)), library(std::move(ownShaders))
+{
+}
+
+std::shared_ptr<EffectResources> EffectResources::SharingAllButShadersOf(const EffectResources& earlier)
+{
+    return std::shared_ptr<EffectResources>(
+        new EffectResources(earlier.managers, earlier.pictures, MaterialLibrary::SharingMaterialsOf(*earlier.library)));
+}
+
 ArchiveContext EffectResources::Bind(ArchiveContext context)
 {
     context.pictures = pictures.get();

@@ -16,12 +16,30 @@ struct SectionPositions;
 /// keeps an item beyond its file keeps this too.
 struct EffectResources {
     EffectResources() { library->pictures = pictures; }
+    /// For a later file of the same identity: everything is that of `earlier` but the two shader folders, which are
+    /// empty here, for the file's own to be read into.
+    static std::shared_ptr<EffectResources> SharingAllButShadersOf(const EffectResources& earlier);
+    EffectResources(const EffectResources&) = delete;
+    EffectResources& operator=(const EffectResources&) = delete;
 
+private:
+    struct SharedManagers {
+        CBackgroundManager backgrounds;
+        CTexMeshManager modelTextures;
+        CMeshManager models;
+        CMeshBackgroundManager modelBackgrounds;
+    };
+    EffectResources(std::shared_ptr<SharedManagers> shared, std::shared_ptr<CPictureManager> sharedPictures,
+                    std::shared_ptr<MaterialLibrary> ownShaders);
+
+    std::shared_ptr<SharedManagers> managers = std::make_shared<SharedManagers>();
+
+public:
     std::shared_ptr<CPictureManager> pictures = std::make_shared<CPictureManager>();
-    CBackgroundManager backgrounds;
-    CTexMeshManager modelTextures;
-    CMeshManager models;
-    CMeshBackgroundManager modelBackgrounds;
+    CBackgroundManager& backgrounds = managers->backgrounds;
+    CTexMeshManager& modelTextures = managers->modelTextures;
+    CMeshManager& models = managers->models;
+    CMeshBackgroundManager& modelBackgrounds = managers->modelBackgrounds;
     /// The shared materials and the two shader folders.
     std::shared_ptr<MaterialLibrary> library = std::make_shared<MaterialLibrary>();
 

@@ -70,6 +70,7 @@ RenderSummary CParticleSorter::PrepareRenderArrays(const RenderRequest& request)
         return {};
 
     work->changes = &changes;
+    // Vertices of models always have three components, even in the rare 2D frame that holds some.
     work->is3d = emitter.Is3d() || frame.triangleCount > 0;
     work->measureAreas = request.measureAreas;
     work->arrays.BuildArrayLayout(frame, changes.setup, request, work->is3d);
@@ -111,8 +112,9 @@ void CParticleSorter::FillVertices(const ViewTransform& transform)
     RenderFrame& frame = work->frame;
     frame.triangles.assign(frame.triangleCount, {});
     work->areas = {};
-    const FillTarget target{frame, work->arrays, transform, emitter.GetTopEmitter().viewBasis.eye,
-                            work->measureAreas ? &work->areas : nullptr};
+    // Only a 2D effect is panned and zoomed, also where its vertices have three components.
+    const FillTarget target{frame, work->arrays, emitter.Is3d() ? ViewTransform{} : transform,
+                            emitter.GetTopEmitter().viewBasis.eye, work->measureAreas ? &work->areas : nullptr};
     for (const RENDER_BATCH& batch : frame.batches) {
         if (batch.kind == BatchKind::Meshes)
             work->meshFiller.FillBatch(target, batch);

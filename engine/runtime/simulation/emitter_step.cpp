@@ -1,5 +1,6 @@
 #include "engine/runtime/simulation/emitter_step.h"
 
+#include "engine/base/random.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/lod/lod_switch.h"
@@ -116,6 +117,9 @@ StepResult EmitterStep::Simulate()
         return StepResult::Running;
     }
 
+    // What the physics objects drew as they caught up must not change the particles of this step.
+    if (emitter.random.fixedSeed)
+        SetRandomSeed(emitter.random.seed);
     AdvanceClock();
     if (!PassIntervalTest())
         return StepResult::Running;

@@ -17,6 +17,12 @@ struct Facing {
     VECTOR3 axis;
 };
 
+/// Whether the type's plane turns with the emitter, which then carries the view direction along too.
+bool TurnsWithEmitter(const CParticlesLib& type, const EmitterTurn& turn)
+{
+    return type.orientationOnQuaternion && type.AllowsTrail() && HasRotation(turn.orientation);
+}
+
 Facing GetFacing(const CParticlesLib& type, const EmitterTurn& turn, const VECTOR3& toViewer)
 {
     Facing facing{type.orientation, {}};
@@ -28,7 +34,7 @@ Facing GetFacing(const CParticlesLib& type, const EmitterTurn& turn, const VECTO
     else
         facing.axis = toViewer;
 
-    if (type.orientationOnQuaternion && type.AllowsTrail() && HasRotation(turn.orientation))
+    if (TurnsWithEmitter(type, turn))
         return {around ? AroundAxis : FacingAxis, turn.Apply3d(facing.axis)};
     return facing;
 }
@@ -112,12 +118,14 @@ void PrepareOrientationFrames(CDoruvEmitter& part)
         if (!dimension->traits.scene3d)
             continue;
 
-        const Facing facing = GetFacing(dimension->GetType(), part.GetTurn(), toViewer);
+        const CParticlesLib& type = dimension->GetType();
+        const EmitterTurn& turn = part.GetTurn();
+        const Facing facing = GetFacing(type, turn, toViewer);
         frame.plane = static_cast<QuadPlane>(facing.mode);
         frame.spinAxis = facing.axis;
-        frame.toViewer = toViewer;
+        frame.toViewer = TurnsWithEmitter(type, turn) ? turn.Apply3d(toViewer) : toViewer;
         if (part.GetDefinition()->Is3d(false))
-            OrientInSpace(frame, facing, origin, dimension->GetType().runState.keepAligned);
+            OrientInSpace(frame, facing, origin, type.runState.keepAligned);
         else
             OrientFlat(frame, facing, origin);
     }

@@ -112,6 +112,33 @@ TEST(Vector, ParallelVectorsStillGiveANormalAndOnlyTheyCostADraw)
     EXPECT_EQ(v, (VECTOR3{5, 0, 0}));
 }
 
+TEST(Vector, ANudgeAlongTheFirstVectorIsDrawnAgain)
+{
+    // Nudged from zero, the second vector lies on the diagonal's line when all three signs come out alike.
+    std::uint32_t seed = 1;
+    const auto firstSigns = [](std::uint32_t s) {
+        const ScopedRandomSeed scoped(s);
+        return RandomInt(0, 7);
+    };
+    while (firstSigns(seed) != 0 && firstSigns(seed) != 7)
+        ++seed;
+
+    SetRandomSeed(seed);
+    VECTOR3 v;
+    v.SetDirectionRandomized({1, 1, 1}, {});
+    EXPECT_NEAR(v.Length(), 1, 1e-5);
+    EXPECT_NEAR(Dot(v, {1, 1, 1}), 0, 1e-5);
+
+    // Nothing helps a zero first vector, which costs the one draw of any parallel pair.
+    SetRandomSeed(seed);
+    v.SetDirectionRandomized({}, {0, 1, 0});
+    EXPECT_EQ(v, VECTOR3{});
+    const std::uint32_t after = GetRandomSeed();
+    SetRandomSeed(seed);
+    RandomInt(0, 7);
+    EXPECT_EQ(GetRandomSeed(), after);
+}
+
 TEST(Vector, AnglesAndCrossings)
 {
     EXPECT_EQ(VectorAngle(0, 0), 0);

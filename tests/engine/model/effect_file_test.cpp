@@ -1,5 +1,7 @@
 #include "engine/base/file_io.h"
 #include "engine/base/random.h"
+#include "engine/graphics/shaders/shader.h"
+#include "engine/graphics/shaders/shader_value.h"
 #include "engine/model/file/effect_reader.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/graphics.h"
@@ -11,6 +13,9 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_pictures.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -333,8 +338,54 @@ TEST(EffectFile, ReadersOfOneFileShareItsResources)
     ASSERT_TRUE(second.Open(first.stream, [&](std::uint32_t identity) {
         return identity == first.reader.Header().fileId ? first.reader.ShareResources() : nullptr;
     }));
-    EXPECT_EQ(&second.Resources(), &first.reader.Resources());
+    const EffectResources &earlier = first.reader.Resources(), &later = second.Resources();
+    EXPECT_EQ(later.pictures, earlier.pictures);
+    EXPECT_EQ(&later.backgrounds, &earlier.backgrounds);
+    EXPECT_EQ(&later.modelTextures, &earlier.modelTextures);
+    EXPECT_EQ(&later.models, &earlier.models);
+    EXPECT_EQ(&later.modelBackgrounds, &earlier.modelBackgrounds);
+    EXPECT_EQ(&later.library->materials, &earlier.library->materials);
+    EXPECT_NE(&later.library->shaders, &earlier.library->shaders);
     EXPECT_EQ(second.Resources().pictures->GetListCount(), 3);
+}
+
+TEST(EffectFile, ALaterFileOfOneIdentityReadsItsOwnShaderFolders)
+{
+    const auto namesIn = [](const CShaderFolder& folder) {
+        std::vector<std::string> names;
+        for (const CShaderBaseItem* item : folder.Items())
+            names.push_back(item->name);
+        return names;
+    };
+    CDoruvFileEditor file = Opened(Fixture());
+    CShaderFolder& shaders = file.Resources().library->shaders;
+    CShaderFolder& values = file.Resources().library->variables;
+    const std::vector<std::string> before = namesIn(shaders);
+    shaders.AddChild<CShader>().name = "Earlier";
+    HostFile first(file.SaveToMemory());
+    shaders.RemoveChild(static_cast<int>(shaders.Children().size()) - 1);
+    shaders.AddChild<CShader>().name = "Later";
+    values.AddChild<CValue>().name = "Later value";
+    // Every save takes a new identity; the later file is given that of the first, as a copy kept elsewhere would be.
+    Bytes laterBytes = file.SaveToMemory();
+    const auto wordOf = [](std::uint32_t value) { return std::bit_cast<std::array<std::uint8_t, 4>>(value); };
+    const auto ownWord = wordOf(HeaderOf(laterBytes).fileId);
+    const auto place = std::search(laterBytes.begin(), laterBytes.begin() + 256, ownWord.begin(), ownWord.end());
+    ASSERT_NE(place, laterBytes.begin() + 256);
+    const auto firstWord = wordOf(first.reader.Header().fileId);
+    std::ranges::copy(firstWord, place);
+    HostFile second(std::move(laterBytes));
+    ASSERT_EQ(second.reader.Header().GetFileIdentity(), first.reader.Header().GetFileIdentity());
+
+    EffectFileReader reader;
+    ASSERT_TRUE(reader.Open(second.stream, [&](std::uint32_t) { return first.reader.ShareResources(); }));
+    std::vector<std::string> expected = before;
+    expected.emplace_back("Later");
+    EXPECT_EQ(namesIn(reader.Resources().library->shaders), expected);
+    EXPECT_EQ(namesIn(reader.Resources().library->variables), namesIn(second.reader.Resources().library->variables));
+    expected.back() = "Earlier";
+    EXPECT_EQ(namesIn(first.reader.Resources().library->shaders), expected) << "the earlier file keeps its own";
+    EXPECT_EQ(&reader.Resources().library->materials, &first.reader.Resources().library->materials);
 }
 
 TEST(EffectFile, FactoryMakesEveryEmitter)

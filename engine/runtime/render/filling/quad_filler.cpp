@@ -199,7 +199,7 @@ private:
             Write(RenderArrayKind::Position,
                   [this](const Quad& quad) { return MapCorners(ToHost(quad, target.transform), DropZ); });
         else
-            Write(RenderArrayKind::Position, [this](const Quad& quad) { return ToHost(quad, {}); });
+            Write(RenderArrayKind::Position, [this](const Quad& quad) { return ToHost(quad, target.transform); });
     }
 
     std::array<VECTOR3, 4> ToHost(const Quad& quad, const ViewTransform& transform) const

@@ -391,6 +391,29 @@ TEST(Actions, CountTheMagnetsThatAimAtAnEmitterUntilTheyLetGo)
     EXPECT_EQ(target.magnetUseCount, 0) << "a restart of the group no longer rewinds it";
 }
 
+TEST(Actions, AMagnetTargetThatStepsLaterStartsEveryRunAtItsBeginning)
+{
+    // The drops step first, and bind to the target's circle before it restarts; the circle grows over its life.
+    MagnetScene scene({ActionKind::Event});
+    CParticleSystemLib& target = *scene.effect->GetEmitter(1).GetDefinition();
+    SetPoints(target.shapes.GetCurrent().sizeCurve, {{0, 40}, {100, 400}});
+    const auto pointsOfARun = [&] {
+        scene.effect->ResetToStart();
+        scene.effect->Step(1);
+        const CDimension& drops = scene.effect->Type();
+        std::vector<VECTOR3> points;
+        for (int slot = 0; slot < drops.pool.GetStoredSlots(); ++slot) {
+            if (drops.pool.IsLiving(slot))
+                points.push_back(drops.pool.magnetStates[slot].point);
+        }
+        scene.effect->Step(9);  // on to the end of the target's life
+        return points;
+    };
+    const std::vector<VECTOR3> first = pointsOfARun();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(pointsOfARun(), first);
+}
+
 TEST(Actions, AreRefusedWhenTheyMakeNoSense)
 {
     const auto emitter = MakeSteadyEmitter();

@@ -446,6 +446,33 @@ TEST(OrientationFrame, FollowsTheSceneAndTheTypesMode)
     }
 }
 
+TEST(OrientationFrame, ATurnedEmitterTurnsTheViewDirectionWithTheTypesAxes)
+{
+    // Three types whose axes turn into the emitter's frame: the view direction must keep its place in that frame.
+    const auto definition = MakeSteadyEmitter();
+    definition->shapes.GetCurrent().Set3d(true);
+    for (const ParticleOrientation mode :
+         {ParticleOrientation::FacingX, ParticleOrientation::FacingY, ParticleOrientation::FacingZ}) {
+        CParticlesLib& type = TypeBuilder(*definition);
+        type.orientation = mode;
+        type.orientationOnQuaternion = true;
+    }
+    RunningEffect still(definition);
+    still.Step();  // the frames of a step are made before the emitter follows its track
+    const VECTOR3 direction = still.Type().orientation.toViewer;
+
+    definition->GetTrack(true).TurnBy(QuaternionFromAxisAngle(VECTOR3{1, 2, 3}.Normalized(), 50));
+    RunningEffect turned(definition);
+    turned.Step();
+    const VECTOR3 turnedDirection = turned.Type().orientation.toViewer;
+    EXPECT_GT(turnedDirection.Distance(direction), 0.1f);
+    for (int axis = 0; axis < 3; ++axis) {
+        const OrientationFrame& frame = turned.Type(axis).orientation;
+        EXPECT_EQ(frame.plane, QuadPlane::NormalAxis);
+        EXPECT_NEAR(Dot(turnedDirection, frame.spinAxis), direction[axis], 1e-5) << axis;
+    }
+}
+
 TEST(GraphicsEmitter, ShowsItsPictureInItsOwnSizeWhileItsTimeLasts)
 {
     CBackgroundManager backgrounds;
