@@ -92,7 +92,8 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
                 update();
                 return 0;
             }
-        } else if (columnId == kColumnName && GetTreeRowParts(*row).expander.Contains(cell.left + localX, cell.top + localY)) {
+        } else if (columnId == kColumnName &&
+                   GetTreeRowParts(*row).expander.Contains(cell.left + localX, cell.top + localY)) {
             // A group opens and closes by its expander alone.
             row->SetExpanded(!row->expanded);
             RecalcLayout();

@@ -88,10 +88,9 @@ TEST(PropertyTree, StoresCaptionsAsTheWritersTextsAndReadsThemBackAsStored)
         const char* text;
         bool inTexts, inKeys;
     } cases[] = {
-        {"Umformung", true, false}, {"NTransform", false, true}, {"Winde", true, false},
-        {"Anker", true, false},     {"KAnchor", false, true},    {"Stärke", true, false},
-        {"Form", true, false},      {"Maskenform", true, false}, {"Mask Shape", false, true},
-        {"Mask 1", true, true},     {"KScale", true, true},
+        {"Umformung", true, false},  {"NTransform", false, true}, {"Winde", true, false}, {"Anker", true, false},
+        {"KAnchor", false, true},    {"Stärke", true, false},     {"Form", true, false},  {"Maskenform", true, false},
+        {"Mask Shape", false, true}, {"Mask 1", true, true},      {"KScale", true, true},
     };
     const Bytes plain = SaveToBytes(tree);
     for (const auto& c : cases) {
