@@ -90,6 +90,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {ExportKeys, "MExportKeys", "", "", kStartsGroup},
              {ImportPath, "MPasteAE"},
              {NewMask, "MNewMask", "", "", kStartsGroup},
+             {NewWind, "MNewWind"},
          }},
         {"MProperties",
          {

@@ -80,6 +80,7 @@ enum class Command {
     ImportPath = 33120,
     ExportKeys = 33121,
     NewMask = 33123,
+    NewWind = 33125,
 
     Events = 33046,
     CustomVariables = 33035,

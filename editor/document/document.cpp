@@ -31,6 +31,10 @@ CDoruvFileEditor CParticlesDoc::MakeEmptyFile() const
 {
     CDoruvFileEditor empty;
     empty.settings.handleScale = GetEditorOptions().curveCoefficient;
+    // Captions are stored in the user's language; names of the user's own stay as they are.
+    empty.settings.storedText = [](std::string_view name) {
+        return GetLanguageManager().HasText(name) ? ToUtf8(Text(name)) : std::string(name);
+    };
     return empty;
 }
 

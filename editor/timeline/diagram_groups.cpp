@@ -166,20 +166,14 @@ void CPossibilityDiagram::Paint(QPainter& painter, const QRect& nameRect, const 
     const DiagramInfo info = GetDiagramInfo(std::clamp(selectedDiagram, 0, std::max(0, count - 1)));
     const int textWidth = QFontMetrics(window.font()).horizontalAdvance(info.name);
 
+    // The icon and the field stand level with the name's top.
     const int iconX = name.right + 30;
-    const int iconY = name.top + (name.Height() - kIconSize) / 2;
     if (info.curve)
-        GetCurveIcon(*info.curve).paint(&painter, QRect(iconX, iconY, kIconSize, kIconSize));
+        GetCurveIcon(*info.curve).paint(&painter, QRect(iconX, name.top, kIconSize, kIconSize));
     selectorRect.left = iconX + kIconSize + 10;
     selectorRect.right = selectorRect.left + textWidth + 30;
     selectorRect.top = name.top + 1;
     selectorRect.bottom = name.bottom;
-    // The field is at least as tall as its text, whatever the name measured.
-    const int textHeight = QFontMetrics(window.font()).height() + 2;
-    if (selectorRect.Height() < textHeight) {
-        selectorRect.top = name.top + (name.Height() - textHeight) / 2;
-        selectorRect.bottom = selectorRect.top + textHeight;
-    }
     CElementList::DrawListCell(painter, selectorRect, info.name, CellState::Normal, Qt::black, window.font());
     painter.restore();
 }

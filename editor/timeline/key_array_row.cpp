@@ -26,7 +26,8 @@ namespace Zuverida {
 namespace {
 
 constexpr int kEditorGap = 10;
-constexpr int kIndent = 12;
+/// The caption stands this far right of its cell's left edge.
+constexpr int kCaptionLeft = 4;
 constexpr int kIconSide = 14;
 /// The second switch of an emitter's scale stands this far left of the first.
 constexpr int kSecondIconStep = 18;
@@ -46,14 +47,6 @@ bool HasModifier(int keyFlags, int flag)
     return keyFlags & flag;
 }
 
-/// A small outline in the value column of a mask's shape row: a press there asks for the shape.
-GridRect GetShapeCellRect(const GridRect& cell)
-{
-    constexpr int kWidth = 18, kHeight = 12;
-    const int top = cell.top + (cell.Height() - kHeight) / 2;
-    return {cell.left + 4, top, cell.left + 4 + kWidth, top + kHeight};
-}
-
 }  // namespace
 
 KeyArrayRow::KeyArrayRow(CTrackWnd& window, CTrack& track, CProperty& property, CKeyArray& keys)
@@ -68,8 +61,8 @@ void KeyArrayRow::CreateEditors()
     GRID_COLUMN* column = window.FindColumnById(kColumnParent);
     CElementValuer* previous = nullptr;
     auto valuers = MakeKeyValuers(window, track, keys);
-    if (auto* scale = dynamic_cast<CKeyArrayScale*>(&keys))
-        scale->componentCount = static_cast<int>(valuers.size());
+    if (auto* proportional = dynamic_cast<CKeyArrayProportional*>(&keys))
+        proportional->componentCount = static_cast<int>(valuers.size());
     // Room for the proportion lock in front of the first.
     const int first = 2 + (HasProportionLock() ? kIconSide + 5 : 0);
     for (auto& valuer : valuers) {
@@ -106,7 +99,9 @@ GridRect KeyArrayRow::GetToggleRect(const GridRect& cell)
 
 bool KeyArrayRow::HasProportionLock() const
 {
-    return keys.GetKind() == KeyKind::Scale && static_cast<const CKeyArrayScale&>(keys).componentCount > 1;
+    // A feather always has its two editors.
+    return (keys.GetKind() == KeyKind::Scale && static_cast<const CKeyArrayScale&>(keys).componentCount > 1) ||
+           keys.GetKind() == KeyKind::MaskFeather;
 }
 
 bool KeyArrayRow::HasEmitterSwitches() const
@@ -121,9 +116,9 @@ bool KeyArrayRow::HasPathButton() const
 
 GridRect KeyArrayRow::GetIconRect(const GridRect& cell) const
 {
-    // Every row's pictures stand where they stand in a position row, after its caption.
+    // Every row's pictures stand where they stand in a position row, 14 pixels on from the width of its caption.
     const int caption = QFontMetrics(window.font()).horizontalAdvance(Text("KPosition"));
-    return CentredSquare(cell.left + kIndent + caption + kIconSide, cell);
+    return CentredSquare(cell.left + caption + 14, cell);
 }
 
 GridRect KeyArrayRow::GetSecondIconRect(const GridRect& cell) const
@@ -131,9 +126,18 @@ GridRect KeyArrayRow::GetSecondIconRect(const GridRect& cell) const
     return GetIconRect(cell).Moved(-kSecondIconStep, 0);
 }
 
-GridRect KeyArrayRow::GetLockRect(const GridRect& cell)
+GridRect KeyArrayRow::GetLockRect(const GridRect& cell) const
 {
-    return CentredSquare(cell.left + 2, cell);
+    // A feather's link stands at the very edge of the cell.
+    return CentredSquare(cell.left + (keys.GetKind() == KeyKind::MaskFeather ? 0 : 2), cell);
+}
+
+GridRect KeyArrayRow::GetMaskLabelRect(const GridRect& cell) const
+{
+    const QFontMetrics metrics(window.font());
+    const int top = cell.top + (cell.Height() - metrics.height()) / 2;
+    const int left = cell.left + 2;
+    return {left, top, left + metrics.horizontalAdvance(Text("Mask Shape")), top + metrics.height()};
 }
 
 int KeyArrayRow::GetDrawState() const
@@ -181,7 +185,7 @@ void KeyArrayRow::Draw(QPainter& painter, int columnId, const GridRect& cell)
         // Grey while the keys do not give the value.
         painter.setPen(property.IsLocked() || GetDrawState() == 1 ? QColor(160, 160, 160) : QColor(Qt::black));
         painter.setFont(window.font());
-        DrawTextFitted(painter, text, cell.ToQRect().adjusted(4 + kIndent, 0, 0, 0));
+        DrawTextFitted(painter, text, cell.ToQRect().adjusted(kCaptionLeft, 0, 0, 0));
         if (HasPathButton())
             DrawPathKindGlyph(painter, GetIconRect(cell), static_cast<const CKeyArrayPosition&>(keys).curved);
         if (HasEmitterSwitches()) {
@@ -194,13 +198,13 @@ void KeyArrayRow::Draw(QPainter& painter, int columnId, const GridRect& cell)
     case kColumnParent:
         if (HasProportionLock())
             DrawProportionGlyph(painter, GetLockRect(cell),
-                                static_cast<const CKeyArrayScale&>(keys).IsProportionLocked());
+                                static_cast<const CKeyArrayProportional&>(keys).IsProportionLocked());
         if (keys.GetKind() == KeyKind::MaskShape) {
-            const QRect shape = GetShapeCellRect(cell).ToQRect();
+            // A press on the label asks for the shape.
+            const GridRect label = GetMaskLabelRect(cell);
             painter.setPen(property.IsLocked() ? QColor(160, 160, 160) : QColor(0, 0, 160));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(shape.adjusted(0, 0, -1, -1));
-            painter.drawEllipse(shape.adjusted(3, 2, -4, -3));
+            painter.setFont(window.font());
+            painter.drawText(QPoint(label.left, label.top + QFontMetrics(window.font()).ascent()), Text("Mask Shape"));
         }
         break;
     default:
@@ -217,7 +221,11 @@ bool KeyArrayRow::OpenMaskDialog()
     const TrackSize size = track.GetSize();
     const FRECT box = GetMaskOutlineBox(outline).value_or(
         FRECT{-size.width / 2.0f, -size.height / 2.0f, size.width / 2.0f, size.height / 2.0f});
-    CDialogMask dialog(box, &window);
+    // The dialog speaks of where the outline stands with its layer: the layer's position as its row shows it.
+    CKeyArray& positions = track.GetTransform().position;
+    const auto dx = static_cast<float>(GetKeyComponent(track, positions, 0));
+    const auto dy = static_cast<float>(GetKeyComponent(track, positions, 1));
+    CDialogMask dialog({box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}, &window);
     const int result = dialog.exec();
     if (result != QDialog::Accepted || !dialog.GetShapeType())
         return false;
@@ -225,7 +233,8 @@ bool KeyArrayRow::OpenMaskDialog()
     for (const float side : {entered.left, entered.top, entered.right, entered.bottom})
         if (side == CEditExt::kNoValue)
             return false;
-    FitMaskShape(outline, *dialog.GetShapeType(), entered);
+    FitMaskShape(outline, *dialog.GetShapeType(),
+                 {entered.left - dx, entered.top - dy, entered.right - dx, entered.bottom - dy});
     CParticlesDoc& document = window.GetDocument();
     document.BeginUndo();
     SetMaskOutlineAt(shapes, frame, track.GetKeySpace(), outline);
@@ -431,10 +440,10 @@ bool KeyArrayRow::PressIcon(int px, int py, int columnId, const GridRect& cell)
         return true;
     }
     if (columnId == kColumnParent && HasProportionLock() && GetLockRect(cell).Contains(px, py)) {
-        auto& scale = static_cast<CKeyArrayScale&>(keys);
-        const bool lock = !scale.IsProportionLocked();
+        auto& proportional = static_cast<CKeyArrayProportional&>(keys);
+        const bool lock = !proportional.IsProportionLocked();
         ChangeSelected(track.selected, false, [lock](CTrack& owner, CKeyArray& each) {
-            auto* other = dynamic_cast<CKeyArrayScale*>(&each);
+            auto* other = dynamic_cast<CKeyArrayProportional*>(&each);
             if (!other)
                 return;
             if (lock)
@@ -526,7 +535,7 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
         }
         return true;
     case kColumnParent:
-        if (keys.GetKind() != KeyKind::MaskShape || property.IsLocked() || !GetShapeCellRect(cell).Contains(px, py))
+        if (keys.GetKind() != KeyKind::MaskShape || property.IsLocked() || !GetMaskLabelRect(cell).Contains(px, py))
             return false;
         handled = true;
         noDrag = true;

@@ -39,8 +39,10 @@ public:
     GridRect GetIconRect(const GridRect& cell) const;
     /// The second switch of an emitter's scale row, left of the first.
     GridRect GetSecondIconRect(const GridRect& cell) const;
-    /// The proportion lock in front of a scale's editors.
-    static GridRect GetLockRect(const GridRect& cell);
+    /// The proportion lock in front of the editors of a scale, and the link of a feather's two.
+    GridRect GetLockRect(const GridRect& cell) const;
+    /// The label of a mask's shape row in the value column, which a press opens the mask dialog from.
+    GridRect GetMaskLabelRect(const GridRect& cell) const;
     bool HasProportionLock() const;
     bool HasEmitterSwitches() const;
     bool HasPathButton() const;

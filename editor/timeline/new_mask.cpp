@@ -4,6 +4,7 @@
 #include "editor/document/document.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "engine/curves/keys/mask.h"
+#include "engine/curves/keys/property_kinds.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
@@ -14,15 +15,33 @@ namespace {
 
 constexpr float kNewMaskShrink = 0.8f;
 
+/// The only selected track, or the only track.
+CTrack* GetSingleTrack(CTimeline& timeline)
+{
+    const int selected = timeline.GetSingleSelectedTrack();
+    return selected >= 0                   ? &timeline.GetTrack(selected)
+           : timeline.GetTrackCount() == 1 ? &timeline.GetTrack(0)
+                                           : nullptr;
+}
+
 }  // namespace
 
 CTrack* GetMaskTarget(CTimeline& timeline)
 {
-    const int selected = timeline.GetSingleSelectedTrack();
-    CTrack* track = selected >= 0                   ? &timeline.GetTrack(selected)
-                    : timeline.GetTrackCount() == 1 ? &timeline.GetTrack(0)
-                                                    : nullptr;
+    CTrack* track = GetSingleTrack(timeline);
     return track && track->HasFrame() ? track : nullptr;
+}
+
+CTrack* GetWindTarget(CTimeline& timeline)
+{
+    CTrack* track = GetSingleTrack(timeline);
+    return track && !track->GetPropertyTree().FindGroup(GroupType::Wind) ? track : nullptr;
+}
+
+void AddWindAsStep(CParticlesDoc& document, CTrack& track)
+{
+    const UndoScope step(document);
+    track.AddWind();
 }
 
 void AddMaskAsStep(CParticlesDoc& document, CTrack& track)

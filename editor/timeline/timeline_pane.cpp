@@ -133,6 +133,17 @@ void TimelinePane::BindCommands(Commands& commands)
                        scene.update();
                    },
                    [this] { return !window->ShowsOwnTimeline() && GetMaskTarget(window->GetTimeline()); }});
+    commands.Bind(Command::NewWind,
+                  {[this] {
+                       CTrack* track = GetWindTarget(window->GetTimeline());
+                       if (!track)
+                           return;
+                       AddWindAsStep(document, *track);
+                       KeepViewState();
+                       RebuildRows();
+                       RestoreViewState(shownKey, true);
+                   },
+                   [this] { return !window->ShowsOwnTimeline() && GetWindTarget(window->GetTimeline()); }});
     // Keys, and the tracks of a timeline that owns them, travel through the clipboard; a cut and a paste are one
     // undo step each.
     const auto ownedTracks = [this] { return dynamic_cast<CComposition*>(&window->GetTimeline()); };

@@ -4,10 +4,12 @@
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/timeline/track_valuers.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/curves/keys/mask.h"
 #include "engine/curves/keys/property_kinds.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/tracks/track.h"
@@ -23,6 +25,15 @@ void CTrackWnd::SetPlaying(bool on)
 CKey& CTrackWnd::AddKeyAtCurrentTime(CTrack& track, CKeyArray& keys)
 {
     SetPlaying(false);
+    if (auto* shapes = dynamic_cast<CKeyArrayMaskShape*>(&keys)) {
+        // A new outline is the one shown at its frame, between two keys the morph of both.
+        const int frame = track.GetTimeline().GetFrame(&keys);
+        const FormRecord shown = GetMaskOutlineAt(*shapes, frame);
+        auto& key = static_cast<CKeyMaskShape&>(track.AddKeyAtCurrentTime(keys));
+        key.form.contours = shown.contours;
+        key.form.curved = shown.curved;
+        return key;
+    }
     CKey& key = track.AddKeyAtCurrentTime(keys);
     auto* positions = dynamic_cast<CKeyArrayPosition*>(&keys);
     if (!sceneWindow || track.GetType() != TrackType::Camera || positions != &track.GetTransform().position)

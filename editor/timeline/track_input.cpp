@@ -92,8 +92,9 @@ int CTrackWnd::OnCellPress(int column, int topRow, GRID_ROW* row, int item, int 
                 update();
                 return 0;
             }
-        } else if (columnId == kColumnName && row->GetChildCount() > 0) {
-            // A group's name has nothing else to do, so a press anywhere on it opens or closes it.
+        } else if (columnId == kColumnName &&
+                   GetTreeRowParts(*row).expander.Contains(cell.left + localX, cell.top + localY)) {
+            // A group opens and closes by its expander alone.
             row->SetExpanded(!row->expanded);
             RecalcLayout();
             return 0;

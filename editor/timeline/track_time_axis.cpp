@@ -1,6 +1,7 @@
 #include "editor/timeline/track_window.h"
 
 #include "editor/timeline/key_array_row.h"
+#include "engine/curves/keys/mask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,25 @@ void CTrackWnd::RecalcLayout()
     if (compactMode)
         SetScrollY(GetRowHeight());
     UpdateViewEnd();
+    NoteMaskLabels();
+}
+
+void CTrackWnd::NoteMaskLabels()
+{
+    // A mask's shape array keeps in its record where its row's label stands.
+    const int values = FindColumnIndexById(kColumnParent);
+    for (int i = 0; values >= 0 && i < GetRowCount(); ++i) {
+        GRID_ROW* top = GetTopRow(i);
+        for (GRID_ROW* row = top; row; row = GRID_ROW::Next(row, top, true)) {
+            if (row->kind != kKeyArrayRow)
+                continue;
+            auto& keyRow = static_cast<KeyArrayRow&>(*row);
+            if (auto* shapes = dynamic_cast<CKeyArrayMaskShape*>(&keyRow.GetKeys())) {
+                const GridRect label = keyRow.GetMaskLabelRect(GetCellRect(values, *row));
+                shapes->labelRect = {label.left, label.top, label.right, label.bottom};
+            }
+        }
+    }
 }
 
 void CTrackWnd::SetViewFrom(double start)

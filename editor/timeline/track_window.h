@@ -290,6 +290,8 @@ protected:
     void SetScrollX(int x) override;
     void ResetScrollY() override;
     void RecalcLayout() override;
+    /// Gives the shape array of every mask shown the place of its row's label.
+    void NoteMaskLabels();
     bool IsSelectedRow(int index) const override;
     ELEMENT* NextEditTarget(ELEMENT* element) override;
     /// An edit of model-bound cells is one undo step, and none when it changes nothing.

@@ -2,6 +2,10 @@
 
 #include "engine/base/bytes.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace Zuverida {
 
 class CManager;
@@ -36,6 +40,12 @@ struct ArchiveContext {
     bool light = false;
     /// The scale that Bezier handles are brought to: the editor's option, 1 in the libraries.
     float handleScale = 1.0f;
+    /// What a record writes where it names a thing by its caption, given the caption's language key or a name of the
+    /// user's own: the editor gives the text in its language, and a name that is no key as it is. Null writes the
+    /// name itself, as the libraries do. Reading never asks it.
+    std::function<std::string(std::string_view name)> storedText;
+
+    std::string GetStoredText(std::string_view name) const { return storedText ? storedText(name) : std::string(name); }
 
     /// When set, `Archive::TransferShared` keeps blocks here and stores only their numbers, so that copies and
     /// undo steps do not duplicate pictures. The same list must be given for reading.

@@ -39,8 +39,12 @@ CParamLib::CParamLib(CurveKind kind)
     ResetView(*descriptor);
 }
 
-void CParamLib::CopyFrom(const CParamLib& source)
+void CParamLib::CopyFrom(CParamLib& source)
 {
+    // The source's segments were cut at the limit that it had.
+    const int cutAt = source.valueLimit;
+    if (const int top = source.GetGridTop(); top != 0)
+        source.valueLimit = top;
     CParamLib copy = source;
     copy.descriptor = descriptor;
     copy.curves.resize(curves.size());
@@ -48,6 +52,8 @@ void CParamLib::CopyFrom(const CParamLib& source)
     if (!source.HasOutputRange() || !HasOutputRange())
         copy.SetOutputRange(lowerValue, upperValue);
     *this = std::move(copy);
+    if (valueLimit != cutAt)
+        UpdateSegments();
 }
 
 bool CParamLib::IsDifferent(const CParamLib& other) const

@@ -38,8 +38,9 @@ public:
     explicit CParamLib(CurveKind kind = CurveKind::BareSingle);
 
     void Serialize(Archive& archive);
-    /// Takes over all that `source` stores, but stays of its own kind. Curves that `source` lacks become empty.
-    void CopyFrom(const CParamLib& source);
+    /// Takes over all that `source` stores, but stays of its own kind. Curves that `source` lacks become empty. As
+    /// writing and reading its record would, it brings the limit of both to the top of the grid.
+    void CopyFrom(CParamLib& source);
     /// Compares the first curve's points, the cycle period and the sign mode.
     bool IsDifferent(const CParamLib& other) const;
     /// Also compares the further curves and the output range.

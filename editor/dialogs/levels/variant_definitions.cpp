@@ -4,7 +4,7 @@
 
 namespace Zuverida {
 
-void CopyAsUnchanged(CParamLib& copy, const CParamLib& own)
+void CopyAsUnchanged(CParamLib& copy, CParamLib& own)
 {
     copy.CopyFrom(own);
     copy.shown = false;

@@ -10,7 +10,7 @@ class CParamLib;
 class CParticleSystemLib;
 
 /// A variant's copy of a particle type's curve starts as the type's own, and changes nothing until it is switched on.
-void CopyAsUnchanged(CParamLib& copy, const CParamLib& own);
+void CopyAsUnchanged(CParamLib& copy, CParamLib& own);
 
 /// A variant's definition for `emitter`: a type for each of its types, whose curves change nothing yet.
 std::shared_ptr<CParticleSystemLib> MakeVariantDefinition(const CParticleSystemLib& emitter);

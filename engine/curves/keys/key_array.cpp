@@ -314,7 +314,8 @@ void CKeyArray::Serialize(Archive& archive)
         modeEnabled = false;
     }
     SerializeKeys(archive, count);
-    archive.Exchange(std::string(GetCaption()));  // the kind decides the caption, whatever language wrote the file
+    // Stored as the caption's text; the kind decides the caption again, whatever language wrote the file.
+    archive.Exchange(archive.context.GetStoredText(GetCaption()));
 }
 
 void CKeyArray::SerializeKeys(Archive& archive, std::size_t count)

@@ -63,9 +63,9 @@ std::unique_ptr<CKey> CKeyArrayMaskShape::CreateKeyAt(int frame, const KeySpace&
 void CKeyArrayMaskShape::Serialize(Archive& archive)
 {
     CKeyArray::Serialize(archive);
-    // The row's label and where it was last drawn: the editor works both out for itself.
-    archive.Exchange(std::array{-1, -1, -1, -1});
-    archive.Exchange(std::string("Mask Shape"));
+    // The row's label and where it was last laid out. The editor works the label out for itself again.
+    archive.Transfer(labelRect);
+    archive.Exchange(archive.context.GetStoredText("Mask Shape"));
     archive.Transfer(defaultForm);
 }
 

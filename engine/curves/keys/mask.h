@@ -7,6 +7,8 @@
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/property_tree.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -35,6 +37,8 @@ class CKeyArrayMaskShape final : public KeyArrayOf<CKeyArrayMaskShape, CKeyMaskS
 public:
     /// The outline while there are no keys.
     FormRecord defaultForm;
+    /// Where the row's label was last laid out in the track window: left, top, right, bottom; -1 each before.
+    std::array<std::int32_t, 4> labelRect{-1, -1, -1, -1};
 
     MaskOutlines GetOutlinesAt(int frame) const;
     void Serialize(Archive& archive) override;

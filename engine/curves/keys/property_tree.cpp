@@ -150,7 +150,12 @@ void CProperty::SetLocked(bool on)
 void CProperty::Serialize(Archive& archive)
 {
     depth = std::clamp(archive.Exchange(depth), kUnknownDepth, kMaxDepth);
-    archive.Transfer(name, selected);
+    // Stored as the text shown, and read back as such.
+    if (archive.IsStoring())
+        archive.Exchange(archive.context.GetStoredText(name));
+    else
+        archive.Transfer(name);
+    archive.Transfer(selected);
     archive.Require(archive.TransferCount(arrays.size()) == arrays.size(), "wrong number of key arrays");
     for (CKeyArray* keys : arrays)
         keys->Serialize(archive);

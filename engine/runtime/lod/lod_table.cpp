@@ -31,7 +31,7 @@ int CountBaseParts(Parts parts, const CLODs& lods)
     return count;
 }
 
-void ApplyChange(CParamLib& curve, const CParamLib& change)
+void ApplyChange(CParamLib& curve, CParamLib& change)
 {
     // The copy's marks say what it took: nothing, a factor, or the whole curve.
     if (!change.shown) {

@@ -9,10 +9,12 @@
 #include "engine/tracks/track.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeView>
 
+#include <cstring>
 #include <set>
 
 namespace Zuverida {
@@ -21,12 +23,15 @@ namespace {
 class NewMask : public EditorWindowTest {
 protected:
     /// Clicks Scene in the menu bar and then New Mask, if it is enabled; answers whether it was.
-    bool ClickNewMask()
+    bool ClickNewMask() { return ClickSceneCommand(Command::NewMask); }
+
+    /// Clicks the menu of the bar that holds `command`, and then the command if it is enabled; answers whether it was.
+    bool ClickSceneCommand(Command command)
     {
         QMenuBar& bar = *frame.menuBar();
         QAction* sceneMenu = nullptr;
         for (QAction* entry : bar.actions())
-            if (entry->menu() && entry->menu()->actions().contains(frame.GetCommands().GetAction(Command::NewMask)))
+            if (entry->menu() && entry->menu()->actions().contains(frame.GetCommands().GetAction(command)))
                 sceneMenu = entry;
         if (!sceneMenu)
             return false;
@@ -34,7 +39,7 @@ protected:
         QMenu* menu = sceneMenu->menu();
         if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
             return false;
-        QAction* action = frame.GetCommands().GetAction(Command::NewMask);
+        QAction* action = frame.GetCommands().GetAction(command);
         const bool enabled = action->isEnabled();
         if (enabled)
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -168,6 +173,52 @@ TEST_F(NewMask, AMaskIsSavedWithItsTrack)
     EXPECT_EQ(mask->name, "Mask 1");
     ASSERT_EQ(mask->shape.defaultForm.contours.size(), 1u);
     EXPECT_EQ(mask->shape.defaultForm.contours.front().points.size(), 4u) << "the track's rectangle";
+}
+
+TEST_F(NewMask, NewWindPutsOneWindGroupAfterTheMasksAsOneStep)
+{
+    QTest::mouseClick(frame.findChild<QTreeView*>(), Qt::LeftButton);
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(ClickNewMask());
+    const auto tree = [this]() -> CPossibilityList& {
+        return document.GetSelectedObject()->GetTrack(false).GetPropertyTree();
+    };
+    const int groups = tree().GetChildCount();
+    ASSERT_TRUE(ClickSceneCommand(Command::NewWind));
+    ASSERT_EQ(tree().GetChildCount(), groups + 1);
+    EXPECT_EQ(static_cast<CPossibility&>(tree().GetChild(0)).GetGroupType(), GroupType::Mask);
+    EXPECT_EQ(static_cast<CPossibility&>(tree().GetChild(1)).GetGroupType(), GroupType::Wind);
+    const CTrackWnd& window = *frame.findChild<CTrackWnd*>();
+    bool shown = false;
+    for (int i = 0; i < window.GetRowCount(); ++i)
+        for (GRID_ROW* row = window.GetTopRow(i); row; row = GRID_ROW::Next(row, window.GetTopRow(i), false))
+            shown = shown || (row->kind == kKeyArrayRow &&
+                              static_cast<KeyArrayRow*>(row)->GetKeys().GetKind() == KeyKind::WindStrength);
+    EXPECT_TRUE(shown) << "its rows are there";
+    EXPECT_FALSE(ClickSceneCommand(Command::NewWind)) << "a track has one wind group";
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tree().GetChildCount(), groups);
+    EXPECT_FALSE(tree().FindGroup(GroupType::Wind));
+}
+
+TEST_F(NewMask, TheSavedFileNamesItsRowsInTheEditorsLanguage)
+{
+    QTest::mouseClick(frame.findChild<QTreeView*>(), Qt::LeftButton);
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(ClickNewMask());
+    ASSERT_TRUE(document.Save(Path("named.ptc")));
+    QFile file(Path("named.ptc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Each as the archive stores a short string: its length, then its bytes.
+    const auto holds = [&](const char* text) {
+        return bytes.contains(QByteArray(1, static_cast<char>(std::strlen(text))) + text);
+    };
+    for (const char* text : {"Transform", "Anchor", "Position", "Mask Shape", "Mask Feather", "Mask 1"})
+        EXPECT_TRUE(holds(text)) << text;
+    for (const char* key : {"NTransform", "KAnchor", "KPosition", "KMaskShape"})
+        EXPECT_FALSE(holds(key)) << key;
 }
 
 TEST_F(NewMask, KeysOfFourAndSixPointsMadeInTheRowsMorphWhileTheTimelinePlays)

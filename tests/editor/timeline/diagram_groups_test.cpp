@@ -286,6 +286,9 @@ TEST_F(DiagramGroups, RowsFitAtEitherScale)
             EXPECT_LE(group.selectorRect.right, window.GetColumn(kColumnTime).x) << name;
             EXPECT_GE(group.selectorRect.top, row.y) << name;
             EXPECT_LE(group.selectorRect.bottom, row.y + window.GetRowHeight()) << name;
+            // The field runs from a pixel below the name's top to the name's bottom.
+            EXPECT_EQ(group.selectorRect.top, group.highlightRect.top + 1) << name;
+            EXPECT_EQ(group.selectorRect.bottom, group.highlightRect.bottom - 1) << name;
             EXPECT_GE(group.highlightRect.Width(), QFontMetrics(window.font()).horizontalAdvance(ToQt(name)) + 6)
                 << name << " is shown whole";
         }

@@ -140,7 +140,7 @@ TEST_F(KeyRows, TheProportionLockKeepsTheOtherComponentsInStep)
     KeyArrayRow& row = Row(1, KeyKind::Scale);
     ASSERT_TRUE(row.HasProportionLock());
     auto& scale = static_cast<CKeyArrayScale&>(row.GetKeys());
-    const GridRect lock = KeyArrayRow::GetLockRect(Cell(kColumnParent, row));
+    const GridRect lock = row.GetLockRect(Cell(kColumnParent, row));
     EXPECT_LT(lock.right, row.GetEditors().at(0)->GetRect().left) << "the editors stand after the lock";
 
     // Unlocked, then locked at 100 x 50.
@@ -177,6 +177,59 @@ TEST_F(KeyRows, TheProportionLockKeepsTheOtherComponentsInStep)
 
 // A drag on a value of a selected track moves that value alone in its own track, and the same value of the other
 // selected tracks only where both are keyed.
+TEST_F(KeyRows, AFeathersLinkSwitchesTheFeathersOfEverySelectedTrackOrItsOwnAlone)
+{
+    std::vector<CPropertyMask*> masks;
+    for (int i : {1, 2})
+        masks.push_back(&timeline.GetTrack(i).AddMask());
+    ShowEveryRow(1100);
+    KeyArrayRow& row = Row(1, KeyKind::MaskFeather);
+    ASSERT_TRUE(row.HasProportionLock());
+    const GridRect cell = Cell(kColumnParent, row), link = row.GetLockRect(cell);
+    EXPECT_EQ(link.left, cell.left) << "at the cell's edge";
+    EXPECT_LT(link.right, row.GetEditors().at(0)->GetRect().left) << "the editors stand after the link";
+
+    // A new mask's feather is linked; both selected tracks are unlinked by one press.
+    timeline.GetTrack(1).selected = timeline.GetTrack(2).selected = true;
+    ASSERT_TRUE(masks[0]->feather.IsProportionLocked());
+    Click(link);
+    EXPECT_FALSE(masks[0]->feather.IsProportionLocked());
+    EXPECT_FALSE(masks[1]->feather.IsProportionLocked());
+
+    // Linking takes the proportion of each track's own values, a 0 counting as 1e-8.
+    masks[0]->feather.value = {30, 0, 0};
+    masks[1]->feather.value = {8, 2, 0};
+    Click(link);
+    EXPECT_DOUBLE_EQ(masks[0]->feather.ratioXY, 30 / 1e-8);
+    EXPECT_DOUBLE_EQ(masks[1]->feather.ratioXY, 4);
+
+    // On a track that is not selected the press switches its own feather alone.
+    timeline.GetTrack(1).selected = false;
+    Click(link);
+    EXPECT_FALSE(masks[0]->feather.IsProportionLocked());
+    EXPECT_TRUE(masks[1]->feather.IsProportionLocked());
+}
+
+TEST_F(KeyRows, ANewMaskShapeKeyBetweenTwoTakesTheOutlineShownThere)
+{
+    CPropertyMask& mask = timeline.GetTrack(1).AddMask();
+    mask.shape.AddKeyAt(0, {});
+    CKeyMaskShape& later = static_cast<CKeyMaskShape&>(mask.shape.AddKeyAt(50, {}));
+    for (CPset& point : later.form.contours[0].points)
+        point.position.x += 100;
+    const float first = mask.shape.GetKey(0).form.contours[0].points[0].position.x;
+    ShowEveryRow(1100);
+    window.SetCurrentTime(1);
+    KeyArrayRow& row = Row(1, KeyKind::MaskShape);
+    GridRect rects[3];
+    row.GetNavigationRects(Cell(kColumnAV, row), rects);
+    Click(rects[1]);
+    ASSERT_EQ(mask.shape.GetKeyCount(), 3);
+    const CKeyMaskShape& added = mask.shape.GetKey(1);
+    EXPECT_EQ(added.frame, 25);
+    EXPECT_FLOAT_EQ(added.form.contours[0].points[0].position.x, first + 50) << "half way to the later key";
+}
+
 TEST_F(KeyRows, ADragOnASelectedTracksValueMovesTheSameValueOfTheOtherSelectedTracks)
 {
     std::vector<CPropertyMask*> masks;

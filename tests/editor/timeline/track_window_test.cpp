@@ -710,7 +710,7 @@ TEST_F(TrackWindowTest, AStretchKeepsThePointOfItsHoldMode)
     EXPECT_DOUBLE_EQ(logo.outPoint - logo.inPoint, 2);
 }
 
-TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
+TEST_F(TrackWindowTest, AGroupOpensAndClosesByItsExpanderAlone)
 {
     timeline.GetTrack(1).AddMask();
     window.SetTimeline(nullptr);
@@ -722,12 +722,19 @@ TEST_F(TrackWindowTest, APressOnAGroupsNameOpensAndClosesIt)
             group = logo.GetChild(i);
     ASSERT_TRUE(group && group->GetChildCount() > 0);
     GRID_ROW& effects = *group;
-    const GRID_COLUMN& name = window.GetColumn(kColumnName);
     const int rowsBefore = CGridPattern::CountVisibleRows(window.GetTopRow(1));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, {name.x + 30, Middle(effects)});
+    const GridRect expander = window.GetTreeRowParts(effects).expander;
+    ASSERT_EQ(expander.Width(), 16);
+    ASSERT_EQ(expander.Height(), 16);
+    // The name, and the cell just right of the square, leave it as it is.
+    for (const int x : {window.GetTreeRowParts(effects).name.left + 4, expander.right + 1}) {
+        QTest::mouseClick(&window, Qt::LeftButton, {}, {x, Middle(effects)});
+        EXPECT_FALSE(effects.expanded) << x;
+    }
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {expander.left + 8, expander.top + 8});
     EXPECT_TRUE(effects.expanded);
     EXPECT_GT(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, {name.x + 30, Middle(effects)});
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {expander.left + 8, expander.top + 8});
     EXPECT_EQ(CGridPattern::CountVisibleRows(window.GetTopRow(1)), rowsBefore);
 }
 
@@ -810,11 +817,20 @@ TEST_F(TrackWindowTest, APressOnAMasksShapeCellFitsItsOutlineIntoTheEnteredBox)
     ASSERT_NE(row, nullptr);
     for (GRID_ROW* shown = row->parent; shown; shown = shown->parent)
         shown->SetExpanded(true);
+    // The dialog speaks of the outline where it stands with its layer.
+    logo.GetTransform().position.value = {100, 50, 0};
     // A new size lays the rows out again.
     window.resize(window.width() + 1, window.height() + 200);
     QCoreApplication::processEvents();
     const GRID_COLUMN& values = *window.FindColumnById(kColumnParent);
-    const QPoint cell(values.x + 10, Middle(*row));
+    const GridRect label = row->GetMaskLabelRect(window.GetCellRect(window.FindColumnIndexById(kColumnParent), *row));
+    EXPECT_EQ(label.left, values.x + 2);
+    EXPECT_EQ(label.Width(), QFontMetrics(window.font()).horizontalAdvance("Mask Shape"));
+    EXPECT_EQ(mask.shape.labelRect, (std::array{label.left, label.top, label.right, label.bottom}))
+        << "the record keeps where the label stands";
+    const QPoint cell(label.left + 10, Middle(*row));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {label.right + 4, Middle(*row)});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "only the label opens the dialog";
 
     // The dialog starts from the box of the mask's outline: a new mask's covers its layer.
     const std::optional<FRECT> first = GetMaskOutlineBox(mask.shape.defaultForm);
@@ -836,7 +852,7 @@ TEST_F(TrackWindowTest, APressOnAMasksShapeCellFitsItsOutlineIntoTheEnteredBox)
         dialog.accept();
     });
     QTest::mouseClick(&window, Qt::LeftButton, {}, cell);
-    EXPECT_FLOAT_EQ(startLeft, first->left);
+    EXPECT_FLOAT_EQ(startLeft, first->left + 100);
     const std::vector<CContour>& contours = mask.shape.defaultForm.contours;
     ASSERT_EQ(contours.size(), 1u);
     ASSERT_EQ(contours[0].points.size(), 4u) << "a rectangle";
@@ -847,10 +863,10 @@ TEST_F(TrackWindowTest, APressOnAMasksShapeCellFitsItsOutlineIntoTheEnteredBox)
         box.right = std::max(box.right, point.position.x);
         box.bottom = std::max(box.bottom, point.position.y);
     }
-    EXPECT_EQ(box.left, -40);
-    EXPECT_EQ(box.top, -20);
-    EXPECT_EQ(box.right, 60);
-    EXPECT_EQ(box.bottom, 30);
+    EXPECT_EQ(box.left, -140);
+    EXPECT_EQ(box.top, -70);
+    EXPECT_EQ(box.right, -40);
+    EXPECT_EQ(box.bottom, -20);
 
     // Cancelled, nothing changes; the next opening starts from the outline's own box.
     answer([&](QDialog& dialog) {

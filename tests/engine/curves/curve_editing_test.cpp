@@ -1,3 +1,4 @@
+#include "engine/base/archive.h"
 #include "engine/curves/curve_flattening.h"
 #include "tests/engine/curves/curve_fixtures.h"
 
@@ -137,6 +138,34 @@ TEST(CurveEditing, RangeOfSeveralCurvesReadsTheSecondUnlessTheFirstIsChosen)
     }
 }
 
+TEST(CurveEditing, ACopyIsCutAtTheGridAsAReadRecordIs)
+{
+    // A new curve is cut far above its grid until its record is first written.
+    CParamLifeSize3 source;
+    AddCorners(source, 0, {{0, 10}, {100, 10}});
+    source.GetPoints()[0].sharp = false;
+    source.GetPoints()[0].outHandle = {30, 1000};
+    source.gridStep.y = 50;
+    source.gridCount.y = 2;
+    source.UpdateSegments();
+    const int top = source.GetGridTop();
+    ASSERT_GT(source.valueLimit, top);
+
+    CParamLifeSize3 written = source, read;
+    LoadFromBytes(read, SaveToBytes(written));
+    CParamLifeSize3 copy;
+    copy.CopyFrom(source);
+    EXPECT_EQ(copy.valueLimit, top);
+    EXPECT_EQ(copy.GetPoints()[0].vertices, read.GetPoints()[0].vertices);
+    float highest = 0;
+    for (const VECTOR2& vertex : copy.GetPoints()[0].vertices)
+        highest = std::max(highest, copy.GetPoints()[0].position.y + vertex.y);
+    EXPECT_FLOAT_EQ(highest, static_cast<float>(top));
+    // The source was written to make the copy, so the two records agree.
+    EXPECT_EQ(source.valueLimit, top);
+    EXPECT_EQ(SaveToBytes(source), SaveToBytes(copy));
+}
+
 TEST(CurveEditing, LinearRangeIsOrdered)
 {
     CParamInterval curve;
@@ -155,7 +184,7 @@ TEST(CurveEditing, LinearRangeIsOrdered)
 
 TEST(CurveEditing, CopyFromAnotherKindKeepsItsOwnKindAndLink)
 {
-    const CParamLib source = DefaultCurve(CurveKind::Interval);
+    CParamLib source = DefaultCurve(CurveKind::Interval);
     CParamSize size;
     CParamLifeSize3 copy;
     copy.SetLinkedCurve(&size);

@@ -3,6 +3,9 @@
 #include "tests/support/keys.h"
 #include "tests/support/records.h"
 
+#include <algorithm>
+#include <map>
+
 namespace Zuverida {
 namespace {
 
@@ -51,6 +54,63 @@ TEST(PropertyTree, RefusesWhatItCannotBuild)
     CPossibilityList tree;
     tree.Insert(CPossibility::Create(GroupType::Transform));
     ExpectEveryCutRefused<CPossibilityList>(SaveToBytes(tree));
+}
+
+/// Whether the record holds the string as the archive stores it.
+bool HoldsText(const Bytes& record, const std::string& text)
+{
+    const Bytes stored = MakeBytes(text);
+    return std::ranges::search(record, stored).begin() != record.end();
+}
+
+TEST(PropertyTree, StoresCaptionsAsTheWritersTextsAndReadsThemBackAsStored)
+{
+    CKeyArrayPosition path;
+    path.isPath = true;
+    CPossibilityList tree;
+    CPropertyMask& mask = tree.Insert(std::make_unique<CPossibilityMask>()).AddMask(100, 50);
+    mask.shape.labelRect = {4, 5, 60, 18};
+    tree.Insert(CPossibility::Create(GroupType::Wind));
+    tree.Insert(CPossibility::Create(GroupType::Transform));
+
+    ArchiveContext translated;
+    const std::map<std::string, std::string, std::less<>> texts = {
+        {"NTransform", "Umformung"}, {"NWinds", "Winde"},      {"KAnchor", "Anker"},
+        {"KPath", "Pfad"},           {"KMaskShape", "Form"},   {"Mask Shape", "Maskenform"},
+        {"KWindStrength", "Stärke"}, {"KOpacity", "Deckkraft"}};
+    translated.storedText = [&](std::string_view name) {
+        const auto found = texts.find(name);
+        return found != texts.end() ? found->second : std::string(name);
+    };
+
+    const Bytes record = SaveToBytes(tree, translated);
+    const struct {
+        const char* text;
+        bool inTexts, inKeys;
+    } cases[] = {
+        {"Umformung", true, false},  {"NTransform", false, true}, {"Winde", true, false}, {"Anker", true, false},
+        {"KAnchor", false, true},    {"Stärke", true, false},     {"Form", true, false},  {"Maskenform", true, false},
+        {"Mask Shape", false, true}, {"Mask 1", true, true},      {"KScale", true, true},
+    };
+    const Bytes plain = SaveToBytes(tree);
+    for (const auto& c : cases) {
+        EXPECT_EQ(HoldsText(record, c.text), c.inTexts) << c.text;
+        EXPECT_EQ(HoldsText(plain, c.text), c.inKeys) << c.text << ", as the libraries write it";
+    }
+    EXPECT_TRUE(HoldsText(SaveToBytes(path, translated), "Pfad"));
+    EXPECT_TRUE(HoldsText(SaveToBytes(path), "KPath"));
+
+    // A property keeps the name read; a key array's caption follows its kind, whatever the file says.
+    CPossibilityList loaded;
+    LoadFromBytes(loaded, record);
+    const std::vector<CProperty*> properties = loaded.GetProperties();
+    ASSERT_EQ(properties.size(), 3u);
+    EXPECT_EQ(properties[1]->name, "Winde");
+    EXPECT_EQ(properties[2]->name, "Umformung");
+    EXPECT_EQ(properties[2]->GetKeyArrays()[0]->GetCaption(), "KAnchor");
+    const auto& shape = static_cast<CPropertyMask&>(*properties[0]).shape;
+    EXPECT_EQ(shape.labelRect, (std::array<std::int32_t, 4>{4, 5, 60, 18}));
+    EXPECT_EQ(SaveToBytes(loaded, translated), record) << "texts are stored as they are";
 }
 
 TEST(Mask, TakesTheLowestFreeNumber)
