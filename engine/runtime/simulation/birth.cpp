@@ -89,7 +89,8 @@ VECTOR3 TurnWithEmitter(const CDimension& dimension, const VECTOR3& offset)
     return dimension.traits.scene3d || turn.angle == 0 ? offset : turn.Apply2d(offset);
 }
 
-// The source's motion has the emitter's turn in it already, so it replaces that turn.
+// The source's motion has the emitter's turn in it already, so it replaces that turn. In a plane only the direction
+// follows it: the shape keeps its own bearing around the source.
 void TurnWithSource(CDimension& dimension, int particle, const SourceHeading& heading)
 {
     const RecordRef record = dimension.pool.Record(particle);
@@ -98,8 +99,6 @@ void TurnWithSource(CDimension& dimension, int particle, const SourceHeading& he
         AimParticle(dimension, particle, heading.rotation.TransformVector(DirectionFromAngles(dimension, particle)));
         return;
     }
-    record.position = EmitterTurn::Of({.angle = dimension.traits.scene3d ? -heading.degrees : heading.degrees})
-                          .Apply2d(record.position);
     record.direction += (heading.degrees - record.emitterAngle) * DEG_TO_RAD;
 }
 
@@ -321,6 +320,7 @@ int NewParticle(CDimension& dimension)
 
     pool.Direction(particle) = dimension.traits.motion3d ? VECTOR3{0, 1, 0} : VECTOR3{1, 0, 0};
     TakeEmitterTurn(dimension, particle);
+    pool.identities[particle] = {.serial = dimension.GetOwner().TakeSerial()};
     if (dimension.mixCounter)
         pool.serials[particle] = dimension.mixCounter->TakeSerial();
     return particle;
