@@ -334,8 +334,9 @@ TEST(Emission, NewbornsAreNumberedInOrderOfBirthAndKnowTheParticleThatTheyCameFr
                 ++perSource[identity.source];
                 EXPECT_GT(identity.serial, identity.source);
                 EXPECT_EQ(identity.tie, carried ? ParticleIdentity::Tie::Bound : ParticleIdentity::Tie::Loose);
-                if (carried)
+                if (carried) {
                     EXPECT_EQ(identity.source, parents.identities[born.Record(slot).parent].serial);
+                }
             }
             EXPECT_THAT(perSource, testing::ElementsAre(testing::Pair(parents.identities[0].serial, children / 2),
                                                         testing::Pair(parents.identities[1].serial, children / 2)));
