@@ -89,8 +89,8 @@ VECTOR3 TurnWithEmitter(const CDimension& dimension, const VECTOR3& offset)
     return dimension.traits.scene3d || turn.angle == 0 ? offset : turn.Apply2d(offset);
 }
 
-// The source's motion has the emitter's turn in it already, so it replaces that turn. In a plane only the direction
-// follows it: the shape keeps its own bearing around the source.
+// The source's motion has the emitter's turn in it already, so it replaces that turn. The place on the shape turns
+// with the direction, in a plane too, so that what leaves a shape outward or inward still does.
 void TurnWithSource(CDimension& dimension, int particle, const SourceHeading& heading)
 {
     const RecordRef record = dimension.pool.Record(particle);
@@ -99,6 +99,8 @@ void TurnWithSource(CDimension& dimension, int particle, const SourceHeading& he
         AimParticle(dimension, particle, heading.rotation.TransformVector(DirectionFromAngles(dimension, particle)));
         return;
     }
+    record.position = EmitterTurn::Of({.angle = dimension.traits.scene3d ? -heading.degrees : heading.degrees})
+                          .Apply2d(record.position);
     record.direction += (heading.degrees - record.emitterAngle) * DEG_TO_RAD;
 }
 

@@ -261,22 +261,32 @@ TEST(Emission, ChildrenLeaveRelativeToTheirParentsMotion)
     }
 }
 
-TEST(Emission, InAPlaneOnlyTheDirectionFollowsTheParentsMotion)
+TEST(Emission, ChildrenThatFollowTheirParentsMotionLeaveTheirShapeOutwardStill)
 {
-    const auto definition = MakeSteadyEmitter();
-    SetShape(*definition, ShapeKind::Point, 0, 0);
-    definition->GetTrack(false).GetTransform().rotation.value.x = 90;
-    CParticlesLib& parent = AddBurst(*definition).Velocity(100);
-    SetShape(parent, ShapeKind::Circle, 30, 30);
-    SetConstant(parent.emissionRange, 0);
-    CParticlesLib& child = TypeBuilder(parent).Velocity(0);
-    child.oneEmission = child.useParentDirection = true;
+    for (const bool is3d : {false, true}) {
+        SCOPED_TRACE(is3d ? "3D" : "2D");
+        const auto definition = MakeSteadyEmitter();
+        SetShape(*definition, ShapeKind::Point, 0, 0, is3d);
+        definition->heightFactorTo = 0;
+        definition->GetTrack(false).GetTransform().rotation.value.x = 90;
+        CParticlesLib& parent = AddBurst(*definition).Velocity(100);
+        SetShape(parent, ShapeKind::Circle, 30, 30, is3d).SetOutward(true);
+        SetConstant(parent.emissionRange, 0);
+        CParticlesLib& child = TypeBuilder(parent).Velocity(100);
+        child.oneEmission = child.useParentDirection = true;
 
-    RunningEffect effect(definition);
-    effect.Step();
-    ASSERT_THAT(effect.Only(0).position, IsAt(0, -10));
-    // The child's shape keeps its bearing whichever way the parent goes, and the emitter's turn does not apply.
-    EXPECT_THAT(effect.Only(1).position, IsAt(30, 0));
+        RunningEffect effect(definition);
+        effect.Step();
+        const VECTOR3 parentAt = effect.Only(0).position;
+        ASSERT_NEAR(parentAt.Length(), 10, 0.25f);
+        // Born on the ring around the parent's birth point and leaving it outward: 30 and then 10 further on.
+        const VECTOR3 childAt = effect.Only(1).position;
+        EXPECT_NEAR(childAt.Length(), 40, 0.25f);
+        // In a plane, the ring's first point lies the way the parent goes, whichever way the emitter is turned.
+        if (!is3d) {
+            EXPECT_THAT(childAt, IsNear(parentAt * 4, 0.5f));
+        }
+    }
 }
 
 TEST(Emission, NewbornsAreNumberedInOrderOfBirthAndKnowTheParticleThatTheyCameFrom)
