@@ -7,9 +7,28 @@
 
 namespace Zuverida {
 
+/// One draw's step of the generator.
+constexpr std::uint32_t StepRandomState(std::uint32_t state)
+{
+    return state * 1686629717u + 907633385u;
+}
+
+/// Where `draws` draws from `seed` leave the generator.
+constexpr std::uint32_t AdvanceRandomState(std::uint32_t seed, int draws)
+{
+    for (int draw = 0; draw < draws; ++draw)
+        seed = StepRandomState(seed);
+    return seed;
+}
+
+/// Where the generator stands as the program starts: where the table of random directions, three draws for each of
+/// its 1024 directions from seed 0, leaves it when it is drawn as the program loads. The table is drawn when it is
+/// first needed instead, and puts the generator back, so that no running effect notices when that is.
+inline constexpr std::uint32_t kStartingRandomState = AdvanceRandomState(0, 3 * 1024);
+
 /// The whole state of the engine's one generator. Effects replay from a seed, so the order of draws is behaviour:
 /// never put two draws in one expression.
-inline std::uint32_t RandomState = 0;
+inline std::uint32_t RandomState = kStartingRandomState;
 
 inline std::uint32_t GetRandomSeed()
 {
@@ -24,7 +43,7 @@ inline void SetRandomSeed(std::uint32_t seed)
 /// In [0, 1], both ends included.
 inline double NextRandom()
 {
-    RandomState = RandomState * 1686629717u + 907633385u;
+    RandomState = StepRandomState(RandomState);
     return RandomState / 4294967295.0;
 }
 

@@ -9,6 +9,8 @@ namespace Zuverida {
 namespace {
 
 using DirectionTable = std::array<VECTOR3, 1024>;
+static_assert(kStartingRandomState == AdvanceRandomState(0, 3 * std::tuple_size_v<DirectionTable>),
+              "the generator starts where drawing the table leaves it");
 using NameTable = std::array<std::string, kAutomaticConstantCount>;
 
 DirectionTable DrawDirections()

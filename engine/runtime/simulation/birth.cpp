@@ -89,7 +89,8 @@ VECTOR3 TurnWithEmitter(const CDimension& dimension, const VECTOR3& offset)
     return dimension.traits.scene3d || turn.angle == 0 ? offset : turn.Apply2d(offset);
 }
 
-// The source's motion has the emitter's turn in it already, so it replaces that turn.
+// The source's motion has the emitter's turn in it already, so it replaces that turn. The place on the shape turns
+// with the direction, in a plane too, so that what leaves a shape outward or inward still does.
 void TurnWithSource(CDimension& dimension, int particle, const SourceHeading& heading)
 {
     const RecordRef record = dimension.pool.Record(particle);
@@ -321,6 +322,7 @@ int NewParticle(CDimension& dimension)
 
     pool.Direction(particle) = dimension.traits.motion3d ? VECTOR3{0, 1, 0} : VECTOR3{1, 0, 0};
     TakeEmitterTurn(dimension, particle);
+    pool.identities[particle] = {.serial = dimension.GetOwner().TakeSerial()};
     if (dimension.mixCounter)
         pool.serials[particle] = dimension.mixCounter->TakeSerial();
     return particle;

@@ -164,6 +164,7 @@ bool CDimension::IsInsideBackground(int particle) const
 void CDimension::DetachParticle(int particle)
 {
     const RecordRef record = pool.Record(particle);
+    pool.identities[particle].tie = ParticleIdentity::Tie::Detached;
     if (record.parent == kNoParticle)
         return;
     record.position = GetAbsolutePosition(particle);

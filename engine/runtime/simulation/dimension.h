@@ -8,8 +8,10 @@
 #include "engine/runtime/strips/beam_geometry.h"
 #include "engine/runtime/strips/path_beams/beam_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Zuverida {
@@ -183,14 +185,24 @@ public:
 
     /// Brings the definition's run flags and every type up to date.
     void Refresh();
-    /// Removes all particles and takes the definition's limit again.
+    /// Removes all particles, takes the definition's limit again and numbers the next particles from the start.
     void ResetParticlesTypes();
+    /// The serial for a new particle of any of the types that this list numbers.
+    std::int32_t TakeSerial()
+    {
+        // A long run goes round, as a 32-bit serial must.
+        return std::exchange(particleCounter,
+                             static_cast<std::int32_t>(static_cast<std::uint32_t>(particleCounter) + 1));
+    }
     void ShrinkParticlesTypes();
     void SnapshotPreviousStates();
     void DropPreviousStates();
 
     int particleLimit = 0;
     int livingCount = 0;  ///< over all types
+    /// The serial of the next particle. It is kept with the particles, so that a run that goes on from a stored state
+    /// goes on numbering where that left off.
+    std::int32_t particleCounter = 0;
 
 private:
     void LinkParents();

@@ -96,6 +96,7 @@ void CDimensionSystem::ResetParticlesTypes()
     for (const auto& dimension : types)
         dimension->Reset();
     livingCount = 0;
+    particleCounter = 0;
     particleLimit = std::clamp(emitter.GetDefinition()->maxParticles, 0, kMostParticles);
 }
 

@@ -244,6 +244,12 @@ BirthSite Emission::GetSite(int source, const SourceHeading* heading) const
 void Emission::Complete(int particle, const ShapeBirth& birth, const BirthSite& site)
 {
     ++made;
+    if (site.source != kNoParticle) {
+        const ParticleIdentity& source = dimension.GetParentType()->pool.identities[site.source];
+        dimension.pool.identities[particle].source = source.serial;
+        if (site.carried)
+            dimension.pool.identities[particle].tie = ParticleIdentity::Tie::Bound;
+    }
     const RecordRef record = dimension.pool.Record(particle);
     record.position = birth.position;
     if (dimension.traits.scene3d)

@@ -46,6 +46,16 @@ struct StoredViewLink {
     bool IsIdle() const { return slot == kNone && !held; }
 };
 
+/// Who a particle is, and which particle of the parent type it was born from. Numbers are handed out in order of
+/// birth by the emitter's list of types, from the start of each run; nothing in a step reads them.
+struct ParticleIdentity {
+    enum class Tie : std::uint8_t { Loose, Bound, Detached };
+
+    std::int32_t serial = 0;
+    std::int32_t source = -1;  ///< the serial of the particle that it was born from; -1 for none
+    Tie tie = Tie::Loose;      ///< bound while that particle carries it; detached once it has let go
+};
+
 /// The life percent of a particle with those lives in milliseconds: 0 at birth, 100 at death. Every reader of a
 /// slot's life works it out here, so that all get the same bits.
 inline float LifePercentOf(std::uint32_t remainingLife, std::uint32_t totalLife)

@@ -105,6 +105,7 @@ public:
 
     ParticlePool()
     {
+        identities.Create(kInitialCapacity);
         SetCapacity(kInitialCapacity);
         StoreSlots(kInitialCapacity);
     }
@@ -200,8 +201,9 @@ public:
     SideArray<VECTOR3> birthPositions;  ///< scene offsets of the planes that a flat emitter left its particles in
     SideArray<VECTOR3> scenePositions;  ///< where the last step left a carried particle that can hit obstacles
     SideArray<MagnetState> magnetStates;
-    SideArray<std::uint32_t> serials;  ///< the order of birth among types that are drawn mixed
-    SideArray<std::int32_t> userData;  ///< the host's
+    SideArray<std::uint32_t> serials;        ///< the order of birth among types that are drawn mixed
+    SideArray<std::int32_t> userData;        ///< the host's
+    SideArray<ParticleIdentity> identities;  ///< always there
     // The side arrays follow the capacity: what a slot that has not been handed out holds in one depends on when the
     // array was created (magnets fill theirs), so it is not known without storage.
 
@@ -228,6 +230,7 @@ private:
         operation(magnetStates);
         operation(serials);
         operation(userData);
+        operation(identities);
     }
 
     /// Gives the slots from `first` on to the end of their block the values of new slots.

@@ -51,8 +51,9 @@ void TransferTypes(Archive& archive, CDimensionSystem& types, StateOptions optio
         if (!options.compact)
             archive.Transfer(own);
     }
-    // The limit is the definition's, and the count follows from the lists.
-    archive.Exchange(types.particleLimit);
+    // The count follows from the lists. Older records hold the definition's limit in place of the counter, which
+    // then numbers the particles born after loading from there.
+    archive.Transfer(types.particleCounter);
     archive.Exchange(types.livingCount);
     if (archive.IsStoring())
         return;

@@ -175,7 +175,7 @@ private:
 
     void TransferOtherArrays()
     {
-        ReservedArray();
+        TransferIdentities();
         OptionalArray(pool.serials);
         RequiredArray([this](int slot) {
             VECTOR3 direction = Direction(slot);
@@ -192,6 +192,21 @@ private:
         OptionalArray(pool.paths, [this](PARTICLE_PATH& path) { path.Serialize(archive, dimension.pathPoints); });
         DetailArray(&ParticleDetails::secondSize);
         OptionalArray(pool.scenePositions);
+    }
+
+    // The shared library's record leaves these out, as do records from before particles were numbered; their
+    // particles go on unnumbered.
+    void TransferIdentities()
+    {
+        const std::span<ParticleIdentity> identities = pool.identities.Values();
+        if (!archive.Exchange(!options.compact)) {
+            std::ranges::fill(identities, ParticleIdentity{});
+            return;
+        }
+        for (ParticleIdentity& identity : identities.first(slotCount)) {
+            archive.Transfer(identity.serial, identity.source);
+            archive.TransferEnum<std::uint8_t>(identity.tie, ParticleIdentity::Tie::Detached);
+        }
     }
 
     void TransferPreviousStates()

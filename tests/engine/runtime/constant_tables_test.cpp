@@ -20,6 +20,15 @@ TEST(ConstantTables, DirectionsComeFromSeed0AndLeaveTheGeneratorAlone)
     EXPECT_EQ(first, expected.Normalized());
 }
 
+TEST(ConstantTables, TheGeneratorStartsWhereDrawingTheDirectionsFromSeed0LeavesIt)
+{
+    SetRandomSeed(0);
+    for (int draw = 0; draw < 3 * 1024; ++draw)
+        RandomFloat(-100, 100);
+    EXPECT_EQ(GetRandomSeed(), kStartingRandomState);
+    EXPECT_NE(kStartingRandomState, 0u);
+}
+
 TEST(ConstantTables, ConstantsAreNumbered)
 {
     EXPECT_STREQ(GetRectConstantName(7), "_sm_uuv7");

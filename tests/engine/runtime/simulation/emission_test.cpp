@@ -4,6 +4,8 @@
 #include "engine/runtime/simulation/particle_properties.h"
 #include "tests/engine/runtime/particle_checks.h"
 
+#include <map>
+#include <numeric>
 #include <set>
 
 namespace Zuverida {
@@ -256,6 +258,111 @@ TEST(Emission, ChildrenLeaveRelativeToTheirParentsMotion)
         effect.Step();
         EXPECT_THAT(effect.Only(0).position, is3d ? IsAt(10, 0, 0) : IsAt(0, -10));
         EXPECT_THAT(effect.Only(1).position, IsNear(effect.Only(0).position * 2, 0.25f));
+    }
+}
+
+TEST(Emission, ChildrenThatFollowTheirParentsMotionLeaveTheirShapeOutwardStill)
+{
+    for (const bool is3d : {false, true}) {
+        SCOPED_TRACE(is3d ? "3D" : "2D");
+        const auto definition = MakeSteadyEmitter();
+        SetShape(*definition, ShapeKind::Point, 0, 0, is3d);
+        definition->heightFactorTo = 0;
+        definition->GetTrack(false).GetTransform().rotation.value.x = 90;
+        CParticlesLib& parent = AddBurst(*definition).Velocity(100);
+        SetShape(parent, ShapeKind::Circle, 30, 30, is3d).SetOutward(true);
+        SetConstant(parent.emissionRange, 0);
+        CParticlesLib& child = TypeBuilder(parent).Velocity(100);
+        child.oneEmission = child.useParentDirection = true;
+
+        RunningEffect effect(definition);
+        effect.Step();
+        const VECTOR3 parentAt = effect.Only(0).position;
+        ASSERT_NEAR(parentAt.Length(), 10, 0.25f);
+        // Born on the ring around the parent's birth point and leaving it outward: 30 and then 10 further on.
+        const VECTOR3 childAt = effect.Only(1).position;
+        EXPECT_NEAR(childAt.Length(), 40, 0.25f);
+        // In a plane, the ring's first point lies the way the parent goes, whichever way the emitter is turned.
+        if (!is3d) {
+            EXPECT_THAT(childAt, IsNear(parentAt * 4, 0.5f));
+        }
+    }
+}
+
+TEST(Emission, NewbornsAreNumberedInOrderOfBirthAndKnowTheParticleThatTheyCameFrom)
+{
+    DORUV_IMAGE image = MakeSolidImage(4, 4, 0xFF000000);
+    image.SetPixel(1, 2, 0xFFFFFFFF);
+    const TriangleCorners triangle{{{0, 0, 0}, {30, 0, 0}, {0, 0, 30}}};
+    const ShapeKind kinds[] = {ShapeKind::Circle, ShapeKind::Rectangle, ShapeKind::Image, ShapeKind::Model};
+    for (const ShapeKind kind : kinds) {
+        for (const bool carried : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(kind) << " carried " << carried);
+            const bool is3d = kind == ShapeKind::Model;
+            const auto definition = MakeSteadyEmitter();
+            SetShape(*definition, ShapeKind::Point, 0, 0, is3d);
+            CParticlesLib& parent = AddBurst(*definition, 2).Velocity(100).Life(0.25f);
+            SetShape(parent, kind, 20, 5, is3d);
+            parent.shapes.rectangle.cellsX = 2;
+            ASSERT_TRUE(parent.shapes.image.SetPicture(image));
+            parent.shapes.model.SetTriangles({&triangle, 1});
+            CParticlesLib& child = TypeBuilder(parent).Life(8);
+            child.oneEmission = true;
+            child.attachedToEmitter = carried;
+            SetConstant(child.Curve(ParticleParam::Number), 3);
+
+            RunningEffect effect(definition);
+            const int children = kind == ShapeKind::Rectangle ? 2 * 3 * 4 : 2 * 3;  // a grid of 2 x 2 cells
+            ASSERT_EQ(effect.Type(1).livingCount, children);
+            // Each parent is numbered before the children that its birth brings.
+            std::vector<ParticleIdentity> identities;
+            for (const int type : {0, 1}) {
+                const ParticlePool& pool = effect.Type(type).pool;
+                identities.insert(identities.end(), pool.identities.Values().begin(),
+                                  pool.identities.Values().begin() + pool.highWater);
+            }
+            std::vector<std::int32_t> serials;
+            for (const ParticleIdentity& identity : identities)
+                serials.push_back(identity.serial);
+            std::ranges::sort(serials);
+            EXPECT_EQ(serials, [&] {
+                std::vector<std::int32_t> order(2 + children);
+                std::iota(order.begin(), order.end(), 0);
+                return order;
+            }());
+            EXPECT_EQ(effect.GetDimensionSystem()->particleCounter, 2 + children);
+
+            const ParticlePool& parents = effect.Type(0).pool;
+            for (int slot = 0; slot < 2; ++slot) {
+                EXPECT_EQ(parents.identities[slot].source, -1);
+                EXPECT_EQ(parents.identities[slot].tie, ParticleIdentity::Tie::Loose);
+            }
+            const ParticlePool& born = effect.Type(1).pool;
+            std::map<std::int32_t, int> perSource;
+            for (int slot = 0; slot < born.highWater; ++slot) {
+                const ParticleIdentity& identity = born.identities[slot];
+                ++perSource[identity.source];
+                EXPECT_GT(identity.serial, identity.source);
+                EXPECT_EQ(identity.tie, carried ? ParticleIdentity::Tie::Bound : ParticleIdentity::Tie::Loose);
+                if (carried) {
+                    EXPECT_EQ(identity.source, parents.identities[born.Record(slot).parent].serial);
+                }
+            }
+            EXPECT_THAT(perSource, testing::ElementsAre(testing::Pair(parents.identities[0].serial, children / 2),
+                                                        testing::Pair(parents.identities[1].serial, children / 2)));
+
+            // The parents die first; their children let go of them and live on.
+            effect.Step(4);
+            for (int slot = 0; slot < born.highWater; ++slot) {
+                EXPECT_EQ(born.identities[slot].tie,
+                          carried ? ParticleIdentity::Tie::Detached : ParticleIdentity::Tie::Loose);
+            }
+
+            // A new run numbers from the start again.
+            effect.Stop();
+            effect.Step();
+            EXPECT_EQ(effect.Type(0).pool.identities[0].serial, 0);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/keys.h"
 #include "tests/support/running_effect.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Zuverida {
@@ -159,6 +160,68 @@ TEST_F(Snapshots, SlotsWithoutStorageAreSavedAsNewOnes)
         ForEachType(group, [](CDimension& dimension) { dimension.pool.StoreSlots(dimension.pool.GetCapacity()); });
         EXPECT_EQ(Save(group), saved) << compact;
     }
+}
+
+/// The bytes that a type's numbers take in a full record.
+Bytes IdentityBytes(const CDimension& dimension)
+{
+    Bytes bytes{1};
+    const auto append = [&bytes](const auto value) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+        bytes.insert(bytes.end(), first, first + sizeof value);
+    };
+    for (const ParticleIdentity& identity : dimension.pool.identities.Values()) {
+        append(identity.serial);
+        append(identity.source);
+        append(identity.tie);
+    }
+    return bytes;
+}
+
+TEST_F(Snapshots, ParticlesKeepTheirNumbersAndARecordFromBeforeThemStillLoads)
+{
+    Start(false, true);
+    const Bytes saved = Save(group);
+    const auto numbers = [](const CDoruvEmitter& emitter) {
+        std::vector<std::vector<std::int32_t>> numbers;
+        for (const CDoruvEmitter* part : emitter.Parts())
+            numbers.push_back({part->GetDimensionSystem()->particleCounter});
+        ForEachType(emitter, [&numbers](CDimension& dimension) {
+            for (const ParticleIdentity& identity : dimension.pool.identities.Values())
+                numbers.push_back({identity.serial, identity.source, static_cast<std::int32_t>(identity.tie)});
+        });
+        return numbers;
+    };
+    ASSERT_GT((*group.GetDimensionSystem())[1].livingCount, 0);
+
+    // The numbering goes on where it was.
+    CDoruvEmitter copy(environment);
+    copy.Duplicate(group);
+    ASSERT_TRUE(Load(copy, saved));
+    EXPECT_EQ(numbers(copy), numbers(group));
+    Play(copy, 3, 70);
+    Play(group, 3, 70);
+    EXPECT_EQ(numbers(copy), numbers(group));
+    ASSERT_TRUE(Load(group, saved));
+
+    // Before particles were numbered, a record held an empty place for them.
+    Bytes older = saved;
+    auto from = older.begin();
+    ForEachType(group, [&](CDimension& dimension) {
+        const Bytes identities = IdentityBytes(dimension);
+        from = std::search(from, older.end(), identities.begin(), identities.end());
+        ASSERT_NE(from, older.end());
+        *from = 0;
+        from = older.erase(from + 1, from + static_cast<std::ptrdiff_t>(identities.size()));
+    });
+    CDoruvEmitter old(environment);
+    old.Duplicate(group);
+    ASSERT_TRUE(Load(old, older));
+    ForEachType(old, [](CDimension& dimension) {
+        for (const ParticleIdentity& identity : dimension.pool.identities.Values())
+            EXPECT_EQ(identity.source, -1);
+    });
+    EXPECT_EQ(Play(old, 6, 70), Play(group, 6, 70));
 }
 
 TEST_F(Snapshots, TheSharedLibrarysArrayHasItsLayout)
