@@ -43,9 +43,6 @@ public:
     virtual bool EndsPlayedGraphics() const { return false; }
     /// Whether `CDoruvEmitter::Update` tells its caller that the effect has ended.
     virtual bool ReportsEnd() const { return true; }
-    /// Whether a flat type of a 2D emitter in a 3D scene stays centred on its particles while the emitter's track has
-    /// no more than one rotation key, rather than while the emitter runs no more than one particle system.
-    virtual bool KeepsPlanesByRotationKeys() const { return true; }
 
     /// `LoadDefinition` or `LoadFolder` has built the particles types of this part and of all others.
     virtual void OnBound(CDoruvEmitter&) {}

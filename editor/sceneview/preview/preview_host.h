@@ -23,7 +23,6 @@ public:
     bool PlaysStoredModes() const override { return false; }
     bool InterpolatesAllGroupMembers() const override { return true; }
     bool EndsPlayedGraphics() const override { return true; }
-    bool KeepsPlanesByRotationKeys() const override { return false; }
 
     void OnUpdating(CDoruvEmitter& part) override;
 

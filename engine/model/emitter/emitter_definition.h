@@ -33,9 +33,6 @@ struct RunningPlacement {
     bool is3d = false;  ///< the emitter, or the group that it belongs to
     /// How many particle systems the emitter runs.
     int systemCount = 0;
-    /// Where the rotation keys of the emitter's track decide whether a flat type keeps its plane in a 3D scene, as the
-    /// libraries have it: their count. Otherwise the emitter must run no more than one particle system.
-    std::optional<int> rotationKeyCount;
     QUATERNION orientation;
 };
 

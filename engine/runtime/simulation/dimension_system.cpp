@@ -79,12 +79,9 @@ void CDimensionSystem::Refresh()
     CCompiSystem& compiled = *emitter.GetCompiledSet();
     compiled.Refresh();
 
-    const CTrack* track = emitter.GetTrack();
     RunningPlacement placement{.is3d = emitter.GetTopEmitter().Is3d(),
                                .systemCount = GetCount(),
                                .orientation = emitter.placement.orientation};
-    if (emitter.GetHost().KeepsPlanesByRotationKeys())
-        placement.rotationKeyCount = track->GetTransform().rotation.GetKeyCount();
     emitter.GetDefinition()->UpdateRunFlags(placement);
 
     for (const auto& dimension : types)

@@ -165,12 +165,10 @@ TEST(EmitterDefinition, KeepsFlatParticlesInTheirPlaneWhenForcedInto3d)
     EXPECT_TRUE(trail.runState.works3d);
     EXPECT_EQ(state.attachedTrailChildren, std::vector{1});
 
-    emitter->UpdateRunFlags(RunningPlacement{.is3d = true, .rotationKeyCount = 2});
-    EXPECT_FALSE(state.noTextureSize);
-    // Without a count of keys, the emitter's particle systems decide, as in the editor.
+    // The plane is placed as a whole only while the emitter runs no more than one particle system.
     emitter->UpdateRunFlags(RunningPlacement{.is3d = true, .systemCount = 3});
     EXPECT_FALSE(state.noTextureSize);
-    emitter->UpdateRunFlags(RunningPlacement{.is3d = true, .systemCount = 3, .rotationKeyCount = 1});
+    emitter->UpdateRunFlags(RunningPlacement{.is3d = true, .systemCount = 1});
     EXPECT_TRUE(state.noTextureSize);
 
     emitter->shapes.point.Set3d(true);
