@@ -29,7 +29,7 @@ CDoruvEmitter* PreviewHost::GetActiveEmitter() const
 
 CDoruvCamera* PreviewHost::GetPreviewCamera() const
 {
-    return scene.GetActiveViewCamera();
+    return scene.GetPreviewCamera();
 }
 
 // The scene shows such an item alone, as its owner, exactly while the user edits it.
