@@ -54,6 +54,12 @@ std::optional<int> PreviewHost::GetForcedLodLevel() const
     return owner && owner->lods.alwaysShow ? std::optional(owner->lods.alwaysShowLevel) : std::nullopt;
 }
 
+std::optional<float> PreviewHost::GetLodDistance() const
+{
+    const CItem2* owner = scene.GetOwner();
+    return owner ? std::optional(Camera::GetDistanceAtZoom(owner->view.zoom)) : std::nullopt;
+}
+
 std::string PreviewHost::GetText(std::string_view key) const
 {
     return ToUtf8(Text(key));

@@ -218,7 +218,8 @@ TEST(Statistics, AveragesOnlyWhilePlaying)
 }
 
 // A 3D emitter with a second level that another emitter of the project stands in for: the scene loads the stand-in
-// hidden, and shows it instead once the eye is farther than the level's distance.
+// hidden, and shows it instead once the eye is farther than the level's distance. The eye's distance is the orbit's at
+// the zoom of the view, wherever the runtime's own view has it.
 TEST_F(PreviewTest, AStandInShowsWhenTheEyeMovesAway)
 {
     emitter.forced3d = true;
@@ -243,7 +244,8 @@ TEST_F(PreviewTest, AStandInShowsWhenTheEyeMovesAway)
         bool standIn;
     } steps[] = {{100, false}, {900, true}, {200, false}};
     for (const auto& step : steps) {
-        SetGlobalView(shown.GetEnvironment().view, {0, 0, -step.eye}, {0, 0, 1}, ViewMode::Perspective);
+        emitter.view.zoom = std::abs(Camera::kDefaultDistance) / step.eye;
+        SetGlobalView(shown.GetEnvironment().view, {0, 0, -1000 + step.eye}, {0, 0, 1}, ViewMode::Perspective);
         Play(200);
         EXPECT_EQ(shown.GetEmitter(0).active, !step.standIn) << step.eye;
         EXPECT_EQ(shown.GetEmitter(1).active, step.standIn) << step.eye;
