@@ -141,7 +141,8 @@ void SceneInput::MoveMarker(QPoint offset, const SceneView& view)
         owner.position3d += step;
     } else {
         const ItemPoint moved{Shifted(owner.position2d.x, step.x), Shifted(owner.position2d.y, step.y)};
-        if (CDoruvEmitter& running = preview.GetScene().GetActiveEmitter(); running.OwnsDefinition() && running.GetItem() == &owner)
+        if (CDoruvEmitter& running = preview.GetScene().GetActiveEmitter();
+            running.OwnsDefinition() && running.GetItem() == &owner)
             running.SetItemPosition2d(moved.x, moved.y);
         else
             owner.position2d = moved;

@@ -212,8 +212,8 @@ TEST_F(EmitterWindow, TheSpaceSwitchesFirstPutTheEffectWhereItsItemHasIt)
         CDoruvEmitter* running = &GetScene().GetPreview().GetScene().GetActiveEmitter();
         running->SetPosition({300, 200, 100});
         std::optional<VECTOR3> left;
-        const QMetaObject::Connection watch = QObject::connect(
-            &GetScene().GetPreview(), &ScenePreview::SceneEnding, [&] { left = running->placement.position; });
+        const QMetaObject::Connection watch = QObject::connect(&GetScene().GetPreview(), &ScenePreview::SceneEnding,
+                                                               [&] { left = running->placement.position; });
         Click(click.box);
         QObject::disconnect(watch);
         ASSERT_TRUE(left) << "the scene is made anew for the other space";
