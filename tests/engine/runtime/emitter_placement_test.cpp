@@ -48,6 +48,7 @@ TEST(EmitterPlacement, AMoveAtScaleZeroLeavesParticlesFinite)
 TEST(EmitterPlacement, TheStoredPositionIsTheDefinitionsAndMovesNothing)
 {
     RunningEffect effect(MakeDot(10));
+    effect.particlesAttached = true;
     effect.SetPosition2d(5, 0);
     effect.SetItemPosition2d(-30, 70);
     EXPECT_EQ(effect.GetDefinition()->position2d, (ItemPoint{-30, 70}));
