@@ -99,6 +99,9 @@ public:
     void RefreshRenderStates() { Q_EMIT RenderStatesOutdated(); }
     /// After the user changed the editor's options.
     void ApplyOptions();
+    /// Before an emitter changes between a flat and a spatial scene: the running effect takes the placement that its
+    /// items store, from which it goes on in the other.
+    void RequestStoredPlacement() { Q_EMIT StoredPlacementRequested(); }
 
 Q_SIGNALS:
     /// The old objects still live while this is sent, but are no longer the document's: drop every pointer to them.
@@ -110,6 +113,7 @@ Q_SIGNALS:
     void SelectionRepeated();
     void RestartRequested();
     void RenderStatesOutdated();
+    void StoredPlacementRequested();
     /// `New` is about to start an empty document: the panes forget how they showed the last one, and show the new
     /// one as at the first start. `ModelReplaced` follows.
     void StartingAfresh();

@@ -137,10 +137,16 @@ void SceneInput::MoveMarker(QPoint offset, const SceneView& view)
 
     preview.GetDocument().BeginUndo();
     owner.GetTrack(view.is3d).MoveBy(step);
-    if (view.is3d)
+    if (view.is3d) {
         owner.position3d += step;
-    else
-        owner.position2d = {Shifted(owner.position2d.x, step.x), Shifted(owner.position2d.y, step.y)};
+    } else {
+        const ItemPoint moved{Shifted(owner.position2d.x, step.x), Shifted(owner.position2d.y, step.y)};
+        if (CDoruvEmitter& running = preview.GetScene().GetActiveEmitter();
+            running.OwnsDefinition() && running.GetItem() == &owner)
+            running.SetItemPosition2d(moved.x, moved.y);
+        else
+            owner.position2d = moved;
+    }
     preview.GetScene().Refresh();
 }
 

@@ -74,12 +74,15 @@ void LookFlat(SceneView& view)
                                         static_cast<float>(view.viewport.height()), -kFlatDepth, kFlatDepth);
 }
 
-void LookFromOrbit(SceneView& view, Camera camera)
+/// The eye keeps its distance from the target at any window height while a camera item belongs to the scene, and
+/// else moves away as the window grows, so that the effect keeps its size on screen.
+void LookFromOrbit(SceneView& view, Camera camera, bool hasPreviewCamera)
 {
     camera.SetDistanceFromScale(view.zoom);
-    view.eye = camera.GetEyePosition(view.size.height());
+    const int height = hasPreviewCamera ? Camera::kReferenceHeight : view.size.height();
+    view.eye = camera.GetEyePosition(height);
     view.direction = -view.eye.Normalized();
-    view.view = camera.BuildViewMatrix({}, view.size.height());
+    view.view = camera.BuildViewMatrix({}, height);
     const float aspect = static_cast<float>(view.size.width()) / static_cast<float>(view.size.height());
     view.projection = Gpu::Perspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
 }
@@ -112,7 +115,7 @@ SceneView::SceneView(const ShownScene& scene, QSize windowSize)
     } else {
         zoom = GetStoredZoom(*owner);
         if (is3d)
-            LookFromOrbit(*this, owner->camera);
+            LookFromOrbit(*this, owner->camera, scene.GetPreviewCamera() != nullptr);
         else
             LookFlat(*this);
         centre += GetPan(*owner, size) - kCentreBias;

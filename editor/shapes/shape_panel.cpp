@@ -263,13 +263,21 @@ void ShapePanel::AddModelControls()
 void ShapePanel::Add3dRow()
 {
     const auto rebuild = [this] { document.UpdateViews(); };
+    // The running effect first goes back to where its items have it, and then into the other scene.
+    const auto fromStoredPlacement = [this](ValueBinding binding) {
+        return ValueBinding{binding.get, [this, set = binding.set](double on) {
+                                document.RequestStoredPlacement();
+                                set(on);
+                            }};
+    };
     const ValueBinding is3d{[this] { return GetShape().Is3d(); }, [this](double on) { GetShape().Set3d(on != 0); }};
-    QWidget* emitter = MakeCheckBox(Emitter3d, "3D", is3d.Then(rebuild));
+    QWidget* emitter = MakeCheckBox(Emitter3d, "3D", fromStoredPlacement(is3d).Then(rebuild));
     controls.EnableWhen(emitter, [this] { return GetShape().CanBe3d(); });
     QBoxLayout& row = window.AddControlRow({emitter, MakeDepthField()});
 
     if (owner == GraphOwner::Emitter) {
-        QWidget* scene = MakeCheckBox(Scene3d, "3D2D", controls.EmitterField(&EmitterSettings::forced3d).Then(rebuild));
+        QWidget* scene = MakeCheckBox(
+            Scene3d, "3D2D", fromStoredPlacement(controls.EmitterField(&EmitterSettings::forced3d)).Then(rebuild));
         controls.EnableWhen(scene, [this] { return !document.GetSelectedEmitter()->Is3d(false); });
         row.insertWidget(0, scene);
     }

@@ -153,6 +153,10 @@ public:
     void SetOwnScale(float scale);
     /// The scale in the scene: the emitter's own times its group's.
     float GetScale() const;
+    /// The 2D position that the definition stores for the scene; the emitter itself stays where it is. Without a
+    /// definition nothing is stored, and the position read is 0, 0.
+    void SetItemPosition2d(int x, int y);
+    void GetItemPosition2d(int& x, int& y) const;
     /// Takes scale, opacity, position and direction from the track at the time that is shown.
     void ApplyTrack();
     /// Gives the path beams their line. False for a group and for a definition without such a type.

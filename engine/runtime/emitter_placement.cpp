@@ -101,6 +101,19 @@ float CDoruvEmitter::GetScale() const
     return placement.scale * (IsScaledByGroup() ? parent->placement.scale : 1);
 }
 
+void CDoruvEmitter::SetItemPosition2d(int x, int y)
+{
+    if (definition)
+        definition->position2d = {x, y};
+}
+
+void CDoruvEmitter::GetItemPosition2d(int& x, int& y) const
+{
+    const ItemPoint stored = definition ? definition->position2d : ItemPoint{};
+    x = stored.x;
+    y = stored.y;
+}
+
 bool CDoruvEmitter::IsScaledByGroup() const
 {
     return parent && followsGroupPlacement && GetHost().AppliesGroupPlacement();

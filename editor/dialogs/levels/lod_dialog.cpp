@@ -346,7 +346,7 @@ bool CDialogLOD::eventFilter(QObject* watched, QEvent* event)
 
 double CDialogLOD::GetCameraDistance() const
 {
-    return item.view.zoom > 0 ? std::abs(Camera::kDefaultDistance / item.view.zoom) : 0.0;
+    return Camera::GetDistanceAtZoom(item.view.zoom);
 }
 
 void CDialogLOD::SetCameraDistance(double distance)

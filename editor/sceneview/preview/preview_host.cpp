@@ -29,7 +29,7 @@ CDoruvEmitter* PreviewHost::GetActiveEmitter() const
 
 CDoruvCamera* PreviewHost::GetPreviewCamera() const
 {
-    return scene.GetActiveViewCamera();
+    return scene.GetPreviewCamera();
 }
 
 // The scene shows such an item alone, as its owner, exactly while the user edits it.
@@ -52,6 +52,12 @@ std::optional<int> PreviewHost::GetForcedLodLevel() const
 {
     const CItem2* owner = scene.GetOwner();
     return owner && owner->lods.alwaysShow ? std::optional(owner->lods.alwaysShowLevel) : std::nullopt;
+}
+
+std::optional<float> PreviewHost::GetLodDistance() const
+{
+    const CItem2* owner = scene.GetOwner();
+    return owner ? std::optional(Camera::GetDistanceAtZoom(owner->view.zoom)) : std::nullopt;
 }
 
 std::string PreviewHost::GetText(std::string_view key) const

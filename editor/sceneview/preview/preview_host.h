@@ -18,6 +18,8 @@ public:
     CWind* GetSelectedWind() const override;
     CObstacle* GetSelectedObstacle() const override;
     std::optional<int> GetForcedLodLevel() const override;
+    /// That of the view's orbit at the owner's zoom, as the dialog of the levels of detail shows and sets it.
+    std::optional<float> GetLodDistance() const override;
     std::string GetText(std::string_view key) const override;
 
     bool PlaysStoredModes() const override { return false; }

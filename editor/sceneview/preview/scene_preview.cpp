@@ -4,6 +4,7 @@
 #include "editor/document/document.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/preview_playback.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
@@ -25,6 +26,7 @@ ScenePreview::ScenePreview(CParticlesDoc& document) : document(document)
     connect(&document, &CParticlesDoc::RestartRequested, this, &ScenePreview::RestartAnimation);
     connect(&document, &CParticlesDoc::RenderStatesOutdated, this, &ScenePreview::RefreshRenderStates);
     connect(&document, &CParticlesDoc::StateChanged, this, &ScenePreview::FollowEdits);
+    connect(&document, &CParticlesDoc::StoredPlacementRequested, this, &ScenePreview::TakeStoredPlacement);
     Rebind();
 }
 
@@ -116,6 +118,13 @@ void ScenePreview::RefreshRenderStates()
         if (CDimensionSystem* types = part->GetDimensionSystem())
             types->Refresh();
     }
+    Q_EMIT Changed();
+}
+
+void ScenePreview::TakeStoredPlacement()
+{
+    const ShownScene::ItemGuard guard(*scene);
+    ApplyItemPlacement(scene->GetActiveEmitter());
     Q_EMIT Changed();
 }
 

@@ -35,6 +35,8 @@ public:
     /// Composes the shaders again, which take the values of the variables in, and compiles the running types'
     /// variables and sizes their per-particle values afresh.
     void RefreshRenderStates();
+    /// Puts the effect at the placements that its items store, without advancing it.
+    void TakeStoredPlacement();
     /// Plays on, or works for a moment on the way to the effect's first interval. At the end the effect holds; unless
     /// the caller deals with that itself, it starts again when the editor's option to repeat is on.
     void Advance(double milliseconds, bool repeatAtEnd = true);

@@ -37,7 +37,7 @@ bool IsPlainFolder(const CItem2& item)
 
 CItem2* FindChosenCamera(const CItem2& item, const CFolder& root)
 {
-    return item.useCamera && item.cameraId != kNoCamera && item.cameraId != 0 ? root.FindById(item.cameraId) : nullptr;
+    return item.cameraId != kNoCamera && item.cameraId != 0 ? root.FindById(item.cameraId) : nullptr;
 }
 
 void LoadGraphics(CDoruvEmitter& emitter, CGraphics& item)
@@ -72,10 +72,12 @@ ShownScene::ShownScene(const TreeNode& node, const CFolder& root, const CParticl
         return;
     owner = node.item->shared_from_this();
     selectedType = node.type;
-    // A camera is seen through itself while its own check says so; else from outside, where it can be moved.
-    if (auto camera = Share<CCamera>(owner->IsCamera() ? (owner->useCamera ? node.item : nullptr)
-                                                       : FindChosenCamera(*owner, root)))
-        viewCamera = std::make_unique<CDoruvCamera>(std::move(camera));
+    // A camera is seen through itself while its own check says so; else from outside, where it can be moved. An
+    // item is seen through the camera it has chosen likewise.
+    if (auto camera = Share<CCamera>(owner->IsCamera() ? node.item : FindChosenCamera(*owner, root))) {
+        previewCamera = std::make_unique<CDoruvCamera>(std::move(camera));
+        seenThroughCamera = owner->useCamera;
+    }
 
     // Which items take part is only known afterwards.
     for (CItem2* item : root.Items())
@@ -179,8 +181,8 @@ void ShownScene::CollectItems()
 {
     items = physicsItems;
     items.push_back(owner);
-    if (viewCamera)
-        items.push_back(viewCamera->GetItem().shared_from_this());
+    if (previewCamera)
+        items.push_back(previewCamera->GetItem().shared_from_this());
     for (const CDoruvEmitter* part : ListParts())
         items.push_back((part->GetGraphics() ? part->GetGraphics() : part->GetItem())->shared_from_this());
 }

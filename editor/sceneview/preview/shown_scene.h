@@ -65,8 +65,11 @@ public:
     /// For emitters that run beside the scene's own.
     const std::shared_ptr<RuntimeEnvironment>& ShareEnvironment() const { return environment; }
 
-    /// The camera item that the scene is seen through: the owner itself, or the one that it has chosen.
-    CDoruvCamera* GetActiveViewCamera() const { return viewCamera.get(); }
+    /// The camera item that belongs to what is shown: the owner itself, or the one that it has chosen. It exists
+    /// whether or not the scene is seen through it; while it does, the orbit's eye keeps its distance at any height.
+    CDoruvCamera* GetPreviewCamera() const { return previewCamera.get(); }
+    /// The preview camera while the owner's check says that the scene is seen through it; else none.
+    CDoruvCamera* GetActiveViewCamera() const { return seenThroughCamera ? previewCamera.get() : nullptr; }
     /// The owner when it is an obstacle or a wind; otherwise those that the events of the effect name.
     const std::vector<std::shared_ptr<CItem2>>& GetPhysicsItems() const { return physicsItems; }
     /// Seconds on the timelines of the camera and of the physics items.
@@ -111,7 +114,8 @@ private:
     const CParticlesDoc* document = nullptr;
     std::shared_ptr<CItem2> owner;
     const CParticlesLib* selectedType = nullptr;
-    std::unique_ptr<CDoruvCamera> viewCamera;
+    std::unique_ptr<CDoruvCamera> previewCamera;
+    bool seenThroughCamera = false;
     std::vector<std::shared_ptr<CItem2>> physicsItems;
     /// All items that take part.
     std::vector<std::shared_ptr<CItem2>> items;

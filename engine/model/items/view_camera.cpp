@@ -28,6 +28,11 @@ float Camera::GetScale() const
     return std::abs(kDefaultDistance / distance);
 }
 
+float Camera::GetDistanceAtZoom(float zoom)
+{
+    return zoom > 0 ? std::abs(kDefaultDistance / zoom) : 0;
+}
+
 VECTOR3 Camera::GetEyePosition(int viewportHeight) const
 {
     if (flatMode)

@@ -27,6 +27,8 @@ struct Camera {
     /// Zooms to `scale` without crossing to the other side of the target.
     void SetDistanceFromScale(float scale);
     float GetScale() const;
+    /// How far the eye stands from the target at a zoom of the view; 0 for a zoom that is not above 0.
+    static float GetDistanceAtZoom(float zoom);
 
     /// The eye's offset from the target.
     VECTOR3 GetEyePosition(int viewportHeight) const;

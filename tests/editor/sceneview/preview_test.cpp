@@ -2,9 +2,11 @@
 #include "editor/document/document.h"
 #include "editor/sceneview/drawing/overlay.h"
 #include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_view.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/physics_items.h"
+#include "engine/runtime/contexts/running_camera.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/view_basis.h"
 #include "tests/editor/sceneview/scene_fixture.h"
@@ -94,6 +96,51 @@ TEST_F(PreviewTest, TellsTheRuntimeWhichCameraWindOrObstacleIsEdited)
         EXPECT_EQ(host.GetSelectedObstacle(), c.obstacle) << &c - cases;
     }
     EXPECT_NE(preview.GetScene().GetActiveViewCamera(), nullptr) << "the emitter is seen through the camera";
+}
+
+// The camera that belongs to what is shown is the preview camera whether or not the view looks through it; the orbit's
+// eye keeps its distance at any window height while it exists.
+TEST_F(PreviewTest, KeepsThePreviewCameraWhateverTheViewLooksThrough)
+{
+    auto& camera = static_cast<CCamera&>(root.InsertChild(std::make_shared<CCamera>()));
+    camera.SetId(7);
+    emitter.forced3d = true;
+    const float orbit = std::abs(Camera::kDefaultDistance);
+
+    const struct {
+        const char* what;
+        CItem2* shown;
+        int cameraId;
+        bool useCamera;
+        bool hasPreview;
+        bool seenThrough;
+    } cases[] = {
+        {"camera seen through", &camera, kNoCamera, true, true, true},
+        {"camera seen from outside", &camera, kNoCamera, false, true, false},
+        {"emitter through its camera", &emitter, 7, true, true, true},
+        {"emitter beside its camera", &emitter, 7, false, true, false},
+        {"emitter with a missing camera", &emitter, 8, true, false, false},
+        {"emitter without a camera", &emitter, kNoCamera, true, false, false},
+    };
+    for (const auto& c : cases) {
+        emitter.cameraId = c.cameraId;
+        c.shown->useCamera = c.useCamera;
+        document.Select({});
+        document.Select({c.shown});
+        const ShownScene& scene = preview.GetScene();
+        const CDoruvCamera* previewCamera = scene.GetEnvironment().host->GetPreviewCamera();
+        ASSERT_EQ(previewCamera != nullptr, c.hasPreview) << c.what;
+        if (previewCamera) {
+            EXPECT_EQ(&previewCamera->GetItem(), &camera) << c.what;
+        }
+        EXPECT_EQ(scene.GetActiveViewCamera(), c.seenThrough ? previewCamera : nullptr) << c.what;
+        if (c.seenThrough)
+            continue;
+        for (const int height : {403, 806}) {
+            const float expected = c.hasPreview ? orbit : orbit * static_cast<float>(height) / 403;
+            EXPECT_NEAR(SceneView(scene, {600, height}).eye.Length(), expected, 0.01) << c.what << " " << height;
+        }
+    }
 }
 
 TEST_F(PreviewTest, RepeatsOrHoldsAtTheEnd)
@@ -200,7 +247,8 @@ TEST(Statistics, AveragesOnlyWhilePlaying)
 }
 
 // A 3D emitter with a second level that another emitter of the project stands in for: the scene loads the stand-in
-// hidden, and shows it instead once the eye is farther than the level's distance.
+// hidden, and shows it instead once the eye is farther than the level's distance. The eye's distance is the orbit's at
+// the zoom of the view, wherever the runtime's own view has it.
 TEST_F(PreviewTest, AStandInShowsWhenTheEyeMovesAway)
 {
     emitter.forced3d = true;
@@ -225,7 +273,8 @@ TEST_F(PreviewTest, AStandInShowsWhenTheEyeMovesAway)
         bool standIn;
     } steps[] = {{100, false}, {900, true}, {200, false}};
     for (const auto& step : steps) {
-        SetGlobalView(shown.GetEnvironment().view, {0, 0, -step.eye}, {0, 0, 1}, ViewMode::Perspective);
+        emitter.view.zoom = std::abs(Camera::kDefaultDistance) / step.eye;
+        SetGlobalView(shown.GetEnvironment().view, {0, 0, -1000 + step.eye}, {0, 0, 1}, ViewMode::Perspective);
         Play(200);
         EXPECT_EQ(shown.GetEmitter(0).active, !step.standIn) << step.eye;
         EXPECT_EQ(shown.GetEmitter(1).active, step.standIn) << step.eye;

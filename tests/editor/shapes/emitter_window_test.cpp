@@ -198,6 +198,32 @@ TEST_F(EmitterWindow, ControlsSetTheCurrentShape)
     EXPECT_TRUE(GetScene().GetView().is3d);
 }
 
+// Each switch between a flat and a spatial scene starts the effect from the placement that its item stores there.
+TEST_F(EmitterWindow, TheSpaceSwitchesFirstPutTheEffectWhereItsItemHasIt)
+{
+    CParticleSystemLib& definition = *document.GetSelectedEmitter();
+    definition.position2d = {30, -20};
+    definition.position3d = {5, 6, 7};
+    const struct {
+        ShapeControl box;
+        VECTOR3 before;
+    } clicks[] = {{Emitter3d, {30, -20, 0}}, {Emitter3d, {5, 6, 7}}, {Scene3d, {30, -20, 0}}};
+    for (const auto& click : clicks) {
+        CDoruvEmitter* running = &GetScene().GetPreview().GetScene().GetActiveEmitter();
+        running->SetPosition({300, 200, 100});
+        std::optional<VECTOR3> left;
+        const QMetaObject::Connection watch = QObject::connect(&GetScene().GetPreview(), &ScenePreview::SceneEnding,
+                                                               [&] { left = running->placement.position; });
+        Click(click.box);
+        QObject::disconnect(watch);
+        ASSERT_TRUE(left) << "the scene is made anew for the other space";
+        EXPECT_EQ(*left, click.before) << &click - clicks;
+    }
+    EXPECT_TRUE(GetScene().GetView().is3d);
+    document.Undo();
+    EXPECT_FALSE(document.GetSelectedEmitter()->forced3d) << "one step for each switch";
+}
+
 TEST_F(EmitterWindow, ATypeWithChildrenHasAShapeOfItsOwn)
 {
     CParticlesLib& parent = *document.GetSelectedEmitter()->GetParticlesType(0);

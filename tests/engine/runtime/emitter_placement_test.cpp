@@ -45,6 +45,28 @@ TEST(EmitterPlacement, AMoveAtScaleZeroLeavesParticlesFinite)
     EXPECT_THAT(effect.Only().position, IsAt(110, 0));
 }
 
+TEST(EmitterPlacement, TheStoredPositionIsTheDefinitionsAndMovesNothing)
+{
+    RunningEffect effect(MakeDot(10));
+    effect.particlesAttached = true;
+    effect.SetPosition2d(5, 0);
+    effect.SetItemPosition2d(-30, 70);
+    EXPECT_EQ(effect.GetDefinition()->position2d, (ItemPoint{-30, 70}));
+    EXPECT_THAT(effect.placement.position, IsAt(5, 0));
+    EXPECT_THAT(effect.Only().position, IsAt(15, 0));
+    int x = 0, y = 0;
+    effect.GetItemPosition2d(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(-30, 70));
+
+    CFolder folder;
+    folder.InsertChild(MakeDot(10));
+    RunningEffect group(folder);
+    group.SetItemPosition2d(40, 40);
+    group.GetItemPosition2d(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(0, 0)) << "a group has no definition of its own";
+    EXPECT_EQ(folder.position2d, ItemPoint{});
+}
+
 TEST(EmitterPlacement, AFlatEmitterLeavesItsParticlesPlaneBehind)
 {
     const auto definition = MakeDot(10);
