@@ -122,7 +122,7 @@ private:
     VECTOR3 ToEmitterSpace(int index, bool stuck, float emitterAngle, const VECTOR3& displacement) const
     {
         if (stuck)
-            return displacement * dimension.GetTransform().scale;
+            return displacement * dimension.GetTransform().definitionScale;
         if (!kPlanar && traits.spatial) {
             const QUATERNION& orientation = dimension.pool.orientations[index];
             if (!HasRotation(orientation))
