@@ -87,6 +87,23 @@ TEST(ParticleMotion, OrbitsTheEmitterByAngleOrDistance)
     }
 }
 
+TEST(ParticleMotion, AnOrbitThatStopsLeavesTheWayBentAsFarAsItCame)
+{
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition).Velocity(100).Set(ParticleParam::AngularVelocity, 1);
+    RunningEffect effect(definition);
+    const auto step = [&] {
+        const VECTOR3 before = effect.Only().position;
+        effect.Step();
+        return effect.Only().position - before;
+    };
+    effect.Step(5);
+    const VECTOR3 last = step();
+    SetParticleProperty(effect.Type(), 0, ParticleProperty::AngularVelocity, 0);
+    EXPECT_THAT(step(), IsNear(last, 1e-3f));
+    EXPECT_THAT(step(), IsNear(last, 1e-3f));
+}
+
 TEST(ParticleMotion, WobblesToBothSidesWithinItsAmplitude)
 {
     for (const MotionDelay delay : {MotionDelay::Random, MotionDelay::ByTime, MotionDelay::ByDistance}) {
