@@ -116,9 +116,10 @@ private:
     {
         const PHYSIC_ATTACHED& actions = *hit.actions;
         const bool bounces = actions.factor > 0;
-        // A particle that passes through sets off the actions once, and not in every step on its way.
+        // A particle that passes through sets off the actions once, and not in every step on its way. An obstacle
+        // that only lets it pass has nothing to set off, and leaves the next one free to act.
         const bool fresh = bounces || !Record().contact;
-        if (!bounces)
+        if (!bounces && (actions.report || actions.creation.IsSet()))
             Record().contact = true;
         if (fresh && actions.report)
             Report(hit);

@@ -181,6 +181,18 @@ TEST(Physics, AWallActsOnceOnAParticle)
     }
 }
 
+TEST(Physics, AWallThatOnlyLetsAParticlePassDoesNotSilenceTheNext)
+{
+    // The particle goes 20 units a step and passes the two walls in two steps one after the other.
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    emitter->GetTrack(false).GetTransform().scale.value = {200, 200, 200};
+    RunningEffect effect(emitter);
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 190), ActionKind::Factor, 0});
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 210), ActionKind::Event});
+    EXPECT_EQ(StepAndListen(effect, 20).size(), 1u);
+}
+
 TEST(Physics, TheNearerOfTwoObstaclesActs)
 {
     const auto emitter = MakeSteadyEmitter();
