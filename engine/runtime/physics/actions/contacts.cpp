@@ -236,8 +236,11 @@ bool RunMagnetActions(CDimension& dimension, int particle)
     const bool stuck = dimension.pool.Record(particle).stuck;
     ActionCause cause{stuck ? point : dimension.GetTransform().ToLocal(point), away, -away, magnet.remove};
     if (magnet.transfer.IsSet()) {
-        if (CDimension* type = FindActionTarget(dimension.GetEmitter(), magnet.physicsIndex, magnet.typeIndex))
+        if (CDimension* type = FindActionTarget(dimension.GetEmitter(), magnet.physicsIndex, magnet.typeIndex)) {
+            // The particle goes on as it was, whichever way the magnet's emitter is turned.
+            const ScopedValue<EmitterTurn> unturned = type->GetEmitter().SuspendTurn();
             CreateByAction(dimension, particle, magnet.transfer, cause, *type);
+        }
     }
     if (!stuck)
         cause.position = dimension.GetAbsolutePosition(particle);

@@ -356,6 +356,23 @@ TEST(Physics, AMagnetCatchesAndRemovesDrops)
         EXPECT_LT((view.position - VECTOR3{200, 0, 0}).Length(), 40.1f);
 }
 
+TEST(Physics, ADropMovedIntoTheMagnetsTypeTakesNoneOfThatEmittersTurn)
+{
+    MagnetScene scene({ActionKind::MagnetParticle});
+    scene.folder->Children()[1]->GetTrack(false).GetTransform().rotation.value.x = 90;
+    scene.effect.emplace(*scene.folder);
+    BindEvents(*scene.effect, {});
+    scene.effect->ResetToStart();
+    scene.effect->Step(40);
+
+    const CDimension& magnet = (*scene.effect->GetEmitter(1).GetDimensionSystem())[0];
+    ASSERT_GT(magnet.livingCount, 0);
+    for (int particle = 0; particle < magnet.pool.GetCapacity(); ++particle) {
+        if (magnet.pool.Record(particle).remainingLife != 0)
+            EXPECT_EQ(magnet.pool.Record(particle).emitterAngle, 0) << particle;
+    }
+}
+
 TEST(Physics, AMagnetPicksItsSideByTheParticlesDirection)
 {
     for (const auto& [point, x] : {std::pair{MagnetPoint::ByDirection, 240}, {MagnetPoint::ByOppositeDirection, 160}}) {
