@@ -181,6 +181,19 @@ TEST(Physics, AWallActsOnceOnAParticle)
     }
 }
 
+TEST(Physics, AParticleStuckOnAWallKeepsTheWayItCameToBeDrawnAlong)
+{
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    RunningEffect effect(emitter);
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 35), ActionKind::Detaching});
+    effect.Step(10);
+    ASSERT_TRUE(effect.Type().pool.Record(0).stuck);
+    const VECTOR3 way = effect.Type().pool.Direction(0);
+    EXPECT_GT(way.x, 0);
+    EXPECT_NEAR(way.y, 0, 1e-4f);
+}
+
 TEST(Physics, AWallThatOnlyLetsAParticlePassDoesNotSilenceTheNext)
 {
     // The particle goes 20 units a step and passes the two walls in two steps one after the other.
