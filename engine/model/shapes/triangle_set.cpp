@@ -211,9 +211,12 @@ VECTOR3 SurfaceTriangle::LiftIntoSpace(VECTOR2 inPlane) const
         across = firstEdge[axis] * s + secondEdge[axis] * t;
     }
     switch (plane) {
-    case Plane::XY: return {inPlane.x, inPlane.y, across};
-    case Plane::XZ: return {inPlane.x, across, inPlane.y};
-    case Plane::YZ: return {across, inPlane.x, inPlane.y};
+    case Plane::XY:
+        return {inPlane.x, inPlane.y, across};
+    case Plane::XZ:
+        return {inPlane.x, across, inPlane.y};
+    case Plane::YZ:
+        return {across, inPlane.x, inPlane.y};
     }
     return {};
 }

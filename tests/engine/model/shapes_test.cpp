@@ -101,7 +101,10 @@ TEST(TriangleSet, DrawsPointsOnTheTrianglesByArea)
 TEST(TriangleSet, DrawsPointsOnTheTriangleWhateverPlaneItIsSeenFrom)
 {
     // Each leans out of the plane that it is projected on, so its third coordinate must come from its edges.
-    const struct { const char* what; TriangleCorners corners; } cases[] = {
+    const struct {
+        const char* what;
+        TriangleCorners corners;
+    } cases[] = {
         {"seen along z", {{{1, 2, 3}, {9, 3, 4}, {2, 8, 5}}}},
         {"seen along y", {{{-1, 5, 0}, {-7, 6, 2}, {-2, 3, -6}}}},
         {"seen along x", {{{4, 0, 1}, {6, -8, 0}, {5, -1, -7}}}},
