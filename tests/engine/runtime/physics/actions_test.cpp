@@ -381,8 +381,9 @@ TEST(Physics, ADropMovedIntoTheMagnetsTypeTakesNoneOfThatEmittersTurn)
     const CDimension& magnet = (*scene.effect->GetEmitter(1).GetDimensionSystem())[0];
     ASSERT_GT(magnet.livingCount, 0);
     for (int particle = 0; particle < magnet.pool.GetCapacity(); ++particle) {
-        if (magnet.pool.Record(particle).remainingLife != 0)
+        if (magnet.pool.Record(particle).remainingLife != 0) {
             EXPECT_EQ(magnet.pool.Record(particle).emitterAngle, 0) << particle;
+        }
     }
 }
 
