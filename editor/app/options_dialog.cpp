@@ -61,6 +61,7 @@ void OptionsDialog::AddSceneOptions()
     form.addRow(Text("TextureFiltering"), filters);
     AddSwitch(form, Text("MipMap"), edited.mipMap);
     AddSwitch(form, Text("Show used part"), edited.showUsedPart);
+    AddSwitch(form, Text("Ignore actions"), edited.ignoreActions)->setObjectName("ignoreActions");
     AddPageSize(form, Text("Largest texture width"), edited.textureSizeLimit.rwidth());
     AddPageSize(form, Text("Largest texture height"), edited.textureSizeLimit.rheight());
     AddOutputFrameOptions(form);
@@ -103,12 +104,13 @@ QFormLayout& OptionsDialog::AddGroup(const QString& title)
     return *new QFormLayout(group);
 }
 
-void OptionsDialog::AddSwitch(QFormLayout& form, const QString& label, bool& option)
+QCheckBox* OptionsDialog::AddSwitch(QFormLayout& form, const QString& label, bool& option)
 {
     auto* box = new QCheckBox(label);
     box->setChecked(option);
     connect(box, &QCheckBox::toggled, this, [&option](bool on) { option = on; });
     form.addRow(box);
+    return box;
 }
 
 void OptionsDialog::AddPageSize(QFormLayout& form, const QString& label, int& option)

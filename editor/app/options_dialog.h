@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QFormLayout;
 
 namespace Zuverida {
@@ -17,7 +18,7 @@ public:
 
 private:
     QFormLayout& AddGroup(const QString& title);
-    void AddSwitch(QFormLayout& form, const QString& label, bool& option);
+    QCheckBox* AddSwitch(QFormLayout& form, const QString& label, bool& option);
     void AddPageSize(QFormLayout& form, const QString& label, int& option);
     void AddDiagramOptions();
     void AddSceneOptions();

@@ -31,6 +31,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/MipMap", options.mipMap);
     visit("Options/TextureSizeLimit", options.textureSizeLimit);
     visit("Options/Repeat", options.repeat);
+    visit("Options/IgnoreActions", options.ignoreActions);
     visit("Scene/ShowGrid", options.showGrid);
     visit("Scene/SnapToGrid", options.snapToGrid);
     visit("Scene/ShowXYZ", options.showXYZ);

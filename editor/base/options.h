@@ -79,6 +79,8 @@ struct CEditorOptions {
 
     /// The preview starts again when the effect ends.
     bool repeat = true;
+    /// The scene plays effects without their events: no particle action, obstacle or wind is bound.
+    bool ignoreActions = false;
 
     // What the scene shows beside the effect.
     bool showGrid = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_settings.h"
 #include "engine/runtime/emitter_path.h"
 #include "engine/runtime/emitter_state.h"
@@ -168,6 +169,8 @@ public:
     void MarkPlacementChanged();
     const EMITTER_TRANSFORM& GetTransform() const { return transform; }
     const EmitterTurn& GetTurn() const { return turn; }
+    /// Births from now until it is put back take none of the emitter's turn.
+    [[nodiscard]] ScopedValue<EmitterTurn> SuspendTurn() { return {turn, EmitterTurn{}}; }
 
     // Drawing order
 

@@ -175,7 +175,10 @@ void CDoruvEmitter::MarkPlacementChanged()
 void CDoruvEmitter::TakePlacementSnapshot()
 {
     turn = EmitterTurn::Of(placement);
-    transform = {.position = placement.position, .scale = GetScale(), .opacity = placement.opacity};
+    transform = {.position = placement.position,
+                 .scale = GetScale(),
+                 .opacity = placement.opacity,
+                 .definitionScale = placement.scale * (parent ? parent->placement.scale : 1)};
     if (IsScaledByGroup()) {
         const Placement& group = parent->placement;
         transform.position = group.position;

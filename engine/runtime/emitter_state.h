@@ -41,6 +41,9 @@ struct EMITTER_TRANSFORM {
     VECTOR3 scaledOffset;  ///< from the group to the member, in the group's scale
     float scale = 1;       ///< of positions and sizes: the emitter's own times the group's
     float opacity = 1;     ///< likewise
+    /// Of the way a stuck particle goes on moving: the emitter's own scale times its group's, whether or not it follows
+    /// its group.
+    float definitionScale = 1;
 
     VECTOR3 ToScene(const VECTOR3& local) const { return local * scale + position + scaledOffset; }
     /// The inverse of `ToScene`; the emitter's origin at scale 0.

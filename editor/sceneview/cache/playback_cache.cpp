@@ -1,5 +1,6 @@
 #include "editor/sceneview/cache/playback_cache.h"
 
+#include "editor/base/options.h"
 #include "editor/sceneview/cache/emitter_states.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/model/items/scene_item.h"
@@ -86,7 +87,8 @@ void PlaybackCache::Rebuild(ShownScene& scene, int count)
     copy = std::make_unique<CDoruvEmitter>(scene.ShareEnvironment());
     copy->Duplicate(shown);
     // The copy meets the obstacles and winds that the shown emitter meets; they are in the environment that both share.
-    BindEvents(*copy, {nullptr, nullptr, PhysicsItemUse::Shared});
+    if (!GetEditorOptions().ignoreActions)
+        BindEvents(*copy, {nullptr, nullptr, PhysicsItemUse::Shared});
     copy->ResetToStart();
     copy->Update(0);
     search = ShownScene::StartSearch(*copy);

@@ -1,5 +1,6 @@
 #include "editor/sceneview/preview/shown_scene.h"
 
+#include "editor/base/options.h"
 #include "editor/content/graphics_content.h"
 #include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/preview/preview_host.h"
@@ -166,6 +167,8 @@ std::unique_ptr<CDoruvEmitter> ShownScene::MakeGraphicsEmitter(CGraphics& item)
 
 void ShownScene::BindEventTargets(const CFolder& root)
 {
+    if (GetEditorOptions().ignoreActions)
+        return;
     const auto find = [&]<class Item>(CTreePath path) {
         const std::optional<TreeNode> node = FindTreePath(root, path);
         std::shared_ptr<Item> item = Share<Item>(node ? node->item : nullptr);

@@ -1,5 +1,7 @@
 #include "engine/curves/keys/bezier_split.h"
 
+#include <numeric>
+
 namespace Zuverida {
 
 CBezierPoint BezierInterpolateKeys3d(float t, CBezierPoint& a, CBezierPoint& b, float handleScale)
@@ -37,14 +39,18 @@ CBezierPoint BezierInterpolateKeys(float t, CBezierPoint& a, CBezierPoint& b, fl
 std::vector<CBezierPoint> InsertBezierKeysAt(CBezierPoint& a, CBezierPoint& b, std::span<const float> positions,
                                              float handleScale)
 {
+    // Each split is of what the one before has left: the steps from there on and the rest after the last, added up in
+    // their order.
+    std::vector<float> steps(positions.size());
+    std::adjacent_difference(positions.begin(), positions.end(), steps.begin());
+    const float rest = positions.empty() ? 1 : 1 - positions.back();
+
     std::vector<CBezierPoint> keys;
     keys.reserve(positions.size());
-    float done = 0;
-    for (const float position : positions) {
-        // Each split is of what the one before has left.
-        const float share = done < 1 ? (position - done) / (1 - done) : 1;
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        const float left = std::accumulate(steps.begin() + static_cast<std::ptrdiff_t>(j), steps.end(), 0.0f) + rest;
+        const float share = left > 0 ? steps[j] / left : 1;
         keys.push_back(BezierInterpolateKeys(share, keys.empty() ? a : keys.back(), b, handleScale));
-        done = position;
     }
     return keys;
 }

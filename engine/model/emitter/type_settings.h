@@ -24,8 +24,11 @@ struct DORUV_TAIL {
     bool single_source = true;
     bool direction = true;
     float animation_position = 0;
+    /// The two ends, in percent, of the share of their life that the particles of a tail have behind them at birth;
+    /// either end outside 0 to 100 counts as 0.
     float over_life1 = 0;
     float over_life2 = 0;
+    /// The sizes of the particles of a tail at the new and at the old end of the way; two zeros leave them as drawn.
     float size1 = 0;
     float size2 = 0;
     bool emitter_end = true;

@@ -185,13 +185,40 @@ VECTOR3 SurfaceTriangle::PointIn() const
         const float v = RandomFloat(0, height);
         const bool inside =
             (apex - baseLength) * v - (u - baseLength) * height >= 0 && (height - v) * apex + (u - apex) * height >= 0;
-        if (inside) {
-            const float alongSecond = height > 0 ? v / height : 0;
-            const float alongFirst = baseLength > 0 ? (u - alongSecond * apex) / baseLength : 0;
-            return origin + firstEdge * alongFirst + secondEdge * alongSecond;
-        }
+        if (inside)
+            return origin + LiftIntoSpace(TurnIntoPlane(u, v));
     }
     return origin;
+}
+
+VECTOR2 SurfaceTriangle::TurnIntoPlane(float u, float v) const
+{
+    // The fast sine, as every point drawn on a model has always been placed with it.
+    const float cosine = FastCos(angle), sine = FastSin(angle);
+    return {cosine * u + sine * v, cosine * v - sine * u};
+}
+
+VECTOR3 SurfaceTriangle::LiftIntoSpace(VECTOR2 inPlane) const
+{
+    // The point is firstEdge * s + secondEdge * t; its two coordinates in the plane give s and t.
+    const VECTOR2 first = Project(firstEdge, plane), second = Project(secondEdge, plane);
+    const float determinant = first.x * second.y - second.x * first.y;
+    float across = 0;
+    if (determinant != 0) {
+        const float s = (inPlane.x * second.y - second.x * inPlane.y) / determinant;
+        const float t = (first.x * inPlane.y - inPlane.x * first.y) / determinant;
+        const int axis = plane == Plane::XY ? 2 : plane == Plane::XZ ? 1 : 0;
+        across = firstEdge[axis] * s + secondEdge[axis] * t;
+    }
+    switch (plane) {
+    case Plane::XY:
+        return {inPlane.x, inPlane.y, across};
+    case Plane::XZ:
+        return {inPlane.x, across, inPlane.y};
+    case Plane::YZ:
+        return {across, inPlane.x, inPlane.y};
+    }
+    return {};
 }
 
 bool SurfaceTriangle::IsFinite() const

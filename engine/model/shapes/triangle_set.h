@@ -32,6 +32,13 @@ struct SurfaceTriangle {
     bool IsFinite() const;
 
     void Serialize(Archive& archive);
+
+private:
+    /// From the frame laid along the base to the projection plane, relative to the origin.
+    VECTOR2 TurnIntoPlane(float u, float v) const;
+    /// The point of the triangle's plane whose shadow is `inPlane`, relative to the origin; nothing across the
+    /// projection plane when the edges' shadows are parallel there.
+    VECTOR3 LiftIntoSpace(VECTOR2 inPlane) const;
 };
 
 /// A node of the tree that sorts triangles by their share of the surface.

@@ -46,7 +46,8 @@ bool Approach(WobbleState& wobble, float change)
     ColdBlock& cold = dimension.pool.ColdOf(index);
     const int lane = ParticlePool::LaneOf(index);
     const LifeFactors& factors = factorsAt[sample];
-    const bool orbits = block.orbitRate[lane] != 0;
+    // An orbit that turns the way goes on bending it by the angle that it has come to when its rate is 0.
+    const bool orbits = block.orbitRate[lane] != 0 || (!type.aroundEmitter && cold.orbitAngle[lane] != 0);
     const bool wobbles = block.wobbleAmplitude[lane] != 0;
     bool pausesByDistance = false;
 

@@ -64,10 +64,11 @@ public:
     /// @param sample its place in the tables over its life.
     VECTOR3 ComputeDisplacement(int index, int sample) const;
 
-    /// Whether nothing but its velocity and its weight moves a particle of a type without forces.
+    /// Whether nothing but its velocity and its weight moves a particle of a type without forces. An orbit that has
+    /// stopped still bends the way by the angle that it has come to.
     static bool FliesStraight(const DetailsRef& details)
     {
-        return (std::bit_cast<std::uint32_t>(details.orbitRate) |
+        return (std::bit_cast<std::uint32_t>(details.orbitRate) | std::bit_cast<std::uint32_t>(details.orbitAngle) |
                 std::bit_cast<std::uint32_t>(details.wobble.amplitude))
                    << 1 ==
                0;
@@ -122,7 +123,7 @@ private:
     VECTOR3 ToEmitterSpace(int index, bool stuck, float emitterAngle, const VECTOR3& displacement) const
     {
         if (stuck)
-            return displacement * dimension.GetTransform().scale;
+            return displacement * dimension.GetTransform().definitionScale;
         if (!kPlanar && traits.spatial) {
             const QUATERNION& orientation = dimension.pool.orientations[index];
             if (!HasRotation(orientation))

@@ -102,7 +102,7 @@ private:
     VECTOR3 ComputeDisplacement(int index, int sample) const
     {
         if (traits.followsPath && IsOnPath(dimension, index)) {
-            if (const std::optional<VECTOR3> displacement = FollowPath(dimension, index, step.milliseconds))
+            if (const std::optional<VECTOR3> displacement = FollowPath(dimension, index, step, sample))
                 return *displacement;
         }
         return motion.ComputeDisplacement(index, sample);

@@ -5,6 +5,7 @@
 #include "engine/runtime/context.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/motion.h"
 #include "engine/tracks/timeline.h"
 
@@ -102,12 +103,12 @@ bool IsOnPath(const CDimension& dimension, int particle)
            dimension.pool.pathProgress[particle].startTime != PathProgress::kOffPath;
 }
 
-std::optional<VECTOR3> FollowPath(CDimension& dimension, int particle, std::uint32_t stepMilliseconds)
+std::optional<VECTOR3> FollowPath(CDimension& dimension, int particle, ParticleStep step, int sample)
 {
     const ParticlePath path(dimension, particle);
     PathProgress& progress = dimension.pool.pathProgress[particle];
     const bool aligned = dimension.GetType().runState.keepAligned;
-    const double age = path.GetAge(stepMilliseconds);
+    const double age = path.GetAge(step.milliseconds);
 
     if (const int frame = path.GetFrameAtAge(age); frame <= path.GetLastFrame()) {
         const VECTOR3 displacement = StepTo(progress, path.GetPoint(frame));
@@ -128,8 +129,12 @@ std::optional<VECTOR3> FollowPath(CDimension& dimension, int particle, std::uint
         break;
     case PathEnd::Continue:
         progress.startTime = PathProgress::kOffPath;
-        if (aligned)
-            OrientAlongMotion(dimension, particle, GetMotionDirection(dimension, particle));
+        if (aligned) {
+            // It faces the way that it goes on over this whole step; only the step that moves it lets a magnet
+            // catch it.
+            const FreeMotion onward(dimension, step.seconds, FreeMotion::Purpose::Probe);
+            OrientAlongMotion(dimension, particle, onward.ComputeDisplacement(particle, sample));
+        }
         return std::nullopt;
     }
     return VECTOR3{};

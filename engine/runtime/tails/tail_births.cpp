@@ -132,6 +132,8 @@ TailRow::TailRow(const DORUV_TAIL& settings, const VECTOR3& jump, int places, bo
     } else if (settings.rand || settings.step != 0) {
         spacing = length / static_cast<float>(places);
         this->places = places;
+    } else {
+        together = true;
     }
 }
 
@@ -152,6 +154,8 @@ void TailRow::Place(CDimension& dimension, int particle)
 // Back from the end of the jump.
 float TailRow::TakeDistance()
 {
+    if (together)
+        return length;
     if (places == 0)
         return RandomFloat(0, length);
     const float distance = static_cast<float>(++taken) * spacing;

@@ -14,7 +14,8 @@ class TailRow {
 public:
     /// @param jump from the old position to the new one, in the scene.
     /// @param places how many evenly spaced places the row has, unless the settings give the spacing.
-    /// @param repeats a full row is laid again; without it, the particles left over are scattered.
+    /// @param repeats a full row is laid again; without it, the particles left over are scattered. Without a row or a
+    /// spacing in the settings, all stay together where the emitter was.
     TailRow(const DORUV_TAIL& settings, const VECTOR3& jump, int places, bool repeats);
 
     /// Takes a particle that was born at the old position to its place, and gives it its age, size and direction.
@@ -31,6 +32,7 @@ private:
     int places = 0;  ///< 0 while particles are scattered
     int taken = 0;
     bool repeats;
+    bool together = false;
 };
 
 /// Gives birth to the tails of a part that is about to jump; nothing happens at any other time.

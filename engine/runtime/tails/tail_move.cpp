@@ -56,8 +56,14 @@ void HandleExistingParticles(CDimension& dimension, const VECTOR3& end, const VE
     if (mode == ExistingParticles::Tail) {
         PullIntoTail(dimension, end);
     } else if (mode == ExistingParticles::Destroy) {
-        for (const int particle : CollectLoose(dimension.pool))
-            dimension.pool.Record(particle).remainingLife = 0;
+        // Gone from this moment: nothing of them is drawn again, not even between two steps.
+        for (const int particle : CollectLoose(dimension.pool)) {
+            const RecordRef record = dimension.pool.Record(particle);
+            record.remainingLife = record.colour = 0;
+            if (PARTICLE_PREV_STATE* previous = dimension.pool.FindPreviousState(particle))
+                previous->particle = kNoParticle;
+            record.previousState = -1;
+        }
     } else if (mode == ExistingParticles::NoMove && part.GetScale() != 0) {
         MoveParticles(dimension, -jump / part.GetScale());
     }

@@ -8,6 +8,8 @@
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/contexts/running_camera.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/physics/actions/particle_actions.h"
+#include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/view_basis.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 
@@ -140,6 +142,32 @@ TEST_F(PreviewTest, KeepsThePreviewCameraWhateverTheViewLooksThrough)
             const float expected = c.hasPreview ? orbit : orbit * static_cast<float>(height) / 403;
             EXPECT_NEAR(SceneView(scene, {600, height}).eye.Length(), expected, 0.01) << c.what << " " << height;
         }
+    }
+}
+
+TEST_F(PreviewTest, TheOptionToIgnoreActionsPlaysWithoutThem)
+{
+    auto& wind = static_cast<CWind&>(root.InsertChild(std::make_shared<CWind>()));
+    wind.SetId(9);
+    const CParticlesLib& spark = TypeBuilder(emitter, "Spark").Number(0);
+    ACTION_DATA& death = emitter.GetParticlesType(0)->events.InsertEntry();
+    death.eventKind = EventKind::Destruction;
+    death.actionKind = ActionKind::Particle;
+    death.createdPath.SetIdentifier(spark.key);
+    ACTION_DATA& blown = emitter.GetParticlesType(0)->events.InsertEntry();
+    blown.eventKind = EventKind::Wind;
+    blown.actionKind = ActionKind::Factor;
+    blown.SetPhysicsTarget(wind.GetId());
+
+    const auto bound = [&] {
+        const CDimension& square = (*preview.GetScene().GetActiveEmitter().GetEmitter(0).GetDimensionSystem())[0];
+        const ActionSet& actions = square.actions.Get();
+        return std::pair(actions.death.IsSet(), actions.winds.size());
+    };
+    for (const bool ignore : {false, true, false}) {
+        GetEditorOptions().ignoreActions = ignore;
+        document.ApplyOptions();
+        EXPECT_EQ(bound(), std::pair(!ignore, std::size_t{ignore ? 0u : 1u})) << ignore;
     }
 }
 

@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kShapeMarker = 0x00961453;
 const TriangleCorners kUnitTriangle{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
+/// How far the fast sine strays from the true one; points on a model are turned with it, so they may stray from their
+/// triangle by this much of its base and height.
+constexpr float kFastSineError = 0.0011f;
 
 Bytes ShapeStart(int form)
 {
@@ -85,13 +88,51 @@ TEST(TriangleSet, DrawsPointsOnTheTrianglesByArea)
         if (point.y == -1)
             continue;
         ASSERT_NEAR(point.x, point.z, 1e-4);
-        ASSERT_TRUE(point.x > -1e-4 && point.y > -1e-4 && point.x / 10 + point.y < 1.0001);
+        constexpr float kSlack = kFastSineError * (10 + 1) * 2;
+        ASSERT_TRUE(point.x > -kSlack && point.y > -kSlack && point.x / 10 + point.y < 1 + kSlack);
         ++onWall;
         sum += point;
     }
     EXPECT_NEAR(onWall, 1000, 100);
     EXPECT_NEAR(sum.x / onWall, 10.0 / 3, 0.3);
     EXPECT_NEAR(sum.y / onWall, 1.0 / 3, 0.03);
+}
+
+TEST(TriangleSet, DrawsPointsOnTheTriangleWhateverPlaneItIsSeenFrom)
+{
+    // Each leans out of the plane that it is projected on, so its third coordinate must come from its edges.
+    const struct {
+        const char* what;
+        TriangleCorners corners;
+    } cases[] = {
+        {"seen along z", {{{1, 2, 3}, {9, 3, 4}, {2, 8, 5}}}},
+        {"seen along y", {{{-1, 5, 0}, {-7, 6, 2}, {-2, 3, -6}}}},
+        {"seen along x", {{{4, 0, 1}, {6, -8, 0}, {5, -1, -7}}}},
+    };
+    for (const auto& c : cases) {
+        const auto set = EmiterModelSupportLib::Build(std::span(&c.corners, 1));
+        const auto& [a, b, e] = c.corners;
+        const VECTOR3 normal = Cross(b - a, e - a).Normalized();
+        float longest = 0;
+        for (int i = 0; i < 3; ++i)
+            longest = std::max(longest, (c.corners[(i + 1) % 3] - c.corners[i]).Length());
+        const float slack = kFastSineError * longest * 4;
+
+        SetRandomSeed(3);
+        VECTOR3 sum;
+        for (int i = 0; i < 2000; ++i) {
+            const VECTOR3 point = set.PickPoint();
+            ASSERT_NEAR(Dot(point - a, normal), 0, 1e-4) << c.what;
+            for (int k = 0; k < 3; ++k) {
+                const VECTOR3 from = c.corners[k], to = c.corners[(k + 1) % 3];
+                const VECTOR3 inward = Cross(normal, to - from).Normalized();
+                ASSERT_GT(Dot(point - from, inward), -slack) << c.what << " beyond edge " << k;
+            }
+            sum += point;
+        }
+        const VECTOR3 centre = (a + b + e) / 3;
+        EXPECT_LT((sum / 2000 - centre).Length(), longest * 0.03f) << c.what;
+    }
 }
 
 TEST(TriangleSet, IsEmptyWithoutASoundTriangle)

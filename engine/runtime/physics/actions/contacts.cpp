@@ -116,9 +116,10 @@ private:
     {
         const PHYSIC_ATTACHED& actions = *hit.actions;
         const bool bounces = actions.factor > 0;
-        // A particle that passes through sets off the actions once, and not in every step on its way.
+        // A particle that passes through sets off the actions once, and not in every step on its way. An obstacle
+        // that only lets it pass has nothing to set off, and leaves the next one free to act.
         const bool fresh = bounces || !Record().contact;
-        if (!bounces)
+        if (!bounces && (actions.report || actions.creation.IsSet()))
             Record().contact = true;
         if (fresh && actions.report)
             Report(hit);
@@ -235,8 +236,11 @@ bool RunMagnetActions(CDimension& dimension, int particle)
     const bool stuck = dimension.pool.Record(particle).stuck;
     ActionCause cause{stuck ? point : dimension.GetTransform().ToLocal(point), away, -away, magnet.remove};
     if (magnet.transfer.IsSet()) {
-        if (CDimension* type = FindActionTarget(dimension.GetEmitter(), magnet.physicsIndex, magnet.typeIndex))
+        if (CDimension* type = FindActionTarget(dimension.GetEmitter(), magnet.physicsIndex, magnet.typeIndex)) {
+            // The particle goes on as it was, whichever way the magnet's emitter is turned.
+            const ScopedValue<EmitterTurn> unturned = type->GetEmitter().SuspendTurn();
             CreateByAction(dimension, particle, magnet.transfer, cause, *type);
+        }
     }
     if (!stuck)
         cause.position = dimension.GetAbsolutePosition(particle);

@@ -30,5 +30,31 @@ TEST(BezierSplit, EvenKeysLieAtTheirParameters)
     }
 }
 
+TEST(BezierSplit, EachKeySplitsByItsStepOfTheStepsLeftAndTheRest)
+{
+    // In single precision the steps left and the rest add up to other values than 1 less the position before.
+    const float steps[] = {0.05f, 0.1f - 0.05f, 0.15f - 0.1f};
+    const float rest = 1 - 0.15f;
+    const float shares[] = {steps[0] / (steps[0] + steps[1] + steps[2] + rest), steps[1] / (steps[1] + steps[2] + rest),
+                            steps[2] / (steps[2] + rest)};
+
+    CBezierPoint a{.position = {0, 0}, .outHandle = {10, 10}};
+    CBezierPoint b{.position = {60, 0}, .inHandle = {-10, 10}};
+    CBezierPoint expectedA = a, expectedB = b;
+    const auto keys = InsertBezierKeysAt(a, b, std::vector{0.05f, 0.1f, 0.15f}, 2);
+    ASSERT_EQ(keys.size(), 3u);
+    CBezierPoint* from = &expectedA;
+    std::vector<CBezierPoint> expected;
+    expected.reserve(3);
+    for (const float share : shares)
+        from = &expected.emplace_back(BezierInterpolateKeys(share, *from, expectedB, 2));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].position.x, expected[i].position.x) << i;
+        EXPECT_EQ(keys[i].position.y, expected[i].position.y) << i;
+        EXPECT_EQ(keys[i].outHandle.x, expected[i].outHandle.x) << i;
+    }
+    EXPECT_EQ(b.inHandle.x, expectedB.inHandle.x);
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -181,6 +181,31 @@ TEST(Physics, AWallActsOnceOnAParticle)
     }
 }
 
+TEST(Physics, AParticleStuckOnAWallKeepsTheWayItCameToBeDrawnAlong)
+{
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    RunningEffect effect(emitter);
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 35), ActionKind::Detaching});
+    effect.Step(10);
+    ASSERT_TRUE(effect.Type().pool.Record(0).stuck);
+    const VECTOR3 way = effect.Type().pool.Direction(0);
+    EXPECT_GT(way.x, 0);
+    EXPECT_NEAR(way.y, 0, 1e-4f);
+}
+
+TEST(Physics, AWallThatOnlyLetsAParticlePassDoesNotSilenceTheNext)
+{
+    // The particle goes 20 units a step and passes the two walls in two steps one after the other.
+    const auto emitter = MakeSteadyEmitter();
+    AddBullet(*emitter);
+    emitter->GetTrack(false).GetTransform().scale.value = {200, 200, 200};
+    RunningEffect effect(emitter);
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 190), ActionKind::Factor, 0});
+    Add(effect.Type(), {EventKind::Collision, AddWall(effect, 210), ActionKind::Event});
+    EXPECT_EQ(StepAndListen(effect, 20).size(), 1u);
+}
+
 TEST(Physics, TheNearerOfTwoObstaclesActs)
 {
     const auto emitter = MakeSteadyEmitter();
@@ -342,6 +367,24 @@ TEST(Physics, AMagnetCatchesAndRemovesDrops)
     EXPECT_EQ(scene.effect->Views(0, 1).size(), events.size());
     for (const PARTICLE_VIEW& view : scene.effect->Views(0, 1))
         EXPECT_LT((view.position - VECTOR3{200, 0, 0}).Length(), 40.1f);
+}
+
+TEST(Physics, ADropMovedIntoTheMagnetsTypeTakesNoneOfThatEmittersTurn)
+{
+    MagnetScene scene({ActionKind::MagnetParticle});
+    scene.folder->Children()[1]->GetTrack(false).GetTransform().rotation.value.x = 90;
+    scene.effect.emplace(*scene.folder);
+    BindEvents(*scene.effect, {});
+    scene.effect->ResetToStart();
+    scene.effect->Step(40);
+
+    const CDimension& magnet = (*scene.effect->GetEmitter(1).GetDimensionSystem())[0];
+    ASSERT_GT(magnet.livingCount, 0);
+    for (int particle = 0; particle < magnet.pool.GetCapacity(); ++particle) {
+        if (magnet.pool.Record(particle).remainingLife != 0) {
+            EXPECT_EQ(magnet.pool.Record(particle).emitterAngle, 0) << particle;
+        }
+    }
 }
 
 TEST(Physics, AMagnetPicksItsSideByTheParticlesDirection)

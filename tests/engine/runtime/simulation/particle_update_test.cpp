@@ -1,5 +1,6 @@
 #include "engine/base/archive.h"
 #include "engine/graphics/shaders/particle_inputs.h"
+#include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/simulation/free_motion.h"
@@ -43,6 +44,35 @@ TEST(ParticleMotion, FollowsDirectionWeightAndTheEmittersTurn)
     }
 }
 
+TEST(ParticleMotion, AStuckParticleGoesOnInTheScaleOfItsEmitterAndGroup)
+{
+    // Ten steps a second at 100 units a second; a free particle is drawn at its emitter's scale, a stuck one where it
+    // is, and it moves in the scale of the group whether or not its emitter follows the group.
+    const struct {
+        bool follows;
+        float free, stuck;
+    } cases[] = {{true, 20, 20}, {false, 10, 20}};
+    for (const auto& c : cases) {
+        CFolder folder;
+        folder.GetTrack(false).ScaleBy(2);
+        const auto member = MakeSteadyEmitter();
+        AddBurst(*member).Velocity(100);
+        folder.InsertChild(member);
+        RunningEffect group(folder);
+        group.GetEmitter(0).followsGroupPlacement = c.follows;
+        group.Step();
+
+        const auto stepLength = [&] {
+            const float before = group.Only().position.x;
+            group.Step();
+            return group.Only().position.x - before;
+        };
+        EXPECT_NEAR(stepLength(), c.free, 1e-3f) << c.follows;
+        group.Type().pool.Record(0).stuck = 1;
+        EXPECT_NEAR(stepLength(), c.stuck, 1e-3f) << c.follows;
+    }
+}
+
 TEST(ParticleMotion, OrbitsTheEmitterByAngleOrDistance)
 {
     for (const bool byDistance : {false, true}) {
@@ -55,6 +85,23 @@ TEST(ParticleMotion, OrbitsTheEmitterByAngleOrDistance)
         effect.Step(10);
         EXPECT_THAT(effect.Only().position, IsAt(0, -50));
     }
+}
+
+TEST(ParticleMotion, AnOrbitThatStopsLeavesTheWayBentAsFarAsItCame)
+{
+    const auto definition = MakeSteadyEmitter();
+    AddBurst(*definition).Velocity(100).Set(ParticleParam::AngularVelocity, 1);
+    RunningEffect effect(definition);
+    const auto step = [&] {
+        const VECTOR3 before = effect.Only().position;
+        effect.Step();
+        return effect.Only().position - before;
+    };
+    effect.Step(5);
+    const VECTOR3 last = step();
+    SetParticleProperty(effect.Type(), 0, ParticleProperty::AngularVelocity, 0);
+    EXPECT_THAT(step(), IsNear(last, 1e-3f));
+    EXPECT_THAT(step(), IsNear(last, 1e-3f));
 }
 
 TEST(ParticleMotion, WobblesToBothSidesWithinItsAmplitude)

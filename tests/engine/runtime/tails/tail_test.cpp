@@ -38,6 +38,7 @@ TEST_F(Tails, FillTheWayAsTheSettingsSay)
         {"count by distance", {.existing_particles = kGone, .count = 1, .distance = 40}, {0, 50}},
         {"count from the curve", {.existing_particles = kGone, .factor = 2.5f, .distance = 50}, {0, 20, 40, 60, 80}},
         {"spacing, repeated", {.existing_particles = kGone, .count = 3, .step = 40, .rand = false}, {20, 60, 60}},
+        {"no row: all where the emitter was", {.existing_particles = kGone, .count = 3, .rand = false}, {0, 0, 0}},
         {"nothing due", {.existing_particles = kGone}, {}},
     };
     for (const auto& c : cases) {
