@@ -328,10 +328,11 @@ TEST_F(PreviewTest, AStandInTakesOverAtTheTimeThatTheEffectHasReached)
         preview.Advance(0);
 
     CDoruvEmitter& shown = preview.GetScene().GetActiveEmitter();
-    SetGlobalView(shown.GetEnvironment().view, {0, 0, -100}, {0, 0, 1}, ViewMode::Perspective);
+    // The scene camera's distance chooses the level: near first, then far away.
+    emitter.view.zoom = std::abs(Camera::kDefaultDistance) / 100;
     Play(200);
     EXPECT_NEAR(shown.GetEmitter(0).GetTime(), 600, 40);
-    SetGlobalView(shown.GetEnvironment().view, {0, 0, -900}, {0, 0, 1}, ViewMode::Perspective);
+    emitter.view.zoom = std::abs(Camera::kDefaultDistance) / 900;
     Play(200);
     ASSERT_TRUE(shown.GetEmitter(1).active);
     EXPECT_NEAR(shown.GetEmitter(1).GetTime(), 800, 40) << "its own first interval and the time played since";
