@@ -105,8 +105,12 @@ Preview RenderBitmap(const CParticlesDoc& document, CGraphics& item, int frame, 
 {
     if (item.IsImage())
         return MakePreviewBitmap(item.backgroundPictures, room, frame);
-    if (item.IsText())
-        return MakeTextPreview(static_cast<CGraphicsText&>(item), room);
+    if (item.IsText()) {
+        // The preview is of the letters that the item holds as its own picture.
+        auto& text = static_cast<CGraphicsText&>(item);
+        RenderTextPicture(text);
+        return MakeTextPreview(text, room);
+    }
     if (item.IsModel())
         return MakeModelPreview(item, frame, room);
     CAVI* video = GetItemVideo(document, item);

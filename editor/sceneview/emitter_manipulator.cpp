@@ -126,6 +126,8 @@ bool CLinerEmitter::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifier
     const int id = HitAt(point, size);
     if (!id)
         return false;
+    // The drag sets keys at the current time, with the document standing still.
+    preview.SetPlaying(false);
     const ShownScene& scene = preview.GetScene();
     const auto x = static_cast<float>(point.x()), y = static_cast<float>(point.y());
     pressPoint = point;

@@ -50,6 +50,8 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     }
     if (hit.kind == FormHitKind::None)
         return false;
+    // What a form's drag changes goes into keys at the current time, which are set with the document standing still.
+    preview.SetPlaying(false);
     editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
     dragging = true;
     return true;

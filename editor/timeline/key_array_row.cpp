@@ -214,6 +214,8 @@ void KeyArrayRow::Draw(QPainter& painter, int columnId, const GridRect& cell)
 
 bool KeyArrayRow::OpenMaskDialog()
 {
+    // The outline it gives may become a new key, and a key is added with the document standing still.
+    window.SetPlaying(false);
     auto& shapes = static_cast<CKeyArrayMaskShape&>(keys);
     const int frame = track.GetTimeline().GetFrame(&keys);
     FormRecord outline = GetMaskOutlineAt(shapes, frame);

@@ -245,8 +245,7 @@ CTrackWnd::TreeRowParts CTrackWnd::GetTreeRowParts(GRID_ROW& row) const
         }
     }
     if (property->GetPropertyType() == PropertyType::Mask) {
-        // The field is as tall as the row allows, so that its text is never cut.
-        parts.modeSelector = {parts.name.right + 10, cell.top + 1, parts.name.right + 105, cell.bottom - 1};
+        parts.modeSelector = {parts.name.right + 10, parts.name.top + 1, parts.name.right + 105, parts.name.bottom - 1};
         const int top = cell.top + (cell.Height() - 14) / 2 + 1;
         parts.invertedBox = {parts.modeSelector.right + 10, top, parts.modeSelector.right + 24, top + 14};
     } else {

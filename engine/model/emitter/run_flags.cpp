@@ -22,8 +22,7 @@ void UpdateSpace(CParticlesLib& type, bool shapes3d, const RunningPlacement& run
 
     // The particles of a 2D emitter in a 3D scene stay in their plane, which is placed as a whole.
     if (emitter.works3d && !shapes3d && type.kind != ParticleKind::Trail) {
-        const bool planeStaysPut = type.orientation == ParticleOrientation::FacingZ &&
-                                   running.systemCount <= 1 &&
+        const bool planeStaysPut = type.orientation == ParticleOrientation::FacingZ && running.systemCount <= 1 &&
                                    !HasRotation(running.orientation);
         state.works3d = false;
         state.noTextureSize = state.noTextureSize && planeStaysPut;

@@ -98,7 +98,7 @@ bool CParticleSorter::FillRenderArrays(const ViewTransform& transform)
         return false;
 
     const CRenderChanges& changes = *work->changes;
-    work->order.PlanChains(frame, work->is3d, changes.DrawsWithDepth());
+    work->order.PlanChains(frame, emitter.Is3d(), changes.DrawsWithDepth());
     FillVertices(transform);
     work->order.OrderChains(frame, emitter.GetEnvironment().revision.quicksort);
     PlanDraws(frame, work->order, changes, work->arrays, emitter.drawByLayers && !changes.IsSingleState(), work->plan);

@@ -177,6 +177,20 @@ TEST_F(ItemContentTest, AUsersPathJoinsItsAncestorsByTheirKinds)
         EXPECT_EQ(ToUtf8(DescribeNode(c.node)), c.path);
 }
 
+// The preview of a text is drawn from the item's own picture, which it renders first; an empty text keeps the list.
+TEST_F(ItemContentTest, ATextsPreviewPutsItsLettersIntoTheItem)
+{
+    CGraphicsText& item = Add<CGraphicsText>();
+    EXPECT_TRUE(RenderBitmap(document, item, 0, {50, 50}).image.isNull());
+    EXPECT_EQ(item.backgroundPictures.GetFrameCount(), 0);
+
+    item.text = "Hi";
+    EXPECT_FALSE(RenderBitmap(document, item, 0, {50, 50}).image.isNull());
+    ASSERT_EQ(item.backgroundPictures.GetFrameCount(), 1);
+    EXPECT_EQ(item.backgroundPictures.GetFiler(0)->name, "text.png");
+    EXPECT_EQ(item.GetSize().y, 50);
+}
+
 TEST_F(ItemContentTest, ATextIsWhiteOnBlackForHostsAndTransparentInTheScene)
 {
     CGraphicsText& item = Add<CGraphicsText>();

@@ -226,7 +226,8 @@ TEST_F(GraphicsPage, ATextItemKeepsThePictureOfItsLettersAndItsSizeThroughUndoAn
     shown.text = "Set elsewhere";
     page->resize(page->width() + 40, page->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown.backgroundPictures.GetFrameCount(), 0) << "showing the text draws nothing into the item";
+    EXPECT_EQ(shown.backgroundPictures.GetFrameCount(), 0)
+        << "only a rebuilt preview renders the letters into the item";
 
     const auto text = [this]() -> CGraphicsText& { return static_cast<CGraphicsText&>(*document.GetSelectedObject()); };
     auto& box = Control<QLineEdit>(1308);
