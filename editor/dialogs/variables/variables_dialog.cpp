@@ -118,6 +118,8 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
     grid->BindButtons(*this, {rename, create, remove});
     for (QAbstractButton* made : findChildren<QAbstractButton*>())
         made->installEventFilter(this);
+    // Up and Down go to the grid before the curve window, whose arrows would move its points.
+    curveWindow->installEventFilter(this);
 
     // The shaders that could read the variables are those of the selected emitter's or particle type's materials.
     std::vector<const CParticlesLib*> types;
@@ -442,7 +444,8 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
     switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (inCurves)
+        // They move the current row also from the curve window, unless it fills the dialog.
+        if (enlarged)
             return false;
         if (list.GetCount() > 0) {
             const int current = grid->GetCurrentRow();
@@ -480,8 +483,11 @@ void CDialogMeta::keyPressEvent(QKeyEvent* event)
 
 bool CDialogMeta::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched) &&
-        HandleKey(static_cast<const QKeyEvent&>(*event)))
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const bool isArrowOfRows = key.key() == Qt::Key_Up || key.key() == Qt::Key_Down;
+    if ((qobject_cast<QAbstractButton*>(watched) || (watched == curveWindow && isArrowOfRows)) && HandleKey(key))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -195,6 +195,12 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
         EXPECT_LT(dialog.height(), height + 128);
         QTest::keyClick(&grid, Qt::Key_Down);
         EXPECT_TRUE(graph->isVisible());
+        // Also with the focus in the curve window, while it does not fill the dialog.
+        graph->setFocus();
+        QTest::keyClick(graph, Qt::Key_Up);
+        EXPECT_EQ(grid.GetCurrentRow(), 0);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        ASSERT_EQ(grid.GetCurrentRow(), 1);
 
         // Space plays the scene and Home goes to its first frame, unless the text box takes them.
         const bool playing = Preview().IsPlaying();
