@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -263,6 +264,73 @@ TEST_F(GridWindow, AListAppliesTheChosenItem)
     EXPECT_EQ(list->GetCurValue(), 2);
     EXPECT_EQ(window.begun, 1);
     EXPECT_EQ(window.ended, 1);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+QIcon Solid(QColor colour)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+/// The element painted alone over white, in a state.
+template <typename Element>
+QImage PaintedIn(Element& element, bool pressed, bool hot, bool enabled = true)
+{
+    element.pressed = pressed;
+    element.hot = hot;
+    element.enabled = enabled;
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    element.Paint(painter, {0, 0, 20, 20});
+    return image;
+}
+
+TEST(GridButtons, ASevenPictureButtonShowsTheLookOfEachState)
+{
+    const QColor normal(255, 0, 0), hot(0, 255, 0), on(0, 0, 255), onHot(255, 255, 0);
+    CElementButton7 button(1, 0, 0, 20, 20, {}, {Solid(normal), Solid(hot), Solid(on), Solid(onHot)}, Qt::white);
+    const struct {
+        bool on, pressed, hot;
+        QColor shown;
+        bool shifted;
+    } cases[] = {
+        {false, false, false, normal, false}, {false, false, true, hot, false}, {false, true, false, on, true},
+        {false, true, true, on, true},        {true, false, false, on, false},  {true, false, true, onHot, false},
+        {true, true, false, onHot, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << c.pressed << c.hot);
+        button.on = c.on;
+        const QImage image = PaintedIn(button, c.pressed, c.hot);
+        EXPECT_EQ(image.pixelColor(10, 10), c.shown);
+        // The picture fills the button, or lies one pixel down and right of it when pressed.
+        EXPECT_EQ(image.pixelColor(0, 0) == c.shown, !c.shifted);
+        EXPECT_EQ(image.pixelColor(19, 19), c.shown);
+    }
+    button.on = false;
+    const QColor faded = PaintedIn(button, false, false, false).pixelColor(10, 10);
+    EXPECT_EQ(faded.red(), 255);
+    EXPECT_NEAR(faded.green(), 255 * 0.65, 2) << "the normal picture at 35 % over white";
+}
+
+TEST(GridButtons, AHeldButtonUnderTheMouseLooksHotUnlessItHasADownPicture)
+{
+    CElementButtonFixed plain(1, 0, 0, 20, 20, {}, Solid(Qt::red));
+    EXPECT_EQ(PaintedIn(plain, true, true), PaintedIn(plain, false, true));
+    EXPECT_NE(PaintedIn(plain, true, false), PaintedIn(plain, false, false)) << "down and away from the mouse";
+
+    CElementButtonFixed twoPictures(2, 0, 0, 20, 20, {}, Solid(Qt::red), Solid(Qt::blue));
+    const QImage heldHot = PaintedIn(twoPictures, true, true);
+    EXPECT_EQ(heldHot.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_NE(heldHot, PaintedIn(twoPictures, true, false)) << "the hot look of the down picture";
 }
 
 }  // namespace
