@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
+#include <QStyle>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,9 +74,12 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
     bottom->addStretch();
     bottom->addWidget(MakeOkCancel(*this));
     auto* layout = new QVBoxLayout(this);
+    // The editor of the current variable stands right under the grid; only the buttons keep their distance.
+    layout->setSpacing(0);
     layout->addWidget(grid, 1);
     layout->addWidget(textBox);
     layout->addWidget(curveWindow);
+    layout->addSpacing(style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::PushButton, Qt::Vertical));
     layout->addLayout(bottom);
     resize(680, 400);
 

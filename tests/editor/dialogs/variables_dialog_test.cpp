@@ -181,6 +181,7 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
         ASSERT_TRUE(graph->isVisible());
         EXPECT_EQ(graph->height(), 128);
         EXPECT_GE(dialog.height(), height + 128);
+        EXPECT_EQ(graph->geometry().top(), grid.geometry().bottom() + 1) << "right under the grid";
         ASSERT_TRUE(EmitterVariables().entries[1].emitterCurve);
         EXPECT_EQ(graph->GetParam(), &*EmitterVariables().entries[1].emitterCurve);
         Click(graph->GetGraph().GetStripRect(0).center(), Qt::ControlModifier);
