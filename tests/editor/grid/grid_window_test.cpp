@@ -120,6 +120,20 @@ TEST_F(GridWindow, TheWheelScrollsTwelvePixelsANotch)
     EXPECT_EQ(window.GetScrollY(), 0);
 }
 
+// A wheel event that the grid does not accept goes on to the window around it.
+TEST_F(GridWindow, AGridWithoutABarLeavesTheWheelToTheWindowAroundIt)
+{
+    for (const bool bar : {false, true}) {
+        Window grid;
+        grid.resize(300, 200);
+        grid.CreateGrid(nullptr, 1, 40, kHeaderBand | (bar ? kVertScrollBar : 0));
+        const QPoint point(50, 100);
+        QWheelEvent down(point, grid.mapToGlobal(point), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&grid, &down);
+        EXPECT_EQ(down.isAccepted(), bar) << bar;
+    }
+}
+
 TEST_F(GridWindow, AClickOnAValueOpensTheEditorAndOnlyAChangedTextApplies)
 {
     Send(QEvent::MouseButtonPress, ValuerPoint(), 0);
