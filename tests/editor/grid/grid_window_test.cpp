@@ -3,6 +3,8 @@
 #include "editor/grid/grid_window.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -252,6 +254,32 @@ TEST_F(GridWindow, ADragFromACellSelectsTheRowsItTouches)
     QTest::mouseClick(&window, Qt::LeftButton, {}, {150, 45});
     ASSERT_EQ(window.clicks.size(), 1u);
     EXPECT_EQ(window.clicks[0], std::make_pair(1, 1));
+}
+
+TEST_F(GridWindow, ARowDragCarriesAFrameOfTheSelectedRowUntilItEnds)
+{
+    window.SetSelectedRow(1);
+    const int top = window.GetTopRow(1)->y;
+    QCursor::setPos(window.mapToGlobal(QPoint(30, top + 5)));
+    ASSERT_TRUE(window.BeginDragImage(0));
+    const QWidget* image = window.GetDragImage();
+    ASSERT_TRUE(image && image->isVisible());
+    EXPECT_EQ(image->size(), QSize(100, window.GetRowHeight()));
+    const QImage picture = qobject_cast<const QLabel*>(image)->pixmap().toImage();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(0, 160, 255));
+    EXPECT_EQ(picture.pixelColor(99, window.GetRowHeight() - 1), QColor(0, 160, 255));
+    EXPECT_EQ(picture.pixelColor(50, window.GetRowHeight() / 2).alpha(), 0) << "the inside lets the grid through";
+
+    // It follows the mouse from the point where it was taken, and goes with the drag.
+    Send(QEvent::MouseButtonPress, {30, top + 5});
+    window.BeginDrag({30, top + 5, 30, top + 5});
+    Send(QEvent::MouseMove, {60, top + 45});
+    EXPECT_EQ(image->pos(), window.mapToGlobal(QPoint(30, top + 40)));
+    Send(QEvent::MouseButtonRelease, {60, top + 45});
+    EXPECT_FALSE(window.GetDragImage());
+
+    window.SetSelectedRow(-1);
+    EXPECT_FALSE(window.BeginDragImage(0)) << "no selected row in view";
 }
 
 TEST_F(GridWindow, TheColumnMenuHidesAndShowsColumns)
