@@ -73,8 +73,8 @@ int TailTally::Count(CDoruvEmitter& emitter)
 {
     const auto parts = emitter.Parts();
     std::erase_if(followed, [&](Followed& particle) {
-        const CDimensionSystem* system = particle.part < parts.size() ? parts[particle.part]->GetDimensionSystem()
-                                                                      : nullptr;
+        const CDimensionSystem* system =
+            particle.part < parts.size() ? parts[particle.part]->GetDimensionSystem() : nullptr;
         if (!system || particle.type >= system->Types().size())
             return true;
         const auto& pool = system->Types()[particle.type]->pool;

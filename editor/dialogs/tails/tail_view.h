@@ -41,8 +41,8 @@ private:
 
 /// The preview of the tail dialog: the emitter of the dialog plays in it and is moved about with its tail, on a copy of
 /// its track, so that nothing of the document moves. A dashed line shows the last jump; the counts of plain particles
-/// and of the living ones born by tail moves are written in the corner, counted again each frame. A click moves the emitter to the point clicked; with
-/// Alt held, dragging pans the view as in the scene window.
+/// and of the living ones born by tail moves are written in the corner, counted again each frame. A click moves the
+/// emitter to the point clicked; with Alt held, dragging pans the view as in the scene window.
 class CTVTail : public CTV {
     Q_OBJECT
 

@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
-#include <QStyle>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace Zuverida {
 namespace {
