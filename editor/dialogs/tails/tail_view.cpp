@@ -65,7 +65,8 @@ void TailTally::AddBornSince(const std::vector<std::uint32_t>& before, CDoruvEmi
         const std::uint32_t earlier = index < before.size() ? before[index] : 0;
         ++index;
         if (record.remainingLife != 0 && (earlier == 0 || record.remainingLife > earlier))
-            followed.push_back({part, type, slot, record.totalLife, record.remainingLife});
+            followed.push_back({part, type, slot, static_cast<std::uint32_t>(static_cast<int>(record.totalLife)),
+                                record.remainingLife});
     });
 }
 
@@ -81,7 +82,8 @@ int TailTally::Count(CDoruvEmitter& emitter)
         if (particle.slot >= pool.highWater)
             return true;
         const auto& record = pool.Record(particle.slot);
-        if (record.remainingLife == 0 || record.remainingLife > particle.life || record.totalLife != particle.totalLife)
+        if (record.remainingLife == 0 || record.remainingLife > particle.life ||
+            static_cast<std::uint32_t>(static_cast<int>(record.totalLife)) != particle.totalLife)
             return true;
         particle.life = record.remainingLife;
         return false;
