@@ -28,6 +28,8 @@ void DialogGraphHost::SetWindowState(GraphWindow& shown, SizeState state)
 void DialogGraphHost::SetExpandedHeight(GraphWindow& shown, int height, bool /*byTopBorder*/)
 {
     shown.chosenHeight = std::clamp(height, shown.GetBaseHeight(), kMostHeight);
+    if (heightChosen)
+        heightChosen(shown.chosenHeight);
     UpdateLayout();
 }
 

@@ -15,6 +15,8 @@ public:
     static constexpr int kMostHeight = 2000;
 
     std::function<void()> layOut;
+    /// Told of each height that the user gives the window by dragging its border, so that the dialog can keep it.
+    std::function<void(int height)> heightChosen;
 
     /// The window, which must outlive the host's use; null for none.
     void SetWindow(GraphWindow* shown) { window = shown; }

@@ -49,6 +49,12 @@ ValueBinding LegacyBeamPages::Bind(Field PATH_BEAM_SETTINGS::*field) const
     return controls.TypeField(&ParticleSettings::pathBeam, field).Then([this] { document.RestartAnimation(); });
 }
 
+template <typename Field>
+ValueBinding LegacyBeamPages::BindWithoutRestart(Field PATH_BEAM_SETTINGS::*field) const
+{
+    return controls.TypeField(&ParticleSettings::pathBeam, field);
+}
+
 const PATH_BEAM_SETTINGS& LegacyBeamPages::Beam() const
 {
     return document.GetSelectedParticles()->pathBeam;
@@ -57,29 +63,31 @@ const PATH_BEAM_SETTINGS& LegacyBeamPages::Beam() const
 QWidget* LegacyBeamPages::MakeGeneralPage()
 {
     return MakePanel(
-        670, {
-                 {Labelled(Text("Beam collapse speed"),
-                           controls.AddValuer(1475, Whole(0, 9999), Bind(&Beams::collapseSpeed))),
-                  Labelled(Text("Beam overhang"), controls.AddValuer(1476, kOverhangRange, Bind(&Beams::overhang)))},
-                 {controls.AddCheckBox(1478, Text("Beam simplify"), Bind(&Beams::simplifyVertices)),
-                  controls.AddCheckBox(1377, Text("Beam invert"), Bind(&Beams::invertPath))},
-                 {controls.AddCheckBox(1230, Text("Beam each particle"), Bind(&Beams::sharedCalculation).Inverted()),
-                  controls.AddCheckBox(1477, Text("Beam one particle"), Bind(&Beams::oneParticle))},
-                 {controls.AddCheckBox(1426, Text("Beam orientation"), Bind(&Beams::considerOrientation))},
-             });
+        670,
+        {
+            {Labelled(Text("Beam collapse speed"),
+                      controls.AddValuer(1475, Whole(0, 9999), BindWithoutRestart(&Beams::collapseSpeed))),
+             Labelled(Text("Beam overhang"),
+                      controls.AddValuer(1476, kOverhangRange, BindWithoutRestart(&Beams::overhang)))},
+            {controls.AddCheckBox(1478, Text("Beam simplify"), Bind(&Beams::simplifyVertices)),
+             controls.AddCheckBox(1377, Text("Beam invert"), Bind(&Beams::invertPath))},
+            {controls.AddCheckBox(1230, Text("Beam each particle"), Bind(&Beams::sharedCalculation).Inverted()),
+             controls.AddCheckBox(1477, Text("Beam one particle"), Bind(&Beams::oneParticle))},
+            {controls.AddCheckBox(1426, Text("Beam orientation"), BindWithoutRestart(&Beams::considerOrientation))},
+        });
 }
 
 QWidget* LegacyBeamPages::MakeNoisePage()
 {
     QWidget* noise = controls.AddCheckBox(1230, Text("Beam noise on"), Bind(&Beams::noise));
-    QWidget* rate =
-        Labelled(Text("Beam noise rate"), controls.AddValuer(1465, kNoiseRateRange, Bind(&Beams::noiseRate)));
-    QWidget* deviation =
-        Labelled(Text("Beam noise deviation"), controls.AddValuer(1467, Whole(1, 999), Bind(&Beams::noiseDeviation)));
-    QWidget* paths =
-        Labelled(Text("Beam path count"), controls.AddValuer(1439, kPathCountRange, Bind(&Beams::pathCount)));
+    QWidget* rate = Labelled(Text("Beam noise rate"),
+                             controls.AddValuer(1465, kNoiseRateRange, BindWithoutRestart(&Beams::noiseRate)));
+    QWidget* deviation = Labelled(Text("Beam noise deviation"),
+                                  controls.AddValuer(1467, Whole(1, 999), BindWithoutRestart(&Beams::noiseDeviation)));
+    QWidget* paths = Labelled(Text("Beam path count"),
+                              controls.AddValuer(1439, kPathCountRange, BindWithoutRestart(&Beams::pathCount)));
     QWidget* fixed = controls.AddCheckBox(1466, Text("Beam noise step"), Bind(&Beams::fixedNoiseStep));
-    QWidget* step = controls.AddValuer(1466, Whole(10, 999), Bind(&Beams::noiseStep));
+    QWidget* step = controls.AddValuer(1466, Whole(10, 999), BindWithoutRestart(&Beams::noiseStep));
 
     QWidget* details = MakePanel({{rate, deviation}, {paths, fixed, step}});
     controls.EnableWhen(details, [this] { return Beam().noise; });
@@ -89,8 +97,9 @@ QWidget* LegacyBeamPages::MakeNoisePage()
 
 QWidget* LegacyBeamPages::MakeSegmentPage()
 {
+    // Of the segment's numbers, only a new start position plays the beam again.
     const auto valuer = [this](int id, const QString& label, const ValuerRange& range, auto field) {
-        return Labelled(label, controls.AddValuer(id, range, Bind(field)));
+        return Labelled(label, controls.AddValuer(id, range, id == 1473 ? Bind(field) : BindWithoutRestart(field)));
     };
     QWidget* segments = controls.AddCheckBox(1043, Text("Beam segments on"), Bind(&Beams::noSegments).Inverted());
     QWidget* details = MakePanel({
@@ -113,8 +122,9 @@ QWidget* LegacyBeamPages::MakeSegmentPage()
 
 QWidget* LegacyBeamPages::MakeTexturePage()
 {
-    QWidget* speed = Labelled(Text("Beam texture speed"),
-                              controls.AddValuer(33084, kTextureSpeedRange, Bind(&Beams::textureOffsetSpeed)));
+    QWidget* speed =
+        Labelled(Text("Beam texture speed"),
+                 controls.AddValuer(33084, kTextureSpeedRange, BindWithoutRestart(&Beams::textureOffsetSpeed)));
     QWidget* stretch = controls.AddCheckBox(1043, Text("Beam texture stretch"), Bind(&Beams::stretchTexture));
     QWidget* each = controls.AddCheckBox(1377, Text("Beam texture each"), Bind(&Beams::textureEachSegment));
     controls.EnableWhen(each, [this] { return !Beam().noSegments; });

@@ -24,6 +24,9 @@ private:
 
     template <typename Field>
     ValueBinding Bind(Field PATH_BEAM_SETTINGS::*field) const;
+    /// For a setting that the running beam takes up as it goes, so that the preview plays on.
+    template <typename Field>
+    ValueBinding BindWithoutRestart(Field PATH_BEAM_SETTINGS::*field) const;
     const PATH_BEAM_SETTINGS& Beam() const;
 
     CParticlesDoc& document;

@@ -177,21 +177,21 @@ CElementButtonFixed::CElementButtonFixed(int id, int x, int y, int cx, int cy, c
 
 void CElementButtonFixed::Paint(QPainter& painter, const GridRect& rect)
 {
-    const bool second = pressed && !pressedPicture.isNull();
-    const QIcon& icon = second ? pressedPicture : picture;
+    const bool second = !pressedPicture.isNull();
     if (!IsEnabled())
-        PaintPicture(painter, rect, icon, CellState::Disabled);
+        PaintPicture(painter, rect, picture, CellState::Disabled);
     else if (pressed && hot)
-        PaintPicture(painter, rect, icon, second ? CellState::Hot : CellState::Pressed);
+        // Without a picture of its own for down, a held button under the mouse looks as any button under it does.
+        PaintPicture(painter, rect, second ? pressedPicture : picture, CellState::Hot);
     else if (pressed)
-        PaintPicture(painter, rect, icon, second ? CellState::Normal : CellState::Pressed);
+        PaintPicture(painter, rect, second ? pressedPicture : picture, second ? CellState::Normal : CellState::Pressed);
     else
-        PaintPicture(painter, rect, icon, hot ? CellState::Hot : CellState::Normal);
+        PaintPicture(painter, rect, picture, hot ? CellState::Hot : CellState::Normal);
 }
 
-CElementButton7::CElementButton7(int id, int x, int y, int cx, int cy, const QString& hint, const QIcon& normal,
-                                 const QIcon& on, const QColor& background)
-    : ELEMENT(id), normal(normal), onPicture(on), background(background)
+CElementButton7::CElementButton7(int id, int x, int y, int cx, int cy, const QString& hint, const Pictures& pictures,
+                                 const QColor& background)
+    : ELEMENT(id), pictures(pictures), background(background)
 {
     this->x = x;
     this->y = y;
@@ -203,14 +203,23 @@ CElementButton7::CElementButton7(int id, int x, int y, int cx, int cy, const QSt
 void CElementButton7::Paint(QPainter& painter, const GridRect& rect)
 {
     CGridPattern::FillRect(painter, rect, background);
-    const bool enabledNow = IsEnabled();
-    const QIcon& icon = enabledNow && IsAlternate() ? onPicture : normal;
     QRect area = rect.ToQRect();
-    if (hot && enabledNow)
-        CGridPattern::FillRect(painter, rect, QColor(224, 255, 224));
-    if (pressed && enabledNow)
+    painter.save();
+    const QIcon* icon = &pictures.normal;
+    if (!IsEnabled()) {
+        painter.setOpacity(0.35);
+    } else if (IsAlternate()) {
+        icon = hot || pressed ? &pictures.onHot : &pictures.on;
+    } else if (pressed) {
+        // Pressed while off shows the on picture on its way down.
+        icon = &pictures.on;
+    } else if (hot) {
+        icon = &pictures.hot;
+    }
+    if (pressed && IsEnabled())
         area.translate(1, 1);
-    icon.paint(&painter, area, Qt::AlignCenter, enabledNow ? QIcon::Normal : QIcon::Disabled);
+    icon->paint(&painter, area, Qt::AlignCenter);
+    painter.restore();
 }
 
 // Text controls.

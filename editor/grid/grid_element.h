@@ -141,10 +141,16 @@ protected:
     QIcon pressedPicture;
 };
 
-/// A button with an off and an on picture, each with its own hot and pressed looks.
+/// A button with an off and an on picture, each with one of its own for when the mouse is over it. The seven looks
+/// are made from these four: disabled is the normal picture faded, and pressed is the on picture (off) or the on-hot
+/// picture (on), one pixel down and right.
 class CElementButton7 : public ELEMENT {
 public:
-    CElementButton7(int id, int x, int y, int cx, int cy, const QString& hint, const QIcon& normal, const QIcon& on,
+    struct Pictures {
+        QIcon normal, hot, on, onHot;
+    };
+
+    CElementButton7(int id, int x, int y, int cx, int cy, const QString& hint, const Pictures& pictures,
                     const QColor& background);
 
     bool on = false;
@@ -155,7 +161,7 @@ public:
     void Paint(QPainter& painter, const GridRect& rect) override;
 
 private:
-    QIcon normal, onPicture;
+    Pictures pictures;
     QColor background;
 };
 

@@ -162,8 +162,13 @@ bool CGridPatternWnd::ScrollVert(int delta)
 
 void CGridPatternWnd::wheelEvent(QWheelEvent* event)
 {
-    if (GetStyle() & kVertScrollBar)
-        ScrollVert(-static_cast<int>(event->angleDelta().y() * 0.1));
+    // A grid without its own bar leaves the wheel to the window around it. One with a bar keeps it, so that a
+    // scrolling window around it does not move as well.
+    if (!(GetStyle() & kVertScrollBar)) {
+        event->ignore();
+        return;
+    }
+    ScrollVert(-static_cast<int>(event->angleDelta().y() * 0.1));
     event->accept();
 }
 

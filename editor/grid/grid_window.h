@@ -86,6 +86,12 @@ public:
 
     // Helpers.
 
+    /// Lets a frame of each selected top-level row in view, as wide as column `column`, follow the mouse until the
+    /// row drag ends; false, with no picture, when no selected row is in view.
+    bool BeginDragImage(int column);
+    /// The picture that follows the mouse during a row drag, or null.
+    const QWidget* GetDragImage() const { return dragImage.get(); }
+
     void StartRepeatTimer(bool fast, int period = 0);
     void StopRepeatTimer();
     bool IsRepeatTimerRunning() const { return repeatTimer.isActive(); }
@@ -130,7 +136,12 @@ private:
     void HandleHotKey(QKeyEvent& event, bool down);
     QStringList FilterDroppedFiles(const QStringList& paths) const;
 
+    void MoveDragImage(QPoint global);
+
     std::unique_ptr<CEditGrid> editor;
+    std::unique_ptr<QWidget> dragImage;
+    /// The point of the picture that stays under the mouse.
+    QPoint dragHotSpot;
     QTimer repeatTimer;
     bool firstPeriod = false;
     int dropRow = -1;

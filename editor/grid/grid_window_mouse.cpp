@@ -5,9 +5,14 @@
 
 #include "editor/grid/grid_valuer.h"
 
+#include <QCursor>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
+
+#include <limits>
 
 namespace Zuverida {
 namespace {
@@ -459,8 +464,58 @@ void CGridPatternWnd::BeginDrag(const GridRect& start)
     update();
 }
 
+bool CGridPatternWnd::BeginDragImage(int column)
+{
+    dragImage.reset();
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    const GridRect& area = GetLayout().dataArea;
+    const int height = GetRowHeight();
+    int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    std::vector<int> rowTops;
+    for (int index = 0; index < GetRowCount(); ++index) {
+        const GRID_ROW& row = *GetTopRow(index);
+        if (!row.shown || !IsSelectedRow(index) || row.y + height <= area.top || row.y >= area.bottom)
+            continue;
+        rowTops.push_back(row.y);
+        top = std::min(top, row.y);
+        bottom = std::max(bottom, row.y + height);
+    }
+    const int width = GetColumn(column).width;
+    if (rowTops.empty() || width <= 0)
+        return false;
+
+    // Only the frames show; the rest of the picture lets the window below through.
+    QPixmap picture(width, bottom - top);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(0, 160, 255));
+    for (const int rowTop : rowTops)
+        painter.drawRect(0, rowTop - top, width - 1, height - 1);
+    painter.end();
+
+    auto* label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAttribute(Qt::WA_ShowWithoutActivating);
+    label->setPixmap(picture);
+    label->resize(picture.size());
+    dragImage.reset(label);
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    dragHotSpot = {cursor.x() - GetColumn(column).x, cursor.y() - top};
+    MoveDragImage(QCursor::pos());
+    dragImage->show();
+    return true;
+}
+
+void CGridPatternWnd::MoveDragImage(QPoint global)
+{
+    if (dragImage)
+        dragImage->move(global - dragHotSpot);
+}
+
 void CGridPatternWnd::UpdateDropTargets(QPoint global)
 {
+    MoveDragImage(global);
     for (CGridPatternWnd* target : dropTargets) {
         const QPoint local = target->mapFromGlobal(global);
         if (!target->rect().contains(local))
@@ -478,6 +533,7 @@ void CGridPatternWnd::UpdateDropTargets(QPoint global)
 
 void CGridPatternWnd::EndDrag()
 {
+    dragImage.reset();
     CGridPattern::EndDrag();
     const QPoint global = QCursor::pos();
     for (CGridPatternWnd* target : dropTargets) {

@@ -182,18 +182,19 @@ void ShapePanel::AddTextControls()
     AddFontControls();
 }
 
-/// All that is typed until the field is left is one undo step.
+/// Each change of the text is one undo step, so that undo takes back one key at a time.
 QLineEdit* ShapePanel::MakeTextField()
 {
     auto* field = new QLineEdit(&window);
     field->setObjectName(QString::number(IdOf(TextField)));
     QObject::connect(field, &QLineEdit::textEdited, &window, [this](const QString& typed) {
-        document.BeginUndo();
-        GetEmiter().text.text = ToUtf8(typed);
-        RenderText(GetEmiter().text);
+        {
+            const UndoScope step(document);
+            GetEmiter().text.text = ToUtf8(typed);
+            RenderText(GetEmiter().text);
+        }
         controls.Refresh();
     });
-    QObject::connect(field, &QLineEdit::editingFinished, &document, &CParticlesDoc::CommitUndo);
     controls.OnRefresh(field, [this, field] {
         if (const QString stored = ToQt(GetEmiter().text.text); stored != field->text())
             field->setText(stored);

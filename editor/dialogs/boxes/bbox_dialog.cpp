@@ -64,7 +64,9 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
     CValuer* duration = controls.AddValuer(kDuration, {ValueKind::TimeHundredths, 1, 10800}, Bind(settings.duration));
     form.addRow(Text("BBox Duration"), duration);
     // While a calculation runs, every setting stays greyed, also through the refreshes that show the growing box.
-    controls.EnableWhen(duration, [this] { return !run && settings.loop != BBOX_SETTINGS::Loop::None; });
+    // A label greys with its valuer, so that the row reads as off.
+    for (QWidget* widget : {form.labelForField(duration), static_cast<QWidget*>(duration)})
+        controls.EnableWhen(widget, [this] { return !run && settings.loop != BBOX_SETTINGS::Loop::None; });
 
     auto* random = new QHBoxLayout;
     random->addWidget(controls.AddCheckBox(kRandomness, Text("BBox Randomness"), Bind(settings.randomness)));
@@ -74,7 +76,8 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
     form.addRow(random);
     CValuer* repeats = controls.AddValuer(kRepeats, {ValueKind::Integer, 1, 9999}, Bind(settings.repeats));
     form.addRow(Text("BBox Count"), repeats);
-    controls.EnableWhen(repeats, [this] { return !run && settings.randomness; });
+    for (QWidget* widget : {form.labelForField(repeats), static_cast<QWidget*>(repeats)})
+        controls.EnableWhen(widget, [this] { return !run && settings.randomness; });
 
     QStringList steps;
     for (const int step : kRenderSteps)

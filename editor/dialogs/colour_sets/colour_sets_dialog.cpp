@@ -266,7 +266,8 @@ CDialogColorSet::CDialogColorSet(CParticlesDoc& document, COLOR_SET_LIST& list, 
     model.rebuild = [this] { RebuildGrid(); };
     model.changed = [this] {
         COLOR_SET_ITEM& item = this->list.GetEntry(currentTab);
-        // Without steps the particle's own colour is all there is.
+        // Deleting the last step leaves the particle's own colour as all there is, and holds the box there until
+        // a step is added or the entry is shown again.
         if (item.steps.empty()) {
             item.particleColor = true;
             switches[kParticleColourSwitch]->setChecked(true);
@@ -305,7 +306,7 @@ void CDialogColorSet::RebuildGrid()
     const bool flags[] = {item.redOn, item.greenOn, item.blueOn, item.alphaOn, item.grey, item.particleColor};
     for (int i = 0; i < 6; ++i) {
         switches[i]->setChecked(flags[i]);
-        switches[i]->setEnabled(count > 0 && (i != kParticleColourSwitch || !item.steps.empty()));
+        switches[i]->setEnabled(count > 0);
     }
     grid->setEnabled(count > 0);
     grid->UpdateButtons();

@@ -206,6 +206,11 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     GetForm().addRow(curveWindow);
     graphHost.SetWindow(curveWindow);
     graphHost.layOut = [this] { LayOutCurveWindow(); };
+    // The curve keeps the height of its window, as a curve of the properties pane does.
+    graphHost.heightChosen = [this](int height) {
+        if (CParamLib* curve = GetSelectedCurve(); curve && curve == windowCurve)
+            curve->markedPoint = height;
+    };
     // With a host the window leaves following the document to the dialog.
     connect(&document, &CParticlesDoc::ViewsOutdated, this, [this] {
         if (curveWindow->isVisible()) {

@@ -39,6 +39,58 @@ std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter)
     return lives;
 }
 
+namespace {
+
+/// Calls `visit(part, type, slot, record)` for every slot in use of the emitter and of its parts, in the order of
+/// `GetRemainingLives`.
+template <class Visit>
+void ForEachSlot(CDoruvEmitter& emitter, Visit&& visit)
+{
+    const auto parts = emitter.Parts();
+    for (std::size_t part = 0; part < parts.size(); ++part)
+        if (const CDimensionSystem* system = parts[part]->GetDimensionSystem()) {
+            const auto types = system->Types();
+            for (std::size_t type = 0; type < types.size(); ++type)
+                for (int slot = 0; slot < types[type]->pool.highWater; ++slot)
+                    visit(part, type, slot, types[type]->pool.Record(slot));
+        }
+}
+
+}  // namespace
+
+void TailTally::AddBornSince(const std::vector<std::uint32_t>& before, CDoruvEmitter& emitter)
+{
+    std::size_t index = 0;
+    ForEachSlot(emitter, [&](std::size_t part, std::size_t type, int slot, const auto& record) {
+        const std::uint32_t earlier = index < before.size() ? before[index] : 0;
+        ++index;
+        if (record.remainingLife != 0 && (earlier == 0 || record.remainingLife > earlier))
+            followed.push_back({part, type, slot, static_cast<std::uint32_t>(static_cast<int>(record.totalLife)),
+                                record.remainingLife});
+    });
+}
+
+int TailTally::Count(CDoruvEmitter& emitter)
+{
+    const auto parts = emitter.Parts();
+    std::erase_if(followed, [&](Followed& particle) {
+        const CDimensionSystem* system =
+            particle.part < parts.size() ? parts[particle.part]->GetDimensionSystem() : nullptr;
+        if (!system || particle.type >= system->Types().size())
+            return true;
+        const auto& pool = system->Types()[particle.type]->pool;
+        if (particle.slot >= pool.highWater)
+            return true;
+        const auto& record = pool.Record(particle.slot);
+        if (record.remainingLife == 0 || record.remainingLife > particle.life ||
+            static_cast<std::uint32_t>(static_cast<int>(record.totalLife)) != particle.totalLife)
+            return true;
+        particle.life = record.remainingLife;
+        return false;
+    });
+    return static_cast<int>(followed.size());
+}
+
 int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after)
 {
     int born = 0;
@@ -52,7 +104,11 @@ int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<s
 
 CTVTail::CTVTail(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
 {
-    connect(&preview, &ScenePreview::SceneEnding, this, [this] { ownTrackEmitter = nullptr; });
+    connect(&preview, &ScenePreview::SceneEnding, this, [this] {
+        ownTrackEmitter = nullptr;
+        tally.Clear();
+        tailCount = 0;
+    });
 }
 
 void CTVTail::TakeOwnTrack()
@@ -110,7 +166,8 @@ void CTVTail::MoveTo(VECTOR3 target)
         PrepareTailMove(*part);
     const std::vector<std::uint32_t> before = GetRemainingLives(emitter);
     SetPositionWithTail(emitter, target);
-    tailCount = CountBornSince(before, GetRemainingLives(emitter));
+    tally.AddBornSince(before, emitter);
+    tailCount = tally.Count(emitter);
     previousTarget = from;
     currentTarget = target;
     update();
@@ -123,6 +180,7 @@ void CTVTail::Advance(double rate)
     GetPreview().Advance(RateToStepMs(rate), false);
     if (GetPreview().GetEndOfPlayHold())
         GetPreview().RestartAnimation();
+    tailCount = tally.Count(GetEmitter());
     update();
 }
 

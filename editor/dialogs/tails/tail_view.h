@@ -19,10 +19,30 @@ std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter);
 /// The particles of `after` that were born since `before`, both of `GetRemainingLives`.
 int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after);
 
+/// The particles that tail moves gave birth to, followed until they die, so that the preview can show how many of
+/// them are still alive. A particle is known by its slot; a slot whose particle has more life left than at the last
+/// count, or another whole life, holds a particle born in the ordinary way since.
+class TailTally {
+public:
+    void Clear() { followed.clear(); }
+    /// Follows the particles of `emitter` born since `before`, taken with `GetRemainingLives`.
+    void AddBornSince(const std::vector<std::uint32_t>& before, CDoruvEmitter& emitter);
+    /// Drops those that have died and gives the number left.
+    int Count(CDoruvEmitter& emitter);
+
+private:
+    struct Followed {
+        std::size_t part, type;
+        int slot;
+        std::uint32_t totalLife, life;
+    };
+    std::vector<Followed> followed;
+};
+
 /// The preview of the tail dialog: the emitter of the dialog plays in it and is moved about with its tail, on a copy of
 /// its track, so that nothing of the document moves. A dashed line shows the last jump; the counts of plain particles
-/// and of those born by the last jump are written in the corner. A click moves the emitter to the point clicked; with
-/// Alt held, dragging pans the view as in the scene window.
+/// and of the living ones born by tail moves are written in the corner, counted again each frame. A click moves the
+/// emitter to the point clicked; with Alt held, dragging pans the view as in the scene window.
 class CTVTail : public CTV {
     Q_OBJECT
 
@@ -54,6 +74,7 @@ private:
 
     CDoruvEmitter* ownTrackEmitter = nullptr;
     VECTOR3 previousTarget{}, currentTarget{};
+    TailTally tally;
     int tailCount = 0;
     bool loop = true;
 };

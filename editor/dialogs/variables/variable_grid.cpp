@@ -76,8 +76,9 @@ CGridVariableWnd::CGridVariableWnd(CMetaList& list, VariableOwner owner, bool is
     setObjectName("Meta");
     CreateGrid(nullptr, 3, 0, kHeaderBand | kFrame | kVertScrollBar | kColumnGaps);
     SetColumn(kVariableNameColumn, Text("Column_Name"), 200, 200);
+    // The type list is wider than 60 pixels so that "diagram" is not cut short.
     SetColumn(kVariableTypeColumn, Text("Column_Type"), 90, 90);
-    SetColumn(kVariableValueColumn, Text("Column_Value"), 200, 60);
+    SetColumn(kVariableValueColumn, Text("Column_Value"), 60, 60);
     GetColumn(kVariableValueColumn).fill = true;
     GetColumn(kVariableValueColumn).movable = false;
 }

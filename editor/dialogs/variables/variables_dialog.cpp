@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace Zuverida {
 namespace {
@@ -73,9 +74,12 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
     bottom->addStretch();
     bottom->addWidget(MakeOkCancel(*this));
     auto* layout = new QVBoxLayout(this);
+    // The editor of the current variable stands right under the grid; only the buttons keep their distance.
+    layout->setSpacing(0);
     layout->addWidget(grid, 1);
     layout->addWidget(textBox);
     layout->addWidget(curveWindow);
+    layout->addSpacing(style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::PushButton, Qt::Vertical));
     layout->addLayout(bottom);
     resize(680, 400);
 
@@ -118,6 +122,8 @@ CDialogMeta::CDialogMeta(CParticlesDoc& document, Commands& commands, CMetaList&
     grid->BindButtons(*this, {rename, create, remove});
     for (QAbstractButton* made : findChildren<QAbstractButton*>())
         made->installEventFilter(this);
+    // Up and Down go to the grid before the curve window, whose arrows would move its points.
+    curveWindow->installEventFilter(this);
 
     // The shaders that could read the variables are those of the selected emitter's or particle type's materials.
     std::vector<const CParticlesLib*> types;
@@ -442,7 +448,8 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
     switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (inCurves)
+        // They move the current row also from the curve window, unless it fills the dialog.
+        if (enlarged)
             return false;
         if (list.GetCount() > 0) {
             const int current = grid->GetCurrentRow();
@@ -480,8 +487,11 @@ void CDialogMeta::keyPressEvent(QKeyEvent* event)
 
 bool CDialogMeta::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched) &&
-        HandleKey(static_cast<const QKeyEvent&>(*event)))
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const bool isArrowOfRows = key.key() == Qt::Key_Up || key.key() == Qt::Key_Down;
+    if ((qobject_cast<QAbstractButton*>(watched) || (watched == curveWindow && isArrowOfRows)) && HandleKey(key))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -254,6 +254,9 @@ public:
     FRECT GetCornerMarkerRect(int corner);
     void UpdateProjection();
     void RebuildProjectedContours(int dx, int dy);
+    /// For a 3D form whose points moved between two drawings: projects them again with the offsets that the last
+    /// drawing used, so that a drag measures its next step from where the points are now.
+    void ReprojectContours();
     bool GetSelectionNeighbours(SELECTION_NEIGHBOURS& previous, SELECTION_NEIGHBOURS& selected,
                                 SELECTION_NEIGHBOURS& next) const;
 

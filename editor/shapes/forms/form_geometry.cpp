@@ -288,6 +288,12 @@ void CForm::RebuildProjectedContours(int dx, int dy)
     boundsDirty = true;
 }
 
+void CForm::ReprojectContours()
+{
+    if (data.is3d)
+        RebuildProjectedContours(lastDrawX, lastDrawY);
+}
+
 void CForm::Draw(int dx, int dy)
 {
     if (dx == kRememberedOffset)

@@ -107,16 +107,18 @@ void CFormBezierKeyPosition::HitTest(float x, float y, FORM_HIT& hit)
 {
     if (hit.kind != FormHitKind::None)
         return;
-    // The axes come first: they lie over the points they start from.
+    // A point, a handle or the curve comes before the axes that start on them, so that a selected point can still be
+    // dragged freely; the axes take the press beyond the point's own square.
+    CForm::HitTest(x, y, hit);
+    if (hit.kind != FormHitKind::None)
+        return;
     if (const int id = liner.HitTest(x, y)) {
         hit.kind = FormHitKind::Manipulator;
         hit.manipulatorId = id;
         hit.point = DecodePathItem(id).point;
         hit.grabX = x;
         hit.grabY = y;
-        return;
     }
-    CForm::HitTest(x, y, hit);
 }
 
 void CFormBezierKeyPosition::HitTestUnselected(float x, float y, FORM_HIT& hit)

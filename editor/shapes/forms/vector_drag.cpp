@@ -234,6 +234,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
                 form->MoveSelectedPoints3D(d3.x, d3.y, d3.z, pressed.point);
                 form->UpdateContours();
                 form->SetSourceSwitch(false);
+                form->ReprojectContours();
             } else if (!form->Is3d()) {
                 form->MoveSelectedPoints(d.x, d.y, pressed.point);
                 form->UpdateContours();
@@ -262,6 +263,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
             held.UpdatePoint(held.GetPreviousPointIndex(pressed.point));
         }
         held.SetSourceSwitch(false);
+        held.ReprojectContours();
         Edited(held, -1);
         break;
     }

@@ -46,6 +46,9 @@ void CVectorEditor::HitTest(float x, float y)
     }
     // While something is held, only the grip is measured: the pointer against the held element's rectangle.
     CForm& form = *forms[pressed.form];
+    // The rectangles are those on the screen, also of a 3D form whose last test left it on its own points.
+    const bool sourceSwitch = form.IsSourceSwitch();
+    form.SetSourceSwitch(false);
     FRECT rect{};
     switch (pressed.kind) {
     case FormHitKind::Inside:
@@ -69,6 +72,7 @@ void CVectorEditor::HitTest(float x, float y)
     default:
         break;
     }
+    form.SetSourceSwitch(sourceSwitch);
     hover = pressed;
     hover.grabX = x - rect.left;
     hover.grabY = y - rect.top;

@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/dialogs/boxes/bbox_dialog.h"
 #include "editor/dialogs/boxes/bbox_view.h"
@@ -11,7 +12,9 @@
 #include "tests/support/running_effect.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
 #include <doruv/doruv.h>
 
@@ -88,6 +91,36 @@ TEST_F(BBoxDialog, ACalculatedSymmetricBoxIsOneStepAndReachesTheLibrary)
 
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Box().x2, 0);
+}
+
+TEST_F(BBoxDialog, TheDurationAndCountLabelsGreyWithTheirValuers)
+{
+    Box().loop = BBOX_SETTINGS::Loop::None;
+    InBox([&](CDialogBBox& dialog) {
+        const auto label = [&](const char* key) {
+            for (auto* found : dialog.findChildren<QLabel*>())
+                if (found->text() == Text(key))
+                    return found;
+            return static_cast<QLabel*>(nullptr);
+        };
+        QLabel* duration = label("BBox Duration");
+        QLabel* count = label("BBox Count");
+        ASSERT_TRUE(duration && count);
+        EXPECT_FALSE(duration->isEnabled()) << "no loop, no duration";
+        EXPECT_FALSE(count->isEnabled()) << "no randomness, one pass";
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("1043"), Qt::LeftButton, {}, {6, 8});
+        EXPECT_TRUE(count->isEnabled());
+        auto* loop = dialog.findChild<QComboBox*>("1581");
+        loop->setCurrentIndex(1);
+        Q_EMIT loop->activated(1);
+        EXPECT_TRUE(duration->isEnabled());
+        ClickButton(dialog, 1362);
+        EXPECT_FALSE(duration->isEnabled()) << "greyed while the box is measured";
+        EXPECT_FALSE(count->isEnabled());
+        ClickButton(dialog, 1362);
+        EXPECT_TRUE(duration->isEnabled());
+        ClickButton(dialog, 2);
+    });
 }
 
 TEST_F(BBoxDialog, TheCalculationStepsTheDialogsOwnSceneWhileTheBoxGrows)

@@ -140,6 +140,26 @@ TEST_F(ColourSetsDialog, DeletingTheLastStepLocksTheParticleColourAndCancelKeeps
     EXPECT_FALSE(document.IsModified());
 }
 
+TEST_F(ColourSetsDialog, AnEntryWithoutStepsCanGiveUpTheParticleColour)
+{
+    InColourSets([&](CDialogColorSet& dialog, CGridColorSetsWnd& grid) {
+        ASSERT_TRUE(Type().colourSets.items.at(0).steps.empty());
+        ASSERT_TRUE(Switch(dialog, 1595).isEnabled()) << "the models name sets, so the entry can use them";
+        Switch(dialog, 1595).click();
+        EXPECT_FALSE(Type().colourSets.items[0].particleColor);
+
+        // Only the Delete of the last step holds the box; showing the entry again frees it.
+        ClickButton(dialog, 1544);
+        ClickRow(grid, kStepAlphaColumn, 0);
+        ClickButton(dialog, 1122);
+        ASSERT_FALSE(Switch(dialog, 1595).isEnabled());
+        dialog.SelectTab(0);
+        EXPECT_TRUE(Switch(dialog, 1595).isChecked());
+        EXPECT_TRUE(Switch(dialog, 1595).isEnabled());
+        ClickButton(dialog, 2);
+    });
+}
+
 TEST(ColourSetNames, PositionsBeyondTheNamedOnesAreNumbered)
 {
     CMeshListLib models;

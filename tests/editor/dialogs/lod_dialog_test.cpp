@@ -536,5 +536,30 @@ TEST_F(LodDialog, TheCurveWindowFillsTheDialogAndGivesItBack)
     });
 }
 
+TEST_F(LodDialog, TheCurveKeepsTheHeightGivenToItsWindow)
+{
+    CParticleSystemLib& near = AddNear();
+    near.lods.levels[near.lods.AddEntry()].AddVariant();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DVisible");
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        const CParamLib& own = *graph->GetParam();
+        EXPECT_EQ(own.markedPoint, -1) << "looking stores nothing";
+        const int normal = graph->height();
+        Drag({graph->width() / 2, graph->height() - 1}, {graph->width() / 2, graph->height() + 39});
+        ASSERT_EQ(graph->height(), normal + 40);
+        EXPECT_EQ(own.markedPoint, normal + 40);
+
+        // Off and on again: the window comes back as tall as it was made.
+        SwitchCurve(dialog, "DVisible");
+        ASSERT_FALSE(dialog.GetCurveWindow().isVisible());
+        SwitchCurve(dialog, "DVisible");
+        EXPECT_EQ(dialog.GetCurveWindow().height(), normal + 40);
+        ClickButton(dialog, 2);
+    });
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -390,6 +390,62 @@ TEST_F(Pages, ALegacyBeamShowsItsOwnPages)
             .noSegments = false, .segmentStep = -7, .pathEndMode = PathEnd::ToBeginning, .sharedCalculation = false}));
 }
 
+TEST_F(Pages, OnlyLegacyBeamSettingsThatChangeItsMakeupPlayItAgain)
+{
+    Type().pathBeam.noise = Type().pathBeam.fixedNoiseStep = true;
+    Type().pathBeam.noSegments = false;
+    Become(ParticleKind::LegacyBeam);
+    enum class Control { Box, Valuer, List };
+    const struct {
+        const char* tab;
+        int id;
+        Control control;
+        bool restarts;
+    } cases[] = {
+        {"Beam_General", 1475, Control::Valuer, false},
+        {"Beam_General", 1476, Control::Valuer, false},
+        {"Beam_General", 1426, Control::Box, false},
+        {"Beam_General", 1377, Control::Box, true},
+        {"Beam_General", 1478, Control::Box, true},
+        {"Beam_General", 1477, Control::Box, true},
+        {"Beam_General", 1230, Control::Box, true},
+        {"Beam_Noise", 1465, Control::Valuer, false},
+        {"Beam_Noise", 1467, Control::Valuer, false},
+        {"Beam_Noise", 1439, Control::Valuer, false},
+        {"Beam_Noise", 1466, Control::Valuer, false},
+        {"Beam_Noise", 1466, Control::Box, true},
+        {"Beam_Noise", 1230, Control::Box, true},
+        {"Beam_Segment", 1469, Control::Valuer, false},
+        {"Beam_Segment", 1470, Control::Valuer, false},
+        {"Beam_Segment", 1471, Control::Valuer, false},
+        {"Beam_Segment", 1474, Control::Valuer, false},
+        {"Beam_Segment", 1473, Control::Valuer, true},
+        {"Beam_Segment", 1472, Control::Box, true},
+        {"Beam_Segment", 1479, Control::List, true},
+        {"Beam_Texture", 33084, Control::Valuer, false},
+        {"Beam_Texture", 1043, Control::Box, true},
+        {"Beam_Texture", 1377, Control::Box, true},
+        // Last, since it greys what depends on segments.
+        {"Beam_Segment", 1043, Control::Box, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tab << " " << c.id);
+        ClickTab(*Shown<QTabWidget>(1461), c.tab);
+        PlayOn();
+        const double played = Preview().GetScene().GetPlayTime();
+        ASSERT_GT(played, 0);
+        const auto before = Type().pathBeam;
+        if (c.control == Control::Box)
+            Toggle(c.id);
+        else if (c.control == Control::Valuer)
+            Enter(c.id, "3");
+        else
+            ChooseNext(c.id);
+        ASSERT_NE(Type().pathBeam, before) << "the edit reached the type";
+        EXPECT_EQ(Preview().GetScene().GetPlayTime() < played, c.restarts);
+    }
+}
+
 TEST_F(Pages, AllFitThePane)
 {
     constexpr QSize kRoom(450, 330);

@@ -6,6 +6,7 @@
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -182,6 +183,26 @@ TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
         EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
         EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
     }
+}
+
+TEST_F(TailDialog, TheTailCountFallsAsTheTailsParticlesDie)
+{
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* view = dialog.findChild<CTVTail*>("500");
+        ClickRow(tree, tree.topLevelItem(0));
+        Enter(dialog, 1439, "30");
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center() + QPoint(60, -30));
+        QCoreApplication::processEvents();
+        const int born = view->GetTailCount();
+        ASSERT_GT(born, 0);
+        // They live a second; the count follows them down while the preview plays on.
+        QElapsedTimer waited;
+        waited.start();
+        while (view->GetTailCount() > 0 && waited.elapsed() < 4000)
+            QTest::qWait(20);
+        EXPECT_EQ(view->GetTailCount(), 0) << "of " << born;
+        ClickButton(dialog, 2);
+    });
 }
 
 TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)

@@ -181,6 +181,7 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
         ASSERT_TRUE(graph->isVisible());
         EXPECT_EQ(graph->height(), 128);
         EXPECT_GE(dialog.height(), height + 128);
+        EXPECT_EQ(graph->geometry().top(), grid.geometry().bottom() + 1) << "right under the grid";
         ASSERT_TRUE(EmitterVariables().entries[1].emitterCurve);
         EXPECT_EQ(graph->GetParam(), &*EmitterVariables().entries[1].emitterCurve);
         Click(graph->GetGraph().GetStripRect(0).center(), Qt::ControlModifier);
@@ -195,6 +196,12 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
         EXPECT_LT(dialog.height(), height + 128);
         QTest::keyClick(&grid, Qt::Key_Down);
         EXPECT_TRUE(graph->isVisible());
+        // Also with the focus in the curve window, while it does not fill the dialog.
+        graph->setFocus();
+        QTest::keyClick(graph, Qt::Key_Up);
+        EXPECT_EQ(grid.GetCurrentRow(), 0);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        ASSERT_EQ(grid.GetCurrentRow(), 1);
 
         // Space plays the scene and Home goes to its first frame, unless the text box takes them.
         const bool playing = Preview().IsPlaying();

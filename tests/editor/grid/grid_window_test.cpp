@@ -3,8 +3,11 @@
 #include "editor/grid/grid_window.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -117,6 +120,20 @@ TEST_F(GridWindow, TheWheelScrollsTwelvePixelsANotch)
                    false);
     QApplication::sendEvent(&window, &up);
     EXPECT_EQ(window.GetScrollY(), 0);
+}
+
+// A wheel event that the grid does not accept goes on to the window around it.
+TEST_F(GridWindow, AGridWithoutABarLeavesTheWheelToTheWindowAroundIt)
+{
+    for (const bool bar : {false, true}) {
+        Window grid;
+        grid.resize(300, 200);
+        grid.CreateGrid(nullptr, 1, 40, kHeaderBand | (bar ? kVertScrollBar : 0));
+        const QPoint point(50, 100);
+        QWheelEvent down(point, grid.mapToGlobal(point), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&grid, &down);
+        EXPECT_EQ(down.isAccepted(), bar) << bar;
+    }
 }
 
 TEST_F(GridWindow, AClickOnAValueOpensTheEditorAndOnlyAChangedTextApplies)
@@ -239,6 +256,32 @@ TEST_F(GridWindow, ADragFromACellSelectsTheRowsItTouches)
     EXPECT_EQ(window.clicks[0], std::make_pair(1, 1));
 }
 
+TEST_F(GridWindow, ARowDragCarriesAFrameOfTheSelectedRowUntilItEnds)
+{
+    window.SetSelectedRow(1);
+    const int top = window.GetTopRow(1)->y;
+    QCursor::setPos(window.mapToGlobal(QPoint(30, top + 5)));
+    ASSERT_TRUE(window.BeginDragImage(0));
+    const QWidget* image = window.GetDragImage();
+    ASSERT_TRUE(image && image->isVisible());
+    EXPECT_EQ(image->size(), QSize(100, window.GetRowHeight()));
+    const QImage picture = qobject_cast<const QLabel*>(image)->pixmap().toImage();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(0, 160, 255));
+    EXPECT_EQ(picture.pixelColor(99, window.GetRowHeight() - 1), QColor(0, 160, 255));
+    EXPECT_EQ(picture.pixelColor(50, window.GetRowHeight() / 2).alpha(), 0) << "the inside lets the grid through";
+
+    // It follows the mouse from the point where it was taken, and goes with the drag.
+    Send(QEvent::MouseButtonPress, {30, top + 5});
+    window.BeginDrag({30, top + 5, 30, top + 5});
+    Send(QEvent::MouseMove, {60, top + 45});
+    EXPECT_EQ(image->pos(), window.mapToGlobal(QPoint(30, top + 40)));
+    Send(QEvent::MouseButtonRelease, {60, top + 45});
+    EXPECT_FALSE(window.GetDragImage());
+
+    window.SetSelectedRow(-1);
+    EXPECT_FALSE(window.BeginDragImage(0)) << "no selected row in view";
+}
+
 TEST_F(GridWindow, TheColumnMenuHidesAndShowsColumns)
 {
     ChooseInNextMenu(0);
@@ -263,6 +306,73 @@ TEST_F(GridWindow, AListAppliesTheChosenItem)
     EXPECT_EQ(list->GetCurValue(), 2);
     EXPECT_EQ(window.begun, 1);
     EXPECT_EQ(window.ended, 1);
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+QIcon Solid(QColor colour)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+/// The element painted alone over white, in a state.
+template <typename Element>
+QImage PaintedIn(Element& element, bool pressed, bool hot, bool enabled = true)
+{
+    element.pressed = pressed;
+    element.hot = hot;
+    element.enabled = enabled;
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    element.Paint(painter, {0, 0, 20, 20});
+    return image;
+}
+
+TEST(GridButtons, ASevenPictureButtonShowsTheLookOfEachState)
+{
+    const QColor normal(255, 0, 0), hot(0, 255, 0), on(0, 0, 255), onHot(255, 255, 0);
+    CElementButton7 button(1, 0, 0, 20, 20, {}, {Solid(normal), Solid(hot), Solid(on), Solid(onHot)}, Qt::white);
+    const struct {
+        bool on, pressed, hot;
+        QColor shown;
+        bool shifted;
+    } cases[] = {
+        {false, false, false, normal, false}, {false, false, true, hot, false}, {false, true, false, on, true},
+        {false, true, true, on, true},        {true, false, false, on, false},  {true, false, true, onHot, false},
+        {true, true, false, onHot, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << c.pressed << c.hot);
+        button.on = c.on;
+        const QImage image = PaintedIn(button, c.pressed, c.hot);
+        EXPECT_EQ(image.pixelColor(10, 10), c.shown);
+        // The picture fills the button, or lies one pixel down and right of it when pressed.
+        EXPECT_EQ(image.pixelColor(0, 0) == c.shown, !c.shifted);
+        EXPECT_EQ(image.pixelColor(19, 19), c.shown);
+    }
+    button.on = false;
+    const QColor faded = PaintedIn(button, false, false, false).pixelColor(10, 10);
+    EXPECT_EQ(faded.red(), 255);
+    EXPECT_NEAR(faded.green(), 255 * 0.65, 2) << "the normal picture at 35 % over white";
+}
+
+TEST(GridButtons, AHeldButtonUnderTheMouseLooksHotUnlessItHasADownPicture)
+{
+    CElementButtonFixed plain(1, 0, 0, 20, 20, {}, Solid(Qt::red));
+    EXPECT_EQ(PaintedIn(plain, true, true), PaintedIn(plain, false, true));
+    EXPECT_NE(PaintedIn(plain, true, false), PaintedIn(plain, false, false)) << "down and away from the mouse";
+
+    CElementButtonFixed twoPictures(2, 0, 0, 20, 20, {}, Solid(Qt::red), Solid(Qt::blue));
+    const QImage heldHot = PaintedIn(twoPictures, true, true);
+    EXPECT_EQ(heldHot.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_NE(heldHot, PaintedIn(twoPictures, true, false)) << "the hot look of the down picture";
 }
 
 }  // namespace

@@ -379,6 +379,18 @@ TEST_F(SceneFormsTest, AnAxisDragIn3DMovesTheKeyAlongThatAxisOnly)
     ExpectOneUndoStep();
 }
 
+TEST_F(SceneFormsTest, ASelectedPointIn3DIsStillDraggedFreelyByItsSquare)
+{
+    Show(true);
+    const QPoint point = Pixel(KeyAt(1));
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, point);
+    Repaint();
+    // The axes start on the point; its own square takes the press, and the point follows the pointer.
+    Drag(point, {20, 15});
+    EXPECT_LE((Pixel(KeyAt(1)) - point - QPoint(20, 15)).manhattanLength(), 2);
+    ExpectOneUndoStep();
+}
+
 TEST_F(SceneFormsTest, AHandlesAxisIn3DShapesTheCurveAlongThatAxisOnly)
 {
     Show(true);

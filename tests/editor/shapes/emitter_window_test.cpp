@@ -309,10 +309,16 @@ TEST_F(EmitterWindow, TwoLinesOfTextEmitOneAboveTheOther)
     Click(LineBreak);
     Press(Qt::Key_Return);
     EXPECT_EQ(Shapes().text.text, "HHHHHH\\I");
+    // Each change of the text is a step of its own: eight keys and the line break.
     document.Undo();
+    EXPECT_EQ(Find<QLineEdit>(TextField)->text(), "HHHHHH-I");
+    for (int key = 0; key < 8; ++key)
+        document.Undo();
     EXPECT_EQ(Find<QLineEdit>(TextField)->text(), "");
     EXPECT_TRUE(Window().GetPreview().isNull());
-    document.Redo();
+    for (int step = 0; step < 9; ++step)
+        document.Redo();
+    EXPECT_EQ(Shapes().text.text, "HHHHHH\\I");
 
     for (const Births& births : PlayEverywhere()) {
         const auto count = [&](bool right, bool lower) {
