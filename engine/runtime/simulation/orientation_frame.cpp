@@ -34,7 +34,8 @@ Facing GetFacing(const CParticlesLib& type, const EmitterTurn& turn, const VECTO
     else
         facing.axis = toViewer;
 
-    if (TurnsWithEmitter(type, turn))
+    // A particle that turns to the eye keeps doing so; every other kind faces along, or turns about, the turned axis.
+    if (TurnsWithEmitter(type, turn) && facing.mode != FacingEye)
         return {around ? AroundAxis : FacingAxis, turn.Apply3d(facing.axis)};
     return facing;
 }
