@@ -109,6 +109,20 @@ TEST_F(SceneFormsTest, APathPointFollowsThePointerAtAnyZoomAsOneStep)
     }
 }
 
+// A drag sets keys at the time that it shows, so the document stands still from the press on; panning does not stop it.
+TEST_F(SceneFormsTest, PressingOnAFormStopsPlaying)
+{
+    Show(false);
+    const QPoint on = Pixel(KeyAt(1));
+    scene.GetPreview().SetPlaying(true);
+    QTest::mousePress(&scene, Qt::LeftButton, Qt::AltModifier, on + QPoint(60, 60));
+    QTest::mouseRelease(&scene, Qt::LeftButton, Qt::AltModifier, on + QPoint(60, 60));
+    EXPECT_TRUE(scene.GetPreview().IsPlaying());
+    QTest::mousePress(&scene, Qt::LeftButton, {}, on);
+    EXPECT_FALSE(scene.GetPreview().IsPlaying());
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, on);
+}
+
 TEST_F(SceneFormsTest, ThePathOfALockedTrackDoesNotMove)
 {
     Show(false);
