@@ -31,6 +31,8 @@
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
 
+#include "editor/sceneview/scene_toolbar.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -637,6 +639,44 @@ TEST_F(MaterialEditor, TheWheelOverThePartsOfTheWindowThatTakeNoneZoomsThePrevie
         EXPECT_EQ(list->currentIndex(), row);
         EXPECT_EQ(editor.GetSelectedMaterial(), chosen);
         EXPECT_LT(zoomOf(), zoom) << "one notch in and two out";
+    });
+}
+
+// The preview's frame holds the zoom list with the particle's size and shadow; while a layer shows, the list and the
+// wheel over the frame zoom the layer's picture and leave the scene's zoom alone.
+TEST_F(MaterialEditor, TheZoomListOfThePreviewsFrameZoomsTheShownLayer)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTVMaterial& preview = editor.GetPreview();
+        auto* frame = qobject_cast<CSceneToolbar*>(preview.parentWidget());
+        ASSERT_TRUE(frame);
+        for (const char* name : {"ParticleWidth", "ParticleHeight", "Shadow"})
+            EXPECT_TRUE(frame->isAncestorOf(editor.findChild<QWidget*>(name))) << name;
+        preview.grabFramebuffer();
+        ASSERT_GE(preview.GetCurrentLayer(), 0);
+        frame->Follow();
+        QComboBox& zoom = frame->GetZoomList();
+        EXPECT_TRUE(zoom.isEnabled());
+        EXPECT_EQ(zoom.currentText(), "100.0%");
+
+        const float sceneZoom = preview.GetView().zoom;
+        const int twice = zoom.findData(200.0);
+        ASSERT_GT(twice, 0);
+        zoom.setCurrentIndex(twice);
+        Q_EMIT zoom.activated(twice);
+        EXPECT_DOUBLE_EQ(preview.GetZoom(), 2);
+        EXPECT_EQ(preview.GetView().zoom, sceneZoom);
+
+        QScrollBar& bar = frame->GetHorizontalBar();
+        const QPoint at = bar.rect().center();
+        QWheelEvent wheel(at, bar.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&bar, &wheel);
+        EXPECT_DOUBLE_EQ(preview.GetZoom(), 1.6) << "a notch towards the user zooms out";
+        EXPECT_EQ(preview.GetView().zoom, sceneZoom);
+        frame->Follow();
+        EXPECT_EQ(zoom.currentIndex(), 0) << "a zoom between the entries";
     });
 }
 
