@@ -505,6 +505,38 @@ TEST_F(StorageDialog, TheAnimationKeptIsTheBoxWhereTheGroupCanAnimate)
     });
 }
 
+// Enter is Cancel: it takes back what was done. A double click, on a cell or on the empty space after them, is OK.
+TEST_F(StorageDialog, EnterCancelsAndADoubleClickAnywhereOnThePanelKeeps)
+{
+    const auto deleteUnused = [&](CDialogManager& dialog) {
+        ClickCell(dialog, 2);
+        Click(dialog, 1122);
+        EXPECT_EQ(Store().GetListCount(), 2);
+    };
+    bool accepted = true;
+    Run([&](CDialogManager& dialog) {
+        deleteUnused(dialog);
+        QObject::connect(&dialog, &QDialog::finished, [&](int result) { accepted = result == QDialog::Accepted; });
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.accept();
+    });
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(Store().GetListCount(), 3);
+
+    Run([&](CDialogManager& dialog) {
+        deleteUnused(dialog);
+        QObject::connect(&dialog, &QDialog::finished, [&](int result) { accepted = result == QDialog::Accepted; });
+        const QRect last = dialog.GetPanel().GetCurrentSection()->GetCellRect(1);
+        QTest::mouseDClick(&Viewport(dialog), Qt::LeftButton, {}, last.bottomRight() + QPoint(20, 20));
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(Store().GetListCount(), 2);
+    EXPECT_TRUE(document.CanUndo());
+}
+
 TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
 {
     std::optional<int> chosen;
