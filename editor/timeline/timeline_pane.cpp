@@ -217,8 +217,7 @@ void TimelinePane::BindKeyEditing(Commands& commands, QWidget& pane)
                         return true;
         return false;
     };
-    commands.BindWhileFocused(Command::Delete, pane,
-                              {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
+    commands.BindWhileFocused(Command::Delete, pane, {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
     commands.BindWhileFocused(Command::SelectAll, pane,
                               {[this] { window->SelectAll(QApplication::keyboardModifiers() & Qt::ShiftModifier); }});
 }
