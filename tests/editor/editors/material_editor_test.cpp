@@ -9,6 +9,7 @@
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/layer_forms.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/header_valuers.h"
@@ -30,8 +31,6 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_media.h"
 #include "tests/support/test_pictures.h"
-
-#include "editor/sceneview/scene_toolbar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -537,6 +537,28 @@ TEST_F(StorageDialog, EnterCancelsAndADoubleClickAnywhereOnThePanelKeeps)
     EXPECT_TRUE(document.CanUndo());
 }
 
+TEST_F(StorageDialog, TheCaptionNamesTheCellUnderTheBandBeingDrawn)
+{
+    Run([&](CDialogManager& dialog) {
+        QWidget& view = Viewport(dialog);
+        const auto* caption = dialog.findChild<QLineEdit*>("1139");
+        const QPoint beside = view.rect().bottomRight() - QPoint(4, 4);
+        ASSERT_EQ(dialog.GetPanel().GetCurrentSection()->HitTest(beside), -1);
+        QTest::mouseMove(&view, CellCentre(dialog, 2));
+        const QString third = caption->text();
+        ASSERT_FALSE(third.isEmpty());
+        QTest::mouseMove(&view, beside);
+        EXPECT_EQ(caption->text(), "");
+
+        QTest::mousePress(&view, Qt::LeftButton, {}, beside);
+        QTest::mouseMove(&view, beside - QPoint(10, 10));
+        QTest::mouseMove(&view, CellCentre(dialog, 2));
+        EXPECT_EQ(caption->text(), third);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, CellCentre(dialog, 2));
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
 {
     std::optional<int> chosen;
