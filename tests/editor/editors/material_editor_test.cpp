@@ -9,6 +9,7 @@
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/layer_forms.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
@@ -677,6 +678,29 @@ TEST_F(MaterialEditor, TheZoomListOfThePreviewsFrameZoomsTheShownLayer)
         frame->Follow();
         EXPECT_EQ(zoom.currentIndex(), 0) << "a zoom between the entries";
     });
+}
+
+// Without a layer to show, the preview plays the emitter with none of the scene's aids.
+TEST_F(MaterialEditor, WithoutALayerThePreviewDrawsNoneOfTheScenesAids)
+{
+    GetEditorOptions().showGrid = true;
+    GetEditorOptions().showEmitterLines = true;
+    const auto emitter = MakeEmitter();
+    emitter->duration = 1000;
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    ScenePreview shown(document);
+    CTVMaterial preview(shown);
+    preview.resize(300, 200);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QImage image = preview.grabFramebuffer();
+    ASSERT_EQ(preview.GetCurrentLayer(), -1);
+    int lit = 0;
+    for (int y = 30; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(MaterialEditor, AUnionOpensItsHeadsRowOnly)
