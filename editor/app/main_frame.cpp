@@ -6,6 +6,7 @@
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/base/log.h"
+#include "editor/base/options.h"
 #include "editor/dialogs/dialog_commands.h"
 #include "editor/document/document_files.h"
 #include "editor/editors/backgrounds/background_dialog.h"
@@ -93,7 +94,19 @@ void CMainFrame::CreatePanes()
     auto* sceneColumn = new QSplitter(Qt::Vertical);
     sceneColumn->setObjectName("SceneColumn");
     sceneColumn->setChildrenCollapsible(false);
-    sceneColumn->addWidget(new TimelinePane(document, commands, scene->GetSceneView()));
+    auto* timeline = new TimelinePane(document, commands, scene->GetSceneView());
+    sceneColumn->addWidget(timeline);
+    // The scene has no keys of its own for these: they edit the keys of what it shows.
+    timeline->BindKeyEditing(commands, *scene);
+    // Hidden, the splitter keeps the track window's height for when it is shown again.
+    timeline->setVisible(GetEditorOptions().showTrackArea);
+    commands.Bind(Command::ShowTrackArea, {[timeline] {
+                                               bool& shown = GetEditorOptions().showTrackArea;
+                                               shown = !shown;
+                                               timeline->setVisible(shown);
+                                           },
+                                           {},
+                                           [] { return GetEditorOptions().showTrackArea; }});
     // The layers of the shown timeline are framed in the scene, where they can be moved, scaled and turned.
     scene->GetSceneView().GetForms().SetTimelineSource([view = &scene->GetSceneView()]() -> CTimeline* {
         const CTrackWnd* tracks = view->GetTrackWindow();

@@ -86,6 +86,7 @@ const std::vector<MenuRow>& GetCommandTable()
              {ShowEmitterLines, "Show emitter lines"},
              {ShowClipArea, "Show clip area"},
              {ShowOutputFrame, "Show output frame"},
+             {ShowTrackArea, "Show track area"},
              {SelectBackground, "MSelectBackground", "Ctrl+B", "", kStartsGroup},
              {ExportKeys, "MExportKeys", "", "", kStartsGroup},
              {ImportPath, "MPasteAE"},

@@ -77,6 +77,7 @@ enum class Command {
     ShowEmitterForm = 57715,
     SnapToGrid = 57716,
     ShowEmitterLines = 57717,
+    ShowTrackArea = 57718,
     ImportPath = 33120,
     ExportKeys = 33121,
     NewMask = 33123,

@@ -40,6 +40,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Scene/ShowEmitterLines", options.showEmitterLines);
     visit("Scene/ShowClipArea", options.showClipArea);
     visit("Scene/ShowOutputFrame", options.showOutputFrame);
+    visit("Scene/ShowTrackArea", options.showTrackArea);
     visit("Scene/OutputFrameSize", options.outputFrameSize);
     visit("Scene/OutputFrameColour", options.outputFrameColour);
     for (std::size_t slot = 0; slot < options.lastFolders.size(); ++slot)

@@ -97,6 +97,8 @@ struct CEditorOptions {
     bool showClipArea = false;
     /// An outline of the screen that the effect is meant for.
     bool showOutputFrame = false;
+    /// The track window below the scene; hidden, it keeps the height that it comes back with.
+    bool showTrackArea = true;
     QSize outputFrameSize{640, 480};
     unsigned outputFrameColour = 0xFFD040;  ///< 0xRRGGBB
 

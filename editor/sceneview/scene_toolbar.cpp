@@ -80,7 +80,7 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
     grid->addWidget(&scene, 0, 0);
     scene.setToolTip(Text("Scene navigation"));
 
-    auto* strip = new QWidget(this);
+    strip = new QWidget(this);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 0, 0, 0);
     stripLayout->setSpacing(2);
@@ -324,12 +324,31 @@ void CSceneToolbar::AddLayersSwitch(QWidget* parent)
     });
 }
 
+void CSceneToolbar::AddTool(QWidget& tool)
+{
+    auto* layout = static_cast<QHBoxLayout*>(strip->layout());
+    tool.setParent(strip);
+    // The strip is as high as the scroll bar beside it.
+    tool.setMaximumHeight(kBarSize + 2);
+    layout->insertWidget(layout->indexOf(horizontal), &tool);
+}
+
+void CSceneToolbar::SetZoomAccess(ZoomAccess access)
+{
+    zoomAccess = std::move(access);
+    Follow();
+}
+
 void CSceneToolbar::ChooseZoom(int index)
 {
     const double percent = zoomList->itemData(index).toDouble();
     if (percent <= 0)
         return;
-    scene.SetZoom(static_cast<float>(percent / 100), QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    const bool keepPan = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    if (HasOwnZoom())
+        zoomAccess.set(percent / 100);
+    else
+        scene.SetZoom(static_cast<float>(percent / 100), keepPan);
     Follow();
 }
 
@@ -365,8 +384,9 @@ void CSceneToolbar::Follow()
     const SceneView view = scene.GetView();
     const bool free = owner && !view.throughCamera;
     if (zoomList) {
-        zoomList->setEnabled(free);
-        const QString zoom = FormatZoom(view.zoom * 100.0);
+        const bool own = HasOwnZoom();
+        zoomList->setEnabled(free || own);
+        const QString zoom = FormatZoom((own ? zoomAccess.get() : view.zoom) * 100.0);
         const int found = zoomList->findText(zoom);
         const QString custom = found > 0 ? Text("CustomZoom") : zoom;
         if (zoomList->itemText(0) != custom)
@@ -377,7 +397,9 @@ void CSceneToolbar::Follow()
 
     // The bars cover the composition around the scene; they stand still where it is smaller than the window.
     const QSizeF range = owner ? GetPanRange(*owner, scene.size()) : QSizeF();
-    const bool across = free && range.width() > 0, down = free && range.height() > 0;
+    // A window's own zoom shows its own picture, which does not pan.
+    const bool pans = free && !HasOwnZoom();
+    const bool across = pans && range.width() > 0, down = pans && range.height() > 0;
     horizontal->setEnabled(across);
     vertical->setEnabled(down);
     horizontal->setValue(across ? qRound(owner->view.scrollX * kScrollSteps) : kScrollSteps / 2);

@@ -37,6 +37,14 @@ public:
         Tail,   ///< the tail dialog: the emitter form, the switch that shows all tails, the grid and the axes
     };
 
+    /// Where the zoom list reads and puts the zoom of a window that keeps a zoom of its own besides the scene's,
+    /// while `isOwn` answers that it applies.
+    struct ZoomAccess {
+        std::function<bool()> isOwn;
+        std::function<double()> get;
+        std::function<void(double zoom)> set;
+    };
+
     CSceneToolbar(CTV& sceneWindow, Commands& commands, QWidget* parent = nullptr);
     CSceneToolbar(CTV& sceneWindow, Commands& commands, Tools tools, QWidget* parent = nullptr);
     /// The frame of a dialog's own scene window: the scroll bars and the zoom list alone, or with `Tools::Frame` the
@@ -51,6 +59,9 @@ public:
     QScrollBar& GetVerticalBar() const { return *vertical; }
     /// Shows what is shown now.
     void Follow();
+    /// Puts a tool of the window's own into the strip, after those there.
+    void AddTool(QWidget& tool);
+    void SetZoomAccess(ZoomAccess access);
 
 protected:
     /// The wheel over the frame, its bars too, zooms the scene window as the wheel over the window does.
@@ -83,10 +94,13 @@ private:
     void ChooseOrientation(int mode);
     QToolButton* AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
                                   bool CParticleSystemLib::*flag);
+    bool HasOwnZoom() const { return zoomAccess.isOwn && zoomAccess.isOwn(); }
     void ChooseZoom(int index);
     void ScrollTo();
 
     CTV& scene;
+    ZoomAccess zoomAccess;
+    QWidget* strip = nullptr;
     QComboBox* zoomList = nullptr;
     QToolButton* sortList = nullptr;
     QToolButton* clipList = nullptr;

@@ -215,9 +215,21 @@ void TimelinePane::BindCommands(Commands& commands)
                                    scene.update();
                                },
                                [pasteFormat] { return pasteFormat() != nullptr; }});
-    commands.BindWhileFocused(Command::Delete, *window,
-                              {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
-    commands.BindWhileFocused(Command::SelectAll, *window,
+    BindKeyEditing(commands, *window);
+}
+
+void TimelinePane::BindKeyEditing(Commands& commands, QWidget& pane)
+{
+    const auto hasSelectedKeys = [this] {
+        for (CTrack* track : window->GetTimeline().GetTracks())
+            for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
+                for (int i = 0; i < keys->GetKeyCount(); ++i)
+                    if (keys->GetKey(i).selected)
+                        return true;
+        return false;
+    };
+    commands.BindWhileFocused(Command::Delete, pane, {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
+    commands.BindWhileFocused(Command::SelectAll, pane,
                               {[this] { window->SelectAll(QApplication::keyboardModifiers() & Qt::ShiftModifier); }});
 }
 

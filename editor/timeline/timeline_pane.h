@@ -30,6 +30,8 @@ public:
     /// Room for the rows of what is shown, as many as a camera or a path needs and fewer for an obstacle or a wind,
     /// and for the controls above them.
     QSize minimumSizeHint() const override;
+    /// Delete and Select All, while the focus is in `pane`, act on the keys of this window, as they do in it.
+    void BindKeyEditing(Commands& commands, QWidget& pane);
 
 private:
     /// What the window showed of an item, restored when the item is shown again.

@@ -10,6 +10,7 @@
 #include "editor/editors/materials/material_run.h"
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/model/emitter/particle_type.h"
@@ -100,14 +101,17 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(1500, screen.width() - 40), std::min(900, screen.height() - 60));
 
-    // The preview's tool bar: the particle's size and the shadow around it.
-    auto* toolbar = new QHBoxLayout;
+    // The preview's frame: its zoom, the particle's size and the shadow around it, beside the scroll bar.
+    auto* frame = new CSceneToolbar(*preview, CSceneToolbar::Tools::None, this);
+    frame->SetZoomAccess({[this] { return preview->GetCurrentLayer() >= 0; }, [this] { return preview->GetZoom(); },
+                          [this](double zoom) { preview->SetZoom(zoom); }});
+    connect(trackWindow, &CTrackWnd::TimeChanged, frame, &CSceneToolbar::Follow);
     const auto addValue = [&](const char* labelKey, QAbstractSpinBox* box, const char* name) {
         auto* label = new QLabel(Text(labelKey), this);
         label->setBuddy(box);
         box->setObjectName(name);
-        toolbar->addWidget(label);
-        toolbar->addWidget(box);
+        frame->AddTool(*label);
+        frame->AddTool(*box);
     };
     for (QDoubleSpinBox* box : {widthBox, heightBox}) {
         box->setRange(4, 1024);
@@ -119,9 +123,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     addValue("Particle height", heightBox, "ParticleHeight");
     addValue("Material shadow", shadowBox, "Shadow");
     playButton->setCheckable(true);
-    toolbar->addSpacing(12);
-    toolbar->addWidget(playButton);
-    toolbar->addStretch();
+    frame->AddTool(*playButton);
 
     // The header of the layers: the material list with its buttons, the two switches, the layer buttons.
     materialList->setObjectName("MaterialList");
@@ -164,8 +166,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addLayout(toolbar);
-    topLayout->addWidget(preview, 1);
+    topLayout->addWidget(frame, 1);
 
     splitter = new BandSplitter(Qt::Vertical, this);
     splitter->setObjectName("Splitter");

@@ -384,12 +384,16 @@ void CTVMaterial::DrawStatistics(QPainter& painter, const SceneView& view)
 
 void CTVMaterial::wheelEvent(QWheelEvent* event)
 {
-    if (currentLayer < 0) {
-        CTV::wheelEvent(event);
-        return;
-    }
-    SetZoom(zoom * (event->angleDelta().y() > 0 ? 1.25 : 0.8));
+    OnWheelZoom(event->modifiers(), -event->angleDelta().y());
     event->accept();
+}
+
+void CTVMaterial::OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta)
+{
+    if (currentLayer < 0)
+        CTV::OnWheelZoom(modifiers, delta);
+    else if (delta != 0)
+        SetZoom(zoom * (delta < 0 ? 1.25 : 0.8));
 }
 
 // While a layer shows, the mouse works on the layers' frames alone. While the emitter plays, it shows the scene and

@@ -80,6 +80,10 @@ public:
     void ClearTextureCache();
 
     bool ShowsEmitterForm() const override { return false; }
+    /// The emitter plays here as it will in a game: no grid, axes, physics items or forms of its timeline.
+    bool ShowsEditingAids() const override { return false; }
+    /// While a layer shows, the wheel, over the window or its frame, zooms the layer's picture.
+    void OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta) override;
     /// The layer whose keys place `layer`: its parent when it has one, else itself.
     static CTrackMaterial& GetTransformOwner(CTrackMaterial& layer);
 

@@ -131,16 +131,19 @@ void CTVVariable::DrawBackground(QImage& image) const
 {
     QPainter painter(&image);
     const QPointF centre(image.width() / 2.0, image.height() / 2.0);
-    // The chequerboard lies about the centre of the scene.
-    if (backgroundView.enabled && backgroundView.width > 0 && backgroundView.height > 0) {
-        const int width = backgroundView.width, height = backgroundView.height;
+    // The chequerboard lies about the centre of the scene, in cells of at least 4 pixels, as a scene draws it.
+    if (backgroundView.enabled) {
+        constexpr int kSmallestCell = 4;
+        const int width = std::max<int>(backgroundView.width, kSmallestCell);
+        const int height = std::max<int>(backgroundView.height, kSmallestCell);
         const int firstColumn = -static_cast<int>(std::ceil(centre.x() / width));
         const int firstRow = -static_cast<int>(std::ceil(centre.y() / height));
         for (int row = firstRow; centre.y() + row * height < image.height(); ++row)
             for (int column = firstColumn; centre.x() + column * width < image.width(); ++column) {
-                const bool first = ((row + column) % 2 + 2) % 2 == 0;
+                // The cell that begins at the middle takes the second colour.
+                const bool second = ((row + column) % 2 + 2) % 2 == 0;
                 painter.fillRect(QRectF(centre.x() + column * width, centre.y() + row * height, width, height),
-                                 QColor::fromRgba(first ? backgroundView.firstColour : backgroundView.secondColour));
+                                 QColor::fromRgba(second ? backgroundView.secondColour : backgroundView.firstColour));
             }
     }
     if (!cachedBackground) {

@@ -119,9 +119,10 @@ CDialogManager::CDialogManager(CParticlesDoc& document, std::vector<StoreKind> k
 
     select->setObjectName("1140");
     select->setText(chooses ? Text("Load from library") : Text("OK"));
-    select->setDefault(true);
     auto* cancel = new QPushButton(Text("Cancel"));
     cancel->setObjectName("2");
+    // Enter keeps nothing by accident: Select and OK take a click or a double click on the panel.
+    cancel->setDefault(true);
     connect(select, &QPushButton::clicked, this, &CDialogManager::accept);
     connect(cancel, &QPushButton::clicked, this, &CDialogManager::reject);
 
@@ -426,11 +427,11 @@ void CDialogManager::keyPressEvent(QKeyEvent* event)
 void CDialogManager::accept()
 {
     if (chooses) {
-        const GroupObject* entry = panel->GetCurrentEntry() ? panel->GetCurrentEntry() : GetOnlyEntry();
-        if (!entry)
-            return;
-        chosenId = entry->GetList()->linkId;
-        chosenKind = panel->GetCurrentGroup()->GetKind();
+        // Without an entry, OK keeps the store's changes and chooses nothing.
+        if (const GroupObject* entry = panel->GetCurrentEntry() ? panel->GetCurrentEntry() : GetOnlyEntry()) {
+            chosenId = entry->GetList()->linkId;
+            chosenKind = panel->GetCurrentGroup()->GetKind();
+        }
     }
     timer.stop();
     if (chosenId && onChoice)

@@ -51,7 +51,8 @@ void CManagerBlank::mousePressEvent(QMouseEvent* event)
 
 void CManagerBlank::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && GetCurrentEntry())
+    // Anywhere on the panel, as Select does.
+    if (event->button() == Qt::LeftButton)
         owner.accept();
 }
 

@@ -475,6 +475,9 @@ void ATreeBlank::mouseMoveEvent(QMouseEvent* event)
             banding = true;
         }
     }
+    // A band drawn over the cells names the one under the pointer too.
+    if (!dragging)
+        UpdateCaption(point);
     if (banding || dragging)
         viewport()->update();
 }

@@ -9,6 +9,8 @@
 #include "editor/editors/storage/thumbnail_panel.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/layer_forms.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/header_valuers.h"
@@ -638,6 +640,67 @@ TEST_F(MaterialEditor, TheWheelOverThePartsOfTheWindowThatTakeNoneZoomsThePrevie
         EXPECT_EQ(editor.GetSelectedMaterial(), chosen);
         EXPECT_LT(zoomOf(), zoom) << "one notch in and two out";
     });
+}
+
+// The preview's frame holds the zoom list with the particle's size and shadow; while a layer shows, the list and the
+// wheel over the frame zoom the layer's picture and leave the scene's zoom alone.
+TEST_F(MaterialEditor, TheZoomListOfThePreviewsFrameZoomsTheShownLayer)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTVMaterial& preview = editor.GetPreview();
+        auto* frame = qobject_cast<CSceneToolbar*>(preview.parentWidget());
+        ASSERT_TRUE(frame);
+        for (const char* name : {"ParticleWidth", "ParticleHeight", "Shadow"})
+            EXPECT_TRUE(frame->isAncestorOf(editor.findChild<QWidget*>(name))) << name;
+        preview.grabFramebuffer();
+        ASSERT_GE(preview.GetCurrentLayer(), 0);
+        frame->Follow();
+        QComboBox& zoom = frame->GetZoomList();
+        EXPECT_TRUE(zoom.isEnabled());
+        EXPECT_EQ(zoom.currentText(), "100.0%");
+
+        const float sceneZoom = preview.GetView().zoom;
+        const int twice = zoom.findData(200.0);
+        ASSERT_GT(twice, 0);
+        zoom.setCurrentIndex(twice);
+        Q_EMIT zoom.activated(twice);
+        EXPECT_DOUBLE_EQ(preview.GetZoom(), 2);
+        EXPECT_EQ(preview.GetView().zoom, sceneZoom);
+
+        QScrollBar& bar = frame->GetHorizontalBar();
+        const QPoint at = bar.rect().center();
+        QWheelEvent wheel(at, bar.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&bar, &wheel);
+        EXPECT_DOUBLE_EQ(preview.GetZoom(), 1.6) << "a notch towards the user zooms out";
+        EXPECT_EQ(preview.GetView().zoom, sceneZoom);
+        frame->Follow();
+        EXPECT_EQ(zoom.currentIndex(), 0) << "a zoom between the entries";
+    });
+}
+
+// Without a layer to show, the preview plays the emitter with none of the scene's aids.
+TEST_F(MaterialEditor, WithoutALayerThePreviewDrawsNoneOfTheScenesAids)
+{
+    GetEditorOptions().showGrid = true;
+    GetEditorOptions().showEmitterLines = true;
+    const auto emitter = MakeEmitter();
+    emitter->duration = 1000;
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    ScenePreview shown(document);
+    CTVMaterial preview(shown);
+    preview.resize(300, 200);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QImage image = preview.grabFramebuffer();
+    ASSERT_EQ(preview.GetCurrentLayer(), -1);
+    int lit = 0;
+    for (int y = 30; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(MaterialEditor, AUnionOpensItsHeadsRowOnly)

@@ -623,8 +623,18 @@ TEST(VariablePreview, ASamplerOfTheRendererShowsTheBackgroundOfItsRecord)
     EXPECT_EQ(preview.GetMode(), CTVVariable::kBackgroundMode);
     const QImage shown = preview.Draw();
     EXPECT_EQ(shown.pixel(x, y), 0xFFFF0000u) << "the background picture in the middle";
-    EXPECT_EQ(shown.pixel(x + 6, y + 1), 0xFF222222u) << "over the chequerboard, which begins at the middle";
-    EXPECT_EQ(shown.pixel(x + 6, y + 6), 0xFF111111u);
+    // Over the chequerboard, which begins at the middle with a cell of the second colour, as in a scene.
+    EXPECT_EQ(shown.pixel(x + 6, y + 1), 0xFF111111u);
+    EXPECT_EQ(shown.pixel(x + 6, y + 6), 0xFF222222u);
+    EXPECT_EQ(shown.pixel(x - 4, y - 4), 0xFF222222u);
+    // Cells smaller than 4 pixels are drawn at 4.
+    record.background.width = 1;
+    record.background.height = 0;
+    preview.ShowBackground(record);
+    const QImage small = preview.Draw();
+    EXPECT_EQ(small.pixel(x + 5, y + 1), 0xFF111111u);
+    EXPECT_EQ(small.pixel(x + 5, y + 5), 0xFF222222u);
+    EXPECT_EQ(small.pixel(x + 9, y + 1), 0xFF222222u);
 
     // -1 keeps the background; the chequerboard, and the colour behind it in the word after the address modes, are
     // the record's.

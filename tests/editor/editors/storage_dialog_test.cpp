@@ -505,6 +505,60 @@ TEST_F(StorageDialog, TheAnimationKeptIsTheBoxWhereTheGroupCanAnimate)
     });
 }
 
+// Enter is Cancel: it takes back what was done. A double click, on a cell or on the empty space after them, is OK.
+TEST_F(StorageDialog, EnterCancelsAndADoubleClickAnywhereOnThePanelKeeps)
+{
+    const auto deleteUnused = [&](CDialogManager& dialog) {
+        ClickCell(dialog, 2);
+        Click(dialog, 1122);
+        EXPECT_EQ(Store().GetListCount(), 2);
+    };
+    bool accepted = true;
+    Run([&](CDialogManager& dialog) {
+        deleteUnused(dialog);
+        QObject::connect(&dialog, &QDialog::finished, [&](int result) { accepted = result == QDialog::Accepted; });
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.accept();
+    });
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(Store().GetListCount(), 3);
+
+    Run([&](CDialogManager& dialog) {
+        deleteUnused(dialog);
+        QObject::connect(&dialog, &QDialog::finished, [&](int result) { accepted = result == QDialog::Accepted; });
+        const QRect last = dialog.GetPanel().GetCurrentSection()->GetCellRect(1);
+        QTest::mouseDClick(&Viewport(dialog), Qt::LeftButton, {}, last.bottomRight() + QPoint(20, 20));
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(Store().GetListCount(), 2);
+    EXPECT_TRUE(document.CanUndo());
+}
+
+TEST_F(StorageDialog, TheCaptionNamesTheCellUnderTheBandBeingDrawn)
+{
+    Run([&](CDialogManager& dialog) {
+        QWidget& view = Viewport(dialog);
+        const auto* caption = dialog.findChild<QLineEdit*>("1139");
+        const QPoint beside = view.rect().bottomRight() - QPoint(4, 4);
+        ASSERT_EQ(dialog.GetPanel().GetCurrentSection()->HitTest(beside), -1);
+        QTest::mouseMove(&view, CellCentre(dialog, 2));
+        const QString third = caption->text();
+        ASSERT_FALSE(third.isEmpty());
+        QTest::mouseMove(&view, beside);
+        EXPECT_EQ(caption->text(), "");
+
+        QTest::mousePress(&view, Qt::LeftButton, {}, beside);
+        QTest::mouseMove(&view, beside - QPoint(10, 10));
+        QTest::mouseMove(&view, CellCentre(dialog, 2));
+        EXPECT_EQ(caption->text(), third);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, CellCentre(dialog, 2));
+        Click(dialog, 2);
+    });
+}
+
 TEST_F(StorageDialog, ChoosingSelectsTheCurrentEntryAndAnswersTheChosenOne)
 {
     std::optional<int> chosen;

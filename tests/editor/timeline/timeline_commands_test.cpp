@@ -1,3 +1,4 @@
+#include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/track_form.h"
 #include "editor/timeline/key_array_row.h"
@@ -12,6 +13,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
+#include <QSplitter>
 
 namespace Zuverida {
 namespace {
@@ -179,6 +181,55 @@ TEST_F(TimelineCommands, TheSceneMenuShowsAndHidesTheTimelinePane)
     ChooseFromMenuBar(Command::TimelineWindow);
     EXPECT_FALSE(pane->isVisible());
     EXPECT_FALSE(action->isChecked());
+}
+
+// The scene has no keys of its own to select or delete, so there these keys work on the keys of the track window.
+TEST_F(TimelineCommands, SelectAllAndDeleteInTheSceneEditTheKeysOfTheTrackWindow)
+{
+    auto& scene = *frame.findChild<CTV*>();
+    scene.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.hasFocus(); }));
+    frame.GetCommands().Refresh();
+    EXPECT_FALSE(frame.GetCommands().GetAction(Command::Delete)->isEnabled()) << "no key is selected";
+
+    Press(Qt::Key_A, Qt::ControlModifier);
+    CKeyArrayPosition& keys = definition->GetTrack(false).GetTransform().position;
+    ASSERT_EQ(keys.GetKeyCount(), 1);
+    EXPECT_TRUE(keys.GetKey(0).selected);
+    EXPECT_TRUE(frame.GetCommands().GetAction(Command::Delete)->isEnabled());
+
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(document.GetSelectedEmitter()->GetTrack(false).GetTransform().position.GetKeyCount(), 0);
+    document.Undo();
+    EXPECT_EQ(document.GetSelectedEmitter()->GetTrack(false).GetTransform().position.GetKeyCount(), 1)
+        << "one undo step";
+    EXPECT_EQ(document.GetRootFolder().GetChildCount(), 1) << "the tree's own Delete did not run";
+}
+
+// Hidden, the track window takes no room; shown again, it comes back at the height that it had.
+TEST_F(TimelineCommands, TheTrackAreaHidesAndComesBackAtItsHeight)
+{
+    auto& pane = *frame.findChild<CTrackWnd*>()->parentWidget();
+    auto& column = *frame.findChild<QSplitter*>("SceneColumn");
+    QAction* action = frame.GetCommands().GetAction(Command::ShowTrackArea);
+    ASSERT_TRUE(action->isCheckable());
+    EXPECT_TRUE(action->isChecked()) << "shown at first";
+    column.setSizes({400, 230});
+    QCoreApplication::processEvents();
+    const int height = pane.height();
+    const int sceneHeight = frame.findChild<CTV*>()->height();
+
+    ChooseFromMenuBar(Command::ShowTrackArea);
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(pane.isVisible());
+    EXPECT_FALSE(GetEditorOptions().showTrackArea);
+    QCoreApplication::processEvents();
+    EXPECT_GT(frame.findChild<CTV*>()->height(), sceneHeight + height / 2) << "the scene takes the room";
+
+    ChooseFromMenuBar(Command::ShowTrackArea);
+    EXPECT_TRUE(pane.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.height(), height);
 }
 
 }  // namespace
