@@ -112,6 +112,7 @@ void CForm::CopyFrom(const CForm& source)
         return;
     owner = source.owner;
     data = source.data;
+    previousSelected = source.previousSelected;
     sourceSwitch = source.sourceSwitch;
     projected = source.projected;
     bounds = source.bounds;
