@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -417,6 +418,30 @@ TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
         typo.accept();
         EXPECT_EQ(typo.GetFont().height, 20) << text;
     }
+}
+
+TEST_F(GraphicsPage, AHeightOutsideTheRangeAtOkMakesTheTextInTheFontLastShown)
+{
+    QFile::remove(CDialogText::GetStatePath());
+    Show<CGraphicsImage>();
+    Answering(
+        [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.findChild<QLabel*>("1092")->text(), Text("T Height"));
+            auto& heights = *dialog.findChild<QComboBox*>("1091");
+            heights.setEditText("20");
+            QTest::qWait(400);
+            heights.setEditText("300");
+            QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
+            dialog.accept();
+        },
+        [&] { Click(1122); });
+    const auto& item = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    ASSERT_TRUE(item.HasFrames());
+    EXPECT_EQ(item.GetSize().y, 30);
+
+    // The typed height is still what is remembered.
+    CDialogText again([](const std::string&) { return false; });
+    EXPECT_EQ(again.findChild<QComboBox*>("1091")->currentText(), "300");
 }
 
 }  // namespace

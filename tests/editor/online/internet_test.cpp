@@ -222,6 +222,18 @@ TEST_F(InternetCheck, ADownloadThatFallsShortLeavesNothing)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(InternetCheck, ATargetThatCannotBeWrittenEndsTheDownloadSilently)
+{
+    UseAddresses();
+    user.paths = {Path("missing/Setup.ZIP")};
+    const auto task = StartTask();
+    StepTo(*task, CInternetPublic::kOfferUpdate);
+    StepTo(*task, CInternetPublic::kCheckNews, [&](QDialog& offer) { Choose(offer, 1342); });
+    EXPECT_TRUE(user.errors.isEmpty());
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(InternetCheck, LaterWaitsThreeDaysAndNeverStopsAsking)
 {
     UseAddresses();
