@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -74,6 +75,7 @@ TEST_F(GraphicsPage, EachKindShowsItsOwnControls)
     EXPECT_EQ(VisibleOf(all), (std::vector<int>{1118, 1119, 1120, 1132, 1362, 1230, 1598, 1012, 1605}));
     EXPECT_TRUE(Control(1596).isVisible());
     EXPECT_FALSE(Control(1596).isEnabled()) << "a model item without models";
+    EXPECT_EQ(Control<QPushButton>(1362).text(), Text("Material"));
 }
 
 TEST_F(GraphicsPage, DroppedPicturesBecomeFramesInOrderAsOneStep)
@@ -279,6 +281,8 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_TRUE(static_cast<CGraphics&>(*document.GetSelectedObject()).flag3d);
     EXPECT_TRUE(Control(1609).isEnabled());
 
+    ScenePreview& scene = frame.findChild<CTV*>()->GetPreview();
+    scene.SetPlaying(false);
     QSignalSpy restarts(&document, &CParticlesDoc::ViewsOutdated);
     Click(1043);
     Click(1130);
@@ -286,8 +290,10 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_FALSE(Control(1426).isEnabled());
     EXPECT_FALSE(Control(1609).isEnabled());
     EXPECT_EQ(restarts.count(), 0);
+    EXPECT_FALSE(scene.IsPlaying());
     QTest::qWait(1100);
     EXPECT_EQ(restarts.count(), 1);
+    EXPECT_TRUE(scene.IsPlaying()) << "the tick that shows the change plays the scene";
 
     const int changes = document.GetChangeCount();
     Click(1606);
