@@ -464,6 +464,8 @@ TEST_F(GraphicsPage, APictureItemTakesStoredPicturesAsOneStep)
     CManager& backgrounds = Resources().backgrounds;
     const int id = backgrounds.AddList(stored);
     Show<CGraphicsImage>();
+    page->findChild<CValuer*>("1012")->SetValue(5);
+    const int changes = document.GetChangeCount();
     const std::function<void(QDialog&)> fromStore = [](QDialog& source) {
         QTest::mouseClick(source.findChild<QWidget*>("1146"), Qt::LeftButton, {}, {6, 6});
         source.accept();
@@ -488,6 +490,8 @@ TEST_F(GraphicsPage, APictureItemTakesStoredPicturesAsOneStep)
     ASSERT_TRUE(item->GetFrameList()->IsLink());
     EXPECT_EQ(item->GetFrameList()->linkId, id);
     EXPECT_EQ(Counter(), "1/2");
+    EXPECT_EQ(document.GetChangeCount(), changes + 1);
+    EXPECT_DOUBLE_EQ(item->duration, 5) << "the stored list keeps the play's times";
     document.Undo();
     EXPECT_EQ(static_cast<const CGraphicsImage*>(document.GetSelectedObject())->GetFrameCount(), 0);
 }
