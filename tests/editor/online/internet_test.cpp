@@ -262,7 +262,7 @@ TEST_F(InternetCheck, ShowsTheNewsOnceAsTextWithOnlyWebLinks)
 {
     UseAddresses();
     UpdateChoice{UpdateChoice::Never, 0}.Save();
-    const auto task = StartTask();
+    auto task = StartTask();
     StepTo(*task, CInternetPublic::kShowNews);
     StepTo(*task, CInternetPublic::kDone, [&](QDialog& news) {
         EXPECT_EQ(news.objectName(), "445");
@@ -280,6 +280,8 @@ TEST_F(InternetCheck, ShowsTheNewsOnceAsTextWithOnlyWebLinks)
         QTest::mouseClick(news.findChild<QWidget*>("2"), Qt::LeftButton);
     });
     EXPECT_EQ(opened, QList<QUrl>({QUrl(server.Address("more"))}));
+    EXPECT_FALSE(QFile::exists(GetNewsSeenPath())) << "what was seen is written as the editor ends";
+    task.reset();
 
     const auto again = StartTask();
     StepTo(*again, CInternetPublic::kDone);
