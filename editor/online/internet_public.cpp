@@ -350,7 +350,8 @@ CDialogDownload::CDialogDownload(QNetworkAccessManager& network, const QUrl& add
     // A target that cannot be written closes the dialog without a word: only the connection has a message.
     if (!file.open(QIODevice::WriteOnly)) {
         failed = true;
-        QMetaObject::invokeMethod(this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
         return;
     }
     reply = network.get(MakeRequest(address));

@@ -137,7 +137,9 @@ TEST_F(FilesTest, CancelAtTheOverwriteQuestionEndsTheSaveWithoutAskingAgain)
         }
     });
     answer.start(20);
-    EXPECT_TRUE(GetPrompts().AskSavePath({.filter = "Configuration(*.csa)", .extension = "csa", .startFolder = Path("")}).isEmpty());
+    EXPECT_TRUE(GetPrompts()
+                    .AskSavePath({.filter = "Configuration(*.csa)", .extension = "csa", .startFolder = Path("")})
+                    .isEmpty());
     EXPECT_EQ(fileDialogs, 1);
 }
 
