@@ -80,15 +80,16 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
         for (int column = 1; column < header.count(); ++column)
             header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    while (dialog.exec() == QDialog::Accepted) {
-        const QStringList paths = dialog.selectedFiles();
-        const QFileInfo first(paths.value(0));
-        if (!ownFolder)
-            options.SetLastFolder(request.slot, first.absolutePath());
-        if (!saving || !request.confirmOverwrite || !first.exists() || ConfirmOverwrite(first.filePath()))
-            return paths;
-    }
-    return {};
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList paths = dialog.selectedFiles();
+    const QFileInfo first(paths.value(0));
+    if (!ownFolder)
+        options.SetLastFolder(request.slot, first.absolutePath());
+    // Cancel at the overwrite question ends the command, as Cancel in the file dialog does.
+    if (saving && request.confirmOverwrite && first.exists() && !ConfirmOverwrite(first.filePath()))
+        return {};
+    return paths;
 }
 
 }  // namespace

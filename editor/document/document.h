@@ -94,6 +94,8 @@ public:
     void UpdateViews();
     /// After a value changed that the running effect only takes at its start.
     void RestartAnimation() { Q_EMIT RestartRequested(); }
+    /// After an edit that is best seen moving: the main scene plays, even when it was paused.
+    void PlayAnimation() { Q_EMIT PlayRequested(); }
     /// After a variable changed that the shaders or the running particle types read: the scenes compose their shaders
     /// and compile the types' variables again, and draw anew.
     void RefreshRenderStates() { Q_EMIT RenderStatesOutdated(); }
@@ -112,6 +114,7 @@ Q_SIGNALS:
     /// The user chose what was selected already, as by a click on it in the tree: views show it afresh.
     void SelectionRepeated();
     void RestartRequested();
+    void PlayRequested();
     void RenderStatesOutdated();
     void StoredPlacementRequested();
     /// `New` is about to start an empty document: the panes forget how they showed the last one, and show the new

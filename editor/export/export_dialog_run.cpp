@@ -84,21 +84,18 @@ void CDialogExportConfig::reject()
 
 QList<QWidget*> CDialogExportConfig::GetControls() const
 {
+    // Every child that a run holds still, the preview and the labels among them; not Cancel, nor what holds it.
     QList<QWidget*> controls;
     for (QWidget* child : findChildren<QWidget*>())
-        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractSpinBox*>(child) ||
-            qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child))
+        if (child != cancelButton && !child->isWindow() && !child->isAncestorOf(cancelButton))
             controls << child;
     return controls;
 }
 
 void CDialogExportConfig::BeginExportUi()
 {
-    // Controls alone: a disabled group would disable Cancel, and make its members look disabled before the run.
     disabledBeforeRun.clear();
     for (QWidget* child : GetControls()) {
-        if (child == cancelButton)
-            continue;
         if (child->testAttribute(Qt::WA_ForceDisabled))
             disabledBeforeRun << child;
         else

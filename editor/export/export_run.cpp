@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -182,6 +183,9 @@ struct CommandOptions {
     std::optional<double> start, end;
     /// The atlas option given, if any.
     QString atlasOption;
+    /// The alpha option given, if any, and whether a codec was given.
+    QString alphaOption;
+    bool codecGiven = false;
 };
 
 /// Applies one option with a value. Answers why it was refused: empty for one that is not understood at all.
@@ -216,11 +220,17 @@ std::optional<QString> ApplyOption(ExportConfigSettings& settings, CommandOption
             settings.codec.reset();
         else
             settings.codec = VideoCompressOptions{.type = MakeFourCc("vids"), .handler = *codec};
+        command.codecGiven = true;
     } else if (option == "--atlas-size" || option == "--atlas-frames") {
         const std::optional<QSize> size = ParseSize(value);
         if (!size)
             return QString();
         if (option == "--atlas-size") {
+            // The sides that the dialog offers, and the only ones that the pages are made in.
+            const auto& sides = ExportConfigSettings::kAtlasSides;
+            if (std::ranges::find(sides, size->width()) == sides.end() ||
+                std::ranges::find(sides, size->height()) == sides.end())
+                return Text("Export bad atlas size");
             settings.atlasMode = AtlasMode::BySize;
             settings.atlasWidth = size->width();
             settings.atlasHeight = size->height();
@@ -246,10 +256,12 @@ std::optional<QString> ApplyOptions(ExportConfigSettings& settings, QStringList 
         const QString option = options.takeFirst();
         if (option == "--alpha") {
             settings.saveAlpha = true;
+            command.alphaOption = option;
             continue;
         }
         if (option == "--brightness-alpha") {
             settings.saveAlpha = settings.alphaWithoutIntense = true;
+            command.alphaOption = option;
             continue;
         }
         if (options.isEmpty())
@@ -270,6 +282,10 @@ std::optional<QString> CheckOutput(const ExportConfigSettings& settings, const C
         return DescribeBadOutputType();
     if (type->kind == MediaKind::Video && !command.atlasOption.isEmpty())
         return Text("Export atlas of video").arg(command.atlasOption);
+    if (type->kind != MediaKind::Video && command.codecGiven)
+        return Text("Export codec of pictures");
+    if (!type->alpha && !command.alphaOption.isEmpty())
+        return Text("Export alpha not held").arg(command.alphaOption, ToQt(GetFileExtension(settings.fileName)));
     // The command line has no atlas but what its options ask for.
     const std::variant<QSize, QString> page = GetPageSize(settings, QSize(settings.width, settings.height));
     if (const auto* why = std::get_if<QString>(&page))

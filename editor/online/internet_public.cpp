@@ -101,6 +101,9 @@ CInternetPublic::CInternetPublic(QWidget& mainWindow) : QObject(&mainWindow), wi
 CInternetPublic::~CInternetPublic()
 {
     qApp->removeEventFilter(this);
+    // What was seen is kept as the editor ends; there is no one left to tell when that fails.
+    if (seenNews)
+        (void)seenNews->SaveSeen();
 }
 
 bool CInternetPublic::eventFilter(QObject* /*watched*/, QEvent* event)
@@ -274,7 +277,6 @@ void CInternetPublic::ShowNews()
     if (!seenNews)
         seenNews = std::make_unique<CNews>();
     if (seenNews->AddSeen(*news)) {
-        seenNews->SaveSeen();
         CDialogNews dialog(*news, &window);
         dialog.exec();
     }
@@ -345,9 +347,11 @@ CDialogDownload::CDialogDownload(QNetworkAccessManager& network, const QUrl& add
     layout->addWidget(buttons);
     setMinimumWidth(380);
 
+    // A target that cannot be written closes the dialog without a word: only the connection has a message.
     if (!file.open(QIODevice::WriteOnly)) {
         failed = true;
-        QMetaObject::invokeMethod(this, &CDialogDownload::Fail, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
         return;
     }
     reply = network.get(MakeRequest(address));

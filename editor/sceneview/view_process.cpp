@@ -54,6 +54,10 @@ void CViewProcess::BindPlayback(Commands& commands)
     const auto isAnimated = [this] { return preview.GetScene().IsAnimated(); };
     const auto isRunning = [this] { return preview.IsPlaying() && !preview.GetEndOfPlayHold(); };
     commands.Bind(Command::Play, {[=, this] { preview.SetPlaying(!isRunning()); }, isAnimated, isRunning});
+    connect(&preview.GetDocument(), &CParticlesDoc::PlayRequested, this, [this] {
+        preview.SetPlaying(true);
+        sceneWindow->Restart();
+    });
     commands.Bind(Command::FirstFrame, {[this] { sceneWindow->Restart(); }, isAnimated});
     commands.Bind(Command::ResetScene, {[this] { OnResetScene(); }, [this] { return sceneWindow->GetZoomOwner(); }});
 

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <string_view>
 
 namespace Zuverida {
 namespace {
@@ -27,14 +28,27 @@ struct SortKey {
     auto operator<=>(const SortKey&) const = default;
 };
 
-/// Lower-cases ASCII letters only, so that the order is the same on every machine.
+/// Lower-cased by the Unicode tables, not the machine's language, so that the order is the same on every machine;
+/// UTF-8 bytes then compare in the order of whole characters.
 SortKey MakeSortKey(const std::string& name)
 {
     SortKey key{name};
     key.number = GetTrailingNumber(key.name);
-    std::ranges::transform(key.name, key.name.begin(),
-                           [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    key.name = ToUtf8(ToQt(key.name).toLower());
     return key;
+}
+
+/// The bytes of the name's first character; a byte that starts no well-formed character stands alone.
+std::string_view GetFirstCharacter(std::string_view name)
+{
+    const auto lead = static_cast<unsigned char>(name.front());
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > name.size())
+        return name.substr(0, 1);
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80)
+            return name.substr(0, 1);
+    return name.substr(0, length);
 }
 
 /// Selection sort, as the order of equal keys is then the one that users have always seen.
@@ -57,15 +71,15 @@ void SortByName(std::vector<ScreensaverEntry>& entries)
 void GroupByFirstCharacter(std::vector<ScreensaverEntry>& entries)
 {
     std::int32_t group = -1;
-    char previous = '\0';
+    std::string previous;
     for (ScreensaverEntry& entry : entries) {
         if (entry.name.empty()) {
             entry.group = ScreensaverSettings::kEmptyNameGroup;
             continue;
         }
-        if (entry.name[0] != previous) {
+        if (const std::string_view first = GetFirstCharacter(entry.name); first != previous) {
             ++group;
-            previous = entry.name[0];
+            previous = first;
         }
         entry.group = group;
     }

@@ -2,6 +2,7 @@
 
 #include "editor/base/dropped_files.h"
 #include "editor/base/language.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/content/dialogs/load_source_dialog.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/widgets/small_controls.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -47,7 +49,7 @@ QGridLayout& FramesPage::Build(QWidget* previewWindow, const Captions& captions,
 
     auto* page = new QGridLayout(this);
     page->setSpacing(5);
-    page->addLayout(MakeBrowser(), 0, 0);
+    page->addLayout(MakeBrowser(captions.frames), 0, 0);
     page->addLayout(beside, 0, 1);
     page->addLayout(MakeTiming(captions, timing), 1, 0, 1, 2);
     page->setColumnStretch(1, 1);
@@ -55,7 +57,7 @@ QGridLayout& FramesPage::Build(QWidget* previewWindow, const Captions& captions,
     return *own;
 }
 
-QLayout* FramesPage::MakeBrowser()
+QLayout* FramesPage::MakeBrowser(const char* framesKey)
 {
     preview->setFixedSize(kPreviewSize);
     preview->setCursor(Qt::PointingHandCursor);
@@ -76,10 +78,19 @@ QLayout* FramesPage::MakeBrowser()
         counter->setText(QString("%1/%2").arg(count > 0 ? GetFrames()->currentFrame + 1 : 0).arg(count));
     });
 
+    auto* caption = new QLabel(Text(framesKey), this);
+    caption->setObjectName("1129");
+    EnableEditWhen(caption, [this] { return GetFrameCount() > 1; });
+    auto* count = new QHBoxLayout;
+    count->addStretch();
+    count->addWidget(caption);
+    count->addWidget(counter);
+    count->addStretch();
+
     auto* browser = new QGridLayout;
     browser->addWidget(preview, 0, 0, 1, 3);
     browser->addWidget(makeArrow(1120, "frame_previous", "Previous frame tip", -1), 1, 0);
-    browser->addWidget(counter, 1, 1, Qt::AlignCenter);
+    browser->addLayout(count, 1, 1);
     browser->addWidget(makeArrow(1121, "frame_next", "Next frame tip", 1), 1, 2);
     browser->setRowStretch(2, 1);
     return browser;
@@ -88,10 +99,10 @@ QLayout* FramesPage::MakeBrowser()
 QLayout* FramesPage::MakeCommands(const Captions& captions)
 {
     const auto canLoad = [this] { return IsEditable(); };
-    // Where the frames cannot be edited they can still be saved or removed, when there are any.
-    const auto canSave = [this] { return GetFrameCount() > 0; };
+    // Where the frames cannot be edited they can still be saved or removed.
+    const auto canSave = [this] { return !IsEditable() || GetFrameCount() > 0; };
     const auto canDelete = [this] { return IsEditable() && HasOwnFrames(); };
-    const auto canDeleteAll = [this] { return CanDeleteAll(); };
+    const auto canDeleteAll = [this] { return !IsEditable() || CanDeleteAll(); };
     const auto canReload = [this] { return IsEditable() && CanReload(); };
     const auto save = [this] {
         if (GetFrameCount() > 0)
@@ -139,7 +150,8 @@ QLayout* FramesPage::MakeStorageChoice()
     QWidget* independent = controls.AddRadioButton(1135, Text("Independent shape"), storage, kIndependent);
     QWidget* inStore = controls.AddRadioButton(1136, Text("Shape to library"), storage, kInStore);
     for (QWidget* button : {independent, inStore})
-        EnableEditWhen(button, [this] { return CanChangeStorage(); });
+        // Started on a timeline's file, the frames stay where that program keeps them.
+        EnableEditWhen(button, [this] { return CanChangeStorage() && !IsTeeFileMode(); });
     return MakeRow({independent, inStore});
 }
 

@@ -28,6 +28,8 @@ protected:
         const char* deleteFrame;
         const char* deleteAll;
         const char* reload;
+        /// Beside the frame counter.
+        const char* frames;
         const char* overLife;
         const char* randomStart;
         const char* speed;
@@ -89,7 +91,7 @@ private:
         bool operator==(const FrameIdentity&) const = default;
     };
 
-    QLayout* MakeBrowser();
+    QLayout* MakeBrowser(const char* framesKey);
     QLayout* MakeCommands(const Captions& captions);
     QLayout* MakeStorageChoice();
     QLayout* MakeTiming(const Captions& captions, const Timing& timing);

@@ -214,7 +214,7 @@ QWidget* CDialogGraphics::MakeFrameRow()
     controls.EnableWhen(previous, hasSeveral);
     controls.EnableWhen(next, hasSeveral);
 
-    auto* material = new QPushButton(Text("Model material"), this);
+    auto* material = new QPushButton(Text("Material"), this);
     material->setObjectName("1362");
     material->setToolTip(Text("Model material tip"));
     connect(material, &QPushButton::clicked, this, &CDialogGraphics::OnMaterial);
@@ -464,9 +464,11 @@ void CDialogGraphics::UpdatePreview()
 
 void CDialogGraphics::OnTick()
 {
-    // The scene binds the item's content when it is made, so it is made anew.
-    if (std::exchange(sceneDirty, false))
+    // The scene binds the item's content when it is made, so it is made anew, and plays from the start.
+    if (std::exchange(sceneDirty, false)) {
         document.UpdateViews();
+        document.PlayAnimation();
+    }
 }
 
 void CDialogGraphics::hideEvent(QHideEvent* event)

@@ -101,8 +101,7 @@ void CDialogGraphics::LoadFromStore()
         } else {
             static_cast<CGraphicsImage&>(*shown).SetPictures(store, *chosen);
         }
-        shown->duration = shown->GetDuration();
-        shown->playLength = shown->startTime + shown->duration;
+        // The play keeps its times: only files loaded anew bring their own duration.
         taken = true;
     };
     ChooseStoredList(document, isModel ? StoreKind::BackgroundModels : StoreKind::Backgrounds,

@@ -25,6 +25,7 @@ CDialogMesh::CDialogMesh(CParticlesDoc& document) : FramesPage(document), view(n
         .deleteFrame = "Delete frame mesh",
         .deleteAll = "Delete all meshes",
         .reload = "Update models",
+        .frames = "List frame mesh",
         .overLife = "Frame on Live Model",
         .randomStart = "Random Start Frame Model",
         .speed = "Speed frame2 Model",

@@ -23,11 +23,14 @@
 #include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Zuverida {
 namespace {
@@ -109,6 +112,8 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
       faces(new QComboBox), heights(new QComboBox), bold(MakeStyleButton("bold", "T Bold", font.bold)),
       italic(MakeStyleButton("italic", "T Italic", font.italic)), text(new QPlainTextEdit(ToQt(editedText)))
 {
+    // A remembered height outside the range has never been shown: the nearest one stands for it.
+    shownHeight = std::clamp(font.height, kMinFontHeight, kMaxFontHeight);
     setWindowTitle(Text("T"));
     name->setObjectName("1212");
     faces->setObjectName("1306");
@@ -130,8 +135,12 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
     heights->setEditText(QString::number(font.height));
     heights->setMinimumContentsLength(4);
 
+    auto* heightLabel = new QLabel(Text("T Height"));
+    heightLabel->setObjectName("1092");
+    heightLabel->setBuddy(heights);
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(faces, 1);
+    fontRow->addWidget(heightLabel);
     fontRow->addWidget(heights);
     fontRow->addWidget(bold);
     fontRow->addWidget(italic);
@@ -170,6 +179,7 @@ void CDialogText::RebuildFont(bool focusText)
     const int height = ReadHeight();
     if (height < kMinFontHeight || height > kMaxFontHeight)
         return;
+    shownHeight = height;
     QFont shown(faces->currentText());
     shown.setPixelSize(height + height / 2);
     shown.setBold(bold->isChecked());
@@ -191,14 +201,12 @@ std::string CDialogText::GetName() const
 
 std::optional<Filer> CDialogText::MakePicture() const
 {
-    if (font.height < kMinFontHeight || font.height > kMaxFontHeight)
-        return std::nullopt;
     // The picture breaks lines at backslashes, as text items do.
     std::string lines = GetText();
     std::ranges::replace(lines, '\n', '\\');
     // Without a face, the letters are those of the font that the text field showed.
     const std::string face = font.face.empty() ? ToUtf8(QFontInfo(text->font()).family()) : font.face;
-    const TextStyle style{face, font.height + font.height / 2, font.bold, font.italic};
+    const TextStyle style{face, shownHeight + shownHeight / 2, font.bold, font.italic};
     return RenderTextFile(lines, style, TextGround::Transparent, GetName() + ".png");
 }
 

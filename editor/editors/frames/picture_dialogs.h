@@ -50,7 +50,8 @@ public:
     const Font& GetFont() const { return font; }
     std::string GetText() const;
     std::string GetName() const;
-    /// The text in white, on a transparent ground, as the stored picture "name.png". Nothing for an empty text.
+    /// The text in white, on a transparent ground, as the stored picture "name.png", in the font that the text field
+    /// showed last: a height outside 6 to 200 at OK keeps the last height that was shown. Nothing for an empty text.
     std::optional<Filer> MakePicture() const;
 
     void accept() override;
@@ -63,6 +64,8 @@ private:
     bool remembers;
     Font font;
     QString lastHeightText = "Testing";
+    /// The height of the font that the text field shows.
+    int shownHeight;
     QLineEdit* name;
     QComboBox* faces;
     QComboBox* heights;

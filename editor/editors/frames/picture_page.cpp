@@ -72,6 +72,7 @@ CDialogShape::CDialogShape(CParticlesDoc& document) : FramesPage(document), view
         .deleteFrame = "Delete frame",
         .deleteAll = "Delete all frames",
         .reload = "Update textures",
+        .frames = "List frame",
         .overLife = "Frame on Live",
         .randomStart = "Random Start Frame",
         .speed = "Speed frame2",
@@ -96,7 +97,6 @@ void CDialogShape::AddPivotButton(QGridLayout& grid)
     grid.addWidget(button, grid.rowCount(), 0, 1, 2, Qt::AlignLeft);
     connect(button, &QPushButton::clicked, this,
             [this] { RunPivotDialog(document, GetFrames() ? GetFrames()->GetFiler() : nullptr, this); });
-    controls.EnableWhen(button, [this] { return GetFrameCount() > 0; });
 }
 
 void CDialogShape::AddLookRow(QGridLayout& grid)

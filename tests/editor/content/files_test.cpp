@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
 
@@ -114,6 +115,32 @@ TEST_F(FilesTest, TheSaveDialogOffersItsTwoChoices)
     });
     EXPECT_TRUE(SaveFramesAs(MakePictureList({kRed}), FolderSlot::SaveBackgrounds));
     EXPECT_TRUE(QFile::exists(Path("picture.png")));
+}
+
+TEST_F(FilesTest, CancelAtTheOverwriteQuestionEndsTheSaveWithoutAskingAgain)
+{
+    SetPrompts(nullptr);
+    WriteText("old.csa", "kept");
+    int fileDialogs = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (++fileDialogs > 1)
+                return dialog->reject();
+            dialog->findChild<QWidget*>("fileNameEdit")->setProperty("text", "old.csa");
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    answer.start(20);
+    EXPECT_TRUE(GetPrompts()
+                    .AskSavePath({.filter = "Configuration(*.csa)", .extension = "csa", .startFolder = Path("")})
+                    .isEmpty());
+    EXPECT_EQ(fileDialogs, 1);
 }
 
 TEST_F(FilesTest, ModelsGoBackToDiskAndTheirTexturesBecomeLayers)

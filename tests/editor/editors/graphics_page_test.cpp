@@ -14,8 +14,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -73,6 +75,7 @@ TEST_F(GraphicsPage, EachKindShowsItsOwnControls)
     EXPECT_EQ(VisibleOf(all), (std::vector<int>{1118, 1119, 1120, 1132, 1362, 1230, 1598, 1012, 1605}));
     EXPECT_TRUE(Control(1596).isVisible());
     EXPECT_FALSE(Control(1596).isEnabled()) << "a model item without models";
+    EXPECT_EQ(Control<QPushButton>(1362).text(), Text("Material"));
 }
 
 TEST_F(GraphicsPage, DroppedPicturesBecomeFramesInOrderAsOneStep)
@@ -279,6 +282,8 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_TRUE(static_cast<CGraphics&>(*document.GetSelectedObject()).flag3d);
     EXPECT_TRUE(Control(1609).isEnabled());
 
+    ScenePreview& scene = frame.findChild<CTV*>()->GetPreview();
+    scene.SetPlaying(false);
     QSignalSpy restarts(&document, &CParticlesDoc::ViewsOutdated);
     Click(1043);
     Click(1130);
@@ -286,8 +291,10 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_FALSE(Control(1426).isEnabled());
     EXPECT_FALSE(Control(1609).isEnabled());
     EXPECT_EQ(restarts.count(), 0);
+    EXPECT_FALSE(scene.IsPlaying());
     QTest::qWait(1100);
     EXPECT_EQ(restarts.count(), 1);
+    EXPECT_TRUE(scene.IsPlaying()) << "the tick that shows the change plays the scene";
 
     const int changes = document.GetChangeCount();
     Click(1606);
@@ -420,6 +427,30 @@ TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
     }
 }
 
+TEST_F(GraphicsPage, AHeightOutsideTheRangeAtOkMakesTheTextInTheFontLastShown)
+{
+    QFile::remove(CDialogText::GetStatePath());
+    Show<CGraphicsImage>();
+    Answering(
+        [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.findChild<QLabel*>("1092")->text(), Text("T Height"));
+            auto& heights = *dialog.findChild<QComboBox*>("1091");
+            heights.setEditText("20");
+            QTest::qWait(400);
+            heights.setEditText("300");
+            QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
+            dialog.accept();
+        },
+        [&] { Click(1122); });
+    const auto& item = static_cast<CGraphicsImage&>(*document.GetSelectedObject());
+    ASSERT_TRUE(item.HasFrames());
+    EXPECT_EQ(item.GetSize().y, 30);
+
+    // The typed height is still what is remembered.
+    CDialogText again([](const std::string&) { return false; });
+    EXPECT_EQ(again.findChild<QComboBox*>("1091")->currentText(), "300");
+}
+
 }  // namespace
 }  // namespace Zuverida
 
@@ -434,6 +465,8 @@ TEST_F(GraphicsPage, APictureItemTakesStoredPicturesAsOneStep)
     CManager& backgrounds = Resources().backgrounds;
     const int id = backgrounds.AddList(stored);
     Show<CGraphicsImage>();
+    page->findChild<CValuer*>("1012")->SetValue(5);
+    const int changes = document.GetChangeCount();
     const std::function<void(QDialog&)> fromStore = [](QDialog& source) {
         QTest::mouseClick(source.findChild<QWidget*>("1146"), Qt::LeftButton, {}, {6, 6});
         source.accept();
@@ -458,6 +491,8 @@ TEST_F(GraphicsPage, APictureItemTakesStoredPicturesAsOneStep)
     ASSERT_TRUE(item->GetFrameList()->IsLink());
     EXPECT_EQ(item->GetFrameList()->linkId, id);
     EXPECT_EQ(Counter(), "1/2");
+    EXPECT_EQ(document.GetChangeCount(), changes + 1);
+    EXPECT_DOUBLE_EQ(item->duration, 5) << "the stored list keeps the play's times";
     document.Undo();
     EXPECT_EQ(static_cast<const CGraphicsImage*>(document.GetSelectedObject())->GetFrameCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include "engine/model/items/graphics.h"
 #include "tests/editor/editors/frames_fixture.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -187,7 +188,11 @@ TEST_F(ModelPage, UpdatesFromTheSourceFileAndInTwoDimensionsOnlySavesOrDeletes)
     Click(1124);
     DropFiles(*page, {Path("a.obj")});
     EXPECT_EQ(Counter(), "0/0");
-    EXPECT_EQ(EnabledOf({1119, 1124}), std::vector<int>{}) << "nothing to save or delete";
+    EXPECT_EQ(EnabledOf({1119, 1124, 1129}), (std::vector{1119, 1124})) << "kept enabled though there is nothing";
+    user.paths = {Path("none.obj")};
+    Click(1119);
+    Click(1124);
+    EXPECT_FALSE(QFile::exists(Path("none.obj"))) << "no models, nothing saved";
     SetShape(Type().GetOwner(), ShapeKind::Point, 0, 0, true);
     document.UpdateViews();
     EXPECT_EQ(EnabledOf({1118, 1119, 1122, 1124}), std::vector{1118});

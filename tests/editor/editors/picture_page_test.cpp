@@ -1,8 +1,11 @@
+#include "editor/base/language.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/widgets/valuer.h"
 #include "tests/editor/editors/frames_fixture.h"
 #include "tests/support/test_pictures.h"
 
 #include <QFile>
+#include <QLabel>
 
 namespace Zuverida {
 namespace {
@@ -70,9 +73,15 @@ TEST_F(PicturePage, TheButtonAppendsAndThePreviewReplacesAndOpaquePicturesStopBl
 
 TEST_F(PicturePage, BrowsingWrapsAndIsNoEditAndControlsFollowTheFrameCount)
 {
-    const std::vector<int> all{1119, 1120, 1122, 1124, 1131, 1132, 1135, 1315, 1377, 1640};
+    const std::vector<int> all{1119, 1120, 1122, 1124, 1129, 1131, 1132, 1135, 1137, 1315, 1377, 1640};
     DropFiles(*page, files);
     EXPECT_EQ(EnabledOf(all), all);
+    EXPECT_EQ(Control<QLabel>(1129).text(), Text("List frame"));
+    SetTeeFileMode(true);
+    document.UpdateViews();
+    EXPECT_EQ(EnabledOf({1135, 1136}), std::vector<int>{}) << "started on a timeline's file";
+    SetTeeFileMode(false);
+    document.UpdateViews();
 
     const int changes = document.GetChangeCount();
     Click(1121);
@@ -86,10 +95,10 @@ TEST_F(PicturePage, BrowsingWrapsAndIsNoEditAndControlsFollowTheFrameCount)
     EXPECT_EQ(NamesIn(Frames()), "f1.png f10.png");
     Click(1122);
     EXPECT_EQ(Counter(), "1/1");
-    EXPECT_EQ(EnabledOf(all), (std::vector{1119, 1122, 1124, 1135, 1315, 1640}));
+    EXPECT_EQ(EnabledOf(all), (std::vector{1119, 1122, 1124, 1135, 1137, 1315, 1640}));
     Click(1124);
     EXPECT_EQ(Counter(), "0/0");
-    EXPECT_TRUE(EnabledOf(all).empty());
+    EXPECT_EQ(EnabledOf(all), std::vector{1137}) << "the pivot needs no frames";
 }
 
 TEST_F(PicturePage, SetsTimingFlipAndBlending)

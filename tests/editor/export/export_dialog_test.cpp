@@ -141,9 +141,19 @@ TEST_F(ExportDialog, WritesFiftyFramesAtPalAndShowsTheFrameThatItCuts)
 
         Click(dialog, 1043);  // alpha
         Type(dialog, 1104, Path("out/spray.png"));
-        Export(dialog);
+        // While it runs, all stands still but Cancel: the preview and the labels too.
+        QWidget& label = Control(dialog, 1115);
+        QTest::mouseClick(&Control(dialog, 1), Qt::LeftButton);
+        ASSERT_TRUE(static_cast<CDialogExportConfig&>(dialog).IsExporting());
+        EXPECT_FALSE(preview.isEnabled());
+        EXPECT_FALSE(label.isEnabled());
+        EXPECT_FALSE(Control(dialog, 1104).isEnabled());
+        EXPECT_TRUE(Control(dialog, 2).isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !static_cast<CDialogExportConfig&>(dialog).IsExporting(); }, 60'000));
         EXPECT_EQ(Control<QPushButton>(dialog, 2).text(), Text("Exit"));
         EXPECT_TRUE(Control(dialog, 1).isEnabled());
+        EXPECT_TRUE(preview.isEnabled());
+        EXPECT_TRUE(label.isEnabled());
         // It says that it has finished, and where the files are.
         ASSERT_EQ(user.messages.size(), 1);
         EXPECT_TRUE(user.messages[0].contains(QDir::toNativeSeparators(Path("out")))) << user.messages[0].toStdString();

@@ -441,6 +441,12 @@ TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
          "The start, 2.5 s, lies past the end of the effect, which ends at 2 s."},
         {common + QStringList{Path("n.avi"), "--size", "321x241", "--codec", "H264"}, 2,
          "H.264 needs an even width and height: 321 x 241"},
+        {common + QStringList{Path("n.png"), "--codec", "MJPG"}, 2,
+         "--codec chooses how a video is compressed, and does not apply to pictures."},
+        {common + QStringList{Path("n.jpg"), "--alpha"}, 2, "--alpha: a .jpg file holds no alpha channel."},
+        {common + QStringList{Path("n.jpg"), "--brightness-alpha"}, 2, "--brightness-alpha: a .jpg file holds no"},
+        {common + QStringList{Path("n.png"), "--atlas-size", "100x64"}, 2,
+         "--atlas-size 100x64: a page is 64, 128, 256, 512, 1024, 2048 or 4096 pixels on a side"},
         {common + QStringList{Path("work.ptc/n.png")}, 1,
          "Folder " + ToUtf8(Path("work.ptc")) + " does not exist: " + ToUtf8(Path("work.ptc")) + " is a file"},
         {common + QStringList{"/proc/n.png", "--size", "64x48"}, 1, "/proc/n00000.png, frame 0: "},
@@ -452,6 +458,7 @@ TEST_F(ExportCommand, WritesWithoutADisplayAndLeavesNothingWhenItFails)
     EXPECT_FALSE(QFile::exists(Path("n.png")));
     EXPECT_FALSE(QFile::exists(Path("n00000.png")));
     EXPECT_FALSE(QFile::exists(Path("n.avi")));
+    EXPECT_FALSE(QFile::exists(Path("n00000.jpg")));
 }
 
 TEST_F(ExportCommand, FramesTheEmitterWhereverItIs)

@@ -222,6 +222,18 @@ TEST_F(InternetCheck, ADownloadThatFallsShortLeavesNothing)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(InternetCheck, ATargetThatCannotBeWrittenEndsTheDownloadSilently)
+{
+    UseAddresses();
+    user.paths = {Path("missing/Setup.ZIP")};
+    const auto task = StartTask();
+    StepTo(*task, CInternetPublic::kOfferUpdate);
+    StepTo(*task, CInternetPublic::kCheckNews, [&](QDialog& offer) { Choose(offer, 1342); });
+    EXPECT_TRUE(user.errors.isEmpty());
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(InternetCheck, LaterWaitsThreeDaysAndNeverStopsAsking)
 {
     UseAddresses();
@@ -250,7 +262,7 @@ TEST_F(InternetCheck, ShowsTheNewsOnceAsTextWithOnlyWebLinks)
 {
     UseAddresses();
     UpdateChoice{UpdateChoice::Never, 0}.Save();
-    const auto task = StartTask();
+    auto task = StartTask();
     StepTo(*task, CInternetPublic::kShowNews);
     StepTo(*task, CInternetPublic::kDone, [&](QDialog& news) {
         EXPECT_EQ(news.objectName(), "445");
@@ -268,6 +280,8 @@ TEST_F(InternetCheck, ShowsTheNewsOnceAsTextWithOnlyWebLinks)
         QTest::mouseClick(news.findChild<QWidget*>("2"), Qt::LeftButton);
     });
     EXPECT_EQ(opened, QList<QUrl>({QUrl(server.Address("more"))}));
+    EXPECT_FALSE(QFile::exists(GetNewsSeenPath())) << "what was seen is written as the editor ends";
+    task.reset();
 
     const auto again = StartTask();
     StepTo(*again, CInternetPublic::kDone);

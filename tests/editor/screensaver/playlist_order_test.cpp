@@ -114,6 +114,12 @@ TEST(ScreensaverPlaylist, SortsByNameWithoutCaseAndByTrailingNumber)
     EXPECT_EQ(Groups(numbered), (std::vector<std::int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(GetEntryText(numbered, numbered.entries[1]), "Fire");
 
+    // Letters beyond ASCII: "Ä" and "Ö" share their first byte but are characters of their own, and case is ignored.
+    ScreensaverSettings accented = Named(2, {"Öl", "Zinn", "äste", "Äpfel", "Ökonom"});
+    ApplySortMode(accented);
+    EXPECT_EQ(Names(accented), (std::vector<std::string>{"Zinn", "Äpfel", "äste", "Ökonom", "Öl"}));
+    EXPECT_EQ(Groups(accented), (std::vector<std::int32_t>{0, 1, 2, 3, 3}));
+
     numbered.sortMode = 0;
     ApplySortMode(numbered);
     EXPECT_EQ(Names(numbered), (std::vector<std::string>{"Fire10", "fire2", "Fire", "Ash3"})) << "the document's";
