@@ -14,9 +14,10 @@ namespace Zuverida {
 namespace {
 
 /// Nothing when the user cancels, or has been told that the file cannot be read.
-std::optional<Filer> AskForFile(FolderSlot slot, FileFilter filter)
+std::optional<Filer> AskForFile(FolderSlot slot, FileFilter filter, const char* extension)
 {
-    const std::string path = ToUtf8(GetPrompts().AskOpenPath({.slot = slot, .filter = MakeFileFilter(filter)}));
+    const std::string path =
+        ToUtf8(GetPrompts().AskOpenPath({.slot = slot, .filter = MakeFileFilter(filter), .extension = extension}));
     if (path.empty())
         return std::nullopt;
     Filer file;
@@ -56,7 +57,7 @@ void ChooseShape(CParticlesDoc& document, CEmiterLib& shapes, ShapeKind kind)
 
 void LoadShapePicture(CParticlesDoc& document, CEmiterTypeImageLib& shape)
 {
-    const std::optional<Filer> file = AskForFile(FolderSlot::LoadShapePicture, FileFilter::Pictures);
+    const std::optional<Filer> file = AskForFile(FolderSlot::LoadShapePicture, FileFilter::Pictures, "tga");
     if (!file)
         return;
     const UndoScope step(document);
@@ -109,7 +110,7 @@ void CopyTextToImage(CParticlesDoc& document, CEmiterLib& shapes)
 
 void LoadShapeModel(CParticlesDoc& document, CEmiterTypeModelLib& shape)
 {
-    const std::optional<Filer> file = AskForFile(FolderSlot::LoadShapeModel, FileFilter::Models);
+    const std::optional<Filer> file = AskForFile(FolderSlot::LoadShapeModel, FileFilter::Models, "fbx");
     if (!file)
         return;
     const std::vector<TriangleCorners> triangles = GetShapeSourceProvider().ImportTriangles(*file);
