@@ -71,7 +71,7 @@ public:
 
         const int sample = (pool.Look(index).life = LifeMemo::Of(particle, traits)).sample;
         VECTOR3 displacement = ComputeDisplacement(index, sample);
-        if (hasContacts && !MeetContacts(dimension, index, displacement))
+        if (hasContacts && !MeetContacts(dimension, index, displacement, step.seconds, sample))
             return false;
         if (traits.movesTrails)
             RecordTrailMove(dimension, index, step.milliseconds, displacement);

@@ -8,6 +8,7 @@
 #include "engine/runtime/physics/actions/reactions.h"
 #include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/motion.h"
 
 namespace Zuverida {
@@ -52,12 +53,13 @@ struct ObstacleHit {
 /// One step of one particle among the obstacles of its type.
 class ObstacleStep {
 public:
-    ObstacleStep(CDimension& dimension, int particle, VECTOR3& displacement)
+    ObstacleStep(CDimension& dimension, int particle, VECTOR3& displacement, float seconds, int sample)
         : dimension(dimension), obstacles(dimension.GetEmitter().GetEnvironment().obstacles),
           info(dimension.GetContext().collision), particle(particle), displacement(displacement),
           scale(dimension.GetTransform().scale), radius(GetParticleRadius(dimension, particle, scale)),
           start(dimension.GetParticlePosition(particle)), motion(displacement * scale),
-          block(dimension.pool.BlockOf(particle)), lane(ParticlePool::LaneOf(particle))
+          block(dimension.pool.BlockOf(particle)), lane(ParticlePool::LaneOf(particle)), seconds(seconds),
+          sample(sample)
     {
     }
 
@@ -126,7 +128,7 @@ private:
 
         const VECTOR3 whole = displacement;
         if (!actions.remove && actions.stick)
-            StickParticle(dimension, particle, hit.point, motion);
+            Stick(hit);
         else if (!actions.remove && bounces)
             Bounce(hit);
 
@@ -154,6 +156,22 @@ private:
         event.destination = hit.point;
         event.reflection = hit.reflection;
         dimension.AddEvent(event);
+    }
+
+    /// The particle keeps the heading of its own: what the step did to it besides, its weight above all, does not
+    /// turn it.
+    void Stick(const ObstacleHit& hit)
+    {
+        constexpr float kTrialVelocity = 100;
+        FastenParticle(dimension, particle, hit.point);
+        // Nothing but the velocity moves it now, so a trial move at some speed goes along its heading.
+        Record().velocity = kTrialVelocity;
+        const VECTOR3 trial =
+            FreeMotion(dimension, seconds, FreeMotion::Purpose::Probe).ComputeDisplacement(particle, sample);
+        Record().velocity = 0;
+        // A move of none, where its velocity curve stands at 0, shows no way at all.
+        if (trial != VECTOR3{})
+            AimParticle(dimension, particle, trial);
     }
 
     void Bounce(const ObstacleHit& hit)
@@ -209,6 +227,8 @@ private:
     // would move the blocks. After that, `Record` finds it again.
     ParticleBlock& block;
     const int lane;
+    const float seconds;
+    const int sample;
 };
 
 /// The direction from a magnet's point to its particle, which is a random one when they coincide.
@@ -290,12 +310,12 @@ void PrepareForContacts(CDimension& dimension, int particle)
         BindToMagnet(dimension, particle);
 }
 
-bool MeetContacts(CDimension& dimension, int particle, VECTOR3& displacement)
+bool MeetContacts(CDimension& dimension, int particle, VECTOR3& displacement, float seconds, int sample)
 {
     const ActionSet& actions = dimension.actions.Get();
     Outcome outcome = Outcome::Clear;
     if (!actions.obstacles.empty() && !dimension.pool.Record(particle).stuck && dimension.GetTransform().scale != 0)
-        outcome = ObstacleStep(dimension, particle, displacement).Run();
+        outcome = ObstacleStep(dimension, particle, displacement, seconds, sample).Run();
     if (outcome == Outcome::Removed)
         return false;
     return actions.magnets.empty() || MeetMagnet(dimension, particle, outcome == Outcome::Touched, displacement);

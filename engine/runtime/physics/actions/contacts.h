@@ -14,7 +14,9 @@ void PrepareForContacts(CDimension& dimension, int particle);
 
 /// Lets a particle that is about to move meet those obstacles and magnets, and carries out their actions. They may
 /// shorten the displacement, and may move the arrays of any pool.
+/// @param seconds the length of the step.
+/// @param sample the particle's place in the tables over its life.
 /// @return false when they have removed the particle.
-bool MeetContacts(CDimension& dimension, int particle, VECTOR3& displacement);
+bool MeetContacts(CDimension& dimension, int particle, VECTOR3& displacement, float seconds, int sample);
 
 }  // namespace Zuverida

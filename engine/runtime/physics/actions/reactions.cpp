@@ -70,6 +70,12 @@ void RunDeathAction(CDimension& dimension, int particle)
 
 void StickParticle(CDimension& dimension, int particle, const VECTOR3& scenePosition, const VECTOR3& heading)
 {
+    FastenParticle(dimension, particle, scenePosition);
+    AimParticle(dimension, particle, heading);
+}
+
+void FastenParticle(CDimension& dimension, int particle, const VECTOR3& scenePosition)
+{
     ParticlePool& pool = dimension.pool;
     const RecordRef record = pool.Record(particle);
     const DetailsRef details = pool.Details(particle);
@@ -91,7 +97,6 @@ void StickParticle(CDimension& dimension, int particle, const VECTOR3& scenePosi
     record.velocity = details.weight = details.spin = details.orbitRate = 0;
     if (pool.pathProgress)
         pool.pathProgress[particle].startTime = PathProgress::kOffPath;
-    AimParticle(dimension, particle, heading);
 }
 
 void DestroyByAction(CDimension& dimension, int particle)

@@ -25,8 +25,10 @@ void CreateByAction(CDimension& source, int particle, const ACTION_EMITTER& crea
 /// Creates what the type leaves behind when a particle dies.
 void RunDeathAction(CDimension& dimension, int particle);
 
-/// Fastens a particle to a point of the scene for the rest of its life.
+/// Fastens a particle to a point of the scene for the rest of its life, and turns it to `heading`.
 void StickParticle(CDimension& dimension, int particle, const VECTOR3& scenePosition, const VECTOR3& heading);
+/// `StickParticle` but for the turn: the particle keeps its direction angles.
+void FastenParticle(CDimension& dimension, int particle, const VECTOR3& scenePosition);
 
 /// Removes a particle without the event and the action of a natural death, unless it is stuck.
 void DestroyByAction(CDimension& dimension, int particle);

@@ -61,6 +61,12 @@ int AddWall(CDoruvEmitter& effect, float x)
         VECTOR3{x, 0, 0}, CreateObstacleShape({ObstacleShapeKind::Segments, 0, {{0, -500, 0}, {0, 500, 0}}}));
 }
 
+int AddFloor(CDoruvEmitter& effect, float y)
+{
+    return effect.GetEnvironment().obstacles.Create(
+        VECTOR3{0, y, 0}, CreateObstacleShape({ObstacleShapeKind::Segments, 0, {{-500, 0, 0}, {500, 0, 0}}}));
+}
+
 void Add(CDimension& type, const DORUV_ACTION& action)
 {
     ASSERT_EQ(AddAction(type, action), AddActionResult::Added);
@@ -192,6 +198,41 @@ TEST(Physics, AParticleStuckOnAWallKeepsTheWayItCameToBeDrawnAlong)
     const VECTOR3 way = effect.Type().pool.Direction(0);
     EXPECT_GT(way.x, 0);
     EXPECT_NEAR(way.y, 0, 1e-4f);
+}
+
+TEST(Physics, AParticleThatFallsOntoAFloorAndSticksKeepsItsOwnHeading)
+{
+    // It falls at 300 units a second, and its step points almost or quite straight down.
+    const struct {
+        const char* what;
+        float degrees;
+        CurvePoints velocityOverLife;
+    } cases[] = {
+        {"drifting slowly", 0, {{0, 100}, {100, 100}}},
+        {"at no speed for now", 40, {{0, 0}, {100, 0}}},
+    };
+    for (const auto& c : cases) {
+        const auto emitter = MakeSteadyEmitter();
+        TypeBuilder(*emitter)
+            .Life(8)
+            .Velocity(5)
+            .Weight(300)
+            .VelocityOverLife(c.velocityOverLife)
+            .Get()
+            .singleParticle = true;
+        SetRange(emitter->Curve(EmitterParam::EmissionRange), c.degrees, c.degrees);
+        RunningEffect effect(emitter);
+        Add(effect.Type(), {EventKind::Collision, AddFloor(effect, 50), ActionKind::Detaching});
+        effect.Step();
+        const float heading = effect.Type().pool.Record(0).direction;
+        effect.Step(60);
+        const RecordRef stuck = effect.Type().pool.Record(0);
+        ASSERT_TRUE(stuck.stuck) << c.what;
+        EXPECT_NEAR(stuck.position.y, 49.5f, 0.6f) << c.what;
+        EXPECT_NEAR(std::sin(stuck.direction), std::sin(heading), 1e-4f) << c.what;
+        EXPECT_NEAR(std::cos(stuck.direction), std::cos(heading), 1e-4f) << c.what;
+        EXPECT_EQ(stuck.velocity, 0) << c.what;
+    }
 }
 
 TEST(Physics, AWallThatOnlyLetsAParticlePassDoesNotSilenceTheNext)
