@@ -310,6 +310,9 @@ void CElementLink::Paint(QPainter& painter, const GridRect& rect)
     painter.setPen(shown);
     const QRect drawn = DrawTextFitted(painter, text, rect.ToQRect());
     if (underline) {
+        // What shows of the text is what can be pointed at.
+        cx = drawn.width();
+        cy = drawn.height();
         painter.setPen(QPen(shown, 0));
         CGridPattern::DrawPixelLine(painter, rect.left, rect.bottom - 1, rect.left + drawn.width() - 1,
                                     rect.bottom - 1);

@@ -120,8 +120,12 @@ void CElementValuer::OnMouseMove(int keyFlags, int localX, int)
     if (!(keyFlags & 1) || !valuer->IsDragging())
         return;
     valuer->DragTo(localX, keyFlags & 4, owner ? owner->GetEventTime() : 0);
-    if (!IsInCell())
+    // A free value may stand for anything the window shows, so all of it is painted again; a cell's value is
+    // painted by its row.
+    if (!IsInCell() && owner) {
         NotifyChanged();
+        owner->RepaintRect(owner->GetClientRect());
+    }
 }
 
 void CElementValuer::OnClick(int, int)

@@ -187,8 +187,12 @@ void CGridPatternWnd::HandleMouseMove(int keyFlags, int x, int y)
         case kHitRightArrow:
         case kHitUpArrow:
         case kHitDownArrow: {
-            const bool over =
-                hit.x >= 0 && hit.y >= 0 && hit.x < GetScrollBarSize() + 1 && hit.y < GetScrollBarSize() + 1;
+            const Layout& layout = GetLayout();
+            const GridRect& arrow = pressHit.kind == kHitLeftArrow    ? layout.leftArrow
+                                    : pressHit.kind == kHitRightArrow ? layout.rightArrow
+                                    : pressHit.kind == kHitUpArrow    ? layout.upArrow
+                                                                      : layout.downArrow;
+            const bool over = hit.x >= 0 && hit.y >= 0 && hit.x < arrow.Width() && hit.y < arrow.Height();
             const int held = over ? pressHit.kind : -1;
             if (std::exchange(heldArrow, held) != held)
                 update();
@@ -281,7 +285,7 @@ void CGridPatternWnd::UpdateHoverStates()
             changed |= element.OnHover(hit.x, hit.y);
         } else if (i == hovered) {
             changed |= std::exchange(element.hot, false);
-            if (!element.checkBehaviour && GetPressedElement() == -1)
+            if (!element.checkBehaviour)
                 changed |= std::exchange(element.pressed, false);
         } else {
             changed |= std::exchange(element.hot, false);

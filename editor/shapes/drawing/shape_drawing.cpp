@@ -52,13 +52,14 @@ DrawnRange EvaluateRange(const EmissionSource& source, float percent)
     return range;
 }
 
-/// A count of 0 takes that of another side.
-std::array<int, 3> CountCells(const CEmiterTypeRectangleLib& rectangle, bool inSpace)
+/// A count of 0 takes that of another side. In a 3D scene the Z count fills in X and Y as it does where particles
+/// are born, also for a flat rectangle, which is then drawn in one layer.
+std::array<int, 3> CountCells(const CEmiterTypeRectangleLib& rectangle, bool scene3d, bool layered)
 {
     const auto orElse = [](int cells, int other) { return cells > 0 ? cells : other; };
-    const int columns = orElse(rectangle.cellsX, orElse(rectangle.cellsY, inSpace ? rectangle.cellsZ : 0));
+    const int columns = orElse(rectangle.cellsX, orElse(rectangle.cellsY, scene3d ? rectangle.cellsZ : 0));
     const int rows = orElse(rectangle.cellsY, columns);
-    return {columns, rows, inSpace ? orElse(rectangle.cellsZ, rows) : 0};
+    return {columns, rows, layered ? orElse(rectangle.cellsZ, rows) : 0};
 }
 
 /// The unit of its planes is a pixel in a 2D scene, and the scene's own in a 3D one.
@@ -177,7 +178,7 @@ void ShapeDrawer::DrawOutline() const
                          .scale = scale,
                          .cellFanRadius = kCellFanRadius * (context.scene3d ? 1 : scale)};
     if (isRectangle)
-        section.cells = CountCells(source.shapes.rectangle, inSpace);
+        section.cells = CountCells(source.shapes.rectangle, context.scene3d, inSpace);
     AddSection(GetMainPlane(), shape, section);
 
     // The upright plane has the height first.

@@ -469,7 +469,8 @@ void CVectorEditor::OnRButtonDown(int, float x, float y)
             continue;
         cancelDrag = true;
         // A copy of what is dragged stays where it is now; the dragged form goes back on release. A form that
-        // stands for keys or a track is theirs alone, and a loose copy of it would mean nothing.
+        // stands for keys, a track or a mask mirrors the document: a loose copy of it would not be stored, nothing
+        // could delete it, and the scene, which keeps its forms in step with what they stand for, has no place for it.
         if (forms[i]->IsSavedWithEditor()) {
             auto copy = std::make_unique<CForm>(false);
             copy->CopyFrom(*forms[i]);

@@ -145,6 +145,17 @@ TEST_F(EventDialog, EachKindOfEventIsMadeChangedAndDeletedAndCancelKeepsTheBytes
                   Text("Event_factor_magnet"));
         EXPECT_EQ(CellElements(grid, kEventActionColumn, collision).size(), 7u);  // list, point, two labels, 3 valuers
         Capture(dialog, "events_magnet");
+        {
+            // The widest distance leaves the strength's label in sight.
+            const auto* strengthLabel = FindCell<CElementLink>(grid, kEventActionColumn, collision, 1);
+            const auto* distance = FindCell<CElementValuer>(grid, kEventActionColumn, collision, 0);
+            ASSERT_TRUE(strengthLabel && distance);
+            ASSERT_EQ(strengthLabel->GetText(), Text("MagnetStrength"));
+            Type().events.items[collision].magnetProperties.distance = 9999;
+            grid.repaint();
+            EXPECT_LT(distance->GetRect().right, strengthLabel->GetRect().left);
+            Capture(dialog, "events_magnet_far");
+        }
 
         // Particle creation shows the direction, the inheritance and the created type.
         Choose(grid, *FindCell<CElementList>(grid, kEventActionColumn, collision), 4);

@@ -38,6 +38,7 @@ protected:
         void BeginChange() override { ++begun; }
         void EndChange() override { ++ended; }
         void OnElementChanged() override { update(); }
+        int HeldArrow() const { return heldArrow; }
 
         std::vector<int> touched;
         std::vector<std::pair<int, int>> clicks;
@@ -228,6 +229,104 @@ TEST_F(GridWindow, CheckBoxesToggleAndHotKeysPress)
     EXPECT_EQ(counter->clicks, 2) << "released elsewhere";
 }
 
+// A held button follows the mouse: dragged off it stops looking pressed. A check box keeps its tick.
+TEST_F(GridWindow, AHeldButtonDraggedOffItLooksUp)
+{
+    const QPoint button = counter->GetRect().ToQRect().center();
+    Send(QEvent::MouseButtonPress, button);
+    ASSERT_TRUE(counter->pressed);
+    Send(QEvent::MouseMove, button + QPoint(40, 0));
+    EXPECT_FALSE(counter->pressed);
+    EXPECT_FALSE(counter->hot);
+    Send(QEvent::MouseButtonRelease, button + QPoint(40, 0));
+    EXPECT_EQ(counter->clicks, 0);
+
+    const QPoint box = check->GetRect().ToQRect().center();
+    Send(QEvent::MouseButtonPress, box);
+    Send(QEvent::MouseMove, box + QPoint(40, 0));
+    EXPECT_TRUE(check->pressed) << "a tick is no held look";
+    Send(QEvent::MouseButtonRelease, box + QPoint(40, 0));
+}
+
+// An arrow stays held while the mouse is over that arrow, and no farther.
+TEST_F(GridWindow, AHeldArrowLetsGoWhereItsOwnRectangleEnds)
+{
+    Window grid;
+    grid.resize(400, 200);
+    grid.CreateGrid(nullptr, 2, 40, kHorzScrollBar | kVertScrollBar);
+    grid.GetColumn(0).width = grid.GetColumn(1).width = 300;
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.RecalcLayout();
+    const auto send = [&grid](QEvent::Type type, QPoint point) {
+        QMouseEvent event(type, point, grid.mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(&grid, &event);
+    };
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "left arrow" : "up arrow");
+        const GridRect arrow = horizontal ? grid.GetLayout().leftArrow : grid.GetLayout().upArrow;
+        ASSERT_GT(arrow.Width(), 0);
+        ASSERT_GT(arrow.Height(), 0);
+        const QPoint first(arrow.left, arrow.top);
+        send(QEvent::MouseButtonPress, first);
+        const int kind = horizontal ? kHitLeftArrow : kHitUpArrow;
+        EXPECT_EQ(grid.HeldArrow(), kind);
+        send(QEvent::MouseMove, {arrow.right - 1, arrow.bottom - 1});
+        EXPECT_EQ(grid.HeldArrow(), kind) << "its last pixel";
+        send(QEvent::MouseMove, horizontal ? QPoint(arrow.right, arrow.top) : QPoint(arrow.left, arrow.bottom));
+        EXPECT_EQ(grid.HeldArrow(), -1) << "just past it";
+        send(QEvent::MouseMove, first);
+        EXPECT_EQ(grid.HeldArrow(), kind) << "back over it";
+        send(QEvent::MouseButtonRelease, first);
+        EXPECT_EQ(grid.HeldArrow(), -1);
+    }
+}
+
+// A value that stands free in the window, not in a cell, shows its drag over the whole window.
+TEST_F(GridWindow, AFreeValueRepaintsTheWholeWindowWhileDragged)
+{
+    class Painted : public CGridPatternWnd {
+    public:
+        QRegion painted;
+        void SelectRowInRect(int, GRID_ROW&) override {}
+
+    protected:
+        void paintEvent(QPaintEvent* event) override
+        {
+            painted += event->region();
+            CGridPatternWnd::paintEvent(event);
+        }
+    };
+    Painted grid;
+    grid.resize(300, 200);
+    grid.CreateGrid(nullptr, 1, 4, kHeaderBand);
+    double value = 2;
+    auto cell = std::make_unique<CElementValuer>(std::make_unique<NumberValuer>(value));
+    cell->SetPosition(150, 150);
+    auto& free = static_cast<CElementValuer&>(grid.InsertElement(std::move(cell)));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    const QPoint start = free.GetRect().ToQRect().center();
+    const auto send = [&grid](QEvent::Type type, QPoint point, int time) {
+        QMouseEvent event(type, point, grid.mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        event.setTimestamp(time);
+        QApplication::sendEvent(&grid, &event);
+    };
+    send(QEvent::MouseButtonPress, start, 0);
+    QCoreApplication::processEvents();
+    grid.painted = {};
+    send(QEvent::MouseMove, start + QPoint(20, 0), 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value, 12);
+    EXPECT_TRUE(grid.painted.contains(grid.GetClientRect().ToQRect())) << grid.painted.boundingRect().width();
+    send(QEvent::MouseButtonRelease, start + QPoint(20, 0), 400);
+}
+
 TEST_F(GridWindow, DraggingAGripResizesItsColumn)
 {
     QTest::mousePress(&window, Qt::LeftButton, {}, {101, 10});
@@ -373,6 +472,52 @@ TEST(GridButtons, AHeldButtonUnderTheMouseLooksHotUnlessItHasADownPicture)
     const QImage heldHot = PaintedIn(twoPictures, true, true);
     EXPECT_EQ(heldHot.pixelColor(10, 10), QColor(Qt::blue));
     EXPECT_NE(heldHot, PaintedIn(twoPictures, true, false)) << "the hot look of the down picture";
+}
+
+// Both strokes of a cross run from four pixels inside one corner to four pixels inside the opposite one, the far
+// ends included: the same pixels upside down.
+TEST(GridButtons, CrossesAreAlikeUpsideDown)
+{
+    const auto expectCross = [](const QImage& image, int left) {
+        const QImage cross = image.copy(left + 4, 4, 13, 13);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(12, 0), QPoint(0, 12), QPoint(12, 12)})
+            EXPECT_EQ(cross.pixelColor(corner), QColor(Qt::black)) << corner.x() << "," << corner.y();
+        EXPECT_EQ(cross.pixelColor(6, 0), cross.pixelColor(6, 3)) << "nothing between the ends";
+        EXPECT_EQ(cross, cross.mirrored(false, true));
+        EXPECT_EQ(cross, cross.mirrored(true, false));
+    };
+    CElementCheckBox box(1, 0, 0, 20, "", QFont());
+    expectCross(PaintedIn(box, true, false), 0);
+
+    class Picker : public CElementSelector {
+    public:
+        using CElementSelector::CElementSelector;
+        int Choose() override { return 0; }
+        void SetChoice(int) override {}
+    };
+    Picker picker(2, false, 0, 0, 80, 20);
+    QImage painted(80, 20, QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter painter(&painted);
+        picker.Paint(painter, {0, 0, 80, 20});
+    }
+    // The clear button is the square at the right end.
+    expectCross(painted, 60);
+}
+
+// An underlined link that does not fit is as large as the part of it that shows.
+TEST(GridLinks, AnUnderlinedLinkTakesTheSizeOfWhatShows)
+{
+    CElementLink link(1, 0, 0, "A rather long link text", QFont());
+    const int whole = link.cx;
+    QImage image(200, 40, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    link.Paint(painter, {0, 0, 40, 30});
+    EXPECT_EQ(link.cx, 40);
+    EXPECT_EQ(link.cy, QFontMetrics(QFont()).height());
+    link.Paint(painter, {0, 0, 200, 30});
+    EXPECT_EQ(link.cx, whole);
 }
 
 }  // namespace

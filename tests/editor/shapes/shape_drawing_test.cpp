@@ -159,6 +159,17 @@ TEST_F(ShapeDrawing, AGridHasAFanInEveryCell)
     EXPECT_EQ(edges.front().from, (VECTOR3{-60, -30, 0}));
     EXPECT_EQ(edges.back().from, (VECTOR3{60, 30, 0}));
 
+    // In a 3D scene the Z count fills in X and Y, as it does for the births, also when the rectangle is flat; that
+    // one shows a single layer.
+    shapes.rectangle.cellsX = 0;
+    shapes.rectangle.cellsZ = 3;
+    EXPECT_TRUE(LinesOf(Draw(), kFirst).size() < 9u) << "no grid in 2D";
+    edges = LinesOf(Draw({.scene3d = true}), kFirst);
+    ASSERT_EQ(edges.size(), 9u);
+    for (const Segment& edge : edges)
+        EXPECT_NEAR(edge.from.z, edges.front().from.z, 1e-4f);
+    shapes.rectangle.cellsX = 3;
+
     shapes.rectangle.cellsY = 1;
     shapes.rectangle.cellsZ = 2;
     EXPECT_EQ(LinesOf(Draw({.scene3d = true}), kFirst).size(), 3u);
