@@ -133,7 +133,10 @@ private:
             Bounce(hit);
 
         if (fresh) {
-            const VECTOR3 position = Record().stuck ? hit.point : dimension.GetTransform().ToLocal(hit.point);
+            // A carried particle gives birth where it is with its carrier, a loose one where it meets the obstacle.
+            const VECTOR3 position = Record().stuck                      ? hit.point
+                                     : block.parent[lane] != kNoParticle ? dimension.GetAbsolutePosition(particle)
+                                                                         : dimension.GetTransform().ToLocal(hit.point);
             CreateByAction(dimension, particle, actions.creation, {position, whole, hit.reflection, actions.remove});
         }
         if (actions.remove) {

@@ -271,6 +271,27 @@ TEST(Physics, ACarriedParticleHitsWhatItsParentPasses)
     EXPECT_NEAR(effect.Only(1).position.x, 54.5f, 0.5f);
 }
 
+// What an obstacle creates from a carried particle starts where the particle is with its carrier, not at the contact.
+TEST(Physics, ACarriedParticleCreatesWhereItIsWithItsCarrier)
+{
+    const auto emitter = MakeSteadyEmitter();
+    emitter->interpolation = true;
+    CParticlesLib& rider = TypeBuilder(AddBullet(*emitter)).Life(8);
+    rider.attachedToEmitter = rider.singleParticle = true;
+    CParticlesLib& spark = TypeBuilder(*emitter, "Spark").Number(0).Life(8);
+    SetConstant(spark.Curve(ParticleParam::Velocity), 0);
+    RunningEffect effect(emitter);
+    DORUV_ACTION creation{EventKind::Collision, AddWall(effect, 55), ActionKind::Particle};
+    creation.createdTypeIndex = 2;
+    creation.createdCount = 1;
+    Add(effect.Type(1), creation);
+    for (int step = 0; step < 40 && effect.Views(2).empty(); ++step)
+        effect.Step();
+    ASSERT_EQ(effect.Views(2).size(), 1u);
+    // The rider goes 20 units a step with its carrier, and stood at 50 when the step that meets the wall began.
+    EXPECT_NEAR(effect.Only(2).position.x, 50, 0.5f);
+}
+
 TEST(Physics, AParticleBouncesBackFromTheEndOfASegment)
 {
     const auto emitter = MakeSteadyEmitter();
