@@ -133,10 +133,11 @@ private:
             Bounce(hit);
 
         if (fresh) {
-            // A carried particle gives birth where it is with its carrier, a loose one where it meets the obstacle.
+            // A carried particle gives birth where it is with its carrier; a loose one (a bounced one has let go of its
+            // carrier by now) at the share of its own move that takes it to the obstacle.
             const VECTOR3 position = Record().stuck                      ? hit.point
                                      : block.parent[lane] != kNoParticle ? dimension.GetAbsolutePosition(particle)
-                                                                         : dimension.GetTransform().ToLocal(hit.point);
+                                                                         : Record().position + whole * hit.fraction;
             CreateByAction(dimension, particle, actions.creation, {position, whole, hit.reflection, actions.remove});
         }
         if (actions.remove) {

@@ -292,6 +292,30 @@ TEST(Physics, ACarriedParticleCreatesWhereItIsWithItsCarrier)
     EXPECT_NEAR(effect.Only(2).position.x, 50, 0.5f);
 }
 
+// A bounce lets go of the carrier first, so what it creates starts from where the particle stood, moved by the share
+// of its own move that took it to the wall, and not at the wall, which the carrier's move helped to reach.
+TEST(Physics, ABouncedCarriedParticleCreatesAlongItsOwnMove)
+{
+    const auto emitter = MakeSteadyEmitter();
+    emitter->interpolation = true;
+    CParticlesLib& rider = TypeBuilder(AddBullet(*emitter)).Life(8);
+    rider.attachedToEmitter = rider.singleParticle = true;
+    CParticlesLib& spark = TypeBuilder(*emitter, "Spark").Number(0).Life(8);
+    SetConstant(spark.Curve(ParticleParam::Velocity), 0);
+    RunningEffect effect(emitter);
+    const int wall = AddWall(effect, 55);
+    Add(effect.Type(1), {EventKind::Collision, wall, ActionKind::Factor, 1});
+    DORUV_ACTION creation{EventKind::Collision, wall, ActionKind::Particle};
+    creation.createdTypeIndex = 2;
+    creation.createdCount = 1;
+    Add(effect.Type(1), creation);
+    for (int step = 0; step < 40 && effect.Views(2).empty(); ++step)
+        effect.Step();
+    ASSERT_EQ(effect.Views(2).size(), 1u);
+    EXPECT_GE(effect.Only(2).position.x, 49.5f) << "where the step began, or on from there";
+    EXPECT_LT(effect.Only(2).position.x, 53) << "not at the wall";
+}
+
 TEST(Physics, AParticleBouncesBackFromTheEndOfASegment)
 {
     const auto emitter = MakeSteadyEmitter();
