@@ -38,6 +38,8 @@ public:
 
 private:
     void Advance();
+    /// Whether the window in front is the main frame or one that it owns, as this dialog; not while another program is.
+    bool IsMainFrameInFront() const;
     void StopCalculation();
 
     CItem2& item;

@@ -146,6 +146,35 @@ TEST_F(BBoxDialog, TheCalculationStepsTheDialogsOwnSceneWhileTheBoxGrows)
     });
 }
 
+// The calculation waits while a window that the main frame does not own is in front, and goes on when it is back.
+TEST_F(BBoxDialog, TheCalculationWaitsWhileAnotherWindowIsInFront)
+{
+    Box().duration = 30;
+    Box().renderStep = 5;
+    InBox([&](CDialogBBox& dialog) {
+        ScenePreview& preview = dialog.GetSceneWindow().GetPreview();
+        ClickButton(dialog, 1362);
+        ASSERT_TRUE(dialog.IsCalculating());
+        // A modal window of nobody's, which takes the front as another program's window would.
+        QWidget other;
+        other.setWindowModality(Qt::ApplicationModal);
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        const double start = preview.GetScene().GetActiveEmitter().GetTime();
+        QTest::qWait(200);
+        EXPECT_EQ(preview.GetScene().GetActiveEmitter().GetTime(), start);
+        other.hide();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::qWait(200);
+        EXPECT_GT(preview.GetScene().GetActiveEmitter().GetTime(), start);
+        ClickButton(dialog, 1362);
+        ClickButton(dialog, 2);
+    });
+}
+
 TEST_F(BBoxDialog, ItsSceneShowsNoGridAndNoSquareThatWouldChangeTheMeasuredItem)
 {
     Rehearsal(*document.GetSelectedObject()).Update(0);
