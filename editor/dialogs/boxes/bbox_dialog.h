@@ -32,6 +32,8 @@ public:
 
     const BBOX_SETTINGS& GetSettings() const { return settings; }
     bool IsCalculating() const { return run != nullptr; }
+    /// The calculation that runs; null when none does.
+    const LargestBoxRun* GetRun() const { return run.get(); }
     CTVBBox& GetSceneWindow() const { return *sceneWindow; }
     /// Starts a calculation, or stops the one that runs.
     void ToggleCalculation();

@@ -7,6 +7,7 @@
 #include "editor/sceneview/scene_view.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/rehearsal.h"
+#include "engine/runtime/render/largest_box.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
@@ -152,7 +153,6 @@ TEST_F(BBoxDialog, TheCalculationWaitsWhileAnotherWindowIsInFront)
     Box().duration = 30;
     Box().renderStep = 5;
     InBox([&](CDialogBBox& dialog) {
-        ScenePreview& preview = dialog.GetSceneWindow().GetPreview();
         ClickButton(dialog, 1362);
         ASSERT_TRUE(dialog.IsCalculating());
         // A modal window of nobody's, which takes the front as another program's window would.
@@ -162,14 +162,18 @@ TEST_F(BBoxDialog, TheCalculationWaitsWhileAnotherWindowIsInFront)
         other.show();
         other.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        const double start = preview.GetScene().GetActiveEmitter().GetTime();
+        // How far the run has come: passes, and milliseconds into the pass.
+        const auto progress = [&] { return std::pair{dialog.GetRun()->GetPass(), dialog.GetRun()->GetElapsed()}; };
+        const auto start = progress();
         QTest::qWait(200);
-        EXPECT_EQ(preview.GetScene().GetActiveEmitter().GetTime(), start);
+        ASSERT_TRUE(dialog.IsCalculating());
+        EXPECT_EQ(progress(), start);
         other.hide();
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         QTest::qWait(200);
-        EXPECT_GT(preview.GetScene().GetActiveEmitter().GetTime(), start);
+        ASSERT_TRUE(dialog.IsCalculating());
+        EXPECT_NE(progress(), start);
         ClickButton(dialog, 1362);
         ClickButton(dialog, 2);
     });
