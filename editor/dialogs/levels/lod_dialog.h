@@ -5,6 +5,7 @@
 #include "editor/widgets/dialog_ext.h"
 #include "engine/model/items/lod.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -105,6 +106,8 @@ private:
     /// Gives the curve window the height of its state: maximised, it fills the dialog in place of the other controls
     /// and spans the main window's height.
     void LayOutCurveWindow();
+    /// Hides every child of the dialog but the curve window and what holds it, or shows again what that hid.
+    void HideAllButCurveWindow(bool hide);
     /// The height that the curve window adds to the dialog while it is shown.
     int GetCurveWindowHeight() const;
 
@@ -133,6 +136,8 @@ private:
     CParametrWnd* curveWindow;
     /// The controls above the curve window, hidden while it fills the dialog.
     QWidget* upper;
+    /// The dialog's other children that were hidden while the curve window fills it, to be shown again after.
+    std::vector<QPointer<QWidget>> hiddenForFullSize;
     /// Where the dialog stood before the curve window filled it.
     QRect beforeFullSize;
     /// The dialog's height less the curve window's, while it fills the dialog.

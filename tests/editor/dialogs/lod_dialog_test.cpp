@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -517,14 +518,20 @@ TEST_F(LodDialog, TheCurveWindowFillsTheDialogAndGivesItBack)
         const int normal = graph->height();
         auto* levels = dialog.findChild<QWidget*>("1611");
 
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons && buttons->isVisible());
+        EXPECT_EQ(normal, std::max(128, graph->GetBaseHeight())) << "a curve that has no height of its own";
+
         Click(GraphCommand::Maximise);
         QTest::qWait(50);
         EXPECT_FALSE(levels->isVisible());
+        EXPECT_FALSE(buttons->isVisible()) << "the curve window is the only child shown";
         EXPECT_GT(graph->height(), normal + 200);
         EXPECT_LE(dialog.frameGeometry().height(), frame.frameGeometry().height() + 1);
         Click(GraphCommand::Restore);
         QTest::qWait(50);
         EXPECT_TRUE(levels->isVisible());
+        EXPECT_TRUE(buttons->isVisible());
         EXPECT_EQ(graph->height(), normal);
         EXPECT_EQ(dialog.pos(), place);
 
