@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Zuverida {
 
@@ -83,6 +84,8 @@ private:
     void RefreshVariants();
     void RefreshShowLevels();
     void BuildOtherEmitters();
+    /// An open row of the stand-in tree shows its item's open icon, a closed one its closed icon.
+    void UpdateOtherImage(QTreeWidgetItem& row);
     void OnOtherEmitterChosen();
     /// Takes back the identifiers given while the dialog was open.
     void ForgetGivenIds();
@@ -149,6 +152,8 @@ private:
     std::vector<CurveLine> curveLines;
     TreeImages images;
     bool refreshing = false;
+    /// A distance was dragged: the level list is sorted again once the drag has ended.
+    bool levelsStale = false;
 
     std::unique_ptr<ScenePreview> preview;
     CTVLOD* sceneWindow;

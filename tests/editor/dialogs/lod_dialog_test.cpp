@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -116,7 +117,19 @@ TEST_F(LodDialog, LevelsOfAGroupReachItsEmittersAsOneStep)
     const int steps = CountSteps();
     InLod([&](QDialog& dialog) {
         EXPECT_FALSE(dialog.findChild<QWidget*>("1440")->isEnabled()) << "no level yet";
+        // The labels grey with their controls.
+        const auto label = [&](const char* key) {
+            for (QLabel* found : dialog.findChildren<QLabel*>())
+                if (found->text() == Text(key))
+                    return found;
+            return static_cast<QLabel*>(nullptr);
+        };
+        ASSERT_TRUE(label("LOD Distance") && label("LOD Sub Level"));
+        EXPECT_FALSE(label("LOD Distance")->isEnabled());
+        EXPECT_FALSE(label("LOD Sub Level")->isEnabled());
         ClickButton(dialog, 1362);
+        EXPECT_TRUE(label("LOD Distance")->isEnabled());
+        EXPECT_FALSE(label("LOD Sub Level")->isEnabled()) << "no sub level yet";
         Enter(dialog, 1440, "300");
         ClickButton(dialog, 1362);
         Enter(dialog, 1440, "120");
@@ -126,6 +139,7 @@ TEST_F(LodDialog, LevelsOfAGroupReachItsEmittersAsOneStep)
         EXPECT_EQ(levels->item(0)->text(), "120.00");
         EXPECT_EQ(levels->currentRow(), 0);
         ClickButton(dialog, 1617);
+        EXPECT_TRUE(label("LOD Sub Level")->isEnabled());
         Enter(dialog, 1616, "2");
         Capture(dialog, "lod");
         ClickButton(dialog, 1);
