@@ -21,8 +21,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -234,8 +234,8 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     const auto hasLevel = [this] { return CurrentLevel() != nullptr; };
     const auto hasVariant = [this] { return CurrentVariant() != nullptr; };
     // A row greys its label with its control.
-    for (QWidget* control : {static_cast<QWidget*>(removeLevel), static_cast<QWidget*>(distanceRow),
-                             static_cast<QWidget*>(variantGroup)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(removeLevel), static_cast<QWidget*>(distanceRow), static_cast<QWidget*>(variantGroup)})
         controls.EnableWhen(control, hasLevel);
     for (QWidget* control :
          {static_cast<QWidget*>(removeVariant), static_cast<QWidget*>(timeValuer), static_cast<QWidget*>(other),

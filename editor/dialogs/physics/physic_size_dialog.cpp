@@ -179,9 +179,7 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
     shape->setObjectName("1555");
     auto* shapeRows = new QFormLayout(shape);
     const ValueBinding shapeKind{[this] { return record.rectangle ? 1.0 : 0.0; },
-                                 [this](double value) {
-                                     record.rectangle = value != 0;
-                                 }};
+                                 [this](double value) { record.rectangle = value != 0; }};
     const ValuerRange side{ValueKind::Integer, 10, 2048, 1};
     QRadioButton* circle = controls.AddRadioButton(kCircle, Text("DPS_Circle"), shapeKind, 0);
     CValuer* circleRadius = controls.AddValuer(1, side, stored(record.obstacleRadius));
