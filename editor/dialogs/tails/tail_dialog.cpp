@@ -101,6 +101,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
 {
     view = new CTVTail(*scenePreview);
     view->setObjectName("500");
+    view->shownType = [this] { return shown; };
     view->setMinimumSize(360, 300);
     CDoruvEmitter& playing = view->GetEmitter();
     movementOwner = playing.HasEmitters() ? playing.GetItem() : nullptr;

@@ -10,6 +10,8 @@
 
 namespace Zuverida {
 
+class CParticlesLib;
+
 /// Where the emitter goes next in the tail preview: a point that was clicked, a random one, or the other of the two
 /// positions of the movement settings. `current` is where it stands; z is 0 for a 2D emitter.
 VECTOR3 GetNextTailTarget(const TAIL_PREVIEW& movement, VECTOR3 current, bool is3d, std::optional<VECTOR3> clicked);
@@ -60,6 +62,9 @@ public:
 
     /// Called with the point clicked, in the scene's units.
     std::function<void(VECTOR3)> onClicked;
+    /// The type that the dialog shows, or null: while an emitter does not show all tails, only that type plays here,
+    /// and every type when it is null.
+    std::function<const CParticlesLib*()> shownType;
 
     bool HandlesEndOfPlay() const override { return true; }
     void Advance(double rate) override;

@@ -1,9 +1,15 @@
 #include "editor/dialogs/tails/tail_dialog.h"
 #include "editor/dialogs/tails/tail_view.h"
+#include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_view.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/simulation/dimension.h"
+#include "platform/render/offscreen_device.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
+#include "tests/support/running_effect.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -183,6 +189,36 @@ TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
         EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
         EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
     }
+}
+
+// With all particles switched off, the preview draws the type that the dialog shows, whatever the project selects.
+TEST_F(TailDialog, WithoutAllParticlesThePreviewDrawsTheDialogsType)
+{
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* view = dialog.findChild<CTVTail*>("500");
+        QTest::mouseClick(dialog.findChild<QWidget*>("501")->findChild<QToolButton*>("show all particles"),
+                          Qt::LeftButton);
+        ClickRow(tree, tree.topLevelItem(0));
+        ASSERT_EQ(dynamic_cast<CDialogTail&>(dialog).GetShown(), &TypeAt(0));
+        QTest::qWait(300);
+        const auto drawn = [&] {
+            FrameCost cost;
+            Gpu::OffscreenDevice offscreen;
+            offscreen.Render(QSize(64, 64), [&](Gpu::RenderDevice& device) {
+                cost = view->GetRenderer().Render(device, view->GetPreview().GetScene(), view->GetView());
+            });
+            return cost.particles;
+        };
+        std::size_t sparks = 0;
+        for (CDoruvEmitter* part : view->GetEmitter().Parts())
+            if (CDimensionSystem* system = part->GetDimensionSystem())
+                for (const auto& running : system->Types())
+                    if (&running->GetType() == &TypeAt(0))
+                        sparks = CollectViews(*running).size();
+        ASSERT_GT(sparks, 0u);
+        EXPECT_EQ(drawn(), static_cast<int>(sparks));
+        ClickButton(dialog, 2);
+    });
 }
 
 TEST_F(TailDialog, TheTailCountFallsAsTheTailsParticlesDie)
