@@ -288,7 +288,7 @@ void CDialogTail::ApplyRandomMovement()
                                   ? VECTOR3{}
                                   : VECTOR3{static_cast<float>(first[0]), static_cast<float>(first[1]),
                                             view->Is3d() ? static_cast<float>(first[2]) : 0};
-        view->MoveTo(start);
+        view->PlaceAt(start);
     }
     view->update();
 }

@@ -9,6 +9,7 @@
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/tails/tail_move.h"
+#include "engine/tracks/track.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -198,6 +199,22 @@ void CTVTail::MoveTo(VECTOR3 target)
     tailCount = tally.Count(emitter);
     previousTarget = from;
     currentTarget = target;
+    update();
+}
+
+void CTVTail::PlaceAt(VECTOR3 position)
+{
+    CDoruvEmitter& emitter = GetEmitter();
+    previousTarget = currentTarget = VECTOR3{};
+    if (emitter.HasEmitters()) {
+        if (!Is3d())
+            position.z = emitter.placement.position.z;
+        TakeOwnTrack();
+        // The track comes along, so that the emitter stays where it was put while it plays on.
+        if (CTrack* track = emitter.GetTrack())
+            track->MoveBy(position - emitter.placement.position);
+        emitter.SetPosition(position);
+    }
     update();
 }
 

@@ -53,12 +53,16 @@ public:
 
     /// Moves the emitter to `target` with its tail, unless it stands there already.
     void MoveTo(VECTOR3 target);
+    /// Puts the emitter at `position` without a tail, and forgets the last jump.
+    void PlaceAt(VECTOR3 position);
     /// The emitter's position now; z is 0 in 2D.
     VECTOR3 GetEmitterPosition() const;
     bool Is3d() const;
     /// The loop of every part: back to the first interval, or none.
     void SetLoop(bool on);
     int GetTailCount() const { return tailCount; }
+    /// Whether the last jump is drawn: it has a start and an end apart.
+    bool ShowsJump() const { return previousTarget != currentTarget; }
 
     /// Called with the point clicked, in the scene's units.
     std::function<void(VECTOR3)> onClicked;

@@ -221,6 +221,33 @@ TEST_F(TailDialog, WithoutAllParticlesThePreviewDrawsTheDialogsType)
     });
 }
 
+// Switching the random movement starts the preview again with the emitter put back at its start, not moved there with
+// a tail: no jump is drawn.
+TEST_F(TailDialog, TheRandomMovementSwitchPutsTheEmitterBackWithoutATail)
+{
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* view = dialog.findChild<CTVTail*>("500");
+        ClickRow(tree, tree.topLevelItem(0));
+        Enter(dialog, 1439, "30");
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center() + QPoint(60, -30));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view->ShowsJump());
+        ASSERT_GT(view->GetTailCount(), 0);
+        auto* random = dialog.findChild<QCheckBox*>("1043");
+        ASSERT_TRUE(random);
+        QTest::mouseClick(random, Qt::LeftButton, {}, {6, random->height() / 2});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->ShowsJump());
+        // At the origin for a random movement, else at the first position.
+        const auto first = [&](int axis) {
+            return static_cast<float>(dialog.findChild<CValuer*>(QString::number(14500 + axis))->GetValue());
+        };
+        const VECTOR3 start = random->isChecked() ? VECTOR3{} : VECTOR3{first(0), first(1), 0};
+        EXPECT_NEAR((view->GetEmitterPosition() - start).Length(), 0, 0.01f) << random->isChecked();
+        ClickButton(dialog, 2);
+    });
+}
+
 TEST_F(TailDialog, TheTailCountFallsAsTheTailsParticlesDie)
 {
     InTail([&](QDialog& dialog, QTreeWidget& tree) {
