@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
 
 namespace Zuverida {
 namespace {
@@ -24,17 +26,24 @@ constexpr ValuerRange kSeedRange{ValueKind::Integer, 0, 999, 0.25};
 CDialogParamsSystem::CDialogParamsSystem(CParticlesDoc& document) : PropertyPage(document)
 {
     const auto field = [this](auto member) { return controls.EmitterField(member); };
+    // A frame without a caption around the whole page.
+    auto* frame = new QGroupBox;
+    frame->setObjectName("1458");
+    auto* around = new QVBoxLayout(this);
+    around->setContentsMargins({});
+    around->addWidget(frame);
     LayOutRows(
-        this, {
-                  {MakeDuration(), MakeValuer(1025, Text("Repeate_rem2"), kSpeedRange, field(&EmitterSettings::speed))},
-                  {MakeValuer(1016, Text("FPS_rem2"), kRateRange, field(&EmitterSettings::updateRate)),
-                   MakeValuer(1428, Text("Create_rem2"), kRateRange, field(&EmitterSettings::creationRate))},
-                  {MakeValuer(1073, Text("Maximum particles2"), kLimitRange, field(&EmitterSettings::maxParticles)),
-                   MakeValuer(1162, Text("Randomize_rem2"), kSeedRange, field(&EmitterSettings::randomSeed))},
-                  {controls.AddCheckBox(1155, Text("Create in portions"), field(&EmitterSettings::createInPortions)),
-                   MakeHoldPortion()},
-                  {MakeLoopMode(), MakeChaos()},
-              });
+        frame,
+        {
+            {MakeDuration(), MakeValuer(1025, Text("Repeate_rem2"), kSpeedRange, field(&EmitterSettings::speed))},
+            {MakeValuer(1016, Text("FPS_rem2"), kRateRange, field(&EmitterSettings::updateRate)),
+             MakeValuer(1428, Text("Create_rem2"), kRateRange, field(&EmitterSettings::creationRate))},
+            {MakeValuer(1073, Text("Maximum particles2"), kLimitRange, field(&EmitterSettings::maxParticles)),
+             MakeValuer(1162, Text("Randomize_rem2"), kSeedRange, field(&EmitterSettings::randomSeed))},
+            {controls.AddCheckBox(1155, Text("Create in portions"), field(&EmitterSettings::createInPortions)),
+             MakeHoldPortion()},
+            {MakeLoopMode(), MakeChaos()},
+        });
 }
 
 QWidget* CDialogParamsSystem::MakeValuer(int id, const QString& label, const ValuerRange& range,

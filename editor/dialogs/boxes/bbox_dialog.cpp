@@ -10,6 +10,7 @@
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/render/largest_box.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -154,9 +155,18 @@ void CDialogBBox::ToggleCalculation()
     ticks.start();
 }
 
+bool CDialogBBox::IsMainFrameInFront() const
+{
+    const QWidget* front = QApplication::activeWindow();
+    while (front && front->parentWidget())
+        front = front->parentWidget()->window();
+    return front && parentWidget() && front == parentWidget()->window();
+}
+
 void CDialogBBox::Advance()
 {
-    if (!run)
+    // The calculation waits while the user works in another program.
+    if (!run || !IsMainFrameInFront())
         return;
     const bool finished = run->Advance(std::max(settings.renderStep, 1));
     controls.Refresh();

@@ -32,12 +32,16 @@ public:
 
     const BBOX_SETTINGS& GetSettings() const { return settings; }
     bool IsCalculating() const { return run != nullptr; }
+    /// The calculation that runs; null when none does.
+    const LargestBoxRun* GetRun() const { return run.get(); }
     CTVBBox& GetSceneWindow() const { return *sceneWindow; }
     /// Starts a calculation, or stops the one that runs.
     void ToggleCalculation();
 
 private:
     void Advance();
+    /// Whether the window in front is the main frame or one that it owns, as this dialog; not while another program is.
+    bool IsMainFrameInFront() const;
     void StopCalculation();
 
     CItem2& item;

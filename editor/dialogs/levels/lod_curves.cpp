@@ -21,7 +21,7 @@
 namespace Zuverida {
 namespace {
 
-constexpr int kCurveWindowHeight = 160;
+constexpr int kCurveWindowHeight = 128;
 
 }  // namespace
 
@@ -162,10 +162,26 @@ void CDialogLOD::ShowCurveWindow()
     if (show)
         LayOutCurveWindow();
     else if (std::exchange(fullSize, false)) {
-        upper->show();
+        HideAllButCurveWindow(false);
         curveWindow->setMinimumWidth(0);
         move(beforeFullSize.topLeft());
         beforeFullSize = {};
+    }
+}
+
+void CDialogLOD::HideAllButCurveWindow(bool hide)
+{
+    if (!hide) {
+        for (const QPointer<QWidget>& child : std::exchange(hiddenForFullSize, {}))
+            if (child)
+                child->show();
+        return;
+    }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == curveWindow || child->isWindow() || child->isAncestorOf(curveWindow) || child->isHidden())
+            continue;
+        child->hide();
+        hiddenForFullSize.emplace_back(child);
     }
 }
 
@@ -176,12 +192,17 @@ void CDialogLOD::LayOutCurveWindow()
         fullSize = full;
         if (full) {
             beforeFullSize = QRect(pos(), size());
-            aroundCurveWindow = height() - curveWindow->height() - upper->height() - GetForm().verticalSpacing();
             curveWindow->setMinimumWidth(upper->width());
+            HideAllButCurveWindow(true);
+            // What stays around the curve window once the others have given up their rows.
+            aroundCurveWindow = height() - curveWindow->height();
+            for (const QPointer<QWidget>& child : hiddenForFullSize)
+                aroundCurveWindow -= child->height() + GetForm().verticalSpacing();
         } else {
             curveWindow->setMinimumWidth(0);
         }
-        upper->setVisible(!full);
+        if (!full)
+            HideAllButCurveWindow(false);
     }
     if (full) {
         // The dialog spans the main window from top to bottom.

@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -86,10 +87,16 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
                                         if (level < std::ssize(lods.levels))
                                             lods.levels[level].distance = static_cast<float>(value);
                                     });
-                                    RefreshLevels();
+                                    // The list sorts by distance: during a drag it waits, so that the level being
+                                    // dragged stays where the user holds it.
+                                    if (QApplication::mouseButtons() != Qt::NoButton)
+                                        levelsStale = true;
+                                    else
+                                        RefreshLevels();
                                 }};
     CValuer* distanceValuer = controls.AddValuer(1440, {ValueKind::TwoDecimals, 0, 56000, 1}, distance);
-    levelRows->addWidget(Labelled(Text("LOD Distance"), distanceValuer));
+    QWidget* distanceRow = Labelled(Text("LOD Distance"), distanceValuer);
+    levelRows->addWidget(distanceRow);
 
     // The variants of the current level.
     auto* variantGroup = new QGroupBox(Text("LOD Sub Levels Info"));
@@ -97,7 +104,10 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     auto* variantRows = new QVBoxLayout(variantGroup);
     variants->setObjectName("1614");
     auto* variantLine = new QHBoxLayout;
-    variantLine->addWidget(Labelled(Text("LOD Sub Level"), variants));
+    QWidget* variantRow = Labelled(Text("LOD Sub Level"), variants);
+    if (auto* label = variantRow->findChild<QLabel*>())
+        label->setObjectName("1615");
+    variantLine->addWidget(variantRow);
     QPushButton* addVariant = MakeDialogButton(1617, "LOD Add Sub Level");
     QPushButton* removeVariant = MakeDialogButton(1618, "LOD Delete Sub Level");
     variantLine->addWidget(addVariant);
@@ -134,6 +144,8 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     others->setObjectName("1395");
     others->setHeaderHidden(true);
     others->setMinimumSize(260, 200);
+    for (const auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed})
+        connect(others, signal, this, [this](QTreeWidgetItem* row) { UpdateOtherImage(*row); });
     variantRows->addWidget(others, 1);
     curves->setObjectName("1396");
     curves->setHeaderHidden(true);
@@ -221,12 +233,13 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
 
     const auto hasLevel = [this] { return CurrentLevel() != nullptr; };
     const auto hasVariant = [this] { return CurrentVariant() != nullptr; };
-    for (QWidget* control : {static_cast<QWidget*>(removeLevel), static_cast<QWidget*>(distanceValuer),
-                             static_cast<QWidget*>(variantGroup)})
+    // A row greys its label with its control.
+    for (QWidget* control :
+         {static_cast<QWidget*>(removeLevel), static_cast<QWidget*>(distanceRow), static_cast<QWidget*>(variantGroup)})
         controls.EnableWhen(control, hasLevel);
     for (QWidget* control :
          {static_cast<QWidget*>(removeVariant), static_cast<QWidget*>(timeValuer), static_cast<QWidget*>(other),
-          static_cast<QWidget*>(variants), static_cast<QWidget*>(curves)})
+          static_cast<QWidget*>(variantRow), static_cast<QWidget*>(curves)})
         controls.EnableWhen(control, hasVariant);
     controls.ShowWhen(timeRow, hasVariant);
     controls.ShowWhen(factorRow, [this] { return CurrentVariant() && !CurrentVariant()->useOtherEmitter; });
@@ -477,6 +490,8 @@ void CDialogLOD::FollowInScene()
     // A drag in the dialog ends first: loading the effect anew would drop it.
     if (QApplication::mouseButtons() != Qt::NoButton)
         return;
+    if (std::exchange(levelsStale, false))
+        RefreshLevels();
     bool same = true;
     for (std::size_t index = 0; index < edited.size(); ++index)
         same = same && edited[index]->lods == shown[index];

@@ -5,6 +5,7 @@
 #include "editor/widgets/dialog_ext.h"
 #include "engine/model/items/lod.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Zuverida {
 
@@ -82,6 +84,8 @@ private:
     void RefreshVariants();
     void RefreshShowLevels();
     void BuildOtherEmitters();
+    /// An open row of the stand-in tree shows its item's open icon, a closed one its closed icon.
+    void UpdateOtherImage(QTreeWidgetItem& row);
     void OnOtherEmitterChosen();
     /// Takes back the identifiers given while the dialog was open.
     void ForgetGivenIds();
@@ -105,6 +109,8 @@ private:
     /// Gives the curve window the height of its state: maximised, it fills the dialog in place of the other controls
     /// and spans the main window's height.
     void LayOutCurveWindow();
+    /// Hides every child of the dialog but the curve window and what holds it, or shows again what that hid.
+    void HideAllButCurveWindow(bool hide);
     /// The height that the curve window adds to the dialog while it is shown.
     int GetCurveWindowHeight() const;
 
@@ -133,6 +139,8 @@ private:
     CParametrWnd* curveWindow;
     /// The controls above the curve window, hidden while it fills the dialog.
     QWidget* upper;
+    /// The dialog's other children that were hidden while the curve window fills it, to be shown again after.
+    std::vector<QPointer<QWidget>> hiddenForFullSize;
     /// Where the dialog stood before the curve window filled it.
     QRect beforeFullSize;
     /// The dialog's height less the curve window's, while it fills the dialog.
@@ -144,6 +152,8 @@ private:
     std::vector<CurveLine> curveLines;
     TreeImages images;
     bool refreshing = false;
+    /// A distance was dragged: the level list is sorted again once the drag has ended.
+    bool levelsStale = false;
 
     std::unique_ptr<ScenePreview> preview;
     CTVLOD* sceneWindow;

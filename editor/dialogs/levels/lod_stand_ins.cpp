@@ -68,6 +68,13 @@ void CDialogLOD::BuildOtherEmitters()
     others->setCurrentItem(chosen);
 }
 
+void CDialogLOD::UpdateOtherImage(QTreeWidgetItem& row)
+{
+    const TreeNode& node = otherNodes[static_cast<std::size_t>(row.data(0, kNodeRole).toInt())];
+    const bool open = row.isExpanded() && row.childCount() > 0;
+    row.setIcon(0, images.GetIcon(document.File().icons, node, open));
+}
+
 void CDialogLOD::OnOtherEmitterChosen()
 {
     CLODVariant* variant = CurrentVariant();

@@ -111,15 +111,15 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
     sides->addLayout(&GetForm());
     column->insertLayout(0, sides);
 
-    const auto stored = [this](auto& field) {
+    const auto stored = [](auto& field) {
         return ValueBinding{[&field] { return static_cast<double>(field); },
-                            [this, &field](double value) {
+                            [&field](double value) {
                                 using Field = std::remove_reference_t<decltype(field)>;
                                 const Field next = static_cast<Field>(value);
                                 if (next == field)
                                     return;
+                                // The obstacle is made again in the running scene, which plays on.
                                 field = next;
-                                this->document.RestartAnimation();
                             }};
     };
 
@@ -179,10 +179,7 @@ CDialogPhysicSize::CDialogPhysicSize(CParticlesDoc& document, DialogScope& scope
     shape->setObjectName("1555");
     auto* shapeRows = new QFormLayout(shape);
     const ValueBinding shapeKind{[this] { return record.rectangle ? 1.0 : 0.0; },
-                                 [this](double value) {
-                                     record.rectangle = value != 0;
-                                     this->document.RestartAnimation();
-                                 }};
+                                 [this](double value) { record.rectangle = value != 0; }};
     const ValuerRange side{ValueKind::Integer, 10, 2048, 1};
     QRadioButton* circle = controls.AddRadioButton(kCircle, Text("DPS_Circle"), shapeKind, 0);
     CValuer* circleRadius = controls.AddValuer(1, side, stored(record.obstacleRadius));

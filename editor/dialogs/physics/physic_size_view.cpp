@@ -1,5 +1,7 @@
 #include "editor/dialogs/physics/physic_size_view.h"
 
+#include "editor/sceneview/drawing/scene_renderer.h"
+
 #include "engine/graphics/meshes/mesh_bounds.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/environment.h"
@@ -21,7 +23,8 @@ namespace {
 constexpr int kCircleSegments = 64;
 /// How near to the emitter's point a press must be to move it.
 constexpr double kGrabReach = 12;
-constexpr QRgb kOutlineColour = 0xFFD0D0D0, kEmitterColour = 0xFFFF7040;
+/// A flat obstacle is outlined as the bounding-box dialog outlines its obstacle; a solid one in light grey.
+constexpr QRgb kFlatOutlineColour = 0xA000FF00, kOutlineColour = 0xFFD0D0D0, kEmitterColour = 0xFFFF7040;
 
 /// A rectangle or box is turned by 180 degrees less its angle; an angle of 0 turns nothing.
 VECTOR3 Turn(const PARTICLE_PHYSIC_SIZE& record, VECTOR3 point)
@@ -143,10 +146,36 @@ std::vector<std::pair<VECTOR3, VECTOR3>> GetTestObstacleOutline(const PARTICLE_P
     return lines;
 }
 
+CFormEmitterObstacle::CFormEmitterObstacle(CTrack& track, bool is3d) : CFormEmitter(track, is3d)
+{
+    SetMovesOnly(true);
+    SetTurnsOnScreen(false);
+    SetPlacement3d(is3d);
+    SetTag(1);
+}
+
+void CFormEmitterObstacle::OnEdited(int code)
+{
+    CFormEmitter::OnEdited(code);
+    if (onMoved)
+        onMoved(Evaluate().position.ToVector3());
+}
+
 CTVPhysicSize::CTVPhysicSize(ScenePreview& preview, CParticlesLib& type, const PARTICLE_PHYSIC_SIZE& record, bool is3d,
                              bool sphere, QWidget* parent)
-    : CTV(preview, parent), type(type), record(record), is3d(is3d), sphere(sphere)
+    : CTV(preview, parent, std::make_unique<GridlessSceneRenderer>()), type(type), record(record), is3d(is3d),
+      sphere(sphere)
 {
+    GetForms().SetOwnFormMaker([this](CTrack& track, bool flat3d) {
+        auto form = std::make_unique<CFormEmitterObstacle>(track, flat3d);
+        form->onMoved = [this](VECTOR3 position) {
+            if (!this->is3d)
+                position.z = 0;
+            if (onEmitterDragged)
+                onEmitterDragged(position);
+        };
+        return form;
+    });
 }
 
 CTVPhysicSize::~CTVPhysicSize()
@@ -263,7 +292,7 @@ void CTVPhysicSize::DrawStatistics(QPainter& painter, const SceneView& view)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor::fromRgba(kOutlineColour));
+    painter.setPen(QColor::fromRgba(is3d ? kOutlineColour : kFlatOutlineColour));
     for (const auto& [from, to] : GetTestObstacleOutline(record, is3d, sphere)) {
         const std::optional<QPointF> start = view.ProjectPoint(from);
         const std::optional<QPointF> end = view.ProjectPoint(to);

@@ -2,6 +2,7 @@
 
 #include "editor/content/previews/preview_meshes.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/emitter_form.h"
 #include "engine/base/math.h"
 #include "engine/model/emitter/type_settings.h"
 #include "engine/runtime/physics/obstacle_geometry.h"
@@ -28,10 +29,25 @@ OBSTACLE_SHAPE_DATA BuildTestObstacle(const PARTICLE_PHYSIC_SIZE& record, bool i
 std::vector<std::pair<VECTOR3, VECTOR3>> GetTestObstacleOutline(const PARTICLE_PHYSIC_SIZE& record, bool is3d,
                                                                 bool sphere);
 
+/// The form of the emitter in the physics-size test scene, over the bare track that the emitter plays on there: it
+/// only moves the track, and after each change says where the track went, so that the dialog can store that as the
+/// emitter's position.
+class CFormEmitterObstacle : public CFormEmitter {
+public:
+    /// The track must outlive the form.
+    CFormEmitterObstacle(CTrack& track, bool is3d);
+
+    /// With the track's position, in scene units; in a flat scene z is 0.
+    std::function<void(VECTOR3)> onMoved;
+
+    void OnEdited(int code) override;
+};
+
 /// The test scene of the physics-size dialog: the emitter plays in it beside the obstacle of the type's record, which
 /// its particles of that type hit with their physics size. The obstacle stands at the origin and is made again
 /// whenever the record's shape changes or the scene has lost it, as after a restart; its outline is drawn over the
-/// scene. Dragging the emitter's point with the left button moves the emitter.
+/// scene. There is no grid. Dragging the emitter's point with the left button, or its form, moves the emitter; the
+/// mouse edits nothing else, so that every move goes through the dialog's record.
 class CTVPhysicSize : public CTV {
 public:
     /// `sphere`: a 3D obstacle that is not a box is a sphere, and not a flat circle.
@@ -44,6 +60,7 @@ public:
 
     bool UsesDepthBuffer() const override { return is3d; }
     bool ShowsEmitterForm() const override { return false; }
+    bool EditsShownItem() const override { return false; }
     void Advance(double rate) override;
 
     /// Makes the obstacle again now when the scene has none, or when the record's shape has changed since.

@@ -101,6 +101,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
 {
     view = new CTVTail(*scenePreview);
     view->setObjectName("500");
+    view->shownType = [this] { return shown; };
     view->setMinimumSize(360, 300);
     CDoruvEmitter& playing = view->GetEmitter();
     movementOwner = playing.HasEmitters() ? playing.GetItem() : nullptr;
@@ -155,7 +156,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
         valuer(1440, "distance:", {ValueKind::OneDecimal, 0, 10000, 10}, field(&DORUV_TAIL::distance)),
         valuer(1424, "step:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::step))};
     const std::pair<int, const char*> flags[] = {
-        {kRand, "rand"}, {kSingleSource, "single_source"}, {kDirection, "direction"}};
+        {kRand, "rand:"}, {kSingleSource, "single_source:"}, {kDirection, "direction:"}};
     const std::array members{&DORUV_TAIL::rand, &DORUV_TAIL::single_source, &DORUV_TAIL::direction};
     auto* checks = new QHBoxLayout;
     std::vector<QCheckBox*> flagChecks;
@@ -174,7 +175,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
         valuer(1445, "over_life2:", {ValueKind::Percent, 0, 1000, 0.25}, field(&DORUV_TAIL::over_life2)));
     activeOnly.push_back(valuer(1446, "size1:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::size1)));
     activeOnly.push_back(valuer(1447, "size2:", {ValueKind::OneDecimal, 0, 1000, 0.25}, field(&DORUV_TAIL::size2)));
-    QCheckBox* end = controls.AddCheckBox(kEmitterEnd, "emitter_end", field(&DORUV_TAIL::emitter_end));
+    QCheckBox* end = controls.AddCheckBox(kEmitterEnd, "emitter_end:", field(&DORUV_TAIL::emitter_end));
     rows->addRow(end);
     flagChecks.push_back(end);
     const std::array flagMembers{&DORUV_TAIL::rand, &DORUV_TAIL::single_source, &DORUV_TAIL::direction,
@@ -287,7 +288,7 @@ void CDialogTail::ApplyRandomMovement()
                                   ? VECTOR3{}
                                   : VECTOR3{static_cast<float>(first[0]), static_cast<float>(first[1]),
                                             view->Is3d() ? static_cast<float>(first[2]) : 0};
-        view->MoveTo(start);
+        view->PlaceAt(start);
     }
     view->update();
 }

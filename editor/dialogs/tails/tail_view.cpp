@@ -1,11 +1,15 @@
 #include "editor/dialogs/tails/tail_view.h"
 
 #include "editor/base/language.h"
+#include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/scene_view.h"
 #include "engine/base/random.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/tails/tail_move.h"
+#include "engine/tracks/track.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,7 +106,32 @@ int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<s
     return born;
 }
 
-CTVTail::CTVTail(ScenePreview& preview, QWidget* parent) : CTV(preview, parent)
+namespace {
+
+/// Draws the types that the tail dialog picks, in place of the project tree's selection.
+class TailSceneRenderer : public SceneRenderer {
+public:
+    explicit TailSceneRenderer(const CTVTail& view) : view(view) {}
+
+protected:
+    bool IsParticlesTypeShown(const ShownScene& scene, const CDoruvEmitter& part, int typeIndex) const override
+    {
+        if (!part.OwnsDefinition())
+            return SceneRenderer::IsParticlesTypeShown(scene, part, typeIndex);
+        const CParticleSystemLib& definition = *part.GetDefinition();
+        const CParticlesLib* type = definition.GetParticlesType(typeIndex);
+        const CParticlesLib* shown = view.shownType ? view.shownType() : nullptr;
+        return type && type->enabled && (definition.showAllTails || !shown || type == shown);
+    }
+
+private:
+    const CTVTail& view;
+};
+
+}  // namespace
+
+CTVTail::CTVTail(ScenePreview& preview, QWidget* parent)
+    : CTV(preview, parent, std::make_unique<TailSceneRenderer>(*this))
 {
     connect(&preview, &ScenePreview::SceneEnding, this, [this] {
         ownTrackEmitter = nullptr;
@@ -170,6 +199,22 @@ void CTVTail::MoveTo(VECTOR3 target)
     tailCount = tally.Count(emitter);
     previousTarget = from;
     currentTarget = target;
+    update();
+}
+
+void CTVTail::PlaceAt(VECTOR3 position)
+{
+    CDoruvEmitter& emitter = GetEmitter();
+    previousTarget = currentTarget = VECTOR3{};
+    if (emitter.HasEmitters()) {
+        if (!Is3d())
+            position.z = emitter.placement.position.z;
+        TakeOwnTrack();
+        // The track comes along, so that the emitter stays where it was put while it plays on.
+        if (CTrack* track = emitter.GetTrack())
+            track->MoveBy(position - emitter.placement.position);
+        emitter.SetPosition(position);
+    }
     update();
 }
 

@@ -10,6 +10,8 @@
 
 namespace Zuverida {
 
+class CParticlesLib;
+
 /// Where the emitter goes next in the tail preview: a point that was clicked, a random one, or the other of the two
 /// positions of the movement settings. `current` is where it stands; z is 0 for a 2D emitter.
 VECTOR3 GetNextTailTarget(const TAIL_PREVIEW& movement, VECTOR3 current, bool is3d, std::optional<VECTOR3> clicked);
@@ -51,15 +53,22 @@ public:
 
     /// Moves the emitter to `target` with its tail, unless it stands there already.
     void MoveTo(VECTOR3 target);
+    /// Puts the emitter at `position` without a tail, and forgets the last jump.
+    void PlaceAt(VECTOR3 position);
     /// The emitter's position now; z is 0 in 2D.
     VECTOR3 GetEmitterPosition() const;
     bool Is3d() const;
     /// The loop of every part: back to the first interval, or none.
     void SetLoop(bool on);
     int GetTailCount() const { return tailCount; }
+    /// Whether the last jump is drawn: it has a start and an end apart.
+    bool ShowsJump() const { return previousTarget != currentTarget; }
 
     /// Called with the point clicked, in the scene's units.
     std::function<void(VECTOR3)> onClicked;
+    /// The type that the dialog shows, or null: while an emitter does not show all tails, only that type plays here,
+    /// and every type when it is null.
+    std::function<const CParticlesLib*()> shownType;
 
     bool HandlesEndOfPlay() const override { return true; }
     void Advance(double rate) override;

@@ -7,6 +7,7 @@
 #include "editor/sceneview/scene_view.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/rehearsal.h"
+#include "engine/runtime/render/largest_box.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
@@ -142,6 +143,38 @@ TEST_F(BBoxDialog, TheCalculationStepsTheDialogsOwnSceneWhileTheBoxGrows)
         ClickButton(dialog, 1362);
         EXPECT_FALSE(dialog.IsCalculating());
         EXPECT_TRUE(preview.IsPlaying());
+        ClickButton(dialog, 2);
+    });
+}
+
+// The calculation waits while a window that the main frame does not own is in front, and goes on when it is back.
+TEST_F(BBoxDialog, TheCalculationWaitsWhileAnotherWindowIsInFront)
+{
+    Box().duration = 30;
+    Box().renderStep = 5;
+    InBox([&](CDialogBBox& dialog) {
+        ClickButton(dialog, 1362);
+        ASSERT_TRUE(dialog.IsCalculating());
+        // A modal window of nobody's, which takes the front as another program's window would.
+        QWidget other;
+        other.setWindowModality(Qt::ApplicationModal);
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        // How far the run has come: passes, and milliseconds into the pass.
+        const auto progress = [&] { return std::pair{dialog.GetRun()->GetPass(), dialog.GetRun()->GetElapsed()}; };
+        const auto start = progress();
+        QTest::qWait(200);
+        ASSERT_TRUE(dialog.IsCalculating());
+        EXPECT_EQ(progress(), start);
+        other.hide();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::qWait(200);
+        ASSERT_TRUE(dialog.IsCalculating());
+        EXPECT_NE(progress(), start);
+        ClickButton(dialog, 1362);
         ClickButton(dialog, 2);
     });
 }

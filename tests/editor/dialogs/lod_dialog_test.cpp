@@ -12,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -115,7 +117,19 @@ TEST_F(LodDialog, LevelsOfAGroupReachItsEmittersAsOneStep)
     const int steps = CountSteps();
     InLod([&](QDialog& dialog) {
         EXPECT_FALSE(dialog.findChild<QWidget*>("1440")->isEnabled()) << "no level yet";
+        // The labels grey with their controls.
+        const auto label = [&](const char* key) {
+            for (QLabel* found : dialog.findChildren<QLabel*>())
+                if (found->text() == Text(key))
+                    return found;
+            return static_cast<QLabel*>(nullptr);
+        };
+        ASSERT_TRUE(label("LOD Distance") && label("LOD Sub Level"));
+        EXPECT_FALSE(label("LOD Distance")->isEnabled());
+        EXPECT_FALSE(label("LOD Sub Level")->isEnabled());
         ClickButton(dialog, 1362);
+        EXPECT_TRUE(label("LOD Distance")->isEnabled());
+        EXPECT_FALSE(label("LOD Sub Level")->isEnabled()) << "no sub level yet";
         Enter(dialog, 1440, "300");
         ClickButton(dialog, 1362);
         Enter(dialog, 1440, "120");
@@ -125,6 +139,7 @@ TEST_F(LodDialog, LevelsOfAGroupReachItsEmittersAsOneStep)
         EXPECT_EQ(levels->item(0)->text(), "120.00");
         EXPECT_EQ(levels->currentRow(), 0);
         ClickButton(dialog, 1617);
+        EXPECT_TRUE(label("LOD Sub Level")->isEnabled());
         Enter(dialog, 1616, "2");
         Capture(dialog, "lod");
         ClickButton(dialog, 1);
@@ -517,14 +532,20 @@ TEST_F(LodDialog, TheCurveWindowFillsTheDialogAndGivesItBack)
         const int normal = graph->height();
         auto* levels = dialog.findChild<QWidget*>("1611");
 
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons && buttons->isVisible());
+        EXPECT_EQ(normal, std::max(128, graph->GetBaseHeight())) << "a curve that has no height of its own";
+
         Click(GraphCommand::Maximise);
         QTest::qWait(50);
         EXPECT_FALSE(levels->isVisible());
+        EXPECT_FALSE(buttons->isVisible()) << "the curve window is the only child shown";
         EXPECT_GT(graph->height(), normal + 200);
         EXPECT_LE(dialog.frameGeometry().height(), frame.frameGeometry().height() + 1);
         Click(GraphCommand::Restore);
         QTest::qWait(50);
         EXPECT_TRUE(levels->isVisible());
+        EXPECT_TRUE(buttons->isVisible());
         EXPECT_EQ(graph->height(), normal);
         EXPECT_EQ(dialog.pos(), place);
 

@@ -314,6 +314,52 @@ TEST_F(PhysicsDialogs, ParticlesHitTheTestObstacleWithTheirPhysicsSize)
     EXPECT_FALSE(Type().physicSize.rectangle);
 }
 
+// The emitter's square is the only thing that the mouse moves in the flat test scene, and its move is stored, so that
+// placing the emitter again keeps it. The obstacle's sizes are made again in the scene without starting it over.
+TEST_F(PhysicsDialogs, DraggingTheEmittersSquareStoresThePositionAndSizesDoNotRestart)
+{
+    InPhysicSize([&](QDialog& dialog) {
+        const auto closer = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        auto* view = dialog.findChild<CTVPhysicSize*>("5");
+        ASSERT_TRUE(view && view->isVisible());
+        view->grabFramebuffer();
+        ASSERT_EQ(view->GetForms().GetEditor().GetFormCount(), 1);
+        EXPECT_FALSE(view->GetForms().GetEditor().GetForm(0).Resizable());
+        const VECTOR3 before = Type().physicSize.position;
+        const QPoint from = view->GetView().ownerPoint->toPoint() + QPoint(20, 20);
+        const QPoint to = from + QPoint(30, 40);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        for (const QPoint at : {from + QPoint(10, 10), to}) {
+            QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        const VECTOR3 moved = Type().physicSize.position;
+        EXPECT_GT(std::abs(moved.x - before.x) + std::abs(moved.y - before.y), 20) << "the record took the move";
+        EXPECT_EQ(dialog.findChild<CValuer*>("1382")->GetValue(), moved.x);
+        EXPECT_EQ(dialog.findChild<CValuer*>("1383")->GetValue(), moved.y);
+        // Typing the other coordinate places the emitter from the record, where the drag left it.
+        Enter(dialog, 1383, QString::number(moved.y + 5).toUtf8().constData());
+        view->GetPreview().GetScene().Refresh();
+        EXPECT_NEAR(view->GetEmitter().placement.position.x, moved.x, 0.01f);
+
+        QSignalSpy restarts(&document, &CParticlesDoc::RestartRequested);
+        auto* rectangle = dialog.findChild<QRadioButton*>("1351");
+        ASSERT_TRUE(rectangle);
+        QTest::mouseClick(rectangle, Qt::LeftButton, {}, {6, rectangle->height() / 2});
+        ASSERT_TRUE(Type().physicSize.rectangle);
+        for (const int valuer : {3, 4, 2})
+            Enter(dialog, valuer, "30");
+        EXPECT_EQ(restarts.count(), 0) << "the shape and its sizes rebuild the obstacle only";
+        EXPECT_TRUE(view->GetAttachedObstacle());
+        Enter(dialog, 1550, "20");
+        EXPECT_GT(restarts.count(), 0) << "the physics radius starts the test again";
+    });
+}
+
 TEST_F(PhysicsDialogs, InSpaceTheModelIsPreviewedAndTheParticlesMeetABox)
 {
     const auto emitter = MakeSteadyEmitter();

@@ -1,9 +1,15 @@
 #include "editor/dialogs/tails/tail_dialog.h"
 #include "editor/dialogs/tails/tail_view.h"
+#include "editor/sceneview/drawing/scene_renderer.h"
+#include "editor/sceneview/preview/shown_scene.h"
+#include "editor/sceneview/scene_view.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/simulation/dimension.h"
+#include "platform/render/offscreen_device.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
+#include "tests/support/running_effect.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -183,6 +189,63 @@ TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
         EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
         EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
     }
+}
+
+// With all particles switched off, the preview draws the type that the dialog shows, whatever the project selects.
+TEST_F(TailDialog, WithoutAllParticlesThePreviewDrawsTheDialogsType)
+{
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* view = dialog.findChild<CTVTail*>("500");
+        QTest::mouseClick(dialog.findChild<QWidget*>("501")->findChild<QToolButton*>("show all particles"),
+                          Qt::LeftButton);
+        ClickRow(tree, tree.topLevelItem(0));
+        ASSERT_EQ(dynamic_cast<CDialogTail&>(dialog).GetShown(), &TypeAt(0));
+        QTest::qWait(300);
+        const auto drawn = [&] {
+            FrameCost cost;
+            Gpu::OffscreenDevice offscreen;
+            offscreen.Render(QSize(64, 64), [&](Gpu::RenderDevice& device) {
+                cost = view->GetRenderer().Render(device, view->GetPreview().GetScene(), view->GetView());
+            });
+            return cost.particles;
+        };
+        std::size_t sparks = 0;
+        for (CDoruvEmitter* part : view->GetEmitter().Parts())
+            if (CDimensionSystem* system = part->GetDimensionSystem())
+                for (const auto& running : system->Types())
+                    if (&running->GetType() == &TypeAt(0))
+                        sparks = CollectViews(*running).size();
+        ASSERT_GT(sparks, 0u);
+        EXPECT_EQ(drawn(), static_cast<int>(sparks));
+        ClickButton(dialog, 2);
+    });
+}
+
+// Switching the random movement starts the preview again with the emitter put back at its start, not moved there with
+// a tail: no jump is drawn.
+TEST_F(TailDialog, TheRandomMovementSwitchPutsTheEmitterBackWithoutATail)
+{
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* view = dialog.findChild<CTVTail*>("500");
+        ClickRow(tree, tree.topLevelItem(0));
+        Enter(dialog, 1439, "30");
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center() + QPoint(60, -30));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view->ShowsJump());
+        ASSERT_GT(view->GetTailCount(), 0);
+        auto* random = dialog.findChild<QCheckBox*>("1043");
+        ASSERT_TRUE(random);
+        QTest::mouseClick(random, Qt::LeftButton, {}, {6, random->height() / 2});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->ShowsJump());
+        // At the origin for a random movement, else at the first position.
+        const auto first = [&](int axis) {
+            return static_cast<float>(dialog.findChild<CValuer*>(QString::number(14500 + axis))->GetValue());
+        };
+        const VECTOR3 start = random->isChecked() ? VECTOR3{} : VECTOR3{first(0), first(1), 0};
+        EXPECT_NEAR((view->GetEmitterPosition() - start).Length(), 0, 0.01f) << random->isChecked();
+        ClickButton(dialog, 2);
+    });
 }
 
 TEST_F(TailDialog, TheTailCountFallsAsTheTailsParticlesDie)
