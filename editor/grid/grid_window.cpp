@@ -248,6 +248,11 @@ void CGridPatternWnd::HandleHotKey(QKeyEvent& event, bool down)
         return (!(element.hotKeyModifiers & ELEMENT::kNeedsShift) || shift) &&
                (!(element.hotKeyModifiers & ELEMENT::kNeedsCtrl) || ctrl);
     };
+    // The modifiers of a key event may still show the modifier whose own key goes up.
+    const auto modifierUp = [&](const ELEMENT& element) {
+        return (((element.hotKeyModifiers & ELEMENT::kNeedsShift) && event.key() == Qt::Key_Shift) ||
+                ((element.hotKeyModifiers & ELEMENT::kNeedsCtrl) && event.key() == Qt::Key_Control));
+    };
     for (int i = 0; i < GetElementCount(); ++i) {
         ELEMENT& element = *GetElement(i);
         if (element.hotKey == 0 || i == GetPressedElement() || !element.IsVisibleAndEnabled())
@@ -258,7 +263,8 @@ void CGridPatternWnd::HandleHotKey(QKeyEvent& event, bool down)
             element.pressed = element.checkBehaviour ? !element.pressed : true;
             if (before != element.pressed)
                 RepaintRect(element.GetRect());
-        } else if (!down && element.hotKey == event.key() && !element.checkBehaviour && element.pressed) {
+        } else if (!down && (element.hotKey == event.key() || modifierUp(element) || !modifiersHeld(element)) &&
+                   !element.checkBehaviour && element.pressed) {
             element.pressed = false;
             RepaintRect(element.GetRect());
             ElementClick(i, 0, 0);

@@ -130,7 +130,7 @@ protected:
 private:
     void UpdateHoverStates();
     void ShowHint(const ELEMENT* element);
-    void MoveColumnHeader(int x);
+    void MoveColumnHeader(int x, int y);
     void DragThumb(bool horizontal, int local);
     void UpdateDropTargets(QPoint global);
     void HandleHotKey(QKeyEvent& event, bool down);

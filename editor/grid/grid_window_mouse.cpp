@@ -175,7 +175,7 @@ void CGridPatternWnd::HandleMouseMove(int keyFlags, int x, int y)
             break;
         }
         case kHitHeader:
-            MoveColumnHeader(x);
+            MoveColumnHeader(x, y);
             break;
         case kHitHorzThumb:
             DragThumb(true, hit.x);
@@ -209,13 +209,14 @@ void CGridPatternWnd::HandleMouseMove(int keyFlags, int x, int y)
         SetGridCursor(0);
 }
 
-void CGridPatternWnd::MoveColumnHeader(int x)
+void CGridPatternWnd::MoveColumnHeader(int x, int y)
 {
     const int index = movingColumn >= 0 ? movingColumn : pressHit.column;
     GRID_COLUMN& pressed = GetColumn(index);
     if (movingColumn < 0) {
         const GRID_HIT& now = GetLastHit();
-        const bool moved = std::abs(x - (pressed.x + pressHit.x)) > kDragThreshold;
+        const bool moved = std::abs(x - (pressed.x + pressHit.x)) > kDragThreshold ||
+                           std::abs(y - (GetLayout().content.top + pressHit.y)) > kDragThreshold;
         if (!pressed.movable || now.kind != kHitHeader || now.column != pressHit.column || !moved)
             return;
         movingColumn = index;
@@ -460,6 +461,7 @@ void CGridPatternWnd::BeginDrag(const GridRect& start)
         return;
     }
     dropTargets = {this};
+    BeginDragImage(pressHit.column);
     grabMouse();
     update();
 }
