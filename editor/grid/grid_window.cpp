@@ -357,20 +357,24 @@ void CGridPatternWnd::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
-void CGridPatternWnd::dropEvent(QDropEvent* event)
+QStringList CGridPatternWnd::DroppedFiles(QDropEvent& event) const
 {
     QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
+    for (const QUrl& url : event.mimeData()->urls())
         if (url.isLocalFile())
             paths << url.toLocalFile();
-    const QStringList files = FilterDroppedFiles(paths);
-    event->acceptProposedAction();
+    event.acceptProposedAction();
+    return FilterDroppedFiles(paths);
+}
+
+void CGridPatternWnd::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(*event);
     if (files.isEmpty())
         return;
     const QPoint point = event->position().toPoint();
     const GRID_HIT hit = HitTest(point.x(), point.y());
-    // Below the last row, where a grid with a header band reaches down, the drop hits no row but the rows' area.
-    if (hit.kind != kHitNothing || GetLayout().dataArea.Contains(point.x(), point.y()))
+    if (hit.kind != kHitNothing)
         OnDropFiles(hit, files);
 }
 
