@@ -39,6 +39,15 @@ protected:
         void EndChange() override { ++ended; }
         void OnElementChanged() override { update(); }
         int OnCellPress(int, int, GRID_ROW*, int, int, int, int) override { return dragPermission; }
+        void RepaintRect(const GridRect& rect) override
+        {
+            if (rect.left == GetClientRect().left && rect.top == GetClientRect().top &&
+                rect.right == GetClientRect().right && rect.bottom == GetClientRect().bottom)
+                ++wholeRepaints;
+            CGridPatternWnd::RepaintRect(rect);
+        }
+
+        int wholeRepaints = 0;
 
         int dragPermission = 1;
         std::vector<int> touched;
@@ -501,6 +510,35 @@ TEST(GridButtons, AHeldButtonUnderTheMouseLooksHotUnlessItHasADownPicture)
     const QImage heldHot = PaintedIn(twoPictures, true, true);
     EXPECT_EQ(heldHot.pixelColor(10, 10), QColor(Qt::blue));
     EXPECT_NE(heldHot, PaintedIn(twoPictures, true, false)) << "the hot look of the down picture";
+}
+
+TEST_F(GridWindow, APictureListRepaintsTheWholeGridAroundItsMenu)
+{
+    auto* list = static_cast<CElementPictureList*>(
+        &window.InsertElement(std::make_unique<CElementPictureList>(5, 250, 240, 16, 16)));
+    for (const QColor colour : {Qt::red, Qt::blue}) {
+        auto item = std::make_unique<EITEM>(Solid(colour), QColor(Qt::white));
+        item->value = item->text.size();
+        list->InsertItem(std::move(item));
+    }
+    list->CElementPictureList::SetCurSel(0);
+    int repaintsAtMenu = -1;
+    auto* watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        watch->deleteLater();
+        repaintsAtMenu = window.wholeRepaints;
+        menu->setActiveAction(menu->actions()[1]);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    watch->start(10);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, list->GetRect().ToQRect().center());
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_FALSE(list->hot || list->pressed);
+    EXPECT_EQ(repaintsAtMenu, 1) << "the cell's hot and pressed looks go before the menu shows";
+    EXPECT_EQ(window.wholeRepaints, 2) << "and the choice shows after it";
 }
 
 }  // namespace
