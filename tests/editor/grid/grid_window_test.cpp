@@ -516,11 +516,8 @@ TEST_F(GridWindow, APictureListRepaintsTheWholeGridAroundItsMenu)
 {
     auto* list = static_cast<CElementPictureList*>(
         &window.InsertElement(std::make_unique<CElementPictureList>(5, 250, 240, 16, 16)));
-    for (const QColor colour : {Qt::red, Qt::blue}) {
-        auto item = std::make_unique<EITEM>(Solid(colour), QColor(Qt::white));
-        item->value = item->text.size();
-        list->InsertItem(std::move(item));
-    }
+    for (const QColor colour : {Qt::red, Qt::blue})
+        list->InsertItem(std::make_unique<EITEM>(Solid(colour), QColor(Qt::white)));
     list->CElementPictureList::SetCurSel(0);
     int repaintsAtMenu = -1;
     auto* watch = new QTimer;
