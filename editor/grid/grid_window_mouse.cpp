@@ -5,6 +5,7 @@
 
 #include "editor/grid/grid_valuer.h"
 
+#include <QBitmap>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
@@ -501,6 +502,8 @@ bool CGridPatternWnd::BeginDragImage(int column)
     label->setAttribute(Qt::WA_ShowWithoutActivating);
     label->setPixmap(picture);
     label->resize(picture.size());
+    // Without a compositing window manager the transparent pixels would show black; the mask leaves them out.
+    label->setMask(picture.mask());
     dragImage.reset(label);
     const QPoint cursor = mapFromGlobal(QCursor::pos());
     dragHotSpot = {cursor.x() - GetColumn(column).x, cursor.y() - top};
