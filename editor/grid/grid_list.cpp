@@ -195,12 +195,13 @@ void CElementPictureList::Paint(QPainter& painter, const GridRect& rect)
     }
     // Four pictures: the pressed looks are the on pictures moved one pixel down and right.
     CGridPattern::FillRect(painter, rect, item.background);
+    const QIcon onIcon = pick(item.onPicture, item.picture);
     QIcon icon = item.picture;
     if (pressed && !disabled) {
-        icon = on ? pick(item.onHotPicture, item.onPicture) : item.onPicture;
+        icon = on ? pick(item.onHotPicture, onIcon) : onIcon;
         area.translate(1, 1);
     } else if (on) {
-        icon = hot ? pick(item.onHotPicture, item.onPicture) : item.onPicture;
+        icon = hot ? pick(item.onHotPicture, onIcon) : onIcon;
     } else if (hot && !disabled) {
         icon = pick(item.hotPicture, item.picture);
     }

@@ -30,8 +30,8 @@ struct EITEM {
     double value = 0;
     bool selected = false;
     bool enabled = true;
-    /// Shown by a picture list, and in its menu over `background`. An empty hot or on-hot picture stands for
-    /// the normal or on one.
+    /// Shown by a picture list, and in its menu over `background`. An empty hot, on or on-hot picture stands for
+    /// the normal, normal or on one.
     QIcon picture;
     QIcon hotPicture;
     QIcon onPicture;
