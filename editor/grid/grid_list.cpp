@@ -158,7 +158,11 @@ void CElementPictureList::OnClick(int, int)
 {
     SetHot(false);
     SetPressed(false);
+    if (owner)
+        owner->RepaintRect(owner->GetClientRect());
     OpenMenu(true);
+    if (owner)
+        owner->RepaintRect(owner->GetClientRect());
 }
 
 void CElementPictureList::Paint(QPainter& painter, const GridRect& rect)
@@ -166,16 +170,46 @@ void CElementPictureList::Paint(QPainter& painter, const GridRect& rect)
     if (current < 0)
         return;
     const EITEM& item = *items[current];
-    const bool enabledNow = IsEnabled();
-    const QIcon& icon =
-        enabledNow && UsesAlternatePictures() && !item.onPicture.isNull() ? item.onPicture : item.picture;
-    CGridPattern::FillRect(painter, rect, item.background);
-    if (enabledNow && hot)
-        CGridPattern::FillRect(painter, rect, QColor(224, 255, 224));
+    const bool disabled = !IsEnabled();
+    const bool on = !disabled && UsesAlternatePictures();
+    const auto pick = [](const QIcon& wanted, const QIcon& fallback) { return wanted.isNull() ? fallback : wanted; };
     QRect area = rect.ToQRect();
-    if (enabledNow && pressed)
+    if (item.framed) {
+        const bool plain = !disabled && !on && !pressed && !hot;
+        const bool green = !disabled && hot && !pressed;
+        CGridPattern::FillRect(painter, rect, green ? QColor(224, 255, 224) : item.background);
+        const QIcon& icon = on ? item.onPicture : item.picture;
+        painter.save();
+        if (disabled)
+            painter.setOpacity(0.35);
+        icon.paint(&painter, area, Qt::AlignCenter);
+        painter.restore();
+        if (!plain) {
+            painter.save();
+            painter.setPen(QPen(Qt::black, 0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.restore();
+        }
+        return;
+    }
+    // Four pictures: the pressed looks are the on pictures moved one pixel down and right.
+    CGridPattern::FillRect(painter, rect, item.background);
+    const QIcon onIcon = pick(item.onPicture, item.picture);
+    QIcon icon = item.picture;
+    if (pressed && !disabled) {
+        icon = on ? pick(item.onHotPicture, onIcon) : onIcon;
         area.translate(1, 1);
-    icon.paint(&painter, area, Qt::AlignCenter, enabledNow ? QIcon::Normal : QIcon::Disabled);
+    } else if (on) {
+        icon = hot ? pick(item.onHotPicture, onIcon) : onIcon;
+    } else if (hot && !disabled) {
+        icon = pick(item.hotPicture, item.picture);
+    }
+    painter.save();
+    if (disabled)
+        painter.setOpacity(0.35);
+    icon.paint(&painter, area, Qt::AlignLeft | Qt::AlignTop);
+    painter.restore();
 }
 
 }  // namespace Zuverida

@@ -11,6 +11,17 @@ struct EITEM {
         : text(std::move(text)), secondText(std::move(secondText)), value(value)
     {
     }
+    /// An item of one picture: every look but the normal one shows it in a black frame.
+    EITEM(QIcon picture, QColor background)
+        : picture(picture), onPicture(std::move(picture)), framed(true), background(background)
+    {
+    }
+    /// An item of four pictures, shown unframed; the pressed looks are the on pictures moved one pixel.
+    EITEM(QIcon normal, QIcon hot, QIcon on, QIcon onHot, QColor background)
+        : picture(std::move(normal)), hotPicture(std::move(hot)), onPicture(std::move(on)),
+          onHotPicture(std::move(onHot)), background(background)
+    {
+    }
     virtual ~EITEM() = default;
 
     QString text;
@@ -19,9 +30,14 @@ struct EITEM {
     double value = 0;
     bool selected = false;
     bool enabled = true;
-    /// Shown by a picture list, and in its menu over `background`.
+    /// Shown by a picture list, and in its menu over `background`. An empty hot, on or on-hot picture stands for
+    /// the normal, normal or on one.
     QIcon picture;
+    QIcon hotPicture;
     QIcon onPicture;
+    QIcon onHotPicture;
+    /// Made from one picture: centred, and framed in every look but the normal one.
+    bool framed = false;
     QColor background = Qt::white;
 };
 

@@ -200,9 +200,11 @@ void CGridPattern::PaintHeader(QPainter& painter, const GridRect& rect)
     FillRect(painter, rect, QColor(211, 211, 211));
     FillRect(painter, {rect.right, client.top, client.right, rect.bottom}, QColor(240, 240, 240));
     painter.save();
+    const QPen before = painter.pen();
     painter.setPen(QPen(QColor(243, 243, 243), 0));
     DrawPixelLine(painter, rect.left + 1, rect.top, rect.right - 1, rect.top);
-    painter.setPen(QPen(QColor(128, 128, 128), 0));
+    // The bottom line is in the colour the caller painted with (a window's painter starts with its text colour).
+    painter.setPen(QPen(before.color(), 0));
     DrawPixelLine(painter, rect.left, rect.bottom - 1, rect.right - 1, rect.bottom - 1);
     painter.restore();
 }

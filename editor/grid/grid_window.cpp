@@ -248,6 +248,11 @@ void CGridPatternWnd::HandleHotKey(QKeyEvent& event, bool down)
         return (!(element.hotKeyModifiers & ELEMENT::kNeedsShift) || shift) &&
                (!(element.hotKeyModifiers & ELEMENT::kNeedsCtrl) || ctrl);
     };
+    // The modifiers of a key event may still show the modifier whose own key goes up.
+    const auto modifierUp = [&](const ELEMENT& element) {
+        return (((element.hotKeyModifiers & ELEMENT::kNeedsShift) && event.key() == Qt::Key_Shift) ||
+                ((element.hotKeyModifiers & ELEMENT::kNeedsCtrl) && event.key() == Qt::Key_Control));
+    };
     for (int i = 0; i < GetElementCount(); ++i) {
         ELEMENT& element = *GetElement(i);
         if (element.hotKey == 0 || i == GetPressedElement() || !element.IsVisibleAndEnabled())
@@ -258,7 +263,8 @@ void CGridPatternWnd::HandleHotKey(QKeyEvent& event, bool down)
             element.pressed = element.checkBehaviour ? !element.pressed : true;
             if (before != element.pressed)
                 RepaintRect(element.GetRect());
-        } else if (!down && element.hotKey == event.key() && !element.checkBehaviour && element.pressed) {
+        } else if (!down && (element.hotKey == event.key() || modifierUp(element) || !modifiersHeld(element)) &&
+                   !element.checkBehaviour && element.pressed) {
             element.pressed = false;
             RepaintRect(element.GetRect());
             ElementClick(i, 0, 0);
@@ -351,20 +357,24 @@ void CGridPatternWnd::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
-void CGridPatternWnd::dropEvent(QDropEvent* event)
+QStringList CGridPatternWnd::DroppedFiles(QDropEvent& event) const
 {
     QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
+    for (const QUrl& url : event.mimeData()->urls())
         if (url.isLocalFile())
             paths << url.toLocalFile();
-    const QStringList files = FilterDroppedFiles(paths);
-    event->acceptProposedAction();
+    event.acceptProposedAction();
+    return FilterDroppedFiles(paths);
+}
+
+void CGridPatternWnd::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(*event);
     if (files.isEmpty())
         return;
     const QPoint point = event->position().toPoint();
     const GRID_HIT hit = HitTest(point.x(), point.y());
-    // Below the last row, where a grid with a header band reaches down, the drop hits no row but the rows' area.
-    if (hit.kind != kHitNothing || GetLayout().dataArea.Contains(point.x(), point.y()))
+    if (hit.kind != kHitNothing)
         OnDropFiles(hit, files);
 }
 

@@ -118,6 +118,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    /// The accepted local files of a drop, sorted; the drop is accepted.
+    QStringList DroppedFiles(QDropEvent& event) const;
+
     virtual void HandleLButtonUp(int keyFlags, int x, int y);
     virtual void HandleMouseMove(int keyFlags, int x, int y);
     virtual void HandleRButtonDown(int keyFlags, int x, int y);
@@ -130,7 +133,7 @@ protected:
 private:
     void UpdateHoverStates();
     void ShowHint(const ELEMENT* element);
-    void MoveColumnHeader(int x);
+    void MoveColumnHeader(int x, int y);
     void DragThumb(bool horizontal, int local);
     void UpdateDropTargets(QPoint global);
     void HandleHotKey(QKeyEvent& event, bool down);

@@ -5,6 +5,7 @@
 
 #include "editor/grid/grid_valuer.h"
 
+#include <QBitmap>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
@@ -175,7 +176,7 @@ void CGridPatternWnd::HandleMouseMove(int keyFlags, int x, int y)
             break;
         }
         case kHitHeader:
-            MoveColumnHeader(x);
+            MoveColumnHeader(x, y);
             break;
         case kHitHorzThumb:
             DragThumb(true, hit.x);
@@ -213,13 +214,14 @@ void CGridPatternWnd::HandleMouseMove(int keyFlags, int x, int y)
         SetGridCursor(0);
 }
 
-void CGridPatternWnd::MoveColumnHeader(int x)
+void CGridPatternWnd::MoveColumnHeader(int x, int y)
 {
     const int index = movingColumn >= 0 ? movingColumn : pressHit.column;
     GRID_COLUMN& pressed = GetColumn(index);
     if (movingColumn < 0) {
         const GRID_HIT& now = GetLastHit();
-        const bool moved = std::abs(x - (pressed.x + pressHit.x)) > kDragThreshold;
+        const bool moved = std::abs(x - (pressed.x + pressHit.x)) > kDragThreshold ||
+                           std::abs(y - (GetLayout().content.top + pressHit.y)) > kDragThreshold;
         if (!pressed.movable || now.kind != kHitHeader || now.column != pressHit.column || !moved)
             return;
         movingColumn = index;
@@ -464,6 +466,7 @@ void CGridPatternWnd::BeginDrag(const GridRect& start)
         return;
     }
     dropTargets = {this};
+    BeginDragImage(pressHit.column);
     grabMouse();
     update();
 }
@@ -503,6 +506,8 @@ bool CGridPatternWnd::BeginDragImage(int column)
     label->setAttribute(Qt::WA_ShowWithoutActivating);
     label->setPixmap(picture);
     label->resize(picture.size());
+    // Without a compositing window manager the transparent pixels would show black; the mask leaves them out.
+    label->setMask(picture.mask());
     dragImage.reset(label);
     const QPoint cursor = mapFromGlobal(QCursor::pos());
     dragHotSpot = {cursor.x() - GetColumn(column).x, cursor.y() - top};

@@ -167,8 +167,9 @@ void CGridColorSetsWnd::RebuildRows(COLOR_SET_ITEM& item, const SetNames& names,
                     field(step).operation = static_cast<ColorSetOperation>(value);
                 });
             for (int code = 0; code <= static_cast<int>(ColorSetOperation::Last); ++code) {
-                EITEM& entry = operations->AddItem({}, code);
-                entry.picture = entry.onPicture = GetIcon(kOperationIcons[code]);
+                auto entry = std::make_unique<EITEM>(GetIcon(kOperationIcons[code]), QColor(Qt::white));
+                entry->value = code;
+                operations->InsertItem(std::move(entry));
             }
             operations->CElementPictureList::SetCurSel(operations->FindItemByValue(static_cast<int>(rule.operation)));
             operations->Enable(combines);

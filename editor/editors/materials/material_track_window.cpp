@@ -7,6 +7,8 @@
 #include "editor/timeline/key_array_row.h"
 #include "engine/graphics/materials/material.h"
 
+#include <QDropEvent>
+
 #include <algorithm>
 #include <vector>
 
@@ -149,6 +151,19 @@ void CTrackMaterialWnd::OnDropFiles(const GRID_HIT& hit, const QStringList& file
         if (row->kind == kTrackRow)
             layer = static_cast<CTrackMaterial*>(static_cast<TrackRow*>(row)->track);
     onDropFiles(layer, files);
+}
+
+void CTrackMaterialWnd::dropEvent(QDropEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const GRID_HIT hit = HitTest(point.x(), point.y());
+    if (hit.kind != kHitNothing || !GetLayout().dataArea.Contains(point.x(), point.y())) {
+        CTrackWnd::dropEvent(event);
+        return;
+    }
+    const QStringList files = DroppedFiles(*event);
+    if (!files.isEmpty())
+        OnDropFiles(hit, files);
 }
 
 void CTrackMaterialWnd::OnDrop(CGridPatternWnd& source, int insertionRow)

@@ -70,6 +70,8 @@ protected:
     /// The blending column holds the layer's cells, not the track's note.
     int OnCellPress(int column, int topRow, GRID_ROW* row, int item, int localX, int localY, int keyFlags) override;
     void OnDropFiles(const GRID_HIT& hit, const QStringList& files) override;
+    /// Files dropped on the empty rows below the last layer also add layers.
+    void dropEvent(QDropEvent* event) override;
     bool AllowsRowDrag() const override { return true; }
     void OnDrop(CGridPatternWnd& source, int insertionRow) override;
     void EndChange() override;

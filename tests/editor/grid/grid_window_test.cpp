@@ -39,7 +39,18 @@ protected:
         void EndChange() override { ++ended; }
         void OnElementChanged() override { update(); }
         int HeldArrow() const { return heldArrow; }
+        int OnCellPress(int, int, GRID_ROW*, int, int, int, int) override { return dragPermission; }
+        void RepaintRect(const GridRect& rect) override
+        {
+            if (rect.left == GetClientRect().left && rect.top == GetClientRect().top &&
+                rect.right == GetClientRect().right && rect.bottom == GetClientRect().bottom)
+                ++wholeRepaints;
+            CGridPatternWnd::RepaintRect(rect);
+        }
 
+        int wholeRepaints = 0;
+
+        int dragPermission = 1;
         std::vector<int> touched;
         std::vector<std::pair<int, int>> clicks;
         int begun = 0, ended = 0;
@@ -325,6 +336,50 @@ TEST_F(GridWindow, AFreeValueRepaintsTheWholeWindowWhileDragged)
     EXPECT_EQ(value, 12);
     EXPECT_TRUE(grid.painted.contains(grid.GetClientRect().ToQRect())) << grid.painted.boundingRect().width();
     send(QEvent::MouseButtonRelease, start + QPoint(20, 0), 400);
+
+TEST_F(GridWindow, AHotKeyWithAModifierLetsGoWhenEitherKeyGoesUp)
+{
+    counter->hotKeyModifiers = ELEMENT::kNeedsShift;
+    // Sent one by one: the release of a modifier still carries it in the event's modifiers.
+    const auto key = [this](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QApplication::sendEvent(&window, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_K, {});
+    EXPECT_FALSE(counter->pressed) << "Shift is not held";
+    key(QEvent::KeyRelease, Qt::Key_K, {});
+
+    for (const bool modifierFirst : {true, false}) {
+        SCOPED_TRACE(modifierFirst ? "Shift goes up first" : "the key goes up first");
+        const int before = counter->clicks;
+        key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        key(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier);
+        EXPECT_TRUE(counter->pressed);
+        key(QEvent::KeyRelease, Qt::Key_J, Qt::ShiftModifier);
+        EXPECT_TRUE(counter->pressed) << "another key going up leaves it held";
+        key(QEvent::KeyRelease, modifierFirst ? Qt::Key_Shift : Qt::Key_K, Qt::ShiftModifier);
+        EXPECT_FALSE(counter->pressed);
+        EXPECT_EQ(counter->clicks, before + 1);
+        key(QEvent::KeyRelease, modifierFirst ? Qt::Key_K : Qt::Key_Shift,
+            modifierFirst ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(counter->clicks, before + 1) << "one click for one press";
+    }
+}
+
+TEST_F(GridWindow, TheHeaderBandEndsInTheTextColourAndAColumnMovesAfterAVerticalDrag)
+{
+    const GridRect header = window.GetLayout().header;
+    const QImage still = window.grab().toImage();
+    EXPECT_EQ(still.pixelColor(50, header.bottom - 1), QColor(Qt::black));
+    EXPECT_EQ(still.pixelColor(50, header.top), QColor(243, 243, 243));
+
+    // Three pixels straight down is a move: the moving header is framed where it is.
+    Send(QEvent::MouseButtonPress, {30, 8});
+    Send(QEvent::MouseMove, {30, 11});
+    EXPECT_EQ(window.grab().toImage().pixelColor(50, header.top), QColor(Qt::black));
+    Send(QEvent::MouseMove, {140, 11});
+    Send(QEvent::MouseButtonRelease, {140, 11});
+    EXPECT_EQ(window.GetColumn(0).caption, "Column 1");
 }
 
 TEST_F(GridWindow, DraggingAGripResizesItsColumn)
@@ -372,6 +427,8 @@ TEST_F(GridWindow, ARowDragCarriesAFrameOfTheSelectedRowUntilItEnds)
     // It follows the mouse from the point where it was taken, and goes with the drag.
     Send(QEvent::MouseButtonPress, {30, top + 5});
     window.BeginDrag({30, top + 5, 30, top + 5});
+    image = window.GetDragImage();
+    ASSERT_TRUE(image && image->isVisible()) << "a row drag shows the picture of its rows";
     Send(QEvent::MouseMove, {60, top + 45});
     EXPECT_EQ(image->pos(), window.mapToGlobal(QPoint(30, top + 40)));
     Send(QEvent::MouseButtonRelease, {60, top + 45});
@@ -379,6 +436,21 @@ TEST_F(GridWindow, ARowDragCarriesAFrameOfTheSelectedRowUntilItEnds)
 
     window.SetSelectedRow(-1);
     EXPECT_FALSE(window.BeginDragImage(0)) << "no selected row in view";
+}
+
+TEST_F(GridWindow, ARowDragFromACellShowsThePictureOfItsRow)
+{
+    window.dragPermission = 2;
+    const int top = window.GetTopRow(2)->y;
+    QCursor::setPos(window.mapToGlobal(QPoint(30, top + 5)));
+    Send(QEvent::MouseButtonPress, {30, top + 5});
+    Send(QEvent::MouseMove, {30, top + 15});
+    ASSERT_EQ(window.GetDragMode(), kRowDrag);
+    const QWidget* image = window.GetDragImage();
+    ASSERT_TRUE(image && image->isVisible());
+    EXPECT_EQ(image->size(), QSize(100, window.GetRowHeight())) << "the pressed column's width";
+    Send(QEvent::MouseButtonRelease, {30, top + 15});
+    EXPECT_FALSE(window.GetDragImage());
 }
 
 TEST_F(GridWindow, TheColumnMenuHidesAndShowsColumns)
@@ -462,6 +534,70 @@ TEST(GridButtons, ASevenPictureButtonShowsTheLookOfEachState)
     EXPECT_NEAR(faded.green(), 255 * 0.65, 2) << "the normal picture at 35 % over white";
 }
 
+class PictureChoice : public CElementPictureList {
+public:
+    PictureChoice() : CElementPictureList(1, 0, 0, 20, 20) {}
+    bool UsesAlternatePictures() const override { return alternate; }
+    bool alternate = true;
+};
+
+TEST(GridPictureLists, AOnePictureItemIsFramedInEveryLookButTheNormalOne)
+{
+    QPixmap small(10, 10);
+    small.fill(Qt::red);
+    PictureChoice list;
+    list.InsertItem(std::make_unique<EITEM>(QIcon(small), QColor(Qt::white)));
+    list.SetCurSel(0);
+    const QColor white(Qt::white), green(224, 255, 224);
+    const struct {
+        const char* look;
+        bool alternate, pressed, hot;
+        bool framed;
+        QColor around;
+    } cases[] = {
+        {"normal", false, false, false, false, white}, {"hot", false, false, true, true, green},
+        {"pressed", false, true, false, true, white},  {"on", true, false, false, true, white},
+        {"on-hot", true, false, true, true, green},    {"on-pressed", true, true, true, true, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        list.alternate = c.alternate;
+        const QImage image = PaintedIn(list, c.pressed, c.hot);
+        EXPECT_EQ(image.pixelColor(0, 0) == QColor(Qt::black), c.framed);
+        EXPECT_EQ(image.pixelColor(19, 19) == QColor(Qt::black), c.framed);
+        EXPECT_EQ(image.pixelColor(2, 2), c.around);
+        EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red)) << "centred, and not moved when pressed";
+    }
+    const QImage disabled = PaintedIn(list, false, false, false);
+    EXPECT_EQ(disabled.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_NEAR(disabled.pixelColor(10, 10).green(), 255 * 0.65, 2) << "the picture at 35 % over the background";
+}
+
+TEST(GridPictureLists, AFourPictureItemShowsEachOfItsOwnLooks)
+{
+    const QColor normal(255, 0, 0), hot(0, 255, 0), on(0, 0, 255), onHot(255, 255, 0);
+    PictureChoice list;
+    list.InsertItem(std::make_unique<EITEM>(Solid(normal), Solid(hot), Solid(on), Solid(onHot), QColor(Qt::white)));
+    list.SetCurSel(0);
+    const struct {
+        bool alternate, pressed, hot;
+        QColor shown;
+        bool shifted;
+    } cases[] = {
+        {false, false, false, normal, false}, {false, false, true, hot, false},  {false, true, false, on, true},
+        {true, false, false, on, false},      {true, false, true, onHot, false}, {true, true, false, onHot, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.alternate << c.pressed << c.hot);
+        list.alternate = c.alternate;
+        const QImage image = PaintedIn(list, c.pressed, c.hot);
+        EXPECT_EQ(image.pixelColor(10, 10), c.shown);
+        EXPECT_EQ(image.pixelColor(0, 0) == c.shown, !c.shifted) << "no frame; pressed lies one pixel down";
+    }
+    list.alternate = false;
+    EXPECT_NEAR(PaintedIn(list, false, false, false).pixelColor(10, 10).green(), 255 * 0.65, 2);
+}
+
 TEST(GridButtons, AHeldButtonUnderTheMouseLooksHotUnlessItHasADownPicture)
 {
     CElementButtonFixed plain(1, 0, 0, 20, 20, {}, Solid(Qt::red));
@@ -518,6 +654,31 @@ TEST(GridLinks, AnUnderlinedLinkTakesTheSizeOfWhatShows)
     EXPECT_EQ(link.cy, QFontMetrics(QFont()).height());
     link.Paint(painter, {0, 0, 200, 30});
     EXPECT_EQ(link.cx, whole);
+
+TEST_F(GridWindow, APictureListRepaintsTheWholeGridAroundItsMenu)
+{
+    auto* list = static_cast<CElementPictureList*>(
+        &window.InsertElement(std::make_unique<CElementPictureList>(5, 250, 240, 16, 16)));
+    for (const QColor colour : {Qt::red, Qt::blue})
+        list->InsertItem(std::make_unique<EITEM>(Solid(colour), QColor(Qt::white)));
+    list->CElementPictureList::SetCurSel(0);
+    int repaintsAtMenu = -1;
+    auto* watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        watch->deleteLater();
+        repaintsAtMenu = window.wholeRepaints;
+        menu->setActiveAction(menu->actions()[1]);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    watch->start(10);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, list->GetRect().ToQRect().center());
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_FALSE(list->hot || list->pressed);
+    EXPECT_EQ(repaintsAtMenu, 1) << "the cell's hot and pressed looks go before the menu shows";
+    EXPECT_EQ(window.wholeRepaints, 2) << "and the choice shows after it";
 }
 
 }  // namespace
