@@ -162,9 +162,9 @@ TEST_F(NewMask, AddObjectAndEditObjectStayGreyedAndDoNothingWhateverIsShown)
         for (const Command command : {Command::AddObject, Command::EditObject}) {
             QAction* action = frame.GetCommands().GetAction(command);
             ASSERT_TRUE(action);
-            EXPECT_TRUE(std::ranges::any_of(frame.menuBar()->actions(),
-                                            [&](QAction* menu) { return menu->menu()->actions().contains(action); }))
-                << "a user sees it in the menu";
+            EXPECT_TRUE(std::ranges::any_of(frame.menuBar()->actions(), [&](QAction* menu) {
+                return menu->menu() && menu->menu()->actions().contains(action);
+            })) << "a user sees it in the menu";
             EXPECT_FALSE(ClickSceneCommand(command)) << when;
             EXPECT_FALSE(frame.GetCommands().Run(command)) << when;
         }

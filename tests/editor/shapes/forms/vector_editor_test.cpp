@@ -280,7 +280,11 @@ TEST_F(VectorEditorTest, ZoomingDuringADragKeepsTheGrip)
 // A dialog's forms of one role (their tag) are dragged apart from the scene's others, even where both are selected.
 TEST_F(VectorEditorTest, DraggingAPointMovesTheSelectedPointsOfFormsWithTheSameTagOnly)
 {
-    const struct { float left; int tag; bool moves; } cases[] = {{0, 0, true}, {200, 1, false}, {400, 0, true}};
+    const struct {
+        float left;
+        int tag;
+        bool moves;
+    } cases[] = {{0, 0, true}, {200, 1, false}, {400, 0, true}};
     std::vector<CForm*> made;
     for (const auto& c : cases) {
         CForm& form = Add(MakeRectangle(c.left, 0, c.left + 100, 100));
