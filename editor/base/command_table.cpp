@@ -92,6 +92,10 @@ const std::vector<MenuRow>& GetCommandTable()
              {ImportPath, "MPasteAE"},
              {NewMask, "MNewMask", "", "", kStartsGroup},
              {NewWind, "MNewWind"},
+             // The scene's shapes are made by the tracks and dialogs that own them, never drawn free: both rows stay
+             // unbound, so they show greyed and do nothing.
+             {AddObject, "MAddObject", "", "", kStartsGroup},
+             {EditObject, "MEditObject"},
          }},
         {"MProperties",
          {

@@ -82,6 +82,8 @@ enum class Command {
     ExportKeys = 33121,
     NewMask = 33123,
     NewWind = 33125,
+    AddObject = 33126,
+    EditObject = 33127,
 
     Events = 33046,
     CustomVariables = 33035,

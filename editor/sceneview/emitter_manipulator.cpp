@@ -97,7 +97,8 @@ void CLinerEmitter::Draw(Gpu::RenderDevice& device, const SceneView& view)
     LineList lines;
     for (const LINE_ITEM& item : liner.GetItems()) {
         const bool highlighted = item.id != 0 && item.id == hovered && !active;
-        lines.Add({item.p0.x, item.p0.y, 0}, {item.p1.x, item.p1.y, 0}, highlighted ? item.activeColour : item.colour);
+        lines.Add({item.p0.x, item.p0.y, 0}, {item.p1.x, item.p1.y, 0},
+                  highlighted ? item.activeColour : liner.DrawnColour(item));
     }
     device.state = {};
     lines.Draw(device, Gpu::Space::Pixels);

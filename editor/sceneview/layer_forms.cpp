@@ -68,6 +68,8 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
     // The keys of the last mouse event: a drag that Ctrl or Shift snaps stays snapped when the preview is painted.
     editor.SetView(centre, centre, 0, 0, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
     batch.Clear();
+    // The band lies under the frames, as in the scene.
+    batch.AddRubberBand(centre);
     // While layers are selected in the track list, only those are framed, as the preview then shows only their
     // pictures; a frame that is not shown takes no click.
     const bool listState = std::ranges::any_of(shown, &CTrack::selected);
@@ -90,7 +92,6 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
     for (int i = editor.GetFormCount() - 1; i >= 0; --i)
         if (shown[i]->selected == listState)
             batch.AddForm(centre, editor.GetForm(i), kFrameColour);
-    batch.AddRubberBand(centre);
 }
 
 void LayerForms::Paint(QPainter& painter) const

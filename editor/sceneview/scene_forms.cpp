@@ -283,6 +283,8 @@ void SceneForms::Sync(const SceneView& view)
     const VECTOR3 position = preview.GetScene().GetPosition();
     CItem2* owner = preview.GetScene().GetOwner();
     batch.Clear();
+    // The band lies under the grid and the forms, which it helps to pick.
+    batch.AddRubberBand(centre);
     batch.AddGrid(kGridColour, kMajorGridColour);
     // What a track of the timeline shows, it shows while the timeline's frame lies within the track's span; while the
     // scene plays, its motion path is not offered.
@@ -393,7 +395,6 @@ void SceneForms::Sync(const SceneView& view)
         if (form.IsVisible())
             batch.AddLinerLines(centre, form.GetManipulator());
     }
-    batch.AddRubberBand(centre);
 }
 
 void SceneForms::AddTrackFrame(int index)

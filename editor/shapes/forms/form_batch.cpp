@@ -303,7 +303,7 @@ void FormBatch::AddGrid(Gpu::Argb minor, Gpu::Argb major)
 void FormBatch::AddLinerLines(VECTOR2 offset, const CLiner& liner)
 {
     for (const LINE_ITEM& item : liner.GetItems())
-        Line(item.p0 + offset, item.p1 + offset, item.colour);
+        Line(item.p0 + offset, item.p1 + offset, liner.DrawnColour(item));
 }
 
 void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, std::optional<Gpu::Argb> handles,

@@ -43,6 +43,14 @@ void CLiner::Reset()
 {
     items.clear();
     std::ranges::fill(ranges, Range{});
+    activeItem = 0;
+}
+
+std::uint32_t CLiner::DrawnColour(const LINE_ITEM& item) const
+{
+    if (item.id != 0 && item.id == activeItem)
+        return item.activeColour | 0xFF000000;
+    return (item.colour & 0x00FFFFFF) | 0x80000000;
 }
 
 int CLiner::HitTest(float x, float y) const
@@ -82,6 +90,8 @@ void CLiner::BuildAxes(const VECTOR3& position, int idBase, float length, const 
         sum += pieces[axis].x * pieces[axis].x + pieces[axis].y * pieces[axis].y;
     }
     const float across = std::sqrt(sum / 2);
+    if (active >= idBase && active < idBase + 3)
+        activeItem = active;
     for (int axis = 0; axis < 3; ++axis) {
         const VECTOR2 direction = across > 0 ? pieces[axis] / across : VECTOR2{};
         LINE_ITEM& item = AddItem();
@@ -177,6 +187,8 @@ void CLiner::BuildScreenRing(VECTOR2 centre, float angle, bool active, float sca
         const VECTOR3 p = RingPoint(kScreenRing, degrees);
         return centre + VECTOR2{p.x, p.y} * radius;
     };
+    if (active && activeRing == kScreenRing)
+        activeItem = kScreenRing;
     AddArc(kScreenRing, 0, 360, active && activeRing == kScreenRing ? kActiveItemColour : kScreenRingColour, place);
     AddPointer(centre, radius * 1.5f, angle, kPointerColour);
     // While it turns, the ring shows over itself the arc swept since the press, and a second pointer where the
@@ -196,13 +208,16 @@ void CLiner::BuildRotationRings(const VECTOR3& position, const QUATERNION& orien
     };
     for (int ring = kRingX; ring <= kRingZ; ++ring) {
         const bool turning = activeRing == ring;
+        if (turning)
+            activeItem = ring;
         const std::uint32_t colour = kAxisColours[ring - kRingX];
         AddArc(ring, 0, 360, turning ? kActiveItemColour : colour, [&](float degrees) { return at(ring, degrees, 1); });
         // Angles along a ring are the object's own: its zero is where the object's next axis crosses the ring, and a
-        // turn moves it on. The arc swept since the press runs from where the object stood, not from the press.
+        // turn moves it on. The arc swept since the press lies over the ring and runs from where the object stood,
+        // not from the press.
         const float now = turning ? rotationValue - startValue : 0;
         if (turning && now != 0)
-            AddArc(0, 0, now, kSweptColour, [&](float degrees) { return at(ring, degrees, 0.8f); });
+            AddArc(0, 0, now, kSweptColour, [&](float degrees) { return at(ring, degrees, 1); });
         // The tick across the ring shows where the object stands on it now.
         LINE_ITEM& tick = AddItem();
         tick.colour = tick.activeColour = colour;

@@ -52,6 +52,12 @@ public:
     const std::vector<LINE_ITEM>& GetItems() const { return items; }
     bool HasItems() const { return !items.empty(); }
 
+    /// The item that a drag holds (an axis or a ring), or 0: the builders take it from what they are told is active.
+    int GetActiveItem() const { return activeItem; }
+    /// What an item is drawn in: the held item in its active colour at full strength, every other one at half, so
+    /// that the scene shows through the manipulator.
+    std::uint32_t DrawnColour(const LINE_ITEM& item) const;
+
     /// The nearest item within 3 pixels, or 0.
     int HitTest(float x, float y) const;
     /// Axis lines from the picture of `position`, `length` pixels long, with ids `idBase` to `idBase` + 2.
@@ -106,6 +112,7 @@ private:
     /// The screen ring and the rings about x, y and z.
     Range ranges[4];
     int activeRing = 0;
+    int activeItem = 0;
     float startValue = 0, rotationValue = 0;
     /// The pointer's turn along the ring since the press.
     float followed = 0;

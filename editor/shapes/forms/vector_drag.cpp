@@ -225,8 +225,10 @@ void CVectorEditor::Drag(int flags, float x, float y)
         if (held.IsTransformed() && !held.Is3d())
             d = IntoFormUnits(d, held);
         const VECTOR3 d3 = held.Is3d() ? delta3(held) : VECTOR3{};
+        // Selected points of every form of the tag move together, whatever kind of form holds them.
         for (auto& form : forms) {
-            if (!form->IsSelected() || !form->Editable() || form->IsLocked() || !form->IsVisible())
+            if (form->GetTag() != tag || !form->IsSelected() || !form->Editable() || form->IsLocked() ||
+                !form->IsVisible())
                 continue;
             form->MakeReferenceCopy();
             if (held.Is3d() && form->Is3d()) {

@@ -25,10 +25,23 @@ CForm& CVectorEditor::InsertForm(std::unique_ptr<CForm> form, int index)
     return **forms.insert(forms.begin() + index, std::move(form));
 }
 
-void CVectorEditor::RemoveForm(int index)
+std::unique_ptr<CForm> CVectorEditor::RemoveForm(int index, bool destroy)
 {
+    if (index < 0 || index >= GetFormCount())
+        return nullptr;
+    std::unique_ptr<CForm> form = std::move(forms[static_cast<std::size_t>(index)]);
     forms.erase(forms.begin() + index);
+    // The hit records hold indices into the list, which no longer mean what they did.
     highlight = pressed = hover = {};
+    if (destroy)
+        return nullptr;
+    form->SetOwner(nullptr);
+    return form;
+}
+
+std::unique_ptr<CForm> CVectorEditor::RemoveFormByPointer(const CForm* form, bool destroy)
+{
+    return RemoveForm(FindForm(form), destroy);
 }
 
 void CVectorEditor::RemoveAllForms()

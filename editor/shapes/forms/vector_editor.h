@@ -41,7 +41,12 @@ public:
 
     // Forms.
     CForm& InsertForm(std::unique_ptr<CForm> form, int index = -1);
-    void RemoveForm(int index);
+    /// Takes a form out of the list. With `destroy` false the form is handed back, without an owner, for its
+    /// caller to keep or insert again; otherwise it is deleted and null is returned. An index outside the list
+    /// removes nothing.
+    std::unique_ptr<CForm> RemoveForm(int index, bool destroy = true);
+    /// `RemoveForm` of the entry that holds `form`; nothing when the editor does not hold it.
+    std::unique_ptr<CForm> RemoveFormByPointer(const CForm* form, bool destroy = true);
     void RemoveAllForms();
     int FindForm(const CForm* form) const;
     int GetFormCount() const { return static_cast<int>(forms.size()); }

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -153,6 +154,27 @@ TEST_F(NewMask, TheSceneMenuGivesTheShownTrackAMaskThatTheRowsAndTheSceneShowAsO
     EXPECT_EQ(shownTrack().GetKeyPropertyCount(), 0);
     EXPECT_FALSE(ShowsMaskGroup());
     EXPECT_EQ(CountMaskForms(), 0);
+}
+
+TEST_F(NewMask, AddObjectAndEditObjectStayGreyedAndDoNothingWhateverIsShown)
+{
+    const auto check = [&](const char* when) {
+        for (const Command command : {Command::AddObject, Command::EditObject}) {
+            QAction* action = frame.GetCommands().GetAction(command);
+            ASSERT_TRUE(action);
+            EXPECT_TRUE(std::ranges::any_of(frame.menuBar()->actions(), [&](QAction* menu) {
+                return menu->menu() && menu->menu()->actions().contains(action);
+            })) << "a user sees it in the menu";
+            EXPECT_FALSE(ClickSceneCommand(command)) << when;
+            EXPECT_FALSE(frame.GetCommands().Run(command)) << when;
+        }
+        EXPECT_EQ(CountMaskForms(), 0) << when;
+    };
+    check("with nothing shown");
+    QTest::mouseClick(frame.findChild<QTreeView*>(), Qt::LeftButton);
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(document.GetSelectedObject());
+    check("with an emitter shown, whose forms the scene edits");
 }
 
 TEST_F(NewMask, AMaskIsSavedWithItsTrack)

@@ -122,7 +122,11 @@ TEST_F(EmitterManipulatorTest, ThePartUnderThePointerLightsUpAndTheOptionHidesTh
                     found = pixel;
         return found & 0xFFFFFF;
     };
-    EXPECT_EQ(colourAt(grip), 0xFF0000u) << "the x axis is red";
+    // Red at half strength, over which the scene shows through, until the pointer is on it.
+    const auto halfRed = [](QRgb pixel) {
+        return qRed(pixel) > qGreen(pixel) + 40 && qRed(pixel) > qBlue(pixel) + 40 && qRed(pixel) < 0xF0;
+    };
+    EXPECT_PRED1(halfRed, colourAt(grip)) << "the x axis is red";
 
     // The pointer's move reaches the window through the display, so it may come a moment later.
     QTest::mouseMove(&scene, grip);
@@ -130,7 +134,7 @@ TEST_F(EmitterManipulatorTest, ThePartUnderThePointerLightsUpAndTheOptionHidesTh
     EXPECT_EQ(colourAt(grip), kActiveItemColour & 0xFFFFFF);
     QTest::mouseMove(&scene, grip + QPoint(0, 40));
     EXPECT_TRUE(QTest::qWaitFor([&] { return scene.GetManipulator().GetHovered() == 0; }, 1000));
-    EXPECT_EQ(colourAt(grip), 0xFF0000u);
+    EXPECT_PRED1(halfRed, colourAt(grip));
 
     GetEditorOptions().showEmitterLines = false;
     Repaint();

@@ -203,6 +203,16 @@ TEST_F(SceneFormsTest, ARubberBandIsDrawnWhileDraggingOverNothingAndSelectsThePo
     EXPECT_NEAR(band[0].first.y, from.y(), 1);
     EXPECT_NEAR(band[1].first.x, from.x() + 40, 1);
     EXPECT_NEAR(band[1].second.y, from.y() + 40, 1);
+    // It lies under the grid and the forms: they are drawn after it.
+    GetEditorOptions().showGrid = true;
+    Repaint();
+    const std::vector<Gpu::Vertex>& drawn = scene.GetForms().GetBatch().GetVertices();
+    EXPECT_GT(drawn.size(), 8u);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i].colour == 0xFF00FF00, i < 8) << "vertex " << i;
+    EXPECT_TRUE(std::ranges::any_of(drawn, [](const Gpu::Vertex& v) { return v.colour == SceneForms::kGridColour; }))
+        << "the grid is drawn too";
+    GetEditorOptions().showGrid = false;
     QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(40, 40));
     Repaint();
     EXPECT_FALSE(editor.IsRubberBandActive());

@@ -133,11 +133,14 @@ TEST(Liner, RotationRingsAreHitAndMeasuredWhereTheyAreDrawn)
             unhit.push_back(item);
     const auto near = [](VECTOR2 a, const VECTOR3& b) { return std::hypot(a.x - b.x, a.y - b.y) < 0.05; };
     ASSERT_FALSE(unhit.empty());
-    const bool fromObject = std::ranges::any_of(unhit, [&](const LINE_ITEM& item) {
-        return near(item.p0, CLiner::RingPoint(kRingZ, 0) * 36 + centre) &&
-               near(item.p1, CLiner::RingPoint(kRingZ, CLiner::kRingStep) * 36 + centre);
-    });
-    EXPECT_TRUE(fromObject) << "the arc, at 0.8 of the ring";
+    const auto swept = [&](float from, float to) {
+        return std::ranges::any_of(unhit, [&](const LINE_ITEM& item) {
+            return near(item.p0, CLiner::RingPoint(kRingZ, from) * 45 + centre) &&
+                   near(item.p1, CLiner::RingPoint(kRingZ, to) * 45 + centre);
+        });
+    };
+    EXPECT_TRUE(swept(0, CLiner::kRingStep)) << "the arc starts on the ring itself";
+    EXPECT_TRUE(swept(2 * CLiner::kRingStep, 20)) << "and ends on it, where the object stands";
     const bool ticked = std::ranges::any_of(unhit, [&](const LINE_ITEM& item) {
         return near(item.p0, CLiner::RingPoint(kRingZ, 20) * 36 + centre) &&
                near(item.p1, CLiner::RingPoint(kRingZ, 20) * 54 + centre);
@@ -148,6 +151,47 @@ TEST(Liner, RotationRingsAreHitAndMeasuredWhereTheyAreDrawn)
         return near(item.p0, centre) && near(item.p1, centre + VECTOR3{81, 0, 0});
     });
     EXPECT_TRUE(pointed);
+}
+
+// The manipulator lets the scene show through it: only what the drag holds is drawn solid, in its active colour.
+TEST(Liner, OnlyTheHeldItemIsDrawnSolidAndEveryOtherAtHalfStrength)
+{
+    const CLiner::Projector flat = [](const VECTOR3& p) { return VECTOR2{p.x, p.y}; };
+    const VECTOR3 centre{100, 100, 0};
+    const auto build = [&](CLiner& liner, int heldAxis) {
+        liner.Reset();
+        liner.BuildRotationRings(centre, {}, 45, flat);
+        liner.BuildAxes(centre, kAxisX, 60, flat, heldAxis);
+    };
+    const auto drawn = [](const CLiner& liner, int id) {
+        std::vector<std::uint32_t> colours;
+        for (const LINE_ITEM& item : liner.GetItems())
+            if (item.id == id && std::ranges::find(colours, liner.DrawnColour(item)) == colours.end())
+                colours.push_back(liner.DrawnColour(item));
+        return colours;
+    };
+    using Colours = std::vector<std::uint32_t>;
+    CLiner liner;
+    build(liner, 0);
+    EXPECT_EQ(drawn(liner, kAxisX), (Colours{0x80FF0000}));
+    EXPECT_EQ(drawn(liner, kAxisZ), (Colours{0x800000FF}));
+    EXPECT_EQ(drawn(liner, kRingY), (Colours{0x8000FF00}));
+    EXPECT_EQ(drawn(liner, 0), (Colours{0x80FF0000, 0x8000FF00, 0x800000FF, 0x8080FFFF})) << "ticks and pointer";
+
+    build(liner, kAxisY);
+    EXPECT_EQ(drawn(liner, kAxisY), (Colours{0xFFFFFF00}));
+    EXPECT_EQ(drawn(liner, kAxisX), (Colours{0x80FF0000}));
+
+    const VECTOR3 grip = CLiner::RingPoint(kRingX, 0) * 45 + centre;
+    build(liner, 0);
+    liner.BeginRotation(kRingX, grip.x, grip.y, 0);
+    build(liner, 0);
+    EXPECT_EQ(drawn(liner, kRingX), (Colours{0xFFFFFF00}));
+    EXPECT_EQ(drawn(liner, kRingZ), (Colours{0x800000FF}));
+    EXPECT_EQ(drawn(liner, kAxisX), (Colours{0x80FF0000}));
+    liner.EndRotation();
+    build(liner, 0);
+    EXPECT_EQ(drawn(liner, kRingX), (Colours{0x80FF0000})) << "let go";
 }
 
 TEST(Liner, AnAxisAcrossTheViewKeepsItsLengthAtAnyZoomAndOneTowardsTheViewerIsShorter)

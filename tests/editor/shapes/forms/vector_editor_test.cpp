@@ -277,6 +277,74 @@ TEST_F(VectorEditorTest, ZoomingDuringADragKeepsTheGrip)
 }
 
 /// A form that keys or a track own, which the editor leaves to them.
+// A dialog's forms of one role (their tag) are dragged apart from the scene's others, even where both are selected.
+TEST_F(VectorEditorTest, DraggingAPointMovesTheSelectedPointsOfFormsWithTheSameTagOnly)
+{
+    const struct {
+        float left;
+        int tag;
+        bool moves;
+    } cases[] = {{0, 0, true}, {200, 1, false}, {400, 0, true}};
+    std::vector<CForm*> made;
+    for (const auto& c : cases) {
+        CForm& form = Add(MakeRectangle(c.left, 0, c.left + 100, 100));
+        form.SetTag(c.tag);
+        form.SetSelectedFlag(true);
+        form.GetPoint(2)->selected = true;
+        made.push_back(&form);
+    }
+    std::vector<VECTOR2> before;
+    for (CForm* form : made)
+        before.push_back(form->GetPoint(2)->position);
+    Layout();
+    const VECTOR2 grip = made[0]->GetPointPosition(2);
+    Drag(grip, grip + VECTOR2{30, 20});
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const VECTOR2 moved = cases[i].moves ? VECTOR2{30, 20} : VECTOR2{};
+        EXPECT_EQ(made[i]->GetPoint(2)->position, before[i] + moved) << "tag " << cases[i].tag << " at " << i;
+        EXPECT_EQ(made[i]->GetPoint(0)->position, (VECTOR2{cases[i].left, 0})) << "an unselected point stays";
+    }
+}
+
+class CountedForm : public CForm {
+public:
+    explicit CountedForm(int& alive) : alive(alive) { ++alive; }
+    ~CountedForm() override { --alive; }
+
+private:
+    int& alive;
+};
+
+TEST_F(VectorEditorTest, ARemovedFormIsDeletedOnlyWhenAskedAndAnAbsentOneRemovesNothing)
+{
+    int alive = 0;
+    CForm& first = editor.InsertForm(std::make_unique<CountedForm>(alive));
+    CForm& second = editor.InsertForm(std::make_unique<CountedForm>(alive));
+    CForm& third = editor.InsertForm(std::make_unique<CountedForm>(alive));
+
+    std::unique_ptr<CForm> kept = editor.RemoveFormByPointer(&second, false);
+    ASSERT_EQ(kept.get(), &second);
+    EXPECT_EQ(alive, 3);
+    EXPECT_EQ(kept->GetOwner(), nullptr) << "it no longer belongs to the editor";
+    ASSERT_EQ(editor.GetFormCount(), 2);
+    EXPECT_EQ(&editor.GetForm(1), &third) << "the gap is closed";
+
+    EXPECT_EQ(editor.RemoveFormByPointer(kept.get(), true), nullptr);
+    EXPECT_EQ(editor.RemoveForm(2, true), nullptr);
+    EXPECT_EQ(editor.RemoveForm(-1, false), nullptr);
+    EXPECT_EQ(editor.GetFormCount(), 2) << "what the editor does not hold is left alone";
+    EXPECT_EQ(alive, 3);
+
+    editor.InsertForm(std::move(kept), 0);
+    EXPECT_EQ(editor.GetForm(0).GetOwner(), &editor);
+    EXPECT_EQ(editor.RemoveFormByPointer(&first, true), nullptr);
+    EXPECT_EQ(alive, 2);
+    EXPECT_EQ(editor.RemoveForm(0), nullptr) << "deleting is the default";
+    EXPECT_EQ(alive, 1);
+    ASSERT_EQ(editor.GetFormCount(), 1);
+    EXPECT_EQ(&editor.GetForm(0), &third);
+}
+
 class OwnedForm : public CForm {
 public:
     bool IsSavedWithEditor() const override { return false; }
