@@ -336,6 +336,7 @@ TEST_F(GridWindow, AFreeValueRepaintsTheWholeWindowWhileDragged)
     EXPECT_EQ(value, 12);
     EXPECT_TRUE(grid.painted.contains(grid.GetClientRect().ToQRect())) << grid.painted.boundingRect().width();
     send(QEvent::MouseButtonRelease, start + QPoint(20, 0), 400);
+}
 
 TEST_F(GridWindow, AHotKeyWithAModifierLetsGoWhenEitherKeyGoesUp)
 {
@@ -654,6 +655,7 @@ TEST(GridLinks, AnUnderlinedLinkTakesTheSizeOfWhatShows)
     EXPECT_EQ(link.cy, QFontMetrics(QFont()).height());
     link.Paint(painter, {0, 0, 200, 30});
     EXPECT_EQ(link.cx, whole);
+}
 
 TEST_F(GridWindow, APictureListRepaintsTheWholeGridAroundItsMenu)
 {
