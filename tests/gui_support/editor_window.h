@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -77,8 +78,13 @@ protected:
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog && !std::exchange(answered, true))
-                answer(*dialog);
+            if (!dialog || std::exchange(answered, true))
+                return;
+            const QPointer<QDialog> shown(dialog);
+            answer(*dialog);
+            // An answer that stopped at a failed assertion left its dialog open; closing it lets the test end.
+            if (::testing::Test::HasFatalFailure() && shown && shown->isVisible())
+                shown->reject();
         });
         watch.start(0);
         action();

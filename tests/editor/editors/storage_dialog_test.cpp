@@ -590,7 +590,11 @@ void AnsweringInTurn(std::vector<std::function<void(QDialog&)>> answers, const s
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog && next < answers.size() && std::ranges::find(seen, dialog) == seen.end()) {
             seen.push_back(dialog);
+            const QPointer<QDialog> shown(dialog);
             answers[next++](*dialog);
+            // An answer that stopped at a failed assertion left its dialog open; closing it lets the test end.
+            if (::testing::Test::HasFatalFailure() && shown && shown->isVisible())
+                shown->reject();
         }
     });
     watch.start(0);
