@@ -41,22 +41,33 @@ void CDialogLOD::BuildCurveTree()
             under = new QTreeWidgetItem(under, {ToQt(emitter.name)});
             under->setFlags(Qt::ItemIsEnabled);
         }
-        for (int type = 0; type < emitter.GetParticlesTypeCount(); ++type) {
-            CParticlesLib& particles = *emitter.GetParticlesType(type);
-            auto* group = new QTreeWidgetItem(under, {ToQt(particles.name)});
+        const auto addGroup = [&](const std::string& name) {
+            auto* group = new QTreeWidgetItem(under, {ToQt(name)});
             group->setIcon(0, GetIcon("diagram_group"));
             group->setFlags(Qt::ItemIsEnabled);
+            return group;
+        };
+        const auto addLine = [&](QTreeWidgetItem* group, const char* key, const CParamLib& curve, int type,
+                                 int parameter) {
+            auto* row = new QTreeWidgetItem(group, {Text(key)});
+            row->setIcon(0, GetCurveIcon(curve));
+            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            row->setCheckState(0, Qt::Unchecked);
+            row->setData(0, kLineRole, static_cast<int>(curveLines.size()));
+            curveLines.push_back({static_cast<int>(index), type, parameter});
+        };
+        for (int type = 0; type < emitter.GetParticlesTypeCount(); ++type) {
+            CParticlesLib& particles = *emitter.GetParticlesType(type);
+            QTreeWidgetItem* group = addGroup(particles.name);
             const int first = static_cast<int>(ParticleParam::Life);
             const int end = static_cast<int>(particles.HasChildTypes() ? ParticleParam::Count : ParticleParam::Shape);
-            for (int parameter = first; parameter < end; ++parameter) {
-                auto* row = new QTreeWidgetItem(group, {Text(kParticlesCurveKeys[parameter - first])});
-                row->setIcon(0, GetCurveIcon(*particles.GetParam(parameter)));
-                row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-                row->setCheckState(0, Qt::Unchecked);
-                row->setData(0, kLineRole, static_cast<int>(curveLines.size()));
-                curveLines.push_back({static_cast<int>(index), type, parameter});
-            }
+            for (int parameter = first; parameter < end; ++parameter)
+                addLine(group, kParticlesCurveKeys[parameter - first], *particles.GetParam(parameter), type, parameter);
         }
+        // The emitter's own curves, after those of its types.
+        QTreeWidgetItem* own = addGroup(Text("Particle system").toStdString());
+        for (int parameter = 0; parameter < CParticleSystemLib::kParamCount; ++parameter)
+            addLine(own, kEmitterCurveKeys[parameter], *emitter.GetParamOrShape(parameter), kEmitterLine, parameter);
     }
     curves->expandAll();
     refreshing = false;
@@ -93,14 +104,21 @@ CParamLib* CDialogLOD::GetVariantCurve(const CurveLine& line, bool make)
     if (level >= lods.levels.size() || place >= lods.levels[level].variants.size())
         return nullptr;
     CLODVariant& variant = lods.levels[level].variants[place];
-    const auto& emitter = static_cast<const CParticleSystemLib&>(*edited[static_cast<std::size_t>(line.emitter)]);
+    auto& emitter = static_cast<CParticleSystemLib&>(*edited[static_cast<std::size_t>(line.emitter)]);
     const CParticlesLib* own = emitter.GetParticlesType(line.type);
-    if (!own)
+    if (!own && line.type != kEmitterLine)
         return nullptr;
     if (!variant.emitter) {
         if (!make)
             return nullptr;
         variant.SetShared(MakeVariantDefinition(emitter));
+    }
+    if (line.type == kEmitterLine) {
+        CParamLib* curve = variant.emitter->GetParamOrShape(line.parameter);
+        // Until it is first switched on, the variant's curve is only a placeholder: it starts as the emitter's.
+        if (curve && make && !curve->shown)
+            CopyAsUnchanged(*curve, *emitter.GetParamOrShape(line.parameter));
+        return curve;
     }
     CParticlesLib* type = variant.emitter->FindParticlesTypeByKeyPtr(own->key);
     if (!type && make) {
@@ -135,7 +153,9 @@ void CDialogLOD::SetUseFactor(bool on)
         // The curve of its own starts again as the emitter's, and the factor waits for the next time.
         const float factor = curve->lodScale;
         auto& emitter = static_cast<CParticleSystemLib&>(*edited[static_cast<std::size_t>(line->emitter)]);
-        CopyAsUnchanged(*curve, *emitter.GetParticlesType(line->type)->GetParam(line->parameter));
+        CopyAsUnchanged(*curve, line->type == kEmitterLine
+                                    ? *emitter.GetParamOrShape(line->parameter)
+                                    : *emitter.GetParticlesType(line->type)->GetParam(line->parameter));
         curve->shown = true;
         curve->lodScale = factor;
     }

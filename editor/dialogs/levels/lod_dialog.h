@@ -66,7 +66,9 @@ private:
     /// Where a line of the curve tree keeps its `CurveLine`.
     static constexpr int kLineRole = Qt::UserRole + 1;
 
-    /// A curve of the curve tree: the edited emitter, its particle type and the parameter's number.
+    /// The particle type of a `CurveLine` that is one of the emitter's own curves.
+    static constexpr int kEmitterLine = -1;
+    /// A curve of the curve tree: the edited emitter, its particle type (or `kEmitterLine`) and the parameter's number.
     struct CurveLine {
         int emitter = -1;
         int type = -1;

@@ -16,6 +16,8 @@ std::shared_ptr<CParticleSystemLib> MakeVariantDefinition(const CParticleSystemL
 {
     auto definition = std::make_shared<CParticleSystemLib>();
     definition->CreatePreviewEmitter(emitter);
+    for (int number = 0; number < CParticleSystemLib::kParamCount; ++number)
+        definition->GetParamOrShape(number)->shown = false;
     for (const auto& type : definition->GetParticlesTypes()) {
         for (int number = 0; number < CParticlesLib::kParamCount; ++number)
             type->GetParam(number)->shown = false;

@@ -183,15 +183,15 @@ void SectionDrawer::AddGrid() const
     fan.count = 0;
     if (!section.cutsSector)
         std::tie(fan.from, fan.to) = std::pair(0.0f, 360.0f);
-    // More than a turn looks the same in a cell, and would cost as much again in each.
-    fan.to = std::clamp(fan.to, fan.from - 360, fan.from + 360);
+    // Past one turn the arc of a cell looks the same and would cost as much again in each, so only its chords stop
+    // there; the edges still show where the range ends.
 
     const auto [columns, rows, layers] = section.cells;
     const int most = GetMostCellsShown(section.cells);
     for (const float x : ListCellPlaces(columns, half.x, most))
         for (const float y : ListCellPlaces(rows, half.y, most))
             for (const float z : ListCellPlaces(layers, section.size.z, most))
-                AddRangeFan(plane.MovedTo({x, y, z}), fan, section.cellFanRadius, FanArc::Dashed);
+                AddRangeFan(plane.MovedTo({x, y, z}), fan, section.cellFanRadius, FanArc::Dashed, 360);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@ namespace Zuverida {
 namespace {
 
 constexpr float kArcStep = 3;
-/// More than the graph of the emission range can span.
-constexpr float kLongestArc = 8 * 360;
 constexpr Gpu::Argb kVerticalMarkColour = 0xFFFFA000;
 
 Gpu::Argb Faded(Gpu::Argb colour)
@@ -29,15 +27,18 @@ std::vector<float> ListArcAngles(const DrawnRange& range)
     return angles;
 }
 
-void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius, FanArc arc)
+void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius, FanArc arc, float longestArc)
 {
-    const std::vector<float> angles = ListArcAngles(range);
-    plane.AddLine({}, PointTowards(angles.front(), radius), range.startColour);
+    const float start = range.GetStart();
+    const float span = ClampFinite(range.GetEnd() - start, 0.0f, kLongestArc);
+    const std::vector<float> angles =
+        ListArcAngles({.from = start, .to = start + std::min(span, ClampFinite(longestArc, 0.0f, kLongestArc))});
+    plane.AddLine({}, PointTowards(start, radius), range.startColour);
     const std::size_t step = arc == FanArc::Dashed ? 2 : 1;
     for (std::size_t index = step; index < angles.size(); index += step)
         plane.AddLine(PointTowards(angles[index - 1], radius), PointTowards(angles[index], radius),
                       range.GetArcColour());
-    plane.AddLine(PointTowards(angles.back(), radius), {}, range.endColour);
+    plane.AddLine(PointTowards(start + span, radius), {}, range.endColour);
 
     if (range.inward || range.outward)
         AddSpreadMarkers(plane, range, 0, radius, PointTowards);

@@ -10,6 +10,8 @@ namespace Zuverida {
 
 inline constexpr Gpu::Argb kOutlineColour = 0xC0FFFFFF;
 inline constexpr Gpu::Argb kMarkColour = 0xFFFF0000;
+/// More than the graph of the emission range can span.
+inline constexpr float kLongestArc = 8 * 360;
 
 /// Directions in degrees, in either order, with the colours in which they are shown.
 struct DrawnRange {
@@ -40,8 +42,10 @@ std::vector<float> ListArcAngles(const DrawnRange& range);
 enum class FanArc { Dashed, Solid };
 
 /// A closed fan about the origin, and its markers if the range heads inward or outward. A dashed arc leaves out every
-/// other chord.
-void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius, FanArc arc);
+/// other chord. The arc's chords cover no more than `longestArc` degrees from the start; both edges still stand at the
+/// range's true ends.
+void AddRangeFan(const SketchPlane& plane, const DrawnRange& range, float radius, FanArc arc,
+                 float longestArc = kLongestArc);
 
 /// A stroke for each discrete direction, between two sizes of an outline. It fades towards where particles come from.
 /// Where they head neither way, it ends short of the outer size by `neutralEndGap`, a share of the distance.

@@ -72,16 +72,18 @@ protected:
         return *near;
     }
 
-    /// Selects the line of a curve in the curve tree, below the line `under` when it is given, and switches it on or
-    /// off with the space bar.
+    /// Selects the line of a curve in the curve tree, below the line `under` (its group or its emitter) when it is
+    /// given, and switches it on or off with the space bar.
     static void SwitchCurve(QDialog& dialog, const char* key, const char* under = nullptr)
     {
         auto* tree = dialog.findChild<QTreeWidget*>("1396");
         ASSERT_TRUE(tree && tree->isVisible() && tree->isEnabled());
         QTreeWidgetItem* line = nullptr;
         for (QTreeWidgetItemIterator row(tree); *row && !line; ++row) {
-            const bool below = !under || ((*row)->parent() && (*row)->parent()->parent() &&
-                                          (*row)->parent()->parent()->text(0) == under);
+            const QTreeWidgetItem* parent = (*row)->parent();
+            const bool below =
+                !under ||
+                (parent && (parent->text(0) == under || (parent->parent() && parent->parent()->text(0) == under)));
             line = (*row)->text(0) == Text(key) && below ? *row : nullptr;
         }
         ASSERT_TRUE(line) << key;
@@ -473,6 +475,41 @@ TEST_F(LodDialog, ClearingTheFactorStartsTheCurveAgainAndCancelPutsAllBack)
     EXPECT_EQ(CountSteps(), steps);
 }
 
+// A variant changes the emitter's own curves too: one switched on starts as the emitter's, and the edit is one step.
+TEST_F(LodDialog, AVariantEditsTheEmittersOwnCurvesAsOneStep)
+{
+    CParticleSystemLib& near = AddNear();
+    SetConstant(near.Curve(EmitterParam::Size), 40);
+    near.lods.levels[near.lods.AddEntry()].AddVariant();
+    const QByteArray before = SavedBytes();
+    const int steps = CountSteps();
+    const float own = near.Curve(EmitterParam::Size).GetPoint(0, 0)->position.y;
+    float edited = own;
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DSSize", Text("Particle system").toUtf8().constData());
+        ASSERT_TRUE(near.lods.levels[0].variants[0].emitter);
+        CParamLib& curve = near.lods.levels[0].variants[0].emitter->Curve(EmitterParam::Size);
+        EXPECT_TRUE(curve.shown);
+        EXPECT_EQ(curve.GetPoint(0, 0)->position.y, own);
+        EXPECT_TRUE(dialog.GetCurveWindow().isVisible());
+        EXPECT_EQ(dialog.GetCurveWindow().GetParam(), &curve);
+        SetConstant(curve, 7);
+        edited = curve.GetPoint(0, 0)->position.y;
+        ClickButton(dialog, 1);
+    });
+    const CParticleSystemLib& changes = *near.lods.levels.at(0).variants.at(0).emitter;
+    EXPECT_TRUE(changes.Curve(EmitterParam::Size).shown);
+    ASSERT_NE(edited, own);
+    EXPECT_EQ(changes.Curve(EmitterParam::Size).GetPoint(0, 0)->position.y, edited);
+    EXPECT_EQ(near.Curve(EmitterParam::Size).GetPoint(0, 0)->position.y, own) << "the emitter's own curve stays";
+    EXPECT_FALSE(changes.Curve(EmitterParam::Velocity).shown) << "only the curve switched on";
+    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_NE(SavedBytes(), before) << "the file keeps the change";
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(SavedBytes(), before);
+}
+
 // In a group each emitter has curves of its own in a variant, and a variant's changes follow the types of its emitter
 // when they were reordered since.
 TEST_F(LodDialog, EachEmitterOfAGroupHasItsOwnCurves)
@@ -498,7 +535,7 @@ TEST_F(LodDialog, EachEmitterOfAGroupHasItsOwnCurves)
         ASSERT_EQ(tree->topLevelItemCount(), 2);
         EXPECT_EQ(tree->topLevelItem(0)->text(0), "Flames");
         EXPECT_EQ(tree->topLevelItem(1)->text(0), "Smoke");
-        ASSERT_EQ(tree->topLevelItem(1)->childCount(), 2);
+        ASSERT_EQ(tree->topLevelItem(1)->childCount(), 3) << "two types and the emitter's own curves";
         const QTreeWidgetItem* ash = tree->topLevelItem(1)->child(1);
         EXPECT_EQ(ash->text(0), "Ash");
         for (int line = 0; line < ash->childCount(); ++line)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace Zuverida {
 namespace {
 
@@ -186,6 +188,27 @@ TEST_F(ShapeDrawing, AGridHasAFanInEveryCell)
     EXPECT_EQ(countCells(10), 10u * 10 * 10);
     EXPECT_EQ(countCells(36), 12u * 12 * 12);
     EXPECT_EQ(countCells(CEmiterTypeRectangleLib::kMaxCells), 12u * 12 * 12);
+}
+
+// Past one turn a cell's arc stops, but its closing edge stands where the range ends, as the main sector's does.
+TEST_F(ShapeDrawing, ACellFanPastOneTurnEndsWhereTheRangeEnds)
+{
+    SetShape(*emitter, Rectangle, 60, 30);
+    shapes.rectangle.cellsX = 2;
+    shapes.rectangle.cellsY = 1;
+    SetRange(emitter->emissionRange, 0, 400);
+    const ShapeSketch sketch = Draw();
+    const std::vector<Segment> starts = LinesOf(sketch, kFirst), ends = LinesOf(sketch, kSecond);
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(ends.size(), 2u);
+    const auto direction = [](const Segment& edge) {
+        const VECTOR3 way = edge.to - edge.from;
+        return way * (1 / way.Length());
+    };
+    for (int cell = 0; cell < 2; ++cell)
+        EXPECT_NEAR(std::abs(Dot(direction(starts[cell]), direction(ends[cell]))),
+                    std::cos(40 * std::numbers::pi_v<float> / 180), 1e-3f);
+    EXPECT_EQ(LinesOf(sketch, kOutline).size(), 4 + 2 * 60u) << "the sides and a turn of dashed chords in each cell";
 }
 
 TEST_F(ShapeDrawing, ASolidShapeShowsItsHeightsOnBothSides)
