@@ -99,20 +99,11 @@ void TimelinePane::BindCommands(Commands& commands)
     commands.Bind(Command::NextKey, {[this] { window->GoToAdjacentKey(true); }, hasTracks});
     commands.Bind(Command::MaxMinZoom, {[this] { window->ToggleZoom(); }, hasTracks});
 
-    const auto hasSelectedKeys = [this] {
-        for (CTrack* track : window->GetTimeline().GetTracks())
-            for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
-                for (int i = 0; i < keys->GetKeyCount(); ++i)
-                    if (keys->GetKey(i).selected)
-                        return true;
-        return false;
-    };
-    commands.Bind(Command::ExportKeys,
-                  {[this] {
-                       const ShownScene& shown = scene.GetPreview().GetScene();
-                       ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
-                   },
-                   [this, hasSelectedKeys = hasSelectedKeys] { return scene.GetZoomOwner() && hasSelectedKeys(); }});
+    commands.Bind(Command::ExportKeys, {[this] {
+                                            const ShownScene& shown = scene.GetPreview().GetScene();
+                                            ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
+                                        },
+                                        [this] { return scene.GetZoomOwner() && HasSelectedKeys(); }});
     commands.Bind(Command::ImportPath, {[this] {
                                             ScenePreview& preview = scene.GetPreview();
                                             ImportPathFromFile(preview.GetDocument(), scene.GetZoomOwner(),
@@ -218,17 +209,20 @@ void TimelinePane::BindCommands(Commands& commands)
     BindKeyEditing(commands, *window);
 }
 
+bool TimelinePane::HasSelectedKeys() const
+{
+    for (CTrack* track : window->GetTimeline().GetTracks())
+        for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
+            for (int i = 0; i < keys->GetKeyCount(); ++i)
+                if (keys->GetKey(i).selected)
+                    return true;
+    return false;
+}
+
 void TimelinePane::BindKeyEditing(Commands& commands, QWidget& pane)
 {
-    const auto hasSelectedKeys = [this] {
-        for (CTrack* track : window->GetTimeline().GetTracks())
-            for (CKeyArray* keys : track->GetPropertyTree().GetKeyArrays())
-                for (int i = 0; i < keys->GetKeyCount(); ++i)
-                    if (keys->GetKey(i).selected)
-                        return true;
-        return false;
-    };
-    commands.BindWhileFocused(Command::Delete, pane, {[this] { window->DeleteSelectedKeysAsStep(); }, hasSelectedKeys});
+    commands.BindWhileFocused(Command::Delete, pane,
+                              {[this] { window->DeleteSelectedKeysAsStep(); }, [this] { return HasSelectedKeys(); }});
     commands.BindWhileFocused(Command::SelectAll, pane,
                               {[this] { window->SelectAll(QApplication::keyboardModifiers() & Qt::ShiftModifier); }});
 }

@@ -34,6 +34,9 @@ public:
     void BindKeyEditing(Commands& commands, QWidget& pane);
 
 private:
+    /// Whether a key of any shown track is selected.
+    bool HasSelectedKeys() const;
+
     /// What the window showed of an item, restored when the item is shown again.
     struct ViewState {
         double zoom = 1;

@@ -146,21 +146,6 @@ std::vector<std::pair<VECTOR3, VECTOR3>> GetTestObstacleOutline(const PARTICLE_P
     return lines;
 }
 
-CFormEmitterObstacle::CFormEmitterObstacle(CTrack& track, bool is3d) : CFormEmitter(track, is3d)
-{
-    SetMovesOnly(true);
-    SetTurnsOnScreen(false);
-    SetPlacement3d(is3d);
-    SetTag(1);
-}
-
-void CFormEmitterObstacle::OnEdited(int code)
-{
-    CFormEmitter::OnEdited(code);
-    if (onMoved)
-        onMoved(Evaluate().position.ToVector3());
-}
-
 CTVPhysicSize::CTVPhysicSize(ScenePreview& preview, CParticlesLib& type, const PARTICLE_PHYSIC_SIZE& record, bool is3d,
                              bool sphere, QWidget* parent)
     : CTV(preview, parent, std::make_unique<GridlessSceneRenderer>()), type(type), record(record), is3d(is3d),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/content/previews/preview_meshes.h"
+#include "editor/dialogs/pivots/pivot3d_view.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
 #include "engine/base/math.h"
@@ -32,15 +33,9 @@ std::vector<std::pair<VECTOR3, VECTOR3>> GetTestObstacleOutline(const PARTICLE_P
 /// The form of the emitter in the physics-size test scene, over the bare track that the emitter plays on there: it
 /// only moves the track, and after each change says where the track went, so that the dialog can store that as the
 /// emitter's position.
-class CFormEmitterObstacle : public CFormEmitter {
+class CFormEmitterObstacle : public CFormPivot3d {
 public:
-    /// The track must outlive the form.
-    CFormEmitterObstacle(CTrack& track, bool is3d);
-
-    /// With the track's position, in scene units; in a flat scene z is 0.
-    std::function<void(VECTOR3)> onMoved;
-
-    void OnEdited(int code) override;
+    using CFormPivot3d::CFormPivot3d;
 };
 
 /// The test scene of the physics-size dialog: the emitter plays in it beside the obstacle of the type's record, which
