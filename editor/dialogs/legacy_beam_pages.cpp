@@ -50,6 +50,12 @@ ValueBinding LegacyBeamPages::Bind(Field PATH_BEAM_SETTINGS::*field) const
 }
 
 template <typename Field>
+ValueBinding LegacyBeamPages::BindRebuilding(Field PATH_BEAM_SETTINGS::*field) const
+{
+    return controls.TypeField(&ParticleSettings::pathBeam, field).Then([this] { document.RebuildLegacyBeams(); });
+}
+
+template <typename Field>
 ValueBinding LegacyBeamPages::BindWithoutRestart(Field PATH_BEAM_SETTINGS::*field) const
 {
     return controls.TypeField(&ParticleSettings::pathBeam, field);
@@ -80,14 +86,14 @@ QWidget* LegacyBeamPages::MakeGeneralPage()
 QWidget* LegacyBeamPages::MakeNoisePage()
 {
     QWidget* noise = controls.AddCheckBox(1230, Text("Beam noise on"), Bind(&Beams::noise));
-    QWidget* rate = Labelled(Text("Beam noise rate"),
-                             controls.AddValuer(1465, kNoiseRateRange, BindWithoutRestart(&Beams::noiseRate)));
+    QWidget* rate =
+        Labelled(Text("Beam noise rate"), controls.AddValuer(1465, kNoiseRateRange, BindRebuilding(&Beams::noiseRate)));
     QWidget* deviation = Labelled(Text("Beam noise deviation"),
-                                  controls.AddValuer(1467, Whole(1, 999), BindWithoutRestart(&Beams::noiseDeviation)));
-    QWidget* paths = Labelled(Text("Beam path count"),
-                              controls.AddValuer(1439, kPathCountRange, BindWithoutRestart(&Beams::pathCount)));
+                                  controls.AddValuer(1467, Whole(1, 999), BindRebuilding(&Beams::noiseDeviation)));
+    QWidget* paths =
+        Labelled(Text("Beam path count"), controls.AddValuer(1439, kPathCountRange, BindRebuilding(&Beams::pathCount)));
     QWidget* fixed = controls.AddCheckBox(1466, Text("Beam noise step"), Bind(&Beams::fixedNoiseStep));
-    QWidget* step = controls.AddValuer(1466, Whole(10, 999), BindWithoutRestart(&Beams::noiseStep));
+    QWidget* step = controls.AddValuer(1466, Whole(10, 999), BindRebuilding(&Beams::noiseStep));
 
     QWidget* details = MakePanel({{rate, deviation}, {paths, fixed, step}});
     controls.EnableWhen(details, [this] { return Beam().noise; });
@@ -97,9 +103,10 @@ QWidget* LegacyBeamPages::MakeNoisePage()
 
 QWidget* LegacyBeamPages::MakeSegmentPage()
 {
-    // Of the segment's numbers, only a new start position plays the beam again.
+    // Of the segment's numbers, only a new start position plays the beam again; the others lay the running beam out
+    // anew.
     const auto valuer = [this](int id, const QString& label, const ValuerRange& range, auto field) {
-        return Labelled(label, controls.AddValuer(id, range, id == 1473 ? Bind(field) : BindWithoutRestart(field)));
+        return Labelled(label, controls.AddValuer(id, range, id == 1473 ? Bind(field) : BindRebuilding(field)));
     };
     QWidget* segments = controls.AddCheckBox(1043, Text("Beam segments on"), Bind(&Beams::noSegments).Inverted());
     QWidget* details = MakePanel({

@@ -7,8 +7,8 @@
 
 namespace Zuverida {
 
-/// The settings of a legacy beam, which older files may hold. A running beam takes them at its start, so every edit
-/// restarts the preview.
+/// The settings of a legacy beam, which older files may hold. A running beam takes most of them at its start: those
+/// edits restart the preview, and the numbers that shape its paths lay them out again while it plays.
 class LegacyBeamPages : public QTabWidget {
 public:
     /// Its controls join those of the page around it, and are refreshed with them.
@@ -24,6 +24,9 @@ private:
 
     template <typename Field>
     ValueBinding Bind(Field PATH_BEAM_SETTINGS::*field) const;
+    /// For a setting that the running beam's paths hold: they are laid out again, and the preview plays on.
+    template <typename Field>
+    ValueBinding BindRebuilding(Field PATH_BEAM_SETTINGS::*field) const;
     /// For a setting that the running beam takes up as it goes, so that the preview plays on.
     template <typename Field>
     ValueBinding BindWithoutRestart(Field PATH_BEAM_SETTINGS::*field) const;

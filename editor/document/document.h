@@ -94,6 +94,9 @@ public:
     void UpdateViews();
     /// After a value changed that the running effect only takes at its start.
     void RestartAnimation() { Q_EMIT RestartRequested(); }
+    /// After a legacy beam's setting changed that its running paths hold a copy of: the running effect lays them out
+    /// again and plays on.
+    void RebuildLegacyBeams() { Q_EMIT LegacyBeamsOutdated(); }
     /// After an edit that is best seen moving: the main scene plays, even when it was paused.
     void PlayAnimation() { Q_EMIT PlayRequested(); }
     /// After a variable changed that the shaders or the running particle types read: the scenes compose their shaders
@@ -114,6 +117,7 @@ Q_SIGNALS:
     /// The user chose what was selected already, as by a click on it in the tree: views show it afresh.
     void SelectionRepeated();
     void RestartRequested();
+    void LegacyBeamsOutdated();
     void PlayRequested();
     void RenderStatesOutdated();
     void StoredPlacementRequested();

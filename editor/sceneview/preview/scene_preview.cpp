@@ -8,6 +8,7 @@
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/strips/path_beams/beam_object.h"
 
 #include <QDeadlineTimer>
 
@@ -24,6 +25,7 @@ ScenePreview::ScenePreview(CParticlesDoc& document) : document(document)
     connect(&document, &CParticlesDoc::ModelReplaced, this, &ScenePreview::HandOverView);
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &ScenePreview::Rebind);
     connect(&document, &CParticlesDoc::RestartRequested, this, &ScenePreview::RestartAnimation);
+    connect(&document, &CParticlesDoc::LegacyBeamsOutdated, this, &ScenePreview::RebuildLegacyBeams);
     connect(&document, &CParticlesDoc::RenderStatesOutdated, this, &ScenePreview::RefreshRenderStates);
     connect(&document, &CParticlesDoc::StateChanged, this, &ScenePreview::FollowEdits);
     connect(&document, &CParticlesDoc::StoredPlacementRequested, this, &ScenePreview::TakeStoredPlacement);
@@ -102,6 +104,14 @@ void ScenePreview::RestartAnimation()
     scene->Restart();
     SearchForStart();
     Q_EMIT Restarted();
+    Q_EMIT Changed();
+}
+
+void ScenePreview::RebuildLegacyBeams()
+{
+    const ShownScene::ItemGuard guard(*scene);
+    for (CDoruvEmitter* part : scene->GetActiveEmitter().Parts())
+        RebuildPathBeams(*part);
     Q_EMIT Changed();
 }
 

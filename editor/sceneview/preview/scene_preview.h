@@ -32,6 +32,8 @@ public:
     bool NeedsTicks() const;
 
     void RestartAnimation();
+    /// Lays out the running legacy beams of the active emitter's parts again from their types' settings.
+    void RebuildLegacyBeams();
     /// Composes the shaders again, which take the values of the variables in, and compiles the running types'
     /// variables and sizes their per-particle values afresh.
     void RefreshRenderStates();

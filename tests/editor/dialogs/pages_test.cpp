@@ -3,6 +3,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "engine/base/colour.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/runtime/simulation/dimension.h"
 #include "tests/editor/curves/graph_fixture.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 
@@ -99,6 +100,10 @@ protected:
     }
 
     CParticleSystemLib& Emitter() const { return *document.GetSelectedEmitter(); }
+    const BeamObject& RunningBeam()
+    {
+        return Preview().GetScene().GetActiveEmitter().Parts().front()->GetDimensionSystem()->Types().front()->pathBeam;
+    }
     CPset& Key(int index) const { return *Curve(ParticleParam::Color).GetPoint(0, index); }
     std::uint32_t KeyColour(int index) const { return std::bit_cast<std::uint32_t>(Key(index).position.y); }
 
@@ -373,6 +378,23 @@ TEST_F(Pages, ATrailIsSwitchedOnAndSetFromItsPageWhileTheEffectPlays)
     EXPECT_LT(asShortTrails, asTrails);
 }
 
+TEST_F(Pages, ATrailsTilingAcrossOneDecidesWhetherItsPicturesRepeat)
+{
+    Type().trailRender.tiling = 0.8F;
+    Become(ParticleKind::Trail);
+    const auto packing = [this] { return Type().materialLink.frameTables.at(0).frames.at(0).packing; };
+    ASSERT_EQ(packing(), PackingMode::Whole);
+    const struct {
+        const char* tiling;
+        PackingMode packing;
+    } steps[] = {{"1.2", PackingMode::OwnPage}, {"3", PackingMode::OwnPage}, {"1", PackingMode::Whole}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tiling);
+        Enter(1577, step.tiling);
+        EXPECT_EQ(packing(), step.packing);
+    }
+}
+
 TEST_F(Pages, ALegacyBeamShowsItsOwnPages)
 {
     Become(ParticleKind::LegacyBeam);
@@ -443,6 +465,10 @@ TEST_F(Pages, OnlyLegacyBeamSettingsThatChangeItsMakeupPlayItAgain)
             ChooseNext(c.id);
         ASSERT_NE(Type().pathBeam, before) << "the edit reached the type";
         EXPECT_EQ(Preview().GetScene().GetPlayTime() < played, c.restarts);
+        const std::string_view tab = c.tab;
+        if (c.control == Control::Valuer && (tab == "Beam_Noise" || tab == "Beam_Segment")) {
+            EXPECT_EQ(RunningBeam().GetSettings(), Type().pathBeam) << "the playing beam took the edit";
+        }
     }
 }
 
