@@ -21,6 +21,15 @@ constexpr ValuerRange kSurfaceRange{ValueKind::Integer, 1, 4, 0.25};
 constexpr ValuerRange kSegmentRange{ValueKind::Integer, 1, 999, 0.25};
 constexpr ValuerRange kDisplacementRange{ValueKind::Integer, 0, 999, 0.5};
 constexpr ValuerRange kNoiseRateRange{ValueKind::TwoDecimals, 0.01, 120, 0.5};
+constexpr int kGroupMargin = 4;
+
+QGroupBox* MakeGroup(int id, const QString& title, PageRows rows)
+{
+    auto* group = new QGroupBox(title);
+    group->setObjectName(QString::number(id));
+    LayOutRows(group, rows).setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kGroupMargin);
+    return group;
+}
 
 }  // namespace
 
@@ -46,10 +55,11 @@ QWidget* CDialogTrails::MakeTrailSettings()
         return Labelled(label,
                         controls.AddValuer(id, range, controls.TypeField(&ParticleSettings::trailLength, field)));
     };
-    return MakePanel(1576, {{valuer(1573, Text("TRAIL segment length"), kStepRange, &TRAIL_LENGTH::segmentLength),
-                             valuer(1574, Text("TRAIL max length"), kLengthRange, &TRAIL_LENGTH::maxLength)},
-                            {valuer(1575, Text("TRAIL reduction speed"), kStepRange, &TRAIL_LENGTH::reductionSpeed),
-                             valuer(1624, Text("TRAIL reduce after"), kLengthRange, &TRAIL_LENGTH::reduceAfter)}});
+    return MakeGroup(1576, {},
+                     {{valuer(1573, Text("TRAIL segment length"), kStepRange, &TRAIL_LENGTH::segmentLength),
+                       valuer(1574, Text("TRAIL max length"), kLengthRange, &TRAIL_LENGTH::maxLength)},
+                      {valuer(1575, Text("TRAIL reduction speed"), kStepRange, &TRAIL_LENGTH::reductionSpeed),
+                       valuer(1624, Text("TRAIL reduce after"), kLengthRange, &TRAIL_LENGTH::reduceAfter)}});
 }
 
 QWidget* CDialogTrails::MakeBeamSettings()
@@ -67,13 +77,15 @@ QWidget* CDialogTrails::MakeBeamSettings()
         controls.AddComboBox(1642, {"+X", "+Y", "+Z", "-X", "-Y", "-Z"}, field(&BEAM_CONFIG::directionMode));
     QWidget* noise = controls.AddCheckBox(1637, Text("BEAM noise"), field(&BEAM_CONFIG::noise));
     QWidget* noiseKind =
-        controls.AddComboBox(1639, Texts({"BEAM noise any", "BEAM noise vertical", "BEAM noise horizontal"}),
-                             field(&BEAM_CONFIG::noiseDirection));
+        Labelled(Text("BEAM noise direction"),
+                 controls.AddComboBox(1639, Texts({"BEAM noise any", "BEAM noise vertical", "BEAM noise horizontal"}),
+                                      field(&BEAM_CONFIG::noiseDirection)));
+    noiseKind->setObjectName("1630");
 
     controls.ShowWhen(axis, [this] { return Is3d(); });
     controls.EnableWhen(axis, [this] { return Type().beamConfig.considerDirection; });
     controls.EnableWhen(noiseKind, [this] { return Is3d(); });
-    return MakePanel(1635, {{segments, grow, fromEnd}, {turned, axis, noise, noiseKind}, {MakeNoiseSettings()}});
+    return MakeGroup(1635, {}, {{segments, grow, fromEnd, noise}, {turned, axis, noiseKind}, {MakeNoiseSettings()}});
 }
 
 QWidget* CDialogTrails::MakeNoiseSettings()
@@ -90,7 +102,7 @@ QWidget* CDialogTrails::MakeNoiseSettings()
     const auto isShared = [this] { return Type().beamConfig.forAll || Type().beamConfig.morphing; };
     QWidget* forAll = controls.AddCheckBox(1638, Text("BEAM for all"), {isShared, field(&BEAM_CONFIG::forAll).set});
 
-    QWidget* panel = MakePanel(1628, {{from, hasRange, to}, {rate, morphing, forAll}});
+    QWidget* panel = MakeGroup(1628, {}, {{from, hasRange, to}, {rate, morphing, forAll}});
     controls.EnableWhen(panel, [this] { return Type().beamConfig.noise; });
     controls.EnableWhen(to, [this] { return Type().beamConfig.rangeOn; });
     controls.EnableWhen(forAll, [this] { return !Type().beamConfig.morphing; });
@@ -104,8 +116,16 @@ QWidget* CDialogTrails::MakeRenderSettings(Commands& commands)
     QWidget* textureMode = controls.AddComboBox(
         1043, Texts({"TRAIL tex_type Stretch", "TRAIL tex_type EachSegment", "TRAIL tex_type Length"}),
         field(&TRAIL_RENDER::textureMode));
-    QWidget* tiling =
-        Labelled(Text("TRAIL textures tiling"), controls.AddValuer(1577, kTilingRange, field(&TRAIL_RENDER::tiling)));
+    // Pictures repeat along a strip only above a tiling of 1, and cannot repeat from an atlas: a change across 1 lays
+    // the type's pictures out again at once, also while the valuer is dragged.
+    const ValueBinding storeTiling = field(&TRAIL_RENDER::tiling);
+    const ValueBinding tilingBinding{storeTiling.get, [this, storeTiling](double value) {
+                                         const bool repeatedBefore = storeTiling.get() > 1;
+                                         storeTiling.set(value);
+                                         if (repeatedBefore != (storeTiling.get() > 1))
+                                             document.RelayPictures(*document.GetSelectedParticles());
+                                     }};
+    QWidget* tiling = Labelled(Text("TRAIL textures tiling"), controls.AddValuer(1577, kTilingRange, tilingBinding));
     QWidget* unite = controls.AddCheckBox(1230, Text("TRAIL segment union"), field(&TRAIL_RENDER::uniteSegments));
     QWidget* orientation = controls.AddComboBox(
         1623, Texts({"TRAIL orientation camera", "TRAIL orientation vertical", "TRAIL orientation horizontal"}),

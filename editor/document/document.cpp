@@ -304,6 +304,12 @@ void CParticlesDoc::UpdateViews()
     Q_EMIT ViewsOutdated();
 }
 
+void CParticlesDoc::RelayPictures(CParticlesLib& type)
+{
+    type.ResolveMaterial();
+    Q_EMIT PicturesOutdated();
+}
+
 void CParticlesDoc::ApplyOptions()
 {
     // Reading brings the handles of all curves to the new scale.

@@ -8,6 +8,7 @@
 
 namespace Zuverida {
 
+class CParticlesLib;
 class CShaderFolder;
 
 /// The open effect file with its selection and its undo history. It needs no window and shows no message
@@ -102,6 +103,9 @@ public:
     /// After a variable changed that the shaders or the running particle types read: the scenes compose their shaders
     /// and compile the types' variables again, and draw anew.
     void RefreshRenderStates() { Q_EMIT RenderStatesOutdated(); }
+    /// After a change that moves a particle type's pictures to other places (they repeat now, or no longer do): the
+    /// type lays them out again, and the scenes pack and draw them anew before their next frame.
+    void RelayPictures(CParticlesLib& type);
     /// After the user changed the editor's options.
     void ApplyOptions();
     /// Before an emitter changes between a flat and a spatial scene: the running effect takes the placement that its
@@ -120,6 +124,7 @@ Q_SIGNALS:
     void LegacyBeamsOutdated();
     void PlayRequested();
     void RenderStatesOutdated();
+    void PicturesOutdated();
     void StoredPlacementRequested();
     /// `New` is about to start an empty document: the panes forget how they showed the last one, and show the new
     /// one as at the first start. `ModelReplaced` follows.

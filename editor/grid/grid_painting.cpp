@@ -151,7 +151,7 @@ void CGridPattern::Paint(QPainter& painter)
         const GRID_COLUMN& column = *columns[movingColumn];
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(movingX + 0.5, layout.header.top + 0.5, column.width - 1, layout.header.Height() - 1));
+        painter.drawRect(QRectF(movingX + 0.5, layout.header.top + 0.5, column.width, layout.header.Height() - 1));
         PaintHeaderCell(painter, column.id,
                         {movingX, layout.header.top, movingX + column.width, layout.header.bottom + 1});
     }

@@ -27,6 +27,11 @@ ScenePreview::ScenePreview(CParticlesDoc& document) : document(document)
     connect(&document, &CParticlesDoc::RestartRequested, this, &ScenePreview::RestartAnimation);
     connect(&document, &CParticlesDoc::LegacyBeamsOutdated, this, &ScenePreview::RebuildLegacyBeams);
     connect(&document, &CParticlesDoc::RenderStatesOutdated, this, &ScenePreview::RefreshRenderStates);
+    connect(&document, &CParticlesDoc::PicturesOutdated, this, [this] {
+        ClearRenderChanges(scene->GetActiveEmitter());
+        Q_EMIT ContentEdited();
+        Q_EMIT Changed();
+    });
     connect(&document, &CParticlesDoc::StateChanged, this, &ScenePreview::FollowEdits);
     connect(&document, &CParticlesDoc::StoredPlacementRequested, this, &ScenePreview::TakeStoredPlacement);
     Rebind();

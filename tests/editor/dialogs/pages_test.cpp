@@ -393,6 +393,16 @@ TEST_F(Pages, ATrailsTilingAcrossOneDecidesWhetherItsPicturesRepeat)
         Enter(1577, step.tiling);
         EXPECT_EQ(packing(), step.packing);
     }
+
+    // While the valuer is dragged across 1, before the button comes up.
+    const CValuer* valuer = Shown<CValuer>(1577);
+    const QPoint from{valuer->width() / 2, valuer->height() / 2};
+    MouseAt(QTest::MousePress, valuer, from);
+    MouseAt(QTest::MouseMove, valuer, from + QPoint{4, 0});
+    MouseAt(QTest::MouseMove, valuer, from + QPoint{8, 0});
+    EXPECT_GT(Type().trailRender.tiling, 1);
+    EXPECT_EQ(packing(), PackingMode::OwnPage);
+    MouseAt(QTest::MouseRelease, valuer, from + QPoint{8, 0});
 }
 
 TEST_F(Pages, ALegacyBeamShowsItsOwnPages)

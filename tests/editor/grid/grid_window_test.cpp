@@ -377,7 +377,11 @@ TEST_F(GridWindow, TheHeaderBandEndsInTheTextColourAndAColumnMovesAfterAVertical
     // Three pixels straight down is a move: the moving header is framed where it is.
     Send(QEvent::MouseButtonPress, {30, 8});
     Send(QEvent::MouseMove, {30, 11});
-    EXPECT_EQ(window.grab().toImage().pixelColor(50, header.top), QColor(Qt::black));
+    const QImage moving = window.grab().toImage();
+    EXPECT_EQ(moving.pixelColor(50, header.top), QColor(Qt::black));
+    // Its frame's right side stands on the first pixel after the column.
+    const int right = header.left + window.GetColumn(0).width;
+    EXPECT_EQ(moving.pixelColor(right, (header.top + header.bottom) / 2), QColor(Qt::black));
     Send(QEvent::MouseMove, {140, 11});
     Send(QEvent::MouseButtonRelease, {140, 11});
     EXPECT_EQ(window.GetColumn(0).caption, "Column 1");
