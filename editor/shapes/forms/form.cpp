@@ -253,6 +253,20 @@ void CForm::InsertPoint(CPset point, int index)
     boundsDirty = true;
 }
 
+void CForm::InsertPointAfter(CPset point, int index)
+{
+    int local = index;
+    const int c = FindContourOfPoint(local);
+    if (c < 0) {
+        InsertPoint(std::move(point), -1);
+        return;
+    }
+    point.is3d = data.is3d && sourceSwitch;
+    InsertIntoContour(Contours()[c], std::move(point), local + 1, data.smooth, data.handlesOff, data.curved,
+                      data.is3d && sourceSwitch);
+    boundsDirty = true;
+}
+
 void CForm::RemovePoint(int index)
 {
     int local = index;

@@ -152,6 +152,8 @@ public:
     void SetPlacement3d(bool on) { data.placement3d = on; }
     bool IsSourceSwitch() const { return sourceSwitch; }
     void SetSourceSwitch(bool on) { sourceSwitch = on; }
+    /// Where the zero of a 3D form's points lies in the scene.
+    VECTOR3 GetSourceOrigin() const { return sourceOrigin; }
     bool IsVisible() const { return data.visible; }
     void SetVisible(bool on) { data.visible = on; }
     bool IsLocked() const { return data.locked; }
@@ -210,6 +212,8 @@ public:
     bool HasPreviousPoint(int index) const;
     /// Before the point at a running index, in its contour; -1 or beyond appends to the last contour.
     void InsertPoint(CPset point, int index = -1);
+    /// Right after the point at a running index, in that point's own contour; -1 or beyond appends to the last one.
+    void InsertPointAfter(CPset point, int index);
     /// A contour that loses its last point goes.
     void RemovePoint(int index);
     void UpdatePoint(int index);

@@ -92,13 +92,33 @@ bool CVectorEditor::InsertPointOnSegment(float x, float y)
     CPset point(p0->is3d);
     static_cast<CBezierPoint&>(point) = middle;
     point.factor = p0->factor;
-    const int at = hover.point + 1;
-    form.InsertPoint(point, next == 0 ? -1 : at);
+    form.InsertPointAfter(point, hover.point);
     form.UpdateContours();
-    form.OnPointInserted(at, hover.t);
+    form.OnPointInserted(hover.point + 1, hover.t);
     Edited(form, -1);
     HitTest(x, y);
     return true;
+}
+
+VECTOR3 CVectorEditor::GetPressAnchor3D(CForm& form, const FORM_HIT& hit)
+{
+    if (hit.kind == FormHitKind::Inside || hit.kind == FormHitKind::Manipulator)
+        return form.GetPivot3d();
+    if (hit.kind != FormHitKind::Point && hit.kind != FormHitKind::Handle && hit.kind != FormHitKind::Segment)
+        return {};
+    const bool saved = form.IsSourceSwitch();
+    form.SetSourceSwitch(true);
+    VECTOR3 at;
+    if (const CPset* point = form.GetPoint(hit.point)) {
+        at = point->Position3d() + form.GetSourceOrigin();
+        if (hit.kind == FormHitKind::Handle)
+            at += hit.handleSide ? point->OutHandle3d() : point->InHandle3d();
+        else if (hit.kind == FormHitKind::Segment)
+            if (const CPset* next = form.GetPoint(form.GetNextPointIndex(hit.point)))
+                at += point->Bezier3DPoint(static_cast<float>(hit.t), *next);
+    }
+    form.SetSourceSwitch(saved);
+    return at;
 }
 
 void CVectorEditor::OnLButtonDown(int flags, float x, float y)
@@ -184,22 +204,10 @@ void CVectorEditor::Drag(int flags, float x, float y)
     if (std::ranges::find(candidates, &held) == candidates.end())
         candidates.push_back(&held);
 
-    // A 3D form moves by what the pointer's move means about the held element.
+    // A 3D form moves by what the pointer's move means at the depth of the held element.
     const auto delta3 = [&](CForm& form) {
         const FormOwner& owner = *this;
-        VECTOR3 at;
-        if (pressed.kind == FormHitKind::Point || pressed.kind == FormHitKind::Handle) {
-            form.SetSourceSwitch(true);
-            if (const CPset* point = form.GetPoint(pressed.point)) {
-                at = point->Position3d();
-                if (pressed.kind == FormHitKind::Handle)
-                    at += pressed.handleSide ? point->OutHandle3d() : point->InHandle3d();
-            }
-            form.SetSourceSwitch(form.Is3d());
-        } else {
-            at = form.GetPivot3d();
-        }
-        return owner.ScreenDeltaTo3D(d * zoom, at);
+        return owner.ScreenDeltaTo3D(d * zoom, GetPressAnchor3D(form, pressed));
     };
 
     switch (pressed.kind) {
@@ -255,11 +263,11 @@ void CVectorEditor::Drag(int flags, float x, float y)
         const VECTOR3 d3 = held.Is3d() ? delta3(held) : VECTOR3{d.x, d.y, 0};
         held.SetSourceSwitch(held.Is3d());
         if (CPset* point = held.GetPoint(pressed.point)) {
-            const VECTOR3 change = d3 / point->factor;
+            // The tip is drawn at the point plus the handle, so it takes the whole delta to stay under the pointer.
             if (out)
-                point->SetOutHandle3d(point->OutHandle3d() + change);
+                point->SetOutHandle3d(point->OutHandle3d() + d3);
             else
-                point->SetInHandle3d(point->InHandle3d() + change);
+                point->SetInHandle3d(point->InHandle3d() + d3);
             point->AlignHandles(out);
             held.UpdatePoint(pressed.point);
             held.UpdatePoint(held.GetPreviousPointIndex(pressed.point));
@@ -274,9 +282,8 @@ void CVectorEditor::Drag(int flags, float x, float y)
             break;
         held.MakeReferenceCopy();
         if (held.Is3d()) {
+            const VECTOR3 d3 = delta3(held);
             held.SetSourceSwitch(true);
-            const CPset* start = held.GetPoint(pressed.point);
-            const VECTOR3 d3 = ScreenDeltaTo3D(d * zoom, start ? start->Position3d() : VECTOR3{});
             held.DragSegment3D(d3, pressed.point, pressed.t);
             held.SetSourceSwitch(false);
             pressed.grabX = hover.grabX;

@@ -133,6 +133,8 @@ private:
     void Drag(int flags, float x, float y);
     void Edited(CForm& form, int code);
     bool InsertPointOnSegment(float x, float y);
+    /// Where a hit element of a form lies in the scene: the depth at which a 3D drag of it reads the pointer.
+    VECTOR3 GetPressAnchor3D(CForm& form, const FORM_HIT& hit);
 
     Clock clock;
     Projector projector;

@@ -306,6 +306,112 @@ TEST_F(VectorEditorTest, DraggingAPointMovesTheSelectedPointsOfFormsWithTheSameT
     }
 }
 
+// A mask combined from several outlines has one contour for each; a split stays in the contour that was clicked.
+TEST_F(VectorEditorTest, CtrlOnAClosingSegmentSplitsItInItsOwnContour)
+{
+    for (int clicked = 0; clicked < 3; ++clicked) {
+        editor.RemoveAllForms();
+        CForm shape = MakeRectangle(0, 0, 100, 100);
+        for (const float left : {200.0f, 400.0f}) {
+            shape.AddContour();
+            for (const VECTOR2 corner : {VECTOR2{left, 0}, {left + 100, 0}, {left + 100, 100}, {left, 100}})
+                shape.InsertPoint(MakePoint(corner.x, corner.y));
+            shape.GetContour(shape.GetContourCount() - 1).closed = true;
+        }
+        shape.UpdateContours();
+        CForm& form = Add(shape);
+        form.SetSelected(true);
+        Layout();
+        const float left = 200.0f * static_cast<float>(clicked);
+        editor.OnLButtonDown(kLeftButton | kCtrlKey, left, 50);
+        editor.OnLButtonUp(kCtrlKey, left, 50);
+        ASSERT_EQ(form.GetContourCount(), 3);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(form.GetContour(c).points.size(), c == clicked ? 5u : 4u) << clicked << " contour " << c;
+        EXPECT_EQ(form.GetContour(clicked).points.back().position, (VECTOR2{left, 50})) << clicked;
+    }
+}
+
+// A key path draws its handles at the point plus the handle, though they shape the curve three times as long.
+TEST_F(VectorEditorTest, AHandleTipFollowsThePointerWhateverThePointsFactor)
+{
+    CForm shape;
+    shape.SetCurveFlag(true);
+    for (CPset point : {MakePoint(0, 0, {}, {20, 0}), MakePoint(200, 0, {-20, 0}, {})}) {
+        point.factor = 3;
+        shape.InsertPoint(point);
+    }
+    shape.UpdateContours();
+    CForm& form = Add(shape);
+    form.SetSelectedFlag(true);
+    form.GetPoint(0)->selected = true;
+    Layout();
+    const VECTOR2 tip = form.GetHandlePosition(0, true);
+    Drag(tip, tip + VECTOR2{30, 20});
+    EXPECT_EQ(form.GetHandlePosition(0, true), (tip + VECTOR2{30, 20}));
+}
+
+/// A 3D form whose points lie about a place in the scene, as a particle path's lie about its emitter.
+class PlacedForm : public CForm {
+public:
+    explicit PlacedForm(const VECTOR3& at) : CForm(true) { sourceOrigin = at; }
+};
+
+// Under a perspective, a 3D drag reads the pointer at the depth of what it holds: a point, a handle's tip, or the
+// spot of the curve that was taken, each where the form's place puts it.
+TEST_F(VectorEditorTest, A3DDragKeepsWhatItHoldsUnderThePointer)
+{
+    constexpr float kCamera = 1000;
+    const auto project = [](const VECTOR3& p) { return VECTOR2{p.x, p.y} * (kCamera / (p.z + kCamera)); };
+    editor.SetProjection(project, [](VECTOR2 pixels, const VECTOR3& at) {
+        const VECTOR2 d = pixels * ((at.z + kCamera) / kCamera);
+        return VECTOR3{d.x, d.y, 0};
+    });
+    const VECTOR3 origin{30, 20, -800};
+    for (const FormHitKind kind : {FormHitKind::Point, FormHitKind::Handle, FormHitKind::Segment}) {
+        editor.RemoveAllForms();
+        CForm& form = editor.InsertForm(std::make_unique<PlacedForm>(origin));
+        form.SetCurveFlag(true);
+        CPset start(true), end(true);
+        start.SetOutHandle3d({10, 10, 0});
+        end.SetPosition3d({40, 0, 300});
+        end.SetInHandle3d({-10, 10, 0});
+        start.selected = kind != FormHitKind::Segment;
+        form.InsertPoint(start);
+        form.InsertPoint(end);
+        form.UpdateContours();
+        form.SetSelectedFlag(true);
+        float t = 0.5f;
+        const auto held = [&] {
+            const bool saved = form.IsSourceSwitch();
+            form.SetSourceSwitch(true);
+            const CPset& p = *form.GetPoint(0);
+            VECTOR3 at = origin + p.Position3d();
+            if (kind == FormHitKind::Handle)
+                at += p.OutHandle3d();
+            if (kind == FormHitKind::Segment)
+                at += p.Bezier3DPoint(t, *form.GetPoint(1));
+            form.SetSourceSwitch(saved);
+            return project(at);
+        };
+        Layout();
+        const VECTOR2 from = held();
+        editor.OnLButtonDown(kLeftButton, from.x, from.y);
+        ASSERT_TRUE(editor.GetPressedHit());
+        ASSERT_EQ(editor.GetPressedHit()->kind, kind);
+        t = static_cast<float>(editor.GetPressedHit()->t);
+        const VECTOR2 before = held();
+        now += 300;
+        for (const VECTOR2 step : {VECTOR2{6, 4}, VECTOR2{12, 8}, VECTOR2{20, 10}}) {
+            editor.OnMouseMove(kLeftButton, from.x + step.x, from.y + step.y);
+            const VECTOR2 moved = held() - before;
+            EXPECT_NEAR(moved.x, step.x, 0.01) << static_cast<int>(kind);
+            EXPECT_NEAR(moved.y, step.y, 0.01) << static_cast<int>(kind);
+        }
+        editor.OnLButtonUp(0, from.x + 20, from.y + 10);
+    }
+}
+
 class CountedForm : public CForm {
 public:
     explicit CountedForm(int& alive) : alive(alive) { ++alive; }
