@@ -241,7 +241,10 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
     panes->addWidget(tree);
     panes->addWidget(toolbar);
     panes->setStretchFactor(1, 1);
-    panes->setSizes({220, 360});
+    // The dialog opens with room for both, however far the bar may then be moved.
+    constexpr int kTreeWidth = 220, kPreviewWidth = 360;
+    panes->setMinimumWidth(kTreeWidth + kPreviewWidth + panes->handleWidth());
+    panes->setSizes({kTreeWidth, kPreviewWidth});
     auto* middle = new QVBoxLayout;
     middle->addWidget(panes, 1);
     middle->addWidget(MakeMovementGroup(view->Is3d()));
