@@ -54,7 +54,10 @@ QWidget* CDialogParamsSystem::MakeValuer(int id, const QString& label, const Val
 
 QWidget* CDialogParamsSystem::MakeDuration()
 {
-    const auto get = [this] { return document.GetSelectedEmitter()->duration / double{kMillisecondsPerSecond}; };
+    // Whole seconds, as the valuer shows them, so that a drag starts from the number the user sees.
+    const auto get = [this] {
+        return static_cast<double>(document.GetSelectedEmitter()->duration / kMillisecondsPerSecond);
+    };
     const auto set = [this](double seconds) {
         const int duration = TruncateToInt(seconds) * kMillisecondsPerSecond;
         if (std::exchange(document.GetSelectedEmitter()->duration, duration) != duration)

@@ -51,7 +51,8 @@ CDialogTreeParam::CDialogTreeParam(CParticlesDoc& document, PickerFilter filter,
     layout->addWidget(buttons);
 
     Build();
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
+    // By the selection, not the current row: a tree that takes the focus makes a row current that nobody chose.
+    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
     for (const auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed})
         connect(tree, signal, this, [this](QTreeWidgetItem* row) { UpdateImage(*row); });
     OnSelectionChanged();
@@ -105,15 +106,21 @@ void CDialogTreeParam::UpdateImage(QTreeWidgetItem& row)
     row.setIcon(0, images.GetIcon(document.File().icons, node, open));
 }
 
+const QTreeWidgetItem* CDialogTreeParam::GetSelectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
 void CDialogTreeParam::OnSelectionChanged()
 {
-    const QTreeWidgetItem* row = tree->currentItem();
+    const QTreeWidgetItem* row = GetSelectedRow();
     ok->setEnabled(row && row->childCount() == 0);
 }
 
 void CDialogTreeParam::accept()
 {
-    const QTreeWidgetItem* row = tree->currentItem();
+    const QTreeWidgetItem* row = GetSelectedRow();
     if (!row || row->childCount() > 0)
         return;
     chosen = nodes[row->data(0, kNodeRole).toInt()];

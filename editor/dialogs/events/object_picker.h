@@ -37,6 +37,8 @@ private:
     void Build();
     QTreeWidgetItem* AddChain(const std::vector<TreeNode>& chain);
     void UpdateImage(QTreeWidgetItem& row);
+    /// Null when nothing is selected.
+    const QTreeWidgetItem* GetSelectedRow() const;
     void OnSelectionChanged();
 
     CParticlesDoc& document;

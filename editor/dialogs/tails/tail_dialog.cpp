@@ -21,6 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -32,11 +35,38 @@ constexpr int kMode = 1456, kRand = 1230, kSingleSource = 1441, kDirection = 144
 constexpr int kRandomMovement = 1043, kDelay = 1452, kLoop = 1244, kPosition1 = 1450, kPosition2 = 1451;
 /// A delay of 0 still leaves the preview time to draw.
 constexpr int kShortestDelayMs = 10;
+/// Neither the tree nor the preview can be pushed narrower than this by the bar between them.
+constexpr int kSmallestPane = 50;
 
-bool IsActive(const DORUV_TAIL& tail)
-{
-    return tail.factor != 0 || tail.count != 0;
-}
+/// A group box whose caption alone can look disabled, while the controls in it stay as they are.
+class CaptionGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+    void SetCaptionEnabled(bool enabled)
+    {
+        captionEnabled = enabled;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        if (!captionEnabled) {
+            // Some styles take the caption's colour from the option's palette, others from its text colour.
+            const QColor grey = palette().color(QPalette::Disabled, QPalette::WindowText);
+            option.palette.setColor(QPalette::WindowText, grey);
+            option.textColor = grey;
+        }
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
+
+private:
+    bool captionEnabled = true;
+};
 
 }  // namespace
 
@@ -102,7 +132,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
     view = new CTVTail(*scenePreview);
     view->setObjectName("500");
     view->shownType = [this] { return shown; };
-    view->setMinimumSize(360, 300);
+    view->setMinimumSize(kSmallestPane, 300);
     CDoruvEmitter& playing = view->GetEmitter();
     movementOwner = playing.HasEmitters() ? playing.GetItem() : nullptr;
     if (movementOwner)
@@ -123,7 +153,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
 
     tree->setObjectName("1395");
     tree->setHeaderHidden(true);
-    tree->setMinimumSize(220, 320);
+    tree->setMinimumSize(kSmallestPane, 320);
     QTreeWidgetItem* opened = tails.Copy(document, document.GetSelectedParticles(), saved);
     // Without a selected type, the first type of the tree is shown.
     for (QTreeWidgetItemIterator row(tree); !opened && *row; ++row)
@@ -134,7 +164,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
     const auto field = [this](auto member) {
         return BindField([ this, member ]() -> auto& { return Tail().*member; });
     };
-    auto* settings = new QGroupBox(Text("Tail_settings"));
+    auto* settings = new CaptionGroupBox(Text("Tail_settings"));
     settings->setObjectName("1449");
     auto* rows = new QFormLayout(settings);
     QComboBox* mode =
@@ -185,23 +215,40 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
         const auto member = flagMembers[index];
         // An inactive tail shows its flags off; a flag that cannot matter for the type shows on, but cannot be changed.
         controls.OnRefresh(check, [this, check, member] {
-            const bool active = shown && IsActive(shown->tail);
+            const bool active = shown && IsTailActive(shown->tail);
             const bool set = active && shown->tail.*member;
             check->setChecked(set);
             check->setEnabled(active && (!set || IsFlagMeaningful(*shown, member)));
         });
     }
 
+    // Each label greys with its control.
+    const auto enableWithLabel = [&](QWidget* control, std::function<bool()> condition) {
+        controls.EnableWhen(rows->labelForField(control), condition);
+        controls.EnableWhen(control, std::move(condition));
+    };
     for (QWidget* control : {static_cast<QWidget*>(mode), static_cast<QWidget*>(factor), static_cast<QWidget*>(count)})
-        controls.EnableWhen(control, [this] { return shown != nullptr; });
+        enableWithLabel(control, [this] { return shown != nullptr; });
+    rows->labelForField(mode)->setObjectName("1455");
     for (QWidget* control : activeOnly)
-        controls.EnableWhen(control, [this] { return shown && IsActive(shown->tail); });
+        enableWithLabel(control, [this] { return shown && IsTailActive(shown->tail); });
+    // The mode, the factor and the count make a tail active, so they stay usable under a greyed caption.
+    controls.OnRefresh(settings, [this, settings] { settings->SetCaptionEnabled(shown && IsTailActive(shown->tail)); });
 
+    auto* panes = new QSplitter;
+    panes->setObjectName("1437");
+    panes->setChildrenCollapsible(false);
+    panes->addWidget(tree);
+    panes->addWidget(toolbar);
+    panes->setStretchFactor(1, 1);
+    // The dialog opens with room for both, however far the bar may then be moved.
+    constexpr int kTreeWidth = 220, kPreviewWidth = 360;
+    panes->setMinimumWidth(kTreeWidth + kPreviewWidth + panes->handleWidth());
+    panes->setSizes({kTreeWidth, kPreviewWidth});
     auto* middle = new QVBoxLayout;
-    middle->addWidget(toolbar, 1);
+    middle->addWidget(panes, 1);
     middle->addWidget(MakeMovementGroup(view->Is3d()));
     auto* side = new QHBoxLayout;
-    side->addWidget(tree);
     side->addLayout(middle, 1);
     side->addWidget(settings);
     GetForm().addRow(side);
@@ -250,12 +297,9 @@ QWidget* CDialogTail::MakeMovementGroup(bool is3d)
         view->SetLoop(movement.loop);
         view->Restart();
     });
-    const ValueBinding delayField{[this] { return double{movement.delay}; },
-                                  [this](double value) {
-                                      movement.delay = static_cast<float>(value);
-                                      RestartMoveTimer();
-                                  }};
-    CValuer* delay = controls.AddValuer(kDelay, {ValueKind::OneDecimal, 0, 30, 0.25}, delayField);
+    // The movement timer takes a new delay at its next tick, so that a drag of the delay does not hold the emitter.
+    CValuer* delay = controls.AddValuer(kDelay, {ValueKind::OneDecimal, 0, 30, 0.25},
+                                        BindField([this]() -> auto& { return movement.delay; }));
     delay->setMinimumWidth(70);
     rows->addRow(Text("Tail_delay"), delay);
     const std::pair<int, std::array<int, 3> TAIL_PREVIEW::*> positions[] = {{kPosition1, &TAIL_PREVIEW::position1},
@@ -314,6 +358,14 @@ void CDialogTail::MoveStep()
 
 bool CDialogTail::eventFilter(QObject* watched, QEvent* event)
 {
+    // The wheel zooms the preview wherever it turns in the dialog.
+    if (event->type() == QEvent::Wheel) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target != toolbar && target->window() == this) {
+            QCoreApplication::sendEvent(toolbar, event);
+            return true;
+        }
+    }
     // Home starts the preview from its beginning, as in the scene window, whichever control but a typed value has the
     // focus.
     if (event->type() == QEvent::KeyPress) {

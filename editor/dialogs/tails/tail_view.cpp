@@ -32,6 +32,11 @@ VECTOR3 GetNextTailTarget(const TAIL_PREVIEW& movement, VECTOR3 current, bool is
     return current == first ? toPoint(movement.position2) : first;
 }
 
+bool IsTailActive(const DORUV_TAIL& tail)
+{
+    return tail.factor != 0 || tail.count != 0;
+}
+
 std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter)
 {
     std::vector<std::uint32_t> lives;
@@ -45,8 +50,8 @@ std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter)
 
 namespace {
 
-/// Calls `visit(part, type, slot, record)` for every slot in use of the emitter and of its parts, in the order of
-/// `GetRemainingLives`.
+/// Calls `visit(part, type, slot, record, dimension)` for every slot in use of the emitter and of its parts, in the
+/// order of `GetRemainingLives`.
 template <class Visit>
 void ForEachSlot(CDoruvEmitter& emitter, Visit&& visit)
 {
@@ -56,7 +61,7 @@ void ForEachSlot(CDoruvEmitter& emitter, Visit&& visit)
             const auto types = system->Types();
             for (std::size_t type = 0; type < types.size(); ++type)
                 for (int slot = 0; slot < types[type]->pool.highWater; ++slot)
-                    visit(part, type, slot, types[type]->pool.Record(slot));
+                    visit(part, type, slot, types[type]->pool.Record(slot), *types[type]);
         }
 }
 
@@ -65,16 +70,18 @@ void ForEachSlot(CDoruvEmitter& emitter, Visit&& visit)
 void TailTally::AddBornSince(const std::vector<std::uint32_t>& before, CDoruvEmitter& emitter)
 {
     std::size_t index = 0;
-    ForEachSlot(emitter, [&](std::size_t part, std::size_t type, int slot, const auto& record) {
-        const std::uint32_t earlier = index < before.size() ? before[index] : 0;
-        ++index;
-        if (record.remainingLife != 0 && (earlier == 0 || record.remainingLife > earlier))
-            followed.push_back({part, type, slot, static_cast<std::uint32_t>(static_cast<int>(record.totalLife)),
-                                record.remainingLife});
-    });
+    ForEachSlot(
+        emitter, [&](std::size_t part, std::size_t type, int slot, const auto& record, const CDimension& dimension) {
+            const std::uint32_t earlier = index < before.size() ? before[index] : 0;
+            ++index;
+            if (IsTailActive(dimension.GetType().tail) && record.remainingLife != 0 &&
+                (earlier == 0 || record.remainingLife > earlier))
+                followed.push_back({part, type, slot, static_cast<std::uint32_t>(static_cast<int>(record.totalLife)),
+                                    record.remainingLife});
+        });
 }
 
-int TailTally::Count(CDoruvEmitter& emitter)
+int TailTally::Count(CDoruvEmitter& emitter, const std::function<bool(const CDoruvEmitter&, int)>& drawn)
 {
     const auto parts = emitter.Parts();
     std::erase_if(followed, [&](Followed& particle) {
@@ -92,7 +99,10 @@ int TailTally::Count(CDoruvEmitter& emitter)
         particle.life = record.remainingLife;
         return false;
     });
-    return static_cast<int>(followed.size());
+    // Those of a type that is not drawn are followed on, for when it is drawn again.
+    return static_cast<int>(std::ranges::count_if(followed, [&](const Followed& particle) {
+        return !drawn || drawn(*parts[particle.part], static_cast<int>(particle.type));
+    }));
 }
 
 int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after)
@@ -114,14 +124,9 @@ public:
     explicit TailSceneRenderer(const CTVTail& view) : view(view) {}
 
 protected:
-    bool IsParticlesTypeShown(const ShownScene& scene, const CDoruvEmitter& part, int typeIndex) const override
+    bool IsParticlesTypeShown(const ShownScene& /*scene*/, const CDoruvEmitter& part, int typeIndex) const override
     {
-        if (!part.OwnsDefinition())
-            return SceneRenderer::IsParticlesTypeShown(scene, part, typeIndex);
-        const CParticleSystemLib& definition = *part.GetDefinition();
-        const CParticlesLib* type = definition.GetParticlesType(typeIndex);
-        const CParticlesLib* shown = view.shownType ? view.shownType() : nullptr;
-        return type && type->enabled && (definition.showAllTails || !shown || type == shown);
+        return view.IsParticlesDrawn(part, typeIndex);
     }
 
 private:
@@ -157,6 +162,22 @@ void CTVTail::TakeOwnTrack()
     item->videoOffset = videoOffset;
     ownTrackEmitter = &emitter;
     SetLoop(loop);
+}
+
+bool CTVTail::IsParticlesDrawn(const CDoruvEmitter& part, int typeIndex) const
+{
+    if (!part.OwnsDefinition())
+        return GetPreview().GetScene().IsParticlesTypeShown(part, typeIndex);
+    const CParticleSystemLib& definition = *part.GetDefinition();
+    const CParticlesLib* type = definition.GetParticlesType(typeIndex);
+    const CParticlesLib* shown = shownType ? shownType() : nullptr;
+    return type && type->enabled && (definition.showAllTails || !shown || type == shown);
+}
+
+int CTVTail::CountTail()
+{
+    return tally.Count(GetEmitter(),
+                       [this](const CDoruvEmitter& part, int typeIndex) { return IsParticlesDrawn(part, typeIndex); });
 }
 
 bool CTVTail::Is3d() const
@@ -196,7 +217,7 @@ void CTVTail::MoveTo(VECTOR3 target)
     const std::vector<std::uint32_t> before = GetRemainingLives(emitter);
     SetPositionWithTail(emitter, target);
     tally.AddBornSince(before, emitter);
-    tailCount = tally.Count(emitter);
+    tailCount = CountTail();
     previousTarget = from;
     currentTarget = target;
     update();
@@ -225,7 +246,7 @@ void CTVTail::Advance(double rate)
     GetPreview().Advance(RateToStepMs(rate), false);
     if (GetPreview().GetEndOfPlayHold())
         GetPreview().RestartAnimation();
-    tailCount = tally.Count(GetEmitter());
+    tailCount = CountTail();
     update();
 }
 

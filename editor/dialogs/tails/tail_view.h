@@ -16,6 +16,9 @@ class CParticlesLib;
 /// positions of the movement settings. `current` is where it stands; z is 0 for a 2D emitter.
 VECTOR3 GetNextTailTarget(const TAIL_PREVIEW& movement, VECTOR3 current, bool is3d, std::optional<VECTOR3> clicked);
 
+/// Whether a move of the emitter gives the type a tail: it has a factor or a count.
+bool IsTailActive(const DORUV_TAIL& tail);
+
 /// The life left to each particle slot of an emitter and of its parts, 0 for a free one.
 std::vector<std::uint32_t> GetRemainingLives(CDoruvEmitter& emitter);
 /// The particles of `after` that were born since `before`, both of `GetRemainingLives`.
@@ -27,10 +30,12 @@ int CountBornSince(const std::vector<std::uint32_t>& before, const std::vector<s
 class TailTally {
 public:
     void Clear() { followed.clear(); }
-    /// Follows the particles of `emitter` born since `before`, taken with `GetRemainingLives`.
+    /// Follows the particles of `emitter` born since `before`, taken with `GetRemainingLives`, of the types whose
+    /// tail is active: the others were born in the ordinary way.
     void AddBornSince(const std::vector<std::uint32_t>& before, CDoruvEmitter& emitter);
-    /// Drops those that have died and gives the number left.
-    int Count(CDoruvEmitter& emitter);
+    /// Drops those that have died and gives the number left of the types `drawn(part, type index)` accepts; all
+    /// when it is empty.
+    int Count(CDoruvEmitter& emitter, const std::function<bool(const CDoruvEmitter&, int)>& drawn = {});
 
 private:
     struct Followed {
@@ -60,7 +65,11 @@ public:
     bool Is3d() const;
     /// The loop of every part: back to the first interval, or none.
     void SetLoop(bool on);
+    /// The living particles of tail moves among those drawn.
     int GetTailCount() const { return tailCount; }
+    /// Whether the particles of a type are drawn: all while its emitter shows all tails, else those of the type that
+    /// the dialog shows, or of every type when it shows none.
+    bool IsParticlesDrawn(const CDoruvEmitter& part, int typeIndex) const;
     /// Whether the last jump is drawn: it has a start and an end apart.
     bool ShowsJump() const { return previousTarget != currentTarget; }
 
@@ -80,6 +89,7 @@ protected:
 private:
     /// The emitter follows a track of its own from its first move on; a new scene needs a new copy.
     void TakeOwnTrack();
+    int CountTail();
 
     CDoruvEmitter* ownTrackEmitter = nullptr;
     VECTOR3 previousTarget{}, currentTarget{};

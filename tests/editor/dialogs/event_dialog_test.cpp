@@ -286,6 +286,27 @@ TEST_F(EventDialog, RowsMoveWithTheKeysAndTheDialogReopensWhereItWas)
     });
 }
 
+// Opening it without a target makes a row current, as Qt does for a tree that takes the focus, but chooses nothing.
+TEST_F(EventDialog, APickerWithoutATargetWaitsForTheUsersChoice)
+{
+    CDialogTreeParam picker(document, PickerFilter::Obstacles, std::nullopt, &frame);
+    picker.show();
+    ASSERT_TRUE(ActivateAndWait(picker));
+    auto* tree = picker.findChild<QTreeWidget*>("1395");
+    auto* ok = picker.findChild<QPushButton*>("1");
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_FALSE(picker.GetChosen());
+
+    QTreeWidgetItem* wall = tree->findItems("Wall", Qt::MatchExactly)[0];
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(wall).center());
+    ClickButton(picker, 1);
+    ASSERT_TRUE(picker.GetChosen());
+    EXPECT_EQ(picker.GetChosen()->Name(), "Wall");
+}
+
 TEST(ObjectPicker, OffersWhatTheFilterAcceptsAndOnlyLeaves)
 {
     const auto emitter = MakeEmitter();

@@ -272,10 +272,13 @@ TEST_F(Pages, LookingAtThemChangesNothing)
     EXPECT_EQ(Type().trailLength.segmentLength, 1);
     EXPECT_FALSE(document.IsModified());
 
+    // A drag starts from the whole seconds shown: six pixels of a quarter second each from 2.
     const int steps = CountSteps();
+    DragOn(Shown<CValuer>(1012), {2, 5}, {8, 5});
+    EXPECT_EQ(Emitter().duration, 3000);
     DragOn(Shown<CValuer>(1012), {2, 5}, {43, 5});
-    EXPECT_EQ(Emitter().duration, 12000);
-    EXPECT_EQ(CountSteps(), steps + 1);
+    EXPECT_EQ(Emitter().duration, 13000);
+    EXPECT_EQ(CountSteps(), steps + 2);
 }
 
 TEST_F(Pages, ANoteComesUntilTheUserDeclinesIt)

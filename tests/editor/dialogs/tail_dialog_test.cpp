@@ -13,7 +13,11 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QStyleOptionGroupBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <doruv/doruv.h>
@@ -56,7 +60,94 @@ protected:
     {
         return dialog.findChild<QWidget*>(QString::number(id))->isEnabled();
     }
+
+    /// The darkest grey of a group box's caption as it is painted.
+    static int CaptionInk(QGroupBox& group)
+    {
+        QStyleOptionGroupBox option;
+        option.initFrom(&group);
+        option.text = group.title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect caption =
+            group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+        const QImage image = group.grab().toImage();
+        int darkest = 255;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x * image.width() / group.width(),
+                                                              y * image.height() / group.height())));
+        return darkest;
+    }
+
+    static void Wheel(QWidget& widget, int delta)
+    {
+        const QPointF at = widget.rect().center();
+        QWheelEvent event(at, widget.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
 };
+
+TEST_F(TailDialog, LabelsAndTheCaptionGreyWithTheTailWhileTheWheelZoomsThePreview)
+{
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        // The bar between the tree and the preview moves, but leaves each some room.
+        auto* panes = dialog.findChild<QSplitter*>("1437");
+        ASSERT_TRUE(panes && panes->count() == 2);
+        EXPECT_EQ(panes->widget(0), &tree);
+        EXPECT_EQ(panes->widget(1), dialog.findChild<QWidget*>("501"));
+        panes->setSizes({0, panes->width()});
+        EXPECT_GE(tree.width(), 50);
+        panes->setSizes({panes->width(), 0});
+        EXPECT_GE(panes->widget(1)->width(), 50);
+
+        auto* settings = dialog.findChild<QGroupBox*>("1449");
+        auto* rows = static_cast<QFormLayout*>(settings->layout());
+        const auto labelEnabled = [&](int id) {
+            return rows->labelForField(dialog.findChild<QWidget*>(QString::number(id)))->isEnabled();
+        };
+        ClickRow(tree, tree.topLevelItem(0));
+        const int greyInk = CaptionInk(*settings);
+        for (const int id : {1440, 1424, 1443, 1444, 1445, 1446, 1447})
+            EXPECT_FALSE(labelEnabled(id)) << id;
+        for (const int id : {1438, 1439, 1456})
+            EXPECT_TRUE(labelEnabled(id)) << id;
+        EXPECT_TRUE(settings->isEnabled());
+        Enter(dialog, 1439, "5");
+        for (const int id : {1440, 1424, 1443, 1444, 1445, 1446, 1447})
+            EXPECT_TRUE(labelEnabled(id)) << id;
+        EXPECT_LT(CaptionInk(*settings), greyInk - 40);
+
+        auto* view = dialog.findChild<CTVTail*>("500");
+        const float zoom = view->GetView().zoom;
+        Wheel(*tree.viewport(), 120);
+        EXPECT_GT(view->GetView().zoom, zoom);
+        Wheel(*dialog.findChild<QWidget*>("1438"), -240);
+        EXPECT_LT(view->GetView().zoom, zoom);
+        ClickButton(dialog, 2);
+    });
+}
+
+// With all particles switched off only the shown type is drawn, and only its tail particles are counted.
+TEST_F(TailDialog, TheTailCountCountsTheParticlesDrawn)
+{
+    TypeBuilder(*document.GetSelectedEmitter(), "Smoke").Life(1);
+    document.UpdateViews();
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* view = dialog.findChild<CTVTail*>("500");
+        ClickRow(tree, tree.topLevelItem(0));
+        Enter(dialog, 1439, "30");
+        ClickRow(tree, tree.topLevelItem(1));
+        auto* all = dialog.findChild<QWidget*>("501")->findChild<QToolButton*>("show all particles");
+        QTest::mouseClick(all, Qt::LeftButton);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center() + QPoint(60, -30));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->GetTailCount(), 0) << "the smoke has no tail";
+        QTest::mouseClick(all, Qt::LeftButton);
+        QTest::qWait(100);
+        EXPECT_GT(view->GetTailCount(), 0) << "the sparks' tail is drawn again";
+        ClickButton(dialog, 2);
+    });
+}
 
 TEST_F(TailDialog, ACountOfOneTypeIsOneStepAndReachesTheLibrary)
 {
@@ -295,10 +386,14 @@ TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
             EXPECT_GT(view->GetTailCount(), 0);
             Capture(dialog, button == 1 ? "tail_preview" : "tail_preview_cancel");
 
-            // Without delay the emitter goes to and fro between the two positions.
+            // Without delay the emitter goes to and fro between the two positions, once the timer has waited out the
+            // delay that it runs with.
+            const VECTOR3 clicked = view->GetEmitterPosition();
             Enter(dialog, 1452, "0");
+            QTest::qWait(100);
+            EXPECT_EQ(view->GetEmitterPosition(), clicked);
             std::set<float> reached;
-            for (int tick = 0; tick < 40 && reached.size() < 3; ++tick) {
+            for (int tick = 0; tick < 300 && reached.size() < 3; ++tick) {
                 QTest::qWait(15);
                 reached.insert(view->GetEmitterPosition().x);
             }
