@@ -42,7 +42,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect().adjusted(0, kGroupTop, 0, 0), kGroupColour); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect().adjusted(0, kGroupTop, 0, 0), kGroupColour);
+    }
 };
 
 /// One component of a colour word.
@@ -143,7 +146,10 @@ QWidget* CDialogColor::MakeKeyEditor()
     auto* layout = new QHBoxLayout(editor);
     layout->setContentsMargins({});
     layout->addWidget(MakePalette(), 1);
-    layout->addWidget(AddPicker(1004, new CIntensiveWnd));
+    QWidget* intensity = AddPicker(1004, new CIntensiveWnd);
+    // Narrower than it is made to be, the bar would not show at all in a narrow pane.
+    intensity->setMinimumWidth(intensity->sizeHint().width());
+    layout->addWidget(intensity);
     layout->addWidget(MakeRgbValuers());
     layout->addWidget(MakeHsvValuers());
 

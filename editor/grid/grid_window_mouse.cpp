@@ -228,9 +228,7 @@ void CGridPatternWnd::MoveColumnHeader(int x, int y)
     }
     movingX = x - GetClientRect().left - pressHit.x;
     const int centre = movingX + pressed.width / 2;
-    const auto canSwap = [&](int other) {
-        return other >= 0 && other < GetColumnCount() && GetColumn(other).movable;
-    };
+    const auto canSwap = [&](int other) { return other >= 0 && other < GetColumnCount() && GetColumn(other).movable; };
     const auto swap = [&](int other) {
         GRID_COLUMN& a = GetColumn(movingColumn);
         GRID_COLUMN& b = GetColumn(other);

@@ -39,7 +39,7 @@ protected:
         /// The element itself, then the elements of `linked`.
         ELEMENT* NextEditTarget(ELEMENT* element) override
         {
-            ELEMENT* next = linkPosition == 0                   ? element
+            ELEMENT* next = linkPosition == 0                    ? element
                             : linkPosition <= std::ssize(linked) ? linked[linkPosition - 1]
                                                                  : nullptr;
             linkPosition = next ? linkPosition + 1 : 0;
