@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace Zuverida {
 namespace {
@@ -24,6 +25,28 @@ constexpr ValuerRange kRepeatRange{ValueKind::TwoDecimals, 0.1, 100, 0.01};
 /// Room for three digits, so that nothing moves while a colour changes.
 constexpr int kChannelWidth = 48;
 constexpr int kColumnGap = 4;
+
+/// Where a group's grey begins, below its top, and how far its valuers stand inside the grey.
+constexpr int kGroupTop = 6;
+constexpr int kGroupPadding = 3;
+constexpr QColor kGroupColour{224, 224, 224};
+
+/// The grey field behind a group of valuers, which draw over it.
+class GroupPanel : public QWidget {
+public:
+    explicit GroupPanel(int id)
+    {
+        setObjectName(QString::number(id));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kGroupPadding, kGroupTop + kGroupPadding, kGroupPadding, kGroupPadding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect().adjusted(0, kGroupTop, 0, 0), kGroupColour);
+    }
+};
 
 /// One component of a colour word.
 struct Channel {
@@ -47,14 +70,13 @@ constexpr Channel kHsvChannels[] = {{1012, "Color H", kFullCircle - 1, GetHueOnC
                                     {1016, "Color S", 255, GetHsvSaturation, SetHsvSaturation},
                                     {1018, "Color V", 255, GetHsvValue, SetHsvValue}};
 
-QWidget* MakeChannelValuers(CControlValuer& controls, std::span<const Channel> channels,
+QWidget* MakeChannelValuers(int id, CControlValuer& controls, std::span<const Channel> channels,
                             const std::function<std::uint32_t()>& getColour,
                             const std::function<void(std::uint32_t)>& setColour)
 {
-    auto* column = new QWidget;
+    auto* column = new GroupPanel(id);
     column->setMinimumWidth(kChannelWidth);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins({});
+    QLayout* layout = column->layout();
     for (const Channel& channel : channels) {
         const auto get = [=] { return channel.get(getColour()); };
         const auto set = [=](double value) {
@@ -124,7 +146,10 @@ QWidget* CDialogColor::MakeKeyEditor()
     auto* layout = new QHBoxLayout(editor);
     layout->setContentsMargins({});
     layout->addWidget(MakePalette(), 1);
-    layout->addWidget(AddPicker(1004, new CIntensiveWnd));
+    QWidget* intensity = AddPicker(1004, new CIntensiveWnd);
+    // Narrower than it is made to be, the bar would not show at all in a narrow pane.
+    intensity->setMinimumWidth(intensity->sizeHint().width());
+    layout->addWidget(intensity);
     layout->addWidget(MakeRgbValuers());
     layout->addWidget(MakeHsvValuers());
 
@@ -151,13 +176,13 @@ QWidget* CDialogColor::MakePalette()
 
 QWidget* CDialogColor::MakeRgbValuers()
 {
-    return MakeChannelValuers(controls, kRgbChannels, std::bind_front(&CDialogColor::GetKeyRgb, this),
+    return MakeChannelValuers(1372, controls, kRgbChannels, std::bind_front(&CDialogColor::GetKeyRgb, this),
                               std::bind_front(&CDialogColor::SetKeyRgb, this));
 }
 
 QWidget* CDialogColor::MakeHsvValuers()
 {
-    return MakeChannelValuers(controls, kHsvChannels, std::bind_front(&CDialogColor::GetKeyColor, this),
+    return MakeChannelValuers(1373, controls, kHsvChannels, std::bind_front(&CDialogColor::GetKeyColor, this),
                               std::bind_front(&CDialogColor::SetKeyColor, this));
 }
 

@@ -218,7 +218,7 @@ void CElementButton7::Paint(QPainter& painter, const GridRect& rect)
     }
     if (pressed && IsEnabled())
         area.translate(1, 1);
-    icon->paint(&painter, area, Qt::AlignCenter);
+    icon->paint(&painter, area, Qt::AlignLeft | Qt::AlignTop);
     painter.restore();
 }
 

@@ -178,6 +178,8 @@ void CElementValuer::BeginTyping()
 {
     if (!owner)
         return;
+    // Typed after a press or after Tab, the value goes to the fields that the grid names now.
+    LinkEditTargets();
     owner->SetEditedValuer(valuer.get());
     // Within the value's own cell: the field covers neither the next value there nor its caption. What it may not
     // take on the right it takes on the left, where there is room.

@@ -228,9 +228,7 @@ void CGridPatternWnd::MoveColumnHeader(int x, int y)
     }
     movingX = x - GetClientRect().left - pressHit.x;
     const int centre = movingX + pressed.width / 2;
-    const auto canSwap = [&](int other) {
-        return other >= 0 && other < GetColumnCount() && GetColumn(other).movable && GetColumn(other).visible;
-    };
+    const auto canSwap = [&](int other) { return other >= 0 && other < GetColumnCount() && GetColumn(other).movable; };
     const auto swap = [&](int other) {
         GRID_COLUMN& a = GetColumn(movingColumn);
         GRID_COLUMN& b = GetColumn(other);
@@ -388,10 +386,15 @@ void CGridPatternWnd::HandleLButtonUp(int, int x, int y)
 void CGridPatternWnd::HandleRButtonDown(int keyFlags, int x, int y)
 {
     QToolTip::hideText();
+    // As with the left button, the press that closes the editor does nothing else; it may have taken the focus, and
+    // with it closed the editor, already.
+    const bool closedEditor = editor->TakeClosedByClick();
     if (IsEditing()) {
         editor->CommitChanged();
         return;
     }
+    if (closedEditor)
+        return;
     const GRID_HIT hit = HitTest(x, y);
     if (hit.kind == kHitHeader)
         ShowColumnMenu(hit.column, hit.x, hit.y);
@@ -565,11 +568,11 @@ void CGridPatternWnd::EndDrag()
 
 void CGridPatternWnd::PaintDragMarker(QPainter& painter)
 {
-    if (GetDragMode() != kRowDrag) {
-        if (GetDragMode() == kRectSelection)
-            PaintSelectionOutline(painter);
+    if (GetDragMode() == kRectSelection) {
+        PaintSelectionOutline(painter);
         return;
     }
+    // A window holds a drop row only while a row drag, its own or another window's, may drop into it.
     if (dropRow == -1)
         return;
     const GridRect& data = GetLayout().dataArea;

@@ -251,7 +251,8 @@ CDialogColorSet::CDialogColorSet(CParticlesDoc& document, COLOR_SET_LIST& list, 
     layout->addWidget(tabs);
     layout->addLayout(page, 1);
     layout->addLayout(bottom);
-    resize(760, 300);
+    // The dialog keeps its size.
+    setFixedSize(QSize(760, 300).expandedTo(sizeHint()));
 
     ListModel& model = grid->model;
     model.count = [this] {
@@ -334,8 +335,11 @@ void RunColourSetsDialog(CParticlesDoc& document, COLOR_SET_LIST& list, const CM
     if (models.GetMaterialCount() > 0)
         list.GetEntry(static_cast<std::size_t>(models.GetMaterialCount() - 1));
     std::optional<COLOR_SET_LIST> edited;
+    COLOR_SET_LIST shown;
     {
         CDialogColorSet dialog(document, list, models, parent);
+        // The items that the dialog shows at first, one for each slot, are no edit yet.
+        shown = list;
         if (dialog.exec() == QDialog::Accepted)
             edited = dialog.GetBackup();
     }
@@ -343,7 +347,7 @@ void RunColourSetsDialog(CParticlesDoc& document, COLOR_SET_LIST& list, const CM
         const UndoSuspension putBack(document);
         list = original;
     }
-    if (!edited || *edited == original)
+    if (!edited || *edited == original || *edited == shown)
         return;
     {
         const UndoScope step(document);

@@ -363,11 +363,10 @@ void CDialogMeta::CommitEditor()
     if (!list.HasEntry(editorRow))
         return;
     if (curveWindow->isVisible()) {
-        // Only a height that differs from the one shown is kept, so that merely looking changes nothing.
+        // The height shown is the one kept, also where none was stored before.
         CMeta& variable = list.entries[editorRow];
         int& stored = owner == VariableOwner::Particles ? variable.particleCurveValue : variable.emitterCurveValue;
-        if (GetCurveHeight() != GetStoredCurveHeight(variable))
-            stored = GetCurveHeight();
+        stored = GetCurveHeight();
         grid->update();
         return;
     }

@@ -121,6 +121,20 @@ TEST_F(ColourSetsDialog, StepsAreMadeFromTheModelsSetsAndOkIsOneStep)
     EXPECT_TRUE(Type().colourSets.items.empty());
 }
 
+// The item that the dialog adds for the model's slot is no edit of its own: OK without an edit changes nothing.
+TEST_F(ColourSetsDialog, OkWithoutAnEditIsNoStepAndTheDialogKeepsItsSize)
+{
+    ASSERT_TRUE(Type().colourSets.items.empty());
+    const int steps = CountSteps();
+    InColourSets([&](CDialogColorSet& dialog, CGridColorSetsWnd&) {
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        ClickButton(dialog, 1);
+    });
+    EXPECT_TRUE(Type().colourSets.items.empty());
+    EXPECT_EQ(CountSteps(), steps);
+    EXPECT_FALSE(document.IsModified());
+}
+
 TEST_F(ColourSetsDialog, DeletingTheLastStepLocksTheParticleColourAndCancelKeepsTheBytes)
 {
     const QByteArray before = SavedBytes();

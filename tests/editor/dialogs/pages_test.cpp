@@ -215,6 +215,27 @@ TEST_F(Pages, AColourKeyKeepsItsColourWhereverItIsMoved)
     EXPECT_EQ(KeyColour(0), inherited);
 }
 
+// The RGB and the HSV numbers stand on grey fields that begin 6 pixels below their groups' tops.
+TEST_F(Pages, TheColourNumbersStandOnGreyFields)
+{
+    OpenPage("Colour page");
+    const QColor grey(224, 224, 224);
+    for (const auto& [group, first, last] : {std::tuple{1372, 1007, 1013}, {1373, 1012, 1018}}) {
+        SCOPED_TRACE(group);
+        QWidget* panel = Shown<QWidget>(group);
+        ASSERT_TRUE(panel);
+        const QImage painted = panel->grab().toImage();
+        EXPECT_NE(painted.pixelColor(1, 5), grey);
+        EXPECT_EQ(painted.pixelColor(1, 6), grey);
+        EXPECT_EQ(painted.pixelColor(panel->width() - 1, panel->height() - 1), grey);
+        const QRect field = panel->rect().adjusted(0, 6, 0, 0);
+        for (const int id : {first, last}) {
+            const QWidget* valuer = Shown<CValuer>(id);
+            EXPECT_TRUE(field.contains(QRect(valuer->mapTo(panel, QPoint()), valuer->size()))) << id;
+        }
+    }
+}
+
 TEST_F(Pages, APressInTheColourPageTakesTheEditCommandsFromTheGraphUsedLast)
 {
     OpenPage("Colour page");

@@ -229,8 +229,8 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
     });
     ASSERT_EQ(EmitterVariables().GetCount(), 1);
     EXPECT_EQ(EmitterVariables().entries[0].emitterCurve->GetPointCount(), 2);
-    // Looking at the curve stores no height of its own.
-    EXPECT_EQ(EmitterVariables().entries[0].emitterCurveValue, 0);
+    // The height at which the curve was shown is kept.
+    EXPECT_EQ(EmitterVariables().entries[0].emitterCurveValue, 128);
     EXPECT_EQ(CountSteps(), steps + 1);
     Press(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(EmitterVariables().GetCount(), 2);

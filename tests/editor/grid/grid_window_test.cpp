@@ -35,6 +35,16 @@ protected:
         {
             clicks.push_back({column, topRow});
         }
+        void OnCellRightClick(int, int, GRID_ROW*, int, int, int, int) override { ++rightClicks; }
+        /// The element itself, then the elements of `linked`.
+        ELEMENT* NextEditTarget(ELEMENT* element) override
+        {
+            ELEMENT* next = linkPosition == 0                    ? element
+                            : linkPosition <= std::ssize(linked) ? linked[linkPosition - 1]
+                                                                 : nullptr;
+            linkPosition = next ? linkPosition + 1 : 0;
+            return next;
+        }
         void BeginChange() override { ++begun; }
         void EndChange() override { ++ended; }
         void OnElementChanged() override { update(); }
@@ -53,6 +63,9 @@ protected:
         int dragPermission = 1;
         std::vector<int> touched;
         std::vector<std::pair<int, int>> clicks;
+        int rightClicks = 0;
+        std::vector<ELEMENT*> linked;
+        std::ptrdiff_t linkPosition = 0;
         int begun = 0, ended = 0;
     };
 
@@ -205,6 +218,58 @@ TEST_F(GridWindow, AClickElsewhereClosesTheEditorAndDoesNothingMore)
     EXPECT_FALSE(Editor()->isVisible());
     EXPECT_EQ(number, 9);
     EXPECT_TRUE(window.clicks.empty()) << "the press that closed the editor reached no cell";
+}
+
+// A right press while a value is typed in only closes the editor, and the next left click is a click again.
+TEST_F(GridWindow, ARightPressOnlyClosesTheEditor)
+{
+    Send(QEvent::MouseButtonPress, ValuerPoint(), 0);
+    Send(QEvent::MouseButtonRelease, ValuerPoint(), 50);
+    ASSERT_TRUE(Editor()->isVisible());
+    QTest::mouseClick(&window, Qt::RightButton, {}, {50, 50});
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(window.rightClicks, 0) << "the press that closed the editor reached no cell";
+    QTest::mouseClick(&window, Qt::LeftButton, {}, {50, 50});
+    EXPECT_EQ(window.clicks.size(), 1u);
+    QTest::mouseClick(&window, Qt::RightButton, {}, {50, 50});
+    EXPECT_EQ(window.rightClicks, 1);
+}
+
+// A value opened by Tab changes the fields that the grid names at that moment, as one opened by a press does.
+TEST_F(GridWindow, AValueOpenedByTabLinksTheFieldsOfTheOtherRows)
+{
+    double other = 5, next = 7;
+    auto* follower = &window.InsertElement(std::make_unique<CElementValuer>(std::make_unique<NumberValuer>(other)));
+    follower->SetPosition(330, 100);
+    auto* after = &static_cast<CElementValuer&>(
+        window.InsertElement(std::make_unique<CElementValuer>(std::make_unique<NumberValuer>(next))));
+    after->SetPosition(330, 150);
+    window.repaint();
+    const auto typeFromAfter = [&](const char* text) {
+        QTest::mouseClick(&window, Qt::LeftButton, {}, after->GetRect().ToQRect().center());
+        ASSERT_TRUE(Editor()->isVisible());
+        // Back past the follower, the button and the check box to the first value.
+        QTest::keyClick(Editor(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(Editor(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClicks(Editor(), text);
+        QTest::keyClick(Editor(), Qt::Key_Return);
+    };
+
+    // Linked by a press, then no longer named: the typed value stays with its own field.
+    window.linked = {follower};
+    Send(QEvent::MouseButtonPress, ValuerPoint(), 0);
+    Send(QEvent::MouseButtonRelease, ValuerPoint(), 50);
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    window.linked.clear();
+    typeFromAfter("9");
+    EXPECT_EQ(number, 9);
+    EXPECT_EQ(other, 5);
+
+    window.linked = {follower};
+    typeFromAfter("4");
+    EXPECT_EQ(number, 4);
+    EXPECT_EQ(other, 4);
+    EXPECT_EQ(next, 7);
 }
 
 TEST_F(GridWindow, ADragChangesTheValueOnceItIsLateEnough)
@@ -387,6 +452,34 @@ TEST_F(GridWindow, TheHeaderBandEndsInTheTextColourAndAColumnMovesAfterAVertical
     EXPECT_EQ(window.GetColumn(0).caption, "Column 1");
 }
 
+// A hidden column lies where the next one begins, so a header dragged over it passes it.
+TEST_F(GridWindow, AColumnMovesPastAHiddenOne)
+{
+    Window grid;
+    grid.resize(400, 200);
+    grid.CreateGrid(nullptr, 3, 4, kHeaderBand | kColumnGaps);
+    for (int i = 0; i < 3; ++i) {
+        grid.GetColumn(i).width = 100;
+        grid.GetColumn(i).caption = QString("Column %1").arg(i);
+    }
+    grid.GetColumn(1).visible = false;
+    grid.RecalcLayout();
+    const auto send = [&grid](QEvent::Type type, QPoint point) {
+        QMouseEvent event(type, point, grid.mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(&grid, &event);
+    };
+    send(QEvent::MouseButtonPress, {30, 8});
+    for (const int x : {34, 140, 160})
+        send(QEvent::MouseMove, {x, 8});
+    send(QEvent::MouseButtonRelease, {160, 8});
+    QStringList shown;
+    for (int i = 0; i < 3; ++i)
+        if (grid.GetColumn(i).visible)
+            shown.push_back(grid.GetColumn(i).caption);
+    EXPECT_EQ(shown.join(","), "Column 2,Column 0");
+}
+
 TEST_F(GridWindow, DraggingAGripResizesItsColumn)
 {
     QTest::mousePress(&window, Qt::LeftButton, {}, {101, 10});
@@ -456,6 +549,36 @@ TEST_F(GridWindow, ARowDragFromACellShowsThePictureOfItsRow)
     EXPECT_EQ(image->size(), QSize(100, window.GetRowHeight())) << "the pressed column's width";
     Send(QEvent::MouseButtonRelease, {30, top + 15});
     EXPECT_FALSE(window.GetDragImage());
+}
+
+// Another grid that a row drag may drop into shows where the row would go.
+TEST_F(GridWindow, AnotherDropTargetShowsItsMarker)
+{
+    Window target;
+    target.setParent(&window);
+    target.setGeometry(0, 150, 200, 150);
+    target.CreateGrid(nullptr, 1, 10, 0);
+    target.GetColumn(0).width = 100;
+    target.RecalcLayout();
+    target.show();
+    window.dragPermission = 2;
+    const int top = window.GetTopRow(0)->y;
+    Send(QEvent::MouseButtonPress, {30, top + 5});
+    Send(QEvent::MouseMove, {30, top + 15});
+    ASSERT_EQ(window.GetDragMode(), kRowDrag);
+    window.dropTargets.insert(window.dropTargets.begin(), &target);
+    const QPoint over = target.mapTo(&window, QPoint(30, target.GetTopRow(3)->y + 2));
+    Send(QEvent::MouseMove, over);
+    ASSERT_EQ(target.GetDropRow(), 3);
+    QImage painted(target.size(), QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter painter(&painted);
+        target.PaintDragMarker(painter);
+    }
+    EXPECT_EQ(painted.pixelColor(50, target.GetTopRow(3)->y + 2), QColor(Qt::black));
+    Send(QEvent::MouseButtonRelease, over);
+    EXPECT_EQ(target.GetDropRow(), -1);
 }
 
 TEST_F(GridWindow, TheColumnMenuHidesAndShowsColumns)
@@ -533,6 +656,14 @@ TEST(GridButtons, ASevenPictureButtonShowsTheLookOfEachState)
         EXPECT_EQ(image.pixelColor(0, 0) == c.shown, !c.shifted);
         EXPECT_EQ(image.pixelColor(19, 19), c.shown);
     }
+    // A smaller picture stands at the top-left corner.
+    QPixmap small(8, 8);
+    small.fill(normal);
+    CElementButton7 corner(2, 0, 0, 20, 20, {}, {QIcon(small), QIcon(small), QIcon(small), QIcon(small)}, Qt::white);
+    const QImage cornered = PaintedIn(corner, false, false);
+    EXPECT_EQ(cornered.pixelColor(0, 0), normal);
+    EXPECT_EQ(cornered.pixelColor(7, 7), normal);
+    EXPECT_EQ(cornered.pixelColor(10, 10), QColor(Qt::white));
     button.on = false;
     const QColor faded = PaintedIn(button, false, false, false).pixelColor(10, 10);
     EXPECT_EQ(faded.red(), 255);
