@@ -122,8 +122,9 @@ void CMainFrame::CreatePanes()
                                              CTrackWnd* tracks = scene->GetSceneView().GetTrackWindow();
                                              if (!tracks || tracks->ShowsOwnTimeline())
                                                  return;
-                                             CDialogComposition dialog(document, tracks->GetTimeline(),
-                                                                       document.GetSelectedObject(), this);
+                                             CDialogComposition dialog(
+                                                 document, tracks->GetTimeline(), document.GetSelectedObject(),
+                                                 scene->GetPreview().GetScene().ListTimedItems(), this);
                                              if (dialog.exec() == QDialog::Accepted) {
                                                  document.UpdateViews();
                                                  tracks->update();
