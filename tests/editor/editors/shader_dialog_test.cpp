@@ -162,9 +162,8 @@ TEST_F(ShaderTreeTest, AVariableListsEachLinkOfAProgramWithTheShadersPath)
     function.isFunction = true;
     function.valueLinks = {40};
     auto tree = MakeTree(false);
-    EXPECT_EQ(tree->GetReferences(value),
-              QStringList({"Link vertex shader Programs/Move", "Link vertex shader Programs/Move",
-                           "Link pixel shader Tint"}));
+    EXPECT_EQ(tree->GetReferences(value), QStringList({"Link vertex shader Programs/Move",
+                                                       "Link vertex shader Programs/Move", "Link pixel shader Tint"}));
     EXPECT_EQ(tree->GetUseCount(value), 3);
     EXPECT_TRUE(tree->GetReferences(vertex).isEmpty());
 }
