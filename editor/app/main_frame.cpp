@@ -118,21 +118,22 @@ void CMainFrame::CreatePanes()
     panes->setStretchFactor(panes->indexOf(sceneColumn), 1);
 
     // The composition of the timeline that the track window shows.
-    commands.Bind(Command::Composition, {[this, scene] {
-                                             CTrackWnd* tracks = scene->GetSceneView().GetTrackWindow();
-                                             if (!tracks || tracks->ShowsOwnTimeline())
-                                                 return;
-                                             CDialogComposition dialog(document, tracks->GetTimeline(),
-                                                                       document.GetSelectedObject(), this);
-                                             if (dialog.exec() == QDialog::Accepted) {
-                                                 document.UpdateViews();
-                                                 tracks->update();
-                                             }
-                                         },
-                                         [scene] {
-                                             const CTrackWnd* tracks = scene->GetSceneView().GetTrackWindow();
-                                             return tracks && !tracks->ShowsOwnTimeline();
-                                         }});
+    commands.Bind(Command::Composition,
+                  {[this, scene] {
+                       CTrackWnd* tracks = scene->GetSceneView().GetTrackWindow();
+                       if (!tracks || tracks->ShowsOwnTimeline())
+                           return;
+                       CDialogComposition dialog(document, tracks->GetTimeline(), document.GetSelectedObject(),
+                                                 scene->GetPreview().GetScene().ListTimedItems(), this);
+                       if (dialog.exec() == QDialog::Accepted) {
+                           document.UpdateViews();
+                           tracks->update();
+                       }
+                   },
+                   [scene] {
+                       const CTrackWnd* tracks = scene->GetSceneView().GetTrackWindow();
+                       return tracks && !tracks->ShowsOwnTimeline();
+                   }});
     commands.Bind(Command::ExportVideo,
                   {[this, scene] { ExportScene(scene->GetPreview(), scene->GetSceneView(), this); },
                    [scene] { return scene->GetPreview().GetScene().IsPlayable(); }});

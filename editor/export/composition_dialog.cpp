@@ -4,6 +4,7 @@
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/export/video_modes.h"
+#include "editor/sceneview/key_dialogs.h"
 #include "editor/widgets/aspect_ratios.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
@@ -28,8 +29,10 @@ bool SameAspect(double a, double b)
 
 }  // namespace
 
-CDialogComposition::CDialogComposition(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, QWidget* parent)
-    : CDialogExt(Text("Composition title"), parent), document(document), timeline(timeline), owner(owner)
+CDialogComposition::CDialogComposition(CParticlesDoc& document, CTimeline& timeline, CItem2* owner,
+                                       std::vector<CItem2*> items, QWidget* parent)
+    : CDialogExt(Text("Composition title"), parent), document(document), timeline(timeline), owner(owner),
+      items(std::move(items))
 {
     setObjectName("Composition");
     const TIMELINE_PROPERTIES& properties = timeline.GetProperties();
@@ -171,14 +174,8 @@ void CDialogComposition::accept()
     properties.pixelAspect = GetAspect();
     timeline.compositionChosen = true;
     // The rate is the item's, and stored with it: a new one is a step of the document.
-    if (const int newRate = rate->value(); newRate != properties.framesPerSecond) {
-        const UndoScope step(document);
-        for (CTrack* track : timeline.GetTracks())
-            track->ConvertKeyFrames(newRate);
-        properties.framesPerSecond = newRate;
-        if (owner)
-            owner->timelineRate = newRate;
-    }
+    if (const int newRate = rate->value(); newRate != properties.framesPerSecond)
+        ApplyTimelineProperties(document, newRate, 0, timeline, owner, items);
     QDialog::accept();
 }
 

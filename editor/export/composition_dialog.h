@@ -2,6 +2,8 @@
 
 #include "editor/widgets/dialog_ext.h"
 
+#include <vector>
+
 class QComboBox;
 class QPushButton;
 class QSpinBox;
@@ -23,7 +25,9 @@ public:
     static constexpr int kMinSide = 1, kMaxSide = 16384;
     static constexpr int kHighestRate = 120;
 
-    CDialogComposition(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, QWidget* parent = nullptr);
+    /// A new rate goes to `items` with `owner`, as `ApplyTimelineProperties` has them, and lists them in a box.
+    CDialogComposition(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, std::vector<CItem2*> items = {},
+                       QWidget* parent = nullptr);
 
     void accept() override;
 
@@ -40,6 +44,7 @@ private:
     CParticlesDoc& document;
     CTimeline& timeline;
     CItem2* owner;
+    std::vector<CItem2*> items;
     QComboBox* presets = nullptr;
     QPushButton* addPreset = nullptr;
     QPushButton* deletePreset = nullptr;

@@ -1,6 +1,8 @@
 #include "editor/sceneview/key_dialogs.h"
 
 #include "editor/base/language.h"
+#include "editor/base/prompts.h"
+#include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/curve_point.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zuverida {
@@ -324,8 +327,66 @@ void CDialogKeyPset::accept()
     QDialog::accept();
 }
 
-CDialogTime::CDialogTime(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, QWidget* parent)
-    : CDialogExt(Text("DTIME_Title"), parent), document(document), timeline(timeline), owner(owner)
+namespace {
+
+QString ConvertRates(CParticlesDoc& document, int framesPerSecond, double duration, CTimeline& timeline, CItem2* owner,
+                     const std::vector<CItem2*>& items)
+{
+    const UndoScope step(document);
+    if (duration != 0 && Differs(duration, timeline.GetDuration())) {
+        timeline.SetDuration(timeline.GetProperties().startTime + duration);
+        if (owner)
+            owner->playLength = duration;
+    }
+    std::vector<CItem2*> timed = items;
+    if (timed.empty() && owner)
+        timed.push_back(owner);
+    QString message;
+    for (CItem2* item : timed) {
+        // The shown item's timeline runs at its rate; the others' are brought to theirs, as showing them would.
+        if (item != owner)
+            item->timeline.SetFrameRateFromSettings(item->timelineRate);
+        const int oldRate = item->timeline.GetProperties().framesPerSecond;
+        if (oldRate == framesPerSecond)
+            continue;
+        if (message.isEmpty()) {
+            const QString rate = QString::number(framesPerSecond);
+            const QString name = ToQt((owner ? owner : item)->name);
+            message = Text("MessageOnNewRate1") + " '" + name + "' " + rate + " " + Text("MessageOnNewRate2") + " " +
+                      rate + " " + Text("MessageOnNewRate3");
+        }
+        message += "\n\r- " + ToQt(item->name) + " (" + QString::number(oldRate) + " fps)";
+        for (const bool is3d : {false, true})
+            item->GetTrack(is3d).ConvertKeyFrames(framesPerSecond);
+        item->timelineRate = framesPerSecond;
+        item->timeline.GetProperties().framesPerSecond = framesPerSecond;
+    }
+    // The tracks of converted items run on their timelines at the new rate already, and so keep their keys here.
+    for (CTrack* track : timeline.GetTracks())
+        track->ConvertKeyFrames(framesPerSecond);
+    timeline.GetProperties().framesPerSecond = framesPerSecond;
+    return message;
+}
+
+}  // namespace
+
+QString ApplyTimelineProperties(CParticlesDoc& document, int framesPerSecond, double duration, CTimeline& timeline,
+                                CItem2* owner, const std::vector<CItem2*>& items)
+{
+    const QString message = ConvertRates(document, framesPerSecond, duration, timeline, owner, items);
+    if (!message.isEmpty()) {
+        if (duration == 0)
+            GetPrompts().ShowInformation(Text("Composition title"), message);
+        else
+            document.UpdateViews();
+    }
+    return message;
+}
+
+CDialogTime::CDialogTime(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, std::vector<CItem2*> items,
+                         QWidget* parent)
+    : CDialogExt(Text("DTIME_Title"), parent), document(document), timeline(timeline), owner(owner),
+      items(std::move(items))
 {
     duration = AddValuer(*this, "duration", Text("DTIME_Time"), {ValueKind::TimeFrames, kShortest, kLongest, 0.04},
                          timeline.GetDuration());
@@ -339,20 +400,8 @@ void CDialogTime::accept()
 {
     const double newDuration = duration->GetValue(), oldDuration = timeline.GetDuration();
     const int newRate = static_cast<int>(std::trunc(rate->GetValue()));
-    const int oldRate = timeline.GetProperties().framesPerSecond;
-    if (Differs(newDuration, oldDuration) || newRate != oldRate) {
-        const UndoScope step(document);
-        if (newRate != oldRate) {
-            for (CTrack* track : timeline.GetTracks())
-                track->ConvertKeyFrames(newRate);
-        }
-        timeline.GetProperties().framesPerSecond = newRate;
-        timeline.SetDuration(timeline.GetProperties().startTime + newDuration);
-        if (owner) {
-            owner->timelineRate = newRate;
-            owner->playLength = newDuration;
-        }
-    }
+    if (Differs(newDuration, oldDuration) || newRate != timeline.GetProperties().framesPerSecond)
+        ApplyTimelineProperties(document, newRate, newDuration, timeline, owner, items);
     QDialog::accept();
 }
 

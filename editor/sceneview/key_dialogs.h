@@ -3,6 +3,8 @@
 #include "editor/widgets/dialog_ext.h"
 #include "engine/base/math.h"
 
+#include <vector>
+
 class QCheckBox;
 class QRadioButton;
 
@@ -26,6 +28,15 @@ int GetTypedFrame(const CValuerDialog& time, const CTimeline& timeline, const CK
 /// a kind that has none.
 bool OpenKeyDialog(CParticlesDoc& document, const CTimeline& timeline, CTrack& track, CKeyArray& keys, int index,
                    QWidget* parent);
+
+/// Gives `timeline`, the timeline of the shown item `owner`, the rate `framesPerSecond` and, unless `duration` is 0,
+/// that length in seconds, as one undo step. Every item of `items` (the shown item, the emitters and graphics that
+/// play with it, the obstacles, winds and camera that belong to it; `owner` alone when empty) whose rate differs
+/// converts the keys of both its tracks to the new rate and takes it. The items converted are listed with their old
+/// rates: in an information box when `duration` is 0, else the views are updated.
+/// @return that list, empty when no item was converted.
+QString ApplyTimelineProperties(CParticlesDoc& document, int framesPerSecond, double duration, CTimeline& timeline,
+                                CItem2* owner, const std::vector<CItem2*>& items);
 
 /// The time and value of a scale key, or of an opacity key. OK makes a change one undo step.
 class CDialogKeyScale : public CDialogExt {
@@ -101,7 +112,9 @@ public:
     static constexpr double kShortest = 0.5, kLongest = 32000;
     static constexpr int kHighestRate = 120;
 
-    CDialogTime(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, QWidget* parent = nullptr);
+    /// `items` are those that take the new rate with `owner`, as `ApplyTimelineProperties` has them.
+    CDialogTime(CParticlesDoc& document, CTimeline& timeline, CItem2* owner, std::vector<CItem2*> items = {},
+                QWidget* parent = nullptr);
 
     void accept() override;
 
@@ -109,6 +122,7 @@ private:
     CParticlesDoc& document;
     CTimeline& timeline;
     CItem2* owner;
+    std::vector<CItem2*> items;
     CValuerDialog* duration = nullptr;
     CValuerDialog* rate = nullptr;
 };

@@ -8,6 +8,9 @@
 #include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/particle_moves.h"
 
+#include <list>
+#include <set>
+
 namespace Zuverida {
 namespace {
 
@@ -93,12 +96,35 @@ void CEmitterCash::Restart()
     RestartCurves(*emitter);
 }
 
+void CEmitterCash::SetSeed(int newSeed)
+{
+    if (newSeed == seed)
+        return;
+    seed = newSeed;
+    Clear();
+}
+
+int CEmitterCash::MixSeed(int ownSeed, int seed)
+{
+    if (seed < 0)
+        return ownSeed;
+    return static_cast<int>(static_cast<std::uint32_t>(ownSeed) ^ (static_cast<std::uint32_t>(seed) * 2654435761u));
+}
+
 bool CEmitterCash::GoToFrame(int frame)
 {
     CParticleSystemLib* definition = emitter->GetParticleSystem();
     std::optional<ScopedValue<float>> end;
     if (definition && pause == 0 && definition->interval2 == 100)
         end.emplace(definition->interval2, kLoopEnd);
+    // The definitions are shared with the emitters that the tracks play from: they take the seed only meanwhile.
+    std::list<ScopedValue<int>> seeds;
+    if (seed >= 0) {
+        std::set<CParticleSystemLib*> seeded;
+        for (const CDoruvEmitter* part : emitter->Parts())
+            if (CParticleSystemLib* own = part->GetParticleSystem(); own && seeded.insert(own).second)
+                seeds.emplace_back(own->randomSeed, MixSeed(own->randomSeed, seed));
+    }
     return IsPlaying() ? Play(frame) : Seek(frame);
 }
 

@@ -41,6 +41,13 @@ public:
     bool GoToFrame(int frame);
     /// Forgets every state, and the emitter's particles.
     void Clear();
+    /// Plays the emitter with its own stream of random numbers: each run of a part starts from the part's seed mixed
+    /// with this one, so that two caches of one emitter with other seeds show other particles. Below 0, from the
+    /// part's seed alone. A new seed forgets every state.
+    void SetSeed(int seed);
+    int GetSeed() const { return seed; }
+    /// The seed from which a run of a part whose own seed is `ownSeed` starts under the cache's `seed`.
+    static int MixSeed(int ownSeed, int seed);
 
     CDoruvEmitter& GetEmitter() const { return *emitter; }
     /// Whether the particles of every part move with it.
@@ -65,6 +72,7 @@ private:
     int lastFrame = -1;
     int holdCount = 0;
     int loads = 0;
+    int seed = -1;
     /// Set by every seek: the next playing step first starts the emitter's curves afresh.
     bool resync = false;
 };

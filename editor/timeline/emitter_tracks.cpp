@@ -35,9 +35,28 @@ void EmitterTrackPlayers::Clear()
 
 void EmitterTrackPlayers::Prune(const CTimeline& timeline)
 {
-    std::erase_if(players, [&timeline](const auto& entry) {
-        return std::ranges::find(timeline.GetTracks(), entry.first) == timeline.GetTracks().end();
-    });
+    const auto isShown = [&timeline](const CTrack* track) {
+        return std::ranges::find(timeline.GetTracks(), track) != timeline.GetTracks().end();
+    };
+    // A timeline read again, as by an undo, has new tracks in place of the old: the emitter of an old one runs on
+    // in the new one that has its identifier, so that it neither starts again nor loses its states.
+    std::vector<Player> orphans;
+    for (auto entry = players.begin(); entry != players.end();) {
+        if (isShown(entry->first)) {
+            ++entry;
+            continue;
+        }
+        orphans.push_back(std::move(entry->second));
+        entry = players.erase(entry);
+    }
+    for (Player& orphan : orphans) {
+        for (const CTrack* track : timeline.GetTracks()) {
+            if (track->GetType() == TrackType::Emitter && track->id == orphan.trackId && !players.contains(track)) {
+                players.emplace(track, std::move(orphan));
+                break;
+            }
+        }
+    }
 }
 
 EmitterTrackPlayers::Player* EmitterTrackPlayers::Prepare(CTrackEmitter& track)
@@ -56,7 +75,12 @@ EmitterTrackPlayers::Player* EmitterTrackPlayers::Prepare(CTrackEmitter& track)
         player.pause != pause) {
         player = {std::make_unique<CEmitterCash>(folder, *source, environment, rate, pause, isPlaying), source,
                   track.id, rate, pause};
+        // No two emitter tracks of the timeline play the same particles.
+        track.PickSeed();
+        player.cache->SetSeed(track.seed);
     }
+    // A track that took over the emitter of its earlier self plays on with its seed.
+    track.seed = player.cache->GetSeed();
     return &player;
 }
 

@@ -129,7 +129,11 @@ void AddTrackToolbar(CTrackWnd& window, CParticlesDoc& document, CItem2* (*getIt
     window.InsertElement(std::make_unique<CTrackButton>(
         kSettingsPlace, "timeline_settings", "ToolTip Settings",
         [w, &document, getItem] {
-            CDialogTime dialog(document, w->GetTimeline(), getItem(document), w);
+            // The items that play with the shown one take its new rate too.
+            CDialogTime dialog(document, w->GetTimeline(), getItem(document),
+                               w->GetSceneWindow() ? w->GetSceneWindow()->GetPreview().GetScene().ListTimedItems()
+                                                   : std::vector<CItem2*>(),
+                               w);
             if (dialog.exec() == QDialog::Accepted) {
                 document.UpdateViews();
                 w->update();

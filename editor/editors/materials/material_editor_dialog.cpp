@@ -87,6 +87,8 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
       deleteButton(MakeToolButton(this, "DeleteMaterial", "delete", "ToolTip Delete Material")),
       duplicateButton(MakeToolButton(this, "DuplicateMaterial", "duplicate", "ToolTip Duplicate Material")),
       renameButton(MakeToolButton(this, "RenameMaterial", "rename", "ToolTip Rename Material")),
+      deleteUnusedButton(
+          MakeToolButton(this, "DeleteUnusedMaterials", "delete_unused", "ToolTip Delete Unused Materials")),
       addTextureButton(MakeToolButton(this, "AddTexture", "layer_add", "ToolTip Add Texture")),
       deleteTextureButton(MakeToolButton(this, "DeleteTexture", "layer_delete", "ToolTip Delete Texture")),
       shaderButton(MakeToolButton(this, "Shader", "shader", "ToolTip Shader")),
@@ -135,7 +137,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     percentCheck->setObjectName("UVPercent");
     auto* header = new QHBoxLayout;
     header->addWidget(materialList);
-    for (QToolButton* button : {createButton, deleteButton, duplicateButton, renameButton})
+    for (QToolButton* button : {createButton, deleteButton, duplicateButton, renameButton, deleteUnusedButton})
         header->addWidget(button);
     header->addSpacing(12);
     header->addWidget(optimiseCheck);
@@ -200,6 +202,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     connect(deleteButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DeleteMaterial);
     connect(duplicateButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DuplicateMaterial);
     connect(renameButton, &QToolButton::clicked, this, &CDialogMaterialEditor::RenameMaterial);
+    connect(deleteUnusedButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DeleteUnusedMaterials);
     connect(addTextureButton, &QToolButton::clicked, this, &CDialogMaterialEditor::AddTexture);
     connect(deleteTextureButton, &QToolButton::clicked, this, &CDialogMaterialEditor::DeleteTextures);
     connect(shaderButton, &QToolButton::clicked, this, &CDialogMaterialEditor::ChooseShader);
@@ -363,6 +366,8 @@ void CDialogMaterialEditor::UpdateControls()
     deleteButton->setEnabled(shared && index < std::ssize(useCounts) && useCounts[static_cast<std::size_t>(index)] < 2);
     duplicateButton->setEnabled(shared);
     renameButton->setEnabled(shared);
+    deleteUnusedButton->setEnabled(!IsModelMode() && GetType() &&
+                                   GetMaterials().HasUnused([this](const CMaterial& m) { return IsUsed(m); }));
     addTextureButton->setEnabled(layersEditable && layerCount < CTrackMaterialWnd::kMaxLayers);
     deleteTextureButton->setEnabled(layersEditable && layerCount > 1 && anySelected);
     // A disabled layer button says what it waits for.

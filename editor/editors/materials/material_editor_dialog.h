@@ -57,6 +57,8 @@ public:
     void RenameMaterial();
     void DeleteMaterial();
     /// Asks for pictures and adds a layer of them; nothing when none load.
+    /// Deletes every shared material that no particle type uses, as one undo step.
+    void DeleteUnusedMaterials();
     void AddTexture();
     void DeleteTextures();
     /// Gives the selected layers the pictures asked for.
@@ -98,6 +100,8 @@ private:
     void FillList();
     void UpdateControls();
     void Changed();
+    /// Whether a particle type of the document refers to the material.
+    bool IsUsed(const CMaterial& material) const;
     /// Asks for a name; nothing on Cancel.
     std::optional<std::string> AskName(const QString& proposed);
 
@@ -112,6 +116,7 @@ private:
     QToolButton* deleteButton;
     QToolButton* duplicateButton;
     QToolButton* renameButton;
+    QToolButton* deleteUnusedButton;
     QToolButton* addTextureButton;
     QToolButton* deleteTextureButton;
     QToolButton* shaderButton;

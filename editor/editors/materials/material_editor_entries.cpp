@@ -1,5 +1,5 @@
 // The materials of the material editor's list: creating, duplicating, renaming and deleting a shared one, each as one
-// undo step, with a name that the user confirms.
+// undo step, with a name that the user confirms, and deleting at once every shared one that no particle type uses.
 
 #include "editor/editors/materials/material_editor_dialog.h"
 
@@ -12,6 +12,7 @@
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_resources.h"
+#include "engine/model/items/tree_operations.h"
 
 #include <QToolButton>
 
@@ -114,6 +115,29 @@ void CDialogMaterialEditor::DeleteMaterial()
         if (ownBackup && ownBackup->GetLayerCount() > 0)
             own.CopyFrom(*ownBackup);
         GetMaterials().Delete(index);
+    }
+    run.GetDocument().UpdateViews();
+}
+
+bool CDialogMaterialEditor::IsUsed(const CMaterial& material) const
+{
+    const CMaterialManager& materials = GetMaterials();
+    for (const CParticlesLib* type : ListParticlesTypes(run.GetDocument().GetRootFolder()))
+        if (!type->materialLink.HasOwnMaterial() && materials.FindById(type->materialLink.GetTarget()) == &material)
+            return true;
+    return false;
+}
+
+void CDialogMaterialEditor::DeleteUnusedMaterials()
+{
+    const auto isUsed = [this](const CMaterial& material) { return IsUsed(material); };
+    if (!deleteUnusedButton->isEnabled() || !GetMaterials().HasUnused(isUsed))
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        GetMaterials().PurgeUnused(isUsed);
     }
     run.GetDocument().UpdateViews();
 }

@@ -11,9 +11,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QToolTip>
 
 namespace Zuverida {
 namespace {
@@ -255,6 +257,17 @@ int CTreeShader::GetUseCount(const CShaderItem& item) const
     return value ? static_cast<int>(CollectReferences(*value, shaders).size()) : 0;
 }
 
+QStringList CTreeShader::GetReferences(const CShaderItem& item) const
+{
+    QStringList lines;
+    if (const CValue* value = item.As<CValue>()) {
+        for (const CShader* shader : CollectReferences(*value, shaders))
+            lines << Text(shader->IsPixelShader() ? "Link pixel shader" : "Link vertex shader") + " " +
+                         ToQt(shader->GetPath());
+    }
+    return lines;
+}
+
 bool CTreeShader::CanDelete() const
 {
     const CShaderItem* item = GetCurrentItem();
@@ -461,6 +474,21 @@ bool CTreeShader::event(QEvent* event)
         return true;
     }
     return QTreeWidget::event(event);
+}
+
+bool CTreeShader::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto& help = static_cast<const QHelpEvent&>(*event);
+        const CShaderItem* item = ItemOf(itemAt(help.pos()));
+        const QStringList lines = item ? GetReferences(*item) : QStringList();
+        if (lines.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help.globalPos(), lines.join('\n'), viewport());
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 void CTreeShader::keyPressEvent(QKeyEvent* event)

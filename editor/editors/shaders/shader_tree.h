@@ -67,6 +67,9 @@ public:
 
     /// How many links of the shaders refer to a variable; 0 for every other item.
     int GetUseCount(const CShaderItem& item) const;
+    /// For a variable, one line per link of a shader to it: "Link vertex shader" or "Link pixel shader", a blank and
+    /// the shader's path. Empty for every other item. Hovering a variable in the tree shows them.
+    QStringList GetReferences(const CShaderItem& item) const;
     /// `base`, or `base` followed by 2, 3 and so on: the first that no child of `parent` (null: the top) is named.
     QString MakeUniqueName(const QTreeWidgetItem* parent, const QString& base) const;
 
@@ -80,6 +83,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     /// The tree's keys come before every shortcut of the windows around it.
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

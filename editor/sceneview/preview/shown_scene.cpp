@@ -190,6 +190,23 @@ void ShownScene::CollectItems()
         items.push_back((part->GetGraphics() ? part->GetGraphics() : part->GetItem())->shared_from_this());
 }
 
+std::vector<CItem2*> ShownScene::ListTimedItems() const
+{
+    std::vector<CItem2*> timed;
+    const auto add = [&timed](CItem2* item) {
+        if (item && std::ranges::find(timed, item) == timed.end())
+            timed.push_back(item);
+    };
+    add(owner.get());
+    for (const CDoruvEmitter* part : ListParts())
+        add(part->GetGraphics() ? part->GetGraphics() : part->GetItem());
+    for (const std::shared_ptr<CItem2>& item : physicsItems)
+        add(item.get());
+    if (previewCamera)
+        add(&previewCamera->GetItem());
+    return timed;
+}
+
 std::vector<CDoruvEmitter*> ShownScene::ListParts() const
 {
     std::vector<CDoruvEmitter*> parts;

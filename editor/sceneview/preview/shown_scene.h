@@ -72,6 +72,9 @@ public:
     CDoruvCamera* GetActiveViewCamera() const { return seenThroughCamera ? previewCamera.get() : nullptr; }
     /// The owner when it is an obstacle or a wind; otherwise those that the events of the effect name.
     const std::vector<std::shared_ptr<CItem2>>& GetPhysicsItems() const { return physicsItems; }
+    /// The items that play on their own timelines here, each once: the owner, the emitters and graphics items that
+    /// play with it, the obstacles and winds and the camera.
+    std::vector<CItem2*> ListTimedItems() const;
     /// Seconds on the timelines of the camera and of the physics items.
     double GetSceneTime() const;
 

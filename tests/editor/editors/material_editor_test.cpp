@@ -275,6 +275,28 @@ TEST_F(MaterialEditor, ButtonsFollowTheMaterialAndItsUse)
     });
 }
 
+TEST_F(MaterialEditor, DeletingTheUnusedMaterialsKeepsTheOnesThatTypesUse)
+{
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        const auto button = [&] { return editor.findChild<QToolButton*>("DeleteUnusedMaterials"); };
+        ASSERT_TRUE(button());
+        EXPECT_FALSE(button()->isEnabled()) << "no shared material";
+        CreateShared(editor);
+        EXPECT_FALSE(button()->isEnabled()) << "the type uses the only one";
+        // The type takes the second one, and the first is left unused.
+        CreateShared(editor);
+        ASSERT_EQ(Materials().GetCount(), 2);
+        const std::int32_t used = Type().materialLink.GetTarget();
+        ASSERT_TRUE(button()->isEnabled());
+        ClickButton(editor, "DeleteUnusedMaterials");
+        ASSERT_EQ(Materials().GetCount(), 1);
+        EXPECT_EQ(Materials().Get(0)->id, used);
+        EXPECT_EQ(Type().materialLink.Resolve(), Materials().Get(0));
+        EXPECT_FALSE(button()->isEnabled());
+    });
+    EXPECT_EQ(Materials().GetCount(), 1) << "OK keeps the deletion";
+}
+
 TEST_F(MaterialEditor, TheLayerPlaysInThePreviewAtTheTrackWindowsTime)
 {
     // A picture whose left half differs from its right, so that a move shows.

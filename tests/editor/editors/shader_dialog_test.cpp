@@ -144,6 +144,30 @@ TEST_F(ShaderTreeTest, KeepsLinkedVariablesAndTheirFoldersAndMovesAsTheStore)
     EXPECT_TRUE(locked->CanDelete()) << "an unlinked variable";
 }
 
+TEST_F(ShaderTreeTest, AVariableListsEachLinkOfAProgramWithTheShadersPath)
+{
+    auto& value = variables.AddChild<CValue>();
+    value.shaderId = 40;
+    auto& folder = shaders.AddChild<CShaderFolder>();
+    folder.name = "Programs";
+    auto& vertex = folder.AddChild<CShader>();
+    vertex.name = "Move";
+    vertex.valueLinks = {40, 7, 40};
+    auto& pixel = shaders.AddChild<CShader>();
+    pixel.name = "Tint";
+    pixel.stage = ShaderStage::Pixel;
+    pixel.valueLinks = {40};
+    // A function that links it is no program: its programs count.
+    auto& function = shaders.AddChild<CShader>();
+    function.isFunction = true;
+    function.valueLinks = {40};
+    auto tree = MakeTree(false);
+    EXPECT_EQ(tree->GetReferences(value), QStringList({"Link vertex shader Programs/Move",
+                                                       "Link vertex shader Programs/Move", "Link pixel shader Tint"}));
+    EXPECT_EQ(tree->GetUseCount(value), 3);
+    EXPECT_TRUE(tree->GetReferences(vertex).isEmpty());
+}
+
 TEST_F(ShaderTreeTest, RenamesInPlace)
 {
     auto tree = MakeTree(true);

@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/document/document.h"
 #include "editor/sceneview/key_dialogs.h"
@@ -6,6 +7,7 @@
 #include "engine/curves/keys/property_kinds.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
+#include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/keys.h"
 
 #include <QApplication>
@@ -262,6 +264,46 @@ TEST_F(KeyDialogs, TheTimelineDialogKeepsKeyTimesUnderANewRate)
     EXPECT_EQ(Item().timelineRate, 50);
     EXPECT_EQ(FramesOf(Transform().position), std::vector<int>{100});
     EXPECT_TRUE(document.CanUndo());
+}
+
+TEST_F(KeyDialogs, ANewRateConvertsEveryItemThatPlaysWithTheShownOneAndListsThemWithTheirOldRates)
+{
+    ScriptedPrompts prompts;
+    document.GetRootFolder().InsertChild(MakeEmitter("Spark"));
+    document.GetRootFolder().InsertChild(MakeEmitter("Still"));
+    // Undo and an edit's end may replace the items.
+    const auto child = [this](int index) -> CItem2& { return *document.GetRootFolder().Children()[index]; };
+    Item().timelineRate = 25;
+    Item().timeline.GetProperties().framesPerSecond = 25;
+    child(1).timelineRate = 50;
+    child(2).timelineRate = 10;
+    PutKey(Transform().position, 50, {1, 1, 0});
+    PutKey(Item().GetTrack(true).GetTransform().position, 25, {1, 1, 1});
+    PutKey(child(1).GetTrack(false).GetTransform().position, 100, {2, 2, 0});
+    PutKey(child(2).GetTrack(false).GetTransform().position, 7, {3, 3, 0});
+
+    // Without a duration, as from the composition's settings: the list comes in a box.
+    const QString message =
+        ApplyTimelineProperties(document, 10, 0, Item().timeline, &Item(), {&Item(), &child(1), &child(2)});
+    EXPECT_EQ(message, Text("MessageOnNewRate1") + " 'Emitter' 10 " + Text("MessageOnNewRate2") + " 10 " +
+                           Text("MessageOnNewRate3") + "\n\r- Emitter (25 fps)\n\r- Spark (50 fps)");
+    EXPECT_EQ(prompts.messages, QStringList{message});
+    // Both tracks of each converted item keep their keys' times; the one at the rate already is left alone.
+    EXPECT_EQ(FramesOf(Transform().position), std::vector<int>{20});
+    EXPECT_EQ(FramesOf(Item().GetTrack(true).GetTransform().position), std::vector<int>{10});
+    EXPECT_EQ(FramesOf(child(1).GetTrack(false).GetTransform().position), std::vector<int>{20});
+    EXPECT_EQ(FramesOf(child(2).GetTrack(false).GetTransform().position), std::vector<int>{7});
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(child(index).timelineRate, 10) << index;
+        EXPECT_EQ(child(index).timeline.GetProperties().framesPerSecond, 10) << index;
+    }
+    EXPECT_DOUBLE_EQ(Item().playLength, 0) << "no duration given";
+
+    // One step, and nothing to say when nothing changes.
+    ExpectOneUndoStep();
+    EXPECT_EQ(child(1).timelineRate, 50);
+    EXPECT_TRUE(ApplyTimelineProperties(document, 25, 0, Item().timeline, &Item(), {&Item()}).isEmpty());
+    EXPECT_EQ(prompts.messages.size(), 1);
 }
 
 }  // namespace

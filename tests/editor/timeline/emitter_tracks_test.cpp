@@ -1,6 +1,8 @@
 #include "editor/base/qt_text.h"
 #include "editor/sceneview/cache/cache_folder.h"
+#include "editor/timeline/emitter_cache.h"
 #include "editor/timeline/emitter_tracks.h"
+#include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
 #include "engine/tracks/composition.h"
@@ -48,6 +50,9 @@ protected:
     {
         CDoruvEmitter played(environment);
         played.Duplicate(*sources.at(track->resourceId));
+        // With the track's own seed.
+        int& own = played.GetParticleSystem()->randomSeed;
+        const ScopedValue<int> seed(own, CEmitterCash::MixSeed(own, track->seed));
         played.ResetToStart();
         played.Update(0);
         for (int frame = 0; frame < frames; ++frame)
@@ -104,6 +109,37 @@ TEST_F(EmitterTracksTest, EachTrackShowsItsEmitterAtItsOwnFrame)
     }
     EXPECT_EQ(Look(players.GetShown(*early)), Played(early, 30));
     EXPECT_EQ(Look(players.GetShown(*late)), Played(late, 5));
+}
+
+TEST_F(EmitterTracksTest, TwoTracksOfOneEmitterPlayDifferentParticles)
+{
+    CTrackEmitter& again = AddTrack(ids[0], 0);
+    players.Seek(timeline, 20);
+    ASSERT_GE(early->seed, 0);
+    EXPECT_NE(again.seed, early->seed);
+    const auto first = Look(players.GetShown(*early));
+    EXPECT_NE(Look(players.GetShown(again)), first);
+    EXPECT_EQ(Look(players.GetShown(again)), Played(&again, 20));
+    EXPECT_EQ(first, Played(early, 20));
+}
+
+TEST_F(EmitterTracksTest, ATrackReadAgainPlaysOnWithTheEmitterOfItsEarlierSelf)
+{
+    players.Seek(timeline, 30);
+    CDoruvEmitter* running = players.GetShown(*early);
+    ASSERT_NE(running, nullptr);
+    const int seed = early->seed;
+    // As reading the timeline again does: the track goes, and one with its identifier comes.
+    std::unique_ptr<CTrack> old = timeline.TakeTrack(0);
+    auto fresh = std::make_unique<CTrackEmitter>(timeline, ids[0]);
+    fresh->id = old->id;
+    early = &timeline.AddTrack(std::move(fresh), 0);
+    old.reset();
+    players.Seek(timeline, 31);
+    EXPECT_EQ(players.GetShown(*early), running);
+    EXPECT_EQ(early->seed, seed);
+    EXPECT_EQ(Look(running), Played(early, 31));
+    EXPECT_EQ(players.GetPlayerCount(), 2);
 }
 
 TEST_F(EmitterTracksTest, OnlyTracksThatTakePartArePlayed)
