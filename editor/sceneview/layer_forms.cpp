@@ -91,7 +91,7 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
     // From the last layer to the first: the first one's frame lies on top, as it is the one that a click takes.
     for (int i = editor.GetFormCount() - 1; i >= 0; --i)
         if (shown[i]->selected == listState)
-            batch.AddForm(centre, editor.GetForm(i), kFrameColour);
+            batch.AddForm(centre, editor.GetForm(i), SceneForms::GetTrackColour(*shown[i]));
 }
 
 void LayerForms::Paint(QPainter& painter) const

@@ -24,7 +24,8 @@ class CTrack;
 
 class LayerForms {
 public:
-    static constexpr std::uint32_t kFrameColour = 0xFF80C0FF;
+    /// That of a layer outside every atlas group; a layer in a group has its group's label colour.
+    static constexpr std::uint32_t kFrameColour = 0xFFFFFFFF;
 
     explicit LayerForms(CParticlesDoc& document, CVectorEditor::Clock clock = CVectorEditor::SteadyClock);
     ~LayerForms();

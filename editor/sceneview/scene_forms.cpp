@@ -13,6 +13,7 @@
 #include "editor/shapes/forms/track_form.h"
 #include "editor/shapes/forms/viewport_form.h"
 #include "editor/widgets/label_colours.h"
+#include "engine/graphics/materials/material_layer.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
@@ -40,10 +41,9 @@ bool HasSquareInPlane(const CTrack& track)
     return HasEmitterForm(track) || track.GetType() == TrackType::Camera;
 }
 
-/// The colour of a track's label, in which its frame and its marks are drawn.
 std::uint32_t TrackColour(const CTrack& track)
 {
-    return CColorFixed::GetInstance().GetColor(track.labelColour).rgba() | 0xFF000000;
+    return SceneForms::GetTrackColour(track);
 }
 
 /// In space winds and cameras are moved and turned as emitters and obstacles are, by the manipulator at their gizmo.
@@ -96,6 +96,18 @@ bool IsOnAtCurrentFrame(const CTrack& track)
 
 }  // namespace
 
+std::uint32_t SceneForms::GetTrackColour(const CTrack& track)
+{
+    // A material's layer is labelled by the group whose atlas it shares, white while it has none.
+    if (const auto* layer = dynamic_cast<const CTrackMaterial*>(&track)) {
+        const int group = layer->GetGroup(LayerGrouping::Multitexture);
+        if (group == CTrackMaterial::kNoGroup)
+            return 0xFFFFFFFF;
+        return CColorFixed::GetInstance().GetColor(group + 1).rgba() | 0xFF000000;
+    }
+    return CColorFixed::GetInstance().GetColor(track.labelColour).rgba() | 0xFF000000;
+}
+
 SceneForms::SceneForms(ScenePreview& scenePreview, CVectorEditor::Clock clock)
     : preview(scenePreview), editor(std::move(clock))
 {
@@ -144,7 +156,7 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     const auto addParticlePath = [&] {
         CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
         if (!type || scene.GetSelectedType() != type || !FollowsPath(*type) || !type->pathKeys ||
-            type->pathKeys->GetKeyCount() < 2 || has(type->pathKeys.get()))
+            type->pathKeys->GetKeyCount() < 1 || has(type->pathKeys.get()))
             return;
         // A beam's points lie on its path, which is drawn over them and keeps the pointer.
         if (type->kind == ParticleKind::Beam)
@@ -153,7 +165,7 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     };
     const auto addOwnPath = [&] {
         CKeyArrayPosition& keys = own.GetTransform().position;
-        if (scene.IsPlayable() && keys.GetKeyCount() >= 2 && !has(&keys))
+        if (scene.IsPlayable() && keys.GetKeyCount() >= 1 && !has(&keys))
             wanted.push_back({.keys = &keys});
     };
     // The shown item's own track is framed by its square, which moves, resizes and turns it; in space it is its
@@ -167,7 +179,7 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     // A track's paths are there whether or not they show: the scene shows them while the track is selected in the
     // scene, and a form that is not shown takes no click.
     const auto addTrackPath = [&](CTrack& track, CKeyArrayPosition* keys) {
-        if (keys && track.enabled && keys->GetKeyCount() >= 2 && !has(keys))
+        if (keys && track.enabled && keys->GetKeyCount() >= 1 && !has(keys))
             wanted.push_back({.keys = keys, .track = &track, .motionPath = true});
     };
     // A timeline's own viewport, which its corners resize, in flat views; the others follow the composition. It is the
@@ -240,6 +252,8 @@ void SceneForms::Sync(const SceneView& view)
                 editor.InsertForm(std::make_unique<CFormInterest>(*item.viewport));
             else if (item.beam)
                 editor.InsertForm(std::make_unique<CFormBeam>(*item.keys, BeamSetupOf(view)));
+            else if (item.motionPath && item.keys != &item.track->GetTransform().position)
+                editor.InsertForm(std::make_unique<CFormBezierKeyPath>(*item.keys, item.track->GetKeySpace()));
             else if (item.motionPath)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(*item.keys, item.track->GetKeySpace()));
             else if (item.track && item.mask >= 0)
@@ -254,6 +268,9 @@ void SceneForms::Sync(const SceneView& view)
                 editor.InsertForm(std::move(square));
             } else if (item.track)
                 editor.InsertForm(std::make_unique<CFormRectangleTrack>(*item.track));
+            else if (item.particlePath)
+                editor.InsertForm(std::make_unique<CFormBezierKeyPath>(
+                    *item.keys, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale}));
             else
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
                     *item.keys, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale}));
@@ -369,7 +386,7 @@ void SceneForms::Sync(const SceneView& view)
             if (shown[i].mask == 0 && frame.IsVisible())
                 AddMaskedArea(i);
             if (shown[i].mask >= 0) {
-                batch.AddForm(centre, frame, kMaskColour);
+                batch.AddForm(centre, frame, kMaskColour, kMaskPointColour, kMaskSelectedPointColour, kPivotColour);
                 continue;
             }
             AddTrackFrame(i);
@@ -386,21 +403,21 @@ void SceneForms::Sync(const SceneView& view)
         auto& form = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
         const bool particlePath = shown[i].particlePath;
         form.SetOrigin(particlePath ? position : VECTOR3{});
+        // A path through position keys has the colour of their track; a motion path has one of its own.
+        if (const CTrack* track = shown[i].track ? shown[i].track : owner ? &owner->GetTrack(view.is3d) : nullptr)
+            form.SetPathColour(TrackColour(*track));
         draw(i);
-        const bool followed = shown[i].motionPath && &form.GetKeys() != &shown[i].track->GetTransform().position;
-        batch.AddForm(centre, form,
-                      particlePath ? kParticlePathColour
-                      : followed   ? kMotionPathColour
-                                   : kTrackPathColour);
+        batch.AddForm(centre, form, form.GetPathColor());
         if (form.IsVisible())
             batch.AddLinerLines(centre, form.GetManipulator());
+        if (shown[i].track)
+            AddParentFrame(i);
     }
 }
 
 void SceneForms::AddTrackFrame(int index)
 {
     CForm& frame = editor.GetForm(index);
-    const CTrack& track = *shown[index].track;
     const std::uint32_t colour = frame.GetOutlineColor();
     if (const auto* square = dynamic_cast<const CFormEmitter*>(&frame)) {
         // A square is drawn light, its marks in its track's colour, its centre cyan while it may turn.
@@ -409,8 +426,15 @@ void SceneForms::AddTrackFrame(int index)
     } else {
         batch.AddForm(centre, frame, colour);
     }
+    AddParentFrame(index);
+}
+
+void SceneForms::AddParentFrame(int index)
+{
     // The track that this one follows shows where it is, faintly.
-    if (!frame.IsVisible() || track.locked || track.parentId == CTrack::kNoParent || track.parentId == track.id)
+    CForm& form = editor.GetForm(index);
+    const CTrack& track = *shown[index].track;
+    if (!form.IsVisible() || track.locked || track.parentId == CTrack::kNoParent || track.parentId == track.id)
         return;
     for (int i = 0; i < editor.GetFormCount(); ++i)
         if (i != index && shown[i].track && shown[i].track->id == track.parentId && shown[i].mask < 0 &&

@@ -6,6 +6,7 @@
 
 #include "editor/sceneview/drawing/track_previews.h"
 #include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/vector_editor.h"
 #include "engine/runtime/strips/beam_geometry.h"
 
@@ -31,23 +32,26 @@ class RenderDevice;
 
 class SceneForms {
 public:
-    /// That of the paths that the track window's layer draws, which this one then covers exactly.
-    static constexpr std::uint32_t kTrackPathColour = 0xFF40C0FF;
-    static constexpr std::uint32_t kParticlePathColour = 0xFFA78052;
-    /// The path that a track of the shown timeline follows, apart from its position keys.
-    static constexpr std::uint32_t kMotionPathColour = 0xFFA78052;
+    /// The path of a particle type, and the path that a track of the shown timeline follows apart from its position
+    /// keys; a track's position path is drawn in the track's colour.
+    static constexpr std::uint32_t kParticlePathColour = CFormBezierKeyPath::kPathColour;
+    static constexpr std::uint32_t kMotionPathColour = CFormBezierKeyPath::kPathColour;
     /// The squares of emitter, obstacle and camera tracks; a layer's frame is drawn in its track's label colour.
     static constexpr std::uint32_t kSquareColour = 0xFFE0E0E0;
     /// The frame of the track that a layer follows.
     static constexpr std::uint32_t kParentFrameColour = 0x5FFFFF00;
     static constexpr std::uint32_t kPivotColour = 0xFFFFFFFF, kTurningPivotColour = 0xFF00FFFF;
     static constexpr std::uint32_t kMaskColour = 0xFFFF0000;
+    static constexpr std::uint32_t kMaskPointColour = 0xFF0000FF, kMaskSelectedPointColour = 0xFFFF0000;
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
     static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
     static constexpr std::uint32_t kBeamColour = 0xFFFF0000;
     /// The lines of the form grid, every fourth of them stronger.
     static constexpr std::uint32_t kGridColour = 0x7000FF00;
     static constexpr std::uint32_t kMajorGridColour = 0xB000FF00;
+
+    /// The colour of a track's label, in which its frame, its marks and its position path are drawn (0xAARRGGBB).
+    static std::uint32_t GetTrackColour(const CTrack& track);
 
     /// The shape editor's mouse flags for Qt's buttons and keys.
     static int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -126,6 +130,8 @@ private:
     VECTOR2 FrameOrigin() const;
     /// A track's frame or square, with the frame of the track that it follows.
     void AddTrackFrame(int index);
+    /// The frame of the track that the track of a form follows, faintly, when both are shown.
+    void AddParentFrame(int index);
     /// The area that the masks of a layer let through, from the first of its mask forms.
     void AddMaskedArea(int first);
 

@@ -317,6 +317,30 @@ void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, std::opti
     AddFrameMarkers(offset, form, handles.value_or(colour));
 }
 
+void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb point, Gpu::Argb selectedPoint,
+                        Gpu::Argb pivot)
+{
+    if (!form.IsVisible())
+        return;
+    AddFormOutline(offset, form, colour);
+    AddPointMarkers(offset, form, point, selectedPoint, 0xFF000000);
+    if (form.IsAnchorShown())
+        AddPivotMarker(offset, form, pivot);
+    else
+        AddPivotCross(offset, form, pivot);
+    AddFrameMarkers(offset, form, colour);
+}
+
+void FormBatch::AddPivotCross(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+{
+    if (!form.IsSelected() || !form.IsTransformed())
+        return;
+    const VECTOR2 a{form.GetPivot().x * editor.GetScaleX() + offset.x,
+                    form.GetPivot().y * editor.GetScaleY() + offset.y};
+    Line(a + VECTOR2{-8, -8}, a + VECTOR2{8, 8}, colour);
+    Line(a + VECTOR2{8, -8}, a + VECTOR2{-8, 8}, colour);
+}
+
 std::vector<std::pair<VECTOR2, VECTOR2>> FormBatch::LinesOf(Gpu::Argb colour) const
 {
     std::vector<std::pair<VECTOR2, VECTOR2>> lines;

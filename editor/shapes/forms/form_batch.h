@@ -56,6 +56,11 @@ public:
     /// by default in the outline's colour, and its pivot's cross in `pivot`.
     void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, std::optional<Gpu::Argb> handles = std::nullopt,
                  Gpu::Argb pivot = 0xFFFFFFFF);
+    /// The same with the points' colours given: the points in `point`, the selected ones in `selectedPoint`.
+    void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb point, Gpu::Argb selectedPoint,
+                 Gpu::Argb pivot);
+    /// The cross at the pivot of a selected form, also where the pivot is not offered to the pointer.
+    void AddPivotCross(VECTOR2 offset, CForm& form, Gpu::Argb colour);
 
     const std::vector<Gpu::Vertex>& GetVertices() const { return vertices; }
     const std::vector<Command>& GetCommands() const { return commands; }

@@ -33,6 +33,11 @@ public:
     std::optional<int> DragManipulator(int id, VECTOR2 pixels) override;
     void EndManipulatorDrag() override { activeItem = 0; }
 
+    /// The colour in which the path is drawn: that of the track whose position keys it runs through.
+    virtual std::uint32_t GetPathColor() const { return pathColour; }
+    /// The track's colour, as its owner gives it (0xAARRGGBB; the alpha is made opaque).
+    void SetPathColour(std::uint32_t argb) { pathColour = argb | 0xFF000000; }
+
     /// The axes of the selected points of a 3D path, in view units, as last drawn.
     const CLiner& GetManipulator() const { return liner; }
     /// Builds the form from the keys now; drawing does it too.
@@ -47,6 +52,17 @@ private:
     CLiner liner;
     int activeItem = 0;
     VECTOR3 dragStart;
+    std::uint32_t pathColour = 0xFFFFFFFF;
+};
+
+/// The path of a track's or a particle type's motion path keys, which is drawn in a colour of its own.
+class CFormBezierKeyPath : public CFormBezierKeyPosition {
+public:
+    static constexpr std::uint32_t kPathColour = 0xFFA78052;
+
+    using CFormBezierKeyPosition::CFormBezierKeyPosition;
+
+    std::uint32_t GetPathColor() const override { return kPathColour; }
 };
 
 }  // namespace Zuverida

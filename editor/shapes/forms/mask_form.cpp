@@ -22,8 +22,11 @@ void CFormMask::Rebuild()
     std::vector<bool> selection;
     for (int i = 0; i < GetPointCount(); ++i)
         selection.push_back(GetPoint(i)->selected);
-    // A mask chosen elsewhere, in the track window or by New Mask, shows its points.
-    const bool selected = IsSelected() || mask.selected;
+    // A mask chosen elsewhere, in the track window or by New Mask, shows its points when it is chosen; letting the
+    // form go in the scene keeps the row chosen, which does not take the form again.
+    const bool chosen = mask.selected && !rowWasSelected;
+    rowWasSelected = mask.selected;
+    const bool selected = IsSelected() || chosen;
     FormRecord outline = GetMaskOutlineAt(mask.shape, GetFrame());
     outline.selected = selected;
     LoadRecord(outline);
@@ -67,8 +70,14 @@ void CFormMask::OnSelected()
 
 void CFormMask::OnDeselected()
 {
+    // The mask's row keeps its own selection; only its keys are let go, and only when it has any selection at all.
     CKeyArrayMaskShape& keys = mask.shape;
-    mask.selected = false;
+    bool any = mask.selected || keys.selected;
+    for (int i = 0; i < keys.GetKeyCount() && !any; ++i)
+        any = keys.GetKey(i).selected;
+    if (!any)
+        return;
+    // The array's own flag stands for its keys while none lies at the frame.
     keys.selected = false;
     for (int i = 0; i < keys.GetKeyCount(); ++i)
         keys.GetKey(i).selected = false;
@@ -78,7 +87,18 @@ void CFormMask::OnEdited(int)
 {
     FormRecord edited;
     StoreRecord(edited);
-    SetMaskOutlineAt(mask.shape, GetFrame(), track.GetKeySpace(), edited);
+    CKeyArrayMaskShape& keys = mask.shape;
+    const int frame = GetFrame();
+    bool between = keys.HasKeys();
+    for (int i = 0; i < keys.GetKeyCount() && between; ++i)
+        between = keys.GetKey(i).frame != frame;
+    if (!between) {
+        // The key at the frame holds this outline, or the mask's own outline does while it has no keys.
+        SetMaskOutlineAt(keys, frame, track.GetKeySpace(), edited);
+        return;
+    }
+    // Between two keys the edit makes a key of its own, which holds this form as it stands, its mode with it.
+    static_cast<CKeyMaskShape&>(keys.AddKeyAt(frame, track.GetKeySpace())).form = edited;
 }
 
 }  // namespace Zuverida

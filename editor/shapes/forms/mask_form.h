@@ -36,6 +36,8 @@ private:
 
     CTrack& track;
     CPropertyMask& mask;
+    /// The mask's row was selected when the form was last built.
+    bool rowWasSelected = false;
 };
 
 }  // namespace Zuverida

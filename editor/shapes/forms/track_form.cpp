@@ -185,9 +185,18 @@ void CFormRectangleTrack::OnDeselected()
 void CFormRectangleTrack::OnEdited(int code)
 {
     CPropertyTransform& transform = track.GetTransform();
+    // Each value is compared with what its keys give at the current frame: one that did not change is not written,
+    // so a gesture that moves only the anchor leaves the position, and its keys, as they were.
+    Evaluate();
+    const TRACK_STATE& state = track.state;
     const auto writePosition = [&](VECTOR2 units) {
+        const VECTOR2 shown = ToUnits(state.position);
+        if (units.x == shown.x && units.y == shown.y)
+            return;
         const VECTOR2 value = FromUnits(units);
-        SetValueAtCurrentFrame(track, transform.position, {value.x, value.y, track.state.position.z});
+        SetValueAtCurrentFrame(track, transform.position,
+                               {units.x == shown.x ? state.position.x : value.x,
+                                units.y == shown.y ? state.position.y : value.y, state.position.z});
     };
     switch (code) {
     case 0:
@@ -196,13 +205,19 @@ void CFormRectangleTrack::OnEdited(int code)
     case 1: {
         writePosition(data.pivot);
         const VECTOR2 grown = AnchorScale();
+        const VECTOR2 shown = ToUnits(state.anchor);
+        const VECTOR2 offset{-shown.x * grown.x, -shown.y * grown.y};
+        if (data.pivotOffset.x == offset.x && data.pivotOffset.y == offset.y)
+            break;
         const VECTOR2 anchor = FromUnits({-data.pivotOffset.x / grown.x, -data.pivotOffset.y / grown.y});
-        if (anchor.x != track.state.anchor.x || anchor.y != track.state.anchor.y)
-            SetValueAtCurrentFrame(track, transform.anchor, {anchor.x, anchor.y, track.state.anchor.z});
+        SetValueAtCurrentFrame(track, transform.anchor,
+                               {data.pivotOffset.x == offset.x ? state.anchor.x : anchor.x,
+                                data.pivotOffset.y == offset.y ? state.anchor.y : anchor.y, state.anchor.z});
         break;
     }
     case 2:
-        SetValueAtCurrentFrame(track, transform.rotation, {data.angle, 0, 0});
+        if (data.angle != state.angle)
+            SetValueAtCurrentFrame(track, transform.rotation, {data.angle, 0, 0});
         break;
     case 3: {
         const FRECT bounds = GetBounds();
@@ -214,14 +229,20 @@ void CFormRectangleTrack::OnEdited(int code)
             for (double* side : {&scale.y, &scale.z})
                 if (*side > *largest)
                     largest = side;
-            *largest = Width(bounds);
-            if (!transform.scale.HasKeys())
-                track.AddKeyAtCurrentTime(transform.scale);
-            SetValueAtCurrentFrame(track, transform.scale, scale);
+            if (*largest != Width(bounds)) {
+                *largest = Width(bounds);
+                if (!transform.scale.HasKeys())
+                    track.AddKeyAtCurrentTime(transform.scale);
+                SetValueAtCurrentFrame(track, transform.scale, scale);
+            }
         } else if (size.x > 0 && size.y > 0) {
-            SetValueAtCurrentFrame(
-                track, transform.scale,
-                {Width(bounds) * 100.0 / size.x, Height(bounds) * 100.0 / size.y, track.state.scale.z});
+            // Against the rectangle as the keys draw it, so that a frame released where it was writes nothing.
+            const VECTOR2 now = GetSize();
+            const bool wider = Width(bounds) != now.x, taller = Height(bounds) != now.y;
+            if (wider || taller)
+                SetValueAtCurrentFrame(track, transform.scale,
+                                       {wider ? Width(bounds) * 100.0 / size.x : state.scale.x,
+                                        taller ? Height(bounds) * 100.0 / size.y : state.scale.y, state.scale.z});
         }
         // The frame resize keeps the rectangle's centre where it was drawn; so does the position.
         const VECTOR2 centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};

@@ -12,6 +12,8 @@
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/mask.h"
 #include "engine/curves/keys/path_cache.h"
+#include "engine/graphics/materials/material_composition.h"
+#include "engine/graphics/materials/material_layer.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/pictures/image_file.h"
 #include "engine/tracks/resource_store.h"
@@ -686,6 +688,94 @@ TEST_F(SceneLayerTest, ALayersMotionPathIsDrawnInItsOwnColourAndItsPointsDrag)
 
 // The forms of a track come after those of the tracks before it, and a track's path before its frame: where a
 // point of the first track's path lies over the second track's frame, the point takes the press.
+// A track's position path has the track's colour, shows its point from the first key on, and shows the frame of the
+// track that its track follows, as the track's frame does.
+TEST_F(SceneLayerTest, APositionPathHasItsTracksColourAndShowsItsFirstKeyAndItsParentsFrame)
+{
+    constexpr std::uint32_t kGold = 0xFFE5C066;
+    CTrackText parent(timeline);
+    parent.measuredSize = {50, 50};
+    parent.GetTransform().position.value = {-300, 0, 0};
+    timeline.AddTrack(parent);
+    text.labelColour = 2;
+    CKeyArrayPosition& position = text.GetTransform().position;
+    static_cast<CKeyPosition&>(position.AddKeyAt(0, text.GetKeySpace())).value = {0, 0, 0};
+    text.sceneSelected = true;
+    Repaint();
+    const auto pathForm = [&]() -> const CFormBezierKeyPosition* {
+        CVectorEditor& editor = scene.GetForms().GetEditor();
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (const auto* form = dynamic_cast<const CFormBezierKeyPosition*>(&editor.GetForm(i));
+                form && &form->GetKeys() == &position)
+                return form;
+        return nullptr;
+    };
+    ASSERT_NE(pathForm(), nullptr) << "a path of one key";
+    EXPECT_EQ(pathForm()->GetPointCount(), 1);
+    EXPECT_TRUE(pathForm()->IsVisible());
+    EXPECT_EQ(pathForm()->GetPathColor(), kGold);
+
+    static_cast<CKeyPosition&>(position.AddKeyAt(10, text.GetKeySpace())).value = {60, 20, 0};
+    Repaint();
+    const std::size_t frameSides = 4;
+    EXPECT_GT(scene.GetForms().GetBatch().LinesOf(kGold).size(), frameSides) << "the frame and the path";
+    EXPECT_TRUE(scene.GetForms().GetBatch().LinesOf(SceneForms::kMotionPathColour).empty());
+
+    text.parentId = parent.id;
+    Repaint();
+    EXPECT_EQ(scene.GetForms().GetBatch().LinesOf(SceneForms::kParentFrameColour).size(), 2 * frameSides)
+        << "once for the frame, once for the path";
+    text.sceneSelected = false;
+    Repaint();
+    EXPECT_EQ(scene.GetForms().GetBatch().LinesOf(SceneForms::kParentFrameColour).size(), frameSides);
+    text.parentId = CTrack::kNoParent;
+    position.DeleteKeys();
+    timeline.DeleteTrack(timeline.FindTrackById(parent.id));
+    Repaint();
+}
+
+// A material's layer is labelled by its atlas group: white without one, else the group's entry after "None".
+TEST(SceneFormColours, AMaterialsLayerHasTheColourOfItsAtlasGroup)
+{
+    CTimelineMaterial material;
+    CTrackMaterial& layer = material.AddLayer();
+    EXPECT_EQ(SceneForms::GetTrackColour(layer), 0xFFFFFFFFu);
+    layer.SetGroup(LayerGrouping::Multitexture, 1);
+    EXPECT_EQ(SceneForms::GetTrackColour(layer), CColorFixed::GetInstance().GetColor(2).rgba() | 0xFF000000);
+    CTimeline timeline;
+    CTrackText text(timeline);
+    text.labelColour = 2;
+    EXPECT_EQ(SceneForms::GetTrackColour(text), 0xFFE5C066u);
+}
+
+// A selected mask shows its points in blue, the selected ones in red.
+TEST_F(SceneLayerTest, AMasksPointsAreBlueAndTheSelectedOnesRed)
+{
+    text.sceneSelected = true;
+    CPropertyMask& mask = text.AddMask();
+    mask.shape.defaultForm.contours.emplace_back().closed = true;
+    for (const VECTOR2 p : {VECTOR2{-20, -20}, VECTOR2{20, -20}, VECTOR2{0, 20}})
+        mask.shape.defaultForm.contours.back().points.emplace_back().position = p;
+    mask.selected = true;
+    Repaint();
+    CForm* form = nullptr;
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (editor.GetForm(i).IsMaskForm())
+            form = &editor.GetForm(i);
+    ASSERT_NE(form, nullptr);
+    form->GetPoint(0)->selected = true;
+    Repaint();
+    const auto count = [&](std::uint32_t colour) {
+        return std::ranges::count_if(scene.GetForms().GetBatch().GetVertices(),
+                                     [colour](const Gpu::Vertex& v) { return v.colour == colour; });
+    };
+    EXPECT_GT(count(SceneForms::kMaskPointColour), 0);
+    EXPECT_GT(count(SceneForms::kMaskSelectedPointColour), 0);
+    text.RemoveExtraProperties();
+    Repaint();
+}
+
 TEST_F(SceneLayerTest, TheFormsOfAnEarlierTrackLieOverThoseOfLaterTracks)
 {
     CTrackText second{timeline};

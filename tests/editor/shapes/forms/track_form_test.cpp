@@ -1,6 +1,8 @@
 #include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/track_form.h"
 #include "editor/shapes/forms/vector_editor.h"
+#include "engine/curves/keys/mask.h"
 #include "engine/graphics/materials/material_composition.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
@@ -101,6 +103,78 @@ TEST(TrackForm, OutsideAMaterialTheAnchorIsInSceneUnits)
     form.OnEdited(1);
     EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{15, -5, 0}));
     EXPECT_EQ(Value(text.GetTransform().position), (VECTOR3{0, 0, 0}));
+}
+
+// Between two position keys, a gesture that moves only the anchor writes the anchor alone: the position gets no key
+// of its own there, and a release of a form that nothing changed writes nothing at all.
+TEST(TrackForm, OnlyTheValuesThatAGestureChangedAreWritten)
+{
+    CTimeline timeline;
+    CTrackText text(timeline);
+    text.measuredSize = {200, 100};
+    timeline.AddTrack(text);
+    CKeyArrayPosition& position = text.GetTransform().position;
+    static_cast<CKeyPosition&>(position.AddKeyAt(0, text.GetKeySpace())).value = {0, 0, 0};
+    static_cast<CKeyPosition&>(position.AddKeyAt(10, text.GetKeySpace())).value = {100, 0, 0};
+    timeline.SetFrame(5);
+    CFormRectangleTrack form(text);
+    FlatOwner owner;
+    form.SetOwner(&owner);
+
+    for (const int gesture : {0, 1, 2, 3})
+        form.OnEdited(gesture);
+    EXPECT_EQ(position.GetKeyCount(), 2);
+    for (const CKeyArray* keys : {static_cast<const CKeyArray*>(&text.GetTransform().anchor),
+                                  static_cast<const CKeyArray*>(&text.GetTransform().scale),
+                                  static_cast<const CKeyArray*>(&text.GetTransform().rotation)})
+        EXPECT_EQ(keys->GetKeyCount(), 0);
+    EXPECT_EQ(Value(text.GetTransform().scale), (VECTOR3{100, 100, 100}));
+
+    form.MovePivotOffset(-15, 5);
+    form.OnEdited(1);
+    EXPECT_EQ(position.GetKeyCount(), 2) << "the position is where its keys put it";
+    EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{15, -5, 0}));
+}
+
+// A mask edited between its keys gets a key there that holds the edited form whole; letting the form go keeps the
+// mask's row selected and lets its keys go.
+TEST(TrackForm, AMaskEditedBetweenKeysKeepsTheWholeFormAndADeselectionKeepsTheRow)
+{
+    CTimeline timeline;
+    CTrackText text(timeline);
+    text.measuredSize = {200, 100};
+    timeline.AddTrack(text);
+    CPropertyMask& mask = text.AddMask();
+    for (const int frame : {0, 10}) {
+        CKeyMaskShape& key = static_cast<CKeyMaskShape&>(mask.shape.AddKeyAt(frame, text.GetKeySpace()));
+        key.form.contours.emplace_back().closed = true;
+        for (const VECTOR2 p : {VECTOR2{-10, -10}, VECTOR2{10, -10}, VECTOR2{0, 10}})
+            key.form.contours.back().points.emplace_back().position = p;
+    }
+    timeline.SetFrame(5);
+    CFormMask form(text, mask);
+    FlatOwner owner;
+    form.SetOwner(&owner);
+    form.SetSmoothFlag(false);
+    form.OnEdited(3);
+    ASSERT_EQ(mask.shape.GetKeyCount(), 3);
+    EXPECT_EQ(mask.shape.GetKey(1).frame, 5);
+    EXPECT_FALSE(mask.shape.GetKey(1).form.smooth) << "the form as it stands, not its outline alone";
+    EXPECT_FALSE(mask.shape.GetKey(1).form.contours.empty());
+
+    // Chosen in the track window, the mask is selected in the scene.
+    mask.selected = true;
+    mask.shape.GetKey(1).selected = true;
+    form.Draw(0, 0);
+    EXPECT_TRUE(form.IsSelected());
+    form.OnDeselected();
+    EXPECT_TRUE(mask.selected);
+    EXPECT_FALSE(mask.shape.GetKey(1).selected);
+    // The row that stays selected does not take the form back.
+    form.SetSelectedFlag(false);
+    form.Draw(0, 0);
+    form.Draw(0, 0);
+    EXPECT_FALSE(form.IsSelected());
 }
 
 TEST(TrackForm, EachPropertyIsTakenAtItsOwnKeyTime)
