@@ -102,6 +102,8 @@ void CDialogPivot::MovePivotMark(PicturePivot to)
 void CDialogPivot::Apply()
 {
     type.textureSize = pivot;
+    // The pictures' frames hold the pivot: prepared again, they show it in the running scenes at once.
+    type.ResolveMaterial();
     document.RestartAnimation();
 }
 
@@ -171,6 +173,7 @@ void RunPivotDialog(CParticlesDoc& document, const Filer* picture, QWidget* pare
             chosen = dialog.GetPivot();
         // What Apply showed is taken back; a kept pivot comes again as one step.
         type->textureSize = saved;
+        type->ResolveMaterial();
     }
     if (chosen && *chosen != saved) {
         const UndoScope step(document);
