@@ -187,6 +187,10 @@ TEST_F(PivotDialog, ApplyShowsThePivotInTheSceneAtOnce)
         VECTOR3 inScene;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (inScene = QuadOffsetInScene(Preview())).Length() > 0.01f; }, 2000));
         EXPECT_NEAR(inScene.Length(), std::hypot(pivot.x, pivot.y) * 40.0f / 768, 0.5f);
+        // And the scene behind the dialog plays on, to show it.
+        Preview().SetPlaying(true);
+        const double before = Preview().GetScene().GetActiveEmitter().GetTime();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Preview().GetScene().GetActiveEmitter().GetTime() > before; }, 1000));
         Capture(*dialog.parentWidget()->window(), "pivot_applied");
         ClickButton(dialog, 2);
     });
