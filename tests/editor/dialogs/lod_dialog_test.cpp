@@ -18,9 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <QScreen>
 #include <QWheelEvent>
 #include <QtEndian>
 #include <doruv/doruv.h>
@@ -650,12 +650,6 @@ TEST_F(LodDialog, TheCurveKeepsTheHeightGivenToItsWindow)
     });
 }
 
-}  // namespace
-}  // namespace Zuverida
-
-namespace Zuverida {
-namespace {
-
 // Zooming and scrolling the curve while its window fills the dialog is only looking; the curve's view comes back.
 TEST_F(LodDialog, TheCurveGetsItsViewBackFromTheFullSizeWindow)
 {
@@ -701,9 +695,11 @@ TEST_F(LodDialog, TheCurveWindowsTopBorderMovesTheDialogsTop)
         const int normal = graph->height();
         // Drags by the pointer on the screen, wherever the window has gone meanwhile.
         const int pressY = graph->mapToGlobal(QPoint(0, 1)).y();
+        const auto at = [&](int screenY) {
+            return graph->mapFromGlobal(QPoint(graph->mapToGlobal(QPoint(graph->width() / 2, 0)).x(), screenY));
+        };
         const auto dragTo = [&](int screenY) {
-            const QPoint at = graph->mapFromGlobal(QPoint(graph->mapToGlobal(QPoint(graph->width() / 2, 0)).x(), screenY));
-            MoveTo(at);
+            MoveTo(at(screenY));
             QTest::qWait(50);
         };
         Mouse(QTest::MousePress, {graph->width() / 2, 1});
@@ -719,7 +715,7 @@ TEST_F(LodDialog, TheCurveWindowsTopBorderMovesTheDialogsTop)
         dragTo(pressY - 10);
         EXPECT_EQ(graph->height(), normal + 10);
         EXPECT_EQ(dialog.frameGeometry().bottom(), bottom);
-        Mouse(QTest::MouseRelease, graph->mapFromGlobal(QPoint(graph->mapToGlobal(QPoint(graph->width() / 2, 0)).x(), pressY - 10)));
+        Mouse(QTest::MouseRelease, at(pressY - 10));
         ClickButton(dialog, 2);
     });
 }
