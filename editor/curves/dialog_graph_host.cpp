@@ -1,5 +1,8 @@
 #include "editor/curves/dialog_graph_host.h"
 
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace Zuverida {
@@ -25,9 +28,22 @@ void DialogGraphHost::SetWindowState(GraphWindow& shown, SizeState state)
     UpdateLayout();
 }
 
-void DialogGraphHost::SetExpandedHeight(GraphWindow& shown, int height, bool /*byTopBorder*/)
+void DialogGraphHost::SetExpandedHeight(GraphWindow& shown, int height, bool byTopBorder)
 {
-    shown.chosenHeight = std::clamp(height, shown.GetBaseHeight(), kMostHeight);
+    int wanted = std::clamp(height, shown.GetBaseHeight(), kMostHeight);
+    QWidget* dialog = shown.window();
+    const bool movesTop = byTopBorder && dialog != &shown;
+    if (movesTop) {
+        // The dialog's top follows the border and its bottom stays, but its top does not go above the screen.
+        const int now = shown.GetExpandedHeight();
+        const QScreen* screen = dialog->screen();
+        const int room = std::max(dialog->frameGeometry().top() - (screen ? screen->availableGeometry().top() : 0), 0);
+        wanted = now + std::min(wanted - now, room);
+        if (wanted == now)
+            return;
+        dialog->move(dialog->x(), dialog->y() - (wanted - now));
+    }
+    shown.chosenHeight = wanted;
     if (heightChosen)
         heightChosen(shown.chosenHeight);
     UpdateLayout();

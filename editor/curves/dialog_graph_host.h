@@ -27,6 +27,7 @@ public:
     void Reset(int height);
 
     void SetWindowState(GraphWindow& shown, SizeState state) override;
+    /// A drag of the window's top border moves the top of the dialog, which keeps its bottom.
     void SetExpandedHeight(GraphWindow& shown, int height, bool byTopBorder) override;
     GraphWindow* ScrollToWindow(const CParamLib& curve) override;
     void UpdateLayout() override;

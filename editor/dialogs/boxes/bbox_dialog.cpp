@@ -43,10 +43,12 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
     : CDialogValuer(CaptionText("MBBox"), parent), item(item), settings(original),
       preview(std::make_unique<ScenePreview>(document))
 {
-    scope.UseTemporaryTrack(item, item.IsItem3d());
+    // A folder is as deep as the emitters that it plays.
+    const bool is3d = preview->GetScene().GetActiveEmitter().Is3d();
+    scope.UseTemporaryTrack(item, is3d);
     scope.UseSceneWindow(parent);
     document.RestartAnimation();
-    sceneWindow = new CTVBBox(*preview, settings, item.IsItem3d());
+    sceneWindow = new CTVBBox(*preview, settings, is3d);
     sceneWindow->setObjectName("5");
     sceneWindow->setMinimumSize(480, 320);
     toolbar = new CSceneToolbar(*sceneWindow);
@@ -114,7 +116,7 @@ CDialogBBox::CDialogBBox(CParticlesDoc& document, DialogScope& scope, CItem2& it
         if (axis == 2) {
             for (int index = 0; index < row->count(); ++index) {
                 if (QWidget* widget = row->itemAt(index)->widget())
-                    controls.EnableWhen(widget, [this, &item] { return !run && item.IsItem3d(); });
+                    controls.EnableWhen(widget, [this, is3d] { return !run && is3d; });
             }
         }
         form.addRow(row);
@@ -195,12 +197,17 @@ void RunBBoxDialog(CParticlesDoc& document, QWidget* parent)
     CItem2* item = document.GetSelectedObject();
     if (!item || (!item->IsFolder() && !item->IsParticleSystem()))
         return;
+    // Zooming and scrolling the dialog's scene is only looking.
+    const ViewFactors view = item->view;
+    const Camera camera = item->camera;
     std::optional<BBOX_SETTINGS> chosen;
     {
         DialogScope scope(document);
         CDialogBBox dialog(document, scope, *item, item->boundingBox, parent);
         if (dialog.exec() == QDialog::Accepted)
             chosen = dialog.GetSettings();
+        item->view = view;
+        item->camera = camera;
     }
     if (chosen && *chosen != item->boundingBox) {
         const UndoScope step(document);

@@ -182,6 +182,7 @@ void CDialogLOD::ShowCurveWindow()
     if (show)
         LayOutCurveWindow();
     else if (std::exchange(fullSize, false)) {
+        RestoreCurveView();
         HideAllButCurveWindow(false);
         curveWindow->setMinimumWidth(0);
         move(beforeFullSize.topLeft());
@@ -211,6 +212,9 @@ void CDialogLOD::LayOutCurveWindow()
     if (full != fullSize) {
         fullSize = full;
         if (full) {
+            // Zooming and scrolling the large view is only looking: the curve gets its view back after.
+            if (CParamLib* curve = GetSelectedCurve())
+                viewBeforeFullSize.emplace(curve, CurveView(*curve));
             beforeFullSize = QRect(pos(), size());
             curveWindow->setMinimumWidth(upper->width());
             HideAllButCurveWindow(true);
@@ -220,14 +224,15 @@ void CDialogLOD::LayOutCurveWindow()
                 aroundCurveWindow -= child->height() + GetForm().verticalSpacing();
         } else {
             curveWindow->setMinimumWidth(0);
+            RestoreCurveView();
         }
         if (!full)
             HideAllButCurveWindow(false);
     }
     if (full) {
-        // The dialog spans the main window from top to bottom.
+        // The dialog spans the main window's client area from top to bottom.
         const QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
-        const QRect area = frame ? frame->frameGeometry() : screen()->availableGeometry();
+        const QRect area = frame ? frame->geometry() : screen()->availableGeometry();
         const int titleBar = frameGeometry().height() - height();
         curveWindow->setFixedHeight(
             std::max(area.height() - titleBar - aroundCurveWindow, curveWindow->GetBaseHeight()));
@@ -240,6 +245,18 @@ void CDialogLOD::LayOutCurveWindow()
         move(beforeFullSize.topLeft());
         beforeFullSize = {};
     }
+}
+
+void CDialogLOD::RestoreCurveView()
+{
+    if (!viewBeforeFullSize)
+        return;
+    auto [curve, view] = *std::exchange(viewBeforeFullSize, std::nullopt);
+    // Whether the variant changes the curve is no part of how it is shown.
+    view.shown = curve->shown;
+    static_cast<CurveView&>(*curve) = view;
+    // The window takes the view from the curve again.
+    curveWindow->DropModel();
 }
 
 }  // namespace Zuverida

@@ -9,6 +9,7 @@
 #include "editor/document/document.h"
 #include "editor/properties/curve_icons.h"
 #include "editor/sceneview/scene_toolbar.h"
+#include "editor/sceneview/scene_view.h"
 #include "editor/tree/model/nodes.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
@@ -189,7 +190,7 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     showRow->addWidget(shownLevel);
     showRow->addStretch();
     // Where the preview's camera stands, so that the level for that distance shows.
-    const ValueBinding camera{[this] { return GetCameraDistance(); },
+    const ValueBinding camera{[this] { return shownCameraDistance; },
                               [this](double value) { SetCameraDistance(value); }};
     CValuer* cameraValuer = controls.AddValuer(1620, {ValueKind::TwoDecimals, 0, 56000, 1}, camera);
     cameraValuer->setMinimumWidth(80);
@@ -328,7 +329,7 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     shownStandIns = Main().CollectOtherEmitters(document.GetRootFolder());
     savedView = item.view;
     savedCamera = item.camera;
-    shownCameraDistance = GetCameraDistance();
+    shownCameraDistance = sceneCameraDistance = GetCameraDistance();
     connect(&sceneTimer, &QTimer::timeout, this, [this] { FollowInScene(); });
     sceneTimer.start(kScenePeriod);
     qApp->installEventFilter(this);
@@ -369,16 +370,19 @@ double CDialogLOD::GetCameraDistance() const
 
 void CDialogLOD::SetCameraDistance(double distance)
 {
-    const float zoom = distance == 0 ? 0 : std::abs(Camera::kDefaultDistance / static_cast<float>(distance));
-    if (zoom == item.view.zoom)
-        return;
-    if (sceneWindow->GetPreview().GetScene().GetOwner() == &item) {
-        sceneWindow->SetZoom(zoom, true);
-    } else {
-        item.view.zoom = zoom;
-        item.camera.SetDistanceFromScale(zoom);
+    // No scene is drawn from a distance of 0: the camera comes as near as the scene goes, and the nearest level shows.
+    const float zoom =
+        distance == 0 ? SceneView::kMaxZoom : std::abs(Camera::kDefaultDistance / static_cast<float>(distance));
+    if (zoom != item.view.zoom) {
+        if (sceneWindow->GetPreview().GetScene().GetOwner() == &item) {
+            sceneWindow->SetZoom(zoom, true);
+        } else {
+            item.view.zoom = zoom;
+            item.camera.SetDistanceFromScale(zoom);
+        }
     }
-    shownCameraDistance = GetCameraDistance();
+    sceneCameraDistance = GetCameraDistance();
+    shownCameraDistance = distance == 0 ? 0 : sceneCameraDistance;
 }
 
 CLOD* CDialogLOD::CurrentLevel() const
@@ -483,8 +487,8 @@ void CDialogLOD::RefreshVariants()
 void CDialogLOD::FollowInScene()
 {
     // The wheel over the scene moves the camera too.
-    if (GetCameraDistance() != shownCameraDistance) {
-        shownCameraDistance = GetCameraDistance();
+    if (GetCameraDistance() != sceneCameraDistance) {
+        shownCameraDistance = sceneCameraDistance = GetCameraDistance();
         controls.Refresh();
     }
     // A drag in the dialog ends first: loading the effect anew would drop it.

@@ -3,12 +3,15 @@
 #include "editor/curves/dialog_graph_host.h"
 #include "editor/tree/icons/tree_images.h"
 #include "editor/widgets/dialog_ext.h"
+#include "engine/curves/curve_view.h"
 #include "engine/model/items/lod.h"
 
 #include <QPointer>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -113,6 +116,8 @@ private:
     void LayOutCurveWindow();
     /// Hides every child of the dialog but the curve window and what holds it, or shows again what that hid.
     void HideAllButCurveWindow(bool hide);
+    /// Gives the curve the view that it had before its window filled the dialog.
+    void RestoreCurveView();
     /// The height that the curve window adds to the dialog while it is shown.
     int GetCurveWindowHeight() const;
 
@@ -145,6 +150,8 @@ private:
     std::vector<QPointer<QWidget>> hiddenForFullSize;
     /// Where the dialog stood before the curve window filled it.
     QRect beforeFullSize;
+    /// The curve that the window showed then, and how it showed it.
+    std::optional<std::pair<CParamLib*, CurveView>> viewBeforeFullSize;
     /// The dialog's height less the curve window's, while it fills the dialog.
     int aroundCurveWindow = 0;
     bool fullSize = false;
@@ -163,7 +170,10 @@ private:
     /// How the scene showed the item when the dialog opened; it shows it so again when the dialog closes.
     ViewFactors savedView;
     Camera savedCamera;
+    /// The distance that the valuer shows, and the one that the scene's zoom stood for then; they differ while the
+    /// camera stands as near as the scene goes in place of a distance of 0.
     double shownCameraDistance = 0;
+    double sceneCameraDistance = 0;
     /// The lists that the preview last played, and the stand-ins that it was loaded with.
     std::vector<CLODs> shown;
     std::vector<CItem2*> shownStandIns;

@@ -5,6 +5,7 @@
 #include "editor/content/previews/texture_view.h"
 #include "editor/dialogs/lists/dialog_scope.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/particle_type.h"
 
 #include <QBoxLayout>
@@ -42,6 +43,8 @@ CDialogPivot::CDialogPivot(CParticlesDoc& document, CParticlesLib& type, const F
       reference(MakeText(1068)), mouse(MakeText(1070))
 {
     setWindowTitle(Text("Pivot Dialog"));
+    // The scene behind plays on, so that it shows what Apply stores.
+    setProperty(kScenePreviewingDialog, true);
     view->setObjectName("1002");
     view->setFixedSize(kViewSide, kViewSide);
     view->SetPicture(picture);
@@ -102,6 +105,8 @@ void CDialogPivot::MovePivotMark(PicturePivot to)
 void CDialogPivot::Apply()
 {
     type.textureSize = pivot;
+    // The pictures' frames hold the pivot: prepared again, they show it in the running scenes at once.
+    type.ResolveMaterial();
     document.RestartAnimation();
 }
 
@@ -171,6 +176,7 @@ void RunPivotDialog(CParticlesDoc& document, const Filer* picture, QWidget* pare
             chosen = dialog.GetPivot();
         // What Apply showed is taken back; a kept pivot comes again as one step.
         type->textureSize = saved;
+        type->ResolveMaterial();
     }
     if (chosen && *chosen != saved) {
         const UndoScope step(document);

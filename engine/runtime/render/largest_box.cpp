@@ -45,9 +45,11 @@ bool LargestBoxRun::Advance(int steps)
         const bool ended = settings.loop != BBOX_SETTINGS::Loop::None ? elapsed >= settings.duration * 1000
                                                                       : !running || emitter.GetTime() < before;
         if (ended) {
+            // The next pass starts with the next call, so that each pass is shown from its start.
             ++pass;
             if (!IsFinished())
                 StartPass();
+            break;
         }
     }
     return IsFinished();

@@ -18,7 +18,8 @@ public:
     LargestBoxRun(const LargestBoxRun&) = delete;
     LargestBoxRun& operator=(const LargestBoxRun&) = delete;
 
-    /// Plays at most `steps` steps of the emitter's own length; answers whether the last pass has ended.
+    /// Plays at most `steps` steps of the emitter's own length, and no further than the end of the pass; answers
+    /// whether the last pass has ended.
     bool Advance(int steps);
     bool IsFinished() const { return pass >= GetPassCount(); }
     /// Counted from 0.

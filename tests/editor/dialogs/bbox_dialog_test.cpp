@@ -5,6 +5,7 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_view.h"
+#include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/rehearsal.h"
 #include "engine/runtime/render/largest_box.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <doruv/doruv.h>
 
 namespace Zuverida {
@@ -317,6 +319,68 @@ TEST_F(BBoxDialog, TheSceneStartsAgainWhereTheItemIsWhenTheDialogCloses)
     // None of them was given off at the origin, where the dialog played the item.
     for (const PARTICLE_VIEW& view : views)
         EXPECT_LT(std::abs(view.position.y - kHeight), kHeight / 2) << view.position.y;
+}
+
+// A folder has no depth of its own: the dialog measures it as deep as the emitters that it plays.
+TEST_F(BBoxDialog, AFolderOfASpatialEmitterIsMeasuredInDepth)
+{
+    auto group = std::make_shared<CFolder>();
+    group->name = "Group";
+    group->animated = true;  // the scene plays the group
+    const auto deep = MakeEmitter("Deep");
+    SetShape(*deep, ShapeKind::Circle, 10, 10, true);
+    TypeBuilder(*deep, "Dot").Life(1);
+    group->InsertChild(deep);
+    document.GetRootFolder().InsertChild(group);
+    document.UpdateViews();
+    Select({{1}});
+    ASSERT_EQ(document.GetSelectedObject(), group.get());
+    group->boundingBox = Box();
+    const CTrack* flat = &group->GetTrack(false);
+    const CTrack* spatial = &group->GetTrack(true);
+    InBox([&](CDialogBBox& dialog) {
+        EXPECT_TRUE(dialog.GetSceneWindow().UsesDepthBuffer());
+        for (const char* depth : {"1587", "1588"})
+            EXPECT_TRUE(dialog.findChild<CValuer*>(depth)->isEnabled()) << depth;
+        EXPECT_EQ(group->GetTrack(true).GetType(), TrackType::Empty) << "the track that places it in space";
+        EXPECT_EQ(&group->GetTrack(false), flat);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(&group->GetTrack(true), spatial);
+}
+
+// Zooming and scrolling the dialog's scene is only looking: Cancel leaves the stored bytes as they were.
+TEST_F(BBoxDialog, ZoomingItsSceneChangesNothingOnCancel)
+{
+    Rehearsal(*document.GetSelectedObject()).Update(0);
+    const QByteArray before = SavedBytes();
+    CItem2& item = *document.GetSelectedObject();
+    const float zoom = item.view.zoom;
+    InBox([&](CDialogBBox& dialog) {
+        CTVBBox& scene = dialog.GetSceneWindow();
+        QWheelEvent wheel(QPointF(scene.rect().center()), scene.mapToGlobal(QPointF(scene.rect().center())), {},
+                          {0, 240}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&scene, &wheel);
+        EXPECT_NE(item.view.zoom, zoom) << "the scene shows the item as the item's view says";
+        ClickButton(dialog, 2);
+    });
+    EXPECT_EQ(item.view.zoom, zoom);
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+// A tick that reaches the end of a pass leaves the next pass for the next tick, which shows it from its start.
+TEST_F(BBoxDialog, APassEndsTheTickInWhichItEnds)
+{
+    BBOX_SETTINGS settings = Box();
+    settings.randomness = true;
+    settings.repeats = 3;
+    LargestBoxRun run(Preview().GetScene().GetActiveEmitter(), settings);
+    EXPECT_FALSE(run.Advance(1000)) << "a second in a thousand steps of the emitter's";
+    EXPECT_EQ(run.GetPass(), 1);
+    EXPECT_EQ(run.GetElapsed(), 0);
+    EXPECT_FALSE(run.Advance(1000));
+    EXPECT_TRUE(run.Advance(1000));
+    EXPECT_EQ(run.GetPass(), 3);
 }
 
 TEST(BBoxOutline, SidesAreOrderedAndWidenedByTheMargin)

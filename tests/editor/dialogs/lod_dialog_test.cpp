@@ -3,6 +3,7 @@
 #include "editor/dialogs/levels/lod_dialog.h"
 #include "editor/dialogs/levels/lod_view.h"
 #include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_view.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QtEndian>
 #include <doruv/doruv.h>
 
@@ -274,6 +277,34 @@ TEST_F(LodDialog, TheCameraDistanceZoomsTheSceneUntilTheDialogCloses)
         Enter(dialog, 1620, "3000");
         EXPECT_FLOAT_EQ(group.view.zoom, 0.28f);
         EXPECT_FLOAT_EQ(std::abs(group.camera.distance), 3000);
+        ClickButton(dialog, 2);
+    });
+    EXPECT_FLOAT_EQ(group.view.zoom, 0.5f);
+}
+
+// Camera distance 0 stands at the emitter: the scene comes as near as it goes, and the valuer keeps the 0.
+TEST_F(LodDialog, ACameraDistanceOf0ShowsTheNearestView)
+{
+    CFolder& group = Group();
+    group.animated = true;
+    group.view.zoom = 0.5f;
+    document.UpdateViews();
+    InLod([&](QDialog& dialog) {
+        auto* valuer = dialog.findChild<CValuer*>("1620");
+        ASSERT_TRUE(valuer);
+        Enter(dialog, 1620, "0");
+        EXPECT_EQ(valuer->GetText(), "0.00");
+        EXPECT_FLOAT_EQ(group.view.zoom, SceneView::kMaxZoom);
+        QTest::qWait(400);
+        EXPECT_EQ(valuer->GetText(), "0.00") << "the next look at the scene keeps it";
+        // The wheel moves the camera, and the valuer follows it again.
+        auto* scene = dialog.findChild<CTV*>("5");
+        QWheelEvent wheel(QPointF(scene->rect().center()), scene->mapToGlobal(QPointF(scene->rect().center())), {},
+                          {0, -240}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scene, &wheel);
+        QTest::qWait(400);
+        EXPECT_EQ(valuer->GetText(), QString::number(Camera::GetDistanceAtZoom(group.view.zoom), 'f', 2));
+        EXPECT_NE(valuer->GetText(), "0.00");
         ClickButton(dialog, 2);
     });
     EXPECT_FLOAT_EQ(group.view.zoom, 0.5f);
@@ -615,6 +646,76 @@ TEST_F(LodDialog, TheCurveKeepsTheHeightGivenToItsWindow)
         ASSERT_FALSE(dialog.GetCurveWindow().isVisible());
         SwitchCurve(dialog, "DVisible");
         EXPECT_EQ(dialog.GetCurveWindow().height(), normal + 40);
+        ClickButton(dialog, 2);
+    });
+}
+
+// Zooming and scrolling the curve while its window fills the dialog is only looking; the curve's view comes back.
+TEST_F(LodDialog, TheCurveGetsItsViewBackFromTheFullSizeWindow)
+{
+    CParticleSystemLib& near = AddNear();
+    near.lods.levels[near.lods.AddEntry()].AddVariant();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DVisible");
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        CParamLib& curve = *graph->GetParam();
+        const CurveView before = curve;
+        Click(GraphCommand::Maximise);
+        QTest::qWait(50);
+        graph->ExecuteCommand(GraphCommand::ZoomIn);
+        graph->ExecuteCommand(GraphCommand::ZoomIn);
+        ASSERT_NE(curve.valueZoom, before.valueZoom);
+        Click(GraphCommand::Restore);
+        QTest::qWait(50);
+        EXPECT_EQ(curve.valueZoom, before.valueZoom);
+        EXPECT_EQ(curve.valueAutoFit, before.valueAutoFit);
+        EXPECT_EQ(curve.scrollPosition, before.scrollPosition);
+        EXPECT_EQ(curve.cellScale, before.cellScale);
+        EXPECT_TRUE(curve.shown);
+        ClickButton(dialog, 2);
+    });
+}
+
+// A drag of the curve window's top border moves the dialog's top and keeps its bottom; the top stops at the screen's.
+TEST_F(LodDialog, TheCurveWindowsTopBorderMovesTheDialogsTop)
+{
+    CParticleSystemLib& near = AddNear();
+    near.lods.levels[near.lods.AddEntry()].AddVariant();
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        SwitchCurve(dialog, "DVisible");
+        graph = &dialog.GetCurveWindow();
+        ASSERT_TRUE(graph->isVisible());
+        const int screenTop = dialog.screen()->availableGeometry().top();
+        dialog.move(dialog.x(), screenTop + 60);
+        QTest::qWait(100);
+        const int bottom = dialog.frameGeometry().bottom();
+        const int normal = graph->height();
+        // Drags by the pointer on the screen, wherever the window has gone meanwhile.
+        const int pressY = graph->mapToGlobal(QPoint(0, 1)).y();
+        const auto at = [&](int screenY) {
+            return graph->mapFromGlobal(QPoint(graph->mapToGlobal(QPoint(graph->width() / 2, 0)).x(), screenY));
+        };
+        const auto dragTo = [&](int screenY) {
+            MoveTo(at(screenY));
+            QTest::qWait(50);
+        };
+        Mouse(QTest::MousePress, {graph->width() / 2, 1});
+        dragTo(pressY - 20);
+        dragTo(pressY - 40);
+        EXPECT_EQ(graph->height(), normal + 40);
+        EXPECT_EQ(dialog.frameGeometry().bottom(), bottom);
+        EXPECT_EQ(dialog.frameGeometry().top(), screenTop + 20);
+        dragTo(pressY - 500);
+        EXPECT_EQ(dialog.frameGeometry().top(), screenTop) << "not above the screen";
+        EXPECT_EQ(graph->height(), normal + 60);
+        EXPECT_EQ(dialog.frameGeometry().bottom(), bottom);
+        dragTo(pressY - 10);
+        EXPECT_EQ(graph->height(), normal + 10);
+        EXPECT_EQ(dialog.frameGeometry().bottom(), bottom);
+        Mouse(QTest::MouseRelease, at(pressY - 10));
         ClickButton(dialog, 2);
     });
 }

@@ -175,6 +175,29 @@ TEST_F(PivotDialog, TheClickedPointIsWhereTheParticleTurnsInTheSceneAndInTheLibr
     EXPECT_NEAR(inLibrary.y, inScene.y, 0.01f);
 }
 
+// Apply shows the pivot in the running scene while the dialog is still open.
+TEST_F(PivotDialog, ApplyShowsThePivotInTheSceneAtOnce)
+{
+    EXPECT_LT(QuadOffsetInScene(Preview()).Length(), 0.01f);
+    InPivot([&](CDialogPivot& dialog, QWidget& view) {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 2 + 100, view.height() / 2 + 20));
+        ClickButton(dialog, 1358);
+        const PicturePivot pivot = Type().textureSize;
+        ASSERT_GT(pivot.x, 200);
+        VECTOR3 inScene;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (inScene = QuadOffsetInScene(Preview())).Length() > 0.01f; }, 2000));
+        EXPECT_NEAR(inScene.Length(), std::hypot(pivot.x, pivot.y) * 40.0f / 768, 0.5f);
+        // And the scene behind the dialog plays on, to show it.
+        Preview().SetPlaying(true);
+        const double before = Preview().GetScene().GetActiveEmitter().GetTime();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Preview().GetScene().GetActiveEmitter().GetTime() > before; }, 1000));
+        Capture(*dialog.parentWidget()->window(), "pivot_applied");
+        ClickButton(dialog, 2);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QuadOffsetInScene(Preview()).Length() < 0.01f; }, 2000))
+        << "Cancel takes it back from the scene, too";
+}
+
 TEST_F(PivotDialog, CancelAfterApplyKeepsTheEarlierPivotAndTheBytes)
 {
     Type().textureSize = {5, 6};
