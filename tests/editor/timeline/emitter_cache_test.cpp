@@ -156,7 +156,7 @@ TEST_F(EmitterCacheTest, ASeekCarriesParticlesThatPlayingLeavesBehind)
     const auto simulated = [this](bool attached, int frames) {
         CDoruvEmitter emitter{environment};
         emitter.Duplicate(source);
-        emitter.particlesAttached = attached;
+        emitter.ParticlesAttached() = attached;
         emitter.ResetToStart();
         emitter.Update(0);
         for (int i = 0; i < frames; ++i)
@@ -175,12 +175,12 @@ TEST_F(EmitterCacheTest, ASeekCarriesParticlesThatPlayingLeavesBehind)
     cache->GoToFrame(21);
     CDoruvEmitter played{environment};
     played.Duplicate(source);
-    played.particlesAttached = true;
+    played.ParticlesAttached() = true;
     played.ResetToStart();
     played.Update(0);
     for (int i = 0; i < 20; ++i)
         played.Update(40);
-    played.particlesAttached = false;
+    played.ParticlesAttached() = false;
     played.Update(40);
     EXPECT_EQ(Look(*cache), DrawnFrame(played).memory);
 }
