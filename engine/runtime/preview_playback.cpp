@@ -91,7 +91,8 @@ void CarryMembersTo(CDoruvEmitter& group, const Placement& stored, bool is3d)
 {
     std::vector<std::pair<bool, bool>> modes;
     for (CDoruvEmitter* part : group.Parts())
-        modes.emplace_back(std::exchange(part->ParticlesAttached(), true), std::exchange(part->DirectionAttached(), false));
+        modes.emplace_back(std::exchange(part->ParticlesAttached(), true),
+                           std::exchange(part->DirectionAttached(), false));
 
     group.placement = {.scale = stored.scale, .opacity = group.placement.opacity};
     group.SetPosition(stored.position);

@@ -171,8 +171,10 @@ TEST_F(Physics, AnEventCreatesParticlesOfATypeOfAnyEmitterOfItsContext)
     for (const auto& [name, is3d] : {std::pair{"Source", false}, {"Source in 3D", true}}) {
         CParticleSystemLib& source = Add(name, is3d);
         source.DeleteParticlesTypeAt(0);
-        TypeBuilder(source, "Drop").Number(10).Life(0.1f).Event(EventKind::Destruction, ActionKind::Particle, 0,
-                                                                kSparkKey);
+        TypeBuilder(source, "Drop")
+            .Number(10)
+            .Life(0.1f)
+            .Event(EventKind::Destruction, ActionKind::Particle, 0, kSparkKey);
     }
     const Bytes image = effect.SaveToMemory();
 
@@ -181,8 +183,9 @@ TEST_F(Physics, AnEventCreatesParticlesOfATypeOfAnyEmitterOfItsContext)
         const char* source;
         bool creates;
     } cases[] = {
-        {"Sparks", "Source", true},          {"Sparks in 3D", "Source in 3D", true}, {"Sparks in 3D", "Source", false},
-        {"Marked 3D", "Source in 3D", false}, {nullptr, "Source", false},
+        {"Sparks", "Source", true},        {"Sparks in 3D", "Source in 3D", true},
+        {"Sparks in 3D", "Source", false}, {"Marked 3D", "Source in 3D", false},
+        {nullptr, "Source", false},
     };
     for (const auto& c : cases) {
         Doruv_CreateContext();
