@@ -32,7 +32,7 @@ void RestartCurves(CDoruvEmitter& emitter)
 
 bool CEmitterCash::IsParticlesAttached() const
 {
-    return std::ranges::all_of(emitter->Parts(), [](const CDoruvEmitter* part) { return part->particlesAttached; });
+    return std::ranges::all_of(emitter->Parts(), [](const CDoruvEmitter* part) { return part->ParticlesAttached(); });
 }
 
 CEmitterCash::CEmitterCash(CacheFolder& folder, const CDoruvEmitter& source,

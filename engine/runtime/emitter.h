@@ -84,6 +84,10 @@ public:
 
     /// Null for a group.
     const std::shared_ptr<CParticleSystemLib>& GetDefinition() const { return definition; }
+    /// Whether living particles move with the emitter, and whether they turn with it. Both are the definition's, so
+    /// the duplicates that share it share them. Only for an emitter with a definition.
+    bool& ParticlesAttached() const;
+    bool& DirectionAttached() const;
     /// The definition of the first part.
     CParticleSystemLib* GetParticleSystem() const;
     /// The definition that the scene shows: that of the first part with a definition of its own that the level of
@@ -202,8 +206,6 @@ public:
     double startTime = 0;               ///< seconds at which a graphics item appears
     bool startAtInterval1 = false;      ///< a group whose members all begin at their interval 1
     bool followsGroupPlacement = true;  ///< a member that moves, turns, scales and fades with its group
-    bool particlesAttached = true;  ///< living particles move with the emitter; binding takes it from the definition
-    bool directionAttached = true;  ///< and turn with it
     bool drawByLayers = false;
     bool active = true;    ///< false while the level of detail hides this member
     float lodFade = 1;     ///< opacity while the level of detail changes
@@ -216,7 +218,8 @@ public:
 private:
     struct OwnTrack;
 
-    void BindDefinition(std::shared_ptr<CParticleSystemLib> source);
+    /// A definition that is `shared` with a running original keeps the modes that emitters have given it.
+    void BindDefinition(std::shared_ptr<CParticleSystemLib> source, bool shared = false);
 
     void CopyRunSettings(const CDoruvEmitter& source);
     void RestartEmitter();

@@ -89,7 +89,7 @@ void CDoruvEmitter::LoadDefinition(std::shared_ptr<CParticleSystemLib> source)
     GetHost().OnBound(*this);
 }
 
-void CDoruvEmitter::BindDefinition(std::shared_ptr<CParticleSystemLib> source)
+void CDoruvEmitter::BindDefinition(std::shared_ptr<CParticleSystemLib> source, bool shared)
 {
     bindingKind = BindingKind::Definition;
     definition = std::move(source);
@@ -100,7 +100,8 @@ void CDoruvEmitter::BindDefinition(std::shared_ptr<CParticleSystemLib> source)
     random.SetRandomMode(storedModes && definition->randomness);
     tint.mode = ColourMode::None;
     tint.baseColour = definition->colour;
-    particlesAttached = directionAttached = definition->particleMode;
+    if (!shared)
+        definition->particlesFollow = definition->particlesTurn = definition->particleMode;
     drawByLayers = definition->drawByDips;
 
     ownCompiledSet = std::make_unique<CCompiSystem>(definition);
@@ -169,7 +170,7 @@ void CDoruvEmitter::CopyRunSettings(const CDoruvEmitter& source)
 {
     Clear();
     if (source.definition) {
-        BindDefinition(source.definition);
+        BindDefinition(source.definition, true);
         ownCompiledSet->CopyAdjustments(*source.ownCompiledSet);
     }
     if (const CTrack* track = source.GetTrack()) {
@@ -193,8 +194,6 @@ void CDoruvEmitter::CopyRunSettings(const CDoruvEmitter& source)
     startTime = source.startTime;
     startAtInterval1 = source.startAtInterval1;
     followsGroupPlacement = source.followsGroupPlacement;
-    particlesAttached = source.particlesAttached;
-    directionAttached = source.directionAttached;
     drawByLayers = source.drawByLayers;
 }
 
@@ -250,6 +249,16 @@ CParticleSystemLib* CDoruvEmitter::GetShownParticleSystem() const
 CDimensionSystem* CDoruvEmitter::GetDimensionSystem() const
 {
     return children.empty() ? dimensions.get() : children.front()->GetDimensionSystem();
+}
+
+bool& CDoruvEmitter::ParticlesAttached() const
+{
+    return definition->particlesFollow;
+}
+
+bool& CDoruvEmitter::DirectionAttached() const
+{
+    return definition->particlesTurn;
 }
 
 int CDoruvEmitter::GetParticlesTypeCount() const

@@ -40,7 +40,7 @@ void CDoruvEmitter::SetPosition(const VECTOR3& position)
     for (CDoruvEmitter* part : parts) {
         if (part != this)
             part->placement.position += offset;
-        if (const float scale = part->GetScale(); !part->particlesAttached && scale != 0)
+        if (const float scale = part->GetScale(); !part->ParticlesAttached() && scale != 0)
             MoveParticles(*part, -offset / scale);
     }
     MarkPlacementChanged();
@@ -64,7 +64,7 @@ void CDoruvEmitter::SetDirection2d(float degrees)
             part->placement.position =
                 placement.position + TurnInPlane(part->placement.position - placement.position, change);
         }
-        if (part->directionAttached)
+        if (part->DirectionAttached())
             TurnParticles2d(*part, change);
     }
     MarkPlacementChanged();
@@ -84,7 +84,7 @@ void CDoruvEmitter::SetOrientation(const QUATERNION& orientation)
             part->placement.position =
                 placement.position + MultiplyVectorMatrix3(matrix, part->placement.position - placement.position);
         }
-        if (part->directionAttached)
+        if (part->DirectionAttached())
             TurnParticles3d(*part, change);
     }
     MarkPlacementChanged();

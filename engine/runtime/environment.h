@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Zuverida {
 
@@ -57,6 +58,9 @@ struct RuntimeEnvironment {
     CBridgeWind winds;
     /// Set where a host may aim actions at any emitter of the context; answers null for an empty slot.
     std::function<CDoruvEmitter*(int handleSlot)> findEmitterBySlot;
+    /// Set where an event may name a type of any emitter of the context: answers each emitter that has a slot and a
+    /// definition, single ones and members of groups. Without it, an event finds types only in its own group.
+    std::function<std::vector<CDoruvEmitter*>()> listEmitters;
 
     /// Never null. Contexts whose host has one set of them share it.
     std::shared_ptr<RenderStateSettings> renderSettings = std::make_shared<RenderStateSettings>();

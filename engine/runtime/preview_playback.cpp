@@ -91,7 +91,8 @@ void CarryMembersTo(CDoruvEmitter& group, const Placement& stored, bool is3d)
 {
     std::vector<std::pair<bool, bool>> modes;
     for (CDoruvEmitter* part : group.Parts())
-        modes.emplace_back(std::exchange(part->particlesAttached, true), std::exchange(part->directionAttached, false));
+        modes.emplace_back(std::exchange(part->ParticlesAttached(), true),
+                           std::exchange(part->DirectionAttached(), false));
 
     group.placement = {.scale = stored.scale, .opacity = group.placement.opacity};
     group.SetPosition(stored.position);
@@ -101,7 +102,7 @@ void CarryMembersTo(CDoruvEmitter& group, const Placement& stored, bool is3d)
         group.SetDirection2d(stored.angle);
 
     for (auto mode = modes.begin(); CDoruvEmitter * part : group.Parts())
-        std::tie(part->particlesAttached, part->directionAttached) = *mode++;
+        std::tie(part->ParticlesAttached(), part->DirectionAttached()) = *mode++;
 }
 
 }  // namespace
@@ -162,8 +163,8 @@ void PlaceAtSceneTime(CDoruvEmitter& emitter, double seconds)
     if (emitter.IsGroup())
         FollowTrackAt(emitter, seconds * 1000);
     for (CDoruvEmitter* part : emitter.Parts()) {
-        const ScopedValue moving(part->particlesAttached, true);
-        const ScopedValue turning(part->directionAttached, true);
+        const ScopedValue moving(part->ParticlesAttached(), true);
+        const ScopedValue turning(part->DirectionAttached(), true);
         FollowTrackAt(*part, part->GetTime() + advance);
     }
 }

@@ -15,9 +15,10 @@ constexpr float kHighestSpeedFactor = 1000;
 /// An hour of ordinary steps. It bounds the run whatever times and speeds a file has.
 constexpr int kMostPasses = 108'000;
 
+/// Hidden levels of detail run too, so that each is in full swing when the distance shows it.
 bool IsOnItsWay(const CDoruvEmitter& part)
 {
-    return part.active && part.OwnsDefinition() && part.clock.time < GetInterval1Time(part);
+    return part.OwnsDefinition() && part.clock.time < GetInterval1Time(part);
 }
 
 /// Answers whether the part is still on its way.
@@ -40,6 +41,15 @@ bool RunPass(CDoruvEmitter& emitter, float speedFactor)
     return anyOnItsWay && (emitter.startAtInterval1 || !anyArrived);
 }
 
+/// A part that had no way to go starts its run here, unless the first update has started it.
+void StartPartsWithoutWay(CDoruvEmitter& emitter)
+{
+    for (CDoruvEmitter* part : emitter.Parts()) {
+        if ((!part->OwnsDefinition() || GetInterval1Time(*part) <= 0) && part->clock.restartPending)
+            part->UpdateEmitter(0);
+    }
+}
+
 }  // namespace
 
 bool NeedsRunToInterval1(const CDoruvEmitter& emitter)
@@ -53,9 +63,10 @@ void RunToInterval1(CDoruvEmitter& emitter, float speedFactor)
 
     // Starts the run: places the parts and chooses the level of detail.
     emitter.Update(0);
-    for (int pass = 0; pass < kMostPasses && RunPass(emitter, speedFactor); ++pass)
-        emitter.GetTopEmitter().events.Clear();
-    emitter.GetTopEmitter().events.Clear();
+    int passes = 0;
+    while (passes < kMostPasses && RunPass(emitter, speedFactor))
+        ++passes;
+    StartPartsWithoutWay(emitter);
 
     // The fixed steps were counted at another speed, so they start afresh from here.
     for (CDoruvEmitter* part : emitter.Parts()) {

@@ -7,6 +7,9 @@
 #include "library/core/emitter_loader.h"
 #include "library/core/static_atlases.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Zuverida {
 namespace {
 
@@ -28,11 +31,22 @@ PhysicsItemSource PhysicsItemsOf(const CDoruvFile* file)
 
 }  // namespace
 
+LibraryContext::LibraryContext(std::shared_ptr<RuntimeEnvironment> environment) : API_CONTEXT(std::move(environment))
+{
+    GetEnvironment().listEmitters = [this] {
+        std::vector<CDoruvEmitter*> emitters;
+        for (const int slot : TopLevelSlots())
+            std::ranges::copy(GetEmitter(slot)->Parts(), std::back_inserter(emitters));
+        return emitters;
+    };
+}
+
 LibraryContext::~LibraryContext()
 {
     // Emitters aim at one another, so they cannot just die in any order. The pages go first to spare their upkeep.
     ChangeAtlases([](CTextureList& builder) { builder.Clear(); });
     UnloadAllEmitters();
+    GetEnvironment().listEmitters = nullptr;
 }
 
 int LibraryContext::LoadEmitter(CDoruvFile& file, std::string_view path)

@@ -14,7 +14,8 @@ namespace Zuverida {
 /// A context as hosts see it. It owns their files, streams and emitters, and the buffers that exports answer with.
 class LibraryContext : public API_CONTEXT {
 public:
-    explicit LibraryContext(std::shared_ptr<RuntimeEnvironment> environment) : API_CONTEXT(std::move(environment)) {}
+    /// Lets events create particles of the types of any of its emitters.
+    explicit LibraryContext(std::shared_ptr<RuntimeEnvironment> environment);
     ~LibraryContext();
 
     /// 0 for slot 0, so that a failure stays one.

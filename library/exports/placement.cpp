@@ -30,12 +30,12 @@ int Doruv_SetEmitterPositionWithAttachedPhysicObjects(int emitter, const DORUV_V
 
 bool Doruv_GetEmitterPositionMode(int emitter)
 {
-    return WithFirstPart(emitter, true, [](CDoruvEmitter& part) { return part.particlesAttached; });
+    return WithFirstPart(emitter, true, [](CDoruvEmitter& part) { return part.ParticlesAttached(); });
 }
 
 int Doruv_SetEmitterPositionMode(int emitter, bool particlesFollow)
 {
-    return WithEachPart(emitter, [&](CDoruvEmitter& part) { part.particlesAttached = particlesFollow; });
+    return WithEachPart(emitter, [&](CDoruvEmitter& part) { part.ParticlesAttached() = particlesFollow; });
 }
 
 int Doruv_MoveEmitterParticles(int emitter, const DORUV_VECTOR3* offset)
@@ -57,12 +57,12 @@ int Doruv_SetEmitterDirection(int emitter, const DORUV_QUATERNION* direction)
 
 bool Doruv_GetEmitterDirectionMode(int emitter)
 {
-    return WithFirstPart(emitter, true, [](CDoruvEmitter& part) { return part.directionAttached; });
+    return WithFirstPart(emitter, true, [](CDoruvEmitter& part) { return part.DirectionAttached(); });
 }
 
 int Doruv_SetEmitterDirectionMode(int emitter, bool particlesFollow)
 {
-    return WithEachPart(emitter, [&](CDoruvEmitter& part) { part.directionAttached = particlesFollow; });
+    return WithEachPart(emitter, [&](CDoruvEmitter& part) { part.DirectionAttached() = particlesFollow; });
 }
 
 int Doruv_RotateEmitterParticles(int emitter, const DORUV_QUATERNION* rotation)

@@ -18,7 +18,7 @@ unsigned int Doruv_GetEmitterID(int emitter)
 
 int Doruv_GetEmitterMode(int emitter)
 {
-    return WithEmitter(emitter, kError, [](CDoruvEmitter& e) { return static_cast<int>(e.GetBindingKind()); });
+    return WithFirstPart(emitter, kError, [](CDoruvEmitter& part) { return static_cast<int>(part.GetBindingKind()); });
 }
 
 int Doruv_GetEmitterType(int emitter, int shape)

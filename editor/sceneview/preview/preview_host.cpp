@@ -70,7 +70,7 @@ void PreviewHost::OnUpdating(CDoruvEmitter& part)
     if (!part.OwnsDefinition())
         return;
     const CParticleSystemLib& definition = *part.GetDefinition();
-    part.particlesAttached = part.directionAttached = definition.particleMode;
+    part.ParticlesAttached() = part.DirectionAttached() = definition.particleMode;
     part.tint.baseColour = definition.colour;
     part.birthZone = GetBirthZone(definition);
 }

@@ -47,6 +47,10 @@ public:
     /// Set by `UpdateRunFlags`: the emitter runs in 3D, and does so although its shapes are 2D.
     bool works3d = false;
     bool forcedOnly3d = false;
+    /// Whether living particles move and turn with the running emitters of this definition: never stored, and set
+    /// from `particleMode` when an emitter is bound to it afresh. Duplicates share them with their original.
+    bool particlesFollow = true;
+    bool particlesTurn = true;
 
     /// A nameless point without particle types.
     CParticleSystemLib();

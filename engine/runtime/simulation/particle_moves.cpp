@@ -59,17 +59,17 @@ void Turn3d(CDimension& dimension, int index, const EmitterTurn& turn)
 ScopedAttachment::ScopedAttachment(CDoruvEmitter& emitter, bool position, std::optional<bool> direction)
 {
     for (CDoruvEmitter* part : emitter.Parts()) {
-        saved.push_back({part, part->particlesAttached, part->directionAttached});
-        part->particlesAttached = position;
-        part->directionAttached = direction.value_or(part->directionAttached);
+        saved.push_back({part, part->ParticlesAttached(), part->DirectionAttached()});
+        part->ParticlesAttached() = position;
+        part->DirectionAttached() = direction.value_or(part->DirectionAttached());
     }
 }
 
 ScopedAttachment::~ScopedAttachment()
 {
     for (const auto& [part, position, direction] : saved) {
-        part->particlesAttached = position;
-        part->directionAttached = direction;
+        part->ParticlesAttached() = position;
+        part->DirectionAttached() = direction;
     }
 }
 

@@ -163,9 +163,14 @@ void LoadParticleState(CDoruvEmitter& emitter, Archive& archive, bool keepPrevio
     std::ranges::for_each(actions, &TypeActions::Apply);
 }
 
+bool HoldsParticleArray(const CDoruvEmitter& emitter)
+{
+    return emitter.HasEmitters() && (emitter.IsGroup() || emitter.GetParticlesTypeCount() > 0);
+}
+
 bool SaveParticleArray(CDoruvEmitter& emitter, CDoruvStream& stream, std::uint32_t identity)
 {
-    if (!emitter.HasEmitters() || !stream.IsStoring())
+    if (!HoldsParticleArray(emitter) || !stream.IsStoring())
         return false;
     try {
         Archive archive(stream);
@@ -179,7 +184,7 @@ bool SaveParticleArray(CDoruvEmitter& emitter, CDoruvStream& stream, std::uint32
 
 bool LoadParticleArray(CDoruvEmitter& emitter, CDoruvStream& stream, std::uint32_t identity)
 {
-    if (!emitter.HasEmitters() || !stream.IsLoading())
+    if (!HoldsParticleArray(emitter) || !stream.IsLoading())
         return false;
     try {
         Archive archive(stream);

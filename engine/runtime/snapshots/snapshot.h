@@ -21,12 +21,16 @@ void LoadState(CDoruvEmitter& emitter, Archive& archive);
 void SaveParticleState(CDoruvEmitter& emitter, Archive& archive, bool withPreviousStates);
 void LoadParticleState(CDoruvEmitter& emitter, Archive& archive, bool keepPreviousStates);
 
+/// Whether the emitter has a running state to save: a group always, a single emitter only with particles types.
+bool HoldsParticleArray(const CDoruvEmitter& emitter);
+
 /// What hosts save: `identity`, then the particle state in the layout of the emitter's revision.
-/// @return false when the emitter is not bound or the stream does not take it all.
+/// @return false when the emitter holds no particle array or the stream does not take it all.
 [[nodiscard]] bool SaveParticleArray(CDoruvEmitter& emitter, CDoruvStream& stream, std::uint32_t identity);
 
 /// Reads that, and puts the emitter where its track has it at the time that was read.
-/// @return false for another identity, which changes nothing, and for damaged data, which stops the emitter.
+/// @return false for an emitter that holds no particle array and for another identity, which change nothing, and
+/// for damaged data, which stops the emitter.
 [[nodiscard]] bool LoadParticleArray(CDoruvEmitter& emitter, CDoruvStream& stream, std::uint32_t identity);
 
 }  // namespace Zuverida

@@ -51,7 +51,7 @@ void HandleExistingParticles(CDimension& dimension, const VECTOR3& end, const VE
     const CDoruvEmitter& part = dimension.GetEmitter();
     ExistingParticles mode = dimension.GetType().tail.existing_particles;
     if (mode == ExistingParticles::MoveDefault)
-        mode = part.particlesAttached ? ExistingParticles::Move : ExistingParticles::NoMove;
+        mode = part.ParticlesAttached() ? ExistingParticles::Move : ExistingParticles::NoMove;
 
     if (mode == ExistingParticles::Tail) {
         PullIntoTail(dimension, end);
@@ -83,7 +83,9 @@ void EmitTails(CDoruvEmitter& emitter, const VECTOR3& jump)
 void SetPositionWithTail(CDoruvEmitter& emitter, VECTOR3 position)
 {
     if (!emitter.Is3d())
-        position.z = emitter.placement.position.z;
+        position.z = 0;
+    if (position == emitter.placement.position)
+        return;
     EmitTails(emitter, position - emitter.placement.position);
 
     // That update may have restarted the emitter, and so have moved it along its track.

@@ -73,12 +73,7 @@ int SetEmitterPosition(CDoruvEmitter& emitter, const DORUV_VECTOR3* position)
 
 int SetEmitterPositionWithTail(CDoruvEmitter& emitter, const DORUV_VECTOR3* position)
 {
-    return WithVector(position, [&](VECTOR3 target) {
-        if (!emitter.Is3d())
-            target.z = emitter.placement.position.z;
-        if (target != emitter.placement.position)
-            SetPositionWithTail(emitter, target);
-    });
+    return WithVector(position, [&](const VECTOR3& target) { SetPositionWithTail(emitter, target); });
 }
 
 int SetEmitterPositionWithObstacles(CDoruvEmitter& emitter, const DORUV_VECTOR3* position)

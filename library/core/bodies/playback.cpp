@@ -34,14 +34,6 @@ int RestartAndAdvance(CDoruvEmitter& emitter, Advance advance)
     return NeedsRunToInterval1(emitter) ? advance() : kSuccess;
 }
 
-/// A cache that holds another emitter's state, or a damaged one, is no reason to fail: the way is simulated instead.
-/// Loading may have stopped the emitter halfway, so it starts afresh.
-void SimulateAfterFailedLoad(LoadedEmitter& emitter, float speedFactor)
-{
-    emitter.running.ResetToStart();
-    RunToInterval1(emitter, speedFactor);
-}
-
 }  // namespace
 
 double GetPlayedTime(const CDoruvEmitter& part)
@@ -79,15 +71,10 @@ int SetInterval2(CDoruvEmitter& emitter, double milliseconds)
 int EmitterToInterval1(LoadedEmitter& emitter, float speedFactor, const char* cachePath)
 {
     return RestartAndAdvance(emitter, [&] {
-        if (CDoruvStreamFile cache; cachePath && cache.Open(cachePath, StreamMode::Read)) {
-            if (LoadStateFromStream(emitter, cache) == kSuccess)
-                return kSuccess;
-            cache.Close();
-            SimulateAfterFailedLoad(emitter, speedFactor);
-        } else {
-            RunToInterval1(emitter, speedFactor);
-        }
-        // A cache that did not fit is replaced, as one that is missing is made.
+        // A cache that is there is the answer, and one that does not fit is the host's to replace.
+        if (CDoruvStreamFile cache; cachePath && cache.Open(cachePath, StreamMode::Read))
+            return LoadStateFromStream(emitter, cache);
+        RunToInterval1(emitter, speedFactor);
         return cachePath ? SaveStateToFile(emitter, cachePath) : kSuccess;
     });
 }
@@ -95,18 +82,11 @@ int EmitterToInterval1(LoadedEmitter& emitter, float speedFactor, const char* ca
 int EmitterToInterval1(LoadedEmitter& emitter, float speedFactor, CDoruvStream& cache)
 {
     return RestartAndAdvance(emitter, [&] {
-        if (cache.GetLength() == 0) {
-            RunToInterval1(emitter, speedFactor);
-            return SaveStateToStream(emitter, cache);
-        }
-        // A cache that has been read once serves again.
-        if (cache.IsLoading() && cache.GetBytesLeft() == 0)
-            cache.SetPosition(0);
-        if (LoadStateFromStream(emitter, cache) == kSuccess)
-            return kSuccess;
-        // The bytes are the host's, and other states may follow them, so they stay as they are.
-        SimulateAfterFailedLoad(emitter, speedFactor);
-        return kSuccess;
+        // The state is read from where the stream stands, so the host rewinds one that has been read before.
+        if (cache.GetLength() != 0)
+            return LoadStateFromStream(emitter, cache);
+        RunToInterval1(emitter, speedFactor);
+        return SaveStateToStream(emitter, cache);
     });
 }
 

@@ -81,7 +81,7 @@ float GetBackgroundRect(const LoadedEmitter& emitter, DORUV_RECT* rect)
 {
     if (!rect)
         return 0;
-    const CItem2& item = *emitter.source->item;
+    const CItem2& item = *emitter.GetPart(emitter.running.GetEmitter(0)).source->item;
     const float width = item.backgroundScale * static_cast<float>(item.backgroundRect.width);
     const float height = item.backgroundScale * static_cast<float>(item.backgroundRect.height);
     rect->left = TruncateToInt(static_cast<float>(item.backgroundRect.centreX) - width / 2);

@@ -3,6 +3,7 @@
 #include "editor/timeline/emitter_cache.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/simulation/particle_moves.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/support/drawn_frame.h"
 #include "tests/support/keys.h"
@@ -156,7 +157,8 @@ TEST_F(EmitterCacheTest, ASeekCarriesParticlesThatPlayingLeavesBehind)
     const auto simulated = [this](bool attached, int frames) {
         CDoruvEmitter emitter{environment};
         emitter.Duplicate(source);
-        emitter.particlesAttached = attached;
+        // The mode is the definition's, which the cache shares, so it is put back.
+        const ScopedAttachment mode(emitter, attached, std::nullopt);
         emitter.ResetToStart();
         emitter.Update(0);
         for (int i = 0; i < frames; ++i)
@@ -175,12 +177,12 @@ TEST_F(EmitterCacheTest, ASeekCarriesParticlesThatPlayingLeavesBehind)
     cache->GoToFrame(21);
     CDoruvEmitter played{environment};
     played.Duplicate(source);
-    played.particlesAttached = true;
+    played.ParticlesAttached() = true;
     played.ResetToStart();
     played.Update(0);
     for (int i = 0; i < 20; ++i)
         played.Update(40);
-    played.particlesAttached = false;
+    played.ParticlesAttached() = false;
     played.Update(40);
     EXPECT_EQ(Look(*cache), DrawnFrame(played).memory);
 }

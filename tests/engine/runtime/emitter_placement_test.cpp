@@ -27,7 +27,7 @@ TEST(EmitterPlacement, ParticlesGoAlongOnlyWhenAttached)
 {
     for (const bool attached : {false, true}) {
         RunningEffect effect(MakeDot(10));
-        effect.particlesAttached = effect.directionAttached = attached;
+        effect.ParticlesAttached() = effect.DirectionAttached() = attached;
         effect.SetOwnScale(2);
         effect.SetDirection2d(90);
         effect.SetPosition2d(100, 50);
@@ -48,7 +48,7 @@ TEST(EmitterPlacement, AMoveAtScaleZeroLeavesParticlesFinite)
 TEST(EmitterPlacement, TheStoredPositionIsTheDefinitionsAndMovesNothing)
 {
     RunningEffect effect(MakeDot(10));
-    effect.particlesAttached = true;
+    effect.ParticlesAttached() = true;
     effect.SetPosition2d(5, 0);
     effect.SetItemPosition2d(-30, 70);
     EXPECT_EQ(effect.GetDefinition()->position2d, (ItemPoint{-30, 70}));

@@ -2,6 +2,7 @@
 
 #include "tests/library/contexts/playing_fixture.h"
 
+#include "engine/base/file_io.h"
 #include "tests/support/test_files.h"
 
 #include <algorithm>
@@ -138,6 +139,43 @@ TEST_F(CommonRules, AModelOrAnAtlasScaleThatIsNotFiniteChangesNothing)
 
 // In interpolation mode an update simulates up to one step beyond the time it reaches, to draw between the two.
 // Whatever put the emitter where it is, the next update takes it exactly as far as it is asked to.
+// An emitter without particles types has no running state: saving it fails, and so does loading into it, while a
+// group that holds one saves and loads as any other.
+TEST_F(CommonRules, AnEmitterWithoutParticlesTypesHasNoStateToSaveOrLoad)
+{
+    effect.Root().InsertChild(MakeEmitter("Empty"));
+    auto& folder = AddItem<CFolder>(effect.Root(), "Group");
+    folder.InsertChild(MakeEmitter("Empty"));
+    Add("Spray", false, &folder);
+    const int empty = Load("Empty");
+    ASSERT_NE(empty, 0);
+    ASSERT_EQ(Doruv_GetParticlesTypeCount(empty), 0);
+    Play(empty, 100);
+
+    const TemporaryFolder files;
+    const std::string path = files.Path("state");
+    EXPECT_EQ(Doruv_SaveArrayToFile(empty, path.c_str()), DORUV_ERROR);
+    EXPECT_FALSE(ReadFile(path));
+    const int stream = Doruv_StreamOpenMemory(nullptr, 0, DORUV_STREAM_WRITE);
+    EXPECT_EQ(Doruv_SaveArrayToStream(empty, stream), DORUV_ERROR);
+    EXPECT_EQ(Doruv_StreamGetLength(stream), 0u);
+
+    // Its own identity, and room for any clock.
+    const unsigned identity = Doruv_GetEmitterID(empty);
+    Bytes record(256, 0);
+    std::memcpy(record.data(), &identity, sizeof identity);
+    ASSERT_FALSE(WriteFileSafely(path, record));
+    EXPECT_EQ(Doruv_LoadArrayFromFile(empty, path.c_str()), DORUV_ERROR);
+    Doruv_StreamWrite(stream, record.data(), static_cast<unsigned>(record.size()));
+    EXPECT_EQ(Doruv_LoadArrayFromStream(empty, stream), DORUV_ERROR);
+    Doruv_StreamClose(stream);
+
+    const int group = Load("Group");
+    Play(group, 200);
+    EXPECT_EQ(Doruv_SaveArrayToFile(group, path.c_str()), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_LoadArrayFromFile(group, path.c_str()), DORUV_SUCCESS);
+}
+
 TEST_F(CommonRules, AnUpdateAfterAJumpGoesAsFarAsAnyOther)
 {
     // Its members start together, so that the first waits at its start while the second runs to interval 1.

@@ -126,6 +126,34 @@ TEST_F(Loading, AStandInIsShownOnlyAtItsDistance)
     }
 }
 
+// The way to interval 1 runs the hidden levels too, so that one that the distance shows later is in full swing.
+TEST_F(Loading, AStandInRunsToInterval1WhileItIsHidden)
+{
+    CDoruvFileEditor source;
+    CParticleSystemLib& main = AddSpray(source.Root(), "Main", true);
+    CParticleSystemLib& standIn = AddSpray(source.Root(), "StandIn", true);
+    main.interval1 = standIn.interval1 = 20;
+    standIn.SetId(5);
+    CLOD& level = main.lods.levels[main.lods.AddEntry()];
+    level.distance = 500;
+    CLODVariant& variant = level.variants[level.AddVariant()];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 5;
+    const DORUV_CAMERA near{DORUV_CAMERA_FREE, {0, 0, -100}, {0, 0, 1}};
+    Doruv_SetCamera(&near);
+    const int emitter = Doruv_LoadEmitter(Open(source.SaveToMemory()), "Main");
+    const int hidden = Doruv_GetEmitter(emitter, 1);
+    ASSERT_EQ(Doruv_EmitterToInterval1(emitter, 1, nullptr), DORUV_SUCCESS);
+    EXPECT_NEAR(Doruv_GetPosition(hidden), 2000, 40);
+
+    std::size_t count = 0;
+    ASSERT_EQ(Doruv_LockParticlesType(hidden, 0), DORUV_SUCCESS);
+    for (DORUV_PARTICLE particle; Doruv_GetNextParticle(&particle) == DORUV_SUCCESS;)
+        ++count;
+    Doruv_UnlockParticlesType();
+    EXPECT_GT(count, 100u);
+}
+
 TEST_F(Loading, PicturesAndTextsPlayAsOneQuadOfTheirSize)
 {
     CDoruvFileEditor source = MakeSampleEffect();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace Zuverida {
 namespace {
@@ -74,6 +75,15 @@ TEST_F(ParticlesTypes, APathIsReplacedWholeOrNotAtAll)
     Doruv_GetPath(read);
     EXPECT_EQ(read[1].time, 1000);
     EXPECT_THAT(read[1].position, IsAt(50, 0, 0));
+
+    // A time a hair short of a frame is that frame. The time of a frame, read as a float, may fall short of the frame
+    // by more than that hair (frame 32 at 30 frames a second does), and still comes back to the same frame.
+    for (const float time : {999.9999999f, 1066.6666f, static_cast<float>(32 * 1000.0 / 30), 29000.0f / 3}) {
+        const DORUV_KEY pair[] = {{.time = 0}, {.time = time}};
+        ASSERT_EQ(Doruv_SetPath(2, pair), DORUV_SUCCESS);
+        Doruv_GetPath(read);
+        EXPECT_EQ(read[1].time, time);
+    }
 }
 
 TEST_F(ParticlesTypes, ATailFillsTheWay)
@@ -91,6 +101,9 @@ TEST_F(ParticlesTypes, ATailFillsTheWay)
     EXPECT_EQ(Doruv_SetTailProperties(&tail), DORUV_SUCCESS);
     Doruv_UnlockParticlesType();
 
+    // A 2D emitter that a host has lifted off its plane comes back to it.
+    Doruv_SetEmitterPosition(emitter, Given<DORUV_VECTOR3>({0, 0, 5}));
+    ASSERT_THAT(PositionOf(emitter), IsAt(0, 0, 5));
     Doruv_SetEmitterPositionWithTail(emitter, Given<DORUV_VECTOR3>({200, 0, 9}));
     EXPECT_THAT(PositionOf(emitter), IsAt(200, 0, 0));
     EXPECT_EQ(ParticlesOf(emitter).size(), 40u) << "20 for each 100 units";
@@ -141,6 +154,55 @@ TEST_F(Particles, AHandleFromAnEventReachesItsParticleUntilThatDies)
     EXPECT_EQ(Doruv_LoadArrayFromStream(emitter, state), DORUV_SUCCESS);
     Play(emitter, 300);
     EXPECT_EQ(ParticlesOf(emitter).size(), 1u) << "its room is free again";
+}
+
+// An event may create particles of a type of another emitter of its context, of one that is as much 3D as its own
+// and is not a flat one marked to stand in 3D.
+TEST_F(Physics, AnEventCreatesParticlesOfATypeOfAnyEmitterOfItsContext)
+{
+    constexpr int kSparkKey = 4242;
+    for (const auto& [name, is3d, marked] :
+         {std::tuple{"Sparks", false, false}, {"Sparks in 3D", true, false}, {"Marked 3D", false, true}}) {
+        CParticleSystemLib& sparks = Add(name, is3d);
+        sparks.forced3d = marked;
+        sparks.DeleteParticlesTypeAt(0);
+        TypeBuilder(sparks, "Spark").Number(0).Life(5).Get().key = kSparkKey;
+    }
+    for (const auto& [name, is3d] : {std::pair{"Source", false}, {"Source in 3D", true}}) {
+        CParticleSystemLib& source = Add(name, is3d);
+        source.DeleteParticlesTypeAt(0);
+        TypeBuilder(source, "Drop")
+            .Number(10)
+            .Life(0.1f)
+            .Event(EventKind::Destruction, ActionKind::Particle, 0, kSparkKey);
+    }
+    const Bytes image = effect.SaveToMemory();
+
+    const struct {
+        const char* sparks;
+        const char* source;
+        bool creates;
+    } cases[] = {
+        {"Sparks", "Source", true},        {"Sparks in 3D", "Source in 3D", true},
+        {"Sparks in 3D", "Source", false}, {"Marked 3D", "Source in 3D", false},
+        {nullptr, "Source", false},
+    };
+    for (const auto& c : cases) {
+        Doruv_CreateContext();
+        const int file = Open(image);
+        const int sparks = c.sparks ? Doruv_LoadEmitter(file, c.sparks) : 0;
+        const int source = Doruv_LoadEmitter(file, c.source);
+        ASSERT_EQ(Doruv_LockParticlesType(source, 0), DORUV_SUCCESS);
+        EXPECT_EQ(Doruv_GetActionCount(), c.creates ? 1 : 0) << c.source << " and " << (c.sparks ? c.sparks : "none");
+        Doruv_UnlockParticlesType();
+        if (!c.creates)
+            continue;
+        for (int played = 0; played < 500; played += 20) {
+            Doruv_Update(source, 20);
+            Doruv_Update(sparks, 20);
+        }
+        EXPECT_FALSE(ParticlesOf(sparks).empty()) << c.sparks;
+    }
 }
 
 TEST_F(Physics, AWindBlowsForAsLongAsItsActionLasts)

@@ -37,6 +37,31 @@ TEST_F(Placing, ThePlacementOutlastsUpdatesAndTheModeSaysWhetherParticlesFollow)
     }
 }
 
+// The modes are the effect's: a duplicate shares them with its original, and an emitter loaded again has its own.
+TEST_F(Placing, ThePositionAndDirectionModesAreSharedWithDuplicates)
+{
+    Add("Spray");
+    const int original = Load("Spray");
+    const int duplicate = Doruv_DuplicateEmitter(original);
+    const int reloaded = Load("Spray");
+    ASSERT_FALSE(Doruv_GetEmitterPositionMode(original));
+    ASSERT_FALSE(Doruv_GetEmitterDirectionMode(original));
+
+    Doruv_SetEmitterPositionMode(duplicate, true);
+    Doruv_SetEmitterDirectionMode(original, true);
+    for (const int emitter : {original, duplicate, Doruv_DuplicateEmitter(duplicate)}) {
+        EXPECT_TRUE(Doruv_GetEmitterPositionMode(emitter)) << emitter;
+        EXPECT_TRUE(Doruv_GetEmitterDirectionMode(emitter)) << emitter;
+    }
+    EXPECT_FALSE(Doruv_GetEmitterPositionMode(reloaded));
+    EXPECT_FALSE(Doruv_GetEmitterDirectionMode(reloaded));
+
+    // The original's particles follow by the mode that its duplicate set.
+    Play(original, 200);
+    Doruv_SetEmitterPosition(original, Given<DORUV_VECTOR3>({30, 0, 0}));
+    EXPECT_THAT(ParticlesOf(original).at(0).position, IsAt(30, 0, 0));
+}
+
 TEST_F(Placing, TheLargestBoxHoldsAllCornersOfATurnedEmitter)
 {
     for (const bool is3d : {false, true}) {
@@ -120,7 +145,10 @@ TEST_F(Properties, AGroupPassesSettingsToItsMembersAndHasVariablesOfItsOwn)
 {
     auto& folder = AddItem<CFolder>(effect.Root(), "Group");
     folder.meta.entries = {{.name = "sound", .type = MetaType::String, .stringValue = "boom"}};
-    Add("First", false, &folder);
+    folder.backgroundScale = 3;
+    CParticleSystemLib& first = Add("First", false, &folder);
+    first.backgroundScale = 2;
+    first.backgroundRect = {.width = 40, .height = 20, .centreX = 5, .centreY = -5};
     Add("Second", false, &folder);
     const int group = Load("Group");
     const int second = Doruv_GetEmitter(group, 1);
@@ -128,7 +156,12 @@ TEST_F(Properties, AGroupPassesSettingsToItsMembersAndHasVariablesOfItsOwn)
     EXPECT_STREQ(Doruv_GetEmitterName(second), "Second");
     EXPECT_EQ(Doruv_GetEmitter(group, 2), 0);
     EXPECT_EQ(Doruv_GetEmitter(second, 0), second);
-    EXPECT_EQ(Doruv_GetEmitterMode(group), DORUV_MODE_GROUP);
+    EXPECT_TRUE(Doruv_IsFolder(group));
+    EXPECT_EQ(Doruv_GetEmitterMode(group), DORUV_MODE_PARTICLES) << "the first member's";
+    DORUV_RECT background;
+    EXPECT_EQ(Doruv_GetBackgroundRect(group, &background), 2) << "the first member's";
+    EXPECT_EQ(std::tuple(background.left, background.top, background.right, background.bottom),
+              std::tuple(-35, -25, 45, 15));
     EXPECT_EQ(Doruv_GetEmitterType(group, DORUV_EMITTER_SHAPE), DORUV_SHAPE_CIRCLE);
     EXPECT_EQ(Doruv_GetEmitterType(group, 1), DORUV_ERROR);
 

@@ -116,19 +116,21 @@ TEST_F(Playback, TheWayToInterval1IsSimulatedOnceAndThenTakenFromTheCache)
         EXPECT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, stream), DORUV_SUCCESS);
         EXPECT_EQ(ParticlesOf(emitter).size(), count);
         EXPECT_NEAR(Doruv_GetPosition(emitter), 2000, 1);
+
+        // The state is read from where the stream stands: once read, it is the host's to rewind.
+        EXPECT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, stream), DORUV_ERROR);
+        EXPECT_EQ(Doruv_GetPosition(emitter), 0);
+        ASSERT_EQ(Doruv_StreamSetPosition(stream, 0), DORUV_SUCCESS);
     }
     EXPECT_EQ(Doruv_SaveArrayToFile(emitter, folder.Path("none/state").c_str()), DORUV_ERROR);
 }
 
-// What a cache holds is not the host's to vouch for: one that does not fit costs the simulation, never the result.
-TEST_F(Playback, ACacheThatDoesNotFitIsSimulatedPastAndAFileOneMadeAnew)
+// A cache answers for itself: one that does not fit is refused as loading it would be, and kept as it is.
+TEST_F(Playback, ACacheThatDoesNotFitIsRefusedAndKept)
 {
     Add("Spray").interval1 = 20;
     Add("Other").interval1 = 20;
     const int emitter = Load("Spray");
-    ASSERT_EQ(Doruv_EmitterToInterval1(emitter, 1, nullptr), DORUV_SUCCESS);
-    const std::size_t count = ParticlesOf(emitter).size();
-    ASSERT_GT(count, 10u);
 
     const TemporaryFolder folder;
     const std::string path = folder.Path("cache");
@@ -144,17 +146,43 @@ TEST_F(Playback, ACacheThatDoesNotFitIsSimulatedPastAndAFileOneMadeAnew)
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(WriteFileSafely(path, c.cache));
-        EXPECT_EQ(Doruv_EmitterToInterval1(emitter, 1, path.c_str()), DORUV_SUCCESS) << c.what;
-        EXPECT_EQ(ParticlesOf(emitter).size(), count) << c.what;
-        EXPECT_EQ(Doruv_LoadArrayFromFile(emitter, path.c_str()), DORUV_SUCCESS) << c.what << ": the file is its own";
+        EXPECT_EQ(Doruv_EmitterToInterval1(emitter, 1, path.c_str()), DORUV_ERROR) << c.what;
+        EXPECT_EQ(Doruv_LoadArrayFromFile(emitter, path.c_str()), DORUV_ERROR) << c.what << ": the same answer";
+        EXPECT_EQ(ReadFile(path).value(), c.cache) << c.what << ": the file is the host's";
 
         const int stream =
             Doruv_StreamOpenMemory(reinterpret_cast<const char*>(c.cache.data()), c.cache.size(), DORUV_STREAM_READ);
-        EXPECT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, stream), DORUV_SUCCESS) << c.what;
-        EXPECT_EQ(ParticlesOf(emitter).size(), count) << c.what;
+        EXPECT_EQ(Doruv_EmitterToInterval1_Stream(emitter, 1, stream), DORUV_ERROR) << c.what;
         EXPECT_EQ(Doruv_StreamGetLength(stream), c.cache.size()) << c.what << ": the stream is the host's";
         Doruv_StreamClose(stream);
+
+        // Nothing was simulated in its place, and the emitter plays on from its start.
+        EXPECT_TRUE(ParticlesOf(emitter).empty()) << c.what;
+        Play(emitter, 200);
+        EXPECT_FALSE(ParticlesOf(emitter).empty()) << c.what;
     }
+}
+
+// The host hears of every particle that the way to interval 1 made, with the first update's events.
+TEST_F(Playback, TheEventsOfTheWayToInterval1ReachTheHost)
+{
+    Add("Spray").interval1 = 20;
+    const int emitter = Load("Spray");
+    Doruv_LockParticlesType(emitter, 0);
+    ::DORUV_ACTION birth;
+    DORUV_ACTION_Identity(&birth);
+    birth.type = DORUV_EVENT_CREATION;
+    birth.kind = DORUV_ACTION_EVENT;
+    ASSERT_EQ(Doruv_CreateAction(&birth), DORUV_SUCCESS);
+    Doruv_UnlockParticlesType();
+
+    ASSERT_EQ(Doruv_EmitterToInterval1(emitter, 1, nullptr), DORUV_SUCCESS);
+    const std::size_t living = ParticlesOf(emitter).size();
+    std::size_t births = 0;
+    for (DORUV_EVENT event; Doruv_GetNextEvent(emitter, &event) == DORUV_SUCCESS;)
+        births += event.kind == DORUV_EVENT_CREATION;
+    EXPECT_GE(births, living);
+    EXPECT_GT(living, 10u);
 }
 
 // Whatever a full disk or a path that cannot be written swallows is a failure, wherever the host saves.

@@ -6,6 +6,8 @@
 #include "engine/runtime/physics/actions/action_editing.h"
 #include "engine/runtime/simulation/each_type.h"
 
+#include <span>
+
 namespace Zuverida {
 namespace {
 
@@ -14,21 +16,37 @@ bool NamesPhysicObject(const ACTION_DATA& event)
     return event.eventKind == EventKind::Collision || event.eventKind == EventKind::Wind;
 }
 
-CDimension* FindTypeByKey(const CDoruvEmitter& part, int key)
+/// The first type with the identity `key` among the parts, when `qualifies` takes it; the search ends at the first
+/// such type either way. A flat emitter that is marked to stand in 3D lends no type: its particles are not where they
+/// are drawn.
+template <class Qualifies>
+CDimension* FindChildTypeSource(std::span<const CDoruvEmitter* const> parts, int key, const Qualifies& qualifies)
 {
-    return part.IsGroup() ? nullptr
-                          : part.GetDimensionSystem()->Find(part.GetDefinition()->FindParticlesTypeByKey(key));
+    for (const CDoruvEmitter* part : parts) {
+        if (part->IsGroup() || part->GetDefinition()->forced3d)
+            continue;
+        if (CDimension* match = part->GetDimensionSystem()->Find(part->GetDefinition()->FindParticlesTypeByKey(key)))
+            return qualifies(match->GetType()) ? match : nullptr;
+    }
+    return nullptr;
 }
 
-/// The emitter's own types come first.
-CDimension* FindParticlesTypeInGroup(const CDoruvEmitter& emitter, const CTreePath& path)
+/// Asks the emitter itself, then its group, and then each other emitter of the context that is as much 3D as it is.
+template <class Qualifies>
+CDimension* FindTypeSourceInContext(const CDoruvEmitter& emitter, const CTreePath& path, const Qualifies& qualifies)
 {
     if (path.id == 0)
         return nullptr;
-    CDimension* found = FindTypeByKey(emitter, path.id);
-    for (const CDoruvEmitter* part : emitter.GetTopEmitter().Parts()) {
-        if (!found)
-            found = FindTypeByKey(*part, path.id);
+    const CDoruvEmitter* const own[] = {&emitter};
+    CDimension* found = FindChildTypeSource(own, path.id, qualifies);
+    if (!found)
+        found = FindChildTypeSource(emitter.GetTopEmitter().Parts(), path.id, qualifies);
+    if (const auto& listEmitters = emitter.GetEnvironment().listEmitters; !found && listEmitters) {
+        for (const CDoruvEmitter* other : listEmitters()) {
+            const CDoruvEmitter* const asked[] = {other};
+            if (!found && other->Is3d() == emitter.Is3d())
+                found = FindChildTypeSource(asked, path.id, qualifies);
+        }
     }
     return found;
 }
@@ -38,7 +56,9 @@ std::optional<DORUV_ACTION> ResolveTypes(const CDoruvEmitter& emitter, const ACT
 {
     DORUV_ACTION action = event.ToActionRecord();
     if (const CTreePath* path = event.GetCreatedPath()) {
-        const CDimension* created = FindParticlesTypeInGroup(emitter, *path);
+        const CDimension* created = FindTypeSourceInContext(emitter, *path, [&](const CParticlesLib& type) {
+            return type.GetStartModeFor(*emitter.GetDefinition()) == StartMode::WithEmitter;
+        });
         if (!created)
             return std::nullopt;
         if (&created->GetEmitter() != &emitter)
@@ -46,8 +66,10 @@ std::optional<DORUV_ACTION> ResolveTypes(const CDoruvEmitter& emitter, const ACT
         action.createdTypeIndex = created->GetIndex();
     }
     if (event.eventKind == EventKind::Magnet) {
-        const CDimension* magnet = FindParticlesTypeInGroup(emitter, event.magnetPath);
-        if (!magnet || magnet->GetType().GetStartMode() != StartMode::WithEmitter)
+        const CDimension* magnet = FindTypeSourceInContext(emitter, event.magnetPath, [](const CParticlesLib& type) {
+            return type.GetStartMode() == StartMode::WithEmitter;
+        });
+        if (!magnet)
             return std::nullopt;
         action.physicsIndex = GetActionTargetIndex(magnet->GetEmitter());
         action.magnetTypeIndex = magnet->GetIndex();

@@ -19,13 +19,16 @@ DORUV_API int Doruv_GetEmitterPosition(int emitter, DORUV_VECTOR3* position);
 /** Living particles come along or stay behind, as the position mode says. */
 DORUV_API int Doruv_SetEmitterPosition(int emitter, const DORUV_VECTOR3* position);
 
-/** Also fills the way with particles, as the DORUV_TAIL of each type says. This includes an update of no time. */
+/** Also fills the way with particles, as the DORUV_TAIL of each type says. This includes an update of no time. A 2D
+ *  emitter takes z as 0, wherever it stood before. */
 DORUV_API int Doruv_SetEmitterPositionWithTail(int emitter, const DORUV_VECTOR3* position);
 
 /** Takes the living particles along in any mode, and the obstacles that are attached to them too. */
 DORUV_API int Doruv_SetEmitterPositionWithAttachedPhysicObjects(int emitter, const DORUV_VECTOR3* position);
 
-/** @return whether living particles move with the emitter; true for a bad handle. */
+/** The position mode and the direction mode belong to the effect that an emitter plays, and not to the emitter alone:
+ *  setting one on an emitter sets it on its duplicates too, and on the original of a duplicate.
+ *  @return whether living particles move with the emitter; true for a bad handle. */
 DORUV_API bool Doruv_GetEmitterPositionMode(int emitter);
 DORUV_API int Doruv_SetEmitterPositionMode(int emitter, bool particlesFollow);
 
@@ -42,7 +45,8 @@ DORUV_API int Doruv_GetEmitterDirection(int emitter, DORUV_QUATERNION* direction
 /** Living particles turn along or stay as they are, as the direction mode says. */
 DORUV_API int Doruv_SetEmitterDirection(int emitter, const DORUV_QUATERNION* direction);
 
-/** @return whether living particles turn with the emitter; true for a bad handle. */
+/** Shared with the duplicates, as the position mode is.
+ *  @return whether living particles turn with the emitter; true for a bad handle. */
 DORUV_API bool Doruv_GetEmitterDirectionMode(int emitter);
 DORUV_API int Doruv_SetEmitterDirectionMode(int emitter, bool particlesFollow);
 

@@ -76,15 +76,20 @@ DORUV_API bool Doruv_InInterval(int emitter);
 DORUV_API bool Doruv_IsInterval1(int emitter);
 
 /** Restarts the emitter and simulates it up to interval 1. A group stops when its first member gets there, or, if its
- *  folder starts all members together, when all have.
+ *  folder starts all members together, when all have. Members that the level of detail hides run too. The events of
+ *  the way are queued for Doruv_GetNextEvent until the next update, as those of an update are.
  *  @param speedFactor above 1, takes steps that are that much longer: faster and coarser. It counts up to 1000.
- *  @param cachePath NULL, or a file. If it exists, the state is loaded from it in place of the simulation; if not, or
- *  when it holds no state of this emitter (another's, or a damaged one), the way is simulated and the file replaced.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, a group without members, and when saving fails. */
+ *  @param cachePath NULL, or a file. If it exists, the state is loaded from it in place of the simulation, as
+ *  Doruv_LoadArrayFromFile does, and that is the answer: a file that holds no state of this emitter (another's, or a
+ *  damaged one) is left as it is and answers DORUV_ERROR. If it does not exist, the way is simulated and the file
+ *  written.
+ *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, a group without members, a cache that does not load, and when
+ *  saving fails. */
 DORUV_API int Doruv_EmitterToInterval1(int emitter, float speedFactor, const char* cachePath);
 
-/** The same with the cache in a stream of any context, which is read unless it is empty. A stream that holds no state
- *  of this emitter at its position leads to the simulation, and is left as it is.
+/** The same with the cache in a stream of any context. A stream that holds bytes is read from its position, in read
+ *  mode, as Doruv_LoadArrayFromStream does: one that has been read through answers DORUV_ERROR until you rewind it
+ *  with Doruv_StreamSetPosition. An empty one is written.
  *  @return the same; DORUV_ERROR also for a bad stream handle. */
 DORUV_API int Doruv_EmitterToInterval1_Stream(int emitter, float speedFactor, int stream);
 
@@ -96,16 +101,18 @@ DORUV_API int Doruv_EmitterToInterval1_Stream(int emitter, float speedFactor, in
  * that of its particles, which in interpolation mode may be a step later. Updates go on from there. */
 
 /** Replaces the file. After a failure it is as it was.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle and when the file cannot be written. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, an emitter without particles types (a group always has a
+ *  state), and when the file cannot be written. */
 DORUV_API int Doruv_SaveArrayToFile(int emitter, const char* path);
 
 /** Writes at the end of the stream, which leaves read mode for that.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle and when the stream cannot be written. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, an emitter without particles types, and when the stream cannot
+ *  be written. */
 DORUV_API int Doruv_SaveArrayToStream(int emitter, int stream);
 
 /** Loads a state, and attaches the obstacles and winds that the effect names again.
- *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, a missing file and the state of another emitter, which change
- *  nothing, and for a damaged state, which leaves the emitter stopped. */
+ *  @return DORUV_SUCCESS; DORUV_ERROR for a bad handle, an emitter without particles types, a missing file and the
+ *  state of another emitter, which change nothing, and for a damaged state, which leaves the emitter stopped. */
 DORUV_API int Doruv_LoadArrayFromFile(int emitter, const char* path);
 
 /** The same from the position of a stream in read mode. Any other stream is put into that mode, and so rewound. */

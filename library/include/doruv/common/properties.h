@@ -26,7 +26,8 @@ enum {
     DORUV_MODE_MODEL = 4
 };
 
-/** @return one of those. */
+/** @return one of those; for a group, that of its first member, so that DORUV_MODE_GROUP comes from no emitter.
+ *  Doruv_IsFolder tells a group. */
 DORUV_API int Doruv_GetEmitterMode(int emitter);
 
 /** The shapes that particles are born from. */
@@ -56,7 +57,7 @@ typedef struct DORUV_RECT {
     int left, top, right, bottom;
 } DORUV_RECT;
 
-/** Where the artist's background picture lay, in pixels.
+/** Where the artist's background picture lay, in pixels; for a group, that of its first member.
  *  @return its scale; 0 for a bad handle. */
 DORUV_API float Doruv_GetBackgroundRect(int emitter, DORUV_RECT* rect);
 

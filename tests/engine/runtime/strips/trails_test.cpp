@@ -255,7 +255,7 @@ TEST(Trails, StayBehindWhenTheirEmitterMoves)
     MakeTrail(TypeBuilder(*emitter).Life(8)).oneEmission = true;
     RunningEffect effect(emitter);
     effect.Step(2);
-    effect.particlesAttached = false;
+    effect.ParticlesAttached() = false;
     effect.SetPosition({0, 70, 0});
 
     const std::vector<StripQuad> quads = QuadsOf(effect.Type());

@@ -71,11 +71,11 @@ TEST_F(Tails, TreatExistingParticlesByTheirModeAtAnyScale)
         type.tail.existing_particles = c.mode;
         RunningEffect effect(definition);
         effect.TakeOwnTrack(*definition);
-        effect.particlesAttached = c.attached;
+        effect.ParticlesAttached() = c.attached;
         effect.Step(2);
         SetPositionWithTail(effect, {100, 0, 0});
         EXPECT_THAT(SortedX(effect), Pointwise(FloatNear(0.01f), c.places)) << static_cast<int>(c.mode);
-        EXPECT_EQ(effect.particlesAttached, c.attached);
+        EXPECT_EQ(effect.ParticlesAttached(), c.attached);
         for (const PARTICLE_VIEW& view : effect.Views())
             EXPECT_FLOAT_EQ(view.size, 20);
     }
