@@ -74,9 +74,12 @@ protected:
         renderer.cache.ClearRenderCache();
         for (int step = 0; step < 6; ++step)
             scene->Step(1000.0 / 30);
-        return device.Render(kSize, [&](Gpu::RenderDevice& target) {
-            lastCost = renderer.Render(target, *scene, {*scene, kSize}, {.aids = false});
-        }, pixelRatio);
+        return device.Render(
+            kSize,
+            [&](Gpu::RenderDevice& target) {
+                lastCost = renderer.Render(target, *scene, {*scene, kSize}, {.aids = false});
+            },
+            pixelRatio);
     }
 
     const TechniqueSetup& Setup() const

@@ -187,9 +187,9 @@ TEST_F(Atlases, OnlyLoadsAndStaticAtlasesCarryTexts)
     take();
     Doruv_UnloadEmitter(emitter);
     take();
-    EXPECT_THAT(texts, ElementsAre(std::tuple(DORUV_ATLAS_CREATE, false, false),
-                                   std::tuple(DORUV_ATLAS_LOAD, true, true),
-                                   std::tuple(DORUV_ATLAS_DELETE, false, false)));
+    EXPECT_THAT(texts,
+                ElementsAre(std::tuple(DORUV_ATLAS_CREATE, false, false), std::tuple(DORUV_ATLAS_LOAD, true, true),
+                            std::tuple(DORUV_ATLAS_DELETE, false, false)));
 }
 
 TEST_F(Rendering, ARenderContextLivesForOneFrameOfALivingEmitter)

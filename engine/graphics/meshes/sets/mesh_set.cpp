@@ -87,7 +87,7 @@ void MESH_SET::SerializeTriangles(Archive& archive, const MeshTriangleSources& s
 {
     // The sequential list goes first: a vertex set may hold it too, and it needs no vertex set to be read back.
     int vertexSet = triangles.IsSequential() ? kNoVertexSet : FindSharingVertexSet(triangles, sources);
-    TriangleSource source = triangles.IsSequential()     ? TriangleSource::Sequential
+    TriangleSource source = triangles.IsSequential()    ? TriangleSource::Sequential
                             : vertexSet != kNoVertexSet ? TriangleSource::VertexSet
                                                         : TriangleSource::Own;
     int count = triangles.GetCount();

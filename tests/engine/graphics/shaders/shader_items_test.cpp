@@ -229,9 +229,9 @@ TEST(ShaderMastering, ACopyTakesAllButTheConstants)
     SHADER_MASTERING copy{.usesTangents = true, .rectangleCount = 9};
     copy.pixel.constants.resize(5);
     copy.CopyFrom(source);
-    EXPECT_EQ(std::tuple(copy.usesNormals, copy.usesTangents, copy.usesColour, copy.layerTextureCount,
-                         copy.rectangleCount),
-              std::tuple(true, false, true, 2, 3));
+    EXPECT_EQ(
+        std::tuple(copy.usesNormals, copy.usesTangents, copy.usesColour, copy.layerTextureCount, copy.rectangleCount),
+        std::tuple(true, false, true, 2, 3));
     const auto values = [](const SHADER_MASTERING::Program& program) {
         std::vector<std::pair<const CValue*, int>> list;
         for (const SHADER_VALUE_REF& uniform : program.uniforms)
