@@ -238,7 +238,8 @@ void CTextureList::BuildAtlasInfos()
 
 const ATLAS_INFO* CTextureList::GetAtlasInfo(int page)
 {
-    if (active)
+    // Descriptions of an earlier layout may point at frames that are gone, so an inactive builder renews those too.
+    if (active || (!infos.empty() && describedRevision != revision))
         BuildAtlasInfos();
     else if (infos.empty())
         CreateAtlases({});

@@ -66,8 +66,9 @@ public:
     /// Describes each of the CountTextureSets() sets anew, unless nothing has moved since the last time. Without pages
     /// the descriptions are empty.
     void BuildAtlasInfos();
-    /// The description of a page; null for a number outside. An active builder describes its pages first. An inactive
-    /// one that has described nothing yet releases its pages instead, and describes nothing.
+    /// The description of a page; null for a number outside. An active builder describes its pages first, and so does
+    /// an inactive one whose descriptions are out of date. An inactive one that has described nothing yet releases its
+    /// pages instead, and describes nothing.
     /// What it answers stays valid until frames may have moved, and it points into the emitters' frames.
     const ATLAS_INFO* GetAtlasInfo(int page);
     /// Changes whenever frames may have moved, for those who cache their pages or coordinates.

@@ -205,6 +205,22 @@ TEST_F(Atlas, AnInactiveBuilderWithoutDescriptionsReleasesItsPages)
     EXPECT_EQ(Drain(), ChangeList{});
 }
 
+TEST_F(Atlas, AnInactiveBuilderRenewsDescriptionsThatFramesHaveLeft)
+{
+    auto& frames = AddEmitter(1, {Frame(4, 4, kRed), Frame(4, 4, kRed)});
+    AddEmitter(2, {Frame(6, 6, kGreen)});
+    Pack({1, 2});
+    ASSERT_EQ(atlases.GetAtlasInfo(0)->frames.size(), 2u);
+    atlases.SetActive(false);
+    Unload(2);
+
+    const ATLAS_INFO* info = atlases.GetAtlasInfo(0);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->frames, std::vector{&frames[0]});
+    EXPECT_TRUE(frames[0].data);
+    EXPECT_FALSE(frames[1].data) << "inactive, it leaves a shared picture to the frame that it shares";
+}
+
 TEST_F(Atlas, WithoutPagesEqualSequencesAreCountedOnceAndCarryTheirPicturesOnce)
 {
     const auto& first = AddEmitter(1, {Frame(4, 4, kRed), Frame(6, 6, kGreen)});
