@@ -292,12 +292,15 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
         options.atlases.folder = AsFolder(atlas.path);
         const std::vector<std::string> oldPages = ReadPageNames(effectPath);
         const int family = ChooseNameFamily(effectPath, oldPages, static_cast<int>(pages.size()), atlas.extension);
-        for (std::size_t page = 0; page < pages.size(); ++page) {
+        // The effect file lists each page with the size that the builder describes for it. There is a description
+        // for every composed page, since with pages there is one for each page.
+        for (int page = 0; page < std::ssize(pages); ++page) {
+            const ATLAS_INFO* info = atlases.GetAtlasInfo(page);
             std::optional<Bytes> bytes = EncodeImage(pages[page], *format);
             if (!bytes)
                 return {"an atlas page cannot be written as " + atlas.extension};
-            const std::string pagePath = GetPagePath(effectPath, static_cast<int>(page), atlas.extension, family);
-            options.atlases.pages.push_back({GetFileName(pagePath), pages[page].Width(), pages[page].Height()});
+            const std::string pagePath = GetPagePath(effectPath, page, atlas.extension, family);
+            options.atlases.pages.push_back({GetFileName(pagePath), info->width, info->height});
             result.files.push_back(pagePath);
             encoded.push_back(std::move(*bytes));
         }

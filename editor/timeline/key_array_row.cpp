@@ -219,10 +219,11 @@ bool KeyArrayRow::OpenMaskDialog()
     auto& shapes = static_cast<CKeyArrayMaskShape&>(keys);
     const int frame = track.GetTimeline().GetFrame(&keys);
     FormRecord outline = GetMaskOutlineAt(shapes, frame);
-    // A mask without an outline starts from its layer's size.
-    const TrackSize size = track.GetSize();
+    // A mask without an outline starts from its layer's rectangle.
+    const ViewportRect layer = track.GetRect();
+    const auto edge = [](int position) { return static_cast<float>(position); };
     const FRECT box = GetMaskOutlineBox(outline).value_or(
-        FRECT{-size.width / 2.0f, -size.height / 2.0f, size.width / 2.0f, size.height / 2.0f});
+        FRECT{edge(layer.left), edge(layer.top), edge(layer.right), edge(layer.bottom)});
     // The dialog speaks of where the outline stands with its layer: the layer's position as its row shows it.
     CKeyArray& positions = track.GetTransform().position;
     const auto dx = static_cast<float>(GetKeyComponent(track, positions, 0));

@@ -146,9 +146,7 @@ void CTimeline::SyncNestedTimelines()
 
 ViewportRect CTimeline::GetViewportRect()
 {
-    const int left = properties.width / -2;
-    const int top = properties.height / -2;
-    const ViewportRect centred = {left, top, left + properties.width, top + properties.height};
+    const ViewportRect centred = CentredRect({properties.width, properties.height});
     if (!ownViewport)
         return centred;
     if (viewport.left == ViewportRect::kUnset)

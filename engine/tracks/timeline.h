@@ -22,15 +22,6 @@ struct TIMELINE_PROPERTIES {
     void Serialize(Archive& archive);
 };
 
-struct ViewportRect {
-    static constexpr int kUnset = -1000000;
-
-    int left = kUnset, top = kUnset, right = kUnset, bottom = kUnset;
-
-    bool operator==(const ViewportRect&) const = default;
-    void Serialize(Archive& archive);
-};
-
 /// The plain fields of a timeline.
 struct TimelineSettings {
     TIMELINE_PROPERTIES properties;

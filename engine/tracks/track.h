@@ -38,6 +38,24 @@ struct TrackSize {
     void Serialize(Archive& archive);
 };
 
+/// A rectangle in whole pixels, all four edges included.
+struct ViewportRect {
+    static constexpr int kUnset = -1000000;
+
+    int left = kUnset, top = kUnset, right = kUnset, bottom = kUnset;
+
+    bool operator==(const ViewportRect&) const = default;
+    void Serialize(Archive& archive);
+};
+
+/// That size about the origin. An odd pixel lies right of it and below it.
+constexpr ViewportRect CentredRect(TrackSize size)
+{
+    const int left = size.width / -2;
+    const int top = size.height / -2;
+    return {left, top, left + size.width, top + size.height};
+}
+
 /// What a track's keys give at one frame.
 struct TRACK_STATE {
     KeyVector position;
@@ -127,6 +145,8 @@ public:
     virtual TrackType GetType() const = 0;
     virtual std::string GetName() const { return name; }
     virtual TrackSize GetSize() const { return {100, 100}; }
+    /// The track's size about its origin.
+    ViewportRect GetRect() const { return CentredRect(GetSize()); }
     /// Whether the rotation is a quaternion. A camera's never is, whatever `is3d` says.
     virtual bool Is3d() const { return is3d; }
     void Set3d(bool on) { is3d = on; }

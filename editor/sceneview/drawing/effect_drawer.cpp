@@ -177,8 +177,13 @@ void EffectDrawer::Draw(Gpu::RenderDevice& device, CDoruvEmitter& emitter, const
     const CShaderManager* shaders = emitter.GetEnvironment().shaders.get();
     CRenderChanges& changes = sorter.GetRenderChanges(pass.list);
     ReportShaderFailure(emitter, changes.setup);
-    AutomaticValues automatic{state.world,           state.view,    state.projection, device.GetFrameSize(),
-                              device.GetFrameSize(), GetTickCount()};
+    // The scene is measured as the window is, the back buffer in the pixels that it holds.
+    AutomaticValues automatic{state.world,
+                              state.view,
+                              state.projection,
+                              device.GetFrameSize(),
+                              device.GetFrameSize() * device.GetPixelRatio(),
+                              GetTickCount()};
     // A flat effect's vertices are window pixels, which the stages place with the pixels' own transform.
     if (!emitter.Is3d()) {
         automatic.world = automatic.view = MATRIX4{};

@@ -64,6 +64,24 @@ ATLAS_IMAGE* FindHeir(std::list<ATLAS_ENTRY>& entries, const ATLAS_IMAGE& image)
     return heir;
 }
 
+/// The frames that the images of an entry were collected from, in their order.
+std::vector<MATERIAL_FRAME*> StoredFrames(std::span<const AtlasLayer> layers)
+{
+    std::vector<MATERIAL_FRAME*> frames;
+    for (const AtlasLayer& layer : layers)
+        for (MATERIAL_FRAME& frame : layer.frames.first(layer.storedCount))
+            frames.push_back(&frame);
+    return frames;
+}
+
+/// Leaves the frame's picture to another frame that shows the same one.
+void ForgetPicture(MATERIAL_FRAME& frame)
+{
+    frame.data = {};
+    frame.fileName.clear();
+    frame.path.clear();
+}
+
 }  // namespace
 
 void CTextureList::SetActive(bool on)
@@ -74,6 +92,7 @@ void CTextureList::SetActive(bool on)
 
 float CTextureList::CreateAtlases(const AtlasSettings& settings)
 {
+    ForgetAtlasInfos();
     RemoveBuiltPages();
     const ScopedValue activated(active, true);
     return CreateAtlasesForEmitters(settings, emitters.TopLevelSlots());
@@ -83,6 +102,7 @@ float CTextureList::CreateAtlasesForEmitters(const AtlasSettings& settings, std:
 {
     if (!active)
         return 0.0f;
+    ForgetAtlasInfos();
     if (settings.width <= 0 || (settings.height <= 0 && !settings.square)) {
         ReleaseAll();
         return 0.0f;
@@ -176,25 +196,84 @@ void CTextureList::Clear()
     layout.pages.clear();
     layout.entries.clear();
     changes.Clear();
+    ForgetAtlasInfos();
     ++revision;
 }
 
-int CTextureList::CountTextureSets() const
+int CTextureList::CountTextureSets()
 {
     if (!layout.pages.empty())
         return layout.PageCount();
 
     std::set<std::vector<std::int32_t>> sequences;
+    // Emitters that run the same definition show the very same frames, which are one sequence and no repeat.
+    std::set<const MATERIAL_FRAME*> seen;
     for (const int slot : emitters.TopLevelSlots()) {
         for (const AtlasLayer& layer : emitters.Layers(slot)) {
+            const std::span<MATERIAL_FRAME> stored = layer.frames.first(layer.storedCount);
+            if (stored.empty() || layer.isShaderTexture || !seen.insert(stored.data()).second)
+                continue;
             std::vector<std::int32_t> pictures;
-            for (const MATERIAL_FRAME& frame : layer.frames.first(layer.storedCount))
+            for (const MATERIAL_FRAME& frame : stored)
                 pictures.push_back(frame.pictureId);
-            if (!pictures.empty() && !layer.isShaderTexture)
-                sequences.insert(std::move(pictures));
+            if (sequences.insert(std::move(pictures)).second)
+                continue;
+            for (MATERIAL_FRAME& frame : stored)
+                ForgetPicture(frame);
         }
     }
     return static_cast<int>(sequences.size());
+}
+
+void CTextureList::BuildAtlasInfos()
+{
+    if (describedRevision == revision)
+        return;
+    describedRevision = revision;
+    infos.clear();
+    const int count = CountTextureSets();
+    for (int page = 0; page < count; ++page)
+        infos.push_back(BuildAtlasInfo(page));
+}
+
+const ATLAS_INFO* CTextureList::GetAtlasInfo(int page)
+{
+    // Descriptions of an earlier layout may point at frames that are gone, so an inactive builder renews those too.
+    if (active || (!infos.empty() && describedRevision != revision))
+        BuildAtlasInfos();
+    else if (infos.empty())
+        CreateAtlases({});
+    return page >= 0 && page < std::ssize(infos) ? &infos[page] : nullptr;
+}
+
+ATLAS_INFO CTextureList::BuildAtlasInfo(int page)
+{
+    if (page >= layout.PageCount())
+        return {};
+    ATLAS_INFO info{.width = layout.pages[page].Width(), .height = layout.pages[page].Height()};
+    for (const ATLAS_ENTRY& entry : layout.entries) {
+        if (!entry.done)
+            continue;
+        const std::vector<MATERIAL_FRAME*> frames = StoredFrames(emitters.Layers(entry.emitter));
+        if (frames.size() != entry.images.size())
+            continue;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const ATLAS_IMAGE& image = entry.images[i];
+            if (image.page != page)
+                continue;
+            if (!image.shared)
+                info.frames.push_back(frames[i]);
+            else if (!active)
+                ForgetPicture(*frames[i]);
+        }
+    }
+    return info;
+}
+
+void CTextureList::ForgetAtlasInfos()
+{
+    infos.clear();
+    describedRevision.reset();
 }
 
 std::vector<int> CTextureList::SelectUnpacked(std::span<const int> slots) const

@@ -7,6 +7,14 @@
 
 namespace Zuverida {
 
+/// What one page shows: its final size and the frames drawn on it, for a host that draws a page from its frames.
+struct ATLAS_INFO {
+    int width = 0;
+    int height = 0;
+    /// Frames that share the place of an identical picture are not listed.
+    std::vector<MATERIAL_FRAME*> frames;
+};
+
 /// Why an emitter's pictures leave the atlases.
 enum class AtlasRemoval {
     EmitterUnloaded,  ///< They stay for as long as another emitter runs the same definitions.
@@ -51,8 +59,18 @@ public:
     void Clear();
 
     std::span<const CTexture> Pages() const { return layout.pages; }
-    /// The number of pages; without any, the number of different picture sequences among the emitters' layers.
-    int CountTextureSets() const;
+    /// The number of pages; without any, the number of different picture sequences among the emitters' layers. A
+    /// sequence that repeats one already counted then loses the picture data of its frames, so that only one of the
+    /// equal sequences carries the pictures.
+    int CountTextureSets();
+    /// Describes each of the CountTextureSets() sets anew, unless nothing has moved since the last time. Without pages
+    /// the descriptions are empty.
+    void BuildAtlasInfos();
+    /// The description of a page; null for a number outside. An active builder describes its pages first, and so does
+    /// an inactive one whose descriptions are out of date. An inactive one that has described nothing yet releases its
+    /// pages instead, and describes nothing.
+    /// What it answers stays valid until frames may have moved, and it points into the emitters' frames.
+    const ATLAS_INFO* GetAtlasInfo(int page);
     /// Changes whenever frames may have moved, for those who cache their pages or coordinates.
     unsigned Revision() const { return revision; }
 
@@ -76,12 +94,17 @@ private:
     /// Deletes a page, and renumbers the later ones wherever their numbers are held.
     void RemoveAtlas(int page, int slot);
     void QueueChange(AtlasChange change);
+    ATLAS_INFO BuildAtlasInfo(int page);
+    void ForgetAtlasInfos();
 
     AtlasEmitters& emitters;
     AtlasLayout layout;
     AtlasChangeQueue changes;
     bool active = true;
     unsigned revision = 0;
+    std::vector<ATLAS_INFO> infos;
+    /// The revision that `infos` describe; none when they describe nothing.
+    std::optional<unsigned> describedRevision;
 };
 
 }  // namespace Zuverida

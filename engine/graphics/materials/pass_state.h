@@ -23,6 +23,19 @@ struct VertexNeeds {
     bool operator==(const VertexNeeds&) const = default;
 };
 
+/// The word of VertexNeeds::ToWord also has room for two 2-bit fields: field 0 in bits 12 and 13, field 1 in bits 14
+/// and 15. Nothing in the engine gives them a meaning, so they are 0 unless a caller sets them.
+constexpr int GetVertexWordField(std::uint32_t word, int field)
+{
+    return static_cast<int>((word >> (12 + 2 * field)) & 3);
+}
+/// Replaces the field with the low two bits of `value`, and keeps every other bit.
+constexpr std::uint32_t SetVertexWordField(std::uint32_t word, int field, int value)
+{
+    const int shift = 12 + 2 * field;
+    return (word & ~(3u << shift)) | ((static_cast<std::uint32_t>(value) & 3) << shift);
+}
+
 /// A texture that a pass binds: a layer's pictures, or else the texture of a sampler variable.
 struct PASS_TEXTURE {
     const CTrackMaterial* layer = nullptr;

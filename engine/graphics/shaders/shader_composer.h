@@ -76,6 +76,20 @@ struct SHADER_MASTERING {
 
     Program& Of(ShaderStage stage) { return stage == ShaderStage::Pixel ? pixel : vertex; }
     const Program& Of(ShaderStage stage) const { return stage == ShaderStage::Pixel ? pixel : vertex; }
+
+    /// Forgets all it held, then takes the other's flags, counts and uniforms. The constants stay empty: they are
+    /// what the renderer makes the run-time constants of the other's programs from, and belong to those programs.
+    void CopyFrom(const SHADER_MASTERING& other)
+    {
+        *this = {};
+        usesNormals = other.usesNormals;
+        usesTangents = other.usesTangents;
+        usesColour = other.usesColour;
+        layerTextureCount = other.layerTextureCount;
+        rectangleCount = other.rectangleCount;
+        vertex.uniforms = other.vertex.uniforms;
+        pixel.uniforms = other.pixel.uniforms;
+    }
 };
 
 /// Techniques that are to be drawn with one pair of programs.

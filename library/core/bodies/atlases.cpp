@@ -10,6 +10,8 @@ namespace {
 DORUV_ATLAS_CHANGE ToRecord(const AtlasChange& change)
 {
     const ByteView data = ViewOf(change.data);
+    // Only a picture, and a page that is a static atlas, carry texts; the other records leave them null.
+    const bool named = change.kind == AtlasChangeKind::Load || !change.file.empty();
     return {.kind = static_cast<int>(change.kind),
             .page = change.page,
             .emitter = change.emitter,
@@ -17,8 +19,8 @@ DORUV_ATLAS_CHANGE ToRecord(const AtlasChange& change)
             .y = change.rect.y,
             .width = change.rect.width,
             .height = change.rect.height,
-            .file = change.file.c_str(),
-            .path = change.path.c_str(),
+            .file = named ? change.file.c_str() : nullptr,
+            .path = named ? change.path.c_str() : nullptr,
             .size = static_cast<int>(data.size()),
             .data = data.empty() ? nullptr : reinterpret_cast<const char*>(data.data()),
             .atlas = change.storedAtlas};

@@ -66,7 +66,7 @@ protected:
     }
 
     /// With `composer`, the scene composes with it instead of the editor's own.
-    QImage Show(CParticleSystemLib& emitter, const ShaderComposer* composer = nullptr)
+    QImage Show(CParticleSystemLib& emitter, const ShaderComposer* composer = nullptr, double pixelRatio = 1)
     {
         scene.emplace(TreeNode{&emitter}, root);
         if (composer)
@@ -74,9 +74,12 @@ protected:
         renderer.cache.ClearRenderCache();
         for (int step = 0; step < 6; ++step)
             scene->Step(1000.0 / 30);
-        return device.Render(kSize, [&](Gpu::RenderDevice& target) {
-            lastCost = renderer.Render(target, *scene, {*scene, kSize}, {.aids = false});
-        });
+        return device.Render(
+            kSize,
+            [&](Gpu::RenderDevice& target) {
+                lastCost = renderer.Render(target, *scene, {*scene, kSize}, {.aids = false});
+            },
+            pixelRatio);
     }
 
     const TechniqueSetup& Setup() const
@@ -124,6 +127,16 @@ TEST_P(ShaderDrawingTest, TheAutomaticSizesAndTimeReachTheProgram)
     const QImage frame = Show(AddShadedSquare(GetParam(), GetParam().automaticPixel, {kSceneSizeVariable, 1}));
     EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
     EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
+}
+
+// On a screen of two pixels to the point the window keeps its size, and the back buffer holds twice as many pixels.
+TEST_F(ShaderDrawingTest, TheBackBufferIsMeasuredInItsPixels)
+{
+    const char* pixel = "OUT.color=SceneSize.x==400 && SceneSize.y==300 && BackbufferSize.x==800 && "
+                        "BackbufferSize.y==600 ? float4(0,1,0,1) : float4(0,0,1,1);";
+    const QImage frame = Show(AddShadedSquare(kHlsl, pixel, {kSceneSizeVariable, kBackbufferSizeVariable}), nullptr, 2);
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    EXPECT_TRUE(HasColour(frame, kCentre * 2, kGreen));
 }
 
 // The item's name makes a value automatic, whatever the program calls it.

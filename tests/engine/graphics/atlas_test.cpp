@@ -169,6 +169,81 @@ TEST_F(Atlas, PlacesTallestFirstAndSharesEqualPictures)
     EXPECT_EQ(Pack({1}), 0.0f);
 }
 
+TEST_F(Atlas, DescribesEachPageWithTheFramesDrawnOnIt)
+{
+    auto& frames = AddEmitter(1, {Frame(4, 4, kRed), Frame(10, 10, kGreen), Frame(4, 4, kRed)});
+    auto& own = AddEmitter(2, {Frame(20, 20, kBlue, OwnPage)});
+    Pack({1, 2}, {32, 32, 1});
+    ASSERT_EQ(atlases.CountTextureSets(), 2);
+
+    const ATLAS_INFO* shared = atlases.GetAtlasInfo(frames[0].page);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(std::tie(shared->width, shared->height), std::tuple(16, 16));
+    EXPECT_EQ(shared->frames, (std::vector<MATERIAL_FRAME*>{&frames[0], &frames[1]})) << "not the shared one";
+    const ATLAS_INFO* alone = atlases.GetAtlasInfo(own[0].page);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(std::tie(alone->width, alone->height, alone->frames), std::tuple(32, 32, std::vector{&own[0]}));
+    EXPECT_FALSE(atlases.GetAtlasInfo(2));
+    EXPECT_FALSE(atlases.GetAtlasInfo(-1));
+    EXPECT_EQ(atlases.GetAtlasInfo(0), atlases.GetAtlasInfo(0)) << "built once for a layout";
+
+    Unload(2);
+    ASSERT_EQ(atlases.CountTextureSets(), 1);
+    EXPECT_EQ(atlases.GetAtlasInfo(0)->frames.size(), 2u);
+    EXPECT_FALSE(atlases.GetAtlasInfo(1));
+    EXPECT_TRUE(frames[2].data) << "an active builder keeps the pictures of shared frames";
+}
+
+TEST_F(Atlas, AnInactiveBuilderWithoutDescriptionsReleasesItsPages)
+{
+    const auto& frames = AddEmitter(1, {Frame(4, 4, kRed)});
+    Pack({1});
+    atlases.SetActive(false);
+    EXPECT_FALSE(atlases.GetAtlasInfo(0));
+    EXPECT_TRUE(atlases.Pages().empty());
+    EXPECT_EQ(frames[0].page, MATERIAL_FRAME::kNoPage);
+    EXPECT_EQ(Drain(), ChangeList{});
+}
+
+TEST_F(Atlas, AnInactiveBuilderRenewsDescriptionsThatFramesHaveLeft)
+{
+    auto& frames = AddEmitter(1, {Frame(4, 4, kRed), Frame(4, 4, kRed)});
+    AddEmitter(2, {Frame(6, 6, kGreen)});
+    Pack({1, 2});
+    ASSERT_EQ(atlases.GetAtlasInfo(0)->frames.size(), 2u);
+    atlases.SetActive(false);
+    Unload(2);
+
+    const ATLAS_INFO* info = atlases.GetAtlasInfo(0);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->frames, std::vector{&frames[0]});
+    EXPECT_TRUE(frames[0].data);
+    EXPECT_FALSE(frames[1].data) << "inactive, it leaves a shared picture to the frame that it shares";
+}
+
+TEST_F(Atlas, WithoutPagesEqualSequencesAreCountedOnceAndCarryTheirPicturesOnce)
+{
+    const auto& first = AddEmitter(1, {Frame(4, 4, kRed), Frame(6, 6, kGreen)});
+    const auto& repeat = AddEmitter(2, {Frame(4, 4, kRed), Frame(6, 6, kGreen)});
+    const auto& reversed = AddEmitter(3, {Frame(6, 6, kGreen), Frame(4, 4, kRed)});
+    const auto& shorter = AddEmitter(4, {Frame(4, 4, kRed)});
+    table[5].frames = table[1].frames;  // a second emitter of the same definition
+
+    EXPECT_EQ(atlases.CountTextureSets(), 3);
+    for (const auto* kept : {&first, &reversed, &shorter})
+        for (const MATERIAL_FRAME& frame : *kept)
+            EXPECT_TRUE(frame.data);
+    for (const MATERIAL_FRAME& frame : repeat)
+        EXPECT_EQ(std::tie(frame.data, frame.fileName, frame.path), std::tuple(nullptr, "", ""));
+
+    for (int set = 0; set < 3; ++set) {
+        const ATLAS_INFO* info = atlases.GetAtlasInfo(set);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(std::tie(info->width, info->height, info->frames), std::tuple(0, 0, std::vector<MATERIAL_FRAME*>{}));
+    }
+    EXPECT_FALSE(atlases.GetAtlasInfo(3));
+}
+
 TEST_F(Atlas, FullSizeFramesKeepTheirOwnBorders)
 {
     const auto& frames =

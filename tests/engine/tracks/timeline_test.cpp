@@ -28,6 +28,21 @@ TEST(Timeline, ViewportIsCentredOrPutInOrder)
     EXPECT_EQ(timeline.GetViewportRect(), (ViewportRect{2, 0, 11, 5}));
 }
 
+TEST(TrackRect, LiesAboutTheTracksOrigin)
+{
+    CTimeline timeline;
+    CTrackSolid solid(timeline);
+    const struct {
+        TrackSize size;
+        ViewportRect rect;
+    } cases[] = {{{5, 4}, {-2, -2, 3, 2}}, {{100, 100}, {-50, -50, 50, 50}}, {{1, 0}, {0, 0, 1, 0}}};
+    for (const auto& c : cases) {
+        solid.size = c.size;
+        EXPECT_EQ(solid.GetRect(), c.rect) << c.size.width << " x " << c.size.height;
+    }
+    EXPECT_EQ(CTrackEmpty(timeline).GetRect(), (ViewportRect{-50, -50, 50, 50}));
+}
+
 TEST(Timeline, NestedPhysicsTimelinesRepeat)
 {
     CTimeline outer, windTimeline, itemTimeline;

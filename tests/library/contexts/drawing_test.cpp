@@ -161,6 +161,7 @@ TEST_F(Atlases, StaticOnesAreAskedForAsEmittersNeedThem)
     const std::vector<TakenAtlasChange> changes = TakeAtlasChanges();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].kind, DORUV_ATLAS_CREATE);
+    EXPECT_TRUE(changes[0].file && changes[0].path) << "a static atlas is named";
     EXPECT_EQ(changes[0].folder + changes[0].fileName, "textures/fx2.png");
     EXPECT_EQ(changes[0].height, 128);
 
@@ -170,6 +171,25 @@ TEST_F(Atlases, StaticOnesAreAskedForAsEmittersNeedThem)
     EXPECT_THAT(PagesDrawn(second), ElementsAre(0));
     EXPECT_THAT(PagesDrawn(first), ElementsAre(1));
     EXPECT_THAT(PagesDrawn(nameless), testing::Each(-1));
+}
+
+TEST_F(Atlases, OnlyLoadsAndStaticAtlasesCarryTexts)
+{
+    CDoruvFileEditor source;
+    AddSpray(source, "Spray");
+    const int emitter = Doruv_LoadEmitter(Open(source.SaveToMemory()), "Spray");
+    std::vector<std::tuple<int, bool, bool>> texts;
+    const auto take = [&] {
+        for (const TakenAtlasChange& change : TakeAtlasChanges())
+            texts.emplace_back(change.kind, change.file != nullptr, change.path != nullptr);
+    };
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    take();
+    Doruv_UnloadEmitter(emitter);
+    take();
+    EXPECT_THAT(texts,
+                ElementsAre(std::tuple(DORUV_ATLAS_CREATE, false, false), std::tuple(DORUV_ATLAS_LOAD, true, true),
+                            std::tuple(DORUV_ATLAS_DELETE, false, false)));
 }
 
 TEST_F(Rendering, ARenderContextLivesForOneFrameOfALivingEmitter)

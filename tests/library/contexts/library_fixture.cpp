@@ -27,7 +27,8 @@ std::vector<TakenAtlasChange> TakeAtlasChanges()
 {
     std::vector<TakenAtlasChange> changes;
     for (DORUV_ATLAS_CHANGE change; Doruv_GetNextAtlasChange(&change) == DORUV_SUCCESS;)
-        changes.push_back({change, change.file, change.path, Bytes(change.data, change.data + change.size)});
+        changes.push_back({change, change.file ? change.file : "", change.path ? change.path : "",
+                           Bytes(change.data, change.data + change.size)});
     return changes;
 }
 

@@ -33,7 +33,7 @@ private:
 /// Updates in steps of 20 ms.
 void Play(int emitter, int milliseconds);
 
-/// All that are queued. Their pointers are dead; texts and data are copied.
+/// All that are queued. Their pointers are dead, but tell whether they were null; texts and data are copied.
 struct TakenAtlasChange : DORUV_ATLAS_CHANGE {
     std::string fileName;
     std::string folder;

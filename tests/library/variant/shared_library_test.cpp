@@ -126,12 +126,16 @@ TEST_F(SharedLibrary, PagesOutlastTheirFile)
 
     const std::vector<TakenAtlasChange> changes = TakeAtlasChanges();
     ASSERT_EQ(changes.size(), 2u);
+    EXPECT_FALSE(changes[0].file || changes[0].path) << "a page that the library makes has no name";
+    EXPECT_TRUE(changes[1].file && changes[1].path);
     EXPECT_FALSE(changes[1].picture.empty());
     Play(emitter, 500);
     EXPECT_THAT(DrawFrame(emitter).ValuesOf(DORUV_RENDER_STATE_TEXTURE), ElementsAre(0));
 
     Doruv_UnloadEmitter(emitter);
-    EXPECT_EQ(TakeAtlasChanges().back().kind, DORUV_ATLAS_DELETE);
+    const TakenAtlasChange deletion = TakeAtlasChanges().back();
+    EXPECT_EQ(deletion.kind, DORUV_ATLAS_DELETE);
+    EXPECT_FALSE(deletion.file || deletion.path);
 }
 
 TEST_F(SharedLibrary, EmittersOfOneNameTakeEachOthersSavedStates)

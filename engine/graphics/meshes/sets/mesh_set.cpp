@@ -85,10 +85,11 @@ void MESH_SET::SplitBySubMeshes(std::span<const MESH_SUBMESH> subMeshes)
 
 void MESH_SET::SerializeTriangles(Archive& archive, const MeshTriangleSources& sources)
 {
-    int vertexSet = FindSharingVertexSet(triangles, sources);
-    TriangleSource source = vertexSet != kNoVertexSet  ? TriangleSource::VertexSet
-                            : triangles.IsSequential() ? TriangleSource::Sequential
-                                                       : TriangleSource::Own;
+    // The sequential list goes first: a vertex set may hold it too, and it needs no vertex set to be read back.
+    int vertexSet = triangles.IsSequential() ? kNoVertexSet : FindSharingVertexSet(triangles, sources);
+    TriangleSource source = triangles.IsSequential()    ? TriangleSource::Sequential
+                            : vertexSet != kNoVertexSet ? TriangleSource::VertexSet
+                                                        : TriangleSource::Own;
     int count = triangles.GetCount();
     archive.TransferEnum(source, TriangleSource::Last);
     archive.Transfer(vertexSet, count);

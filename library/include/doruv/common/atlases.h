@@ -11,7 +11,7 @@ DORUV_BEGIN_DECLARATIONS
 
 /** Kinds of change. */
 enum {
-    DORUV_ATLAS_CREATE = 0, /**< Append a transparent page; or, when `file` is not empty, that static atlas. */
+    DORUV_ATLAS_CREATE = 0, /**< Append a transparent page; or, when `file` is not NULL, that static atlas. */
     DORUV_ATLAS_DELETE = 1, /**< Delete the page; the later ones move down by one. */
     DORUV_ATLAS_LOAD = 2,   /**< Draw a picture into the rectangle, scaled to fit it. */
     DORUV_ATLAS_CLEAN = 3,  /**< Make the rectangle transparent. */
@@ -26,8 +26,8 @@ typedef struct DORUV_ATLAS_CHANGE {
     int emitter; /**< The slot (a handle's low 24 bits) of the emitter that caused it, or 0. */
     int x, y;    /**< Pixels from the top left of the page. */
     int width, height;
-    const char* file; /**< The name of the picture or of the static atlas. */
-    const char* path; /**< The folder given for it at the export. */
+    const char* file; /**< The name of the picture or of the static atlas; NULL in the other changes. */
+    const char* path; /**< The folder given for it at the export; NULL when `file` is. */
     int size;         /**< Of `data`, in bytes. */
     const char* data; /**< A picture file, such as a PNG; NULL when you are to load `file` yourself. */
     int atlas;        /**< When deleting: the file identity of a static atlas, or -1 for any other page. */

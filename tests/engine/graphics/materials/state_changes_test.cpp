@@ -1,4 +1,5 @@
 #include "engine/graphics/materials/material_link.h"
+#include "engine/graphics/materials/pass_state.h"
 #include "engine/graphics/materials/state_changes.h"
 #include "tests/support/test_pictures.h"
 
@@ -145,6 +146,30 @@ TEST(ProgramChanges, TellTheHostsThatAskWhichProgramsToDrawWith)
     // The shared library's hosts are told nothing of them.
     EXPECT_EQ(diff(plain, first, false), Changes{});
     EXPECT_EQ(diff(first, plain, false), Changes{});
+}
+
+}  // namespace
+}  // namespace Zuverida
+
+namespace Zuverida {
+namespace {
+
+TEST(VertexWord, ItsTwoSmallFieldsLeaveTheRestAlone)
+{
+    const std::uint32_t word = VertexNeeds{.coordinateCount = 0xFFF, .normals = true, .colour = true}.ToWord();
+    EXPECT_EQ(std::tuple(GetVertexWordField(word, 0), GetVertexWordField(word, 1)), std::tuple(0, 0));
+
+    struct Case {
+        int field, value;
+        std::uint32_t word;
+    };
+    for (const Case& c : {Case{0, 2, word | 0x2000}, Case{1, 3, word | 0xC000}, Case{0, 7, word | 0x3000}}) {
+        const std::uint32_t set = SetVertexWordField(word, c.field, c.value);
+        EXPECT_EQ(set, c.word) << c.field << " " << c.value;
+        EXPECT_EQ(GetVertexWordField(set, c.field), c.value & 3);
+        EXPECT_EQ(GetVertexWordField(set, 1 - c.field), 0);
+        EXPECT_EQ(SetVertexWordField(set, c.field, 0), word);
+    }
 }
 
 }  // namespace

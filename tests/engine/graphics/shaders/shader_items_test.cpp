@@ -1,6 +1,7 @@
 #include "engine/graphics/shaders/automatic_variables.h"
 #include "engine/graphics/shaders/sampler_states.h"
 #include "engine/graphics/shaders/shader.h"
+#include "engine/graphics/shaders/shader_composer.h"
 #include "engine/graphics/shaders/shader_folder.h"
 #include "engine/graphics/shaders/shader_manager.h"
 #include "engine/graphics/shaders/shader_usage.h"
@@ -216,6 +217,30 @@ TEST(ShaderManager, ReportsEachDistinctProgramOnce)
     EXPECT_FALSE(manager.TakeNext());
     EXPECT_EQ(manager.GetShaderInfo(0)->shaderNames, "1. A\r\n2. B");
     EXPECT_FALSE(manager.GetShaderInfo(2));
+}
+
+TEST(ShaderMastering, ACopyTakesAllButTheConstants)
+{
+    CValue light, picture;
+    SHADER_MASTERING source{.usesNormals = true, .usesColour = true, .layerTextureCount = 2, .rectangleCount = 3};
+    source.vertex = {{{&light}}, {{.componentCount = 2}}};
+    source.pixel = {{{&picture, 1}, {&light}}, {{}, {.variableIndex = 4}}};
+
+    SHADER_MASTERING copy{.usesTangents = true, .rectangleCount = 9};
+    copy.pixel.constants.resize(5);
+    copy.CopyFrom(source);
+    EXPECT_EQ(
+        std::tuple(copy.usesNormals, copy.usesTangents, copy.usesColour, copy.layerTextureCount, copy.rectangleCount),
+        std::tuple(true, false, true, 2, 3));
+    const auto values = [](const SHADER_MASTERING::Program& program) {
+        std::vector<std::pair<const CValue*, int>> list;
+        for (const SHADER_VALUE_REF& uniform : program.uniforms)
+            list.emplace_back(uniform.value, uniform.samplerRegister);
+        return list;
+    };
+    EXPECT_EQ(values(copy.vertex), values(source.vertex));
+    EXPECT_EQ(values(copy.pixel), values(source.pixel));
+    EXPECT_TRUE(copy.vertex.constants.empty() && copy.pixel.constants.empty());
 }
 
 TEST(SamplerStates, StoreTheMipSwitchAheadOfTheFilterSwitch)
