@@ -505,10 +505,47 @@ void SceneForms::AddMaskedArea(int first)
     batch.AddFormFill(centre, combined, kMaskFillColour);
 }
 
+void SceneForms::DrawTrackEmitters(Gpu::RenderDevice& device, const SceneView& view, CTimeline& timeline)
+{
+    // The square of each emitter track, which stands where its emitter does.
+    const auto squareOf = [this](const CTrack& track) -> int {
+        for (int i = 0; i < editor.GetFormCount() && i < std::ssize(shown); ++i)
+            if (shown[i].track == &track && shown[i].mask < 0 && !shown[i].motionPath && !shown[i].ownFrame &&
+                !shown[i].viewport)
+                return i;
+        return -1;
+    };
+    const float zoom = editor.GetZoom();
+    const bool is3d = view.is3d;
+    emitterSource->Update(timeline, [&](CTrack& track) -> std::optional<VECTOR3> {
+        const int square = squareOf(track);
+        if (square < 0)
+            return std::nullopt;
+        if (is3d)
+            return track.Evaluate(timeline.TimeToFrame(timeline.GetTime()), true).position.ToVector3();
+        // The midpoint of the square's first and third corners, from the window's pixels to the scene's units.
+        const CForm& form = editor.GetForm(square);
+        const VECTOR2 middle = (form.GetPointPosition(0) + form.GetPointPosition(2)) * 0.5f;
+        return VECTOR3{middle.x / zoom, middle.y / zoom, 0};
+    });
+    std::vector<CDoruvEmitter*> drawn;
+    const std::vector<CTrack*>& tracks = timeline.GetTracks();
+    for (auto track = tracks.rbegin(); track != tracks.rend(); ++track) {
+        const int square = (*track)->GetType() == TrackType::Emitter ? squareOf(**track) : -1;
+        if (square < 0 || !editor.GetForm(square).IsVisible())
+            continue;
+        if (CDoruvEmitter* emitter = emitterSource->GetShown(**track))
+            drawn.push_back(emitter);
+    }
+    emitterDrawer.Draw(device, view, drawn);
+}
+
 void SceneForms::Draw(Gpu::RenderDevice& device, const SceneView& view)
 {
     Sync(view);
     CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+    if (timeline && emitterSource)
+        DrawTrackEmitters(device, view, *timeline);
     if (timeline && view.is3d && !view.throughCamera) {
         LineList gizmos;
         AddTrackGizmos(gizmos, *timeline);

@@ -1,7 +1,11 @@
 #include "editor/timeline/emitter_tracks.h"
 
+#include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/emitter_cache.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
 #include "engine/tracks/resource.h"
+#include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 
@@ -84,20 +88,26 @@ EmitterTrackPlayers::Player* EmitterTrackPlayers::Prepare(CTrackEmitter& track)
     return &player;
 }
 
-void EmitterTrackPlayers::ForEachPlayer(CTimeline& timeline, const std::function<void(Player&, int)>& visit)
+void EmitterTrackPlayers::ForEachPlayer(CTimeline& timeline, const PlaceOf& place,
+                                        const std::function<void(Player&, int)>& visit)
 {
     Prune(timeline);
     for (CTrack* track : timeline.GetTracks()) {
         if (track->GetType() != TrackType::Emitter)
             continue;
-        if (Player* player = Prepare(static_cast<CTrackEmitter&>(*track)))
-            visit(*player, GetTrackFrame(*track, timeline));
+        Player* player = Prepare(static_cast<CTrackEmitter&>(*track));
+        if (!player)
+            continue;
+        // The emitter stands where its track does before it moves on, so that what it gives birth to is born there.
+        if (const std::optional<VECTOR3> position = place ? place(*track) : std::nullopt)
+            player->cache->GetEmitter().SetPosition(*position);
+        visit(*player, GetTrackFrame(*track, timeline));
     }
 }
 
-void EmitterTrackPlayers::Update(CTimeline& timeline)
+void EmitterTrackPlayers::Update(CTimeline& timeline, const PlaceOf& place)
 {
-    ForEachPlayer(timeline, [](Player& player, int frame) {
+    ForEachPlayer(timeline, place, [](Player& player, int frame) {
         if (frame == player.frame)
             return;
         player.frame = frame;
@@ -105,11 +115,11 @@ void EmitterTrackPlayers::Update(CTimeline& timeline)
     });
 }
 
-int EmitterTrackPlayers::Seek(CTimeline& timeline, int frame)
+int EmitterTrackPlayers::Seek(CTimeline& timeline, int frame, const PlaceOf& place)
 {
     timeline.SetFrame(frame);
     int fewest = std::numeric_limits<int>::max();
-    ForEachPlayer(timeline, [&fewest](Player& player, int own) {
+    ForEachPlayer(timeline, place, [&fewest](Player& player, int own) {
         // Where the stored states end, the simulation begins; a frame inside a pause needs none.
         const int stored = player.cache->MapFrame(own);
         fewest = std::min(fewest, std::max(0, stored - (player.cache->GetStoredCount() - 1)));
@@ -123,6 +133,72 @@ CDoruvEmitter* EmitterTrackPlayers::GetShown(const CTrack& track) const
 {
     const auto found = players.find(&track);
     return found != players.end() && found->second.shown ? &found->second.cache->GetEmitter() : nullptr;
+}
+
+SceneEmitterTracks::SceneEmitterTracks(CacheFolder& folder, std::function<bool()> playing)
+    : environment(std::make_shared<RuntimeEnvironment>()),
+      isPlaying(std::move(playing)),
+      players(
+          folder, environment, [this](const CTrackEmitter& track) { return SourceOf(track); },
+          [this] { return isPlaying && isPlaying(); })
+{
+}
+
+SceneEmitterTracks::~SceneEmitterTracks()
+{
+    // The players' caches go before the emitters that they were copied from.
+    players.Clear();
+}
+
+const CDoruvEmitter* SceneEmitterTracks::SourceOf(const CTrackEmitter& track)
+{
+    const CResource* resource = track.GetResource();
+    CParticleSystemLib* definition = GetResourceEmitter(track);
+    if (!resource || !definition)
+        return nullptr;
+    Source& source = sources[resource];
+    if (!source.emitter || source.definition != definition) {
+        auto copy = std::make_shared<CParticleSystemLib>();
+        copy->CopyFrom(*definition);
+        source = {definition, std::make_unique<CDoruvEmitter>(environment)};
+        source.emitter->LoadDefinition(std::move(copy));
+    }
+    return source.emitter.get();
+}
+
+void SceneEmitterTracks::PruneSources(const CTimeline& timeline)
+{
+    const CStore* store = timeline.store;
+    std::erase_if(sources, [store](const auto& entry) {
+        if (!store)
+            return true;
+        for (int i = 0; i < store->GetResourceCount(); ++i)
+            if (&store->GetResource(i) == entry.first)
+                return false;
+        return true;
+    });
+}
+
+void SceneEmitterTracks::Update(CTimeline& timeline, const PlaceOf& place)
+{
+    PruneSources(timeline);
+    const bool hasTracks = std::ranges::any_of(timeline.GetTracks(), [&timeline](const CTrack* track) {
+        return track->GetType() == TrackType::Emitter && timeline.TakesPart(*track);
+    });
+    // Standing, the timeline is sought to its frame, once for each frame that it comes to.
+    const int frame = hasTracks ? timeline.GetFrame() : -1;
+    if (hasTracks && !(isPlaying && isPlaying()) && (&timeline != seekedTimeline || frame != seekedFrame)) {
+        Seek(timeline, frame, place);
+        return;
+    }
+    players.Update(timeline, place);
+}
+
+int SceneEmitterTracks::Seek(CTimeline& timeline, int frame, const PlaceOf& place)
+{
+    seekedTimeline = &timeline;
+    seekedFrame = frame;
+    return players.Seek(timeline, frame, place);
 }
 
 }  // namespace Zuverida

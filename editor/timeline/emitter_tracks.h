@@ -1,6 +1,9 @@
 #pragma once
 
+#include "editor/sceneview/drawing/track_emitters.h"
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -9,6 +12,8 @@ namespace Zuverida {
 class CacheFolder;
 class CDoruvEmitter;
 class CEmitterCash;
+class CParticleSystemLib;
+class CResource;
 class CTimeline;
 class CTrack;
 class CTrackEmitter;
@@ -29,12 +34,14 @@ public:
     EmitterTrackPlayers& operator=(const EmitterTrackPlayers&) = delete;
     ~EmitterTrackPlayers();
 
-    /// Brings each track's emitter to the track's frame at the timeline's current time, where that frame has changed:
-    /// while the document plays by one frame, else by seeking.
-    void Update(CTimeline& timeline);
+    using PlaceOf = TrackEmitterSource::PlaceOf;
+
+    /// Places each track's emitter, then brings it to the track's frame at the timeline's current time, where that
+    /// frame has changed: while the document plays by one frame, else by seeking.
+    void Update(CTimeline& timeline, const PlaceOf& place = {});
     /// Moves the timeline to a frame and each track's emitter there.
     /// @return the fewest frames that a track had to simulate beyond the states it had stored, 0 without tracks.
-    int Seek(CTimeline& timeline, int frame);
+    int Seek(CTimeline& timeline, int frame, const PlaceOf& place = {});
     /// The emitter to draw for a track; null when the track plays none or its frame shows nothing.
     CDoruvEmitter* GetShown(const CTrack& track) const;
     /// Forgets every cache, as after an edit of what the tracks play.
@@ -58,13 +65,48 @@ private:
     void Prune(const CTimeline& timeline);
     /// Drops the players of tracks that have left the timeline, then visits the player of each emitter track that takes
     /// part, with the track's own frame.
-    void ForEachPlayer(CTimeline& timeline, const std::function<void(Player& player, int frame)>& visit);
+    void ForEachPlayer(CTimeline& timeline, const PlaceOf& place,
+                       const std::function<void(Player& player, int frame)>& visit);
 
     CacheFolder& folder;
     std::shared_ptr<RuntimeEnvironment> environment;
     SourceOf sourceOf;
     std::function<bool()> isPlaying;
     std::unordered_map<const CTrack*, Player> players;
+};
+
+/// The emitter tracks of the timeline that a scene shows, each playing the emitter of its resource in the timeline's
+/// store. The resource's emitter is copied when first played, so that what plays never depends on the store's
+/// lifetime; a resource replaced, or gone from the store, is copied again when it comes back.
+class SceneEmitterTracks final : public TrackEmitterSource {
+public:
+    SceneEmitterTracks(CacheFolder& folder, std::function<bool()> isPlaying);
+    ~SceneEmitterTracks() override;
+
+    /// While the document plays, steps each track on by one frame; while it stands, seeks each to the timeline's
+    /// frame when that frame has changed.
+    void Update(CTimeline& timeline, const PlaceOf& place) override;
+    CDoruvEmitter* GetShown(const CTrack& track) const override { return players.GetShown(track); }
+    /// As `EmitterTrackPlayers::Seek`.
+    int Seek(CTimeline& timeline, int frame, const PlaceOf& place = {});
+    int GetPlayerCount() const { return players.GetPlayerCount(); }
+
+private:
+    struct Source {
+        const CParticleSystemLib* definition = nullptr;
+        std::unique_ptr<CDoruvEmitter> emitter;
+    };
+
+    const CDoruvEmitter* SourceOf(const CTrackEmitter& track);
+    /// Forgets the copies of resources that are no longer in the timeline's store.
+    void PruneSources(const CTimeline& timeline);
+
+    std::shared_ptr<RuntimeEnvironment> environment;
+    std::function<bool()> isPlaying;
+    std::map<const CResource*, Source> sources;
+    EmitterTrackPlayers players;
+    const CTimeline* seekedTimeline = nullptr;
+    int seekedFrame = -1;
 };
 
 }  // namespace Zuverida
