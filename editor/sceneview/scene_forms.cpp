@@ -515,27 +515,27 @@ void SceneForms::DrawTrackEmitters(Gpu::RenderDevice& device, const SceneView& v
                 return i;
         return -1;
     };
+    emitterSource->Update(timeline);
+    // Each drawn at the centre of its square, the midpoint of its first and third corners.
     const float zoom = editor.GetZoom();
-    const bool is3d = view.is3d;
-    emitterSource->Update(timeline, [&](CTrack& track) -> std::optional<VECTOR3> {
-        const int square = squareOf(track);
-        if (square < 0)
-            return std::nullopt;
-        if (is3d)
-            return track.Evaluate(timeline.TimeToFrame(timeline.GetTime()), true).position.ToVector3();
-        // The midpoint of the square's first and third corners, from the window's pixels to the scene's units.
-        const CForm& form = editor.GetForm(square);
-        const VECTOR2 middle = (form.GetPointPosition(0) + form.GetPointPosition(2)) * 0.5f;
-        return VECTOR3{middle.x / zoom, middle.y / zoom, 0};
-    });
-    std::vector<CDoruvEmitter*> drawn;
+    std::vector<TrackEmitterDrawer::Placed> drawn;
     const std::vector<CTrack*>& tracks = timeline.GetTracks();
     for (auto track = tracks.rbegin(); track != tracks.rend(); ++track) {
         const int square = (*track)->GetType() == TrackType::Emitter ? squareOf(**track) : -1;
         if (square < 0 || !editor.GetForm(square).IsVisible())
             continue;
-        if (CDoruvEmitter* emitter = emitterSource->GetShown(**track))
-            drawn.push_back(emitter);
+        CDoruvEmitter* emitter = emitterSource->GetShown(**track);
+        if (!emitter)
+            continue;
+        VECTOR3 at;
+        if (view.is3d) {
+            at = (*track)->Evaluate(timeline.TimeToFrame(timeline.GetTime()), true).position.ToVector3();
+        } else {
+            const CForm& form = editor.GetForm(square);
+            const VECTOR2 middle = (form.GetPointPosition(0) + form.GetPointPosition(2)) * 0.5f;
+            at = {middle.x / zoom, middle.y / zoom, 0};
+        }
+        drawn.push_back({emitter, at});
     }
     emitterDrawer.Draw(device, view, drawn);
 }

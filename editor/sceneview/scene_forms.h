@@ -76,6 +76,7 @@ public:
     /// Plays the emitters of that timeline's emitter tracks, which are drawn where the tracks' squares stand; null
     /// draws none.
     void SetEmitterSource(std::shared_ptr<TrackEmitterSource> source) { emitterSource = std::move(source); }
+    TrackEmitterSource* GetEmitterSource() const { return emitterSource.get(); }
 
     /// Whether the editor took the press; a press on nothing of its own is left to the window.
     bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);

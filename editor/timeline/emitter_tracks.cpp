@@ -88,26 +88,20 @@ EmitterTrackPlayers::Player* EmitterTrackPlayers::Prepare(CTrackEmitter& track)
     return &player;
 }
 
-void EmitterTrackPlayers::ForEachPlayer(CTimeline& timeline, const PlaceOf& place,
-                                        const std::function<void(Player&, int)>& visit)
+void EmitterTrackPlayers::ForEachPlayer(CTimeline& timeline, const std::function<void(Player&, int)>& visit)
 {
     Prune(timeline);
     for (CTrack* track : timeline.GetTracks()) {
         if (track->GetType() != TrackType::Emitter)
             continue;
-        Player* player = Prepare(static_cast<CTrackEmitter&>(*track));
-        if (!player)
-            continue;
-        // The emitter stands where its track does before it moves on, so that what it gives birth to is born there.
-        if (const std::optional<VECTOR3> position = place ? place(*track) : std::nullopt)
-            player->cache->GetEmitter().SetPosition(*position);
-        visit(*player, GetTrackFrame(*track, timeline));
+        if (Player* player = Prepare(static_cast<CTrackEmitter&>(*track)))
+            visit(*player, GetTrackFrame(*track, timeline));
     }
 }
 
-void EmitterTrackPlayers::Update(CTimeline& timeline, const PlaceOf& place)
+void EmitterTrackPlayers::Update(CTimeline& timeline)
 {
-    ForEachPlayer(timeline, place, [](Player& player, int frame) {
+    ForEachPlayer(timeline, [](Player& player, int frame) {
         if (frame == player.frame)
             return;
         player.frame = frame;
@@ -115,11 +109,11 @@ void EmitterTrackPlayers::Update(CTimeline& timeline, const PlaceOf& place)
     });
 }
 
-int EmitterTrackPlayers::Seek(CTimeline& timeline, int frame, const PlaceOf& place)
+int EmitterTrackPlayers::Seek(CTimeline& timeline, int frame)
 {
     timeline.SetFrame(frame);
     int fewest = std::numeric_limits<int>::max();
-    ForEachPlayer(timeline, place, [&fewest](Player& player, int own) {
+    ForEachPlayer(timeline, [&fewest](Player& player, int own) {
         // Where the stored states end, the simulation begins; a frame inside a pause needs none.
         const int stored = player.cache->MapFrame(own);
         fewest = std::min(fewest, std::max(0, stored - (player.cache->GetStoredCount() - 1)));
@@ -136,8 +130,7 @@ CDoruvEmitter* EmitterTrackPlayers::GetShown(const CTrack& track) const
 }
 
 SceneEmitterTracks::SceneEmitterTracks(CacheFolder& folder, std::function<bool()> playing)
-    : environment(std::make_shared<RuntimeEnvironment>()),
-      isPlaying(std::move(playing)),
+    : environment(std::make_shared<RuntimeEnvironment>()), isPlaying(std::move(playing)),
       players(
           folder, environment, [this](const CTrackEmitter& track) { return SourceOf(track); },
           [this] { return isPlaying && isPlaying(); })
@@ -179,7 +172,7 @@ void SceneEmitterTracks::PruneSources(const CTimeline& timeline)
     });
 }
 
-void SceneEmitterTracks::Update(CTimeline& timeline, const PlaceOf& place)
+void SceneEmitterTracks::Update(CTimeline& timeline)
 {
     PruneSources(timeline);
     const bool hasTracks = std::ranges::any_of(timeline.GetTracks(), [&timeline](const CTrack* track) {
@@ -188,17 +181,17 @@ void SceneEmitterTracks::Update(CTimeline& timeline, const PlaceOf& place)
     // Standing, the timeline is sought to its frame, once for each frame that it comes to.
     const int frame = hasTracks ? timeline.GetFrame() : -1;
     if (hasTracks && !(isPlaying && isPlaying()) && (&timeline != seekedTimeline || frame != seekedFrame)) {
-        Seek(timeline, frame, place);
+        Seek(timeline, frame);
         return;
     }
-    players.Update(timeline, place);
+    players.Update(timeline);
 }
 
-int SceneEmitterTracks::Seek(CTimeline& timeline, int frame, const PlaceOf& place)
+int SceneEmitterTracks::Seek(CTimeline& timeline, int frame)
 {
     seekedTimeline = &timeline;
     seekedFrame = frame;
-    return players.Seek(timeline, frame, place);
+    return players.Seek(timeline, frame);
 }
 
 }  // namespace Zuverida

@@ -34,14 +34,12 @@ public:
     EmitterTrackPlayers& operator=(const EmitterTrackPlayers&) = delete;
     ~EmitterTrackPlayers();
 
-    using PlaceOf = TrackEmitterSource::PlaceOf;
-
-    /// Places each track's emitter, then brings it to the track's frame at the timeline's current time, where that
-    /// frame has changed: while the document plays by one frame, else by seeking.
-    void Update(CTimeline& timeline, const PlaceOf& place = {});
+    /// Brings each track's emitter to the track's frame at the timeline's current time, where that frame has changed:
+    /// while the document plays by one frame, else by seeking.
+    void Update(CTimeline& timeline);
     /// Moves the timeline to a frame and each track's emitter there.
     /// @return the fewest frames that a track had to simulate beyond the states it had stored, 0 without tracks.
-    int Seek(CTimeline& timeline, int frame, const PlaceOf& place = {});
+    int Seek(CTimeline& timeline, int frame);
     /// The emitter to draw for a track; null when the track plays none or its frame shows nothing.
     CDoruvEmitter* GetShown(const CTrack& track) const;
     /// Forgets every cache, as after an edit of what the tracks play.
@@ -65,8 +63,7 @@ private:
     void Prune(const CTimeline& timeline);
     /// Drops the players of tracks that have left the timeline, then visits the player of each emitter track that takes
     /// part, with the track's own frame.
-    void ForEachPlayer(CTimeline& timeline, const PlaceOf& place,
-                       const std::function<void(Player& player, int frame)>& visit);
+    void ForEachPlayer(CTimeline& timeline, const std::function<void(Player& player, int frame)>& visit);
 
     CacheFolder& folder;
     std::shared_ptr<RuntimeEnvironment> environment;
@@ -85,10 +82,10 @@ public:
 
     /// While the document plays, steps each track on by one frame; while it stands, seeks each to the timeline's
     /// frame when that frame has changed.
-    void Update(CTimeline& timeline, const PlaceOf& place) override;
+    void Update(CTimeline& timeline) override;
     CDoruvEmitter* GetShown(const CTrack& track) const override { return players.GetShown(track); }
     /// As `EmitterTrackPlayers::Seek`.
-    int Seek(CTimeline& timeline, int frame, const PlaceOf& place = {});
+    int Seek(CTimeline& timeline, int frame);
     int GetPlayerCount() const { return players.GetPlayerCount(); }
 
 private:

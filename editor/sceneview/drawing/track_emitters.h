@@ -7,8 +7,6 @@
 #include "editor/sceneview/drawing/render_cache.h"
 #include "engine/base/math.h"
 
-#include <functional>
-#include <optional>
 #include <span>
 
 namespace Zuverida {
@@ -22,16 +20,13 @@ namespace Gpu {
 class RenderDevice;
 }
 
-/// Plays the emitters of a timeline's emitter tracks.
+/// Plays the emitters of a timeline's emitter tracks, each where its definition puts it; the scene moves what it
+/// draws of them to their tracks, so that a state once stored serves wherever the track stands.
 class TrackEmitterSource {
 public:
-    /// Where a track's emitter stands, in the scene's units; none leaves it where it is.
-    using PlaceOf = std::function<std::optional<VECTOR3>(CTrack& track)>;
-
     virtual ~TrackEmitterSource() = default;
-    /// Places each track's emitter, then brings it to the track's frame at the timeline's current time where that
-    /// frame has changed.
-    virtual void Update(CTimeline& timeline, const PlaceOf& place) = 0;
+    /// Brings each track's emitter to the track's frame at the timeline's current time where that frame has changed.
+    virtual void Update(CTimeline& timeline) = 0;
     /// The emitter to draw for a track; null when the track plays none or its frame shows nothing.
     virtual CDoruvEmitter* GetShown(const CTrack& track) const = 0;
 };
@@ -39,8 +34,14 @@ public:
 /// Draws the emitters of emitter tracks from atlas pages of their own, apart from the scene's.
 class TrackEmitterDrawer {
 public:
+    struct Placed {
+        CDoruvEmitter* emitter = nullptr;
+        /// Where the emitter is drawn, in the scene's units: its particles move with it from where it stands.
+        VECTOR3 position;
+    };
+
     /// Draws them in their order, each over those before it, at the view's zoom and centre.
-    void Draw(Gpu::RenderDevice& device, const SceneView& view, std::span<CDoruvEmitter* const> emitters);
+    void Draw(Gpu::RenderDevice& device, const SceneView& view, std::span<const Placed> emitters);
 
 private:
     RenderCache cache;
