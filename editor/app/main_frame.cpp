@@ -17,12 +17,14 @@
 #include "editor/online/internet_public.h"
 #include "editor/properties/diagram_switch.h"
 #include "editor/properties/view_properties.h"
+#include "editor/sceneview/cache/cache_folder.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/sceneview/shape_overlay.h"
 #include "editor/sceneview/time_marker.h"
 #include "editor/sceneview/view_process.h"
 #include "editor/screensaver/screensaver_dialog.h"
 #include "editor/timeline/diagram_pane.h"
+#include "editor/timeline/emitter_tracks.h"
 #include "editor/timeline/timeline_pane.h"
 #include "editor/timeline/timeline_window.h"
 #include "editor/timeline/track_window.h"
@@ -112,6 +114,9 @@ void CMainFrame::CreatePanes()
         const CTrackWnd* tracks = view->GetTrackWindow();
         return tracks && !tracks->ShowsOwnTimeline() ? &tracks->GetTimeline() : nullptr;
     });
+    // Its emitter tracks play their resources' emitters there.
+    scene->GetSceneView().GetForms().SetEmitterSource(std::make_shared<SceneEmitterTracks>(
+        GetCacheFolder(), [preview = &scene->GetPreview()] { return preview->IsPlaying(); }));
     sceneColumn->insertWidget(0, scene);
     sceneColumn->setStretchFactor(0, 1);
     panes->addWidget(sceneColumn);

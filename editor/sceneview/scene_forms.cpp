@@ -529,10 +529,47 @@ void SceneForms::AddMaskedArea(int first)
     batch.AddFormFill(centre, combined, kMaskFillColour);
 }
 
+void SceneForms::DrawTrackEmitters(Gpu::RenderDevice& device, const SceneView& view, CTimeline& timeline)
+{
+    // The square of each emitter track, which stands where its emitter does.
+    const auto squareOf = [this](const CTrack& track) -> int {
+        for (int i = 0; i < editor.GetFormCount() && i < std::ssize(shown); ++i)
+            if (shown[i].track == &track && shown[i].mask < 0 && !shown[i].motionPath && !shown[i].ownFrame &&
+                !shown[i].viewport)
+                return i;
+        return -1;
+    };
+    emitterSource->Update(timeline);
+    // Each drawn at the centre of its square, the midpoint of its first and third corners.
+    const float zoom = editor.GetZoom();
+    std::vector<TrackEmitterDrawer::Placed> drawn;
+    const std::vector<CTrack*>& tracks = timeline.GetTracks();
+    for (auto track = tracks.rbegin(); track != tracks.rend(); ++track) {
+        const int square = (*track)->GetType() == TrackType::Emitter ? squareOf(**track) : -1;
+        if (square < 0 || !editor.GetForm(square).IsVisible())
+            continue;
+        CDoruvEmitter* emitter = emitterSource->GetShown(**track);
+        if (!emitter)
+            continue;
+        VECTOR3 at;
+        if (view.is3d) {
+            at = (*track)->Evaluate(timeline.TimeToFrame(timeline.GetTime()), true).position.ToVector3();
+        } else {
+            const CForm& form = editor.GetForm(square);
+            const VECTOR2 middle = (form.GetPointPosition(0) + form.GetPointPosition(2)) * 0.5f;
+            at = {middle.x / zoom, middle.y / zoom, 0};
+        }
+        drawn.push_back({emitter, at});
+    }
+    emitterDrawer.Draw(device, view, drawn);
+}
+
 void SceneForms::Draw(Gpu::RenderDevice& device, const SceneView& view)
 {
     Sync(view);
     CTimeline* timeline = timelineSource ? timelineSource() : nullptr;
+    if (timeline && emitterSource)
+        DrawTrackEmitters(device, view, *timeline);
     if (timeline && view.is3d && !view.throughCamera) {
         LineList gizmos;
         AddTrackGizmos(gizmos, *timeline);

@@ -4,6 +4,7 @@
 // the position keys of the shown item's track, the path of the selected particle type when it follows one, and the
 // frames, masks and paths of the tracks of the shown timeline. A drag is one undo step of the document.
 
+#include "editor/sceneview/drawing/track_emitters.h"
 #include "editor/sceneview/drawing/track_previews.h"
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/key_path_form.h"
@@ -76,6 +77,10 @@ public:
     }
     /// The timeline whose picture, video, text and emitter tracks show their rectangles; null for none.
     void SetTimelineSource(std::function<CTimeline*()> source) { timelineSource = std::move(source); }
+    /// Plays the emitters of that timeline's emitter tracks, which are drawn where the tracks' squares stand; null
+    /// draws none.
+    void SetEmitterSource(std::shared_ptr<TrackEmitterSource> source) { emitterSource = std::move(source); }
+    TrackEmitterSource* GetEmitterSource() const { return emitterSource.get(); }
 
     /// Whether the editor took the press; a press on nothing of its own is left to the window.
     bool Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize size);
@@ -134,6 +139,9 @@ private:
     void AddParentFrame(int index);
     /// The area that the masks of a layer let through, from the first of its mask forms.
     void AddMaskedArea(int first);
+    /// Brings the emitters of the timeline's emitter tracks to its frame, each at its track's square, and draws those
+    /// whose squares show now, the first track's over the others.
+    void DrawTrackEmitters(Gpu::RenderDevice& device, const SceneView& view, CTimeline& timeline);
 
     ScenePreview& preview;
     std::function<CTimeline*()> timelineSource;
@@ -141,6 +149,8 @@ private:
     CVectorEditor editor;
     FormBatch batch{editor};
     TrackPreviews previews;
+    std::shared_ptr<TrackEmitterSource> emitterSource;
+    TrackEmitterDrawer emitterDrawer;
     std::vector<Shown> shown;
     VECTOR2 centre;
     QSize frameSize;

@@ -1,7 +1,11 @@
 #include "editor/timeline/emitter_tracks.h"
 
+#include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/emitter_cache.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/runtime/emitter.h"
 #include "engine/tracks/resource.h"
+#include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 
@@ -123,6 +127,71 @@ CDoruvEmitter* EmitterTrackPlayers::GetShown(const CTrack& track) const
 {
     const auto found = players.find(&track);
     return found != players.end() && found->second.shown ? &found->second.cache->GetEmitter() : nullptr;
+}
+
+SceneEmitterTracks::SceneEmitterTracks(CacheFolder& folder, std::function<bool()> playing)
+    : environment(std::make_shared<RuntimeEnvironment>()), isPlaying(std::move(playing)),
+      players(
+          folder, environment, [this](const CTrackEmitter& track) { return SourceOf(track); },
+          [this] { return isPlaying && isPlaying(); })
+{
+}
+
+SceneEmitterTracks::~SceneEmitterTracks()
+{
+    // The players' caches go before the emitters that they were copied from.
+    players.Clear();
+}
+
+const CDoruvEmitter* SceneEmitterTracks::SourceOf(const CTrackEmitter& track)
+{
+    const CResource* resource = track.GetResource();
+    CParticleSystemLib* definition = GetResourceEmitter(track);
+    if (!resource || !definition)
+        return nullptr;
+    Source& source = sources[resource];
+    if (!source.emitter || source.definition != definition) {
+        auto copy = std::make_shared<CParticleSystemLib>();
+        copy->CopyFrom(*definition);
+        source = {definition, std::make_unique<CDoruvEmitter>(environment)};
+        source.emitter->LoadDefinition(std::move(copy));
+    }
+    return source.emitter.get();
+}
+
+void SceneEmitterTracks::PruneSources(const CTimeline& timeline)
+{
+    const CStore* store = timeline.store;
+    std::erase_if(sources, [store](const auto& entry) {
+        if (!store)
+            return true;
+        for (int i = 0; i < store->GetResourceCount(); ++i)
+            if (&store->GetResource(i) == entry.first)
+                return false;
+        return true;
+    });
+}
+
+void SceneEmitterTracks::Update(CTimeline& timeline)
+{
+    PruneSources(timeline);
+    const bool hasTracks = std::ranges::any_of(timeline.GetTracks(), [&timeline](const CTrack* track) {
+        return track->GetType() == TrackType::Emitter && timeline.TakesPart(*track);
+    });
+    // Standing, the timeline is sought to its frame, once for each frame that it comes to.
+    const int frame = hasTracks ? timeline.GetFrame() : -1;
+    if (hasTracks && !(isPlaying && isPlaying()) && (&timeline != seekedTimeline || frame != seekedFrame)) {
+        Seek(timeline, frame);
+        return;
+    }
+    players.Update(timeline);
+}
+
+int SceneEmitterTracks::Seek(CTimeline& timeline, int frame)
+{
+    seekedTimeline = &timeline;
+    seekedFrame = frame;
+    return players.Seek(timeline, frame);
 }
 
 }  // namespace Zuverida

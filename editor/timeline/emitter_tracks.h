@@ -1,6 +1,9 @@
 #pragma once
 
+#include "editor/sceneview/drawing/track_emitters.h"
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -9,6 +12,8 @@ namespace Zuverida {
 class CacheFolder;
 class CDoruvEmitter;
 class CEmitterCash;
+class CParticleSystemLib;
+class CResource;
 class CTimeline;
 class CTrack;
 class CTrackEmitter;
@@ -65,6 +70,40 @@ private:
     SourceOf sourceOf;
     std::function<bool()> isPlaying;
     std::unordered_map<const CTrack*, Player> players;
+};
+
+/// The emitter tracks of the timeline that a scene shows, each playing the emitter of its resource in the timeline's
+/// store. The resource's emitter is copied when first played, so that what plays never depends on the store's
+/// lifetime; a resource replaced, or gone from the store, is copied again when it comes back.
+class SceneEmitterTracks final : public TrackEmitterSource {
+public:
+    SceneEmitterTracks(CacheFolder& folder, std::function<bool()> isPlaying);
+    ~SceneEmitterTracks() override;
+
+    /// While the document plays, steps each track on by one frame; while it stands, seeks each to the timeline's
+    /// frame when that frame has changed.
+    void Update(CTimeline& timeline) override;
+    CDoruvEmitter* GetShown(const CTrack& track) const override { return players.GetShown(track); }
+    /// As `EmitterTrackPlayers::Seek`.
+    int Seek(CTimeline& timeline, int frame);
+    int GetPlayerCount() const { return players.GetPlayerCount(); }
+
+private:
+    struct Source {
+        const CParticleSystemLib* definition = nullptr;
+        std::unique_ptr<CDoruvEmitter> emitter;
+    };
+
+    const CDoruvEmitter* SourceOf(const CTrackEmitter& track);
+    /// Forgets the copies of resources that are no longer in the timeline's store.
+    void PruneSources(const CTimeline& timeline);
+
+    std::shared_ptr<RuntimeEnvironment> environment;
+    std::function<bool()> isPlaying;
+    std::map<const CResource*, Source> sources;
+    EmitterTrackPlayers players;
+    const CTimeline* seekedTimeline = nullptr;
+    int seekedFrame = -1;
 };
 
 }  // namespace Zuverida

@@ -11,6 +11,9 @@
 #include "engine/runtime/render/particle_sorter.h"
 #include "platform/render/texture.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Zuverida {
 namespace {
 
@@ -19,46 +22,62 @@ bool IsVideo(const CDoruvEmitter& part)
     return part.GetBindingKind() == BindingKind::Video;
 }
 
-/// The scene's emitters in a table of their own, for as long as they are being packed.
+/// The drawn emitters in a table of their own, for as long as they are being packed.
 class PackedEmitters {
 public:
-    explicit PackedEmitters(const ShownScene& scene) : scene(scene)
+    explicit PackedEmitters(const std::vector<CDoruvEmitter*>& emitters) : emitters(emitters)
     {
-        for (const ShownScene::Layer& layer : scene.GetLayers())
-            table.Add(*layer.emitter);
+        for (CDoruvEmitter* emitter : emitters)
+            table.Add(*emitter);
     }
     PackedEmitters(const PackedEmitters&) = delete;
     PackedEmitters& operator=(const PackedEmitters&) = delete;
     ~PackedEmitters()
     {
-        for (const ShownScene::Layer& layer : scene.GetLayers()) {
-            table.Remove(*layer.emitter);
-            ClearRenderChanges(*layer.emitter);
+        for (CDoruvEmitter* emitter : emitters) {
+            table.Remove(*emitter);
+            ClearRenderChanges(*emitter);
         }
     }
 
     CBridgeEmitter table;
 
 private:
-    const ShownScene& scene;
+    const std::vector<CDoruvEmitter*>& emitters;
 };
 
 }  // namespace
 
 void RenderCache::BuildRenderCache(const ShownScene& scene)
 {
-    if (std::exchange(cleared, false) || ListPlacements(scene) != placements)
-        Pack(scene);
-    ShowVideoFrames(scene);
+    Drawn drawn{.parts = scene.ListParts(), .document = scene.GetDocument()};
+    for (const ShownScene::Layer& layer : scene.GetLayers())
+        drawn.emitters.push_back(layer.emitter.get());
+    Build(drawn);
 }
 
-void RenderCache::Pack(const ShownScene& scene)
+void RenderCache::BuildRenderCache(std::span<CDoruvEmitter* const> emitters)
 {
-    PackedEmitters emitters(scene);
+    Drawn drawn{.emitters = {emitters.begin(), emitters.end()}};
+    for (const CDoruvEmitter* emitter : emitters)
+        std::ranges::copy(emitter->Parts(), std::back_inserter(drawn.parts));
+    Build(drawn);
+}
+
+void RenderCache::Build(const Drawn& drawn)
+{
+    if (std::exchange(cleared, false) || ListPlacements(drawn) != placements)
+        Pack(drawn);
+    ShowVideoFrames(drawn);
+}
+
+void RenderCache::Pack(const Drawn& drawn)
+{
+    PackedEmitters emitters(drawn.emitters);
     CTextureList atlases(emitters.table);
     const QSize limit = GetEditorOptions().textureSizeLimit;
     atlases.CreateAtlases({.width = limit.width(), .height = limit.height(), .spacing = 1});
-    const std::vector<Placement> previous = std::exchange(placements, ListPlacements(scene));
+    const std::vector<Placement> previous = std::exchange(placements, ListPlacements(drawn));
     if (previous == placements && pages.size() == atlases.Pages().size())
         return;
 
@@ -69,15 +88,15 @@ void RenderCache::Pack(const ShownScene& scene)
         pages.push_back(image.IsEmpty() ? nullptr : std::make_shared<Gpu::Texture>(ToQImage(image)));
 }
 
-void RenderCache::ShowVideoFrames(const ShownScene& scene)
+void RenderCache::ShowVideoFrames(const Drawn& drawn)
 {
     videoPages.clear();
-    for (const CDoruvEmitter* part : scene.ListParts()) {
-        if (!IsVideo(*part) || !scene.GetDocument())
+    for (const CDoruvEmitter* part : drawn.parts) {
+        if (!IsVideo(*part) || !drawn.document)
             continue;
         CParticlesLib& type = *part->GetDefinition()->GetParticlesType(0);
         const double seconds = std::max(part->GetTime() / 1000 - part->startTime, 0.0);
-        auto texture = PrepareFrame(*scene.GetDocument(), *part->GetGraphics(), seconds, type);
+        auto texture = PrepareFrame(*drawn.document, *part->GetGraphics(), seconds, type);
         for (LAYER_FRAMES& table : type.materialLink.frameTables) {
             for (MATERIAL_FRAME& frame : table.frames)
                 frame.page = static_cast<int>(pages.size() + videoPages.size());
@@ -93,10 +112,10 @@ std::shared_ptr<Gpu::Texture> RenderCache::GetPage(int page) const
     return page < std::ssize(pages) ? pages[page] : videoPages[page - pages.size()];
 }
 
-std::vector<RenderCache::Placement> RenderCache::ListPlacements(const ShownScene& scene)
+std::vector<RenderCache::Placement> RenderCache::ListPlacements(const Drawn& drawn)
 {
     std::vector<AtlasLayer> layers;
-    for (const CDoruvEmitter* part : scene.ListParts()) {
+    for (const CDoruvEmitter* part : drawn.parts) {
         if (IsVideo(*part))
             continue;
         for (const auto& type : part->GetDefinition()->GetParticlesTypes())

@@ -3,10 +3,13 @@
 #include "engine/graphics/materials/material_frame.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Zuverida {
 
+class CDoruvEmitter;
+class CParticlesDoc;
 class ShownScene;
 
 namespace Gpu {
@@ -24,6 +27,8 @@ public:
     /// Due before every frame. Packs the scene's pictures if it was cleared, or someone else has prepared or packed its
     /// materials since.
     void BuildRenderCache(const ShownScene& scene);
+    /// The same for emitters that play beside a scene, each with its parts; their videos show no frames.
+    void BuildRenderCache(std::span<CDoruvEmitter* const> emitters);
 
     /// Null for a number that names no page.
     std::shared_ptr<Gpu::Texture> GetPage(int page) const;
@@ -37,9 +42,17 @@ private:
         bool operator==(const Placement&) const = default;
     };
 
-    void Pack(const ShownScene& scene);
-    void ShowVideoFrames(const ShownScene& scene);
-    static std::vector<Placement> ListPlacements(const ShownScene& scene);
+    /// The emitters drawn from the pages, and where their videos lie.
+    struct Drawn {
+        std::vector<CDoruvEmitter*> emitters;
+        std::vector<CDoruvEmitter*> parts;
+        const CParticlesDoc* document = nullptr;
+    };
+
+    void Build(const Drawn& drawn);
+    void Pack(const Drawn& drawn);
+    void ShowVideoFrames(const Drawn& drawn);
+    static std::vector<Placement> ListPlacements(const Drawn& drawn);
 
     bool cleared = true;
     std::vector<Placement> placements;

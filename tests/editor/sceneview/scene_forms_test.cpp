@@ -6,6 +6,8 @@
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/shapes/forms/track_form.h"
+#include "editor/timeline/diagram_groups.h"
+#include "editor/timeline/emitter_tracks.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/edit_ext.h"
 #include "editor/widgets/label_colours.h"
@@ -16,6 +18,7 @@
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/pictures/image_file.h"
+#include "engine/tracks/composition.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
@@ -1285,6 +1288,116 @@ TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrame
     EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u);
     timeline.viewport = {300, 300, 400, 400};
     EXPECT_EQ(colourAt({-150, 0, 0}), background) << "a viewport outside the composition lets nothing through";
+}
+
+/// A composition whose one emitter track plays a resource of its store that shows green squares, beginning 1 s in.
+class SceneEmitterTrackTest : public SceneFormsTest {
+protected:
+    void SetUp() override
+    {
+        SceneFormsTest::SetUp();
+        auto resource = std::make_unique<CResourceEmitter>();
+        auto definition = std::make_unique<EmitterResourceDefinition>();
+        const auto squares = MakeEmitter("Squares");
+        squares->duration = 3000;
+        TypeBuilder(*squares)
+            .Size(30)
+            .Life(0.5f)
+            .Number(40)
+            .Velocity(0, 60)
+            .Colours({0xFFFFFF})
+            .Picture(MakeSolidImage(8, 8, 0xFF00FF00));
+        definition->emitter->CopyFrom(*squares);
+        resource->definition = std::move(definition);
+        composition.store = &store;
+        track = &composition.AddTrack(
+            std::make_unique<CTrackEmitter>(composition, store.AddResource(std::move(resource)).id));
+        track->offset = 1;
+        track->GetTransform().position.value = KeyVector::From(VECTOR3{150, 40, 0});
+        composition.SetFrame(0);
+        scene.GetForms().SetTimelineSource([this] { return &composition; });
+        Show(false);
+    }
+    void TearDown() override { scene.GetForms().SetTimelineSource({}); }
+
+    /// The scene at a frame of the composition, and how many of its pixels about the track's place are green.
+    int GreenAt(int frame, QImage* picture = nullptr)
+    {
+        composition.SetFrame(frame);
+        scene.update();
+        QTest::qWait(30);
+        const QImage shown = scene.grabFramebuffer();
+        if (picture)
+            *picture = shown.copy(QRect(Pixel({150, 40, 0}) - QPoint(60, 60), QSize(120, 120)));
+        const QPoint middle = Pixel({150, 40, 0});
+        int green = 0;
+        for (int y = -50; y <= 50; ++y)
+            for (int x = -50; x <= 50; ++x) {
+                const QColor colour = shown.pixelColor(middle + QPoint(x, y));
+                green += colour.green() > 160 && colour.red() < 90 && colour.blue() < 90 ? 1 : 0;
+            }
+        return green;
+    }
+
+    SceneEmitterTracks& Players() const
+    {
+        return dynamic_cast<SceneEmitterTracks&>(*scene.GetForms().GetEmitterSource());
+    }
+
+    CStore store;
+    CComposition composition;
+    CTrackEmitter* track = nullptr;
+};
+
+TEST_F(SceneEmitterTrackTest, TheSceneDrawsTheTracksEmitterAtItsSquareAndSeeksWithTheTimeline)
+{
+    // Before the track's emitter begins, nothing of it shows; the scene's own emitter stands elsewhere.
+    EXPECT_EQ(GreenAt(10), 0);
+    EXPECT_EQ(Players().GetPlayerCount(), 1) << "made for the track";
+    // Its particles at 1.6 s, about its square.
+    QImage first;
+    EXPECT_GT(GreenAt(40, &first), 200);
+    ASSERT_GE(track->seed, 0) << "a seed of its own";
+    QImage later;
+    EXPECT_GT(GreenAt(55, &later), 200);
+    EXPECT_NE(first, later) << "the particles moved on";
+    // Back, and forth again: the same particles as the first time.
+    EXPECT_EQ(GreenAt(10), 0);
+    QImage again;
+    GreenAt(40, &again);
+    EXPECT_EQ(again, first);
+
+    // Moved with its track.
+    track->GetTransform().position.value = KeyVector::From(VECTOR3{-150, 40, 0});
+    EXPECT_EQ(GreenAt(41), 0);
+    // A track that does not take part draws nothing.
+    track->GetTransform().position.value = KeyVector::From(VECTOR3{150, 40, 0});
+    EXPECT_GT(GreenAt(42), 200);
+    track->enabled = false;
+    EXPECT_EQ(GreenAt(43), 0);
+    track->enabled = true;
+}
+
+TEST_F(SceneEmitterTrackTest, ATimelineReadAgainKeepsItsRunningEmitters)
+{
+    QImage before;
+    EXPECT_GT(GreenAt(40, &before), 200);
+    const CDoruvEmitter* running = Players().GetShown(*track);
+    ASSERT_NE(running, nullptr);
+    const int seed = track->seed;
+
+    // As an undo does: the tracks are read anew from the record.
+    const Bytes record = SaveToBytes(composition);
+    LoadFromBytes(composition, record);
+    scene.GetForms().Forget();
+    ASSERT_EQ(composition.GetTrackCount(), 1);
+    track = static_cast<CTrackEmitter*>(&composition.GetTrack(0));
+    EXPECT_EQ(track->seed, seed);
+    QImage after;
+    EXPECT_GT(GreenAt(40, &after), 200);
+    EXPECT_EQ(Players().GetShown(*track), running) << "the same emitter plays on";
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Players().GetPlayerCount(), 1);
 }
 
 TEST_F(SceneLayerTest, ALayerShowsWithinItsSpanAndTheFirstTrackLiesOverThoseAfterIt)
