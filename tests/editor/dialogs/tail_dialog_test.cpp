@@ -267,18 +267,20 @@ TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
     });
     EXPECT_TRUE(TypeAt(1).tail.single_source);
 
+    // The scene is 3D when what plays is: the emitter, or a group by another of its emitters.
     struct Case {
-        bool forced3d;
+        bool forced3d, scene3d;
         int discreteDirections;
         bool singleSource, direction;
     };
-    for (const Case& each : {Case{false, 0, false, true}, Case{true, 0, false, false}, Case{false, 6, true, true}}) {
+    for (const Case& each : {Case{false, false, 0, false, true}, Case{true, true, 0, false, false},
+                             Case{false, true, 0, false, false}, Case{false, false, 6, true, true}}) {
         CParticleSystemLib& emitter = *document.GetSelectedEmitter();
         emitter.forced3d = each.forced3d;
         emitter.discreteDirections = each.discreteDirections;
-        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::single_source), each.singleSource);
-        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
-        EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::single_source, each.scene3d), each.singleSource);
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction, each.scene3d), each.direction);
+        EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source, each.scene3d));
     }
 }
 
@@ -407,12 +409,18 @@ TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
             QTest::keyClick(&tree, Qt::Key_Home);
             EXPECT_LT(view->GetPreview().GetScene().GetPlayTime(), played);
 
-            // F9 hides the emitter's form and shows it again, as in the main window.
+            // F9 hides the emitter's form and shows it again, as in the main window, and the frame's switch follows.
             const bool formShown = view->ShowsEmitterForm();
+            auto* formSwitch = dialog.findChild<QWidget*>("501")->findChild<QToolButton*>(
+                QString::number(static_cast<int>(Command::ShowEmitterForm)));
+            ASSERT_TRUE(formSwitch);
+            EXPECT_EQ(formSwitch->isChecked(), formShown);
             QTest::keyClick(&tree, Qt::Key_F9);
             EXPECT_NE(view->ShowsEmitterForm(), formShown);
+            EXPECT_NE(formSwitch->isChecked(), formShown);
             QTest::keyClick(&tree, Qt::Key_F9);
             EXPECT_EQ(view->ShowsEmitterForm(), formShown);
+            EXPECT_EQ(formSwitch->isChecked(), formShown);
             ClickButton(dialog, button);
         });
     };
