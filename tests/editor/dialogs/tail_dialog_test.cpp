@@ -5,6 +5,7 @@
 #include "editor/sceneview/scene_view.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/folder.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "platform/render/offscreen_device.h"
@@ -282,6 +283,35 @@ TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
         EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction, each.scene3d), each.direction);
         EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source, each.scene3d));
     }
+}
+
+// In a group, the 3D scene is the group's: a flat emitter beside a 3D one has its direction fixed.
+TEST_F(TailDialog, AFlatEmitterInAGroupWithA3dOneKeepsItsDirection)
+{
+    auto group = std::make_shared<CFolder>();
+    group->name = "Pair";
+    group->animated = true;
+    for (const bool is3d : {false, true}) {
+        const auto emitter = MakeEmitter(is3d ? "Deep" : "Flat");
+        SetShape(*emitter, ShapeKind::Circle, 10, 10, is3d);
+        TypeBuilder(*emitter, is3d ? "Dot" : "Ash").Life(1);
+        group->InsertChild(emitter);
+    }
+    document.GetRootFolder().InsertChild(group);
+    document.UpdateViews();
+    Select({{2}});
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* direction = dialog.findChild<QCheckBox*>("1442");
+        for (const auto& [name, enabled] : {std::pair{"Ash", false}, {"Dot", true}}) {
+            const auto rows = tree.findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(rows.size(), 1) << name;
+            ClickRow(tree, rows[0]);
+            Enter(dialog, 1439, "5");
+            EXPECT_TRUE(direction->isChecked()) << name;
+            EXPECT_EQ(direction->isEnabled(), enabled) << name;
+        }
+        ClickButton(dialog, 2);
+    });
 }
 
 // With all particles switched off, the preview draws the type that the dialog shows, whatever the project selects.
