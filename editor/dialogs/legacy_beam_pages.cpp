@@ -56,6 +56,20 @@ ValueBinding LegacyBeamPages::BindRebuilding(Field PATH_BEAM_SETTINGS::*field) c
 }
 
 template <typename Field>
+ValueBinding LegacyBeamPages::BindRebuildingOnChange(Field PATH_BEAM_SETTINGS::*field) const
+{
+    // A dragged whole number passes through fractions that it keeps as they were; laying the paths out again for
+    // those would set the playing beam back at every step of the drag.
+    const ValueBinding plain = controls.TypeField(&ParticleSettings::pathBeam, field);
+    return {plain.get, [this, plain](double value) {
+                const double before = plain.get();
+                plain.set(value);
+                if (plain.get() != before)
+                    document.RebuildLegacyBeams();
+            }};
+}
+
+template <typename Field>
 ValueBinding LegacyBeamPages::BindWithoutRestart(Field PATH_BEAM_SETTINGS::*field) const
 {
     return controls.TypeField(&ParticleSettings::pathBeam, field);
@@ -86,14 +100,15 @@ QWidget* LegacyBeamPages::MakeGeneralPage()
 QWidget* LegacyBeamPages::MakeNoisePage()
 {
     QWidget* noise = controls.AddCheckBox(1230, Text("Beam noise on"), Bind(&Beams::noise));
-    QWidget* rate =
-        Labelled(Text("Beam noise rate"), controls.AddValuer(1465, kNoiseRateRange, BindRebuilding(&Beams::noiseRate)));
-    QWidget* deviation = Labelled(Text("Beam noise deviation"),
-                                  controls.AddValuer(1467, Whole(1, 999), BindRebuilding(&Beams::noiseDeviation)));
-    QWidget* paths =
-        Labelled(Text("Beam path count"), controls.AddValuer(1439, kPathCountRange, BindRebuilding(&Beams::pathCount)));
+    QWidget* rate = Labelled(Text("Beam noise rate"),
+                             controls.AddValuer(1465, kNoiseRateRange, BindRebuildingOnChange(&Beams::noiseRate)));
+    QWidget* deviation =
+        Labelled(Text("Beam noise deviation"),
+                 controls.AddValuer(1467, Whole(1, 999), BindRebuildingOnChange(&Beams::noiseDeviation)));
+    QWidget* paths = Labelled(Text("Beam path count"),
+                              controls.AddValuer(1439, kPathCountRange, BindRebuildingOnChange(&Beams::pathCount)));
     QWidget* fixed = controls.AddCheckBox(1466, Text("Beam noise step"), Bind(&Beams::fixedNoiseStep));
-    QWidget* step = controls.AddValuer(1466, Whole(10, 999), BindRebuilding(&Beams::noiseStep));
+    QWidget* step = controls.AddValuer(1466, Whole(10, 999), BindRebuildingOnChange(&Beams::noiseStep));
 
     QWidget* details = MakePanel({{rate, deviation}, {paths, fixed, step}});
     controls.EnableWhen(details, [this] { return Beam().noise; });

@@ -27,6 +27,9 @@ private:
     /// For a setting that the running beam's paths hold: they are laid out again, and the preview plays on.
     template <typename Field>
     ValueBinding BindRebuilding(Field PATH_BEAM_SETTINGS::*field) const;
+    /// The same, but only a change of the stored value lays the paths out again.
+    template <typename Field>
+    ValueBinding BindRebuildingOnChange(Field PATH_BEAM_SETTINGS::*field) const;
     /// For a setting that the running beam takes up as it goes, so that the preview plays on.
     template <typename Field>
     ValueBinding BindWithoutRestart(Field PATH_BEAM_SETTINGS::*field) const;

@@ -102,6 +102,11 @@ QTreeWidgetItem* CDialogTreeParam::AddChain(const std::vector<TreeNode>& chain)
 void CDialogTreeParam::UpdateImage(QTreeWidgetItem& row)
 {
     const TreeNode& node = nodes[row.data(0, kNodeRole).toInt()];
+    // Child types are never offered, and a switched-off type may still be a target, so every type looks the same.
+    if (node.type) {
+        row.setIcon(0, images.GetTypeIcon());
+        return;
+    }
     const bool open = row.isExpanded() && row.childCount() > 0;
     row.setIcon(0, images.GetIcon(document.File().icons, node, open));
 }

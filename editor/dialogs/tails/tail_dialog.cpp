@@ -1,5 +1,6 @@
 #include "editor/dialogs/tails/tail_dialog.h"
 
+#include "editor/base/commands.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/dialogs/lists/dialog_scope.h"
@@ -70,7 +71,7 @@ private:
 
 }  // namespace
 
-bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag)
+bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag, bool scene3d)
 {
     if (flag == &DORUV_TAIL::single_source) {
         // One source or one per place only differs when there are several: parents, or fixed directions or heights.
@@ -79,9 +80,9 @@ bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag)
                emission.discreteHeights != 0;
     }
     if (flag == &DORUV_TAIL::direction) {
-        // In a 3D scene a flat emitter's particles keep their own direction.
-        const CParticleSystemLib& emitter = type.GetOwner();
-        return !emitter.Is3d(true) || emitter.Is3d(false);
+        // In a 3D scene a flat emitter's particles keep their own direction. The scene is that of the whole emitter
+        // that plays, which for a group may be 3D through another of its emitters.
+        return !scene3d || type.GetOwner().Is3d(false);
     }
     return true;
 }
@@ -127,7 +128,7 @@ CParticlesLib* CTreeTail::GetParticles(const QTreeWidgetItem* row) const
 
 CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* parent)
     : CDialogValuer(CaptionText("MTail"), parent), tree(new QTreeWidget), tails(*tree), document(document),
-      scenePreview(std::make_unique<ScenePreview>(document))
+      commands(commands), scenePreview(std::make_unique<ScenePreview>(document))
 {
     view = new CTVTail(*scenePreview);
     view->setObjectName("500");
@@ -218,7 +219,7 @@ CDialogTail::CDialogTail(CParticlesDoc& document, Commands* commands, QWidget* p
             const bool active = shown && IsTailActive(shown->tail);
             const bool set = active && shown->tail.*member;
             check->setChecked(set);
-            check->setEnabled(active && (!set || IsFlagMeaningful(*shown, member)));
+            check->setEnabled(active && (!set || IsFlagMeaningful(*shown, member, view->Is3d())));
         });
     }
 
@@ -381,6 +382,9 @@ bool CDialogTail::eventFilter(QObject* watched, QEvent* event)
             bool& shown = GetEditorOptions().showEmitterForm;
             shown = !shown;
             view->update();
+            // The frame's switch follows its command, which learns of the change only when asked.
+            if (commands)
+                commands->Refresh();
             return true;
         }
     }

@@ -90,6 +90,8 @@ private:
     DORUV_TAIL spare;
 
     CParticlesDoc& document;
+    /// Null without the main window's commands.
+    Commands* commands;
     std::unique_ptr<ScenePreview> scenePreview;
     CTVTail* view = nullptr;
     CSceneToolbar* toolbar = nullptr;
@@ -104,9 +106,9 @@ private:
 };
 
 /// Whether a tail flag that is on changes anything for `type`: single source only with several sources (a parent type,
-/// or fixed directions or heights), direction not for a flat emitter in a 3D scene. The dialog shows such a flag on but
-/// lets nobody change it.
-bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag);
+/// or fixed directions or heights), direction not for a flat emitter in a 3D scene (`scene3d`: the emitter or group
+/// that plays is 3D). The dialog shows such a flag on but lets nobody change it.
+bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag, bool scene3d);
 
 /// Tail configuration: one undo step when OK changed the tail of any type, and none otherwise. The movement settings of
 /// the preview are kept with that step, and dropped on Cancel.

@@ -86,6 +86,11 @@ QIcon TreeImages::GetIcon(const TreeIcons& icons, const TreeNode& node, bool ope
     return entry->second.isNull() ? defaults[open] : entry->second;
 }
 
+QIcon TreeImages::GetTypeIcon() const
+{
+    return fixed[kMarkedType];
+}
+
 void TreeImages::ForgetUnused()
 {
     std::erase_if(decoded, [](const auto& entry) { return entry.first.use_count() <= 1; });

@@ -22,6 +22,8 @@ public:
 
     /// An emitter whose picture is missing or damaged shows the default one.
     QIcon GetIcon(const TreeIcons& icons, const TreeNode& node, bool open);
+    /// The picture of an enabled type without children, whatever the type: for a list where types are leaves.
+    QIcon GetTypeIcon() const;
     /// Drops what was decoded from pictures that no document and no undo step has any more.
     void ForgetUnused();
 

@@ -191,9 +191,13 @@ StartMode CParticlesLib::GetStartModeFor(const CParticleSystemLib& definition) c
 
 void CParticlesLib::SetKind(ParticleKind newKind)
 {
-    const bool wasStrip = IsStripMode();
+    // The limits are kept per family, and the legacy beam counts with the strips here although it is drawn apart.
+    const auto stripFamily = [](ParticleKind k) {
+        return k == ParticleKind::Beam || k == ParticleKind::Trail || k == ParticleKind::LegacyBeam;
+    };
+    const bool wasStrip = stripFamily(kind);
     kind = newKind;
-    if (wasStrip != IsStripMode())
+    if (wasStrip != stripFamily(kind))
         std::swap(maxParticles, maxParticlesAlt);
 }
 

@@ -307,6 +307,29 @@ TEST_F(EventDialog, APickerWithoutATargetWaitsForTheUsersChoice)
     EXPECT_EQ(picker.GetChosen()->Name(), "Wall");
 }
 
+// Types are leaves here, so each shows the plain type picture, whether it emits others or is switched off.
+TEST_F(EventDialog, EveryTypeInThePickerShowsThePlainTypePicture)
+{
+    CParticleSystemLib& emitter = *document.GetSelectedEmitter();
+    CParticlesLib& mother = TypeBuilder(emitter, "Mother");
+    TypeBuilder(mother, "Spark");
+    TypeBuilder(emitter, "Off").Get().enabled = false;
+    document.UpdateViews();
+
+    CDialogTreeParam picker(document, PickerFilter::FirstLevelTypes, std::nullopt, &frame);
+    auto* tree = picker.findChild<QTreeWidget*>("1395");
+    const auto picture = [&](const char* name) {
+        const auto rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return rows.size() == 1 ? rows[0]->icon(0).pixmap(16).toImage() : QImage();
+    };
+    const QImage plain = picture("Drop");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_TRUE(picture("Spark").isNull()) << "a child type is not offered";
+    for (const char* name : {"Mother", "Off"})
+        EXPECT_EQ(picture(name), plain) << name;
+    EXPECT_NE(tree->topLevelItem(0)->icon(0).pixmap(16).toImage(), plain) << "the emitter keeps its own";
+}
+
 TEST(ObjectPicker, OffersWhatTheFilterAcceptsAndOnlyLeaves)
 {
     const auto emitter = MakeEmitter();

@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <tuple>
+
 namespace Zuverida {
 namespace {
 
@@ -504,6 +506,30 @@ TEST_F(Pages, OnlyLegacyBeamSettingsThatChangeItsMakeupPlayItAgain)
             EXPECT_EQ(RunningBeam().GetSettings(), Type().pathBeam) << "the playing beam took the edit";
         }
     }
+}
+
+TEST_F(Pages, ADraggedNoiseNumberLaysTheBeamOutAgainOnlyWhenItsStoredValueChanges)
+{
+    Type().pathBeam.noise = Type().pathBeam.fixedNoiseStep = true;
+    Become(ParticleKind::LegacyBeam);
+    ClickTab(*Shown<QTabWidget>(1461), "Beam_Noise");
+    int rebuilds = 0;
+    QObject::connect(&document, &CParticlesDoc::LegacyBeamsOutdated, &frame, [&] { ++rebuilds; });
+    // From 1 path by tenths, from a deviation of 50 and a step of 100 by halves, and from a rate of 10 by hundredths.
+    for (const auto& [id, pixels, rebuilt] : {std::tuple{1439, 12, 1}, {1467, 4, 2}, {1466, 4, 2}, {1465, 3, 3}}) {
+        SCOPED_TRACE(id);
+        rebuilds = 0;
+        auto* valuer = Shown<CValuer>(id);
+        ASSERT_TRUE(valuer && valuer->isEnabled());
+        valuer->BeginDrag();
+        for (int x = 1; x <= pixels; ++x)
+            valuer->DragTo(x, false, 1000);
+        valuer->EndDrag();
+        EXPECT_EQ(rebuilds, rebuilt);
+    }
+    EXPECT_EQ(Type().pathBeam.pathCount, 2);
+    EXPECT_EQ(Type().pathBeam.noiseDeviation, 52);
+    EXPECT_EQ(Type().pathBeam.noiseStep, 102);
 }
 
 TEST_F(Pages, AllFitThePane)

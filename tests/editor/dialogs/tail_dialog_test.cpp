@@ -5,6 +5,7 @@
 #include "editor/sceneview/scene_view.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/folder.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/dimension.h"
 #include "platform/render/offscreen_device.h"
@@ -267,19 +268,50 @@ TEST_F(TailDialog, FlagsThatCannotMatterShowOnButStayFixed)
     });
     EXPECT_TRUE(TypeAt(1).tail.single_source);
 
+    // The scene is 3D when what plays is: the emitter, or a group by another of its emitters.
     struct Case {
-        bool forced3d;
+        bool forced3d, scene3d;
         int discreteDirections;
         bool singleSource, direction;
     };
-    for (const Case& each : {Case{false, 0, false, true}, Case{true, 0, false, false}, Case{false, 6, true, true}}) {
+    for (const Case& each : {Case{false, false, 0, false, true}, Case{true, true, 0, false, false},
+                             Case{false, true, 0, false, false}, Case{false, false, 6, true, true}}) {
         CParticleSystemLib& emitter = *document.GetSelectedEmitter();
         emitter.forced3d = each.forced3d;
         emitter.discreteDirections = each.discreteDirections;
-        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::single_source), each.singleSource);
-        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction), each.direction);
-        EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source));
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::single_source, each.scene3d), each.singleSource);
+        EXPECT_EQ(IsFlagMeaningful(TypeAt(0), &DORUV_TAIL::direction, each.scene3d), each.direction);
+        EXPECT_TRUE(IsFlagMeaningful(TypeAt(1), &DORUV_TAIL::single_source, each.scene3d));
     }
+}
+
+// In a group, the 3D scene is the group's: a flat emitter beside a 3D one has its direction fixed.
+TEST_F(TailDialog, AFlatEmitterInAGroupWithA3dOneKeepsItsDirection)
+{
+    auto group = std::make_shared<CFolder>();
+    group->name = "Pair";
+    group->animated = true;
+    for (const bool is3d : {false, true}) {
+        const auto emitter = MakeEmitter(is3d ? "Deep" : "Flat");
+        SetShape(*emitter, ShapeKind::Circle, 10, 10, is3d);
+        TypeBuilder(*emitter, is3d ? "Dot" : "Ash").Life(1);
+        group->InsertChild(emitter);
+    }
+    document.GetRootFolder().InsertChild(group);
+    document.UpdateViews();
+    Select({{2}});
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        auto* direction = dialog.findChild<QCheckBox*>("1442");
+        for (const auto& [name, enabled] : {std::pair{"Ash", false}, {"Dot", true}}) {
+            const auto rows = tree.findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(rows.size(), 1) << name;
+            ClickRow(tree, rows[0]);
+            Enter(dialog, 1439, "5");
+            EXPECT_TRUE(direction->isChecked()) << name;
+            EXPECT_EQ(direction->isEnabled(), enabled) << name;
+        }
+        ClickButton(dialog, 2);
+    });
 }
 
 // With all particles switched off, the preview draws the type that the dialog shows, whatever the project selects.
@@ -407,12 +439,18 @@ TEST_F(TailDialog, ThePreviewMovesTheEmitterWithItsTailAndOkKeepsTheMovement)
             QTest::keyClick(&tree, Qt::Key_Home);
             EXPECT_LT(view->GetPreview().GetScene().GetPlayTime(), played);
 
-            // F9 hides the emitter's form and shows it again, as in the main window.
+            // F9 hides the emitter's form and shows it again, as in the main window, and the frame's switch follows.
             const bool formShown = view->ShowsEmitterForm();
+            auto* formSwitch = dialog.findChild<QWidget*>("501")->findChild<QToolButton*>(
+                QString::number(static_cast<int>(Command::ShowEmitterForm)));
+            ASSERT_TRUE(formSwitch);
+            EXPECT_EQ(formSwitch->isChecked(), formShown);
             QTest::keyClick(&tree, Qt::Key_F9);
             EXPECT_NE(view->ShowsEmitterForm(), formShown);
+            EXPECT_NE(formSwitch->isChecked(), formShown);
             QTest::keyClick(&tree, Qt::Key_F9);
             EXPECT_EQ(view->ShowsEmitterForm(), formShown);
+            EXPECT_EQ(formSwitch->isChecked(), formShown);
             ClickButton(dialog, button);
         });
     };

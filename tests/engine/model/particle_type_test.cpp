@@ -176,6 +176,29 @@ TEST_F(ParticleType, SwitchingAValueOffSwitchesOffItsTable)
     EXPECT_FALSE(read.tables.velocity.active);
 }
 
+TEST_F(ParticleType, KeepsALimitForTheStripsAndOneForTheRest)
+{
+    struct Case {
+        ParticleKind from, to;
+        bool swaps;
+    };
+    for (const auto [from, to, swaps] :
+         {Case{ParticleKind::LegacyBeam, ParticleKind::Plain, true},
+          Case{ParticleKind::LegacyBeam, ParticleKind::Path, true},
+          Case{ParticleKind::LegacyBeam, ParticleKind::Beam, false},
+          Case{ParticleKind::Trail, ParticleKind::LegacyBeam, false},
+          Case{ParticleKind::Path, ParticleKind::Trail, true}, Case{ParticleKind::Beam, ParticleKind::Trail, false},
+          Case{ParticleKind::Plain, ParticleKind::Path, false}}) {
+        read.kind = from;
+        read.maxParticles = 7;
+        read.maxParticlesAlt = 40;
+        read.SetKind(to);
+        EXPECT_EQ(read.kind, to);
+        EXPECT_EQ(std::pair(read.maxParticles, read.maxParticlesAlt), swaps ? std::pair(40, 7) : std::pair(7, 40))
+            << static_cast<int>(from) << " to " << static_cast<int>(to);
+    }
+}
+
 TEST(TypeSettings, HaveTheirStoredSizesAndOrder)
 {
     EXPECT_EQ(MakeBytes(DORUV_TAIL()).size(), 48u);
