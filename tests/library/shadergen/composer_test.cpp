@@ -219,7 +219,9 @@ TEST_F(Composer, LayersShareTexturesAndCoordinatesWhereTheyCan)
     Compose();
     ASSERT_EQ(Pass().textures.size(), 1u);
     ASSERT_EQ(Pass().coordinates.size(), 1u);
-    EXPECT_EQ(Pass().textures[0].layer, &Material().GetLayer(1));
+    // The last layer on a slot stands for it, but one that reads a rectangle uniform leaves it to the last whose
+    // coordinates come with the vertices: those are made from the frames of the layer that stands for the slot.
+    EXPECT_EQ(Pass().textures[0].layer, &Material().GetLayer(2));
 
     // A repeating picture has a page of its own, and a strip's quads each show another stretch of it.
     Type().kind = ParticleKind::Trail;
@@ -227,6 +229,13 @@ TEST_F(Composer, LayersShareTexturesAndCoordinatesWhereTheyCan)
     Compose();
     EXPECT_EQ(Pass().textures.size(), 3u);
     EXPECT_FALSE(Pass().hasTextureRects);
+
+    Type().kind = ParticleKind::Plain;
+    AddStage({0xFF000005});
+    Compose();
+    ASSERT_EQ(Pass().textures.size(), 1u);
+    EXPECT_TRUE(Pass().hasTextureRects);
+    EXPECT_EQ(Pass().textures[0].layer, &Material().GetLayer(2));
 }
 
 TEST_F(Composer, ConstantsTakeSettingsAndVariablesOfTheEmitter)
