@@ -4,6 +4,8 @@
 #include "engine/base/random.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace Zuverida {
 namespace {
@@ -308,32 +310,50 @@ MATRIX4 MultiplyMatrix3(const MATRIX4& a, const MATRIX4& b)
 
 MATRIX4 InvertMatrix4(const MATRIX4& matrix)
 {
-    // Gauss-Jordan: the row operations that turn `rest` into the identity turn the identity into the inverse.
-    MATRIX4 rest = matrix, inverse;
-    for (int column = 0; column < 4; ++column) {
-        int pivot = column;
-        for (int row = column + 1; row < 4; ++row)
-            if (std::abs(rest.m[row][column]) > std::abs(rest.m[pivot][column]))
-                pivot = row;
-        if (rest.m[pivot][column] == 0)
-            return {};
-        std::swap(rest.m[column], rest.m[pivot]);
-        std::swap(inverse.m[column], inverse.m[pivot]);
-
-        const float scale = 1 / rest.m[column][column];
-        for (int k = 0; k < 4; ++k) {
-            rest.m[column][k] *= scale;
-            inverse.m[column][k] *= scale;
-        }
+    // Gauss-Jordan in place, taking each time the largest element left as the pivot. Rows are swapped to bring the
+    // pivot onto the diagonal; that swaps the columns of the inverse, which are swapped back at the end.
+    MATRIX4 a = matrix;
+    std::array<bool, 4> usedColumn{};
+    std::array<std::pair<int, int>, 4> pivots{};  // row, column
+    for (auto& [pivotRow, pivotColumn] : pivots) {
+        float largest = -1;
         for (int row = 0; row < 4; ++row) {
-            const float factor = row == column ? 0 : rest.m[row][column];
-            for (int k = 0; k < 4; ++k) {
-                rest.m[row][k] -= rest.m[column][k] * factor;
-                inverse.m[row][k] -= inverse.m[column][k] * factor;
+            if (usedColumn[row])
+                continue;
+            for (int column = 0; column < 4; ++column) {
+                if (!usedColumn[column] && std::abs(a.m[row][column]) > largest) {
+                    largest = std::abs(a.m[row][column]);
+                    pivotRow = row;
+                    pivotColumn = column;
+                }
             }
         }
+        usedColumn[pivotColumn] = true;
+        if (pivotRow != pivotColumn)
+            std::swap(a.m[pivotRow], a.m[pivotColumn]);
+        float* const pivotLine = a.m[pivotColumn];
+        if (pivotLine[pivotColumn] == 0)
+            return {};  // singular
+        const float scale = 1 / pivotLine[pivotColumn];
+        pivotLine[pivotColumn] = 1;
+        for (int k = 0; k < 4; ++k)
+            pivotLine[k] *= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == pivotColumn)
+                continue;
+            const float factor = a.m[row][pivotColumn];
+            a.m[row][pivotColumn] = 0;
+            for (int k = 0; k < 4; ++k)
+                a.m[row][k] -= pivotLine[k] * factor;
+        }
     }
-    return inverse;
+    for (auto pivot = pivots.rbegin(); pivot != pivots.rend(); ++pivot) {
+        if (pivot->first != pivot->second) {
+            for (auto& row : a.m)
+                std::swap(row[pivot->first], row[pivot->second]);
+        }
+    }
+    return a;
 }
 
 Matrix3 FromToRotationMatrix3(const VECTOR3& from, const VECTOR3& to)

@@ -11,11 +11,10 @@
 namespace Zuverida {
 namespace {
 
-/// Answers the index of the input of that name, which `candidate` becomes when there is none.
+/// Answers the index of the input of that reference, which `candidate` becomes when there is none.
 int FindOrAddInput(std::vector<InputPlan>& inputs, const InputPlan& candidate)
 {
-    const auto nameOf = [](const InputPlan& plan) { return CUniform::GetName(plan.input); };
-    const auto index = std::ranges::find(inputs, nameOf(candidate), nameOf) - inputs.begin();
+    const auto index = std::ranges::find(inputs, candidate.record, &InputPlan::record) - inputs.begin();
     if (index == std::ssize(inputs))
         inputs.push_back(candidate);
     return static_cast<int>(index);
@@ -26,12 +25,12 @@ void PlanInputs(TechniquePlan& technique)
 {
     for (const SHADER_INPUT& input : technique.member->vertexShader->particleInputs) {
         if (!CUniform::GetName(input).empty())
-            FindOrAddInput(technique.inputs, {.input = input, .readByVertex = true});
+            FindOrAddInput(technique.inputs, {.record = &input, .input = input, .readByVertex = true});
     }
     for (const SHADER_INPUT& input : technique.member->pixelShader->particleInputs) {
         if (CUniform::GetName(input).empty())
             continue;
-        const int index = FindOrAddInput(technique.inputs, {input});
+        const int index = FindOrAddInput(technique.inputs, {.record = &input, .input = input});
         if (!std::exchange(technique.inputs[index].readByPixel, true))
             technique.forwardedInputs.push_back(index);
     }

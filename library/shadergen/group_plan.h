@@ -19,8 +19,10 @@ struct LayerPlan {
     int offset = 0;  ///< Of the coordinates among the outputs and, when the vertices have them, among the inputs.
 };
 
-/// A value of each particle that one of a technique's shaders reads.
+/// A value of each particle that one of a technique's shaders reads. Each reference of a shader has its own, even where
+/// the other shader reads the same value.
 struct InputPlan {
+    const SHADER_INPUT* record = nullptr;  ///< The shader's reference.
     SHADER_INPUT input;
     bool readByVertex = false;
     bool readByPixel = false;
@@ -57,7 +59,7 @@ struct GroupPlan {
     std::vector<TechniquePlan> techniques;
     /// By slot: those of layers, each as its first user has it, then those of sampler variables.
     std::vector<PASS_TEXTURE> textures;
-    /// Each once, as the first technique that reads it has it.
+    /// Each reference once, as the first technique that has it has it.
     std::vector<InputPlan> inputs;
     int inputScalarCount = 0;
     int outputScalarCount = 0;

@@ -187,9 +187,11 @@ private:
 
     std::string WriteParameterCopies() const
     {
+        // Two shaders may read the same value, but the program declares its copy once.
+        std::set<std::string_view, std::less<>> names;
         std::string lines;
         for (const InputPlan& input : plan.inputs) {
-            if (input.IsReadBy(stage))
+            if (input.IsReadBy(stage) && names.insert(CUniform::GetName(input.input)).second)
                 lines += WriteStatic(1, GetGeneratedName(CUniform::GetName(input.input)));
         }
         return lines.empty() ? "" : "\r\n" + WriteSection("Parameters copies", lines);

@@ -157,8 +157,7 @@ private:
 
     std::string WriteGlslInputs() const
     {
-        return WriteSection("Input data:", MentionStandardInputs()) + WriteParticleInputs(0) +
-               WriteTechniqueVaryings(0);
+        return "// Input data:\r\n" + MentionStandardInputs() + WriteParticleInputs(0) + WriteTechniqueVaryings(0);
     }
 
     std::string WriteLayerCoordinates() const

@@ -6,7 +6,6 @@
 #include "library/shadergen/program_writer.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace Zuverida {
 namespace {
@@ -49,7 +48,9 @@ std::vector<PASS_INPUT> ListChannels(const GroupPlan& plan, int index)
     return channels;
 }
 
-/// Every pass binds all textures of the group, with its own layers standing for the slots that they use.
+/// Every pass binds all textures of the group, with its own layers standing for the slots that they use: the last
+/// layer on a slot. A layer that reads a rectangle uniform does not displace one with coordinates in the vertices,
+/// whose coordinates are made from the frames of the layer that stands for the slot.
 std::vector<PASS_TEXTURE> ListTextures(const GroupPlan& plan, const TechniquePlan& technique)
 {
     std::vector<PASS_TEXTURE> textures = plan.textures;
@@ -58,8 +59,7 @@ std::vector<PASS_TEXTURE> ListTextures(const GroupPlan& plan, const TechniquePla
                                        .materialLink = &technique.member->particlesType->materialLink};
     };
     std::ranges::for_each(technique.layers, bind);
-    // A coordinate set follows the frames of the layer that stands for its slot, which must be the first to use it.
-    for (const LayerPlan& layer : technique.layers | std::views::reverse) {
+    for (const LayerPlan& layer : technique.layers) {
         if (!layer.rectangle)
             bind(layer);
     }

@@ -118,7 +118,10 @@ bool CTrackMaterial::ForceOpacityBlending()
 
 PackingMode CTrackMaterial::GetAtlasUse(const CMaterial& material, const MaterialUse& use) const
 {
-    if (use.repeatsTexture || HasTransform())
+    if (use.noAtlas || HasTransform())
+        return PackingMode::OwnPage;
+    // A picture that repeats shows its neighbours on a page that it shares.
+    if (use.drawsStrips && use.frameScale > 1)
         return PackingMode::OwnPage;
     if (material.optimiseTextures)
         return PackingMode::Whole;

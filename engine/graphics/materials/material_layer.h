@@ -19,9 +19,13 @@ enum class LayerGrouping {
 
 /// What a material needs to know of the particle type that shows it.
 struct MaterialUse {
-    VECTOR2 pivot;                ///< See MATERIAL_FRAME.
-    bool repeatsTexture = false;  ///< Texture coordinates leave the picture, as on a tiled beam or trail.
+    VECTOR2 pivot;  ///< See MATERIAL_FRAME.
+    /// The type's own no-atlas flag: its texture coordinates leave the picture, as on a model or on a strip that is
+    /// textured along its length.
+    bool noAtlas = false;
     bool onEmitterModel = false;  ///< The type draws the model that is an emitter's shape.
+    bool drawsStrips = false;     ///< A beam or a trail,
+    float frameScale = 1;         ///< which repeats its picture this often across the strip's length.
 };
 
 /// One layer of a material: a list of pictures, how they play and blend, and keys that move the texture coordinates.

@@ -148,7 +148,7 @@ void CMaterialLink::PrepareLayers(const CMaterial& material, const MaterialUse& 
     for (std::size_t i = 0; i < stages.size(); ++i) {
         // Coordinates that another layer moves leave the picture as much as the layer's own would.
         MaterialUse stageUse = use;
-        stageUse.repeatsTexture |= stages[i].coordinateSource->HasTransform();
+        stageUse.noAtlas |= stages[i].coordinateSource->HasTransform();
         FillFrames(frameTables[i], *stages[i].layer, stages[i].layer->GetAtlasUse(material, stageUse), use.pivot);
     }
 }

@@ -233,11 +233,16 @@ bool CParticlesLib::HasLinkedPicture() const
 CMaterial* CParticlesLib::ResolveMaterial(bool onEmitterModel)
 {
     const VECTOR2 pivot{static_cast<float>(textureSize.x), static_cast<float>(textureSize.y)};
-    const bool tiledStrip =
-        IsStripMode() && (trailRender.tiling > 1 || trailRender.textureMode == StripTextureMode::OnLength);
-    // A model's coordinates span the whole page, wherever its picture lies.
-    const bool repeatsTexture = kind == ParticleKind::LegacyBeam || tiledStrip || GetPictureState() > 0;
-    return materialLink.Prepare({pivot, repeatsTexture, onEmitterModel});
+    // A model's coordinates span the whole page, wherever its picture lies; the old beam and a strip textured along
+    // its length repeat the picture as often as they are long.
+    const bool noAtlas = kind == ParticleKind::LegacyBeam ||
+                         (IsStripMode() && trailRender.textureMode == StripTextureMode::OnLength) ||
+                         GetPictureState() > 0;
+    return materialLink.Prepare({.pivot = pivot,
+                                 .noAtlas = noAtlas,
+                                 .onEmitterModel = onEmitterModel,
+                                 .drawsStrips = IsStripMode(),
+                                 .frameScale = trailRender.tiling});
 }
 
 VECTOR3 CParticlesLib::GetRotatedAxis() const

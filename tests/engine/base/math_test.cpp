@@ -2,6 +2,7 @@
 
 #include "engine/base/axes.h"
 #include "engine/base/random.h"
+#include "tests/support/matrix_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,24 @@ TEST(Matrix, InverseUndoesAPlacement)
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(product.m[i / 4][i % 4], i / 4 == i % 4, 1e-5) << i;
     EXPECT_EQ(InvertMatrix4(MatrixFromBasis({}, {}, {1, 0, 0}, {0, 1, 0})), MATRIX4{});
+}
+
+TEST(Matrix, InverseIsTheFullyPivotedOneToTheLastBit)
+{
+    const MATRIX4 cases[] = {
+        MATRIX4{},
+        MatrixFromBasis({5, -6, 7}, {3, 0, 1}, {0, 2, 0}, {0, 1, 4}),
+        // Largest elements off the diagonal and below it, where pivoting down a column chooses otherwise.
+        {{{0.1f, 7.3f, -0.2f, 0}, {3.7f, 0.3f, 0.9f, 0}, {-0.6f, 1.1f, 0.05f, 0}, {12.5f, -3.25f, 8.1f, 1}}},
+        {{{0.3f, 0.2f, 0.9f, 0.1f}, {0.7f, -0.4f, 0.2f, 5.3f}, {9.1f, 0.5f, -0.3f, 0.2f}, {0.6f, 8.2f, 0.4f, 0.7f}}},
+    };
+    for (const MATRIX4& matrix : cases) {
+        MATRIX4 expected;
+        ASSERT_TRUE(ReferenceInverse(matrix, expected));
+        const MATRIX4 inverse = InvertMatrix4(matrix);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(inverse.m[i / 4][i % 4], expected.m[i / 4][i % 4]) << i << " of " << matrix.m[0][1];
+    }
 }
 
 TEST(Vector, ParallelVectorsStillGiveANormalAndOnlyTheyCostADraw)

@@ -2,6 +2,7 @@
 
 #include "engine/model/items/camera_item.h"
 #include "samples/builder/effect_builder.h"
+#include "tests/support/matrix_reference.h"
 
 #include <gmock/gmock.h>
 
@@ -303,6 +304,12 @@ TEST_F(Views, ComeFromTheChosenCameraOrElseFromTheEditor)
     EXPECT_EQ(Doruv_GetCameraDefault(emitter, &camera), DORUV_SUCCESS);
     EXPECT_THAT(camera.position, IsAt(-eye.y, -eye.z, eye.x));
     EXPECT_THAT(camera.direction, IsAt(eye.y / 500, eye.z / 500, -eye.x / 500));
+    // The place is that of the inverted view, to the last bit of the elimination with full pivoting.
+    MATRIX4 placement;
+    ASSERT_TRUE(ReferenceInverse(orbit.BuildViewMatrix({}, Camera::kReferenceHeight), placement));
+    EXPECT_EQ(camera.position.x, -placement.m[3][1]);
+    EXPECT_EQ(camera.position.y, -placement.m[3][2]);
+    EXPECT_EQ(camera.position.z, placement.m[3][0]);
 
     DORUV_MATRIX matrix{};
     EXPECT_EQ(Doruv_GetViewMatrixDefault(emitter, &matrix, 2), DORUV_SUCCESS);

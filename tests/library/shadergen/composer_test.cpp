@@ -184,7 +184,7 @@ OUT.color = tex2D(_sm_tex0, _sm_uv0) * IN._sm_0.z;
 
 TEST_F(Composer, VerticesCarryWhatTheTextOfTheirTechniqueReads)
 {
-    // The last type is the first of the group. Two shaders of it read the same input.
+    // The last type is the first of the group. Both of its shaders read the same input, and each has its own copy.
     AddLook().pixel.particleInputs = {{ParticleInput::Life}};
     AddLook().pixel.particleInputs = {{ParticleInput::Life}};
     TestTechnique& look = AddLook("OUT.pos=IN.pos*IN.p_width; OUT.uv0=IN.uv0; OUT.glow=1;",
@@ -199,15 +199,19 @@ TEST_F(Composer, VerticesCarryWhatTheTextOfTheirTechniqueReads)
                                      "if (_sm_id<1.500000)\r\n{\r\n// id=1\r\nif (_sm_id<0.500000)\r\n{\r\n// id=0\r\n"
                                      "// Textural coordinates\r\n_sm_uv0=IN._sm_0.yz;\r\n"));
     EXPECT_THAT(Source(0), HasSubstr("OUT.pos=IN.pos*IN._sm_0.w;"));
+    EXPECT_THAT(Source(0), HasSubstr("// Parameters\r\nOUT._sm_0.w=IN._sm_1.x;\r\n"));
+    EXPECT_THAT(Source(1), HasSubstr("// Parameters copies\r\nstatic float _sm_p_width;\r\nstatic float _sm_p_life;\r\n"
+                                     "static float3 _sm_varying3_0;"));
     EXPECT_THAT(Source(0), HasSubstr("OUT._sm_1.xyz=_sm_varying3_0;"));
     EXPECT_THAT(Source(1), HasSubstr("tex2D(_sm_tex0, _sm_uv0)*_sm_varying3_0.x*IN._sm_0.w;"));
 
     effect->Step(3);
     const DrawnFrame frame(*effect);
     constexpr int kValues = 12;  // behind the position and the colour
-    ASSERT_EQ(frame.arrays[0].elementSize, kValues + 16);
+    ASSERT_EQ(frame.arrays[0].elementSize, kValues + 20);
     EXPECT_EQ(frame.Read<float>(0, frame.Index(0), kValues), 0);
     EXPECT_EQ(frame.Read<float>(0, frame.Index(0), kValues + 12), 10);
+    EXPECT_EQ(frame.Read<float>(0, frame.Index(0), kValues + 16), 10);
     EXPECT_EQ(frame.Read<float>(0, frame.Index(frame.summary.indices - 1), kValues), 2);
 }
 
@@ -219,7 +223,9 @@ TEST_F(Composer, LayersShareTexturesAndCoordinatesWhereTheyCan)
     Compose();
     ASSERT_EQ(Pass().textures.size(), 1u);
     ASSERT_EQ(Pass().coordinates.size(), 1u);
-    EXPECT_EQ(Pass().textures[0].layer, &Material().GetLayer(1));
+    // The last layer on a slot stands for it, but one that reads a rectangle uniform leaves it to the last whose
+    // coordinates come with the vertices: those are made from the frames of the layer that stands for the slot.
+    EXPECT_EQ(Pass().textures[0].layer, &Material().GetLayer(2));
 
     // A repeating picture has a page of its own, and a strip's quads each show another stretch of it.
     Type().kind = ParticleKind::Trail;
@@ -227,6 +233,13 @@ TEST_F(Composer, LayersShareTexturesAndCoordinatesWhereTheyCan)
     Compose();
     EXPECT_EQ(Pass().textures.size(), 3u);
     EXPECT_FALSE(Pass().hasTextureRects);
+
+    Type().kind = ParticleKind::Plain;
+    AddStage({0xFF000005});
+    Compose();
+    ASSERT_EQ(Pass().textures.size(), 1u);
+    EXPECT_TRUE(Pass().hasTextureRects);
+    EXPECT_EQ(Pass().textures[0].layer, &Material().GetLayer(2));
 }
 
 TEST_F(Composer, ConstantsTakeSettingsAndVariablesOfTheEmitter)
@@ -303,6 +316,7 @@ TEST_F(Composer, WhatCannotBeComposedIsDrawnWithoutPrograms)
 {
     TestTechnique& look = AddLook();
     const auto addInputs = [&](int count) {
+        look.pixel.particleInputs.clear();
         for (int input = 0; input < count; ++input)
             look.pixel.particleInputs.push_back({ParticleInput::User, "u" + std::to_string(input)});
     };

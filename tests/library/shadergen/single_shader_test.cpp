@@ -75,6 +75,13 @@ TEST_F(SingleShader, GlslMentionsItsStandardInputs)
     EXPECT_THAT(Write(look.pixel, &look.technique),
                 testing::StartsWith("// Textures\r\nuniform sampler2D tex0;\r\n\r\n// Input data:\r\n"
                                     "// gl_FrontColor is used\r\n// gl_TexCoord[0] is used\r\n"));
+
+    // A pixel shader with nothing standard to mention still has the title.
+    look.technique.layerCount = 0;
+    look.technique.usesColour = false;
+    look.technique.varyings.clear();
+    look.pixel.particleInputs.clear();
+    EXPECT_THAT(Write(look.pixel, &look.technique), HasSubstr("// Input data:\r\n\r\n\r\n\r\n// Entry\r\n"));
 }
 
 TEST_F(SingleShader, AFunctionHasNoProgramAndNeedsItsParametersOnOneLine)

@@ -243,5 +243,27 @@ TEST(LayerAnimation, EachTimeModeKeepsItsOwnKeys)
     EXPECT_TRUE(layer.HasTransform());
 }
 
+TEST(LayerAnimation, APictureThatRepeatsOrLeavesItsFrameHasAPageOfItsOwn)
+{
+    CMaterialLink link;
+    StartLayer(link, 1);
+    link.Resolve()->optimiseTextures = true;
+    const struct {
+        const char* what;
+        MaterialUse use;
+        PackingMode packing;
+    } cases[] = {
+        {"a quad", {}, PackingMode::Whole},
+        {"a quad's frame scale", {.frameScale = 2}, PackingMode::Whole},
+        {"a strip shown once", {.drawsStrips = true, .frameScale = 1}, PackingMode::Whole},
+        {"a strip that repeats it", {.drawsStrips = true, .frameScale = 1.5f}, PackingMode::OwnPage},
+        {"the type's own flag", {.noAtlas = true}, PackingMode::OwnPage},
+    };
+    for (const auto& [what, use, packing] : cases) {
+        link.Prepare(use);
+        EXPECT_EQ(link.frameTables.at(0).frames.at(0).packing, packing) << what;
+    }
+}
+
 }  // namespace
 }  // namespace Zuverida
