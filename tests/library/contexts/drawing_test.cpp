@@ -1,6 +1,7 @@
 #include "tests/library/contexts/library_fixture.h"
 
 #include "engine/model/items/camera_item.h"
+#include "library/core/library.h"
 #include "samples/builder/effect_builder.h"
 
 #include <gmock/gmock.h>
@@ -170,6 +171,25 @@ TEST_F(Atlases, StaticOnesAreAskedForAsEmittersNeedThem)
     EXPECT_THAT(PagesDrawn(second), ElementsAre(0));
     EXPECT_THAT(PagesDrawn(first), ElementsAre(1));
     EXPECT_THAT(PagesDrawn(nameless), testing::Each(-1));
+}
+
+// Where the builder keeps no pages, the file's atlases are numbered by their names, and the host is asked for none.
+TEST_F(Atlases, StaticOnesGoByTheirNamesWithoutAnActiveBuilder)
+{
+    CDoruvFileEditor source;
+    for (const auto& [name, atlas] : {std::pair{"Base", "fx.png"}, {"Third", "fx3.png"}, {"Other", "smoke.png"}}) {
+        CParticlesLib& type = AddSpray(source, name);
+        type.ResolveMaterial();
+        type.materialLink.frameTables[0].frames[0].fileName = atlas;
+    }
+    SaveOptions options = SaveOptions::Release(false);
+    options.atlases = {"textures/", {{"fx.png", 32, 32}, {"fx2.png", 32, 32}, {"fx3.png", 32, 32}}};
+    const int file = Open(source.SaveToMemory(options));
+    GetLibrary().contexts.GetBridgeContext(0)->ChangeAtlases([](CTextureList& atlases) { atlases.SetActive(false); });
+
+    for (const auto& [name, page] : {std::pair{"Base", 0}, {"Third", 2}, {"Other", 0}})
+        EXPECT_THAT(PagesDrawn(Doruv_LoadEmitter(file, name)), ElementsAre(page)) << name;
+    EXPECT_THAT(TakeAtlasChanges(), IsEmpty());
 }
 
 TEST_F(Rendering, ARenderContextLivesForOneFrameOfALivingEmitter)
