@@ -161,10 +161,9 @@ void CRenderChanges::BuildTransitions(RuntimeEnvironment& environment)
     // A host that draws by materials is told of each change of material. Where a pass has one for frames with depth
     // and one for frames without, a list that binds a page also keeps the passes apart.
     const auto hasFirstMaterial = [&](const PassDeviceState& pass) { return pass.material == states[0][0].material; };
-    singleState =
-        std::ranges::none_of(transitions, &StateTransitions::HasChangesAfterFirstDraw) &&
-        std::ranges::all_of(states | std::views::join, hasFirstMaterial) &&
-        !(materialsApartByDepth && std::ranges::any_of(transitions, &StateTransitions::BindsTextures));
+    singleState = std::ranges::none_of(transitions, &StateTransitions::HasChangesAfterFirstDraw) &&
+                  std::ranges::all_of(states | std::views::join, hasFirstMaterial) &&
+                  !(materialsApartByDepth && std::ranges::any_of(transitions, &StateTransitions::BindsTextures));
 }
 
 }  // namespace Zuverida

@@ -199,8 +199,8 @@ TEST(DrawingOrder, PassesGoByLayerWhereAHostThatDrawsByMaterialsNeedsIt)
     for (const Case& test : {
              Case{"the passes differ in a change that the host has filtered out", BlendMode::Add, false, true,
                   SortingMode::None, true},
-             Case{"one material a pass, with the depth buffer in use", BlendMode::Opacity, true, false,
-                  kFarthestFirst, false},
+             Case{"one material a pass, with the depth buffer in use", BlendMode::Opacity, true, false, kFarthestFirst,
+                  false},
              Case{"no materials", BlendMode::Opacity, false, false, kFarthestFirst, false},
              Case{"one material a pass, with no depth buffer in use", BlendMode::Opacity, true, false,
                   SortingMode::None, false},
