@@ -286,8 +286,9 @@ TEST_F(Physics, MovingWithObstaclesKeepsTheActionsThatTheHostChanged)
     for (int index = Doruv_GetActionCount() - 1; index >= 0; --index) {
         ::DORUV_ACTION action;
         Doruv_GetAction(index, &action);
-        if (action.type == DORUV_EVENT_COLLISION)
+        if (action.type == DORUV_EVENT_COLLISION) {
             ASSERT_EQ(Doruv_DestroyAction(index), DORUV_SUCCESS);
+        }
     }
     ASSERT_EQ(Doruv_CreateAction(Given(MakeAction(DORUV_EVENT_WIND, DORUV_ACTION_FACTOR, wind, 1))), DORUV_SUCCESS);
     const int actions = Doruv_GetActionCount();
