@@ -4,6 +4,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
+#include "engine/model/items/lod.h"
 #include "engine/model/items/model_reference.h"
 #include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/simulation/dimension.h"
@@ -61,6 +62,16 @@ bool HoldsBackgroundPictures(const CItem2& item)
     const CListLib& pictures = item.backgroundPictures;
     const Filer* first = pictures.Resolve().GetFiler(0);
     return item.IsParticleSystem() || pictures.IsLink() || (first && first->HasData());
+}
+
+/// Of a variant's emitter only the curves that stand in at its level are played, so levels nested in it would never be
+/// reached.
+void ShareLevelVariants(CItem2& item)
+{
+    for (CLOD& level : item.lods.levels) {
+        for (CLODVariant& variant : level.variants)
+            variant.SetShared(std::move(variant.emitter));
+    }
 }
 
 /// The libraries have no decoder for videos.
@@ -219,6 +230,7 @@ private:
         // Hosts are told where an artist's background lies, but never draw it.
         if (context.GetEnvironment().revision.dropsBackgroundPictures && HoldsBackgroundPictures(*item))
             item->backgroundPictures.Clear();
+        ShareLevelVariants(*item);
         return std::make_shared<const EmitterSource>(EmitterSource{item, FindLargestBox(*item), entry.position});
     }
 

@@ -4,6 +4,10 @@
 #include "engine/runtime/render/particle_sorter.h"
 #include "library/core/library_context.h"
 
+#include <charconv>
+#include <limits>
+#include <string_view>
+
 namespace Zuverida {
 namespace {
 
@@ -13,6 +17,28 @@ StoredAtlas DescribeAtlas(const MATERIAL_FRAME& frame, std::int32_t fileIdentity
     if (listed == stored.pages.end())
         return {fileIdentity, frame.fileName, stored.folder, frame.pageWidth, frame.pageHeight};
     return {fileIdentity, frame.fileName, stored.folder, listed->width, listed->height};
+}
+
+/// The name without its extension.
+std::string_view Stem(std::string_view name)
+{
+    return name.substr(0, name.size() - std::min<std::size_t>(4, name.size()));
+}
+
+/// The number of the page that a frame names, where no builder keeps the pages: the file's first atlas is page 0, and
+/// the others carry their page's number plus 1 after its name ("fx.png", "fx2.png", "fx3.png").
+int NumberByName(const MATERIAL_FRAME& frame, const StaticAtlases& stored)
+{
+    const std::string_view base = Stem(stored.pages.front().fileName);
+    const std::string_view name = Stem(frame.fileName);
+    if (!name.starts_with(base))
+        return 0;
+    const std::string_view rest = name.substr(base.size());
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    if (error != std::errc() || end == rest.data())
+        return 0;
+    return static_cast<int>(std::min<unsigned>(number, std::numeric_limits<int>::max())) - 1;
 }
 
 /// A frame without a name repeats one of those before the first such frame.
@@ -38,6 +64,8 @@ void UseStaticAtlases(LibraryContext& context, CDoruvEmitter& emitter, const Sta
     context.ChangeAtlases([&](CTextureList& atlases) {
         for (const AtlasLayer& layer : context.GetAtlasEmitters().Layers(origin.handleSlot)) {
             AssignPages(layer.frames, [&](const MATERIAL_FRAME& frame) {
+                if (!atlases.IsActive())
+                    return NumberByName(frame, stored);
                 return atlases.FindOrAddStoredPage(DescribeAtlas(frame, origin.fileId, stored), origin.handleSlot);
             });
         }

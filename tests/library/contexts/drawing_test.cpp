@@ -1,6 +1,7 @@
 #include "tests/library/contexts/library_fixture.h"
 
 #include "engine/model/items/camera_item.h"
+#include "library/core/library.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/support/matrix_reference.h"
 
@@ -193,6 +194,25 @@ TEST_F(Atlases, OnlyLoadsAndStaticAtlasesCarryTexts)
                             std::tuple(DORUV_ATLAS_DELETE, false, false)));
 }
 
+// Where the builder keeps no pages, the file's atlases are numbered by their names, and the host is asked for none.
+TEST_F(Atlases, StaticOnesGoByTheirNamesWithoutAnActiveBuilder)
+{
+    CDoruvFileEditor source;
+    for (const auto& [name, atlas] : {std::pair{"Base", "fx.png"}, {"Third", "fx3.png"}, {"Other", "smoke.png"}}) {
+        CParticlesLib& type = AddSpray(source, name);
+        type.ResolveMaterial();
+        type.materialLink.frameTables[0].frames[0].fileName = atlas;
+    }
+    SaveOptions options = SaveOptions::Release(false);
+    options.atlases = {"textures/", {{"fx.png", 32, 32}, {"fx2.png", 32, 32}, {"fx3.png", 32, 32}}};
+    const int file = Open(source.SaveToMemory(options));
+    GetLibrary().contexts.GetBridgeContext(0)->ChangeAtlases([](CTextureList& atlases) { atlases.SetActive(false); });
+
+    for (const auto& [name, page] : {std::pair{"Base", 0}, {"Third", 2}, {"Other", 0}})
+        EXPECT_THAT(PagesDrawn(Doruv_LoadEmitter(file, name)), ElementsAre(page)) << name;
+    EXPECT_THAT(TakeAtlasChanges(), IsEmpty());
+}
+
 TEST_F(Rendering, ARenderContextLivesForOneFrameOfALivingEmitter)
 {
     CDoruvFileEditor source;
@@ -252,6 +272,49 @@ TEST_F(Rendering, AHostThatFiltersStatesGetsMaterials)
     EXPECT_EQ(material.reserved, 0);
     ASSERT_EQ(material.textureCount, 1);
     EXPECT_EQ(material.textures[0].colorOperation, DORUV_OPERATION_MODULATE);
+}
+
+// A host that draws by materials gets one record for each pass of a lone emitter, with the depth test where the list
+// draws with depth, also for a frame that leaves nothing to the depth buffer.
+TEST_F(Rendering, AFrameWithoutOpaqueParticlesKeepsTheMaterialsOfItsPasses)
+{
+    bool wanted[DORUV_RENDER_STATE_COUNT] = {};
+    wanted[DORUV_RENDER_STATE_TEXTURE] = true;
+    wanted[DORUV_RENDER_STATE_DEPTH_TEST] = true;
+    Doruv_SetRenderStateFilter(wanted, true);
+    Doruv_CreateContext();
+
+    CDoruvFileEditor source;
+    const auto emitter = MakeEmitter("Solid");
+    SetShape(*emitter, ShapeKind::Point, 0, 0, true);
+    source.Root().InsertChild(emitter);
+    CParticlesLib& opaque = TypeBuilder(*emitter).Life(0.1f).Number(100).Picture(MakeSolidImage(8, 8, 0xFF0000FF));
+    opaque.materialLink.Resolve()->GetLayerPictureData(0).blending = BlendMode::Opacity;
+    TypeBuilder(*emitter).Life(5).Number(100).Picture(MakeSolidImage(8, 8, 0xFFFFFFFF)).Additive();
+    const int file = Open(source.SaveToMemory());
+    const int before = Doruv_GetMaterialCount();
+    const int loaded = Doruv_LoadEmitter(file, "Solid");
+    ASSERT_EQ(Doruv_SetSortingMode(loaded, DORUV_SORT_CAMERA_FAR), DORUV_SUCCESS);
+    Doruv_CreateAtlases(64, 64, 0, 0.1f);
+    Play(loaded, 200);
+
+    const auto depthTestOf = [](const DORUV_VERTICES& batch) {
+        DORUV_MATERIAL material{};
+        EXPECT_EQ(Doruv_GetMaterial(batch.material, &material), DORUV_SUCCESS);
+        return (material.flags & DORUV_MATERIAL_DEPTH_TEST) != 0;
+    };
+    const HostFrame both = DrawFrame(loaded);
+    ASSERT_EQ(both.batches.size(), 2u);
+    EXPECT_TRUE(depthTestOf(both.batches[0]) && depthTestOf(both.batches[1]));
+    EXPECT_EQ(Doruv_GetMaterialCount(), before + 2);
+
+    ASSERT_EQ(Doruv_SetDiagramFactor(loaded, 0, DORUV_DIAGRAM_NUMBER, 0), DORUV_SUCCESS);
+    Play(loaded, 400);
+    const HostFrame blended = DrawFrame(loaded);
+    ASSERT_EQ(blended.batches.size(), 1u);
+    EXPECT_THAT(blended.ValuesOf(DORUV_RENDER_STATE_DEPTH_TEST), ElementsAre(0));
+    EXPECT_EQ(blended.batches[0].material, both.batches[1].material);
+    EXPECT_EQ(Doruv_GetMaterialCount(), before + 2);
 }
 
 MATCHER_P3(IsAt, x, y, z, "")

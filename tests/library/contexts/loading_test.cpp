@@ -154,6 +154,29 @@ TEST_F(Loading, AStandInRunsToInterval1WhileItIsHidden)
     EXPECT_GT(count, 100u);
 }
 
+// A variant's emitter only holds the curves that its level changes: it keeps no levels of its own once read.
+TEST_F(Loading, TheEmitterOfAVariantHasNoLevelsOfItsOwn)
+{
+    CDoruvFileEditor source;
+    CParticleSystemLib& main = AddSpray(source.Root(), "Main", true);
+    CLOD& level = main.lods.levels[main.lods.AddEntry()];
+    CLODVariant& variant = level.variants[level.AddVariant()];
+    variant.emitter = std::make_shared<CParticleSystemLib>();
+    variant.emitter->CopyFrom(main);
+    CLOD& nested = variant.emitter->lods.levels[variant.emitter->lods.AddEntry()];
+    nested.AddVariant();
+
+    const int emitter = Doruv_LoadEmitter(Open(source.SaveToMemory()), "Main");
+    ASSERT_NE(emitter, 0);
+    const CLODs& read = Inside(emitter).source->item->lods;
+    ASSERT_EQ(read.levels.size(), 1u);
+    ASSERT_EQ(read.levels[0].variants.size(), 1u);
+    ASSERT_TRUE(read.levels[0].variants[0].emitter);
+    EXPECT_TRUE(read.levels[0].variants[0].emitter->lods.levels.empty());
+    EXPECT_EQ(read.levels[0].variants[0].emitter->lods.currentLevel, -1);
+    EXPECT_EQ(read.levels[0].variants[0].emitter->GetParticlesTypeCount(), 1);
+}
+
 TEST_F(Loading, PicturesAndTextsPlayAsOneQuadOfTheirSize)
 {
     CDoruvFileEditor source = MakeSampleEffect();

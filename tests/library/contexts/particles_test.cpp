@@ -275,6 +275,39 @@ TEST_F(Physics, AnObstacleKeepsWhatTheHostGaveAndMovesWithItsEmitter)
     EXPECT_EQ(Doruv_UnlockParticlesType(), DORUV_SUCCESS) << "the host's lock is kept";
 }
 
+// Moving an emitter with its obstacles changes nothing of what acts on its particles, whatever the host changed.
+TEST_F(Physics, MovingWithObstaclesKeepsTheActionsThatTheHostChanged)
+{
+    const int emitter = Doruv_LoadEmitter(OpenSample(), "Fire/Torch");
+    const int wind = Doruv_CreateWind(Given<DORUV_WIND>({{0, 1, 0}, 100}));
+    ASSERT_EQ(Doruv_LockParticlesType(emitter, 0), DORUV_SUCCESS);
+    int wall = 0;
+    ASSERT_EQ(Doruv_GetAttachedPhysicObjects(DORUV_PHYSIC_OBSTACLE, &wall), DORUV_SUCCESS);
+    for (int index = Doruv_GetActionCount() - 1; index >= 0; --index) {
+        ::DORUV_ACTION action;
+        Doruv_GetAction(index, &action);
+        if (action.type == DORUV_EVENT_COLLISION) {
+            ASSERT_EQ(Doruv_DestroyAction(index), DORUV_SUCCESS);
+        }
+    }
+    ASSERT_EQ(Doruv_CreateAction(Given(MakeAction(DORUV_EVENT_WIND, DORUV_ACTION_FACTOR, wind, 1))), DORUV_SUCCESS);
+    const int actions = Doruv_GetActionCount();
+    Doruv_UnlockParticlesType();
+
+    DORUV_VECTOR3 before;
+    Doruv_GetObstaclePosition(wall, &before);
+    EXPECT_EQ(Doruv_SetEmitterPositionWithAttachedPhysicObjects(emitter, Given<DORUV_VECTOR3>({10, 0, 20})),
+              DORUV_SUCCESS);
+    ASSERT_EQ(Doruv_LockParticlesType(emitter, 0), DORUV_SUCCESS);
+    EXPECT_EQ(Doruv_GetActionCount(), actions);
+    EXPECT_EQ(Doruv_GetAttachedPhysicObjectsCount(DORUV_PHYSIC_OBSTACLE), 0);
+    EXPECT_EQ(Doruv_GetAttachedPhysicObjectsCount(DORUV_PHYSIC_WIND), 1);
+    Doruv_UnlockParticlesType();
+    DORUV_VECTOR3 after;
+    Doruv_GetObstaclePosition(wall, &after);
+    EXPECT_THAT(after, IsAt(before.x, before.y, before.z)) << "a detached obstacle stays where it is";
+}
+
 TEST_F(Physics, NullRecordsFail)
 {
     const int emitter = Doruv_LoadEmitter(OpenSample(), "Fire/Torch");

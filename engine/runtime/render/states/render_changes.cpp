@@ -26,6 +26,13 @@ bool AreAllSortedByCamera(const CDoruvEmitter& emitter)
     });
 }
 
+/// Whether some parts are drawn by their distance from the camera and others are not.
+bool MixesCameraSorting(const CDoruvEmitter& emitter)
+{
+    const auto byCamera = [](const CDoruvEmitter* part) { return IsCameraSort(part->GetSortingMode()); };
+    return std::ranges::any_of(emitter.Parts(), byCamera) && !std::ranges::all_of(emitter.Parts(), byCamera);
+}
+
 RENDER_STATE MakeState(const LayerTables& layers, const LAYER_SLOT& slot)
 {
     RENDER_STATE state{&slot};
@@ -63,6 +70,10 @@ void CRenderChanges::Build(const CDoruvEmitter& emitter)
     withDepth = settings.filter.depth && sortedByCamera && HasOpaqueState();
     // A host that does not want to hear of some changes needs the materials in their place.
     registersMaterials = emitter.GetEnvironment().revision.registersEveryPass || settings.filter.suppressed.any();
+    // The material list holds a record without the depth test only for a list that draws with depth and a group that
+    // mixes parts sorted by their distance from the camera with others. Any other pass has one material, with the
+    // list's depth, also in a frame that leaves nothing to the depth buffer.
+    materialsApartByDepth = registersMaterials && withDepth && MixesCameraSorting(emitter);
     setup = SetupTechniques(emitter, kind, types, constants);
     BuildTransitions(emitter.GetEnvironment());
     built = true;
@@ -76,7 +87,7 @@ bool CRenderChanges::IsCurrent(const CDoruvEmitter& emitter) const
 
 void CRenderChanges::Clear()
 {
-    built = singleState = withDepth = registersMaterials = false;
+    built = singleState = withDepth = registersMaterials = materialsApartByDepth = false;
     maxStages = 0;
     types.clear();
     typeZeroOfPart.clear();
@@ -127,9 +138,8 @@ std::vector<PassDeviceState> CRenderChanges::DescribePasses(RENDER_STATE& state,
         device.state.Set(pass, withDepth);
         if (registersMaterials) {
             device.material = pass.material = environment.materials.Add(device.state, pass.needs, withDepth);
-            // A frame whose opaque particles are all hidden or dead draws with the depth test off.
             pass.materialWithoutDepth =
-                withDepth ? environment.materials.Add(device.state, pass.needs, false) : pass.material;
+                materialsApartByDepth ? environment.materials.Add(device.state, pass.needs, false) : pass.material;
         }
         maxStages = std::max(maxStages, device.state.GetStageCount());
     }
@@ -151,10 +161,9 @@ void CRenderChanges::BuildTransitions(RuntimeEnvironment& environment)
     // A host that draws by materials is told of each change of material. Where a pass has one for frames with depth
     // and one for frames without, a list that binds a page also keeps the passes apart.
     const auto hasFirstMaterial = [&](const PassDeviceState& pass) { return pass.material == states[0][0].material; };
-    singleState =
-        std::ranges::none_of(transitions, &StateTransitions::HasChangesAfterFirstDraw) &&
-        std::ranges::all_of(states | std::views::join, hasFirstMaterial) &&
-        !(registersMaterials && withDepth && std::ranges::any_of(transitions, &StateTransitions::BindsTextures));
+    singleState = std::ranges::none_of(transitions, &StateTransitions::HasChangesAfterFirstDraw) &&
+                  std::ranges::all_of(states | std::views::join, hasFirstMaterial) &&
+                  !(materialsApartByDepth && std::ranges::any_of(transitions, &StateTransitions::BindsTextures));
 }
 
 }  // namespace Zuverida

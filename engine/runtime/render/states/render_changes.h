@@ -70,6 +70,8 @@ private:
     bool singleState = false;
     bool withDepth = false;
     bool registersMaterials = false;
+    /// Each pass has a second material, without the depth test.
+    bool materialsApartByDepth = false;
 };
 
 /// The passes of a type's material, which is prepared when it has not been; null without a material.

@@ -41,7 +41,7 @@ struct RENDER_PASS : PASS_MATERIAL {
     int meshLayout = -1;  ///< with it, `uvSet` counts within the layout's selection
     /// The material that the host draws the pass with in a frame that leaves some particles to the depth buffer...
     int material = kNoMaterial;
-    /// ...and in one that leaves none, where the depth test stays off. The same where the list draws without depth.
+    /// ...and in one that leaves none. The same, unless the list keeps a material without the depth test for it.
     int materialWithoutDepth = kNoMaterial;
 
     int GetMaterial(bool depthInUse) const { return depthInUse ? material : materialWithoutDepth; }

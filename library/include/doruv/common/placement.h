@@ -23,7 +23,8 @@ DORUV_API int Doruv_SetEmitterPosition(int emitter, const DORUV_VECTOR3* positio
  *  emitter takes z as 0, wherever it stood before. */
 DORUV_API int Doruv_SetEmitterPositionWithTail(int emitter, const DORUV_VECTOR3* position);
 
-/** Takes the living particles along in any mode, and the obstacles that are attached to them too. */
+/** Takes the living particles along in any mode, and the obstacles that are attached to them too. The actions of its
+ *  types stay as they are, with those that you created or destroyed. */
 DORUV_API int Doruv_SetEmitterPositionWithAttachedPhysicObjects(int emitter, const DORUV_VECTOR3* position);
 
 /** The position mode and the direction mode belong to the effect that an emitter plays, and not to the emitter alone:

@@ -173,9 +173,9 @@ DORUV_API int Doruv_GetNextRenderState(void* renderContext, DORUV_RENDER_STATE* 
 /* ---- Materials ----------------------------------------------------------------------------------------------------
  *
  * For a host that would rather make a material of its own for each kind of batch than follow single states. The list
- * grows as emitters are first prepared, and a material keeps its number. An emitter whose opaque particles are left to
- * the depth buffer has two materials for each pass: a frame in which none of them is drawn uses the one without
- * DORUV_MATERIAL_DEPTH_TEST, as its render states switch the depth test off. */
+ * grows as emitters are first prepared, and a material keeps its number. Each pass has one, with
+ * DORUV_MATERIAL_DEPTH_TEST where the emitter's opaque particles are left to the depth buffer; a frame in which none of
+ * them is drawn keeps it, while its depth render states switch the depth test off. */
 
 /** One texture stage, in the values of the render states of the same names. */
 typedef struct DORUV_TEXTURE_STATES {

@@ -110,8 +110,9 @@ TEST(DrawingOrder, TheLastOpaqueParticlesTakeThePlacesOfTheSortedOnesAtTheFront)
     }
 }
 
-// A host that draws by materials: the depth test that a frame's materials ask for follows its draws.
-TEST(DrawingOrder, AFrameWithoutOpaqueParticlesHasMaterialsWithoutTheDepthTest)
+// A host that draws by materials: a single emitter's passes have one material each, with the list's depth; a frame
+// without opaque particles turns the depth test off through its changes alone.
+TEST(DrawingOrder, AFrameWithoutOpaqueParticlesKeepsItsMaterialsAndTurnsTheDepthTestOff)
 {
     const auto definition = Make3dEmitter();
     MaterialOf(AddStream(*definition)).GetLayerPictureData(0).blending = BlendMode::Opacity;
@@ -133,8 +134,9 @@ TEST(DrawingOrder, AFrameWithoutOpaqueParticlesHasMaterialsWithoutTheDepthTest)
     const DrawnFrame blended(effect, {.shows = [](const CDoruvEmitter&, int type) { return type == 1; }});
     ASSERT_EQ(blended.draws.size(), 1u);
     EXPECT_EQ(ValuesOf(blended.draws[0], StateChangeKind::DepthTest), std::vector{0});
-    EXPECT_EQ(depthOf(blended.draws[0]), 0);
-    EXPECT_EQ(materials.GetCount(), 4);
+    EXPECT_EQ(depthOf(blended.draws[0]), API_MATERIAL::kDepthTest);
+    EXPECT_EQ(blended.draws[0].material, frame.draws[1].material);
+    EXPECT_EQ(materials.GetCount(), 2);
 }
 
 TEST(DrawingOrder, MixedTypesTakeTurns)
@@ -197,8 +199,8 @@ TEST(DrawingOrder, PassesGoByLayerWhereAHostThatDrawsByMaterialsNeedsIt)
     for (const Case& test : {
              Case{"the passes differ in a change that the host has filtered out", BlendMode::Add, false, true,
                   SortingMode::None, true},
-             Case{"every page is bound by a change, with two materials a pass", BlendMode::Opacity, true, false,
-                  kFarthestFirst, true},
+             Case{"one material a pass, with the depth buffer in use", BlendMode::Opacity, true, false, kFarthestFirst,
+                  false},
              Case{"no materials", BlendMode::Opacity, false, false, kFarthestFirst, false},
              Case{"one material a pass, with no depth buffer in use", BlendMode::Opacity, true, false,
                   SortingMode::None, false},
