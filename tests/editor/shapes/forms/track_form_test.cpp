@@ -1,3 +1,4 @@
+#include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/track_form.h"
@@ -134,6 +135,32 @@ TEST(TrackForm, OnlyTheValuesThatAGestureChangedAreWritten)
     form.OnEdited(1);
     EXPECT_EQ(position.GetKeyCount(), 2) << "the position is where its keys put it";
     EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{15, -5, 0}));
+}
+
+// A flat emitter's square writes its turn only when the turn changed the angle that the keys give.
+TEST(TrackForm, AFlatSquareWritesItsAngleOnlyWhenTurned)
+{
+    CTimeline timeline;
+    CTrackEmpty track(timeline);
+    timeline.AddTrack(track);
+    CKeyArrayRotation& rotation = track.GetTransform().rotation;
+    static_cast<CKeyRotation&>(rotation.AddKeyAt(0, track.GetKeySpace())).angle = 0;
+    static_cast<CKeyRotation&>(rotation.AddKeyAt(10, track.GetKeySpace())).angle = 90;
+    timeline.SetFrame(5);
+    CFormEmitter form(track, false);
+    FlatOwner owner;
+    form.SetOwner(&owner);
+    form.Draw(0, 0);
+
+    for (const int gesture : {2, 4})
+        form.OnEdited(gesture);
+    EXPECT_EQ(rotation.GetKeyCount(), 2) << "released where it was";
+
+    form.Rotate(-10);
+    form.OnEdited(2);
+    ASSERT_EQ(rotation.GetKeyCount(), 3);
+    EXPECT_EQ(rotation.GetKey(1).frame, 5);
+    EXPECT_DOUBLE_EQ(static_cast<CKeyRotation&>(rotation.GetKey(1)).angle, 55);
 }
 
 // A mask edited between its keys gets a key there that holds the edited form whole; letting the form go keeps the
