@@ -1,5 +1,6 @@
 #include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/track_form.h"
 #include "editor/shapes/forms/vector_editor.h"
@@ -161,6 +162,46 @@ TEST(TrackForm, AFlatSquareWritesItsAngleOnlyWhenTurned)
     ASSERT_EQ(rotation.GetKeyCount(), 3);
     EXPECT_EQ(rotation.GetKey(1).frame, 5);
     EXPECT_DOUBLE_EQ(static_cast<CKeyRotation&>(rotation.GetKey(1)).angle, 55);
+}
+
+// While a material's layers are edited, a path's points and handles are per cent of the material's size, both ways;
+// each key's flag says whether its point's handles are kept opposite each other, both ways too.
+TEST(TrackForm, AKeyPathInAMaterialIsInPerCentAndKeepsEachKeysHandleLink)
+{
+    CTimeline timeline;
+    CTrackText text(timeline);
+    timeline.AddTrack(text);
+    CKeyArrayPosition& keys = text.GetTransform().position;
+    auto& first = static_cast<CKeyPosition&>(keys.AddKeyAt(0, text.GetKeySpace()));
+    first.value = {50, 25, 0};
+    first.inHandle = {10, -10, 0};
+    first.outHandle = {-10, 10, 0};
+    first.viewFlag = true;
+    auto& second = static_cast<CKeyPosition&>(keys.AddKeyAt(10, text.GetKeySpace()));
+    second.value = {100, 100, 0};
+    second.viewFlag = false;
+    CFormBezierKeyPosition form(keys, text.GetKeySpace());
+    form.SetMaterialSize(VECTOR2{400, 300});
+    form.Rebuild();
+
+    const CPset& point = *form.GetPoint(0);
+    EXPECT_EQ(point.position, (VECTOR2{200, 75}));
+    EXPECT_EQ(point.inHandle, (VECTOR2{40, -30}));
+    EXPECT_EQ(point.outHandle, (VECTOR2{-40, 30}));
+    EXPECT_TRUE(point.smooth);
+    EXPECT_FALSE(form.GetPoint(1)->smooth);
+
+    form.GetPoint(1)->position = {440, 330};
+    form.GetPoint(0)->smooth = false;
+    form.OnEdited(0);
+    EXPECT_EQ(second.value, (KeyVector{110, 110, 0}));
+    EXPECT_EQ(first.value, (KeyVector{50, 25, 0})) << "a point that stayed gives its key back";
+    EXPECT_EQ(first.inHandle, (KeyVector{10, -10, 0}));
+    EXPECT_FALSE(first.viewFlag);
+
+    form.SetMaterialSize(std::nullopt);
+    form.Rebuild();
+    EXPECT_EQ(form.GetPoint(1)->position, (VECTOR2{110, 110})) << "outside a material, scene units";
 }
 
 // A mask edited between its keys gets a key there that holds the edited form whole; letting the form go keeps the
