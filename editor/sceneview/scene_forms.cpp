@@ -169,8 +169,9 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
             });
         CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
         if (!type || scene.GetSelectedType() != type || !FollowsPath(*type) || !type->pathKeys ||
-            type->pathKeys->GetKeyCount() < 1 ||
-            std::ranges::any_of(wanted, [&](const Shown& item) { return item.keys == type->pathKeys.get() && !item.beam; }))
+            type->pathKeys->GetKeyCount() < 1 || std::ranges::any_of(wanted, [&](const Shown& item) {
+                return item.keys == type->pathKeys.get() && !item.beam;
+            }))
             return;
         wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
     };

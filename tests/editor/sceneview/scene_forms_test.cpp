@@ -16,8 +16,8 @@
 #include "engine/graphics/materials/material_composition.h"
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/each_type.h"
 #include "engine/pictures/image_file.h"
+#include "engine/runtime/simulation/each_type.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
@@ -492,7 +492,12 @@ TEST_F(SceneFormsTest, EveryBeamTypeShowsThePointsOfItsRunningBeam)
     const auto emitter = MakeEmitter();
     emitter->duration = 1000;
     for (const float length : {120.0f, -80.0f})
-        TypeBuilder(*emitter).Size(10).Life(0.5f).Number(5).Picture(MakeSolidImage(8, 8, 0xFFFFFFFF)).Beam(length, 4, 0, 1);
+        TypeBuilder(*emitter)
+            .Size(10)
+            .Life(0.5f)
+            .Number(5)
+            .Picture(MakeSolidImage(8, 8, 0xFFFFFFFF))
+            .Beam(length, 4, 0, 1);
     CParticleSystemLib& shown = *emitter;
     document.GetRootFolder().InsertChild(emitter);
     document.Select({&shown});
@@ -530,7 +535,8 @@ TEST_F(SceneFormsTest, EveryBeamTypeShowsThePointsOfItsRunningBeam)
 TEST_F(SceneFormsTest, AWindowThatOnlyPlacesTheItemShowsItsPathOverItsSquare)
 {
     Show(false);
-    scene.GetForms().SetOwnFormMaker([](CTrack& track, bool is3d) { return std::make_unique<CFormEmitter>(track, is3d); });
+    scene.GetForms().SetOwnFormMaker(
+        [](CTrack& track, bool is3d) { return std::make_unique<CFormEmitter>(track, is3d); });
     Repaint();
     CVectorEditor& editor = scene.GetForms().GetEditor();
     ASSERT_EQ(editor.GetFormCount(), 2);
