@@ -418,10 +418,11 @@ void SceneForms::Sync(const SceneView& view)
         if (const CTrack* track = shown[i].track ? shown[i].track : owner ? &owner->GetTrack(view.is3d) : nullptr)
             form.SetPathColour(TrackColour(*track));
         draw(i);
-        batch.AddForm(centre, form, form.GetPathColor());
-        // In space, with the axes picture on, the path once more in faint cyan, its points unselected.
+        // In space, with the axes picture on, the path once more in faint cyan, its points unselected; under the path
+        // itself, whose selected points stay in sight.
         if (view.is3d && GetEditorOptions().showXYZ)
             batch.AddUnselectedCopy(centre, form, kSecondPathColour, kSecondPathPointColour, kSecondPathHandleColour);
+        batch.AddForm(centre, form, form.GetPathColor());
         if (form.IsVisible())
             batch.AddLinerLines(centre, form.GetManipulator());
         if (shown[i].track)
