@@ -2,6 +2,7 @@
 
 #include "editor/document/document.h"
 #include "editor/sceneview/scene_forms.h"
+#include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/track_form.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_composition.h"
@@ -37,6 +38,7 @@ void LayerForms::Forget()
 {
     editor.RemoveAllForms();
     shown.clear();
+    forms.clear();
     shownComposition = nullptr;
     batch.Clear();
     dragging = false;
@@ -44,7 +46,7 @@ void LayerForms::Forget()
 
 CTrack* LayerForms::GetLayer(int form) const
 {
-    return form >= 0 && form < static_cast<int>(shown.size()) ? shown[form] : nullptr;
+    return form >= 0 && form < static_cast<int>(forms.size()) ? forms[form].layer : nullptr;
 }
 
 void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 particle)
@@ -55,13 +57,26 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
         for (CTrackMaterial* layer : composition->GetLayers())
             if (layer->enabled)
                 wanted.push_back(layer);
-    if (wanted != shown || composition != shownComposition) {
+    // Each layer's path through its position keys comes before all frames, so that its points take the press where
+    // they lie inside a frame.
+    std::vector<Entry> entries;
+    for (CTrack* layer : wanted)
+        if (layer->GetTransform().position.GetKeyCount() >= 1)
+            entries.push_back({layer, true});
+    for (CTrack* layer : wanted)
+        entries.push_back({layer, false});
+    if (entries != forms || composition != shownComposition) {
         editor.RemoveAllForms();
         dragging = false;
         shown = wanted;
+        forms = entries;
         shownComposition = composition;
-        for (CTrack* layer : shown)
-            editor.InsertForm(std::make_unique<CFormRectangleTrack>(*layer));
+        for (const Entry& entry : forms)
+            if (entry.path)
+                editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(entry.layer->GetTransform().position,
+                                                                           entry.layer->GetKeySpace()));
+            else
+                editor.InsertForm(std::make_unique<CFormRectangleTrack>(*entry.layer));
     }
     centre = at;
     editor.SetScale(zoom);
@@ -74,24 +89,47 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
     // pictures; a frame that is not shown takes no click.
     const bool listState = std::ranges::any_of(shown, &CTrack::selected);
     for (int i = 0; i < editor.GetFormCount(); ++i) {
-        auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
-        auto& layer = static_cast<CTrackMaterial&>(*shown[i]);
+        auto& layer = static_cast<CTrackMaterial&>(*forms[i].layer);
         // Positions are per cent of the picture, which covers the particle, or pixels of the picture.
         std::optional<VECTOR2> hundred;
         MATERIAL_FRAME record;
         layer.RefreshFrames();
         if (!material->uvInPercent && layer.GetFrameRecord(0, record))
             hundred = VECTOR2{std::abs(record.texel.x) * particle.x, std::abs(record.texel.y) * particle.y} * 100;
+        CForm& form = editor.GetForm(i);
+        form.SetLocked(layer.locked);
+        if (forms[i].path) {
+            // A layer's path shows while its frame is selected, as a track's does in the scene; a layer that follows
+            // another has no frame of its own, and so no path.
+            auto& path = static_cast<CFormBezierKeyPosition&>(form);
+            path.SetMaterialSize(hundred.value_or(particle));
+            path.SetPathColour(SceneForms::GetTrackColour(layer));
+            const bool now = layer.selected == listState && layer.sceneSelected && !layer.locked &&
+                             (layer.parentId == CTrack::kNoParent || layer.parentId == layer.id);
+            if (now)
+                path.SetSelectedFlag(true);
+            path.SetVisible(now);
+            path.Draw(0, 0);
+            if (!now)
+                path.SetVisible(false);
+            continue;
+        }
+        auto& frame = static_cast<CFormRectangleTrack&>(form);
         frame.SetMaterialSize(particle, hundred);
-        frame.SetLocked(layer.locked);
         frame.Draw(0, 0);
         if (layer.selected != listState)
             frame.SetVisible(false);
     }
-    // From the last layer to the first: the first one's frame lies on top, as it is the one that a click takes.
+    // From the last layer to the first: the first one's frame lies on top, as it is the one that a click takes. The
+    // paths lie over the frames.
     for (int i = editor.GetFormCount() - 1; i >= 0; --i)
-        if (shown[i]->selected == listState)
-            batch.AddForm(centre, editor.GetForm(i), SceneForms::GetTrackColour(*shown[i]));
+        if (!forms[i].path && forms[i].layer->selected == listState)
+            batch.AddForm(centre, editor.GetForm(i), SceneForms::GetTrackColour(*forms[i].layer));
+    for (int i = editor.GetFormCount() - 1; i >= 0; --i)
+        if (forms[i].path) {
+            auto& path = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));
+            batch.AddForm(centre, path, path.GetPathColor());
+        }
 }
 
 void LayerForms::Paint(QPainter& painter) const

@@ -51,7 +51,7 @@ public:
 
     CVectorEditor& GetEditor() { return editor; }
     const FormBatch& GetBatch() const { return batch; }
-    /// The track shown by a form of the editor.
+    /// The track shown by a form of the editor: by its frame, or by its path, which comes before every frame.
     CTrack* GetLayer(int form) const;
 
 private:
@@ -63,6 +63,13 @@ private:
     CVectorEditor editor;
     FormBatch batch{editor};
     std::vector<CTrack*> shown;
+    /// What each form of the editor stands for: a layer's frame, or its path through its position keys.
+    struct Entry {
+        CTrack* layer = nullptr;
+        bool path = false;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> forms;
     CTimelineMaterial* shownComposition = nullptr;
     VECTOR2 centre;
     bool dragging = false;

@@ -16,6 +16,7 @@
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
+#include "engine/runtime/simulation/each_type.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
@@ -144,6 +145,9 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     };
     CTrack& own = owner->GetTrack(view.is3d);
     if (ownFormMaker) {
+        // The path through the item's position keys lies over its frame, as in the scene.
+        if (own.enabled && scene.IsPlayable() && own.GetTransform().position.GetKeyCount() >= 1)
+            wanted.push_back({.keys = &own.GetTransform().position});
         if (own.enabled && scene.IsPlayable())
             wanted.push_back({.track = &own, .ownFrame = true});
         return wanted;
@@ -154,13 +158,21 @@ std::vector<SceneForms::Shown> SceneForms::Wanted(const SceneView& view) const
     // those of later ones, so that an earlier track lies over the later ones; within a track its beam comes first,
     // then its paths, then its frame, so that a point of a path takes the press where it lies inside the frame.
     const auto addParticlePath = [&] {
+        // Every beam type of the item shows its points; a beam's points lie on its path, which is drawn over them and
+        // keeps the pointer.
+        if (scene.IsPlayable())
+            ForEachType(scene.GetActiveEmitter(), [&](const CDimension& running) {
+                const CParticlesLib& type = running.GetType();
+                if (type.kind == ParticleKind::Beam && type.pathKeys && type.pathKeys->GetKeyCount() >= 1 &&
+                    !has(type.pathKeys.get()))
+                    wanted.push_back({.keys = type.pathKeys.get(), .particlePath = true, .beam = true});
+            });
         CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
         if (!type || scene.GetSelectedType() != type || !FollowsPath(*type) || !type->pathKeys ||
-            type->pathKeys->GetKeyCount() < 1 || has(type->pathKeys.get()))
+            type->pathKeys->GetKeyCount() < 1 || std::ranges::any_of(wanted, [&](const Shown& item) {
+                return item.keys == type->pathKeys.get() && !item.beam;
+            }))
             return;
-        // A beam's points lie on its path, which is drawn over them and keeps the pointer.
-        if (type->kind == ParticleKind::Beam)
-            wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true, .beam = true});
         wanted.push_back({.keys = type->pathKeys.get(), .particlePath = true});
     };
     const auto addOwnPath = [&] {
@@ -251,7 +263,7 @@ void SceneForms::Sync(const SceneView& view)
             if (item.viewport)
                 editor.InsertForm(std::make_unique<CFormInterest>(*item.viewport));
             else if (item.beam)
-                editor.InsertForm(std::make_unique<CFormBeam>(*item.keys, BeamSetupOf(view)));
+                editor.InsertForm(std::make_unique<CFormBeam>(*item.keys, BeamOf(*item.keys), view.is3d));
             else if (item.motionPath && item.keys != &item.track->GetTransform().position)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPath>(*item.keys, item.track->GetKeySpace()));
             else if (item.motionPath)
@@ -394,7 +406,6 @@ void SceneForms::Sync(const SceneView& view)
         }
         if (shown[i].beam) {
             auto& beam = static_cast<CFormBeam&>(editor.GetForm(i));
-            beam.SetSetup(BeamSetupOf(view));
             beam.SetOrigin(position);
             beam.Draw(0, 0);
             batch.AddForm(centre, beam, kBeamColour);
@@ -407,6 +418,10 @@ void SceneForms::Sync(const SceneView& view)
         if (const CTrack* track = shown[i].track ? shown[i].track : owner ? &owner->GetTrack(view.is3d) : nullptr)
             form.SetPathColour(TrackColour(*track));
         draw(i);
+        // In space, with the axes picture on, the path once more in faint cyan, its points unselected; under the path
+        // itself, whose selected points stay in sight.
+        if (view.is3d && GetEditorOptions().showXYZ)
+            batch.AddUnselectedCopy(centre, form, kSecondPathColour, kSecondPathPointColour, kSecondPathHandleColour);
         batch.AddForm(centre, form, form.GetPathColor());
         if (form.IsVisible())
             batch.AddLinerLines(centre, form.GetManipulator());
@@ -483,19 +498,21 @@ VECTOR2 SceneForms::FrameOrigin() const
            VECTOR2{static_cast<float>(frameSize.width()) / 2, static_cast<float>(frameSize.height()) / 2} * zoom;
 }
 
-BeamSetup SceneForms::BeamSetupOf(const SceneView& view) const
+CFormBeam::Source SceneForms::BeamOf(const CKeyArrayPosition& keys) const
 {
-    const CParticlesLib* type = preview.GetDocument().GetSelectedParticles();
-    const CItem2* owner = preview.GetScene().GetOwner();
-    BeamSetup setup;
-    if (type)
-        setup.config = type->beamConfig;
-    setup.is3d = view.is3d;
-    if (owner) {
-        setup.handleScale = owner->GetTrack(view.is3d).handleScale;
-        setup.framesPerSecond = static_cast<float>(owner->timeline.GetProperties().framesPerSecond);
-    }
-    return setup;
+    // The beam that the running type was laid out with, found again at each drawing, as the scene may run a new
+    // emitter since.
+    return [this, &keys]() -> const BEAM_GEOMETRY* {
+        const ShownScene& scene = preview.GetScene();
+        if (!scene.GetOwner() || !scene.IsPlayable())
+            return nullptr;
+        const BEAM_GEOMETRY* found = nullptr;
+        ForEachType(scene.GetActiveEmitter(), [&](const CDimension& running) {
+            if (!found && running.GetType().pathKeys.get() == &keys)
+                found = &running.beam;
+        });
+        return found;
+    };
 }
 
 void SceneForms::AddMaskedArea(int first)

@@ -6,10 +6,10 @@
 
 #include "editor/sceneview/drawing/track_emitters.h"
 #include "editor/sceneview/drawing/track_previews.h"
+#include "editor/shapes/forms/beam_form.h"
 #include "editor/shapes/forms/form_batch.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/vector_editor.h"
-#include "engine/runtime/strips/beam_geometry.h"
 
 #include <QPoint>
 #include <QRect>
@@ -47,6 +47,9 @@ public:
     static constexpr std::uint32_t kMaskFillColour = 0x40FF0000;
     static constexpr std::uint32_t kViewportColour = 0xFFFFD040;
     static constexpr std::uint32_t kBeamColour = 0xFFFF0000;
+    /// The second outline of a path in space, with its points and their frames.
+    static constexpr std::uint32_t kSecondPathColour = 0x5000FFFF;
+    static constexpr std::uint32_t kSecondPathPointColour = 0xFF000000, kSecondPathHandleColour = 0xFF0000FF;
     /// The lines of the form grid, every fourth of them stronger.
     static constexpr std::uint32_t kGridColour = 0x7000FF00;
     static constexpr std::uint32_t kMajorGridColour = 0xB000FF00;
@@ -124,8 +127,8 @@ private:
     };
 
     std::vector<Shown> Wanted(const SceneView& view) const;
-    /// How the selected type lays its beams along its path.
-    BeamSetup BeamSetupOf(const SceneView& view) const;
+    /// The beam of the running type whose path these keys are.
+    CFormBeam::Source BeamOf(const CKeyArrayPosition& keys) const;
     VECTOR2 ToViewUnits(QPoint point) const;
     /// Of the timeline whose layers are shown, else of the shown item's; none in space.
     QSize GetCompositionSize(const SceneView& view) const;

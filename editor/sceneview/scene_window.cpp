@@ -409,11 +409,11 @@ void CTV::SetTrackWindow(CTrackWnd* window, TrackWindowLink link)
     update();
 }
 
-void CTV::DrawTimelineLayer(Gpu::RenderDevice& target, const SceneView& view)
+void CTV::DrawTimelineLayer(Gpu::RenderDevice& /*target*/, const SceneView& view)
 {
-    if (!trackLink.drawLayer)
+    // The forms of the track window's timeline, its paths among them, are the scene's own (`SceneForms`).
+    if (!trackWindow)
         return;
-    trackLink.drawLayer(target, view);
     const QPointF origin = view.centre;
     OnShapesDrawn(static_cast<int>(origin.x()), static_cast<int>(origin.y()));
 }

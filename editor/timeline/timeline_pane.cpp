@@ -9,7 +9,6 @@
 #include "editor/timeline/key_files.h"
 #include "editor/timeline/new_mask.h"
 #include "editor/timeline/object_controls.h"
-#include "editor/timeline/timeline_layer.h"
 #include "editor/timeline/track_clipboard.h"
 #include "editor/timeline/track_toolbar.h"
 #include "editor/timeline/track_window.h"
@@ -44,9 +43,6 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
         *window, document, [](CParticlesDoc& owner) { return owner.GetSelectedObject(); }, commands);
 
     TrackWindowLink link = window->LinkToScene();
-    link.drawLayer = [this](Gpu::RenderDevice& device, const SceneView& view) {
-        DrawTimelineLayer(window->GetTimeline(), device, view);
-    };
     // The ground marks what is shown while its track takes part.
     link.groundMark = [this] {
         return window->ShowsOwnTimeline() || window->GetTimeline().GetTrackCount() == 0 ||

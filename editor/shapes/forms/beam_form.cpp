@@ -4,8 +4,8 @@
 
 namespace Zuverida {
 
-CFormBeam::CFormBeam(const CKeyArrayPosition& keyArray, const BeamSetup& setup, const VECTOR3& at)
-    : CForm(setup.is3d), keys(keyArray), wanted(setup)
+CFormBeam::CFormBeam(const CKeyArrayPosition& keyArray, Source beam, bool is3d, const VECTOR3& at)
+    : CForm(is3d), keys(keyArray), source(std::move(beam))
 {
     data.curved = false;
     data.hasFrame = false;
@@ -28,9 +28,8 @@ void CFormBeam::Rebuild()
 {
     // Nothing selects it or its points: they are always shown as they are.
     data.selected = true;
-    if (!geometry.LoadKeys(keys, wanted))
-        geometry.Build(keys, wanted);
-    const std::span<const VECTOR3> offsets = geometry.GetPoints();
+    const BEAM_GEOMETRY* beam = source ? source() : nullptr;
+    const std::span<const VECTOR3> offsets = beam ? beam->GetPoints() : std::span<const VECTOR3>{};
     const bool saved = IsSourceSwitch();
     SetSourceSwitch(data.is3d);
     if (keys.GetKeyCount() < 2 || offsets.empty()) {
@@ -40,7 +39,8 @@ void CFormBeam::Rebuild()
         return;
     }
     const int count = static_cast<int>(offsets.size()) + 1;
-    if (GetPointCount() != count) {
+    const bool fresh = GetPointCount() != count;
+    if (fresh) {
         Contours().clear();
         CContour& contour = AddContour();
         contour.closed = false;
@@ -52,13 +52,21 @@ void CFormBeam::Rebuild()
         VECTOR3 place = k == 0 ? end : end + offsets[k - 1];
         if (!data.is3d)
             place.z = 0;
+        // A point that did not move keeps its segments.
         CPset& point = contour.points[k];
+        if (!fresh && point.Position3d() == place)
+            continue;
         point.SetPosition3d(place);
         point.SetInHandle3d({});
         point.SetOutHandle3d({});
         point.selected = false;
+        if (!fresh) {
+            UpdatePoint(k);
+            UpdatePoint(k == 0 ? count - 1 : k - 1);
+        }
     }
-    UpdateContours();
+    if (fresh)
+        UpdateContours();
     SetSourceSwitch(saved);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-// The points that a beam type's particles run through: its path laid out in as many equal pieces as the type's
-// segment count, without noise. The first point lies at the path's last key, the others follow back to its start.
-// The form is rebuilt from the path whenever it is drawn; it is only shown, so it catches no pointer and writes
-// nothing back.
+// The points that a beam type's particles run through: the offsets that its running beam was laid out with, without
+// noise, from the last key of its path. The first point lies at that key, the others follow back to the path's start.
+// The form is rebuilt whenever it is drawn; it is only shown, so it catches no pointer and writes nothing back.
 
 #include "editor/shapes/forms/form.h"
 #include "engine/runtime/strips/beam_geometry.h"
+
+#include <functional>
 
 namespace Zuverida {
 
@@ -14,10 +15,12 @@ class CFormBeam : public CForm {
 public:
     static constexpr std::uint32_t kColour = 0xFFFF0000;
 
-    /// `keys` must outlive the form; `setup` says how the beam is laid out along them.
-    CFormBeam(const CKeyArrayPosition& keys, const BeamSetup& setup, const VECTOR3& origin = {});
+    /// The beam as the running type holds it; null while it has none.
+    using Source = std::function<const BEAM_GEOMETRY*()>;
 
-    void SetSetup(const BeamSetup& setup) { wanted = setup; }
+    /// `keys` must outlive the form.
+    CFormBeam(const CKeyArrayPosition& keys, Source source, bool is3d, const VECTOR3& origin = {});
+
     /// Where the path's zero lies in the scene.
     void SetOrigin(const VECTOR3& origin);
 
@@ -29,13 +32,12 @@ public:
     void Draw(int dx, int dy) override;
     std::uint32_t GetOutlineColor() const override { return kColour; }
 
-    /// Builds the points from the path now; drawing does it too.
+    /// Builds the points from the beam now; drawing does it too.
     void Rebuild();
 
 private:
     const CKeyArrayPosition& keys;
-    BeamSetup wanted;
-    BEAM_GEOMETRY geometry;
+    Source source;
 };
 
 }  // namespace Zuverida

@@ -157,9 +157,11 @@ void CFormEmitter::EndManipulatorDrag()
 void CFormEmitter::OnEdited(int code)
 {
     if (!Is3d()) {
-        if (code == 2 || code == 4)
-            SetValueAtCurrentFrame(GetTrack(), GetTrack().GetTransform().rotation, {-data.angle, 0, 0});
-        else
+        if (code == 2 || code == 4) {
+            // A turn that ends where it began writes nothing, and so makes no key.
+            if (-data.angle != Evaluate().angle)
+                SetValueAtCurrentFrame(GetTrack(), GetTrack().GetTransform().rotation, {-data.angle, 0, 0});
+        } else
             CFormRectangleTrack::OnEdited(code);
         return;
     }

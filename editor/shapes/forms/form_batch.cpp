@@ -331,6 +331,21 @@ void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb
     AddFrameMarkers(offset, form, colour);
 }
 
+void FormBatch::AddUnselectedCopy(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb point, Gpu::Argb frame)
+{
+    if (!form.IsVisible())
+        return;
+    std::vector<bool> selection;
+    for (int i = 0; i < form.GetPointCount(); ++i) {
+        selection.push_back(form.GetPoint(i)->selected);
+        form.GetPoint(i)->selected = false;
+    }
+    AddFormOutline(offset, form, colour);
+    AddPointMarkers(offset, form, point, point, frame);
+    for (int i = 0; i < form.GetPointCount(); ++i)
+        form.GetPoint(i)->selected = selection[static_cast<std::size_t>(i)];
+}
+
 void FormBatch::AddPivotCross(VECTOR2 offset, CForm& form, Gpu::Argb colour)
 {
     if (!form.IsSelected() || !form.IsTransformed())

@@ -59,6 +59,9 @@ public:
     /// The same with the points' colours given: the points in `point`, the selected ones in `selectedPoint`.
     void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb point, Gpu::Argb selectedPoint,
                  Gpu::Argb pivot);
+    /// The outline once more in `colour`, its points as if none were selected, in `point` framed in `frame`; the
+    /// points' selection is as before afterwards.
+    void AddUnselectedCopy(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb point, Gpu::Argb frame);
     /// The cross at the pivot of a selected form, also where the pivot is not offered to the pointer.
     void AddPivotCross(VECTOR2 offset, CForm& form, Gpu::Argb colour);
 

@@ -1,13 +1,13 @@
 #include "editor/shapes/forms/key_path_form.h"
 
 #include "editor/shapes/forms/track_form.h"
+#include "editor/shapes/forms/vector_editor.h"
 
 #include <cmath>
 
 namespace Zuverida {
 namespace {
 
-constexpr float kAxisLength = 40;
 constexpr float kHandleAxisLength = 25;
 
 }  // namespace
@@ -47,13 +47,15 @@ void CFormBezierKeyPosition::Rebuild()
     for (int i = 0; i < keys.GetKeyCount(); ++i) {
         const CKeyPosition& key = keys.GetKey(i);
         CPset point(data.is3d);
-        point.SetPosition3d(key.value.ToVector3());
-        point.SetInHandle3d(key.inHandle.ToVector3());
-        point.SetOutHandle3d(key.outHandle.ToVector3());
+        point.SetPosition3d(ToForm(key.value).ToVector3());
+        point.SetInHandle3d(ToForm(key.inHandle).ToVector3());
+        point.SetOutHandle3d(ToForm(key.outHandle).ToVector3());
         if (!data.is3d)
             point.positionZ = point.inHandleZ = point.outHandleZ = 0;
         point.factor = space.handleScale;
         point.selected = key.selected;
+        // The key's flag says whether its handles are kept opposite each other.
+        point.smooth = key.viewFlag;
         if (reshaped) {
             Contours().front().points.push_back(std::move(point));
         } else {
@@ -61,10 +63,41 @@ void CFormBezierKeyPosition::Rebuild()
             static_cast<CBezierPoint&>(existing) = point;
             existing.factor = point.factor;
             existing.selected = point.selected;
+            existing.smooth = point.smooth;
         }
     }
     UpdateContours();
     SetSourceSwitch(saved);
+}
+
+KeyVector CFormBezierKeyPosition::ToForm(const KeyVector& value) const
+{
+    if (data.is3d || !materialSize)
+        return value;
+    return {materialSize->x * value.x * 0.01, materialSize->y * value.y * 0.01, value.z};
+}
+
+KeyVector CFormBezierKeyPosition::FromForm(const KeyVector& value) const
+{
+    if (data.is3d || !materialSize)
+        return value;
+    const auto percent = [](double units, float size) { return size > 0 ? units * 100 / size : 0; };
+    return {percent(value.x, materialSize->x), percent(value.y, materialSize->y), value.z};
+}
+
+int CFormBezierKeyPosition::GetHoveredPoint() const
+{
+    const auto* editor = dynamic_cast<const CVectorEditor*>(GetOwner());
+    if (!editor)
+        return -1;
+    const FORM_HIT& hit = editor->GetHighlight();
+    if (hit.form < 0 || hit.form >= editor->GetFormCount() || &editor->GetForm(hit.form) != this)
+        return -1;
+    if (hit.kind == FormHitKind::Point)
+        return hit.point;
+    if (hit.kind == FormHitKind::Manipulator && DecodePathItem(hit.manipulatorId).type == 0)
+        return DecodePathItem(hit.manipulatorId).point;
+    return -1;
 }
 
 VECTOR2 CFormBezierKeyPosition::Project(const VECTOR3& point) const
@@ -83,8 +116,13 @@ void CFormBezierKeyPosition::Draw(int dx, int dy)
     liner.Reset();
     if (!data.is3d || !free)
         return;
+    const int hovered = GetHoveredPoint();
     SetSourceSwitch(true);
     const auto project = [this](const VECTOR3& p) { return Project(p); };
+    // The point under the pointer shows its axes before it is selected, smaller, so that they can be taken at once.
+    if (const CPset* point = GetPoint(hovered); point && !point->selected)
+        liner.BuildAxes(point->Position3d() + origin, EncodePathItem(hovered, 0, kAxisX), kHoverAxisLength, project,
+                        activeItem);
     for (int i = 0; i < GetPointCount(); ++i) {
         const CPset& point = *GetPoint(i);
         if (!point.selected)
@@ -151,17 +189,20 @@ void CFormBezierKeyPosition::OnEdited(int)
         const CPset& point = *GetPoint(i);
         CKeyPosition& key = keys.GetKey(i);
         key.selected = point.selected;
+        key.viewFlag = point.smooth;
         if (data.is3d) {
             key.value = KeyVector::From(point.Position3d());
             key.inHandle = KeyVector::From(point.InHandle3d());
             key.outHandle = KeyVector::From(point.OutHandle3d());
         } else {
-            key.value.x = point.position.x;
-            key.value.y = point.position.y;
-            key.inHandle.x = point.inHandle.x;
-            key.inHandle.y = point.inHandle.y;
-            key.outHandle.x = point.outHandle.x;
-            key.outHandle.y = point.outHandle.y;
+            const auto write = [this](KeyVector& target, VECTOR2 units) {
+                const KeyVector value = FromForm({units.x, units.y, 0});
+                target.x = value.x;
+                target.y = value.y;
+            };
+            write(key.value, point.position);
+            write(key.inHandle, point.inHandle);
+            write(key.outHandle, point.outHandle);
         }
     }
     SetSourceSwitch(saved);

@@ -8,6 +8,8 @@
 #include "editor/shapes/forms/liner.h"
 #include "engine/curves/keys/key_array_kinds.h"
 
+#include <optional>
+
 namespace Zuverida {
 
 class CFormBezierKeyPosition : public CForm {
@@ -38,13 +40,26 @@ public:
     /// The track's colour, as its owner gives it (0xAARRGGBB; the alpha is made opaque).
     void SetPathColour(std::uint32_t argb) { pathColour = argb | 0xFF000000; }
 
-    /// The axes of the selected points of a 3D path, in view units, as last drawn.
+    /// While a material's layers are edited, positions and handles are kept in per cent of `hundred`, what a value of
+    /// 100 spans; nothing outside a material.
+    void SetMaterialSize(std::optional<VECTOR2> hundred) { materialSize = hundred; }
+
+    /// The axes of the selected points of a 3D path, and of the one point under the pointer outside the selection, in
+    /// view units, as last drawn.
     const CLiner& GetManipulator() const { return liner; }
     /// Builds the form from the keys now; drawing does it too.
     void Rebuild();
 
+    /// The length of the axes of a selected point, and of the one point under the pointer outside the selection.
+    static constexpr float kAxisLength = 40, kHoverAxisLength = 30;
+
 private:
     VECTOR2 Project(const VECTOR3& point) const;
+    /// The point under the pointer as the owning editor last found it, by itself or by one of its axes; -1 for none.
+    int GetHoveredPoint() const;
+    /// Between key values and the form's units: per cent of the material's size while one is edited.
+    KeyVector ToForm(const KeyVector& value) const;
+    KeyVector FromForm(const KeyVector& value) const;
 
     CKeyArrayPosition& keys;
     KeySpace space;
@@ -53,6 +68,7 @@ private:
     int activeItem = 0;
     VECTOR3 dragStart;
     std::uint32_t pathColour = 0xFFFFFFFF;
+    std::optional<VECTOR2> materialSize;
 };
 
 /// The path of a track's or a particle type's motion path keys, which is drawn in a colour of its own.

@@ -1,6 +1,7 @@
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/materials/material_preview.h"
 #include "editor/sceneview/layer_forms.h"
+#include "editor/shapes/forms/key_path_form.h"
 #include "engine/graphics/materials/material.h"
 #include "tests/editor/editors/frames_fixture.h"
 
@@ -284,6 +285,36 @@ TEST_F(MaterialLayerFrames, ARubberBandSelectsTheFramesWhollyInsideItAndTheyMove
         // A click on nothing deselects them.
         Click(preview, from);
         EXPECT_EQ(selected(), (std::vector<bool>{false, false}));
+    });
+}
+
+// A selected layer shows the path through its position keys over its frame, in per cent of the particle as its frame
+// is; dragging a point moves its key as far.
+TEST_F(MaterialLayerFrames, ASelectedLayersPathIsInPerCentOfTheParticleAndItsPointsDrag)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        SetParticlePixels(editor, 200, 100);
+        preview.SetZoom(1);
+        CTrackMaterial& layer = Layer(editor);
+        CKeyArrayPosition& keys = layer.GetTransform().position;
+        static_cast<CKeyPosition&>(keys.AddKeyAt(0, layer.GetKeySpace())).value = {0, 0, 0};
+        static_cast<CKeyPosition&>(keys.AddKeyAt(10, layer.GetKeySpace())).value = {50, 25, 0};
+        Repaint(preview);
+        CVectorEditor& forms = preview.GetLayerForms()->GetEditor();
+        ASSERT_EQ(forms.GetFormCount(), 2);
+        const auto* path = dynamic_cast<CFormBezierKeyPosition*>(&forms.GetForm(0));
+        ASSERT_TRUE(path) << "the path comes before the frames";
+        EXPECT_FALSE(path->IsVisible()) << "not while its layer is not selected";
+
+        layer.sceneSelected = true;
+        Repaint(preview);
+        ASSERT_TRUE(path->IsVisible());
+        EXPECT_EQ(path->GetPoint(1)->position, (VECTOR2{100, 25}));
+        const QPointF middle = preview.rect().center();
+        const VECTOR2 at = path->GetPointPosition(1);
+        Drag(preview, QPointF(at.x + middle.x(), at.y + middle.y()).toPoint(), {20, 10});
+        EXPECT_EQ(Layer(editor).GetTransform().position.GetKey(1).value, (KeyVector{60, 35, 0}));
     });
 }
 

@@ -2,6 +2,7 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/drawing/track_previews.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/shapes/forms/beam_form.h"
 #include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_outlines.h"
@@ -18,6 +19,7 @@
 #include "engine/graphics/materials/material_layer.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/pictures/image_file.h"
+#include "engine/runtime/simulation/each_type.h"
 #include "engine/tracks/composition.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"
@@ -444,6 +446,107 @@ TEST_F(SceneFormsTest, AHandlesAxisIn3DShapesTheCurveAlongThatAxisOnly)
     EXPECT_EQ(after.outHandle.z, before.outHandle.z);
     EXPECT_EQ(after.value, before.value) << "the key stays";
     ExpectOneUndoStep();
+}
+
+// In space the point under the pointer shows smaller axes than a selected one; with the axes picture on, the path is
+// drawn once more, faintly, with no point selected.
+TEST_F(SceneFormsTest, APathInSpaceShowsAxesUnderThePointerAndASecondOutline)
+{
+    Show(true);
+    const auto& form = static_cast<const CFormBezierKeyPosition&>(scene.GetForms().GetEditor().GetForm(0));
+    const auto axisLength = [&] {
+        for (const LINE_ITEM& item : form.GetManipulator().GetItems())
+            if (item.id == EncodePathItem(1, 0, kAxisX))
+                return (item.p1 - item.p0).Length();
+        return 0.0f;
+    };
+    const QPoint point = Pixel(KeyAt(1));
+    QTest::mouseMove(&scene, point + QPoint(1, 0));
+    Repaint();
+    const float hovered = axisLength();
+    ASSERT_GT(hovered, 0) << "the point under the pointer has axes before it is selected";
+    EXPECT_FALSE(Keys().GetKey(1).selected);
+    QTest::mouseClick(&scene, Qt::LeftButton, {}, point);
+    QTest::mouseMove(&scene, point + QPoint(80, 80));
+    Repaint();
+    const float selected = axisLength();
+    EXPECT_NEAR(hovered / selected, CFormBezierKeyPosition::kHoverAxisLength / CFormBezierKeyPosition::kAxisLength,
+                0.05);
+
+    const auto secondOutline = [&] {
+        const FormBatch& batch = scene.GetForms().GetBatch();
+        return std::ranges::count_if(batch.GetVertices(), [](const Gpu::Vertex& vertex) {
+            return vertex.colour == SceneForms::kSecondPathColour;
+        });
+    };
+    const bool saved = GetEditorOptions().showXYZ;
+    GetEditorOptions().showXYZ = true;
+    Repaint();
+    EXPECT_GT(secondOutline(), 0);
+    GetEditorOptions().showXYZ = false;
+    Repaint();
+    EXPECT_EQ(secondOutline(), 0);
+    GetEditorOptions().showXYZ = saved;
+}
+
+// Every beam type of the shown emitter shows its points, as its running beam lays them out from the path's last key.
+TEST_F(SceneFormsTest, EveryBeamTypeShowsThePointsOfItsRunningBeam)
+{
+    const auto emitter = MakeEmitter();
+    emitter->duration = 1000;
+    for (const float length : {120.0f, -80.0f})
+        TypeBuilder(*emitter)
+            .Size(10)
+            .Life(0.5f)
+            .Number(5)
+            .Picture(MakeSolidImage(8, 8, 0xFFFFFFFF))
+            .Beam(length, 4, 0, 1);
+    CParticleSystemLib& shown = *emitter;
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({&shown});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return scene.GetPreview().statistics.current.particles > 0; }));
+    scene.GetPreview().SetPlaying(false);
+    Repaint();
+
+    std::vector<const CFormBeam*> beams;
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    for (int i = 0; i < editor.GetFormCount(); ++i)
+        if (const auto* beam = dynamic_cast<const CFormBeam*>(&editor.GetForm(i)))
+            beams.push_back(beam);
+    ASSERT_EQ(beams.size(), 2u) << "one for each beam type, selected or not";
+    int checked = 0;
+    ForEachType(scene.GetPreview().GetScene().GetActiveEmitter(), [&](const CDimension& running) {
+        const std::span<const VECTOR3> offsets = running.beam.GetPoints();
+        ASSERT_FALSE(offsets.empty());
+        const CKeyArrayPosition& keys = *running.GetType().pathKeys;
+        const VECTOR3 end = keys.GetKey(keys.GetKeyCount() - 1).value.ToVector3();
+        for (const CFormBeam* beam : beams) {
+            if (beam->GetPointCount() != static_cast<int>(offsets.size()) + 1 ||
+                beam->GetPoint(0)->position != VECTOR2{end.x, end.y})
+                continue;
+            ++checked;
+            for (std::size_t k = 0; k < offsets.size(); ++k)
+                EXPECT_EQ(beam->GetPoint(static_cast<int>(k) + 1)->position,
+                          (VECTOR2{end.x + offsets[k].x, end.y + offsets[k].y}));
+        }
+    });
+    EXPECT_EQ(checked, 2);
+}
+
+// A window that only places the shown item, as a dialog's, shows the path through the item's position keys over its
+// square.
+TEST_F(SceneFormsTest, AWindowThatOnlyPlacesTheItemShowsItsPathOverItsSquare)
+{
+    Show(false);
+    scene.GetForms().SetOwnFormMaker(
+        [](CTrack& track, bool is3d) { return std::make_unique<CFormEmitter>(track, is3d); });
+    Repaint();
+    CVectorEditor& editor = scene.GetForms().GetEditor();
+    ASSERT_EQ(editor.GetFormCount(), 2);
+    const auto* path = dynamic_cast<const CFormBezierKeyPosition*>(&editor.GetForm(0));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(&path->GetKeys(), &Keys());
+    EXPECT_TRUE(dynamic_cast<const CFormEmitter*>(&editor.GetForm(1)));
 }
 
 TEST_F(SceneFormsTest, ASecondSceneWindowKeepsItsOwnDrags)

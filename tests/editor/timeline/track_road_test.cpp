@@ -1,4 +1,5 @@
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_window.h"
@@ -76,7 +77,8 @@ TEST_F(TrackRoad, KeysThePositionMovesTheKeyAndUndoesItsDeletion)
     EXPECT_EQ(Positions().GetKey(1).frame, 25);
     EXPECT_EQ(Positions().GetKey(1).value.x, 200);
 
-    // A path in the scene, between the two keys.
+    // A path in the scene, between the two keys, in the track's colour: the scene's form draws it, and nothing draws
+    // a second one over it in a colour of its own.
     scene.update();
     QCoreApplication::processEvents();
     const SceneView view = scene.GetView();
@@ -84,8 +86,10 @@ TEST_F(TrackRoad, KeysThePositionMovesTheKeyAndUndoesItsDeletion)
     const QPointF middle = view.centre + QPointF(100, Positions().GetKey(0).value.y) * view.zoom;
     bool found = false;
     for (int dy = -12; dy <= 12 && !found; ++dy)
-        found = HasColour(shown, middle.toPoint() + QPoint(0, dy), 0x40C0FF, 40);
+        found = HasColour(shown, middle.toPoint() + QPoint(0, dy), SceneForms::GetTrackColour(Track()) & 0xFFFFFF, 40);
     EXPECT_TRUE(found) << "no path at " << middle.x() << "," << middle.y();
+    for (int dy = -12; dy <= 12; ++dy)
+        EXPECT_FALSE(HasColour(shown, middle.toPoint() + QPoint(0, dy), 0x40C0FF, 40)) << "a second path";
 
     // Drag the key to 50.
     const int keyY = RowMiddle();

@@ -1,4 +1,6 @@
+#include "editor/shapes/forms/emitter_form.h"
 #include "editor/shapes/forms/form_batch.h"
+#include "editor/shapes/forms/key_path_form.h"
 #include "editor/shapes/forms/mask_form.h"
 #include "editor/shapes/forms/track_form.h"
 #include "editor/shapes/forms/vector_editor.h"
@@ -134,6 +136,72 @@ TEST(TrackForm, OnlyTheValuesThatAGestureChangedAreWritten)
     form.OnEdited(1);
     EXPECT_EQ(position.GetKeyCount(), 2) << "the position is where its keys put it";
     EXPECT_EQ(Value(text.GetTransform().anchor), (VECTOR3{15, -5, 0}));
+}
+
+// A flat emitter's square writes its turn only when the turn changed the angle that the keys give.
+TEST(TrackForm, AFlatSquareWritesItsAngleOnlyWhenTurned)
+{
+    CTimeline timeline;
+    CTrackEmpty track(timeline);
+    timeline.AddTrack(track);
+    CKeyArrayRotation& rotation = track.GetTransform().rotation;
+    static_cast<CKeyRotation&>(rotation.AddKeyAt(0, track.GetKeySpace())).angle = 0;
+    static_cast<CKeyRotation&>(rotation.AddKeyAt(10, track.GetKeySpace())).angle = 90;
+    timeline.SetFrame(5);
+    CFormEmitter form(track, false);
+    FlatOwner owner;
+    form.SetOwner(&owner);
+    form.Draw(0, 0);
+
+    for (const int gesture : {2, 4})
+        form.OnEdited(gesture);
+    EXPECT_EQ(rotation.GetKeyCount(), 2) << "released where it was";
+
+    form.Rotate(-10);
+    form.OnEdited(2);
+    ASSERT_EQ(rotation.GetKeyCount(), 3);
+    EXPECT_EQ(rotation.GetKey(1).frame, 5);
+    EXPECT_DOUBLE_EQ(static_cast<CKeyRotation&>(rotation.GetKey(1)).angle, 55);
+}
+
+// While a material's layers are edited, a path's points and handles are per cent of the material's size, both ways;
+// each key's flag says whether its point's handles are kept opposite each other, both ways too.
+TEST(TrackForm, AKeyPathInAMaterialIsInPerCentAndKeepsEachKeysHandleLink)
+{
+    CTimeline timeline;
+    CTrackText text(timeline);
+    timeline.AddTrack(text);
+    CKeyArrayPosition& keys = text.GetTransform().position;
+    auto& first = static_cast<CKeyPosition&>(keys.AddKeyAt(0, text.GetKeySpace()));
+    first.value = {50, 25, 0};
+    first.inHandle = {10, -10, 0};
+    first.outHandle = {-10, 10, 0};
+    first.viewFlag = true;
+    auto& second = static_cast<CKeyPosition&>(keys.AddKeyAt(10, text.GetKeySpace()));
+    second.value = {100, 100, 0};
+    second.viewFlag = false;
+    CFormBezierKeyPosition form(keys, text.GetKeySpace());
+    form.SetMaterialSize(VECTOR2{400, 300});
+    form.Rebuild();
+
+    const CPset& point = *form.GetPoint(0);
+    EXPECT_EQ(point.position, (VECTOR2{200, 75}));
+    EXPECT_EQ(point.inHandle, (VECTOR2{40, -30}));
+    EXPECT_EQ(point.outHandle, (VECTOR2{-40, 30}));
+    EXPECT_TRUE(point.smooth);
+    EXPECT_FALSE(form.GetPoint(1)->smooth);
+
+    form.GetPoint(1)->position = {440, 330};
+    form.GetPoint(0)->smooth = false;
+    form.OnEdited(0);
+    EXPECT_EQ(second.value, (KeyVector{110, 110, 0}));
+    EXPECT_EQ(first.value, (KeyVector{50, 25, 0})) << "a point that stayed gives its key back";
+    EXPECT_EQ(first.inHandle, (KeyVector{10, -10, 0}));
+    EXPECT_FALSE(first.viewFlag);
+
+    form.SetMaterialSize(std::nullopt);
+    form.Rebuild();
+    EXPECT_EQ(form.GetPoint(1)->position, (VECTOR2{110, 110})) << "outside a material, scene units";
 }
 
 // A mask edited between its keys gets a key there that holds the edited form whole; letting the form go keeps the
