@@ -425,7 +425,9 @@ bool CDialogMeta::HandleKey(const QKeyEvent& key)
     if (textBox->isAncestorOf(focus) || focus == textBox || qobject_cast<QLineEdit*>(focus))
         return false;
     // While the curve window is enlarged, the grid is hidden and its keys do nothing.
-    const bool inCurves = enlarged || curveWindow->isAncestorOf(focus) || focus == curveWindow;
+    // A hidden curve window holds no focus, even where the window system has not moved it on yet.
+    const bool inCurves =
+        enlarged || (curveWindow->isVisible() && (curveWindow->isAncestorOf(focus) || focus == curveWindow));
     // The Edit keys of the main window, which does not see them while the dialog is open. With Shift, pasting and
     // selecting are the curve window's own.
     if (key.modifiers() == Qt::ControlModifier) {
