@@ -8,7 +8,6 @@
 #include "editor/dialogs/tails/tail_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
 #include "editor/document/document.h"
-#include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
 
 namespace Zuverida {
@@ -34,8 +33,7 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
                   {[&document, &parent] { RunBBoxDialog(document, &parent); },
                    [&document] {
                        const CItem2* item = document.GetSelectedObject();
-                       return item && (item->IsParticleSystem() ||
-                                       (item->IsFolder() && static_cast<const CFolder*>(item)->GetChildCount() > 0));
+                       return item && PlaysEmitters(*item);
                    }});
     commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
                                         [&document] { return document.GetSelectedParticles() != nullptr; }});
