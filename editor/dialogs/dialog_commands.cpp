@@ -29,12 +29,11 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
         commands.Bind(command, {[&commands, &document, &parent, owner] {
                           RunDefaultVariablesDialog(document, commands, owner, &parent);
                       }});
-    commands.Bind(Command::MaximalBox,
-                  {[&document, &parent] { RunBBoxDialog(document, &parent); },
-                   [&document] {
-                       const CItem2* item = document.GetSelectedObject();
-                       return item && PlaysEmitters(*item);
-                   }});
+    commands.Bind(Command::MaximalBox, {[&document, &parent] { RunBBoxDialog(document, &parent); },
+                                        [&document] {
+                                            const CItem2* item = document.GetSelectedObject();
+                                            return item && PlaysEmitters(*item);
+                                        }});
     commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
                                         [&document] { return document.GetSelectedParticles() != nullptr; }});
     commands.Bind(Command::TailSettings,

@@ -397,11 +397,9 @@ TEST_F(BBoxDialog, TheCommandWaitsForEmittersThatPlay)
     document.GetRootFolder().InsertChild(plain);
     document.GetRootFolder().InsertChild(cameras);
     document.UpdateViews();
-    const std::tuple<int, bool, const char*> cases[] = {
-        {1, false, "a plain folder"}, {2, false, "a folder of a camera"}};
-    for (const auto& [place, expected, name] : cases) {
+    for (const auto& [place, name] : {std::pair{1, "a plain folder"}, std::pair{2, "a folder of a camera"}}) {
         Select({{place}});
-        EXPECT_EQ(enabled(), expected) << name;
+        EXPECT_FALSE(enabled()) << name;
     }
     plain->animated = true;
     Select({{1}});
