@@ -8,7 +8,6 @@
 #include "editor/dialogs/tails/tail_dialog.h"
 #include "editor/dialogs/variables/variables_dialog.h"
 #include "editor/document/document.h"
-#include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
 
 namespace Zuverida {
@@ -30,13 +29,11 @@ void BindDialogCommands(Commands& commands, CParticlesDoc& document, QWidget& pa
         commands.Bind(command, {[&commands, &document, &parent, owner] {
                           RunDefaultVariablesDialog(document, commands, owner, &parent);
                       }});
-    commands.Bind(Command::MaximalBox,
-                  {[&document, &parent] { RunBBoxDialog(document, &parent); },
-                   [&document] {
-                       const CItem2* item = document.GetSelectedObject();
-                       return item && (item->IsParticleSystem() ||
-                                       (item->IsFolder() && static_cast<const CFolder*>(item)->GetChildCount() > 0));
-                   }});
+    commands.Bind(Command::MaximalBox, {[&document, &parent] { RunBBoxDialog(document, &parent); },
+                                        [&document] {
+                                            const CItem2* item = document.GetSelectedObject();
+                                            return item && PlaysEmitters(*item);
+                                        }});
     commands.Bind(Command::PhysicSize, {[&document, &parent] { RunPhysicSizeDialog(document, &parent); },
                                         [&document] { return document.GetSelectedParticles() != nullptr; }});
     commands.Bind(Command::TailSettings,

@@ -91,7 +91,12 @@ QSize TextureView::GetFittedSize(QSize room) const
 
 double TextureView::GetScale() const
 {
-    return pictureSize.isEmpty() ? 1 : static_cast<double>(GetFittedSize(GetRoom()).width()) / pictureSize.width();
+    return pictureSize.isEmpty() ? 1 : static_cast<double>(GetShownSize().width()) / pictureSize.width();
+}
+
+QSize TextureView::GetShownSize() const
+{
+    return pictureSize.isEmpty() ? QSize(0, 0) : GetFittedSize(GetRoom());
 }
 
 QImage TextureView::DrawTexture(QSize room, bool chequered) const
@@ -134,7 +139,13 @@ void TextureView::paintEvent(QPaintEvent*)
 
 void TextureView::DrawMarks(QPainter& painter) const
 {
-    painter.translate(QRectF(rect()).center() + QPointF(pivot.value_or(QPoint())) * GetScale());
+    // Each axis by its own factor, so that a pivot on an edge of the picture is marked on that edge of the drawing.
+    QPointF at = pivot.value_or(QPoint());
+    if (!pictureSize.isEmpty()) {
+        const QSize shown = GetShownSize();
+        at = {at.x() * shown.width() / pictureSize.width(), at.y() * shown.height() / pictureSize.height()};
+    }
+    painter.translate(QRectF(rect()).center() + at);
     if (radius != 0) {
         painter.setPen(Qt::green);
         painter.drawEllipse(QPointF(), radius, radius);

@@ -32,8 +32,11 @@ public:
 
     /// With its trimmed borders; 0 x 0 when there is nothing to show.
     QSize GetPictureSize() const { return pictureSize; }
-    /// The window's pixels to one of the picture.
+    /// The window's pixels to one of the picture, across. The fit shrinks in whole per cent, so that the factor down
+    /// may differ a little: `GetShownSize` gives both.
     double GetScale() const;
+    /// The size in which the picture is drawn; 0 x 0 when there is nothing to show.
+    QSize GetShownSize() const;
 
     /// The picture alone, fitted into `room`, over the chequerboard or over black. Null when there is none.
     QImage DrawTexture(QSize room, bool chequered = true) const;

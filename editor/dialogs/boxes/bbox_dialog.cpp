@@ -7,6 +7,7 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_toolbar.h"
+#include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/render/largest_box.h"
 
@@ -149,9 +150,11 @@ void CDialogBBox::ToggleCalculation()
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setEnabled(child == calculate || child->isAncestorOf(sceneWindow));
-    // The run steps the scene's emitter itself, as fast as the render step asks.
+    // The run steps the scene's emitter itself, as fast as the render step asks. Each pass starts as the scene does,
+    // on the way to the first interval, so that it is measured from where the effect begins to show.
     preview->SetPlaying(false);
-    run = std::make_unique<LargestBoxRun>(preview->GetScene().GetActiveEmitter(), settings);
+    run = std::make_unique<LargestBoxRun>(preview->GetScene().GetActiveEmitter(), settings,
+                                          [this] { preview->RestartAnimation(); });
     calculate->setText(Text("BBox Interrupt"));
     sceneWindow->ShowRun(run.get());
     ticks.start();
@@ -170,6 +173,11 @@ void CDialogBBox::Advance()
     // The calculation waits while the user works in another program.
     if (!run || !IsMainFrameInFront())
         return;
+    // The scene's window takes the effect to its first interval; the pass begins after that.
+    if (preview->GetScene().IsIdleSteppingActive()) {
+        sceneWindow->update();
+        return;
+    }
     const bool finished = run->Advance(std::max(settings.renderStep, 1));
     controls.Refresh();
     sceneWindow->update();
@@ -192,10 +200,18 @@ void CDialogBBox::StopCalculation()
     controls.Refresh();
 }
 
+bool PlaysEmitters(const CItem2& item)
+{
+    if (item.IsParticleSystem())
+        return true;
+    const auto* folder = dynamic_cast<const CFolder*>(&item);
+    return folder && folder->animated && !folder->Emitters().empty();
+}
+
 void RunBBoxDialog(CParticlesDoc& document, QWidget* parent)
 {
     CItem2* item = document.GetSelectedObject();
-    if (!item || (!item->IsFolder() && !item->IsParticleSystem()))
+    if (!item || !PlaysEmitters(*item))
         return;
     // Zooming and scrolling the dialog's scene is only looking.
     const ViewFactors view = item->view;

@@ -56,6 +56,10 @@ private:
     QPushButton* calculate;
 };
 
+/// Whether `item` plays any emitter: an emitter, or an animated folder that holds one at some depth. A plain folder
+/// shows nothing, and cameras, obstacles or empty folders have no particles to measure.
+bool PlaysEmitters(const CItem2& item);
+
 /// The Maximal BBox command: one undo step when OK changed the selected item's record, and none otherwise.
 void RunBBoxDialog(CParticlesDoc& document, QWidget* parent);
 

@@ -29,6 +29,9 @@ public:
     bool ShowsTrackShapes() const override { return false; }
     /// Nor does the mouse change it in any other way while the dialog measures it.
     bool EditsShownItem() const override { return false; }
+    /// A calculation plays the scene itself: the window does not take it to the timeline's time meanwhile, which would
+    /// put another state in place of the one that is measured.
+    bool IsStopped() const override { return !run && CTV::IsStopped(); }
     /// Null while no calculation runs.
     void ShowRun(const LargestBoxRun* shown);
 

@@ -129,9 +129,14 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
                             }};
     CValuer* timeValuer = controls.AddValuer(1616, {ValueKind::TwoDecimals, 0, 10, 0.1}, time);
     QWidget* timeRow = Labelled(Text("LOD Time"), timeValuer);
+    auto* timeLabel = timeRow->findChild<QLabel*>();
+    timeLabel->setObjectName("1616");
+    // Without a variant the label stays in its place, greyed, and only the valuer goes.
     QSizePolicy keepRoom = timeRow->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
-    timeRow->setSizePolicy(keepRoom);
+    QSizePolicy keepValuerRoom = timeValuer->sizePolicy();
+    keepValuerRoom.setRetainSizeWhenHidden(true);
+    timeValuer->setSizePolicy(keepValuerRoom);
     variantRows->addWidget(timeRow);
     const ValueBinding useOther{[this] { return CurrentVariant() && CurrentVariant()->useOtherEmitter ? 1.0 : 0.0; },
                                 [this](double value) {
@@ -240,9 +245,9 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
         controls.EnableWhen(control, hasLevel);
     for (QWidget* control :
          {static_cast<QWidget*>(removeVariant), static_cast<QWidget*>(timeValuer), static_cast<QWidget*>(other),
-          static_cast<QWidget*>(variantRow), static_cast<QWidget*>(curves)})
+          static_cast<QWidget*>(variantRow), static_cast<QWidget*>(timeLabel), static_cast<QWidget*>(curves)})
         controls.EnableWhen(control, hasVariant);
-    controls.ShowWhen(timeRow, hasVariant);
+    controls.ShowWhen(timeValuer, hasVariant);
     controls.ShowWhen(factorRow, [this] { return CurrentVariant() && !CurrentVariant()->useOtherEmitter; });
     controls.EnableWhen(useFactor, [this] {
         const CParamLib* curve = GetSelectedCurve();
@@ -261,6 +266,7 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
     });
     connect(removeLevel, &QPushButton::clicked, this, [this] {
         ForEach([](CLODs& lods) { lods.RemoveCurrent(); });
+        ForgetOtherEmitterTree();
         RefreshShowLevels();
         RefreshLevels();
     });
@@ -287,6 +293,7 @@ CDialogLOD::CDialogLOD(CParticlesDoc& document, Commands& commands, DialogScope&
             if (level < std::ssize(lods.levels))
                 lods.levels[level].RemoveCurrentVariant();
         });
+        ForgetOtherEmitterTree();
         RefreshVariants();
     });
     connect(variants, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -476,8 +483,13 @@ void CDialogLOD::RefreshVariants()
     const bool standsIn = variant && variant->useOtherEmitter;
     others->setVisible(standsIn);
     curves->setVisible(!standsIn);
-    if (standsIn)
-        BuildOtherEmitters();
+    // Built again only for another variant, so that a drag elsewhere in the dialog leaves the tree's open branches
+    // and scroll position alone.
+    if (standsIn) {
+        const std::pair shownFor{Main().currentLevel, CurrentLevel()->currentVariant};
+        if (std::exchange(othersBuiltFor, shownFor) != shownFor)
+            BuildOtherEmitters();
+    }
     refreshing = false;
     RefreshCurveChecks();
     controls.Refresh();

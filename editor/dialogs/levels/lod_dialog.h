@@ -89,6 +89,8 @@ private:
     void RefreshVariants();
     void RefreshShowLevels();
     void BuildOtherEmitters();
+    /// After a level or variant was removed, the same position may hold another one, which offers other emitters.
+    void ForgetOtherEmitterTree() { othersBuiltFor = {-1, -1}; }
     /// An open row of the stand-in tree shows its item's open icon, a closed one its closed icon.
     void UpdateOtherImage(QTreeWidgetItem& row);
     void OnOtherEmitterChosen();
@@ -158,6 +160,8 @@ private:
     /// The curve that the curve window was last opened for.
     const CParamLib* windowCurve = nullptr;
     std::vector<TreeNode> otherNodes;
+    /// The level and variant for which the tree of other emitters was last built.
+    std::pair<int, int> othersBuiltFor{-1, -1};
     std::vector<CurveLine> curveLines;
     TreeImages images;
     bool refreshing = false;

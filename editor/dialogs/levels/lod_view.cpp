@@ -1,5 +1,6 @@
 #include "editor/dialogs/levels/lod_view.h"
 
+#include "editor/base/options.h"
 #include "editor/sceneview/time_marker.h"
 #include "engine/runtime/lod/lod_switch.h"
 
@@ -15,7 +16,9 @@ int CTVLOD::GetShownLevel() const
 
 void CTVLOD::DrawStatistics(QPainter& /*painter*/, const SceneView& /*view*/)
 {
-    UpdateGraphTimeMarker(*window(), GetPreview().GetScene());
+    // The curve window shows where the preview has come only while the editor shows the position.
+    if (GetEditorOptions().showPosition)
+        UpdateGraphTimeMarker(*window(), GetPreview().GetScene());
 }
 
 void CTVLOD::mousePressEvent(QMouseEvent* event)

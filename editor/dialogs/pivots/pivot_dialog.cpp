@@ -16,7 +16,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Zuverida {
 namespace {
@@ -89,10 +88,13 @@ CDialogPivot::CDialogPivot(CParticlesDoc& document, CParticlesLib& type, const F
 
 QPoint CDialogPivot::ViewToPicture(QPoint fromCentre) const
 {
-    const double scale = view->GetScale();
-    if (scale <= 0)
+    // Each axis by its own factor, so that a click on an edge of the drawn picture lands on that edge of the picture.
+    // Whole numbers, truncated towards 0 as the factor's product would be, without its rounding.
+    const QSize shown = view->GetShownSize();
+    const QSize picture = view->GetPictureSize();
+    if (shown.isEmpty())
         return {pivot.x, pivot.y};
-    return {static_cast<int>(std::trunc(fromCentre.x() / scale)), static_cast<int>(std::trunc(fromCentre.y() / scale))};
+    return {fromCentre.x() * picture.width() / shown.width(), fromCentre.y() * picture.height() / shown.height()};
 }
 
 void CDialogPivot::MovePivotMark(PicturePivot to)

@@ -6,11 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Zuverida {
 
 LargestBoxRun::LargestBoxRun(CDoruvEmitter& emitter, BBOX_SETTINGS& settings)
-    : emitter(emitter), settings(settings), savedLoop(emitter.loopMode), savedFixedSeed(emitter.random.fixedSeed)
+    : LargestBoxRun(emitter, settings, [&emitter] {
+          emitter.Restart();
+          emitter.Update(0);
+      })
+{
+}
+
+LargestBoxRun::LargestBoxRun(CDoruvEmitter& emitter, BBOX_SETTINGS& settings, std::function<void()> restart)
+    : emitter(emitter), settings(settings), restart(std::move(restart)), savedLoop(emitter.loopMode),
+      savedFixedSeed(emitter.random.fixedSeed)
 {
     settings.x1 = settings.x2 = settings.y1 = settings.y2 = settings.z1 = settings.z2 = 0;
     emitter.loopMode = static_cast<LoopMode>(settings.loop);
@@ -22,7 +32,7 @@ LargestBoxRun::~LargestBoxRun()
 {
     emitter.loopMode = savedLoop;
     emitter.random.SetRandomMode(!savedFixedSeed);
-    emitter.Restart();
+    restart();
 }
 
 void LargestBoxRun::StartPass()
@@ -30,8 +40,7 @@ void LargestBoxRun::StartPass()
     elapsed = 0;
     if (settings.randomness)
         emitter.random.SetRandomMode(true);
-    emitter.Restart();
-    emitter.Update(0);
+    restart();
 }
 
 bool LargestBoxRun::Advance(int steps)

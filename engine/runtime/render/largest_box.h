@@ -3,6 +3,8 @@
 #include "engine/model/emitter/emitter_settings.h"
 #include "engine/model/items/item_settings.h"
 
+#include <functional>
+
 namespace Zuverida {
 
 class CDoruvEmitter;
@@ -14,6 +16,9 @@ class LargestBoxRun {
 public:
     /// Clears the box of `settings`, which must outlive the run, and restarts the emitter.
     LargestBoxRun(CDoruvEmitter& emitter, BBOX_SETTINGS& settings);
+    /// As above, but each pass and the end of the run start the emitter through `restart`, as the scene that shows it
+    /// does. A pass is timed from the first call of `Advance` after that.
+    LargestBoxRun(CDoruvEmitter& emitter, BBOX_SETTINGS& settings, std::function<void()> restart);
     ~LargestBoxRun();
     LargestBoxRun(const LargestBoxRun&) = delete;
     LargestBoxRun& operator=(const LargestBoxRun&) = delete;
@@ -34,6 +39,7 @@ private:
 
     CDoruvEmitter& emitter;
     BBOX_SETTINGS& settings;
+    std::function<void()> restart;
     LoopMode savedLoop;
     bool savedFixedSeed;
     int pass = 0;

@@ -232,6 +232,30 @@ TEST(Previews, AWireframeHasEveryTriangleOfALargeModel)
             EXPECT_NEAR(Dot(vertex.position, vertex.position), 25, 0.001);
 }
 
+// A 1024 x 512 picture is drawn 378 x 184 in a 384 x 384 window: a pivot on its bottom edge is marked there, and not by
+// the factor across, which would put the mark 2.5 pixels lower.
+TEST(Previews, ThePivotIsMarkedByTheFactorOfEachAxis)
+{
+    Filer picture = MakePictureFile(1024, 512, kBlue, 0);
+    picture.DecodePicture(0);
+    TextureView view;
+    view.resize(384, 384);
+    view.SetPicture(&picture);
+    ASSERT_EQ(view.GetShownSize(), QSize(378, 184));
+    view.SetPivot(QPoint(0, 256));
+    const QImage shown = view.grab().toImage();
+    double rows = 0;
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 0, 0)) {
+                rows += y;
+                ++count;
+            }
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(rows / count, 192 + 92, 0.75);
+}
+
 TEST(Previews, ATrimmedPictureIsShownInItsPlaceOverTheChequerboard)
 {
     Filer picture = MakePictureFile(400, 200, kBlue, 40);

@@ -5,8 +5,10 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_view.h"
+#include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
+#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/rehearsal.h"
 #include "engine/runtime/render/largest_box.h"
 #include "engine/tracks/track_kinds.h"
@@ -347,6 +349,61 @@ TEST_F(BBoxDialog, AFolderOfASpatialEmitterIsMeasuredInDepth)
         ClickButton(dialog, 2);
     });
     EXPECT_EQ(&group->GetTrack(true), spatial);
+}
+
+// An effect that begins to show later is measured from there, each pass and after Stop as the scene shows it: the run
+// waits while the scene takes it to its first interval.
+TEST_F(BBoxDialog, EachPassStartsWhereTheEffectBeginsToShow)
+{
+    document.GetSelectedEmitter()->interval1 = 50;
+    Box().loop = BBOX_SETTINGS::Loop::None;
+    Box().renderStep = 1;
+    // Where a scene shows the effect from.
+    ShownScene shown(document.GetSelection(), document.GetRootFolder());
+    while (shown.IsIdleSteppingActive())
+        shown.ContinueIdleStepping();
+    const double start = shown.GetActiveEmitter().GetTime();
+    ASSERT_GT(start, GetInterval1Time(shown.GetActiveEmitter()) / 2);
+    InBox([&](CDialogBBox& dialog) {
+        ScenePreview& preview = dialog.GetSceneWindow().GetPreview();
+        const auto emitter = [&]() -> const CDoruvEmitter& { return preview.GetScene().GetActiveEmitter(); };
+        const double step = GetUpdateTime(emitter());
+        ClickButton(dialog, 1362);
+        QTest::qWait(300);
+        ASSERT_TRUE(dialog.IsCalculating());
+        ASSERT_GT(dialog.GetRun()->GetElapsed(), 0);
+        EXPECT_NEAR(emitter().GetTime() - dialog.GetRun()->GetElapsed(), start, 2 * step);
+        ClickButton(dialog, 1362);
+        for (int wait = 0; wait < 100 && preview.GetScene().IsIdleSteppingActive(); ++wait)
+            QTest::qWait(20);
+        EXPECT_GE(emitter().GetTime(), start - step) << "the scene plays on from the effect's start";
+        ClickButton(dialog, 2);
+    });
+}
+
+// The command needs emitters that play: a plain folder shows nothing, and a camera has no particles.
+TEST_F(BBoxDialog, TheCommandWaitsForEmittersThatPlay)
+{
+    const auto enabled = [&] {
+        frame.GetCommands().Refresh();
+        return frame.GetCommands().GetAction(Command::MaximalBox)->isEnabled();
+    };
+    EXPECT_TRUE(enabled()) << "an emitter";
+    auto plain = std::make_shared<CFolder>();
+    plain->InsertChild(MakeEmitter("Inside"));
+    auto cameras = std::make_shared<CFolder>();
+    cameras->animated = true;
+    cameras->InsertChild(std::make_shared<CCamera>());
+    document.GetRootFolder().InsertChild(plain);
+    document.GetRootFolder().InsertChild(cameras);
+    document.UpdateViews();
+    for (const auto& [place, name] : {std::pair{1, "a plain folder"}, std::pair{2, "a folder of a camera"}}) {
+        Select({{place}});
+        EXPECT_FALSE(enabled()) << name;
+    }
+    plain->animated = true;
+    Select({{1}});
+    EXPECT_TRUE(enabled()) << "an animated folder plays its emitter";
 }
 
 // Zooming and scrolling the dialog's scene is only looking: Cancel leaves the stored bytes as they were.

@@ -1,5 +1,7 @@
 #include "editor/base/folders.h"
 #include "editor/base/language.h"
+#include "editor/base/options.h"
+#include "editor/curves/parametr_wnd.h"
 #include "editor/dialogs/levels/lod_dialog.h"
 #include "editor/dialogs/levels/lod_view.h"
 #include "editor/sceneview/preview/scene_preview.h"
@@ -240,6 +242,79 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(SavedBytes(), before) << "the identifier that the stand-in was given goes with the step";
     EXPECT_EQ(ShownParts(), 2);
+}
+
+// Without a variant the change time's label stays in its place, greyed, and only its valuer goes.
+TEST_F(LodDialog, TheChangeTimeLabelGreysWhileItsValuerHides)
+{
+    InLod([&](QDialog& dialog) {
+        auto* label = dialog.findChild<QLabel*>("1616");
+        auto* valuer = dialog.findChild<CValuer*>("1616");
+        ASSERT_TRUE(label && valuer);
+        const auto state = [&] { return std::tuple{label->isVisible(), label->isEnabled(), valuer->isVisible()}; };
+        EXPECT_EQ(state(), std::tuple(true, false, false)) << "no level";
+        ClickButton(dialog, 1362);
+        EXPECT_EQ(state(), std::tuple(true, false, false)) << "no variant";
+        ClickButton(dialog, 1617);
+        EXPECT_EQ(state(), std::tuple(true, true, true));
+        ClickButton(dialog, 2);
+    });
+}
+
+// The emitters that may stand in are listed anew only for another variant: edits of the variant leave the tree, its
+// open branches and its scroll position as the user has them.
+TEST_F(LodDialog, EditsOfAVariantLeaveItsTreeOfOtherEmittersAlone)
+{
+    InLod([&](QDialog& dialog) {
+        auto* tree = dialog.findChild<QTreeWidget*>("1395");
+        const auto standIn = [&] {
+            auto* other = dialog.findChild<QCheckBox*>("1230");
+            QTest::mouseClick(other, Qt::LeftButton, {}, {6, other->height() / 2});
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(tree->isVisible());
+            ASSERT_EQ(tree->topLevelItemCount(), 1);
+        };
+        constexpr int kMark = Qt::UserRole + 10;
+        ClickButton(dialog, 1362);
+        ClickButton(dialog, 1617);
+        standIn();
+        // A mark that a tree built again would not carry.
+        tree->topLevelItem(0)->setData(0, kMark, true);
+        Enter(dialog, 1616, "2");
+        Enter(dialog, 1440, "300");
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        EXPECT_TRUE(tree->topLevelItem(0)->data(0, kMark).toBool()) << "the same tree";
+        ClickButton(dialog, 1617);
+        standIn();
+        EXPECT_FALSE(tree->topLevelItem(0)->data(0, kMark).toBool()) << "another variant's";
+        ClickButton(dialog, 2);
+    });
+}
+
+// The curve window shows how far the preview has played only while the editor shows the position.
+TEST_F(LodDialog, TheCurveWindowShowsThePlayedTimeOnlyWithShowPosition)
+{
+    AddNear();
+    bool& option = GetEditorOptions().showPosition;
+    const bool saved = option;
+    InLod([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLOD&>(shown);
+        ClickButton(dialog, 1362);
+        ClickButton(dialog, 1617);
+        SwitchCurve(dialog, "DSNumber");
+        CParametrWnd& window = dialog.GetCurveWindow();
+        ASSERT_TRUE(window.isVisible());
+        window.setFocus();
+        ASSERT_TRUE(window.isAncestorOf(dialog.focusWidget()) || dialog.focusWidget() == &window);
+        for (const bool on : {false, true}) {
+            option = on;
+            window.SetTimeMarker(std::nullopt);
+            QTest::qWait(300);
+            EXPECT_EQ(window.GetTimeMarker().has_value(), on) << on;
+        }
+        ClickButton(dialog, 2);
+    });
+    option = saved;
 }
 
 TEST_F(LodDialog, ReopensWhereItWasClosed)

@@ -85,6 +85,22 @@ TEST_F(PivotDialog, AClickOnThePictureAndTheArrowsSetThePivotInOneStep)
     EXPECT_EQ(Type().textureSize, PicturePivot{});
 }
 
+// The picture is shrunk in whole per cent, so that its factors across and down differ a little: each axis is mapped by
+// its own, and a click on the bottom edge of the drawn picture is the picture's bottom edge.
+TEST_F(PivotDialog, EachAxisIsMappedByItsOwnFactor)
+{
+    InPivot([&](CDialogPivot& dialog, QWidget& view) {
+        const QSize shown = static_cast<TextureView&>(view).GetShownSize();
+        ASSERT_NE(shown.width() * 384, shown.height() * 768) << "the factors differ";
+        ASSERT_EQ(shown.height() % 2, 0);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 2, view.height() / 2 + shown.height() / 2));
+        EXPECT_EQ(dialog.GetPivot(), (PicturePivot{0, 192}));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 2 - shown.width() / 2, view.height() / 2));
+        EXPECT_EQ(dialog.GetPivot(), (PicturePivot{-384, 0}));
+        ClickButton(dialog, 2);
+    });
+}
+
 // Each arrow held down counts at every key event, so that two of them move the mark aslant; one that is let go
 // counts no more, also while it repeats.
 TEST_F(PivotDialog, ArrowsHeldTogetherMoveTheMarkAslant)
