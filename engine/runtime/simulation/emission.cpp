@@ -172,22 +172,25 @@ void Emission::FromPixels(const CEmiterTypeImageLib& picture)
     const auto sine = static_cast<float>(std::sin(parameters.b * PI_D / 180));
     const auto cosine = static_cast<float>(std::cos(parameters.b * PI_D / 180));
 
-    ForEachBirth(request.count, [&](std::int64_t, const BirthSite& site) {
-        const std::optional<PixelPosition> pixel = levels->PickPixel();
-        if (!pixel)
-            return;
-        const int particle = NewParticle(dimension);
-        const float x = (static_cast<float>(pixel->x) + static_cast<float>(picture.offsetX)) * scale - half.x;
-        const float y = (static_cast<float>(pixel->y) + static_cast<float>(picture.offsetY)) * scale - half.y;
-        ShapeBirth birth{.position = {cosine * x + sine * y, cosine * y - sine * x, 0},
-                         .colour = picture.GetPixelColour(*pixel)};
-        if (dimension.traits.motion3d) {
-            birth.position = {birth.position.x, 0, -birth.position.y};
-            birth.vertical = DrawVertical();
-        }
-        birth.direction = DrawDirection();
-        Complete(particle, birth, site);
-    }, RoomRule::EachTry);
+    ForEachBirth(
+        request.count,
+        [&](std::int64_t, const BirthSite& site) {
+            const std::optional<PixelPosition> pixel = levels->PickPixel();
+            if (!pixel)
+                return;
+            const int particle = NewParticle(dimension);
+            const float x = (static_cast<float>(pixel->x) + static_cast<float>(picture.offsetX)) * scale - half.x;
+            const float y = (static_cast<float>(pixel->y) + static_cast<float>(picture.offsetY)) * scale - half.y;
+            ShapeBirth birth{.position = {cosine * x + sine * y, cosine * y - sine * x, 0},
+                             .colour = picture.GetPixelColour(*pixel)};
+            if (dimension.traits.motion3d) {
+                birth.position = {birth.position.x, 0, -birth.position.y};
+                birth.vertical = DrawVertical();
+            }
+            birth.direction = DrawDirection();
+            Complete(particle, birth, site);
+        },
+        RoomRule::EachTry);
 }
 
 void Emission::FromSurface(const CEmiterTypeModelLib& model)

@@ -35,8 +35,8 @@ TEST(PathBeam, ACursorOnACornerStaysOnThePieceItCameFrom)
         std::size_t piece;
         float offset;
     } cases[] = {
-        {0, 100, 1, 0},      {250, 100, 0, 100}, {250, 200, 1, 100}, {150, 40, 0, 40},
-        {250, -30, 0, -30},  {50, 999, 2, 50},   {200, 200, 2, 0},   {250, 0, 0, 0},
+        {0, 100, 1, 0},     {250, 100, 0, 100}, {250, 200, 1, 100}, {150, 40, 0, 40},
+        {250, -30, 0, -30}, {50, 999, 2, 50},   {200, 200, 2, 0},   {250, 0, 0, 0},
     };
     for (const auto& c : cases) {
         BEAM_CURSOR cursor{points};
