@@ -189,6 +189,8 @@ void CDoruvEmitter::TakePlacementSnapshot()
 
 bool CDoruvEmitter::SetPath(std::span<const VECTOR3> points)
 {
+    // The emitter's own types: the top emitter of a group binds no definition, so asking it would leave every beam of
+    // a group on the default path.
     const bool used = HasPathBeams(definition.get());
     path.SetPoints(used ? points : std::span<const VECTOR3>());
     if (used)

@@ -48,8 +48,16 @@ private:
     void FromPixels(const CEmiterTypeImageLib& picture);
     void FromSurface(const CEmiterTypeModelLib& model);
 
+    /// How a source is given fewer particles than it asks for when the room runs short.
+    enum class RoomRule {
+        /// What the room cuts off a source is cut off the later ones as well.
+        CutsLaterSources,
+        /// Each source tries its whole count; a try goes ahead only while there is room.
+        EachTry,
+    };
+
     template <class MakeParticle>
-    void ForEachBirth(std::int64_t count, MakeParticle makeParticle);
+    void ForEachBirth(std::int64_t count, MakeParticle makeParticle, RoomRule rule = RoomRule::CutsLaterSources);
     BirthSite GetSite(int source, const SourceHeading* heading) const;
     void Complete(int particle, const ShapeBirth& birth, const BirthSite& site);
     int GetRoom() const { return request.room ? *request.room - made : GetRoomForParticles(dimension); }
@@ -164,22 +172,25 @@ void Emission::FromPixels(const CEmiterTypeImageLib& picture)
     const auto sine = static_cast<float>(std::sin(parameters.b * PI_D / 180));
     const auto cosine = static_cast<float>(std::cos(parameters.b * PI_D / 180));
 
-    ForEachBirth(request.count, [&](std::int64_t, const BirthSite& site) {
-        const std::optional<PixelPosition> pixel = levels->PickPixel();
-        if (!pixel)
-            return;
-        const int particle = NewParticle(dimension);
-        const float x = (static_cast<float>(pixel->x) + static_cast<float>(picture.offsetX)) * scale - half.x;
-        const float y = (static_cast<float>(pixel->y) + static_cast<float>(picture.offsetY)) * scale - half.y;
-        ShapeBirth birth{.position = {cosine * x + sine * y, cosine * y - sine * x, 0},
-                         .colour = picture.GetPixelColour(*pixel)};
-        if (dimension.traits.motion3d) {
-            birth.position = {birth.position.x, 0, -birth.position.y};
-            birth.vertical = DrawVertical();
-        }
-        birth.direction = DrawDirection();
-        Complete(particle, birth, site);
-    });
+    ForEachBirth(
+        request.count,
+        [&](std::int64_t, const BirthSite& site) {
+            const std::optional<PixelPosition> pixel = levels->PickPixel();
+            if (!pixel)
+                return;
+            const int particle = NewParticle(dimension);
+            const float x = (static_cast<float>(pixel->x) + static_cast<float>(picture.offsetX)) * scale - half.x;
+            const float y = (static_cast<float>(pixel->y) + static_cast<float>(picture.offsetY)) * scale - half.y;
+            ShapeBirth birth{.position = {cosine * x + sine * y, cosine * y - sine * x, 0},
+                             .colour = picture.GetPixelColour(*pixel)};
+            if (dimension.traits.motion3d) {
+                birth.position = {birth.position.x, 0, -birth.position.y};
+                birth.vertical = DrawVertical();
+            }
+            birth.direction = DrawDirection();
+            Complete(particle, birth, site);
+        },
+        RoomRule::EachTry);
 }
 
 void Emission::FromSurface(const CEmiterTypeModelLib& model)
@@ -203,12 +214,13 @@ void Emission::FromSurface(const CEmiterTypeModelLib& model)
 
 /// Calls `makeParticle(number, site)` `count` times for each source, as long as there is room.
 template <class MakeParticle>
-void Emission::ForEachBirth(std::int64_t count, MakeParticle makeParticle)
+void Emission::ForEachBirth(std::int64_t count, MakeParticle makeParticle, RoomRule rule)
 {
     const auto emitFrom = [&](BirthSite site) {
         site.tail = request.tail;
-        // What the room cuts off a source is cut off the later ones as well.
-        count = std::min<std::int64_t>(count, GetRoom());
+        if (rule == RoomRule::CutsLaterSources)
+            count = std::min<std::int64_t>(count, GetRoom());
+        // A particle that its birth zone refuses gives its room back, so a later try may still go ahead.
         for (std::int64_t number = 0; number < count && GetRoom() > 0; ++number)
             makeParticle(number, site);
     };

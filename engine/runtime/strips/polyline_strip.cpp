@@ -12,13 +12,18 @@ bool BuildPolylineNormals(Context& context, POLYLINE_STRIP& strip)
     if (points.size() < 2)
         return false;
 
+    // Each normal is divided by its length once, and the end points take their segment's normal unchanged: the
+    // reciprocal or a second normalising can move the last bit.
+    const auto unit = [](VECTOR2 v) {
+        const float length = v.Length();
+        return length == 0 ? v : v / length;
+    };
     std::vector<SideNormal>& normals = context.sideNormals;
     normals.clear();
     VECTOR2 incoming;
     for (std::size_t point = 0; point + 1 < points.size(); ++point) {
-        const VECTOR2 way = (points[point + 1] - points[point]).Normalized();
-        const VECTOR2 outgoing{-way.y, way.x};
-        normals.push_back({(incoming + outgoing).Normalized()});
+        const VECTOR2 outgoing = unit({points[point].y - points[point + 1].y, points[point + 1].x - points[point].x});
+        normals.push_back({point == 0 ? outgoing : unit(incoming + outgoing)});
         incoming = outgoing;
     }
     normals.push_back({incoming});

@@ -96,8 +96,10 @@ public:
     /// After `TransformParticle`: writes the vertices into the context's streams. Answers the area that the triangles
     /// cover on the first channel's texture (the whole texture is 1) when the context asks for it, else 0.
     double WriteVertices(const MESH_PART& part, MESH_PARTICLE_CONTEXT& context) const;
-    /// After `TransformParticle`: the area of all triangles.
-    double GetSurfaceArea(const MESH_PARTICLE_CONTEXT& context) const;
+    /// The area of all triangles as the model stores them, before any particle places them.
+    double GetSurfaceArea(const MESH_PART& part) const;
+    /// After `TransformParticle`: the area of all triangles as the particle draws them.
+    double GetDrawnArea(const MESH_PARTICLE_CONTEXT& context) const;
     /// Turns the selected binormals into the scratch, one for each vertex of the sub-mesh. No layout writes them.
     void TransformBinormals(const MESH_PART& part, MESH_PARTICLE_CONTEXT& context) const;
 

@@ -245,7 +245,17 @@ double MESH_COMPI::WriteTexCoords(const MESH_PART& part, MESH_PARTICLE_CONTEXT& 
     return area;
 }
 
-double MESH_COMPI::GetSurfaceArea(const MESH_PARTICLE_CONTEXT& context) const
+double MESH_COMPI::GetSurfaceArea(const MESH_PART& part) const
+{
+    if (triangles.empty())
+        return 0;
+    const MESH_VERTEX_SET& set = part.vertexSets[selection.sets[MeshAttribute::Position]];
+    const std::span<const VECTOR3> values = set.Values();
+    const std::vector<int>& vertexMap = set.subMeshIndices[subMesh].vertexMap;
+    return SumAreas(triangles, [&](int vertex) { return values[vertexMap[GetPositionIndex(vertex)]]; });
+}
+
+double MESH_COMPI::GetDrawnArea(const MESH_PARTICLE_CONTEXT& context) const
 {
     return SumAreas(triangles, [&](int vertex) { return context.scratch.positions[GetPositionIndex(vertex)]; });
 }

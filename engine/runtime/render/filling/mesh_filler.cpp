@@ -94,7 +94,7 @@ void MeshFiller::FillPass(const FillTarget& target, const RENDER_BATCH& batch, i
                                 layout.GetVertexCount());
             ListTriangles(target, batch, passIndex, layout, cursor);
             if (areas) {
-                areas->drawn += layout.GetSurfaceArea(context);
+                areas->drawn += layout.GetDrawnArea(context);
                 areas->texture += coverage * pictures.Of(particle.index).GetArea();
             }
             cursor.vertex += layout.GetVertexCount();

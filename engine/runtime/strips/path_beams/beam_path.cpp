@@ -39,6 +39,8 @@ std::vector<VECTOR3> LayOut(std::span<const VECTOR3> emitterPath, bool reversed,
 
 int CountBreaks(float length, const PATH_BEAM_SETTINGS& settings)
 {
+    // A file may ask for a break every unit along a path of any length, in each of a beam's 32 paths and again on
+    // every step; that would take all memory and time. Ten thousand breaks are far more than a step can show.
     constexpr int kMostBreaks = 10'000;
     if (!settings.fixedNoiseStep)
         return RandomInt(2, 4);
@@ -100,7 +102,11 @@ void BEAM_CURSOR::Walk(float amount)
 {
     distance = std::min(distance + amount, points.back().runningLength);
     const auto inner = points.first(points.size() - 2);
-    piece = std::ranges::upper_bound(inner, distance, {}, &BEAM_POINT::runningLength) - inner.begin();
+    // A place where two pieces meet belongs to the piece that the cursor comes from: going forward it starts the
+    // next piece, going back it ends the earlier one.
+    piece = (amount < 0 ? std::ranges::lower_bound(inner, distance, {}, &BEAM_POINT::runningLength)
+                        : std::ranges::upper_bound(inner, distance, {}, &BEAM_POINT::runningLength)) -
+            inner.begin();
     offset = piece == 0 ? distance : distance - points[piece - 1].runningLength;
 }
 

@@ -154,9 +154,17 @@ TEST(MeshLayout, MeasuresDistancesAndAreas)
         canvas.Draw(list, Select(false, false, true, false));
         const MESH_COMPI& layout = *list.GetFrameModel()->parts[0].FindLayout(0, 0);
         EXPECT_EQ(canvas.context.scratch.distances[layout.GetPositionIndex(1)], expected);
-        EXPECT_NEAR(layout.GetSurfaceArea(canvas.context), 6, 1e-6);
+        EXPECT_NEAR(layout.GetDrawnArea(canvas.context), 6, 1e-6);
         EXPECT_NEAR(canvas.textureArea, 0.5, 1e-6);
     }
+
+    // A particle twice the size draws four times the area; the model's own area stays.
+    canvas.context.positionMatrix = Matrix3{{{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}};
+    canvas.Draw(list, Select(false, false, true, false));
+    const MESH_PART& part = list.GetFrameModel()->parts[0];
+    const MESH_COMPI& layout = *part.FindLayout(0, 0);
+    EXPECT_NEAR(layout.GetDrawnArea(canvas.context), 24, 1e-5);
+    EXPECT_NEAR(layout.GetSurfaceArea(part), 6, 1e-6);
 }
 
 TEST(MeshLayout, LayersFlipAndScrollTheTexture)

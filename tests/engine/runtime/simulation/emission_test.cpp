@@ -141,6 +141,29 @@ TEST(Emission, PictureParticlesLieOnEmittingPixelsInTheirColours)
     EXPECT_THAT(colours, testing::ElementsAre(0xFF00FF00, 0xFFFF0000));
 }
 
+TEST(Emission, APictureTriesEveryParticleItAsksForWhileThereIsRoom)
+{
+    // Two pixels of equal weight, and a birth zone around one of them only. A refused try gives its room back, so
+    // with room for one particle and two asked for, a step makes one in three of four cases and not one in two.
+    DORUV_IMAGE image = MakeSolidImage(8, 4, 0xFF000000);
+    image.SetPixel(1, 0, 0xFFFF0000);
+    image.SetPixel(6, 3, 0xFF00FF00);
+    const auto definition = MakeSteadyEmitter();
+    SetShape(*definition, ShapeKind::Image, 200, 0);
+    ASSERT_TRUE(definition->shapes.image.SetPicture(image));
+    CParticlesLib& type = TypeBuilder(*definition).Number(2).Life(0.05f).Velocity(0);
+    type.maxParticles = 1;
+
+    RunningEffect effect(definition);
+    effect.birthZone = {.kind = BirthZoneKind::Circle, .offset = {4, 2, 0}, .radius = 1};
+    int steps = 0, births = 0;
+    for (; steps < 400; ++steps) {
+        effect.Step();
+        births += effect.Type().livingCount;
+    }
+    EXPECT_GT(births, steps * 5 / 8) << "of " << steps;
+}
+
 TEST(Emission, ModelParticlesLieOnItsTriangles)
 {
     const auto definition = MakeCloud(ShapeKind::Model, 100, 0, true);

@@ -25,6 +25,28 @@ Dashes DashesOf(const BeamObject& beam)
     return {beam.GetDashes().begin(), beam.GetDashes().end()};
 }
 
+TEST(PathBeam, ACursorOnACornerStaysOnThePieceItCameFrom)
+{
+    // Pieces of 100 along x, then 100 along y, then 50 along x.
+    const std::vector<VECTOR3> line = {{}, {100, 0, 0}, {100, 100, 0}, {150, 100, 0}};
+    const std::vector<BEAM_POINT> points = MeasurePath(line);
+    const struct {
+        float from, to;
+        std::size_t piece;
+        float offset;
+    } cases[] = {
+        {0, 100, 1, 0},     {250, 100, 0, 100}, {250, 200, 1, 100}, {150, 40, 0, 40},
+        {250, -30, 0, -30}, {50, 999, 2, 50},   {200, 200, 2, 0},   {250, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        BEAM_CURSOR cursor{points};
+        cursor.Walk(c.from);
+        cursor.Walk(c.to - c.from);
+        EXPECT_EQ(cursor.piece, c.piece) << c.from << " to " << c.to;
+        EXPECT_FLOAT_EQ(cursor.offset, c.offset) << c.from << " to " << c.to;
+    }
+}
+
 TEST(PathBeam, LaysOutItsDashes)
 {
     const struct {

@@ -93,6 +93,21 @@ TEST(PolylineStrip, HasItsEdgesOnTheBisectors)
     EXPECT_EQ(GetPolylineStripEdge(2, strip).left, (VECTOR3{8, 5, 10}));
 }
 
+TEST(PolylineStrip, DividesEachNormalByItsLengthOnce)
+{
+    // (1, 6) is a direction whose normal comes out one bit apart when it is multiplied by the reciprocal of the length
+    // or normalised a second time.
+    Context context;
+    const VECTOR2 flat[] = {{0, 0}, {1, 6}, {2, 12}};
+    POLYLINE_STRIP strip{.width = 1, .planePoints = flat};
+    ASSERT_TRUE(BuildPolylineNormals(context, strip));
+    const float length = std::sqrt(37.0f);
+    const VECTOR2 expected{-6 / length, 1 / length};
+    EXPECT_EQ(strip.normals[0].direction, expected);
+    EXPECT_EQ(strip.normals[2].direction, expected);
+    EXPECT_EQ(strip.normals[1].direction, (expected + expected) / (expected + expected).Length());
+}
+
 TEST(PolylineStrip, BuildsTheQuadOfOneSegment)
 {
     const struct {
