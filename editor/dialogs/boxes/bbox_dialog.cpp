@@ -178,7 +178,12 @@ void CDialogBBox::Advance()
         sceneWindow->update();
         return;
     }
-    const bool finished = run->Advance(std::max(settings.renderStep, 1));
+    // Measuring is no edit: what the run writes into the item while it plays is put back.
+    bool finished = false;
+    {
+        const ShownScene::ItemGuard guard(preview->GetScene());
+        finished = run->Advance(std::max(settings.renderStep, 1));
+    }
     controls.Refresh();
     sceneWindow->update();
     if (finished)

@@ -82,7 +82,9 @@ void CDialogLOD::OnOtherEmitterChosen()
     if (!variant || !row)
         return;
     const TreeNode& node = otherNodes[static_cast<std::size_t>(row->data(0, kNodeRole).toInt())];
-    if (node.type || !node.item->IsParticleSystem())
+    // An emitter, or a folder that plays as one group.
+    const auto* folder = dynamic_cast<const CFolder*>(node.item);
+    if (node.type || !(node.item->IsParticleSystem() || (folder && folder->animated)))
         return;
     if (!IsIdentifier(node.Id())) {
         const int id = NewItemId(document.GetRootFolder());

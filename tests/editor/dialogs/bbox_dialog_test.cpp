@@ -273,8 +273,7 @@ TEST_F(BBoxDialog, TheMarksInItsSceneMoveNeitherTheMeasuredItemNorItsFrame)
 
 TEST_F(BBoxDialog, CancelAfterACalculationKeepsTheBytes)
 {
-    // The first step that an emitter plays completes its definition, as the scene's preview does in the program.
-    Rehearsal(*document.GetSelectedObject()).Update(0);
+    // Even an emitter that has never played: what playing fills in stays out of the item.
     const QByteArray before = SavedBytes();
     const int steps = CountSteps();
     InBox([&](CDialogBBox& dialog) {

@@ -244,6 +244,38 @@ TEST_F(LodDialog, AnotherEmitterStandsInAndCancelLeavesTheSavedBytes)
     EXPECT_EQ(ShownParts(), 2);
 }
 
+// A folder that plays as one group may stand in as well as an emitter.
+TEST_F(LodDialog, AFolderThatPlaysAsAGroupCanStandIn)
+{
+    CFolder& root = document.GetRootFolder();
+    const auto far = root.Children()[2];
+    auto distant = std::make_shared<CFolder>();
+    distant->name = "Distant";
+    distant->animated = true;
+    root.RemoveChild(2);
+    distant->InsertChild(far);
+    root.InsertChild(distant);
+    document.UpdateViews();
+    Select({{1}});
+    InLod([&](QDialog& dialog) {
+        ClickButton(dialog, 1362);
+        ClickButton(dialog, 1617);
+        auto* other = dialog.findChild<QCheckBox*>("1230");
+        QTest::mouseClick(other, Qt::LeftButton, {}, {6, other->height() / 2});
+        QCoreApplication::processEvents();
+        auto* tree = dialog.findChild<QTreeWidget*>("1395");
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* folder = tree->topLevelItem(0);
+        ASSERT_EQ(folder->text(0), "Distant");
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(folder).center());
+        QCoreApplication::processEvents();
+        ClickButton(dialog, 1);
+    });
+    const CLODVariant& variant = Group().lods.levels.at(0).variants.at(0);
+    EXPECT_TRUE(variant.NamesOtherItem());
+    EXPECT_EQ(variant.otherEmitter, root.Children().back()->identifier);
+}
+
 // Without a variant the change time's label stays in its place, greyed, and only its valuer goes.
 TEST_F(LodDialog, TheChangeTimeLabelGreysWhileItsValuerHides)
 {
