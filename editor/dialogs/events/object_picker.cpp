@@ -73,8 +73,11 @@ void CDialogTreeParam::Build()
             found = row;
     }
     if (found) {
-        for (QTreeWidgetItem* up = found->parent(); up; up = up->parent())
+        // Opened before the tree reports its expansions, so their open pictures are set here.
+        for (QTreeWidgetItem* up = found->parent(); up; up = up->parent()) {
             up->setExpanded(true);
+            UpdateImage(*up);
+        }
         tree->setCurrentItem(found);
     }
 }

@@ -60,9 +60,10 @@ void CDialogLOD::BuildOtherEmitters()
                 otherNodes.push_back(link);
             }
             under = row;
+            // A folder that plays as a group stands in from its row above its emitters.
+            if (current && IsIdentifier(current->otherEmitter) && !link.type && link.Id() == current->otherEmitter)
+                chosen = row;
         }
-        if (current && IsIdentifier(current->otherEmitter) && node.Id() == current->otherEmitter)
-            chosen = under;
     }
     others->expandAll();
     others->setCurrentItem(chosen);

@@ -327,7 +327,17 @@ TEST_F(EventDialog, EveryTypeInThePickerShowsThePlainTypePicture)
     EXPECT_TRUE(picture("Spark").isNull()) << "a child type is not offered";
     for (const char* name : {"Mother", "Off"})
         EXPECT_EQ(picture(name), plain) << name;
-    EXPECT_NE(tree->topLevelItem(0)->icon(0).pixmap(16).toImage(), plain) << "the emitter keeps its own";
+    const QImage closedEmitter = tree->topLevelItem(0)->icon(0).pixmap(16).toImage();
+    EXPECT_NE(closedEmitter, plain) << "the emitter keeps its own";
+
+    // Opened on a chosen type, its emitter shows the open picture.
+    CDialogTreeParam opened(document, PickerFilter::FirstLevelTypes, TreeNode{&emitter, &mother}, &frame);
+    const auto rows =
+        opened.findChild<QTreeWidget*>("1395")->findItems("Mother", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);
+    const QTreeWidgetItem* owner = rows[0]->parent();
+    ASSERT_TRUE(owner && owner->isExpanded());
+    EXPECT_NE(owner->icon(0).pixmap(16).toImage(), picture(owner->text(0).toUtf8().constData()));
 }
 
 TEST(ObjectPicker, OffersWhatTheFilterAcceptsAndOnlyLeaves)

@@ -274,6 +274,14 @@ TEST_F(LodDialog, AFolderThatPlaysAsAGroupCanStandIn)
     const CLODVariant& variant = Group().lods.levels.at(0).variants.at(0);
     EXPECT_TRUE(variant.NamesOtherItem());
     EXPECT_EQ(variant.otherEmitter, root.Children().back()->identifier);
+
+    // Opened again, the dialog shows the folder chosen.
+    InLod([&](QDialog& dialog) {
+        const QList<QTreeWidgetItem*> chosen = dialog.findChild<QTreeWidget*>("1395")->selectedItems();
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_EQ(chosen[0]->text(0), "Distant");
+        ClickButton(dialog, 2);
+    });
 }
 
 // Without a variant the change time's label stays in its place, greyed, and only its valuer goes.
