@@ -57,7 +57,7 @@ void CTexture::RemoveImage(int index)
         return;
     images.erase(images.begin() + index);
     if (images.empty())
-        images = {};
+        std::vector<const ATLAS_IMAGE*>().swap(images);
     changed = true;
 }
 
