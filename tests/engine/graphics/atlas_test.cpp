@@ -356,7 +356,6 @@ TEST_F(Atlas, MirroredCopiesOfAMaterialShareItsPlaces)
     EXPECT_EQ(PlaceOf(frames[7]), (PixelRect{9, 4, -4, -4}));
 }
 
-
 TEST(AtlasPage, FindsCornersInRowOrderAndRemovesImagesByPlace)
 {
     CTexture page(64, 64, 0, PackingMode::Trimmed);

@@ -154,7 +154,7 @@ TEST(Mask, BlendModesCombineAreas)
     } cases[] = {
         {MaskType::Add, "", "bc"},          {MaskType::Add, "ab", "abc"},    {MaskType::Intersect, "ab", "b"},
         {MaskType::Intersect, "a", ""},     {MaskType::Subtract, "ab", "a"}, {MaskType::Subtract, "", "a"},
-        {MaskType::Difference, "ab", "ac"}, {MaskType::None, "", ""},     {MaskType::Unset, "ab", "ab"},
+        {MaskType::Difference, "ab", "ac"}, {MaskType::None, "", ""},        {MaskType::Unset, "ab", "ab"},
     };
     for (const auto& c : cases) {
         std::optional<FormRecord> area;
