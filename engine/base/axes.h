@@ -37,13 +37,13 @@ inline int AxisOutputIndex = 0;
 bool SetAxisConvention(int convention);
 
 /// From the engine's axes to the host's.
-[[nodiscard]] inline VECTOR3 ConvertAxes(const VECTOR3& v)
+[[nodiscard]] inline VECTOR3 ConvertAxesBack(const VECTOR3& v)
 {
     return AxisOutputIndex == 0 ? v : AxisConversionTable[AxisOutputIndex](v);
 }
 
 /// From the host's axes to the engine's.
-[[nodiscard]] inline VECTOR3 ConvertAxesBack(const VECTOR3& v)
+[[nodiscard]] inline VECTOR3 ConvertAxes(const VECTOR3& v)
 {
     return AxisInputIndex == 0 ? v : AxisConversionTable[AxisInputIndex](v);
 }

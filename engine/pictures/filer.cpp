@@ -55,6 +55,7 @@ void Filer::Clear()
     name.clear();
     textureName.clear();
     sourcePath.clear();
+    extractedPath.clear();
     data = nullptr;
     ForgetGeometry();
     trimState = TrimState::Whole;
@@ -115,14 +116,48 @@ void Filer::SetData(Bytes bytes)
     data = ShareBytes(std::move(bytes));
 }
 
+void Filer::SetData(std::size_t length, const std::uint8_t* bytes)
+{
+    Clear();
+    signature.Clear();
+    if (length > 0)
+        SetData(Bytes(bytes, bytes + length));
+}
+
+void Filer::MoveTo(Filer& target)
+{
+    if (&target == this)
+        return;
+    target = *this;
+    data = nullptr;
+    signature.Clear();
+    name.clear();
+    textureName.clear();
+    sourcePath.clear();
+    exportPath.clear();
+    ForgetGeometry();
+    trimState = TrimState::Whole;
+}
+
 bool Filer::HasSameContent(const Filer& other) const
 {
     return signature == other.signature && (!data || !other.data || data == other.data || *data == *other.data);
 }
 
-bool Filer::LoadFromFile(const std::string& path)
+bool Filer::LoadFromFile(const std::string& path, Reload replaces)
 {
-    Clear();
+    if (replaces == Reload::Everything) {
+        Clear();
+    } else {
+        // What decoding found out belongs to the old bytes.
+        data = nullptr;
+        ForgetGeometry();
+        if (trimState != TrimState::Excluded)
+            trimState = TrimState::Whole;
+        transparency = Transparency::Unknown;
+    }
+    // Otherwise a file that could not be read would still compare equal to what it held before.
+    signature.Clear();
     std::optional<Bytes> bytes = ReadFile(path);
     if (!bytes)
         return false;
@@ -137,10 +172,16 @@ bool Filer::LoadFromFile(const std::string& path)
     return true;
 }
 
-bool Filer::SaveToFolder(const std::string& folder) const
+bool Filer::SaveToFolder(const std::string& folder)
 {
     const std::optional<std::string> fileName = GetSafeFileName(name);
-    return fileName && !WriteFileSafely((std::filesystem::path(folder) / *fileName).string(), Data());
+    if (!fileName)
+        return false;
+    std::string path = (std::filesystem::path(folder) / *fileName).string();
+    if (WriteFileSafely(path, Data()))
+        return false;
+    extractedPath = std::move(path);
+    return true;
 }
 
 std::optional<DORUV_IMAGE> Filer::LoadPicture() const

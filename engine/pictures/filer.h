@@ -49,13 +49,24 @@ public:
     bool HasData() const { return !Data().empty(); }
     /// Stores other bytes and computes their signature. Names and picture fields stay.
     void SetData(Bytes bytes);
+    /// Starts over as an unnamed file that holds a copy of `length` bytes (none for a length of 0).
+    void SetData(std::size_t length, const std::uint8_t* bytes);
+    /// Hands the bytes, names and picture fields over to `target`, sharing the bytes. This file is left without
+    /// bytes, names or geometry.
+    void MoveTo(Filer& target);
     /// Whether both hold the same content; by signature alone when one has no bytes.
     bool HasSameContent(const Filer& other) const;
 
-    /// Starts over with the bytes and the name of a file. False for one that is empty or cannot be read.
-    bool LoadFromFile(const std::string& path);
-    /// Writes the bytes into the folder under the last component of `name`.
-    bool SaveToFolder(const std::string& folder) const;
+    /// What LoadFromFile replaces.
+    enum class Reload {
+        Everything,  ///< The file starts over.
+        Bytes,       ///< The labels (display name, export path, exclusion from trimming) stay.
+    };
+    /// Takes the bytes and the name of a file. False, with no bytes, for one that is empty or cannot be read.
+    /// Either way what the old bytes were found to be is forgotten.
+    bool LoadFromFile(const std::string& path, Reload replaces = Reload::Everything);
+    /// Writes the bytes into the folder under the last component of `name`, and remembers where.
+    bool SaveToFolder(const std::string& folder);
 
     /// The name under which users and hosts know the picture.
     const std::string& DisplayName() const { return textureName.empty() ? name : textureName; }
@@ -83,6 +94,9 @@ public:
     std::string textureName;  ///< See DisplayName.
     std::string sourcePath;   ///< Where the file was loaded from.
     std::string exportPath;   ///< The path that an export gave the picture.
+    /// Where SaveToFolder last wrote the bytes; empty when it has not. It means nothing to another process, so the
+    /// record never holds it.
+    std::string extractedPath;
     SharedBytes data;
     FRAME_COUNTS signature;
 

@@ -84,6 +84,8 @@ public:
     /// The current frame of the list that a link names.
     int GetCurrentFrameIndex() const { return Resolve().currentFrame; }
     bool SetCurrentFrame(int index);
+    /// The size of the atlas page on which the frames of the list that a link names lie; 0 by 0 when none is known.
+    void GetFrameSize(int& width, int& height) const { Resolve().GetOwnFrameSize(width, height); }
 
     /// Inserts among the list's own frames and makes the new one current.
     void InsertFiler(std::unique_ptr<Filer> filer, int index = kDefaultIndex);
@@ -104,6 +106,8 @@ protected:
     explicit CListLib(ListKind listKind) : kind(listKind) {}
 
     virtual void OnFramesChanged() {}
+    /// This list's own page size, without following a link.
+    virtual void GetOwnFrameSize(int& width, int& height) const { width = height = 0; }
 
     /// Part of every list record, though it adds nothing to a file: a list that is read takes the manager of its kind
     /// from the archive's context, and one that is copied through a snapshot keeps the manager it had.

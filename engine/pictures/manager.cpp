@@ -1,6 +1,7 @@
 #include "engine/pictures/manager.h"
 
 #include "engine/base/archive.h"
+#include "engine/base/stream.h"
 #include "engine/pictures/picture_list.h"
 
 #include <algorithm>
@@ -114,9 +115,19 @@ void CManager::CopyFrom(const CManager& other)
 {
     if (this == &other)
         return;
-    Clear();
-    for (const auto& list : other.lists)
-        AppendCopy(*list, list->linkId);
+    // Through the record, so that each list keeps its play order and usage mark and starts at its first frame, as
+    // after saving and opening. The stored bytes are shared, not copied.
+    SharedBlocks blocks;
+    ArchiveContext context;
+    context.sharedBlocks = &blocks;
+    CDoruvStreamMemory written;
+    Archive writing(written, context);
+    other.SerializeSubset(writing, [](const CListLib&) { return true; });
+    const Bytes record = written.TakeBytes();
+
+    CDoruvStreamMemory read(record);
+    Archive reading(read, context);
+    ReadLists(reading);
 }
 
 bool CManager::HasUnusedLists(const ListPredicate& isUsed) const
@@ -153,13 +164,18 @@ void CManager::Serialize(Archive& archive)
         SerializeSubset(archive, [](const CListLib&) { return true; });
         return;
     }
+    ReadLists(archive);
+    KeepOnly([](const CListLib& list) { return !list.frames.empty(); });
+}
+
+void CManager::ReadLists(Archive& archive)
+{
     Clear();
     for (std::size_t left = archive.TransferCount(0); left > 0; --left) {
         CListLib& list = Append();
         list.Serialize(archive);
         list.SetOwnerManager(this);
     }
-    KeepOnly([](const CListLib& list) { return !list.frames.empty(); });
 }
 
 void CManager::SerializeSubset(Archive& archive, const ListPredicate& isWanted) const

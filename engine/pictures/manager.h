@@ -48,7 +48,8 @@ public:
     bool RemoveList(int id);
     void SwapLists(int first, int second);
     void Clear() { lists.clear(); }
-    /// Replaces the lists by copies of the other's, under the same identifiers.
+    /// Replaces the lists by copies of the other's records: the same identifiers, frames, play orders and usage
+    /// marks, each at its first frame. Atlas records are not part of a list's record, so they stay behind.
     void CopyFrom(const CManager& other);
 
     bool HasUnusedLists(const ListPredicate& isUsed) const;
@@ -70,6 +71,8 @@ protected:
 private:
     friend class CListLib;
 
+    /// Reads the list count and the lists, keeping even those without frames.
+    void ReadLists(Archive& archive);
     CListLib& Append();
     CListLib& AppendCopy(const CListLib& files, int id);
     /// Moves the lists that fail the test out of the manager, filling each gap with the last list.

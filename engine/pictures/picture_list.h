@@ -73,6 +73,13 @@ public:
     std::optional<CSequence> sequence;
     SEQUENCE_RESULT sequenceResult;
 
+protected:
+    void GetOwnFrameSize(int& width, int& height) const override
+    {
+        width = atlasWidth;
+        height = atlasHeight;
+    }
+
 private:
     /// Whether the list has frames of its own that came without their bytes. Atlas records follow such a record.
     bool IsDescriptionOnly() const { return !frames.empty() && !frames.front()->HasData(); }

@@ -26,10 +26,10 @@ void SetView(VIEW_BASIS& view, const VECTOR3& eye, const VECTOR3& direction)
 {
     view.storedEye = eye;
     view.storedDirection = direction;
-    view.eye = ConvertAxesBack(eye);
+    view.eye = ConvertAxes(eye);
     if (direction.LengthSquared() == 0)
         return;
-    view.direction = TiltFromVertical(ConvertAxesBack(direction).Normalized());
+    view.direction = TiltFromVertical(ConvertAxes(direction).Normalized());
     view.right.SetDirectionSafe({0, 1, 0}, view.direction);
     view.up.SetDirectionSafe(view.direction, view.right);
 }
@@ -57,7 +57,7 @@ void UpdateViewBasis(CDoruvEmitter& emitter)
     const VIEW_BASIS& global = top.GetEnvironment().view;
     top.viewBasis = global;
 
-    const VECTOR3 position = ConvertAxes(top.placement.position);
+    const VECTOR3 position = ConvertAxesBack(top.placement.position);
     if (global.mode == ViewMode::Perspective) {
         SetView(top.viewBasis, global.storedEye, position - global.storedEye);
     } else if (global.mode == ViewMode::Parallel) {

@@ -9,24 +9,24 @@ namespace Zuverida {
 
 inline VECTOR3 FromHost(const DORUV_VECTOR3& v)
 {
-    return ConvertAxesBack({v.x, v.y, v.z});
+    return ConvertAxes({v.x, v.y, v.z});
 }
 
 inline DORUV_VECTOR3 ToHost(const VECTOR3& v)
 {
-    const VECTOR3 converted = ConvertAxes(v);
+    const VECTOR3 converted = ConvertAxesBack(v);
     return {converted.x, converted.y, converted.z};
 }
 
 inline QUATERNION FromHost(const DORUV_QUATERNION& q)
 {
-    const VECTOR3 v = ConvertAxesBack({q.x, q.y, q.z});
+    const VECTOR3 v = ConvertAxes({q.x, q.y, q.z});
     return {v.x, v.y, v.z, q.w};
 }
 
 inline DORUV_QUATERNION ToHost(const QUATERNION& q)
 {
-    const VECTOR3 v = ConvertAxes({q.x, q.y, q.z});
+    const VECTOR3 v = ConvertAxesBack({q.x, q.y, q.z});
     return {v.x, v.y, v.z, q.w};
 }
 

@@ -161,6 +161,25 @@ void CKeyArray::Clear()
     loop = KeyLoop::None;
 }
 
+void CKeyArray::Reset(int count)
+{
+    Clear();
+    for (int i = 0; i < count; ++i)
+        keys.push_back(CreateKey());
+}
+
+bool CKeyArray::CopyFrom(const CKeyArray& other)
+{
+    if (other.GetKind() != GetKind())
+        return false;
+    if (&other == this)
+        return true;
+    // Writing changes nothing.
+    const Bytes record = SaveToBytes(const_cast<CKeyArray&>(other));
+    LoadFromBytes(*this, record);
+    return true;
+}
+
 void CKeyArray::SortByTime()
 {
     if (!std::ranges::is_sorted(keys, {}, FrameOf))

@@ -117,6 +117,9 @@ public:
     void DeleteKeys() { keys.clear(); }
     /// Deletes the keys and zeroes the value, the selection, the mode and the loop.
     void Clear();
+    /// Clears the array and then gives it `count` keys of its kind with default values, all at frame 0, for the
+    /// caller to fill in.
+    void Reset(int count);
     /// Keys that share a frame keep their order.
     void SortByTime();
     /// Multiplies the frames, truncating, and the loop period.
@@ -144,6 +147,10 @@ public:
 
     /// False, and no change, when `other` is of another kind.
     virtual bool Assign(const CKeyArray& other) = 0;
+    /// The same through the record, as if `other` were saved and read back: what the record does not hold (the loop
+    /// and whether keys may be set) stays as it is, and the keys come in frame order. False, and no change, when
+    /// `other` is of another kind.
+    bool CopyFrom(const CKeyArray& other);
     /// Whether the two records are the same. Allocates.
     bool IsEqual(const CKeyArray& other) const;
     /// Refuses the record of another kind.

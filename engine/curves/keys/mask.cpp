@@ -69,12 +69,19 @@ void CKeyArrayMaskShape::Serialize(Archive& archive)
     archive.Transfer(defaultForm);
 }
 
+std::optional<MaskType> CreateMaskType(int code)
+{
+    if (code < 0 || code > static_cast<int>(MaskType::Last))
+        return std::nullopt;
+    return static_cast<MaskType>(code);
+}
+
 std::string_view GetMaskTypeName(MaskType type)
 {
     constexpr std::string_view kNames[] = {"MaskTypeNone",      "MaskTypeAdd",     "MaskTypeSubtract",
                                            "MaskTypeIntersect", "MaskTypeLighten", "MaskTypeDarken",
                                            "MaskTypeDifference"};
-    return kNames[static_cast<int>(type)];
+    return CreateMaskType(static_cast<int>(type)) ? kNames[static_cast<int>(type)] : std::string_view();
 }
 
 void ApplyMask(MaskType type, std::optional<FormRecord>& accumulated, const FormRecord& mask, const FormRecord& frame,
@@ -84,6 +91,7 @@ void ApplyMask(MaskType type, std::optional<FormRecord>& accumulated, const Form
     case MaskType::None:
     case MaskType::Lighten:
     case MaskType::Darken:
+    case MaskType::Unset:
         return;
     case MaskType::Add:
         accumulated = accumulated ? combine(*accumulated, mask, false, false) : mask;

@@ -52,10 +52,14 @@ class CKeyArrayMaskFeather final : public KeyArrayOf<CKeyArrayMaskFeather, CKeyM
 class CKeyArrayMaskOpacity final : public KeyArrayOf<CKeyArrayMaskOpacity, CKeyMaskOpacity> {};
 class CKeyArrayMaskExpansion final : public KeyArrayOf<CKeyArrayMaskExpansion, CKeyMaskExpansion> {};
 
-/// How a mask combines with those before it.
-enum class MaskType { None, Add, Subtract, Intersect, Lighten, Darken, Difference, Last = Difference };
+/// How a mask combines with those before it. The codes are 0 to `Last`; `Unset`, the state of a mask that was given
+/// a code outside them, has no code and combines with nothing.
+enum class MaskType { None, Add, Subtract, Intersect, Lighten, Darken, Difference, Last = Difference, Unset };
 
-/// A language key.
+/// The mode of a code; none for a code outside 0 to 6.
+std::optional<MaskType> CreateMaskType(int code);
+
+/// A language key; empty for `Unset`.
 std::string_view GetMaskTypeName(MaskType type);
 
 /// The boolean operation on outlines: it keeps the pieces of `a` that lie inside `b` when `aInside` (else those
@@ -79,6 +83,10 @@ public:
     /// Neither is stored.
     MaskType maskType = MaskType::Add;
     bool inverted = false;
+
+    /// Takes the mode of a code, or `Unset` for a code that has none.
+    void SetMaskType(int code) { maskType = CreateMaskType(code).value_or(MaskType::Unset); }
+    bool HasMaskType() const { return maskType != MaskType::Unset; }
 };
 
 class CPossibilityMask final : public CPossibility {

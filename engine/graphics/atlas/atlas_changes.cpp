@@ -30,9 +30,15 @@ void AtlasChangeQueue::QueueDelete(AtlasChange deletion)
 
 bool AtlasChangeQueue::CancelLoad(int page, PixelRect rect)
 {
-    return std::erase_if(waiting, [&](const AtlasChange& change) {
-               return change.kind == AtlasChangeKind::Load && change.page == page && change.rect == rect;
-           }) > 0;
+    bool cancelled = false;
+    for (int index = CountChanges() - 1; index >= 0; --index) {
+        const AtlasChange& change = *GetChange(index);
+        if (change.kind == AtlasChangeKind::Load && change.page == page && change.rect == rect) {
+            RemoveChange(index);
+            cancelled = true;
+        }
+    }
+    return cancelled;
 }
 
 void AtlasChangeQueue::SetPageSize(int page, int width, int height)
@@ -51,6 +57,19 @@ const AtlasChange* AtlasChangeQueue::GetNextChange()
     taken.push_back(std::move(waiting.front()));
     waiting.pop_front();
     return &taken.back();
+}
+
+const AtlasChange* AtlasChangeQueue::GetChange(int index) const
+{
+    if (index < 0 || index >= CountChanges())
+        return nullptr;
+    return &waiting[static_cast<std::size_t>(index)];
+}
+
+void AtlasChangeQueue::RemoveChange(int index)
+{
+    if (index >= 0 && index < CountChanges())
+        waiting.erase(waiting.begin() + index);
 }
 
 void AtlasChangeQueue::Clear()

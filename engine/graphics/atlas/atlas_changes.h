@@ -41,6 +41,11 @@ public:
 
     /// Takes the next change, or answers null. What was taken stays valid until the call that answers null.
     const AtlasChange* GetNextChange();
+    /// The waiting change at a place, in the order in which they will be taken; null for a place outside.
+    const AtlasChange* GetChange(int index) const;
+    /// Drops the waiting change at a place, so that the host never sees it; nothing for a place outside.
+    void RemoveChange(int index);
+    int CountChanges() const { return static_cast<int>(waiting.size()); }
     void Clear();
 
 private:

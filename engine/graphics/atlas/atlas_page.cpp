@@ -46,8 +46,30 @@ bool CTexture::PlaceImage(ATLAS_IMAGE& image, int index)
 
 void CTexture::RemoveImage(const ATLAS_IMAGE& image)
 {
-    std::erase(images, &image);
+    const auto found = std::ranges::find(images, &image);
+    if (found != images.end())
+        RemoveImage(static_cast<int>(found - images.begin()));
+}
+
+void CTexture::RemoveImage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(images.size()))
+        return;
+    images.erase(images.begin() + index);
+    if (images.empty())
+        std::vector<const ATLAS_IMAGE*>().swap(images);
     changed = true;
+}
+
+int CTexture::FindCorner(int x, int y, int from) const
+{
+    int index = 0;
+    for (const Corner& corner : corners) {
+        if (index >= from && corner.x == x && corner.y == y)
+            return index;
+        ++index;
+    }
+    return -1;
 }
 
 void CTexture::ReplaceImage(const ATLAS_IMAGE& image, const ATLAS_IMAGE& replacement)
@@ -100,6 +122,13 @@ void CTexture::AddCornersAround(const AtlasRect& rect)
     const int right = rect.right + spacing + 1;
     const int below = rect.bottom + spacing + 1;
     corners.insert({{.y = rect.top, .x = right}, {.y = below, .x = rect.left}, {.y = below, .x = right}});
+}
+
+float AtlasPosition(int index, int count)
+{
+    if (count < 2 || index >= count - 1)
+        return 1.0f;
+    return static_cast<float>(index) / static_cast<float>(count - 1);
 }
 
 }  // namespace Zuverida

@@ -45,8 +45,13 @@ public:
     bool PlaceImage(ATLAS_IMAGE& image, int index);
     /// The freed space becomes usable with the next RebuildCorners.
     void RemoveImage(const ATLAS_IMAGE& image);
+    /// The same by place in Images(); nothing for a place outside. The last one releases the list's storage.
+    void RemoveImage(int index);
     void ReplaceImage(const ATLAS_IMAGE& image, const ATLAS_IMAGE& replacement);
     void RebuildCorners();
+    /// The place of the corner (x, y) among the corners, ordered by row and then by column, searching from `from` on
+    /// (a negative `from` searches from the start); -1 when it is not a corner there.
+    int FindCorner(int x, int y, int from) const;
 
     /// Shrinks the page to the powers of two that hold its images. Later images stay inside that size.
     void FinishSize(bool square);
@@ -77,5 +82,9 @@ private:
 
 /// The smallest power of two that is not below `size`.
 int PowerOfTwoAtLeast(int size);
+
+/// Where item `index` of `count` lies on a line from 0 to 1: index / (count - 1), and 1 from the last one on (and
+/// for fewer than two items).
+float AtlasPosition(int index, int count);
 
 }  // namespace Zuverida

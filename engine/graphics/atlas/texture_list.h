@@ -54,6 +54,10 @@ public:
 
     /// Takes the next change, or answers null. What was taken stays valid until the call that answers null.
     const AtlasChange* GetNextChange() { return changes.GetNextChange(); }
+    /// The changes not taken yet, by place; see AtlasChangeQueue.
+    const AtlasChange* GetChange(int index) const { return changes.GetChange(index); }
+    void RemoveChange(int index) { changes.RemoveChange(index); }
+    int CountChanges() const { return changes.CountChanges(); }
     void ClearChanges() { changes.Clear(); }
     /// Forgets all pages and changes, without telling the host or the frames.
     void Clear();

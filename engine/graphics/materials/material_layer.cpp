@@ -181,8 +181,11 @@ bool CTrackMaterial::GetFrameRecord(int index, MATERIAL_FRAME& frame) const
     frame.SetPicture(*picture);
     const CPictureListLib& placed = pictures.atlasRecords.empty() ? pictures.ResolvePictures() : pictures;
     if (pictureIndex < std::ssize(placed.atlasRecords)) {
-        const CPictureListLib& page = placed.atlasWidth > 0 ? placed : pictures.ResolvePictures();
-        frame.SetPlacement(placed.atlasRecords[pictureIndex], page.atlasWidth, page.atlasHeight);
+        int pageWidth = placed.atlasWidth;
+        int pageHeight = placed.atlasHeight;
+        if (pageWidth <= 0)
+            pictures.GetFrameSize(pageWidth, pageHeight);
+        frame.SetPlacement(placed.atlasRecords[pictureIndex], pageWidth, pageHeight);
     }
     MirrorFrame(frame, index / stored);
     return true;

@@ -188,11 +188,13 @@ private:
     void RenderText(CGraphicsText& text)
     {
         text.renderedListId = CListLib::kNoLink;
-        const std::optional<Filer> picture = options.renderText(text);
+        std::optional<Filer> picture = options.renderText(text);
         if (!picture)
             return;
+        auto file = std::make_unique<Filer>();
+        picture->MoveTo(*file);
         CBackgroundList rendered;
-        rendered.InsertFiler(std::make_unique<Filer>(*picture));
+        rendered.InsertFiler(std::move(file));
         CListLib* list = resources.backgrounds.FindEqualList(rendered);
         if (!list) {
             list = resources.backgrounds.FindById(resources.backgrounds.AddList(rendered));

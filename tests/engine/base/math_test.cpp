@@ -175,7 +175,7 @@ TEST(Axes, EveryConventionIsUndoneOnTheWayOut)
     constexpr VECTOR3 kProbe{1, 2, 3};
     for (int convention = 0; convention < kAxisConventionCount; ++convention) {
         ASSERT_TRUE(SetAxisConvention(convention));
-        EXPECT_EQ(ConvertAxes(ConvertAxesBack(kProbe)), kProbe) << convention;
+        EXPECT_EQ(ConvertAxesBack(ConvertAxes(kProbe)), kProbe) << convention;
     }
     const struct {
         int convention, inverse;
@@ -183,7 +183,7 @@ TEST(Axes, EveryConventionIsUndoneOnTheWayOut)
     } cases[] = {{2, 4, {3, 1, 2}}, {7, 13, {2, -1, 3}}, {34, 38, {2, -3, -1}}, {26, 40, {3, -1, -2}}};
     for (const auto& c : cases) {
         SetAxisConvention(c.convention);
-        EXPECT_EQ(ConvertAxesBack(kProbe), c.inEngine);
+        EXPECT_EQ(ConvertAxes(kProbe), c.inEngine);
         EXPECT_EQ(AxisOutputIndex, c.inverse);
     }
     EXPECT_FALSE(SetAxisConvention(48));

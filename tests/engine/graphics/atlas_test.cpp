@@ -356,5 +356,68 @@ TEST_F(Atlas, MirroredCopiesOfAMaterialShareItsPlaces)
     EXPECT_EQ(PlaceOf(frames[7]), (PixelRect{9, 4, -4, -4}));
 }
 
+TEST(AtlasPage, FindsCornersInRowOrderAndRemovesImagesByPlace)
+{
+    CTexture page(64, 64, 0, PackingMode::Trimmed);
+    const MATERIAL_FRAME frame;
+    ATLAS_IMAGE first(frame, 1.0f);
+    ATLAS_IMAGE second(frame, 1.0f);
+    first.width = first.height = second.width = second.height = 10;
+    ASSERT_TRUE(page.PlaceImage(first, 0));
+
+    // The corners are now (10, 0), (0, 10) and (10, 10), ordered by row and then by column.
+    const struct {
+        int x, y, from, expected;
+    } corners[] = {{10, 0, 0, 0}, {0, 10, 0, 1}, {10, 10, -5, 2}, {0, 10, 2, -1}, {0, 0, 0, -1}, {10, 10, 3, -1}};
+    for (const auto& c : corners)
+        EXPECT_EQ(page.FindCorner(c.x, c.y, c.from), c.expected) << c.x << "," << c.y << " from " << c.from;
+
+    ASSERT_TRUE(page.PlaceImage(second, 0));
+    page.RemoveImage(5);
+    page.RemoveImage(-1);
+    ASSERT_EQ(page.Images().size(), 2u);
+    page.RemoveImage(0);
+    ASSERT_EQ(page.Images().size(), 1u);
+    EXPECT_EQ(page.Images()[0], &second);
+    page.RemoveImage(0);
+    EXPECT_TRUE(page.Images().empty());
+    EXPECT_EQ(page.Images().capacity(), 0u);
+
+    // The freed place is offered again once the corners are rebuilt.
+    page.RebuildCorners();
+    EXPECT_EQ(page.FindCorner(0, 0, 0), 0);
+}
+
+TEST(AtlasPage, PositionsRunFromZeroToOne)
+{
+    const struct {
+        int index, count;
+        float expected;
+    } cases[] = {{0, 4, 0.0f}, {1, 4, 1.0f / 3}, {3, 4, 1.0f}, {7, 4, 1.0f}, {0, 1, 1.0f}, {-1, 1, 1.0f}, {0, 0, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(AtlasPosition(c.index, c.count), c.expected) << c.index << " of " << c.count;
+}
+
+TEST(AtlasChanges, WaitingChangesCanBeReadAndDroppedByPlace)
+{
+    AtlasChangeQueue queue;
+    for (int page = 0; page < 3; ++page)
+        queue.QueueChange({.kind = AtlasChangeKind::Create, .page = page});
+    ASSERT_EQ(queue.CountChanges(), 3);
+    EXPECT_EQ(queue.GetChange(-1), nullptr);
+    EXPECT_EQ(queue.GetChange(3), nullptr);
+    EXPECT_EQ(queue.GetChange(2)->page, 2);
+
+    queue.RemoveChange(1);
+    queue.RemoveChange(7);
+    ASSERT_EQ(queue.CountChanges(), 2);
+    EXPECT_EQ(queue.GetChange(1)->page, 2);
+
+    // What is taken no longer waits.
+    EXPECT_EQ(queue.GetNextChange()->page, 0);
+    ASSERT_EQ(queue.CountChanges(), 1);
+    EXPECT_EQ(queue.GetChange(0)->page, 2);
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -12,6 +12,11 @@ namespace {
 constexpr std::uint32_t kMarker = 0x95746712;
 const Bytes kAbc{'a', 'b', 'c'};
 
+void WriteBytes(const std::string& path, ByteView bytes)
+{
+    ASSERT_FALSE(WriteFileSafely(path, bytes)) << path;
+}
+
 PixelRect KeptOf(const Filer& file)
 {
     return {file.keptX, file.keptY, file.keptWidth, file.keptHeight};
@@ -161,6 +166,97 @@ TEST(Filer, NeverLeavesTheFolderItIsGiven)
     EXPECT_EQ(loaded.name, "out.bin");
     EXPECT_TRUE(loaded.HasSameContent(file));
     EXPECT_FALSE(loaded.LoadFromFile(folder.Path("out.bin")));
+}
+
+TEST(Filer, ForgetsTheOldContentWhenALoadFails)
+{
+    const TemporaryFolder folder;
+    WriteBytes(folder.Path("abc.bin"), kAbc);
+    WriteBytes(folder.Path("empty.bin"), {});
+    Filer before;
+    before.SetData(kAbc);
+
+    for (const Filer::Reload replaces : {Filer::Reload::Everything, Filer::Reload::Bytes}) {
+        for (const char* missing : {"empty.bin", "missing.bin"}) {
+            Filer file;
+            ASSERT_TRUE(file.LoadFromFile(folder.Path("abc.bin"), replaces));
+            EXPECT_FALSE(file.LoadFromFile(folder.Path(missing), replaces)) << missing;
+            EXPECT_FALSE(file.HasData());
+            EXPECT_EQ(file.signature, FRAME_COUNTS{});
+            EXPECT_FALSE(file.HasSameContent(before)) << missing;
+        }
+    }
+}
+
+TEST(Filer, ReloadingTheBytesKeepsTheLabels)
+{
+    const TemporaryFolder folder;
+    const Filer picture = MakePictureFile(6, 5, 0xFF102030);
+    WriteBytes(folder.Path("other.png"), *picture.data);
+
+    for (const Filer::Reload replaces : {Filer::Reload::Everything, Filer::Reload::Bytes}) {
+        Filer file = MakePictureFile(8, 8, 0xFF000000, 2);
+        file.DecodePicture(3);
+        file.textureName = "texture";
+        file.exportPath = "export";
+        file.trimState = TrimState::Excluded;
+        ASSERT_TRUE(file.LoadFromFile(folder.Path("other.png"), replaces));
+        EXPECT_EQ(file.name, "other.png");
+        EXPECT_TRUE(file.HasSameContent(picture));
+        EXPECT_FALSE(file.IsPicture()) << "the geometry was that of the old bytes";
+        EXPECT_EQ(file.trimThreshold, Filer::kNotSet);
+        const bool kept = replaces == Filer::Reload::Bytes;
+        EXPECT_EQ(file.textureName, kept ? "texture" : "");
+        EXPECT_EQ(file.trimState, kept ? TrimState::Excluded : TrimState::Whole);
+        EXPECT_EQ(file.exportPath, "export");
+    }
+}
+
+TEST(Filer, RemembersWhereItWasWritten)
+{
+    const TemporaryFolder folder;
+    Filer file;
+    file.SetData(kAbc);
+    file.name = "out.bin";
+    EXPECT_FALSE(file.SaveToFolder(folder.Path("missing")));
+    EXPECT_EQ(file.extractedPath, "");
+    ASSERT_TRUE(file.SaveToFolder(folder.Path("")));
+    EXPECT_EQ(file.extractedPath, folder.Path("out.bin"));
+    EXPECT_EQ(ReadFile(file.extractedPath), kAbc);
+
+    // The path is nothing that another process could use, so the record leaves it out.
+    Filer read;
+    LoadFromBytes(read, SaveToBytes(file));
+    EXPECT_EQ(read.extractedPath, "");
+    file.Clear();
+    EXPECT_EQ(file.extractedPath, "");
+}
+
+TEST(Filer, StartsOverFromBytesOrHandsItselfOver)
+{
+    Filer file = MakePictureFile(6, 5, 0xFF102030, 1);
+    file.DecodePicture(3);
+    file.textureName = "texture";
+    file.sourcePath = "source";
+    file.exportPath = "export";
+    const Bytes record = SaveToBytes(file);
+
+    Filer target;
+    file.MoveTo(target);
+    EXPECT_EQ(SaveToBytes(target), record);
+    EXPECT_EQ(SaveToBytes(file), MakeBytes("", "", kMarker, 5, "", "", "", 0, -1, -1, -1, -1, -1, -1, -1, 2,
+                                           static_cast<int>(target.transparency), 9, FRAME_COUNTS{}.values));
+
+    Filer fresh = target;
+    fresh.SetData(kAbc.size(), kAbc.data());
+    EXPECT_EQ(*fresh.data, kAbc);
+    EXPECT_EQ(fresh.signature, FRAME_COUNTS::Compute(kAbc));
+    EXPECT_EQ(fresh.name, "");
+    EXPECT_EQ(fresh.exportPath, "export") << "as after Clear";
+    EXPECT_FALSE(fresh.IsPicture());
+    fresh.SetData(0, nullptr);
+    EXPECT_FALSE(fresh.HasData());
+    EXPECT_EQ(fresh.signature, FRAME_COUNTS{});
 }
 
 TEST(VideoReference, FollowsItsRecord)

@@ -199,5 +199,54 @@ TEST(PictureManager, TrimsHarderWithoutLosingTheFullSize)
     EXPECT_FALSE(list.GetFiler(1)->IsPicture());
 }
 
+TEST(PictureList, GivesThePageSizeOfTheListItLinksTo)
+{
+    CPictureManager manager;
+    CPictureListLib link;
+    link.LinkToShared(manager, MakePictureList({kRed}));
+    auto& shared = static_cast<CPictureListLib&>(*manager.FindById(link.linkId));
+    shared.atlasWidth = 256;
+    shared.atlasHeight = 128;
+    link.atlasWidth = 64;
+
+    int width = -1, height = -1;
+    link.GetFrameSize(width, height);
+    EXPECT_EQ(std::pair(width, height), std::pair(256, 128));
+
+    manager.RemoveList(link.linkId);
+    link.GetFrameSize(width, height);
+    EXPECT_EQ(std::pair(width, height), std::pair(64, 0)) << "a link to nothing answers for itself";
+}
+
+TEST(PictureManager, CopiesThroughTheRecordsOfItsLists)
+{
+    CPictureManager source;
+    auto& played = static_cast<CPictureListLib&>(*source.FindById(source.AddList(MakePictureList({kRed, kGreen}))));
+    played.sequence.emplace();
+    for (const int frame : {1, 0, 1})
+        played.sequence->InsertSequenceRecord(played.GetFiler(frame)->signature);
+    played.usageMark = UsageMark::Used;
+    played.SetCurrentFrame(1);
+    played.atlasRecords.resize(2);
+    played.atlasWidth = 64;
+    source.AddNewList();
+
+    CPictureManager copy;
+    copy.AddList(MakePictureList({kBlue}));
+    copy.AddList(MakePictureList({kBlue, kRed}));
+    copy.CopyFrom(source);
+    ASSERT_EQ(IdsOf(copy), IdsOf(source));
+    const auto& copied = static_cast<const CPictureListLib&>(*copy.FindById(played.linkId));
+    EXPECT_EQ(copied.sequence, played.sequence);
+    EXPECT_EQ(copied.usageMark, UsageMark::Used);
+    EXPECT_EQ(copied.GetCurrentFrameIndex(), 0);
+    EXPECT_TRUE(copied.atlasRecords.empty());
+    EXPECT_EQ(copied.atlasWidth, 0);
+    EXPECT_TRUE(copied.HasSameFiles(played));
+    EXPECT_EQ(copied.GetFiler(0)->data, played.GetFiler(0)->data) << "the bytes are shared";
+    EXPECT_EQ(copied.GetOwnerManager(), &copy);
+    EXPECT_EQ(copy.Lists().back()->GetFrameCount(), 0) << "an empty list stays";
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -46,13 +46,13 @@ void WriteStream(const MeshVertexStream stream, std::ptrdiff_t vertex, const std
 /// for all the compiler knows.
 VECTOR3 TurnForHost(const Matrix3& turn, const VECTOR3& direction)
 {
-    return ConvertAxes(turn.TransformVector(direction));
+    return ConvertAxesBack(turn.TransformVector(direction));
 }
 
 /// -1 when the host's axes are a mirror image of the engine's, else 1.
 float HostHandedness()
 {
-    return Dot(Cross(ConvertAxes({1, 0, 0}), ConvertAxes({0, 1, 0})), ConvertAxes({0, 0, 1}));
+    return Dot(Cross(ConvertAxesBack({1, 0, 0}), ConvertAxesBack({0, 1, 0})), ConvertAxesBack({0, 0, 1}));
 }
 
 std::uint32_t Modulate(std::uint32_t color, std::uint32_t tint)
@@ -140,7 +140,7 @@ void MESH_COMPI::TransformParticle(const MESH_PART& part, MESH_PARTICLE_CONTEXT&
         const VECTOR3 position = matrix.TransformVector(stored - pivot) + offset;
         if (sorted)
             *distance++ = sign * (position - eye).LengthSquared();
-        return ConvertAxes(position);
+        return ConvertAxesBack(position);
     });
 }
 

@@ -144,7 +144,7 @@ void MeshFiller::WriteTangentFrames(const ArrayLayout& arrays, int firstVertex, 
 void MeshFiller::ListTriangles(const FillTarget& target, const RENDER_BATCH& batch, int passIndex,
                                const MESH_COMPI& layout, Cursor cursor) const
 {
-    const VECTOR3 hostEye = ConvertAxes(target.eye);
+    const VECTOR3 hostEye = ConvertAxesBack(target.eye);
     const auto vertexOf = [&](int corner) { return static_cast<std::uint32_t>(cursor.vertex + corner); };
     for (const MESH_TRIANGLE& triangle : layout.GetTriangles()) {
         target.frame.triangles[RenderFrame::TriangleIndex(batch, passIndex, cursor.record)] = {

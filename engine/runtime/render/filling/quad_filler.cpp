@@ -110,7 +110,7 @@ struct QuadAxes {
 
     explicit QuadAxes(const PARTICLE_RECT& quad)
     {
-        const auto [a, b, c, d] = MapCorners(quad.corners, ConvertAxes);
+        const auto [a, b, c, d] = MapCorners(quad.corners, ConvertAxesBack);
         tangent = (b - a).Normalized();
         normal.SetDirectionSafe(b - a, c - a);
     }
@@ -204,7 +204,7 @@ private:
 
     std::array<VECTOR3, 4> ToHost(const Quad& quad, const ViewTransform& transform) const
     {
-        std::array<VECTOR3, 4> corners = MapCorners(quad.corners, ConvertAxes);
+        std::array<VECTOR3, 4> corners = MapCorners(quad.corners, ConvertAxesBack);
         for (std::size_t i = 0; i < corners.size(); ++i) {
             const VECTOR2 point =
                 transform.Apply(DropZ(corners[i])) + (pass.hasTextureRects ? kCornerMarks[i] : VECTOR2{});

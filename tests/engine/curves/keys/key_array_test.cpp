@@ -173,6 +173,51 @@ TEST(KeyArray, PastesAValueIntoTheCurrentFrame)
     }
 }
 
+TEST(KeyArray, ResetsToKeysForTheCallerToFill)
+{
+    CKeyArrayScale keys;
+    keys.value = {1, 2, 3};
+    keys.loopPeriod = 4;
+    keys.modeEnabled = true;
+    PutKey(keys, 3, {5, 5, 5});
+    keys.Reset(3);
+    ASSERT_EQ(keys.GetKeyCount(), 3);
+    EXPECT_EQ(FramesOf(keys), (Frames{0, 0, 0}));
+    EXPECT_EQ(keys.GetKey(2).GetValue(), CKeyArrayScale().CreateKey()->GetValue());
+    EXPECT_EQ(keys.value, KeyVector{});
+    EXPECT_EQ(keys.loopPeriod, 0);
+    EXPECT_FALSE(keys.modeEnabled);
+    EXPECT_EQ(keys.GetValueAt(0), keys.GetKey(0).GetValue()) << "every key can be asked";
+    keys.Reset(0);
+    EXPECT_FALSE(keys.HasKeys());
+}
+
+TEST(KeyArray, CopiesThroughItsRecord)
+{
+    CKeyArrayPosition source;
+    source.value = {1, 2, 3};
+    source.loopPeriod = 2;
+    source.loop = KeyLoop::Life;
+    source.keyable = false;
+    PutKey(source, 9, {1, 1, 1});
+    PutKey(source, 4, {2, 2, 2});
+
+    CKeyArrayPosition copy;
+    copy.loop = KeyLoop::Seconds;
+    PutKey(copy, 1, {});
+    ASSERT_TRUE(copy.CopyFrom(source));
+    EXPECT_TRUE(copy.IsEqual(source));
+    EXPECT_EQ(FramesOf(copy), (Frames{4, 9}));
+    EXPECT_EQ(copy.loopPeriod, 2);
+    EXPECT_EQ(copy.loop, KeyLoop::Seconds) << "the record holds neither";
+    EXPECT_TRUE(copy.keyable);
+    EXPECT_TRUE(copy.CopyFrom(copy));
+
+    CKeyArrayScale other;
+    EXPECT_FALSE(other.CopyFrom(source));
+    EXPECT_FALSE(other.HasKeys());
+}
+
 TEST(KeyArrayRecord, HasTheStoredLayout)
 {
     const Bytes key = MakeBytes(9, 4, 0.5, true, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, true);

@@ -154,7 +154,7 @@ TEST(Mask, BlendModesCombineAreas)
     } cases[] = {
         {MaskType::Add, "", "bc"},          {MaskType::Add, "ab", "abc"},    {MaskType::Intersect, "ab", "b"},
         {MaskType::Intersect, "a", ""},     {MaskType::Subtract, "ab", "a"}, {MaskType::Subtract, "", "a"},
-        {MaskType::Difference, "ab", "ac"}, {MaskType::None, "", ""},
+        {MaskType::Difference, "ab", "ac"}, {MaskType::None, "", ""},        {MaskType::Unset, "ab", "ab"},
     };
     for (const auto& c : cases) {
         std::optional<FormRecord> area;
@@ -163,6 +163,23 @@ TEST(Mask, BlendModesCombineAreas)
         ApplyMask(c.type, area, outline("bc"), outline("abc"), combine);
         EXPECT_EQ(area.has_value(), !c.after.empty()) << GetMaskTypeName(c.type);
         EXPECT_EQ(cellsOf(area.value_or(FormRecord())), c.after) << GetMaskTypeName(c.type);
+    }
+}
+
+TEST(Mask, TakesItsModeByCodeAndHasNoneOutsideThem)
+{
+    CPropertyMask mask;
+    for (int code = 0; code <= 6; ++code) {
+        mask.SetMaskType(code);
+        ASSERT_TRUE(mask.HasMaskType()) << code;
+        EXPECT_EQ(static_cast<int>(mask.maskType), code);
+    }
+    EXPECT_EQ(GetMaskTypeName(mask.maskType), "MaskTypeDifference");
+    for (const int code : {7, -1, 300}) {
+        mask.SetMaskType(code);
+        EXPECT_FALSE(mask.HasMaskType()) << code;
+        EXPECT_EQ(CreateMaskType(code), std::nullopt);
+        EXPECT_EQ(GetMaskTypeName(mask.maskType), "");
     }
 }
 

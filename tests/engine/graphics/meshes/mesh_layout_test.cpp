@@ -115,10 +115,10 @@ TEST(MeshLayout, GivesDirectionsInTheHostsAxes)
     for (int convention = kAxisConventionCount - 1; convention >= 0; --convention) {
         SetAxisConvention(convention);
         const Vertex hosts = canvas.Draw(list, Select(true, true, false, false))[0];
-        ExpectNear(hosts.position, ConvertAxes(own.position));
-        ExpectNear(hosts.normal, ConvertAxes(own.normal));
-        ExpectNear(hosts.tangent.direction, ConvertAxes(own.tangent.direction));
-        ExpectNear(binormal(hosts), ConvertAxes(binormal(own)));
+        ExpectNear(hosts.position, ConvertAxesBack(own.position));
+        ExpectNear(hosts.normal, ConvertAxesBack(own.normal));
+        ExpectNear(hosts.tangent.direction, ConvertAxesBack(own.tangent.direction));
+        ExpectNear(binormal(hosts), ConvertAxesBack(binormal(own)));
     }
 }
 

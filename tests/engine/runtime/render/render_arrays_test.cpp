@@ -226,7 +226,7 @@ TEST(RenderArrays, VerticesAreInTheHostsAxesAndTheBoxInTheEngines)
     const DrawnFrame own(effect);
 
     SetAxisConvention(17);
-    const VECTOR3 expected = ConvertAxes(own.Position(2));
+    const VECTOR3 expected = ConvertAxesBack(own.Position(2));
     const DrawnFrame converted(effect);
     RecalcBBox(effect);
     SetAxisConvention(0);
