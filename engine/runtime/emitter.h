@@ -80,7 +80,13 @@ public:
     bool HasEmitters() const { return !parts.empty(); }
     BindingKind GetBindingKind() const { return bindingKind; }
     bool OwnsDefinition() const { return bindingKind == BindingKind::Definition; }
+    /// Where the revision fixes it at binding, `IsStored3d`; else what the definition says now (any member's, for a
+    /// group).
     bool Is3d() const;
+    /// What the definition said when the emitter was bound; for a group, whether any member was 3D then.
+    bool IsStored3d() const { return stored3d; }
+    /// Settles a group as 3D when any of its members is, once they are bound.
+    void StoreGroup3d();
 
     /// Null for a group.
     const std::shared_ptr<CParticleSystemLib>& GetDefinition() const { return definition; }
@@ -210,6 +216,7 @@ public:
     bool active = true;    ///< false while the level of detail hides this member
     float lodFade = 1;     ///< opacity while the level of detail changes
     bool aimedAt = false;  ///< a magnet or a creating action has named it since it was bound
+    bool stored3d = false;  ///< see `IsStored3d`
     /// The magnet records of particles types that name this emitter. A group's restart rewinds a member at once while
     /// it has any, since those that aim at it may step before it.
     int magnetUseCount = 0;

@@ -174,6 +174,27 @@ TEST_F(SharedLibrary, AFlatMemberOfA3dGroupKeepsItsTurn)
     EXPECT_NEAR(placed.orientation.z, std::sqrt(0.5f), 0.01f);
 }
 
+// A 2D emitter that a host gives a model shape, and its copies, keep answering as 2D emitters.
+TEST_F(SharedLibrary, AnEmitterStaysWhatItWasBoundAs)
+{
+    TypeBuilder(AddEmitter()).Number(20);
+    const int emitter = LoadEffect();
+    const float triangle[9] = {0, 0, 0, 10, 0, 0, 0, 10, 0};
+    ASSERT_EQ(Doruv_ChangeModel(emitter, DORUV_EMITTER_SHAPE, 1, triangle), DORUV_SUCCESS);
+    ASSERT_EQ(Doruv_GetEmitterType(emitter, DORUV_EMITTER_SHAPE), DORUV_SHAPE_MODEL);
+
+    for (const int flat : {emitter, Doruv_DuplicateEmitter(emitter)}) {
+        DORUV_VIEW view;
+        DORUV_CAMERA camera;
+        EXPECT_EQ(Doruv_GetView(flat, &view), DORUV_ERROR);
+        EXPECT_EQ(Doruv_GetCameraDefault(flat, &camera), DORUV_ERROR);
+        EXPECT_EQ(Doruv_SetSortingMode(flat, DORUV_SORT_CAMERA_NEAR), DORUV_ERROR);
+        EXPECT_EQ(Doruv_SetSortingMode(flat, DORUV_SORT_MIXED), DORUV_SUCCESS);
+        const DORUV_LIMITER box{DORUV_LIMITER_BOX, {0, 0, 0}, {1, 1, 1}};
+        EXPECT_EQ(Doruv_SetLimiter(flat, &box), DORUV_ERROR);
+    }
+}
+
 TEST_F(SharedLibrary, AHostsFloorHoldsParticlesUntilItIsDestroyed)
 {
     CParticleSystemLib& rain = AddEmitter();
