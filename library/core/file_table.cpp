@@ -32,16 +32,24 @@ OpenedFile CBridgeFile::Add(CDoruvStream& stream)
         const auto known = resourcesByIdentity.find(identity);
         return known != resourcesByIdentity.end() ? known->second : nullptr;
     });
-    if (!result)
+    // A file that is not kept closes what it read from, as a closed file does; a host still destroys its own stream.
+    if (!result) {
+        file->CloseStream();
         return {result.status};
+    }
 
     if (const int slot =
             files.FindIf([&](const CDoruvFile& open) { return open.GetIdentity() == file->GetIdentity(); })) {
+        file->CloseStream();
         if (!context.GetEnvironment().revision.uncountedFiles)
             ++GetFile(slot)->references;
         return {OpenStatus::Opened, slot, true};
     }
-    return Admit(*file) ? OpenedFile{OpenStatus::Opened, files.Add(std::move(file))} : OpenedFile{OpenStatus::Damaged};
+    if (!Admit(*file)) {
+        file->CloseStream();
+        return {OpenStatus::Damaged};
+    }
+    return {OpenStatus::Opened, files.Add(std::move(file))};
 }
 
 bool CBridgeFile::Admit(CDoruvFile& file)

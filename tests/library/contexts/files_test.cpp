@@ -81,6 +81,27 @@ Bytes WithFileId(Bytes file, std::uint32_t id)
     return file;
 }
 
+// The file table closes a stream that it keeps no file from, as it does when the file is closed; the handle stays.
+TEST_F(Files, AStreamFromWhichNoFileIsKeptIsEmptied)
+{
+    const Bytes image = MakeSampleEffect().SaveToMemory();
+    const Bytes foreign(200, 'x');
+    const auto openBytes = [](const Bytes& bytes) {
+        return Doruv_StreamOpenMemory(reinterpret_cast<const char*>(bytes.data()), bytes.size(), DORUV_STREAM_READ);
+    };
+    const int refused = openBytes(foreign);
+    EXPECT_EQ(Doruv_OpenStream(refused), DORUV_ERROR);
+    EXPECT_EQ(Doruv_StreamGetLength(refused), 0u);
+    EXPECT_EQ(Doruv_StreamClose(refused), DORUV_SUCCESS);
+
+    const int file = Open(image);
+    const int again = openBytes(image);
+    EXPECT_EQ(Doruv_OpenStream(again), file);
+    EXPECT_EQ(Doruv_StreamGetLength(again), 0u);
+    EXPECT_GT(Doruv_LoadEmitter(file, "Fire"), 0) << "the file reads from its own stream";
+    EXPECT_EQ(Doruv_StreamClose(again), DORUV_SUCCESS);
+}
+
 TEST_F(Files, AreOneFileWhenTheirHeadersSayTheSame)
 {
     CDoruvFileEditor other = MakeSampleEffect();

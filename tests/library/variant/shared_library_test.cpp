@@ -97,7 +97,9 @@ TEST_F(SharedLibrary, AFileIsOpenOnceAndKnownByItsIdentifier)
     const std::string path = FixturePath("sample.ptc");
     ASSERT_EQ(Doruv_OpenFile(path.c_str()), 1);
     EXPECT_EQ(Doruv_OpenFile(path.c_str()), 1);
-    EXPECT_EQ(Doruv_OpenStream(Doruv_StreamOpenFile(path.c_str(), DORUV_STREAM_READ)), DORUV_ERROR);
+    const int stream = Doruv_StreamOpenFile(path.c_str(), DORUV_STREAM_READ);
+    EXPECT_EQ(Doruv_OpenStream(stream), DORUV_ERROR);
+    EXPECT_EQ(Doruv_StreamGetLength(stream), 0u) << "no file keeps it";
     EXPECT_EQ(Doruv_CloseFile(1), DORUV_SUCCESS);
     EXPECT_EQ(Doruv_CloseFile(1), DORUV_ERROR);
 
@@ -282,6 +284,7 @@ TEST_F(SharedLibrary, ObstaclesAreCheckedAndGoThroughTheAxes)
     Doruv_GetObstacleData(2, &shape);
     ASSERT_EQ(shape.type, DORUV_OBSTACLE_TRIANGLES);
     EXPECT_EQ(shape.triangles[0].corners[2].y, 900);
+    EXPECT_EQ(Doruv_SetObstacleData(2, &ball, -1), DORUV_ERROR) << "as the creation refuses it";
     EXPECT_EQ(Doruv_SetObstacleData(2, &ball, 0), DORUV_SUCCESS);
     Doruv_GetObstacleData(2, &shape);
     EXPECT_EQ(shape.radius, 5);
