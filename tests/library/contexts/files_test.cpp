@@ -66,21 +66,6 @@ TEST_F(Files, OneFileFromAnySourceHasOneHandleAndCountsItsOpenings)
     EXPECT_EQ(Doruv_ContextFiles(nullptr, 0), 0);
 }
 
-/// The same image with another file id in its header; 0 is that of files from before ids.
-Bytes WithFileId(Bytes file, std::uint32_t id)
-{
-    PTC_HEADER header;
-    LoadFromBytes(header, file);
-    const auto stored = std::bit_cast<std::array<std::uint8_t, 4>>(header.fileId);
-    const auto headerBytes = std::span(file).first(header.positions.nameIndex);
-    const auto place = std::ranges::search(headerBytes, stored).begin();
-    EXPECT_NE(place, headerBytes.end());
-    std::ranges::copy(std::bit_cast<std::array<std::uint8_t, 4>>(id), place);
-    LoadFromBytes(header, file);
-    EXPECT_EQ(header.fileId, id);
-    return file;
-}
-
 // The file table closes a stream that it keeps no file from, as it does when the file is closed; the handle stays.
 TEST_F(Files, AStreamFromWhichNoFileIsKeptIsEmptied)
 {
