@@ -213,10 +213,9 @@ public:
     bool startAtInterval1 = false;      ///< a group whose members all begin at their interval 1
     bool followsGroupPlacement = true;  ///< a member that moves, turns, scales and fades with its group
     bool drawByLayers = false;
-    bool active = true;     ///< false while the level of detail hides this member
-    float lodFade = 1;      ///< opacity while the level of detail changes
-    bool aimedAt = false;   ///< a magnet or a creating action has named it since it was bound
-    bool stored3d = false;  ///< see `IsStored3d`
+    bool active = true;    ///< false while the level of detail hides this member
+    float lodFade = 1;     ///< opacity while the level of detail changes
+    bool aimedAt = false;  ///< a magnet or a creating action has named it since it was bound
     /// The magnet records of particles types that name this emitter. A group's restart rewinds a member at once while
     /// it has any, since those that aim at it may step before it.
     int magnetUseCount = 0;
@@ -243,6 +242,7 @@ private:
     void TakePlacementSnapshot();
 
     std::shared_ptr<RuntimeEnvironment> environment;
+    bool stored3d = false;  ///< see `IsStored3d`
     BindingKind bindingKind = BindingKind::Folder;
     std::shared_ptr<CParticleSystemLib> definition;
     CFolder* folder = nullptr;
