@@ -80,7 +80,13 @@ public:
     bool HasEmitters() const { return !parts.empty(); }
     BindingKind GetBindingKind() const { return bindingKind; }
     bool OwnsDefinition() const { return bindingKind == BindingKind::Definition; }
+    /// Where the revision fixes it at binding, `IsStored3d`; else what the definition says now (any member's, for a
+    /// group).
     bool Is3d() const;
+    /// What the definition said when the emitter was bound; for a group, whether any member was 3D then.
+    bool IsStored3d() const { return stored3d; }
+    /// Settles a group as 3D when any of its members is, once they are bound.
+    void StoreGroup3d();
 
     /// Null for a group.
     const std::shared_ptr<CParticleSystemLib>& GetDefinition() const { return definition; }
@@ -236,6 +242,7 @@ private:
     void TakePlacementSnapshot();
 
     std::shared_ptr<RuntimeEnvironment> environment;
+    bool stored3d = false;  ///< see `IsStored3d`
     BindingKind bindingKind = BindingKind::Folder;
     std::shared_ptr<CParticleSystemLib> definition;
     CFolder* folder = nullptr;

@@ -78,6 +78,7 @@ void CDoruvEmitter::Clear()
     active = true;
     lodFade = 1;
     aimedAt = false;
+    stored3d = false;
 }
 
 void CDoruvEmitter::LoadDefinition(std::shared_ptr<CParticleSystemLib> source)
@@ -94,6 +95,7 @@ void CDoruvEmitter::BindDefinition(std::shared_ptr<CParticleSystemLib> source, b
     bindingKind = BindingKind::Definition;
     definition = std::move(source);
     parts = {this};
+    stored3d = definition->Is3d(true);
 
     const bool storedModes = GetHost().PlaysStoredModes();
     loopMode = storedModes ? definition->loopMode : LoopMode::None;
@@ -122,6 +124,7 @@ void CDoruvEmitter::LoadFolder(CFolder* source)
     drawByLayers = folder->drawByDips;
     for (CParticleSystemLib* member : folder->Emitters())
         AddChildEmitter(std::static_pointer_cast<CParticleSystemLib>(member->shared_from_this()));
+    StoreGroup3d();
     SetLods(*this, folder->lods);
     for (CDoruvEmitter* part : parts)
         GetHost().OnBound(*part);
@@ -173,6 +176,8 @@ void CDoruvEmitter::CopyRunSettings(const CDoruvEmitter& source)
         BindDefinition(source.definition, true);
         ownCompiledSet->CopyAdjustments(*source.ownCompiledSet);
     }
+    // A copy is what its original was bound as, whatever the shared definition has become since.
+    stored3d = source.stored3d;
     if (const CTrack* track = source.GetTrack()) {
         ownTrack = std::make_unique<OwnTrack>(*track);
         static_cast<TimelineSettings&>(ownTrack->timeline) = *source.GetTimeline();
@@ -225,8 +230,15 @@ CDoruvEmitter& CDoruvEmitter::GetEmitter(int index)
     return index >= 0 && index < GetEmitterCount() ? *parts[index] : *this;
 }
 
+void CDoruvEmitter::StoreGroup3d()
+{
+    stored3d = std::ranges::any_of(parts, &CDoruvEmitter::IsStored3d);
+}
+
 bool CDoruvEmitter::Is3d() const
 {
+    if (environment->revision.fixes3dAtBinding)
+        return stored3d;
     return definition ? definition->Is3d(true) : std::ranges::any_of(parts, &CDoruvEmitter::Is3d);
 }
 

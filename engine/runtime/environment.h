@@ -36,11 +36,14 @@ struct RuntimeRevision {
     bool depthTestOnlyWithDepth = false;
     /// The items that emitters are loaded from keep no background pictures, which a host never draws.
     bool dropsBackgroundPictures = false;
+    /// Whether an emitter is 3D is settled when it is bound, and a later change of its shapes does not change it.
+    bool fixes3dAtBinding = false;
 
     static constexpr RuntimeRevision SharedLibrary()
     {
         RuntimeRevision revision{true, true, true, true, true, true, true, true};
         revision.dropsBackgroundPictures = true;
+        revision.fixes3dAtBinding = true;
         return revision;
     }
 };

@@ -147,6 +147,7 @@ private:
                 return false;
             part.SetInterpolationMode(true);
         }
+        built.emitter->StoreGroup3d();
         if (const FolderAT* folder = entry.AsFolder())
             return CompleteFolderGroup(*folder);
         CompleteLodGroup(entry);

@@ -26,7 +26,8 @@ public:
     OpenedFile OpenFromPath(const std::string& path);
     /// The image is read in place and trusted to be long enough.
     OpenedFile OpenFromMemory(const void* image);
-    /// The stream stays the caller's, who must call `ForgetStream` before destroying it.
+    /// The stream stays the caller's, who must call `ForgetStream` before destroying it. It is closed at once when the
+    /// file is not kept.
     OpenedFile Add(CDoruvStream& stream);
     void ForgetStream(const CDoruvStream& stream);
 

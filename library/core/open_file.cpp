@@ -6,9 +6,12 @@ namespace Zuverida {
 
 OpenResult CDoruvFile::Load(CDoruvStream& source, const EffectFileReader::ResourceLookup& findShared)
 {
+    // One that is not for reading is not taken, and so is never closed here.
+    if (!source.IsLoading())
+        return {OpenStatus::Unreadable};
     stream = &source;
     name = GetFileName(source.GetFileName());
-    return CanRead() ? reader.Open(source, findShared) : OpenResult{OpenStatus::Unreadable};
+    return reader.Open(source, findShared);
 }
 
 void CDoruvFile::ForgetStream(const CDoruvStream& gone)

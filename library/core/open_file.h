@@ -23,6 +23,7 @@ public:
     std::int32_t GetIdentity() const { return static_cast<std::int32_t>(Header().GetFileIdentity()); }
     const std::shared_ptr<EffectResources>& ShareResources() const { return reader.ShareResources(); }
     NameIndex& Index() { return reader.Index(); }
+    const NameIndex& Index() const { return reader.Index(); }
 
     /// A listing of the current folder.
     FolderListing List(ListingMode mode);

@@ -11,17 +11,23 @@ std::array<CManager*, 2> ManagersToRelease(EffectResources& resources)
     return {resources.pictures.get(), &resources.modelTextures};
 }
 
-/// The picture lists that are stored in a definition's record, in their order there.
+/// The picture lists that are stored in the record of a particles type, in their order there.
+std::vector<CListLib*> ListsOf(CParticlesLib& type)
+{
+    std::vector<CListLib*> lists;
+    CMaterial* material = type.materialLink.HasOwnMaterial() ? type.materialLink.Resolve() : nullptr;
+    for (int layer = 0; material && layer < material->GetLayerCount(); ++layer) {
+        if (!material->GetLayerPicture(layer).IsLink())
+            lists.push_back(&material->GetLayerPicture(layer));
+    }
+    return lists;
+}
+
 std::vector<CListLib*> ListsOf(const CParticleSystemLib& definition)
 {
     std::vector<CListLib*> lists;
-    for (const auto& type : definition.GetParticlesTypes()) {
-        CMaterial* material = type->materialLink.HasOwnMaterial() ? type->materialLink.Resolve() : nullptr;
-        for (int layer = 0; material && layer < material->GetLayerCount(); ++layer) {
-            if (!material->GetLayerPicture(layer).IsLink())
-                lists.push_back(&material->GetLayerPicture(layer));
-        }
-    }
+    for (const auto& type : definition.GetParticlesTypes())
+        std::ranges::copy(ListsOf(*type), std::back_inserter(lists));
     return lists;
 }
 
@@ -32,15 +38,15 @@ std::vector<int> EmittersOf(const LibraryContext& context, const CDoruvFile& fil
     return slots;
 }
 
-/// The definitions that run from the file, each once, with the places of their records.
-std::map<const CParticleSystemLib*, int> DefinitionsOf(const LibraryContext& context, const CDoruvFile& file)
+/// The definitions that run from the file, each once, with the paths and the places of their records.
+std::map<const CParticleSystemLib*, const CDoruvEmitter*> DefinitionsOf(const LibraryContext& context,
+                                                                        const CDoruvFile& file)
 {
-    std::map<const CParticleSystemLib*, int> definitions;
+    std::map<const CParticleSystemLib*, const CDoruvEmitter*> definitions;
     for (const int slot : EmittersOf(context, file)) {
         for (const CDoruvEmitter* part : context.GetEmitter(slot)->Parts()) {
             if (part->OwnsDefinition())
-                definitions[part->GetDefinition().get()] =
-                    context.GetLoaded(part->origin.handleSlot)->source->recordPosition;
+                definitions.try_emplace(part->GetDefinition().get(), part);
         }
     }
     return definitions;
@@ -58,17 +64,31 @@ void RestoreBytes(const CListLib& list, const CListLib& reread)
         list.GetFilers()[index]->data = reread.GetFilers()[index]->data;
 }
 
-void RestoreDefinition(const CParticleSystemLib& definition, int recordPosition, const CDoruvFile& file)
+/// The part's record in a file of its identity, which may have been saved again since it was loaded: found by its path,
+/// or where it was for an item that has no path of its own, such as one that stands in at a level of detail.
+std::shared_ptr<CParticleSystemLib> ReadDefinitionAgain(const LibraryContext& context, const CDoruvEmitter& part,
+                                                        const CDoruvFile& file)
 {
-    EmitterAT entry;
-    entry.position = recordPosition;
-    const auto reread = std::static_pointer_cast<CParticleSystemLib>(file.ReadItem(entry));
-    if (!reread)
-        return;
-    const std::vector<CListLib*> lists = ListsOf(definition);
-    const std::vector<CListLib*> rereadLists = ListsOf(*reread);
-    for (std::size_t index = 0; index < std::min(lists.size(), rereadLists.size()); ++index)
-        RestoreBytes(*lists[index], *rereadLists[index]);
+    EmitterAT byPosition;
+    const EmitterAT* entry = file.Index().FindEmitter(part.origin.filePath);
+    if (!entry) {
+        byPosition.position = context.GetLoaded(part.origin.handleSlot)->source->recordPosition;
+        entry = &byPosition;
+    }
+    const std::shared_ptr<CItem2> item = file.ReadItem(*entry);
+    return item && item->IsParticleSystem() ? std::static_pointer_cast<CParticleSystemLib>(item) : nullptr;
+}
+
+void RestoreDefinition(const CParticleSystemLib& definition, const CParticleSystemLib& reread)
+{
+    const auto& types = definition.GetParticlesTypes();
+    const auto& rereadTypes = reread.GetParticlesTypes();
+    for (std::size_t type = 0; type < std::min(types.size(), rereadTypes.size()); ++type) {
+        const std::vector<CListLib*> lists = ListsOf(*types[type]);
+        const std::vector<CListLib*> rereadLists = ListsOf(*rereadTypes[type]);
+        for (std::size_t index = 0; index < std::min(lists.size(), rereadLists.size()); ++index)
+            RestoreBytes(*lists[index], *rereadLists[index]);
+    }
 }
 
 }  // namespace
@@ -89,7 +109,7 @@ void ReleasePictures(LibraryContext& context, const CDoruvFile& file)
         }
     }
 
-    for (const auto& [definition, position] : DefinitionsOf(context, file)) {
+    for (const auto& [definition, part] : DefinitionsOf(context, file)) {
         for (const CListLib* list : ListsOf(*definition))
             ReleaseBytes(*list);
     }
@@ -114,8 +134,10 @@ bool RestorePictures(LibraryContext& context, const CDoruvFile& file)
                 RestoreBytes(*list, *same);
         }
     }
-    for (const auto& [definition, position] : DefinitionsOf(context, file))
-        RestoreDefinition(*definition, position, file);
+    for (const auto& [definition, part] : DefinitionsOf(context, file)) {
+        if (const auto reread = ReadDefinitionAgain(context, *part, file))
+            RestoreDefinition(*definition, *reread);
+    }
     for (const int slot : EmittersOf(context, file))
         context.GetEmitter(slot)->origin.picturesReleased = false;
     return true;

@@ -18,7 +18,7 @@ constexpr ObstacleTypes kObstacleTypes{
 int CreateObstacle(LibraryContext& context, const DORUV_OBSTACLE* data, const DORUV_VECTOR3* position, int cellSize)
 {
     const std::optional place = ReadVector(position);
-    const auto shape = place && cellSize >= 0 ? ReadObstacleShape(data, cellSize, kObstacleTypes) : nullptr;
+    const auto shape = place ? ReadObstacleShape(data, cellSize, kObstacleTypes) : nullptr;
     return shape ? context.GetEnvironment().obstacles.Create(*place, shape) : kError;
 }
 

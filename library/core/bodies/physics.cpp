@@ -120,7 +120,8 @@ int DestroyAllPhysicObjects(LibraryContext& context, int kind)
 std::shared_ptr<const CObstacleObject> ReadObstacleShape(const DORUV_OBSTACLE* data, int cellSize,
                                                          const ObstacleTypes& types)
 {
-    if (!data || data->type < 0 || (cellSize > 0 && cellSize < kSmallestCell))
+    // Cells are 0 (no grid) or at least the smallest size; a negative size is refused too.
+    if (!data || data->type < 0 || (cellSize != 0 && cellSize < kSmallestCell))
         return nullptr;
     const auto type = std::ranges::find(types.byKind, data->type);
     if (type == types.byKind.end())

@@ -88,8 +88,9 @@ enum {
 
 /** Opens the effect file in a stream that is in read mode, in the stream's context. Emitters are read from the stream
  *  as they are loaded, so leave it alone until the file is closed; that also empties the stream, but its handle stays
- *  until Doruv_StreamClose. Over Doruv_StreamOpenMemory with a size, this is the way to open bytes that you do not
- *  trust.
+ *  until Doruv_StreamClose. A stream from which no file is kept, after a failure or for a file that is open already
+ *  (whose handle this answers), is emptied at once in the same way. A stream that is not in read mode is refused and
+ *  left as it is. Over Doruv_StreamOpenMemory with a size, this is the way to open bytes that you do not trust.
  *  @return the file's handle; DORUV_ERROR for every failure. */
 DORUV_API int Doruv_OpenStream(int stream);
 

@@ -69,6 +69,33 @@ TEST_F(Atlases, PicturesGoWithTheFileAndReturnWithIt)
     EXPECT_THAT(PagesDrawn(emitter), ElementsAre(testing::Ge(0)));
 }
 
+// Saved again, the file keeps its identity, while the emitter's record lies elsewhere.
+TEST_F(Atlases, PicturesReturnFromTheFileSavedAgainWithAnotherLayout)
+{
+    CDoruvFileEditor source = MakeSampleEffect();
+    AddSpray(source, "Own");
+    const int file = Open(WithFileId(source.SaveToMemory(), 77));
+    const int emitter = Doruv_LoadEmitter(file, "Own");
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    const std::vector<Bytes> pictures = TakeLoadedPictures();
+    ASSERT_FALSE(pictures.empty());
+    Doruv_CloseFile(file);
+    TakeAtlasChanges();
+
+    source.Root().InsertChild(MakeEmitter("Before"), 0);
+    const int reopened = Open(WithFileId(source.SaveToMemory(), 77));
+    ASSERT_GT(reopened, 0);
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    EXPECT_EQ(TakeLoadedPictures(), pictures);
+    EXPECT_THAT(PagesDrawn(emitter), ElementsAre(testing::Ge(0)));
+
+    // The emitter takes the shader folders of the file that is open now, as one loaded from it does.
+    LibraryContext& context = *GetLibrary().contexts.GetBridgeContext(reopened);
+    const auto& library = context.files.GetFile(reopened & 0xFFFFFF)->ShareResources()->library;
+    for (const auto& type : context.GetEmitter(emitter & 0xFFFFFF)->GetDefinition()->GetParticlesTypes())
+        EXPECT_EQ(type->materialLink.library, library);
+}
+
 TEST_F(Atlases, AnOpenFileKeepsThePictureThatAClosedOneShared)
 {
     // The same picture under the same name in two files, which differ in a further emitter.

@@ -66,19 +66,25 @@ TEST_F(Files, OneFileFromAnySourceHasOneHandleAndCountsItsOpenings)
     EXPECT_EQ(Doruv_ContextFiles(nullptr, 0), 0);
 }
 
-/// The same image with another file id in its header; 0 is that of files from before ids.
-Bytes WithFileId(Bytes file, std::uint32_t id)
+// The file table closes a stream that it keeps no file from, as it does when the file is closed; the handle stays.
+TEST_F(Files, AStreamFromWhichNoFileIsKeptIsEmptied)
 {
-    PTC_HEADER header;
-    LoadFromBytes(header, file);
-    const auto stored = std::bit_cast<std::array<std::uint8_t, 4>>(header.fileId);
-    const auto headerBytes = std::span(file).first(header.positions.nameIndex);
-    const auto place = std::ranges::search(headerBytes, stored).begin();
-    EXPECT_NE(place, headerBytes.end());
-    std::ranges::copy(std::bit_cast<std::array<std::uint8_t, 4>>(id), place);
-    LoadFromBytes(header, file);
-    EXPECT_EQ(header.fileId, id);
-    return file;
+    const Bytes image = MakeSampleEffect().SaveToMemory();
+    const Bytes foreign(200, 'x');
+    const auto openBytes = [](const Bytes& bytes) {
+        return Doruv_StreamOpenMemory(reinterpret_cast<const char*>(bytes.data()), bytes.size(), DORUV_STREAM_READ);
+    };
+    const int refused = openBytes(foreign);
+    EXPECT_EQ(Doruv_OpenStream(refused), DORUV_ERROR);
+    EXPECT_EQ(Doruv_StreamGetLength(refused), 0u);
+    EXPECT_EQ(Doruv_StreamClose(refused), DORUV_SUCCESS);
+
+    const int file = Open(image);
+    const int again = openBytes(image);
+    EXPECT_EQ(Doruv_OpenStream(again), file);
+    EXPECT_EQ(Doruv_StreamGetLength(again), 0u);
+    EXPECT_GT(Doruv_LoadEmitter(file, "Fire"), 0) << "the file reads from its own stream";
+    EXPECT_EQ(Doruv_StreamClose(again), DORUV_SUCCESS);
 }
 
 TEST_F(Files, AreOneFileWhenTheirHeadersSayTheSame)

@@ -1,6 +1,28 @@
 #include "tests/library/contexts/library_fixture.h"
 
+#include "engine/base/archive.h"
+#include "engine/model/file/effect_header.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
 namespace Zuverida {
+
+/// The same image with another file id in its header; 0 is that of files from before ids.
+Bytes WithFileId(Bytes file, std::uint32_t id)
+{
+    PTC_HEADER header;
+    LoadFromBytes(header, file);
+    const auto stored = std::bit_cast<std::array<std::uint8_t, 4>>(header.fileId);
+    const auto headerBytes = std::span(file).first(header.positions.nameIndex);
+    const auto place = std::ranges::search(headerBytes, stored).begin();
+    EXPECT_NE(place, headerBytes.end());
+    std::ranges::copy(std::bit_cast<std::array<std::uint8_t, 4>>(id), place);
+    LoadFromBytes(header, file);
+    EXPECT_EQ(header.fileId, id);
+    return file;
+}
 
 void LibraryTest::ResetLibrary()
 {

@@ -53,4 +53,7 @@ struct HostFrame {
 };
 HostFrame DrawFrame(int emitter);
 
+/// The same image with another file id in its header; 0 is that of files from before ids.
+Bytes WithFileId(Bytes file, std::uint32_t id);
+
 }  // namespace Zuverida

@@ -255,7 +255,8 @@ TEST_F(Physics, AnObstacleKeepsWhatTheHostGaveAndMovesWithItsEmitter)
 
     const DORUV_TRIANGLE triangle{{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}};
     DORUV_OBSTACLE data{DORUV_OBSTACLE_TRIANGLES, 0, 1, &triangle};
-    EXPECT_EQ(Doruv_SetObstacleData(copy, &data, 7), DORUV_ERROR);
+    for (const int cellSize : {7, 1, -1, -8})
+        EXPECT_EQ(Doruv_SetObstacleData(copy, &data, cellSize), DORUV_ERROR) << cellSize;
     EXPECT_EQ(Doruv_SetObstacleData(copy, &data, 8), DORUV_SUCCESS);
     for (const DORUV_OBSTACLE& refused : {DORUV_OBSTACLE{4},
                                           {DORUV_OBSTACLE_SPHERE, kNaN},

@@ -97,7 +97,9 @@ TEST_F(SharedLibrary, AFileIsOpenOnceAndKnownByItsIdentifier)
     const std::string path = FixturePath("sample.ptc");
     ASSERT_EQ(Doruv_OpenFile(path.c_str()), 1);
     EXPECT_EQ(Doruv_OpenFile(path.c_str()), 1);
-    EXPECT_EQ(Doruv_OpenStream(Doruv_StreamOpenFile(path.c_str(), DORUV_STREAM_READ)), DORUV_ERROR);
+    const int stream = Doruv_StreamOpenFile(path.c_str(), DORUV_STREAM_READ);
+    EXPECT_EQ(Doruv_OpenStream(stream), DORUV_ERROR);
+    EXPECT_EQ(Doruv_StreamGetLength(stream), 0u) << "no file keeps it";
     EXPECT_EQ(Doruv_CloseFile(1), DORUV_SUCCESS);
     EXPECT_EQ(Doruv_CloseFile(1), DORUV_ERROR);
 
@@ -172,6 +174,27 @@ TEST_F(SharedLibrary, AFlatMemberOfA3dGroupKeepsItsTurn)
     const Placement& placed = GetLibrary().contexts.Get(0)->GetEmitter(Doruv_GetEmitter(emitter, 0))->placement;
     EXPECT_EQ(placed.position, VECTOR3(30, -40, 0));
     EXPECT_NEAR(placed.orientation.z, std::sqrt(0.5f), 0.01f);
+}
+
+// A 2D emitter that a host gives a model shape, and its copies, keep answering as 2D emitters.
+TEST_F(SharedLibrary, AnEmitterStaysWhatItWasBoundAs)
+{
+    TypeBuilder(AddEmitter()).Number(20);
+    const int emitter = LoadEffect();
+    const float triangle[9] = {0, 0, 0, 10, 0, 0, 0, 10, 0};
+    ASSERT_EQ(Doruv_ChangeModel(emitter, DORUV_EMITTER_SHAPE, 1, triangle), DORUV_SUCCESS);
+    ASSERT_EQ(Doruv_GetEmitterType(emitter, DORUV_EMITTER_SHAPE), DORUV_SHAPE_MODEL);
+
+    for (const int flat : {emitter, Doruv_DuplicateEmitter(emitter)}) {
+        DORUV_VIEW view;
+        DORUV_CAMERA camera;
+        EXPECT_EQ(Doruv_GetView(flat, &view), DORUV_ERROR);
+        EXPECT_EQ(Doruv_GetCameraDefault(flat, &camera), DORUV_ERROR);
+        EXPECT_EQ(Doruv_SetSortingMode(flat, DORUV_SORT_CAMERA_NEAR), DORUV_ERROR);
+        EXPECT_EQ(Doruv_SetSortingMode(flat, DORUV_SORT_MIXED), DORUV_SUCCESS);
+        const DORUV_LIMITER box{DORUV_LIMITER_BOX, {0, 0, 0}, {1, 1, 1}};
+        EXPECT_EQ(Doruv_SetLimiter(flat, &box), DORUV_ERROR);
+    }
 }
 
 TEST_F(SharedLibrary, AHostsFloorHoldsParticlesUntilItIsDestroyed)
@@ -261,6 +284,7 @@ TEST_F(SharedLibrary, ObstaclesAreCheckedAndGoThroughTheAxes)
     Doruv_GetObstacleData(2, &shape);
     ASSERT_EQ(shape.type, DORUV_OBSTACLE_TRIANGLES);
     EXPECT_EQ(shape.triangles[0].corners[2].y, 900);
+    EXPECT_EQ(Doruv_SetObstacleData(2, &ball, -1), DORUV_ERROR) << "as the creation refuses it";
     EXPECT_EQ(Doruv_SetObstacleData(2, &ball, 0), DORUV_SUCCESS);
     Doruv_GetObstacleData(2, &shape);
     EXPECT_EQ(shape.radius, 5);

@@ -51,7 +51,7 @@ DORUV_API int Doruv_GetObstacleData(int obstacle, DORUV_OBSTACLE* data);
 
 /** Replaces the shape by a copy of this one. Fails also for a bad type, a negative radius and a negative count.
  *  @param cellSize 8 or more sorts the triangles or segments into a grid with cells of that size, which makes
- *  collisions with many of them faster; 0 for none. 1 to 7 fail. */
+ *  collisions with many of them faster; 0 for none. Any other size fails, a negative one too. */
 DORUV_API int Doruv_SetObstacleData(int obstacle, const DORUV_OBSTACLE* data, int cellSize);
 
 /** `position` is zero after a failure. */

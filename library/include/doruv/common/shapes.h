@@ -1,7 +1,9 @@
 /* Replacing the shape that particles are born from.
  *
  * Both functions take a single particle emitter or such a member of a group, and change its duplicates with it.
- * `shape` is DORUV_EMITTER_SHAPE, or the index of a particles type for the shape that its children are born from. */
+ * `shape` is DORUV_EMITTER_SHAPE, or the index of a particles type for the shape that its children are born from.
+ * In doruv3d an emitter stays 2D or 3D as it was loaded, whatever shape it is given; with contexts it is 2D or 3D as
+ * its shapes are now. */
 #ifndef DORUV_COMMON_SHAPES_H
 #define DORUV_COMMON_SHAPES_H
 
