@@ -135,6 +135,7 @@ void Filer::MoveTo(Filer& target)
     textureName.clear();
     sourcePath.clear();
     exportPath.clear();
+    extractedPath.clear();
     ForgetGeometry();
     trimState = TrimState::Whole;
 }

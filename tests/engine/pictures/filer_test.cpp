@@ -239,11 +239,14 @@ TEST(Filer, StartsOverFromBytesOrHandsItselfOver)
     file.textureName = "texture";
     file.sourcePath = "source";
     file.exportPath = "export";
+    file.extractedPath = "/tmp/picture.png";
     const Bytes record = SaveToBytes(file);
 
     Filer target;
     file.MoveTo(target);
     EXPECT_EQ(SaveToBytes(target), record);
+    EXPECT_EQ(target.extractedPath, "/tmp/picture.png");
+    EXPECT_EQ(file.extractedPath, "") << "the source keeps no text of its own";
     EXPECT_EQ(SaveToBytes(file), MakeBytes("", "", kMarker, 5, "", "", "", 0, -1, -1, -1, -1, -1, -1, -1, 2,
                                            static_cast<int>(target.transparency), 9, FRAME_COUNTS{}.values));
 
