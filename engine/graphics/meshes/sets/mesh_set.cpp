@@ -129,6 +129,8 @@ void MeshValueSet<Value>::WeldAndRemap()
 template <typename Value>
 void MeshValueSet<Value>::Append(const MeshValueSet& other)
 {
+    if (GetCount() + other.GetCount() == 0)
+        return;
     const int offset = GetCount();
     std::vector<MESH_TRIANGLE> allTriangles = triangles.ToVector();
     for (const auto& [a, b, c] : other.triangles.ToVector())

@@ -21,6 +21,18 @@ TEST(MeshSet, WeldingKeepsFirstOccurrencesAndLeavesSharersAlone)
     EXPECT_EQ(sharer.triangles.ToVector(), (Triangles{{0, 1, 2}, {2, 3, 4}}));
 }
 
+TEST(MeshSet, AppendingTwoEmptySetsChangesNothing)
+{
+    MESH_UV_SET set;
+    set.generated = true;
+    set.triangles = MeshTriangleList::Sequential(2);
+    set.Append(MESH_UV_SET{});
+
+    EXPECT_TRUE(set.generated);
+    EXPECT_TRUE(set.triangles.IsSequential());
+    EXPECT_EQ(set.triangles.GetCount(), 2);
+}
+
 TEST(MeshSet, NormalsAreSmoothedByAreaWithinGroups)
 {
     // A large triangle facing +z and a small one facing +y meet along the x axis; the last has no area.
