@@ -38,7 +38,8 @@ TEST(ModelImport, MakesOnePartOfEachNodeOfTriangles)
     EXPECT_TRUE(model->materials.at(1).Equals(sail));
 }
 
-// A triangle with two texture-coordinate sets, its colour picture clamped, mirrored and moved, its bumps left as they are.
+// A triangle with two texture-coordinate sets, its colour picture clamped, mirrored and moved, its bumps left as they
+// are.
 constexpr std::string_view kTexturedGltf = R"({"asset": {"version": "2.0"}, "extensionsUsed": ["KHR_texture_transform"],
   "buffers": [{"byteLength": 92, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAQAAAAAAAAAAAAAAAAAAAAEAAAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAAAAAAAA/AAAAAAAAAAAAAAA/AAABAAIAAAA="}],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24},
@@ -63,8 +64,10 @@ TEST(ModelImport, FillsEachTextureLayerWithHowItIsLaidOn)
     ASSERT_TRUE(model);
     ASSERT_EQ(model->materials.size(), 1u);
     const auto& channels = model->materials[0].channels;
-    ASSERT_TRUE(channels[static_cast<int>(MeshChannel::DiffuseColor)] && channels[static_cast<int>(MeshChannel::NormalMap)]);
-    const MESH_TEXTURE_LAYER& colour = channels[static_cast<int>(MeshChannel::DiffuseColor)]->textures.at(0).layers.at(0);
+    ASSERT_TRUE(channels[static_cast<int>(MeshChannel::DiffuseColor)] &&
+                channels[static_cast<int>(MeshChannel::NormalMap)]);
+    const MESH_TEXTURE_LAYER& colour =
+        channels[static_cast<int>(MeshChannel::DiffuseColor)]->textures.at(0).layers.at(0);
     EXPECT_EQ(colour.fileName, "hull.png");
     EXPECT_EQ(colour.wrapU, 1) << "clamped";
     EXPECT_EQ(colour.wrapV, 2) << "mirrored";
