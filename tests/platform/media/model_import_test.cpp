@@ -38,8 +38,7 @@ TEST(ModelImport, MakesOnePartOfEachNodeOfTriangles)
     EXPECT_TRUE(model->materials.at(1).Equals(sail));
 }
 
-// A triangle with two texture-coordinate sets, its colour picture clamped, mirrored and moved, its bumps left as they
-// are.
+// A triangle with two texture-coordinate sets, its colour picture clamped, mirrored and moved, its bumps plain.
 constexpr std::string_view kTexturedGltf = R"({"asset": {"version": "2.0"}, "extensionsUsed": ["KHR_texture_transform"],
   "buffers": [{"byteLength": 92, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAQAAAAAAAAAAAAAAAAAAAAEAAAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAAAAAAAA/AAAAAAAAAAAAAAA/AAABAAIAAAA="}],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24},
