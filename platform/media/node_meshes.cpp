@@ -48,20 +48,58 @@ MeshTangent ReadTangent(const aiMesh& mesh, unsigned vertex)
     return {direction, side < 0 ? -1.0f : 1.0f};
 }
 
-MESH_MATERIAL ReadMaterial(const aiScene& scene, unsigned index)
+float FiniteOr(float value, float otherwise)
 {
-    const aiMaterial& source = *scene.mMaterials[index];
+    return std::isfinite(value) ? value : otherwise;
+}
+
+/// What the importer says of how a texture is laid on. Materials that differ in it are told apart. The importer knows
+/// no texture objects, so a layer has no name of its own, and every texture is a plain one.
+void ReadTextureParameters(const aiMaterial& source, aiTextureType type, unsigned number, const aiMesh& mesh,
+                           MESH_TEXTURE_LAYER& layer)
+{
+    aiTextureMapping mapping = aiTextureMapping_UV;
+    ai_real blend = 1;
+    aiTextureMapMode modes[3] = {aiTextureMapMode_Wrap, aiTextureMapMode_Wrap, aiTextureMapMode_Wrap};
+    aiString path;
+    source.GetTexture(type, number, &path, &mapping, nullptr, &blend, nullptr, modes);
+    layer.mappingType = mapping;
+    layer.alpha = FiniteOr(static_cast<float>(blend), 1);
+    layer.wrapU = modes[0];
+    layer.wrapV = modes[1];
+
+    // The turn is in radians about the texture's centre.
+    if (aiUVTransform transform; source.Get(AI_MATKEY_UVTRANSFORM(type, number), transform) == AI_SUCCESS) {
+        layer.uvTranslation = {FiniteOr(transform.mTranslation.x, 0), FiniteOr(transform.mTranslation.y, 0)};
+        layer.uvScale = {FiniteOr(transform.mScaling.x, 1), FiniteOr(transform.mScaling.y, 1)};
+        layer.rotation.z = FiniteOr(transform.mRotation, 0);
+    }
+    // Inverted, alpha taken from the picture, or alpha left out.
+    if (int flags = 0; source.Get(AI_MATKEY_TEXFLAGS(type, number), flags) == AI_SUCCESS)
+        layer.alphaSource = flags;
+    // The texture-coordinate set by the name that the part's set has, or else by its number.
+    if (int set = 0; source.Get(AI_MATKEY_UVWSRC(type, number), set) == AI_SUCCESS) {
+        const aiString* name = set >= 0 ? mesh.GetTextureCoordsName(set) : nullptr;
+        layer.uvSetName = name && name->length > 0 ? name->C_Str() : std::to_string(set);
+    }
+}
+
+MESH_MATERIAL ReadMaterial(const aiScene& scene, const aiMesh& mesh)
+{
+    const aiMaterial& source = *scene.mMaterials[mesh.mMaterialIndex];
     MESH_MATERIAL material{source.GetName().C_Str()};
     // Parts share materials by name.
     if (material.name.empty())
-        material.name = std::to_string(index);
+        material.name = std::to_string(mesh.mMaterialIndex);
     for (const auto& [type, channel] : kChannels) {
         for (unsigned number = 0; number < source.GetTextureCount(type); ++number) {
             aiString path;
             if (source.GetTexture(type, number, &path) != AI_SUCCESS)
                 continue;
             const aiTexture* embedded = scene.GetEmbeddedTexture(path.C_Str());
-            material.AddTexture(channel, GetFileName((embedded ? embedded->mFilename : path).C_Str()));
+            MESH_TEXTURE_LAYER& layer =
+                material.AddTexture(channel, GetFileName((embedded ? embedded->mFilename : path).C_Str()));
+            ReadTextureParameters(source, type, number, mesh, layer);
         }
     }
     return material;
@@ -132,7 +170,7 @@ void ReadTriangles(Meshes meshes, MeshSource& merged)
 void ReadNodeMaterials(const aiScene& scene, Meshes meshes, MeshSource& merged)
 {
     for (const aiMesh* mesh : meshes) {
-        MESH_MATERIAL material = ReadMaterial(scene, mesh->mMaterialIndex);
+        MESH_MATERIAL material = ReadMaterial(scene, *mesh);
         const auto slot =
             std::ranges::find(merged.materials, material.name, &MESH_MATERIAL::name) - merged.materials.begin();
         if (slot == std::ssize(merged.materials))

@@ -87,6 +87,17 @@ void RaiseSettings(MeshImportSettings& settings, const MESH_PART& part)
     raise(settings.smoothingSetCount, part.smoothingSets);
 }
 
+/// Every part has as many sets of each kind as the mesh that has the most, so that a set number means the same in all.
+void ProvideSets(MESH_PART& part, const MeshImportSettings& settings)
+{
+    part.ProvideSet(MeshAttribute::TexCoord, settings.uvSetCount);
+    part.ProvideSet(MeshAttribute::Normal, settings.normalSetCount);
+    part.ProvideSet(MeshAttribute::Tangent, settings.tangentSetCount);
+    part.ProvideSet(MeshAttribute::Color, settings.colorSetCount);
+    while (std::ssize(part.smoothingSets) < settings.smoothingSetCount)
+        part.smoothingSets.emplace_back().Generate(part.GetTriangleCount());
+}
+
 }  // namespace
 
 std::optional<MESH_MODEL> BuildMeshModel(std::span<const MeshSource> meshes)
@@ -101,11 +112,14 @@ std::optional<MESH_MODEL> BuildMeshModel(std::span<const MeshSource> meshes)
             return std::nullopt;
         for (const MeshAttribute kind : {MeshAttribute::TexCoord, MeshAttribute::Normal, MeshAttribute::Color})
             part.ProvideSet(kind);
-        RecordOrigin(part);
         RaiseSettings(model.settings, part);
     }
     if (model.IsEmpty())
         return std::nullopt;
+    for (MESH_PART& part : model.parts) {
+        ProvideSets(part, model.settings);
+        RecordOrigin(part);
+    }
     model.groups.emplace_back().partCount = static_cast<int>(model.parts.size());
     model.ComputeBounds();
     return model;

@@ -42,8 +42,9 @@ struct MeshSource {
     std::vector<int> triangleMaterials;
 };
 
-/// A model with one part for each mesh that has triangles, all in one group, with bounds and not yet optimised.
-/// Nothing when there is no triangle at all, or an array has the wrong length or an index out of range.
+/// A model with one part for each mesh that has triangles, all in one group, with bounds and not yet optimised. Each
+/// part has as many sets of each kind as the mesh that has the most; those it lacks are generated. Nothing when there
+/// is no triangle at all, or an array has the wrong length or an index out of range.
 std::optional<MESH_MODEL> BuildMeshModel(std::span<const MeshSource> meshes);
 
 inline std::optional<MESH_MODEL> BuildMeshModel(const MeshSource& mesh)

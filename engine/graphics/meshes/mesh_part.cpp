@@ -70,20 +70,22 @@ const MESH_COMPI* MESH_PART::FindLayout(int subMesh, int layout) const
     return &layoutLists[subMesh].layouts[layout];
 }
 
-void MESH_PART::ProvideSet(MeshAttribute kind)
+void MESH_PART::ProvideSet(MeshAttribute kind, int count)
 {
-    if (vertexSets.empty() || FindSet(kind, 0))
-        return;
-    if (kind == MeshAttribute::TexCoord) {
-        GenerateSet(*this, uvSets);
-    } else if (kind == MeshAttribute::Color) {
-        GenerateSet(*this, colorSets);
-    } else if (kind == MeshAttribute::Normal) {
-        GenerateSet(*this, normalSets, smoothingSets.empty() ? nullptr : &smoothingSets.front());
-    } else if (kind == MeshAttribute::Tangent) {
-        ProvideSet(MeshAttribute::TexCoord);
-        ProvideSet(MeshAttribute::Normal);
-        GenerateSet(*this, tangentSets, uvSets.front(), normalSets.front());
+    while (!vertexSets.empty() && count > 0 && !FindSet(kind, count - 1)) {
+        if (kind == MeshAttribute::TexCoord) {
+            GenerateSet(*this, uvSets);
+        } else if (kind == MeshAttribute::Color) {
+            GenerateSet(*this, colorSets);
+        } else if (kind == MeshAttribute::Normal) {
+            GenerateSet(*this, normalSets, smoothingSets.empty() ? nullptr : &smoothingSets.front());
+        } else if (kind == MeshAttribute::Tangent) {
+            ProvideSet(MeshAttribute::TexCoord);
+            ProvideSet(MeshAttribute::Normal);
+            GenerateSet(*this, tangentSets, uvSets.front(), normalSets.front());
+        } else {
+            return;
+        }
     }
 }
 

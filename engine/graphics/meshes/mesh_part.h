@@ -55,8 +55,8 @@ struct MESH_PART {
     /// Null for a sub-mesh or a layout that the part lacks.
     const MESH_COMPI* FindLayout(int subMesh, int layout) const;
 
-    /// Generates a set of that kind when the part has none. Positions and binormals cannot be generated.
-    void ProvideSet(MeshAttribute kind);
+    /// Generates sets of that kind until the part has `count` of them. Positions and binormals cannot be generated.
+    void ProvideSet(MeshAttribute kind, int count = 1);
     void ComputeBounds();
     /// Drops what drawing never needs, and welds every set. The part is no longer split.
     void Compact();

@@ -30,19 +30,24 @@ TEST(Language, UsersTableReplacesTheTextsThatItHas)
 
 TEST(Language, EveryKeyThatTheSourcesNameHasAnEnglishText)
 {
-    const QRegularExpression lookup(R"re(\bText\("([^"]+)"\))re");
-    int found = 0;
-    QDirIterator sources(ToQt(FixturePath("../../editor")), {"*.cpp", "*.h"}, QDir::Files,
-                         QDirIterator::Subdirectories);
-    while (sources.hasNext()) {
-        const std::string path = ToUtf8(sources.next());
-        for (const QRegularExpressionMatch& match : lookup.globalMatch(ToByteArray(ReadFile(path).value()))) {
-            const std::string key = ToUtf8(match.captured(1));
-            EXPECT_TRUE(GetLanguageManager().HasText(key)) << key << " in " << path;
-            ++found;
+    // The engine asks its host for the texts of its reports, which the editor takes from the same tables.
+    const std::pair<const char*, QRegularExpression> folders[] = {
+        {"../../editor", QRegularExpression(R"re(\bText\("([^"]+)"\))re")},
+        {"../../engine", QRegularExpression(R"re(\bGetText\("([^"]+)"\))re")},
+    };
+    for (const auto& [folder, lookup] : folders) {
+        int found = 0;
+        QDirIterator sources(ToQt(FixturePath(folder)), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            const std::string path = ToUtf8(sources.next());
+            for (const QRegularExpressionMatch& match : lookup.globalMatch(ToByteArray(ReadFile(path).value()))) {
+                const std::string key = ToUtf8(match.captured(1));
+                EXPECT_TRUE(GetLanguageManager().HasText(key)) << key << " in " << path;
+                ++found;
+            }
         }
+        EXPECT_GT(found, 0) << folder;
     }
-    EXPECT_GT(found, 0);
 }
 
 }  // namespace

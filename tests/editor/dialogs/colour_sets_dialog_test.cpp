@@ -1,3 +1,4 @@
+#include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/dialogs/colour_sets/colour_sets_dialog.h"
 #include "editor/properties/property_page.h"
@@ -172,6 +173,19 @@ TEST_F(ColourSetsDialog, AnEntryWithoutStepsCanGiveUpTheParticleColour)
         EXPECT_TRUE(Switch(dialog, 1595).isEnabled());
         ClickButton(dialog, 2);
     });
+}
+
+// The operation that takes the step's colour as it is shows an arrow pointing right, not an equals sign.
+TEST(ColourSetIcons, EqualIsAnArrow)
+{
+    const QImage icon = RenderIcon("colour_sets/equal", {32, 32});
+    const auto inked = [&](int x, int y) {
+        const QColor colour = icon.pixelColor(x, y);
+        return colour.blue() > colour.red() + 60;
+    };
+    EXPECT_TRUE(inked(8, 16) && inked(16, 16)) << "the shaft";
+    EXPECT_TRUE(inked(20, 12) && inked(20, 20)) << "the head";
+    EXPECT_FALSE(inked(10, 12) || inked(10, 20)) << "the bars of an equals sign";
 }
 
 TEST(ColourSetNames, PositionsBeyondTheNamedOnesAreNumbered)

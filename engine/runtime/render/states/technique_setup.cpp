@@ -62,17 +62,16 @@ struct ShaderProblem {
 
 std::optional<ShaderProblem> CheckShaders(const TECHNIQUE_PASS_ENTRY& entry, const RuntimeHost& host)
 {
-    const std::string subject = host.GetText("_Technique") + " '" + entry.technique->name + "'";
-    if (!entry.vertexShader || !entry.pixelShader) {
-        const char* key = entry.vertexShader ? "Pixel shader absent" : "Vertex shader absent";
-        return ShaderProblem{SetupStatus::ShaderAbsent, subject + ": " + host.GetText(key)};
-    }
-    for (const auto& [shader, key] :
-         {std::pair{entry.vertexShader, "_VertexShader"}, {entry.pixelShader, "_PixelShader"}}) {
+    const std::string subject = host.GetText("_Technique") + " '" + entry.technique->name + "', ";
+    const std::pair<const CShader*, std::string> shaders[] = {{entry.vertexShader, host.GetText("_VertexShader")},
+                                                              {entry.pixelShader, host.GetText("_PixelShader")}};
+    for (const auto& [shader, kind] : shaders)
+        if (!shader)
+            return ShaderProblem{SetupStatus::ShaderAbsent, subject + kind + " " + host.GetText("Technique no shader")};
+    for (const auto& [shader, kind] : shaders)
         if (shader->compileStatus == CompileStatus::Failed)
-            return ShaderProblem{SetupStatus::CompileFailed, subject + ", " + host.GetText(key) + " '" + shader->name +
-                                                                 "': " + shader->compileMessage};
-    }
+            return ShaderProblem{SetupStatus::CompileFailed,
+                                 subject + kind + " '" + shader->name + "': " + shader->compileMessage};
     return std::nullopt;
 }
 

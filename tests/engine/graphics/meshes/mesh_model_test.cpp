@@ -89,6 +89,39 @@ TEST(MeshBuilder, FillsInWhatAMeshLacks)
     EXPECT_EQ(model.groups[0].bounds.relativeSize, (VECTOR3{0.75f, 1, 0}));
 }
 
+// A set number picks the same set in every part: one that a mesh lacks is generated, not taken from its first set.
+TEST(MeshBuilder, GivesEveryPartTheSetsOfTheMeshThatHasTheMost)
+{
+    MeshSource meshes[] = {Triangle(), Triangle({10, 0, 0})};
+    meshes[0].uvSets = {{.values = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}}};
+    meshes[1].uvSets = {{.values = {{1, 1}, {2, 2}, {3, 3}}}, {.values = {{4, 4}, {5, 5}, {6, 6}}}};
+    meshes[1].colorSets = {{.values = {1, 2, 3}}, {.values = {4, 5, 6}}};
+    meshes[1].tangentSets = {{.values = {{{0, 1, 0}, -1}}, .indices = {0, 0, 0}}};
+    meshes[1].smoothingMasks = {1};
+    const MESH_MODEL model = BuildMeshModel(meshes).value();
+
+    EXPECT_EQ(model.settings.uvSetCount, 2);
+    EXPECT_EQ(model.settings.colorSetCount, 2);
+    const MESH_PART& lacking = model.parts[0];
+    ASSERT_EQ(lacking.uvSets.size(), 2u);
+    EXPECT_EQ(lacking.uvSets[0].GetCorners(0)[1], (VECTOR2{0.5f, 0.5f}));
+    EXPECT_EQ(lacking.uvSets[1].GetCorners(0), (std::array<VECTOR2, 3>{{{0, 1}, {0, 0}, {1, 0}}}));
+    ASSERT_EQ(lacking.colorSets.size(), 2u);
+    EXPECT_EQ(lacking.colorSets[1].GetCorners(0)[0], 0xFFFFFFFFu);
+    ASSERT_EQ(lacking.tangentSets.size(), 1u);
+    EXPECT_FLOAT_EQ(lacking.tangentSets[0].GetCorners(0)[0].direction.Length(), 1);
+    ASSERT_EQ(lacking.smoothingSets.size(), 1u);
+    EXPECT_EQ(lacking.smoothingSets[0].masks, std::vector{MESH_SMOOTHING_SET::kDefaultGroup});
+    EXPECT_EQ(lacking.normalSets.size(), 1u);
+    EXPECT_EQ(lacking.origins.at(0).colorSetCount, 2);
+
+    const MESH_PART& full = model.parts[1];
+    EXPECT_EQ(full.uvSets.size(), 2u);
+    EXPECT_EQ(full.uvSets[1].GetCorners(0)[2], (VECTOR2{6, 6}));
+    EXPECT_EQ(full.colorSets[1].GetCorners(0)[2], 6u);
+    EXPECT_EQ(full.tangentSets[0].GetCorners(0)[0], (MeshTangent{{0, 1, 0}, -1}));
+}
+
 TEST(MeshBuilder, RefusesArraysThatDoNotFit)
 {
     const std::function<void(MeshSource&)> faults[] = {

@@ -241,7 +241,10 @@ TEST_F(Techniques, ProblemsAreReportedAndThePassesDrawnWithoutShaders)
     pixel.compileMessage = "oops";
     expect(SetupStatus::CompileFailed, "_Technique 'Glow', _PixelShader 'Tint': oops");
     pixel.shaderId = 9;
-    expect(SetupStatus::ShaderAbsent, "_Technique 'Glow': Pixel shader absent");
+    expect(SetupStatus::ShaderAbsent, "_Technique 'Glow', _PixelShader Technique no shader");
+    pixel.shaderId = 3;
+    vertex.shaderId = 9;
+    expect(SetupStatus::ShaderAbsent, "_Technique 'Glow', _VertexShader Technique no shader");
 }
 
 }  // namespace
