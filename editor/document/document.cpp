@@ -312,8 +312,10 @@ void CParticlesDoc::RelayPictures(CParticlesLib& type)
 
 void CParticlesDoc::ApplyOptions()
 {
-    // Reading brings the handles of all curves to the new scale.
     CommitUndo();
+    // The materials' layers take the new scale of their handles at once; reading brings every other curve to it.
+    if (file.Resources().library)
+        file.Resources().library->materials.ApplyLayerTimeScale(GetEditorOptions().curveCoefficient);
     Restore(TakeSnapshot());
 }
 

@@ -20,6 +20,7 @@ struct TIMELINE_PROPERTIES {
     double videoOffset = 0;
 
     void Serialize(Archive& archive);
+    bool operator==(const TIMELINE_PROPERTIES&) const = default;
 };
 
 /// The plain fields of a timeline.

@@ -94,7 +94,8 @@ bool CMaterial::IsEqual(const CMaterial& other) const
 {
     MaterialSettings otherSettings = other;
     otherSettings.id = id;
-    return MaterialSettings::operator==(otherSettings) && composition.IsSameAs(other.composition);
+    return MaterialSettings::operator==(otherSettings) && currentLayer == other.currentLayer &&
+           composition.IsSameAs(other.composition);
 }
 
 void CMaterial::Serialize(Archive& archive)

@@ -101,10 +101,13 @@ void CTimelineMaterial::CopyFrom(const CTimelineMaterial& other)
 
 bool CTimelineMaterial::IsSameAs(const CTimelineMaterial& other) const
 {
-    return modelTextures == other.modelTextures && GetDuration() == other.GetDuration() &&
-           properties.framesPerSecond == other.properties.framesPerSecond &&
-           std::ranges::equal(GetLayers(), other.GetLayers(),
-                              [](const CTrackMaterial* a, const CTrackMaterial* b) { return a->IsSameAs(*b); });
+    // Everything that the record holds, with the layers' pictures compared by their files.
+    return modelTextures == other.modelTextures && properties == other.properties && rangeStart == other.rangeStart &&
+           rangeEnd == other.rangeEnd && currentTime == other.currentTime && displayTime == other.displayTime &&
+           ownViewport == other.ownViewport && viewport == other.viewport &&
+           std::ranges::equal(GetLayers(), other.GetLayers(), [](const CTrackMaterial* a, const CTrackMaterial* b) {
+               return a->resourceId == b->resourceId && a->IsSameAs(*b);
+           });
 }
 
 void CTimelineMaterial::BuildLayerTables(const CShaderFolder* shaders)

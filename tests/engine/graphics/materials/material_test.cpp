@@ -8,6 +8,8 @@
 #include "tests/support/records.h"
 #include "tests/support/test_pictures.h"
 
+#include <functional>
+
 namespace Zuverida {
 namespace {
 
@@ -53,6 +55,23 @@ TEST(Material, SurvivesARecordAndACopy)
     EXPECT_FALSE(read.IsEqual(material));
     copy.GetLayerPictureData(0).flipX = true;
     EXPECT_FALSE(copy.IsEqual(material));
+
+    // Every stored field counts, also those of the material's own view.
+    const std::vector<std::function<void(CMaterial&)>> edits = {
+        [](CMaterial& m) { m.currentLayer = 1; },
+        [](CMaterial& m) { m.composition.rangeEnd = 12; },
+        [](CMaterial& m) { m.composition.currentTime = 0.5; },
+        [](CMaterial& m) { m.composition.displayTime = 0.25; },
+        [](CMaterial& m) { m.composition.ownViewport = !m.composition.ownViewport; },
+        [](CMaterial& m) { m.composition.viewport.right += 10; },
+        [](CMaterial& m) { m.composition.properties.width += 1; },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        CMaterial edited = material;
+        edits[i](edited);
+        EXPECT_NE(SaveToBytes(edited, editor), bytes) << i;
+        EXPECT_FALSE(edited.IsEqual(material)) << i;
+    }
     ExpectEveryCutRefused<CMaterial>(bytes);
 }
 
