@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Zuverida {
@@ -58,6 +59,9 @@ private:
     CItem2* GetShownItem() const;
     /// Builds the rows of the shown timeline again, as after tracks or masks came or went.
     void RebuildRows();
+    /// Lists the path of the selected particle type, when it follows one, under the item's shown track. True when
+    /// the tree changed.
+    bool ListTypePath(CItem2& item, CTrack& track);
 
     CParticlesDoc& document;
     CTV& scene;
@@ -70,6 +74,8 @@ private:
     /// By the name and the place of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
     std::string shownKey;
+    /// The item whose track lists the path of a particle type, which it borrows.
+    std::weak_ptr<CItem2> pathOwner;
     /// What was shown when the model was last replaced.
     std::string replacedKey;
 };

@@ -207,6 +207,9 @@ public:
     void ConvertTo3d();
     /// Rescales the position handles so that the path keeps its shape.
     void SetHandleScale(float scale);
+    /// The handle scale of tracks made or reset from now on. The editor keeps it at its documents' scale.
+    static void SetNewHandleScale(float scale) { newHandleScale = scale; }
+    static float GetNewHandleScale() { return newHandleScale; }
 
     // Timing.
 
@@ -293,6 +296,8 @@ private:
     TRACK_PATH_CACHE pathCache;
     float storedHandleScale = kDefaultHandleScale;
     bool lockForced = false;
+
+    static inline float newHandleScale = kDefaultHandleScale;
 };
 
 }  // namespace Zuverida
