@@ -360,13 +360,17 @@ bool TimelinePane::ListTypePath(CItem2& item, CTrack& track)
         (type->kind == ParticleKind::Path || type->kind == ParticleKind::Beam))
         path = type->pathKeys.get();
     const std::shared_ptr<CItem2> owner = pathOwner.lock();
-    if (owner.get() == &item && track.GetPathKeys() == path)
+    // The rows show what was listed last. The type's page may have taken the path out of the tree since, as when
+    // the kind no longer follows one, and rows of a group that is gone must not be drawn.
+    if (owner.get() == &item && listedTrack == &track && track.GetPathKeys() == listedPath && listedPath == path)
         return false;
     for (CItem2* each : {owner.get(), &item})
         for (const bool is3d : {false, true})
             if (each)
                 each->GetTrack(is3d).RemoveExtraProperties();
     pathOwner = item.weak_from_this();
+    listedTrack = &track;
+    listedPath = path;
     if (path)
         track.AddPathProperty(*path);
     return true;

@@ -12,6 +12,7 @@ namespace Zuverida {
 
 class CItem2;
 class CKeyArray;
+class CKeyArrayPosition;
 class CTrack;
 class CParticlesDoc;
 class CTrackWnd;
@@ -76,6 +77,9 @@ private:
     std::string shownKey;
     /// The item whose track lists the path of a particle type, which it borrows.
     std::weak_ptr<CItem2> pathOwner;
+    /// The track and the path that the rows were last built with; only compared, never followed.
+    const CTrack* listedTrack = nullptr;
+    const CKeyArrayPosition* listedPath = nullptr;
     /// What was shown when the model was last replaced.
     std::string replacedKey;
 };

@@ -97,13 +97,14 @@ TEST_F(TimelineCommands, ASelectedPathTypeListsItsKeysUnderTheTrack)
     PutKey(*type.pathKeys, 0, {0, 0, 0});
     PutKey(*type.pathKeys, 30, {50, 0, 0});
     auto& window = *frame.findChild<CTrackWnd*>();
-    const auto listsPath = [&] {
+    const auto lists = [&](const void* keys) {
         for (int top = 0; top < window.GetRowCount(); ++top)
             for (GRID_ROW* row = window.GetTopRow(top); row; row = GRID_ROW::Next(row, window.GetTopRow(top), false))
-                if (row->data == type.pathKeys.get())
+                if (row->data == keys)
                     return true;
         return false;
     };
+    const auto listsPath = [&] { return lists(type.pathKeys.get()); };
     const CTrack& track = definition->GetTrack(false);
     EXPECT_FALSE(listsPath());
 
@@ -116,6 +117,19 @@ TEST_F(TimelineCommands, ASelectedPathTypeListsItsKeysUnderTheTrack)
     QCoreApplication::processEvents();
     EXPECT_EQ(track.GetPathKeys(), nullptr);
     EXPECT_FALSE(listsPath());
+
+    // A kind without a path takes the keys out of the tree and drops them, as the type's page does; the rows that
+    // showed them are built again and never drawn with the old keys.
+    document.Select({definition, &type});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(listsPath());
+    const void* dropped = type.pathKeys.get();
+    definition->GetTrack(false).RemoveExtraProperties();
+    type.DeletePathKeys();
+    type.SetKind(ParticleKind::Trail);
+    document.UpdateViews();
+    EXPECT_FALSE(lists(dropped));
+    window.repaint();
 }
 
 TEST_F(TimelineCommands, SelectedKeysExportFromTheSceneMenu)
