@@ -8,6 +8,7 @@
 #include "engine/graphics/materials/material_library.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/tree_operations.h"
+#include "engine/tracks/track.h"
 
 #include <QFileInfo>
 
@@ -31,6 +32,8 @@ CDoruvFileEditor CParticlesDoc::MakeEmptyFile() const
 {
     CDoruvFileEditor empty;
     empty.settings.handleScale = GetEditorOptions().curveCoefficient;
+    // Every document is read at this scale, so the tracks made in it start there too.
+    CTrack::SetNewHandleScale(empty.settings.handleScale);
     // Captions are stored in the user's language; names of the user's own stay as they are.
     empty.settings.storedText = [](std::string_view name) {
         return GetLanguageManager().HasText(name) ? ToUtf8(Text(name)) : std::string(name);

@@ -589,7 +589,10 @@ void SceneForms::Draw(Gpu::RenderDevice& device, const SceneView& view)
         DrawTrackEmitters(device, view, *timeline);
     if (timeline && view.is3d && !view.throughCamera) {
         LineList gizmos;
-        AddTrackGizmos(gizmos, *timeline);
+        const ShownScene& shown = preview.GetScene();
+        AddTrackGizmos(gizmos, *timeline,
+                       {.previewCamera = shown.GetPreviewCamera() != nullptr,
+                        .ownCamera = shown.GetOwner() && shown.GetOwner()->useCamera});
         view.Apply(device.state);
         gizmos.Draw(device, Gpu::Space::Scene);
     }

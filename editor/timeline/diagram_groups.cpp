@@ -139,6 +139,12 @@ void SetCurrentPossibility(CPossibilityDiagram* group)
     Repaint(group);
 }
 
+void ReleaseCurrentPossibility(const CTrack& track)
+{
+    if (current && current->GetTrack() == &track)
+        SetCurrentPossibility(nullptr);
+}
+
 CPossibilityDiagram::~CPossibilityDiagram()
 {
     if (current == this)

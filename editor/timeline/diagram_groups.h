@@ -116,6 +116,8 @@ int GetTreeIndent(const GRID_ROW& row);
 CPossibilityDiagram* GetCurrentPossibility();
 /// Closes the old group's curve and opens the new one's; null leaves no group current.
 void SetCurrentPossibility(CPossibilityDiagram* group);
+/// Leaves no group current when the current one belongs to `track`, as when the track is locked.
+void ReleaseCurrentPossibility(const CTrack& track);
 
 /// The emitter that an emitter track plays; null for none.
 using DiagramSource = std::function<CParticleSystemLib*(const CTrackEmitter&)>;

@@ -13,6 +13,7 @@
 #include "editor/timeline/track_toolbar.h"
 #include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/preview_playback.h"
 #include "engine/tracks/composition.h"
 
@@ -328,8 +329,9 @@ void TimelinePane::ShowSelection()
     const bool is3d = shown.GetOwner() == item && shown.Is3d();
     CTrack& track = item->GetTrack(is3d);
     CTimeline& timeline = item->timeline;
+    const bool pathChanged = ListTypePath(*item, track);
     // The item's timeline lists the one track that its emitter follows.
-    if (timeline.GetTrackCount() != 1 || &timeline.GetTrack(0) != &track) {
+    if (timeline.GetTrackCount() != 1 || &timeline.GetTrack(0) != &track || pathChanged) {
         timeline.ClearTracks();
         timeline.AddTrack(track);
         window->SetTimeline(nullptr);
@@ -348,6 +350,30 @@ void TimelinePane::ShowSelection()
         RestoreViewState(key, key == replacedKey || (sameItem && diagramsChanged));
     }
     replacedKey.clear();
+}
+
+bool TimelinePane::ListTypePath(CItem2& item, CTrack& track)
+{
+    const CParticlesLib* type = document.GetSelectedParticles();
+    CKeyArrayPosition* path = nullptr;
+    if (type && type->pathKeys && &type->GetOwner() == &item &&
+        (type->kind == ParticleKind::Path || type->kind == ParticleKind::Beam))
+        path = type->pathKeys.get();
+    const std::shared_ptr<CItem2> owner = pathOwner.lock();
+    // The rows show what was listed last. The type's page may have taken the path out of the tree since, as when
+    // the kind no longer follows one, and rows of a group that is gone must not be drawn.
+    if (owner.get() == &item && listedTrack == &track && track.GetPathKeys() == listedPath && listedPath == path)
+        return false;
+    for (CItem2* each : {owner.get(), &item})
+        for (const bool is3d : {false, true})
+            if (each)
+                each->GetTrack(is3d).RemoveExtraProperties();
+    pathOwner = item.weak_from_this();
+    listedTrack = &track;
+    listedPath = path;
+    if (path)
+        track.AddPathProperty(*path);
+    return true;
 }
 
 void TimelinePane::FollowPlayback()

@@ -5,12 +5,14 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Zuverida {
 
 class CItem2;
 class CKeyArray;
+class CKeyArrayPosition;
 class CTrack;
 class CParticlesDoc;
 class CTrackWnd;
@@ -58,6 +60,9 @@ private:
     CItem2* GetShownItem() const;
     /// Builds the rows of the shown timeline again, as after tracks or masks came or went.
     void RebuildRows();
+    /// Lists the path of the selected particle type, when it follows one, under the item's shown track. True when
+    /// the tree changed.
+    bool ListTypePath(CItem2& item, CTrack& track);
 
     CParticlesDoc& document;
     CTV& scene;
@@ -70,6 +75,11 @@ private:
     /// By the name and the place of the item in the tree, which undo keeps.
     std::map<std::string, ViewState> viewStates;
     std::string shownKey;
+    /// The item whose track lists the path of a particle type, which it borrows.
+    std::weak_ptr<CItem2> pathOwner;
+    /// The track and the path that the rows were last built with; only compared, never followed.
+    const CTrack* listedTrack = nullptr;
+    const CKeyArrayPosition* listedPath = nullptr;
     /// What was shown when the model was last replaced.
     std::string replacedKey;
 };

@@ -3,6 +3,7 @@
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/label_colours.h"
@@ -236,6 +237,8 @@ int CTrackWnd::PressTrackCell(int column, int topRow, TrackRow& row, int item, i
                 if (track.selected ? each->selected : each == &track) {
                     each->SetLocked(locked);
                     each->ClearSelection();
+                    if (locked)
+                        ReleaseCurrentPossibility(*each);
                 }
         } else {
             return 1;

@@ -2,6 +2,7 @@
 #include "editor/base/qt_text.h"
 #include "editor/grid/grid_list.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_glyphs.h"
@@ -333,7 +334,7 @@ void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, Trac
         if (column && column->GetItemCount() >= 2) {
             const GridRect item = GetCellItemRect(column->items[1], cell);
             const GridRect box{item.left + 1, item.top + 2, item.right - 2, item.bottom - 1};
-            FillRect(painter, box, CColorFixed::GetInstance().GetColor(track.labelColour));
+            FillRect(painter, box, GetLabelColour(track));
             painter.setPen(QPen(QColor(128, 128, 128), 0));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(box.left + 0.5, box.top + 0.5, box.Width() - 1, box.Height() - 1));
@@ -653,6 +654,11 @@ GridRect CTrackWnd::GetRateBox(const TimeGeometry& g) const
     const int left = g.frameValuer.right + 16;
     return {left, g.frameValuer.top, left + QFontMetrics(font()).horizontalAdvance(GetRateText()) + 2,
             g.frameValuer.bottom};
+}
+
+QColor CTrackWnd::GetLabelColour(const CTrack& track)
+{
+    return QColor::fromRgba(SceneForms::GetTrackColour(track));
 }
 
 }  // namespace Zuverida

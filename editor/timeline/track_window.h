@@ -445,6 +445,9 @@ private:
     /// Whether each track's rotation had keys or was selected at the last press.
     std::vector<bool> rotationStates;
     static bool HasRotationState(const CTrack& track);
+    /// The colour of the track's label and bar: its entry of the label colours. A material layer shows its
+    /// multitexture group's, and white without one.
+    static QColor GetLabelColour(const CTrack& track);
 };
 
 }  // namespace Zuverida

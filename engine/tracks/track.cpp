@@ -24,6 +24,7 @@ CTrack::CTrack(CTimeline& owner) : timeline(&owner)
 void CTrack::Reset()
 {
     static_cast<TrackSettings&>(*this) = {};
+    handleScale = newHandleScale;
     lockForced = false;
     tree.DeleteChildren();
     transform = &static_cast<CPropertyTransform&>(tree.Insert(std::make_unique<CPossibilityTransform>()).GetChild(0));

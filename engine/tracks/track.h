@@ -38,6 +38,14 @@ struct TrackSize {
     void Serialize(Archive& archive);
 };
 
+/// How the editor's scene looks at its tracks.
+struct TrackViewing {
+    /// The scene has a camera item to look through or at: the selected one, or the one that it chose.
+    bool previewCamera = false;
+    /// The selected item's own-camera check: the scene looks through that camera, not at it.
+    bool ownCamera = false;
+};
+
 /// A rectangle in whole pixels, all four edges included.
 struct ViewportRect {
     static constexpr int kUnset = -1000000;
@@ -154,6 +162,9 @@ public:
     virtual int GetScaleComponentCount() const { return 2; }
     /// Whether the editor draws a frame around the track.
     virtual bool HasFrame() const { return true; }
+    /// Whether the scene does not look at the track from outside. Only a camera is looked at, when the scene has
+    /// a preview camera that the selected item does not look through; its body is drawn then.
+    virtual bool IsSeenFromWithin(const TrackViewing&) const { return true; }
 
     CTimeline& GetTimeline() const { return *timeline; }
 
@@ -207,6 +218,9 @@ public:
     void ConvertTo3d();
     /// Rescales the position handles so that the path keeps its shape.
     void SetHandleScale(float scale);
+    /// The handle scale of tracks made or reset from now on. The editor keeps it at its documents' scale.
+    static void SetNewHandleScale(float scale) { newHandleScale = scale; }
+    static float GetNewHandleScale() { return newHandleScale; }
 
     // Timing.
 
@@ -293,6 +307,8 @@ private:
     TRACK_PATH_CACHE pathCache;
     float storedHandleScale = kDefaultHandleScale;
     bool lockForced = false;
+
+    static inline float newHandleScale = kDefaultHandleScale;
 };
 
 }  // namespace Zuverida

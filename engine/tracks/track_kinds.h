@@ -22,6 +22,10 @@ public:
     TrackType GetType() const override { return TrackType::Camera; }
     bool Is3d() const override { return false; }
     bool HasFrame() const override { return false; }
+    bool IsSeenFromWithin(const TrackViewing& viewing) const override
+    {
+        return !viewing.previewCamera || viewing.ownCamera;
+    }
 };
 
 class CTrackWind final : public CTrackEmpty {

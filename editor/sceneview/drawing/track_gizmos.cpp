@@ -170,11 +170,14 @@ void AddAnchorMark(LineList& lines, const VECTOR3& anchor)
 
 }  // namespace
 
-void AddTrackGizmos(LineList& lines, CTimeline& timeline)
+void AddTrackGizmos(LineList& lines, CTimeline& timeline, const TrackViewing& viewing)
 {
     for (CTrack* track : timeline.GetTracks()) {
         const TrackType type = track->GetType();
         if (!track->enabled || (type != TrackType::Obstacle && type != TrackType::Wind && type != TrackType::Camera))
+            continue;
+        // A camera that the scene looks through, or has no place in it, shows no body.
+        if (type == TrackType::Camera && track->IsSeenFromWithin(viewing))
             continue;
         const TRACK_STATE& state = track->Evaluate(timeline.GetFrame(&track->GetTransform().position));
         // A flat track turns about the axis out of the screen. In space the engine turns an obstacle's surfaces and a

@@ -3,6 +3,7 @@
 // The line gizmos of the obstacle, wind and camera tracks of a timeline, at its current frame, for the 3D scene.
 
 #include "editor/sceneview/drawing/line_list.h"
+#include "engine/tracks/track.h"
 
 namespace Zuverida {
 
@@ -13,7 +14,8 @@ inline constexpr Gpu::Argb kCameraBodyColour = 0xFFD0D000, kCameraLensColour = 0
                            kCameraSightColour = 0xFF00D0D0;
 inline constexpr Gpu::Argb kAnchorMarkColour = 0xFF00DF60;
 
-/// In scene units. A track that is switched off shows nothing.
-void AddTrackGizmos(LineList& lines, CTimeline& timeline);
+/// In scene units. A track that is switched off shows nothing, and a camera only where the scene looks at it from
+/// outside.
+void AddTrackGizmos(LineList& lines, CTimeline& timeline, const TrackViewing& viewing);
 
 }  // namespace Zuverida

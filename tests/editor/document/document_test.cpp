@@ -1,6 +1,7 @@
 #include "editor/document/document.h"
 
 #include "editor/base/folders.h"
+#include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/autosave.h"
 #include "editor/document/document_files.h"
@@ -230,6 +231,24 @@ TEST_F(Document, AFileThatIsReadHasTheValuesThatTheRendererSupplies)
         EXPECT_TRUE(value->isAutomatic);
         EXPECT_EQ(value->variableName, variable.variableName);
     }
+}
+
+TEST_F(Document, ItemsMadeOrReadTakeTheOptionsHandleScale)
+{
+    AddEmitter(document, "Old");
+    GetEditorOptions().curveCoefficient = 5;
+    document.ApplyOptions();
+    AddEmitter(document, "New");
+    const auto& items = document.GetRootFolder().Children();
+    const float oldScale = items.at(0)->GetTrack(false).handleScale;
+    const float newScale = items.at(1)->GetTrack(true).handleScale;
+    GetEditorOptions().curveCoefficient = 3;
+    document.New();
+
+    EXPECT_EQ(oldScale, 5);
+    EXPECT_EQ(newScale, 5);
+    AddEmitter(document, "Newer");
+    EXPECT_EQ(document.GetRootFolder().Children().at(0)->GetTrack(false).handleScale, 3);
 }
 
 TEST_F(Document, FailedOpenSaysWhyAndLosesNothing)

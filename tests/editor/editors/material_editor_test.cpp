@@ -15,6 +15,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/header_valuers.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/widgets/label_colours.h"
 #include "engine/base/random.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/graphics/materials/material_manager.h"
@@ -540,6 +541,31 @@ TEST_F(MaterialEditor, TheMenuGroupsSelectedLayersAsOneStep)
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         for (const CTrackMaterial* layer : editor.GetSelectedMaterial()->composition.GetLayers())
             EXPECT_EQ(layer->GetGroup(LayerGrouping::Multitexture), CTrackMaterial::kNoGroup);
+    });
+}
+
+// A layer's label and bar take its multitexture group's colour, white without one.
+TEST_F(MaterialEditor, ALayersLabelShowsItsGroup)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        const auto label = [&] {
+            const int column = window.FindColumnIndexById(kColumnLabel);
+            const GridRect item = window.GetCellItemRect(window.GetColumn(column).items[1],
+                                                         window.GetCellRect(column, *window.GetRow(0)));
+            return window.grab().toImage().pixelColor(item.ToQRect().center());
+        };
+        EXPECT_EQ(label(), Qt::white);
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        layer.SetGroup(LayerGrouping::Multitexture, 1);
+        window.update();
+        EXPECT_EQ(label(), CColorFixed::GetInstance().GetColor(2));
+        layer.labelColour = 3;
+        layer.SetGroup(LayerGrouping::Multitexture, CTrackMaterial::kNoGroup);
+        window.update();
+        EXPECT_EQ(label(), Qt::white) << "not the stored index";
     });
 }
 

@@ -36,6 +36,8 @@ protected:
     void SetUp() override { timeline.SetFrame(0); }
 
     CTimeline timeline;
+    /// The scene has the camera and the selected item does not look through it.
+    static constexpr TrackViewing kOutside{.previewCamera = true, .ownCamera = false};
 };
 
 TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
@@ -46,7 +48,7 @@ TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
     wind.GetTransform().position.value = {10, 20, 30};
     wind.GetTransform().scale.value = {300, 100, 100};
     LineList lines;
-    AddTrackGizmos(lines, timeline);
+    AddTrackGizmos(lines, timeline, {});
     std::vector<VECTOR3> points = PointsOf(lines, kGizmoColour);
     ASSERT_EQ(points.size(), 2u * 14) << "two closed arrows of seven points";
     const VECTOR3 at{10, 20, 30};
@@ -58,7 +60,7 @@ TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
     // A quarter turn about z lays it along x.
     wind.GetTransform().rotation.SetQuaternion(QuaternionFromAxisAngle({0, 0, 1}, 90));
     LineList turned;
-    AddTrackGizmos(turned, timeline);
+    AddTrackGizmos(turned, timeline, {});
     points = PointsOf(turned, kGizmoColour);
     EXPECT_NEAR(std::max(Reach(points, at, {1, 0, 0}), Reach(points, at, {-1, 0, 0})), 150, 1e-2);
     EXPECT_NEAR(Reach(points, at, {0, 1, 0}), 50, 1e-2);
@@ -66,7 +68,7 @@ TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
     const QUATERNION tilted = QuaternionNormalize(QuaternionFromAxisAngle({1, 0, 1}, 50));
     wind.GetTransform().rotation.SetQuaternion(tilted);
     LineList tilt;
-    AddTrackGizmos(tilt, timeline);
+    AddTrackGizmos(tilt, timeline, {});
     const VECTOR3 blows = BuildWindData(true, 1, 0, tilted).direction;
     EXPECT_NEAR(Reach(PointsOf(tilt, kGizmoColour), at, blows), 150, 0.5) << "it reaches as far as it blows";
     for (const VECTOR3& point : PointsOf(tilt, kGizmoColour)) {
@@ -79,7 +81,7 @@ TEST_F(TrackGizmosTest, AWindShowsTwoArrowsAsLongAsItsScaleTurnedByItsRotation)
     wind.Set3d(false);
     wind.GetTransform().rotation.value = {90, 0, 0};
     LineList flat;
-    AddTrackGizmos(flat, timeline);
+    AddTrackGizmos(flat, timeline, {});
     points = PointsOf(flat, kGizmoColour);
     ASSERT_EQ(points.size(), 14u) << "one closed arrow";
     EXPECT_NEAR(std::max(Reach(points, at, {1, 0, 0}), Reach(points, at, {-1, 0, 0})), 150, 1e-2);
@@ -97,7 +99,7 @@ TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
     camera.GetTransform().position.value = {-200, 0, 0};
 
     LineList lines;
-    AddTrackGizmos(lines, timeline);
+    AddTrackGizmos(lines, timeline, kOutside);
     // Without a shape of its own the obstacle is a box of its scale, with lines across its faces.
     const std::vector<VECTOR3> box = PointsOf(lines, kGizmoColour);
     ASSERT_FALSE(box.empty());
@@ -115,7 +117,7 @@ TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
     // A flat obstacle keeps its outline without the lines across it.
     obstacle.Set3d(false);
     LineList flat;
-    AddTrackGizmos(flat, timeline);
+    AddTrackGizmos(flat, timeline, kOutside);
     const std::vector<VECTOR3> outline = PointsOf(flat, kGizmoColour);
     EXPECT_LT(outline.size(), box.size());
     EXPECT_EQ(outline.size(), 2u * 12) << "the twelve edges of its box";
@@ -124,7 +126,7 @@ TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
     obstacle.enabled = false;
     camera.enabled = false;
     LineList none;
-    AddTrackGizmos(none, timeline);
+    AddTrackGizmos(none, timeline, kOutside);
     EXPECT_TRUE(none.GetVertices().empty());
 }
 
@@ -146,7 +148,7 @@ TEST_F(TrackGizmosTest, ACameraLooksAtItsAnchorAndIsRolledByItsAngleAsTheEngineA
     const VECTOR3 sight = aimed.direction.Normalized();
 
     LineList lines;
-    AddTrackGizmos(lines, timeline);
+    AddTrackGizmos(lines, timeline, kOutside);
     const std::vector<VECTOR3> ahead = PointsOf(lines, kCameraSightColour);
     ASSERT_FALSE(ahead.empty());
     EXPECT_NEAR(Reach(ahead, at, sight), 40, 1e-2) << "the line of sight ends 40 ahead";
@@ -164,10 +166,34 @@ TEST_F(TrackGizmosTest, ACameraLooksAtItsAnchorAndIsRolledByItsAngleAsTheEngineA
     // A camera on its anchor has no line to look along and keeps the axes of the view.
     camera.GetTransform().anchor.value = {-200, 50, 30};
     LineList still;
-    AddTrackGizmos(still, timeline);
+    AddTrackGizmos(still, timeline, kOutside);
     EXPECT_NEAR(Reach(PointsOf(still, kCameraSightColour), at, {0, 0, 1}), 40, 1e-3);
     for (const VECTOR3& point : still.GetVertices() | std::views::transform(&Gpu::Vertex::position))
         EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
+}
+
+// Only a camera that the scene looks at from outside shows its body; the other kinds do not ask.
+TEST_F(TrackGizmosTest, ACameraShowsOnlyWhereTheSceneLooksAtItFromOutside)
+{
+    CTrackCamera camera(timeline);
+    CTrackWind wind(timeline);
+    timeline.AddTrack(camera);
+    timeline.AddTrack(wind);
+    const struct {
+        TrackViewing viewing;
+        bool cameraShown;
+    } cases[] = {{kOutside, true},
+                 {{.previewCamera = true, .ownCamera = true}, false},
+                 {{.previewCamera = false, .ownCamera = false}, false},
+                 {{.previewCamera = false, .ownCamera = true}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(camera.IsSeenFromWithin(c.viewing), !c.cameraShown) << &c - cases;
+        EXPECT_TRUE(wind.IsSeenFromWithin(c.viewing)) << &c - cases;
+        LineList lines;
+        AddTrackGizmos(lines, timeline, c.viewing);
+        EXPECT_EQ(PointsOf(lines, kCameraBodyColour).empty(), !c.cameraShown) << &c - cases;
+        EXPECT_FALSE(PointsOf(lines, kGizmoColour).empty()) << "the wind shows in every case " << &c - cases;
+    }
 }
 
 }  // namespace

@@ -226,6 +226,25 @@ TEST_F(DiagramGroups, ClickingANameMakesItsGroupCurrentAndOpensItsCurve)
     EXPECT_EQ(pane.calls, std::vector<std::string>{"close"});
 }
 
+TEST_F(DiagramGroups, LockingATrackLeavesNoneOfItsGroupsCurrent)
+{
+    const auto lock = [&](int trackIndex) {
+        const GRID_COLUMN& switches = *window.FindColumnById(kColumnAV);
+        const GridRect cell = window.GetCellRect(window.FindColumnIndexById(kColumnAV), *window.GetRow(trackIndex));
+        Click(window.GetCellItemRect(switches.items[2], cell).ToQRect().center());
+    };
+    Click(Centre(Group("Flame").highlightRect));
+    ASSERT_EQ(GetCurrentPossibility(), &Group("Flame"));
+    lock(0);
+    ASSERT_TRUE(images->locked);
+    EXPECT_EQ(GetCurrentPossibility(), &Group("Flame")) << "another track's lock leaves it";
+    lock(0);
+    lock(1);
+    ASSERT_TRUE(track->locked);
+    EXPECT_EQ(GetCurrentPossibility(), nullptr);
+    EXPECT_EQ(pane.opened, nullptr);
+}
+
 TEST_F(DiagramGroups, TheMenuChoosesTheCurveThatTheGroupShows)
 {
     CPossibilityDiagram& flame = Group("Flame");

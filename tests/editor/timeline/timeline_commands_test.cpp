@@ -5,6 +5,7 @@
 #include "editor/timeline/timeline_window.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
+#include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
@@ -85,6 +86,50 @@ TEST_F(TimelineCommands, APathFileImportsAsOneUndoStep)
     user.paths = {WriteFile("bad.txt", "// comp 200 100\r\n0: 1 2 3\r\n")};
     ChooseFromMenuBar(Command::ImportPath);
     EXPECT_FALSE(document.CanUndo());
+}
+
+// The track window lists a path type's keys under the emitter's track while the type is selected.
+TEST_F(TimelineCommands, ASelectedPathTypeListsItsKeysUnderTheTrack)
+{
+    CParticlesLib& type = *definition->GetParticlesType(0);
+    type.SetKind(ParticleKind::Path);
+    type.ResetPathKeys();
+    PutKey(*type.pathKeys, 0, {0, 0, 0});
+    PutKey(*type.pathKeys, 30, {50, 0, 0});
+    auto& window = *frame.findChild<CTrackWnd*>();
+    const auto lists = [&](const void* keys) {
+        for (int top = 0; top < window.GetRowCount(); ++top)
+            for (GRID_ROW* row = window.GetTopRow(top); row; row = GRID_ROW::Next(row, window.GetTopRow(top), false))
+                if (row->data == keys)
+                    return true;
+        return false;
+    };
+    const auto listsPath = [&] { return lists(type.pathKeys.get()); };
+    const CTrack& track = definition->GetTrack(false);
+    EXPECT_FALSE(listsPath());
+
+    document.Select({definition, &type});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(track.GetPathKeys(), type.pathKeys.get());
+    EXPECT_TRUE(listsPath());
+
+    document.Select({definition});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(track.GetPathKeys(), nullptr);
+    EXPECT_FALSE(listsPath());
+
+    // A kind without a path takes the keys out of the tree and drops them, as the type's page does; the rows that
+    // showed them are built again and never drawn with the old keys.
+    document.Select({definition, &type});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(listsPath());
+    const void* dropped = type.pathKeys.get();
+    definition->GetTrack(false).RemoveExtraProperties();
+    type.DeletePathKeys();
+    type.SetKind(ParticleKind::Trail);
+    document.UpdateViews();
+    EXPECT_FALSE(lists(dropped));
+    window.repaint();
 }
 
 TEST_F(TimelineCommands, SelectedKeysExportFromTheSceneMenu)

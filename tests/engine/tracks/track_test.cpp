@@ -44,6 +44,21 @@ TEST_F(Track, PlaysTheSameUnderEitherHandleScale)
     }
 }
 
+TEST_F(Track, NewAndResetTracksTakeTheChosenHandleScale)
+{
+    CTrack::SetNewHandleScale(5);
+    std::unique_ptr<CTrack> made = timeline.CreateTrack(TrackType::Solid);
+    track.Reset();
+    CComposition loaded;
+    LoadFromBytes(loaded, SaveToBytes(timeline), {.handleScale = 2});
+    CTrack::SetNewHandleScale(kDefaultHandleScale);
+
+    EXPECT_EQ(made->handleScale, 5);
+    EXPECT_EQ(track.handleScale, 5);
+    EXPECT_EQ(loaded.GetTrack(0).handleScale, 2) << "a record read takes the reader's scale";
+    EXPECT_EQ(timeline.CreateTrack(TrackType::Empty)->handleScale, kDefaultHandleScale);
+}
+
 TEST_F(Track, AParentScalesInPerCentAndCannotBeADescendant)
 {
     CTrack& parent = timeline.AddTrack(timeline.CreateTrack(TrackType::Empty));

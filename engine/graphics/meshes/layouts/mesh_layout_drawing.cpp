@@ -101,12 +101,15 @@ void MoveTexCoords(std::span<const VECTOR2> values, std::span<const int> used, c
     std::vector<VECTOR2>& out = context.scratch.texCoords;
     Grow(out, values.size());
     const MATERIAL_FRAME* frame = ChooseFrame(channel, context);
-    if (frame) {
-        const CTrackMaterial& layer = channel.coordinateSource ? *channel.coordinateSource : *channel.frameTable->layer;
-        if (layer.HasTransform()) {
-            layer.ApplyToMesh(context.stepContext, TextureTime(layer, context), used, values, out, *frame);
-            return;
-        }
+    const CTrackMaterial* layer = channel.coordinateSource;
+    if (!layer && channel.frameTable)
+        layer = channel.frameTable->layer;
+    if (layer && layer->HasTransform()) {
+        // A channel without pictures still moves, over the whole texture, as a quad's does.
+        static const MATERIAL_FRAME wholeTexture;
+        layer->ApplyToMesh(context.stepContext, TextureTime(*layer, context), used, values, out,
+                           frame ? *frame : wholeTexture);
+        return;
     }
     const bool mirrorU = frame && frame->rect.right < frame->rect.left;
     const bool mirrorV = frame && frame->rect.bottom < frame->rect.top;

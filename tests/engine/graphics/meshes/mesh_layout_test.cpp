@@ -203,6 +203,23 @@ TEST(MeshLayout, LayersFlipAndScrollTheTexture)
         const VECTOR2 uv = canvas.Draw(list, Select(false, false, true, false))[0].uv;
         EXPECT_LT((uv - c.expected).Length(), 1e-5f) << &c - cases << ": " << uv.x << ' ' << uv.y;
     }
+
+    // A channel without pictures is still moved by its layer, and never mirrored.
+    const LAYER_FRAMES noPictures{.layer = link.frameTables[1].layer};
+    const struct {
+        const LAYER_FRAMES* table;
+        const CTrackMaterial* source;
+        VECTOR2 expected;
+    } framelessCases[] = {{nullptr, link.frameTables[1].layer, {0.75f, 0.125f}},
+                          {&noPictures, nullptr, {0.75f, 0.125f}},
+                          {nullptr, link.frameTables[0].layer, {0.25f, 0.125f}},
+                          {nullptr, nullptr, {0.25f, 0.125f}}};
+    for (const auto& c : framelessCases) {
+        canvas.channel.frameTable = c.table;
+        canvas.channel.coordinateSource = c.source;
+        const VECTOR2 uv = canvas.Draw(list, Select(false, false, true, false))[0].uv;
+        EXPECT_LT((uv - c.expected).Length(), 1e-5f) << &c - framelessCases << ": " << uv.x << ' ' << uv.y;
+    }
 }
 
 TEST(MeshLayout, TurnsBinormalsLikeNormals)
