@@ -29,7 +29,7 @@ public:
     void ReplaceResource(int index, std::unique_ptr<CResource> resource);
     void SwapResources(int a, int b);
 
-    /// Reading replaces the resources, and refuses an unknown kind. It does not `Reload` them.
+    /// Reading replaces the resources, refuses an unknown kind and `Reload`s each resource it reads.
     void Serialize(Archive& archive);
 
 private:

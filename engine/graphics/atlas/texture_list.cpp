@@ -393,6 +393,7 @@ void CTextureList::RemoveAtlas(int page, int slot)
             if (renumbered.insert(layer.frames.data()).second)
                 for (MATERIAL_FRAME& frame : layer.frames)
                     RenumberAfterRemoval(frame.page, page);
+    removedPages.push_back(page);
     ++revision;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/atlas/atlas_packer.h"
 
 #include <span>
+#include <utility>
 
 namespace Zuverida {
 
@@ -77,6 +78,9 @@ public:
     const ATLAS_INFO* GetAtlasInfo(int page);
     /// Changes whenever frames may have moved, for those who cache their pages or coordinates.
     unsigned Revision() const { return revision; }
+    /// The pages deleted since the last call, in the order of their deletion; each number counts the pages as they
+    /// were just before it. Every deletion moves the revision by one.
+    std::vector<int> TakeRemovedPages() { return std::exchange(removedPages, {}); }
 
     /// The scale at which pictures are first tried.
     float startingScale = 1.0f;
@@ -106,6 +110,7 @@ private:
     AtlasChangeQueue changes;
     bool active = true;
     unsigned revision = 0;
+    std::vector<int> removedPages;
     std::vector<ATLAS_INFO> infos;
     /// The revision that `infos` describe; none when they describe nothing.
     std::optional<unsigned> describedRevision;

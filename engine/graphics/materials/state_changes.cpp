@@ -221,4 +221,12 @@ void STATE_CHANGE_LIST::RenumberAtlasPages(int removedPage)
     }
 }
 
+bool STATE_CHANGE_LIST::UsesAtlasPage(int page) const
+{
+    return std::ranges::any_of(textures, [&](const STAGE_TEXTURE& texture) { return texture.page == page; }) ||
+           std::ranges::any_of(changes, [&](const STATE_CHANGE& change) {
+               return change.kind == Kind::Texture && change.value == page;
+           });
+}
+
 }  // namespace Zuverida

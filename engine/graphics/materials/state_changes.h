@@ -67,6 +67,8 @@ struct STATE_CHANGE_LIST {
     void SetUnchanged(const PASS_STATE& state);
 
     void RenumberAtlasPages(int removedPage);
+    /// Whether a texture of the list, bound or not, lies on the page.
+    bool UsesAtlasPage(int page) const;
     bool IsEmpty() const { return changes.empty(); }
     /// For a texture change whose page depends on the particle, the frames to choose from; otherwise null.
     const LAYER_FRAMES* GetVaryingFrames(const STATE_CHANGE& change) const;

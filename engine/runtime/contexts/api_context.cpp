@@ -32,12 +32,26 @@ void API_CONTEXT::Unregister(CDoruvEmitter& top)
     emitters.Remove(top);
 }
 
+API_CONTEXT::FrameWatch::FrameWatch(API_CONTEXT& watched) : context(watched), revision(watched.atlases.Revision())
+{
+    context.atlases.TakeRemovedPages();
+}
+
 API_CONTEXT::FrameWatch::~FrameWatch()
 {
-    if (context.atlases.Revision() == revision)
+    const std::vector<int> removed = context.atlases.TakeRemovedPages();
+    const unsigned moves = context.atlases.Revision() - revision;
+    if (moves == 0)
         return;
-    for (const int slot : context.TopLevelSlots())
-        ClearRenderChanges(*context.GetEmitter(slot));
+    for (const int slot : context.TopLevelSlots()) {
+        CDoruvEmitter& emitter = *context.GetEmitter(slot);
+        if (moves != removed.size()) {
+            ClearRenderChanges(emitter);
+            continue;
+        }
+        for (const int page : removed)
+            RenumberRenderChangeAtlases(emitter, page);
+    }
 }
 
 }  // namespace Zuverida

@@ -37,19 +37,23 @@ public:
     template <class Change>
     decltype(auto) ChangeAtlases(Change change)
     {
-        const FrameWatch watch{*this, atlases.Revision()};
+        const FrameWatch watch(*this);
         return change(atlases);
     }
 
     CBridgeCamera cameras;
 
 private:
-    /// Render lists hold page numbers, so they go when the atlases have changed by the end of the scope.
+    /// Render lists hold page numbers. When pages were only deleted in the scope, the lists follow the deletions;
+    /// after any other change of the atlases they go.
     struct FrameWatch {
+        explicit FrameWatch(API_CONTEXT& context);
+        FrameWatch(const FrameWatch&) = delete;
+        FrameWatch& operator=(const FrameWatch&) = delete;
+        ~FrameWatch();
+
         API_CONTEXT& context;
         unsigned revision;
-
-        ~FrameWatch();
     };
 
     std::shared_ptr<RuntimeEnvironment> environment;

@@ -189,8 +189,19 @@ void CParticleSorter::ClearRenderChanges()
     work->postProcessList.Clear();
 }
 
+bool CParticleSorter::HasRenderChanges() const
+{
+    return work->sceneList.IsBuilt() || work->postProcessList.IsBuilt();
+}
+
 void CParticleSorter::RenumberAtlasPages(int removedPage)
 {
+    // Kept, the number of the page that went would name the one that moved into its place. The frames that lay on it
+    // have lost their page, and lists built again follow them.
+    if (work->sceneList.UsesAtlasPage(removedPage) || work->postProcessList.UsesAtlasPage(removedPage)) {
+        ClearRenderChanges();
+        return;
+    }
     work->sceneList.RenumberAtlasPages(removedPage);
     work->postProcessList.RenumberAtlasPages(removedPage);
 }

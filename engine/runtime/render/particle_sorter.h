@@ -59,6 +59,9 @@ public:
     CRenderChanges& GetRenderChanges(LayerTableKind list);
     /// Releases the frame and lets both lists be built again.
     void ClearRenderChanges();
+    /// Whether one of the lists is built and kept.
+    bool HasRenderChanges() const;
+    /// Lists that drew from the removed page are cleared instead.
     void RenumberAtlasPages(int removedPage);
 
 private:
@@ -75,8 +78,8 @@ CParticleSorter& GetParticleSorter(CDoruvEmitter& emitter);
 
 /// Due after any change of the materials, shaders, models or atlases that an emitter or its parts draw with.
 void ClearRenderChanges(CDoruvEmitter& emitter);
-/// Lets the render lists of an emitter and its parts follow the removal of an atlas page. The frames of the particles
-/// types are not touched, since emitters share those.
+/// Lets the render lists of an emitter and its parts follow the removal of an atlas page; a list that drew from that
+/// very page is cleared. The frames of the particles types are not touched, since emitters share those.
 void RenumberRenderChangeAtlases(CDoruvEmitter& emitter, int removedPage);
 
 }  // namespace Zuverida

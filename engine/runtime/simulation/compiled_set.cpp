@@ -7,10 +7,10 @@ namespace {
 
 constexpr int kDiagramCount = static_cast<int>(Diagram::Last) + 1;
 
-/// The ranges that change with a level of detail.
-constexpr Diagram kBlendedDiagrams[] = {Diagram::Size,      Diagram::Velocity,        Diagram::Weight,
-                                        Diagram::Spin,      Diagram::AngularVelocity, Diagram::MotionRand,
-                                        Diagram::Visibility};
+/// The ranges that change with a level of detail, in the order of their evaluation.
+constexpr Diagram kBlendedDiagrams[] = {
+    Diagram::Velocity,        Diagram::Size,       Diagram::Weight,    Diagram::Spin,
+    Diagram::AngularVelocity, Diagram::MotionRand, Diagram::Visibility};
 
 /// Both lists of curves hold the diagrams in a row, from `Life` on.
 template <class Param>
@@ -114,8 +114,8 @@ void CCompi::Restart()
 void CCompi::Evaluate(float percent, const PerDiagram<float>& emitterFactors)
 {
     EvaluateRange(Diagram::Life, percent, emitterFactors[Diagram::Life]);
-    emission.Evaluate(percent);
     EvaluateRanges(percent, emitterFactors);
+    emission.Evaluate(percent);
     for (CompiledVariable& variable : variables)
         variable.evaluator.Evaluate(percent, variable.range.low, variable.range.high);
 }

@@ -1,6 +1,7 @@
 #include "tests/library/contexts/library_fixture.h"
 
 #include "engine/model/items/camera_item.h"
+#include "engine/runtime/render/particle_sorter.h"
 #include "library/core/library.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/support/matrix_reference.h"
@@ -152,6 +153,34 @@ TEST_F(Atlases, DrawingFollowsTheDeletionOfAnEarlierPage)
     Doruv_UnloadEmitter(redCopy);
     EXPECT_EQ(TakeAtlasChanges().front().kind, DORUV_ATLAS_DELETE);
     EXPECT_THAT(PagesDrawn(blue), ElementsAre(0));
+}
+
+// When pages are only deleted, the other emitters' render lists stay and are renumbered, not built again.
+TEST_F(Atlases, RenderListsFollowPagesThatAreDeletedAlone)
+{
+    const auto openWithAtlas = [this](const char* name, const char* atlas) {
+        CDoruvFileEditor source;
+        CParticlesLib& type = AddSpray(source, name);
+        type.ResolveMaterial();
+        type.materialLink.frameTables[0].frames[0].fileName = atlas;
+        SaveOptions options = SaveOptions::Release(false);
+        options.atlases = {"textures/", {{atlas, 32, 32}}};
+        return Doruv_LoadEmitter(Open(source.SaveToMemory(options)), name);
+    };
+    const int left = openWithAtlas("First", "first.png");
+    const int kept = openWithAtlas("Second", "second.png");
+    EXPECT_THAT(PagesDrawn(left), ElementsAre(0));
+    EXPECT_THAT(PagesDrawn(kept), ElementsAre(1));
+    TakeAtlasChanges();
+
+    Doruv_UnloadEmitter(left);
+    const std::vector<TakenAtlasChange> changes = TakeAtlasChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].kind, DORUV_ATLAS_DELETE);
+    EXPECT_EQ(changes[0].page, 0);
+    CDoruvEmitter& emitter = *GetLibrary().contexts.GetBridgeContext(kept)->GetEmitter(kept & 0xFFFFFF);
+    EXPECT_TRUE(GetParticleSorter(emitter).HasRenderChanges());
+    EXPECT_THAT(PagesDrawn(kept), ElementsAre(0));
 }
 
 TEST_F(Atlases, TheStartingScaleShrinksPictures)

@@ -101,6 +101,11 @@ void CRenderChanges::RenumberAtlasPages(int removedPage)
         lists.RenumberAtlasPages(removedPage);
 }
 
+bool CRenderChanges::UsesAtlasPage(int page) const
+{
+    return std::ranges::any_of(transitions, [=](const StateTransitions& lists) { return lists.UsesAtlasPage(page); });
+}
+
 void CRenderChanges::CollectTypes(const CDoruvEmitter& emitter)
 {
     typeZeroOfPart.resize(emitter.Parts().size());

@@ -24,6 +24,8 @@ public:
     void Clear();
     /// Follows the removal of an atlas page.
     void RenumberAtlasPages(int removedPage);
+    bool UsesAtlasPage(int page) const;
+    bool IsBuilt() const { return built; }
 
     const RENDER_TYPE_STATES& GetTypeStates(int part, int type) const { return types[typeZeroOfPart[part] - type]; }
     int GetStateCount() const { return static_cast<int>(transitions.size()); }

@@ -131,6 +131,12 @@ void StateTransitions::RenumberAtlasPages(int removedPage)
             list.RenumberAtlasPages(removedPage);
 }
 
+bool StateTransitions::UsesAtlasPage(int page) const
+{
+    const auto uses = [=](const STATE_CHANGE_LIST& list) { return list.UsesAtlasPage(page); };
+    return uses(fromDefault) || std::ranges::any_of(fromState, uses) || std::ranges::any_of(intoPass, uses);
+}
+
 std::vector<StateTransitions> BuildStateTransitions(std::span<const Passes> states, const RenderStateSettings& settings,
                                                     bool asksForDepthTest)
 {

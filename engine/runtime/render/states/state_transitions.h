@@ -22,6 +22,7 @@ struct StateTransitions {
     /// Whether some list, the one from the default state included, binds a texture.
     bool BindsTextures() const;
     void RenumberAtlasPages(int removedPage);
+    bool UsesAtlasPage(int page) const;
 };
 
 /// @param states the passes of each render state; each has at least one.

@@ -4,6 +4,8 @@
 #include "engine/graphics/shaders/technique.h"
 #include "tests/engine/runtime/render/render_scene.h"
 
+#include <gmock/gmock.h>
+
 #include <map>
 
 namespace Zuverida {
@@ -100,9 +102,23 @@ TEST_F(RenderStates, PagesFollowTheRemovalOfAnEarlierOne)
     PlaceOnPages(additive, {2});
     EXPECT_EQ(ValuesOf(Draw().draws[1], Texture), std::vector{2});
     RenumberRenderChangeAtlases(group, 1);
+    EXPECT_TRUE(GetParticleSorter(group).HasRenderChanges());
     const DrawnFrame frame = Draw();
     EXPECT_EQ(ValuesOf(frame.draws[0], Texture), std::vector{0});
     EXPECT_EQ(ValuesOf(frame.draws[1], Texture), std::vector{1});
+}
+
+// Its number would name the page that moved into its place.
+TEST_F(RenderStates, ListsThatDrewFromARemovedPageAreBuiltAgain)
+{
+    PlaceOnPages(normal, {0});
+    PlaceOnPages(additive, {1});
+    EXPECT_EQ(ValuesOf(Draw().draws[1], Texture), std::vector{1});
+    for (MATERIAL_FRAME& frame : additive.materialLink.frameTables[0].frames)
+        frame.page = MATERIAL_FRAME::kNoPage;
+    RenumberRenderChangeAtlases(group, 1);
+    EXPECT_FALSE(GetParticleSorter(group).HasRenderChanges());
+    EXPECT_THAT(ValuesOf(Draw().draws[1], Texture), testing::Not(testing::Contains(1)));
 }
 
 TEST_F(RenderStates, EachParticleIsDrawnWithThePageOfItsFrame)
