@@ -7,11 +7,12 @@
 #include "engine/runtime/preview_playback.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Zuverida {
 namespace {
 
-constexpr float kHighestSpeedFactor = 1000;
 /// An hour of ordinary steps. It bounds the run whatever times and speeds a file has.
 constexpr int kMostPasses = 108'000;
 
@@ -21,11 +22,20 @@ bool IsOnItsWay(const CDoruvEmitter& part)
     return part.OwnsDefinition() && part.clock.time < GetInterval1Time(part);
 }
 
+/// The speed times the factor; a product that leaves the float range takes its largest value instead.
+float Faster(float speed, float speedFactor)
+{
+    const float product = speed * speedFactor;
+    if (std::isfinite(product) || !std::isfinite(speed))
+        return product;
+    return speed == 0 ? 0 : std::copysign(std::numeric_limits<float>::max(), speed);
+}
+
 /// Answers whether the part is still on its way.
 bool StepPart(CDoruvEmitter& part, float speedFactor)
 {
     float& speed = part.GetDefinition()->speed;
-    const ScopedValue faster(speed, speed * speedFactor);
+    const ScopedValue faster(speed, Faster(speed, speedFactor));
     return StepTowardsInterval1(part) && IsOnItsWay(part);
 }
 
@@ -59,7 +69,7 @@ bool NeedsRunToInterval1(const CDoruvEmitter& emitter)
 
 void RunToInterval1(CDoruvEmitter& emitter, float speedFactor)
 {
-    speedFactor = speedFactor > 1 ? std::min(speedFactor, kHighestSpeedFactor) : 1;
+    speedFactor = speedFactor > 1 ? speedFactor : 1;
 
     // Starts the run: places the parts and chooses the level of detail.
     emitter.Update(0);

@@ -11,14 +11,23 @@ std::array<CManager*, 2> ManagersToRelease(EffectResources& resources)
     return {resources.pictures.get(), &resources.modelTextures};
 }
 
+/// The layers of a particles type's own material, whose pictures are stored in the type's record.
+std::vector<CTrackMaterial*> LayersOf(CParticlesLib& type)
+{
+    std::vector<CTrackMaterial*> layers;
+    CMaterial* material = type.materialLink.HasOwnMaterial() ? type.materialLink.Resolve() : nullptr;
+    for (int layer = 0; material && layer < material->GetLayerCount(); ++layer)
+        layers.push_back(&material->GetLayer(layer));
+    return layers;
+}
+
 /// The picture lists that are stored in the record of a particles type, in their order there.
 std::vector<CListLib*> ListsOf(CParticlesLib& type)
 {
     std::vector<CListLib*> lists;
-    CMaterial* material = type.materialLink.HasOwnMaterial() ? type.materialLink.Resolve() : nullptr;
-    for (int layer = 0; material && layer < material->GetLayerCount(); ++layer) {
-        if (!material->GetLayerPicture(layer).IsLink())
-            lists.push_back(&material->GetLayerPicture(layer));
+    for (CTrackMaterial* layer : LayersOf(type)) {
+        if (!layer->pictures.IsLink())
+            lists.push_back(&layer->pictures);
     }
     return lists;
 }
@@ -58,10 +67,17 @@ void ReleaseBytes(const CListLib& list)
         picture->data.reset();
 }
 
-void RestoreBytes(const CListLib& list, const CListLib& reread)
+/// The bytes of a managed list come back from the first list of the file's manager that has as many frames, each of
+/// the same picture. The file may have been saved again since, with its lists in another order or numbered anew.
+void RestoreManagedList(const CListLib& list, const CManager& reread)
 {
-    for (int index = 0; index < std::min(list.GetFrameCount(), reread.GetFrameCount()); ++index)
-        list.GetFilers()[index]->data = reread.GetFilers()[index]->data;
+    for (const auto& candidate : reread.Lists()) {
+        if (candidate->HasSameFiles(list)) {
+            for (int index = 0; index < list.GetFrameCount(); ++index)
+                list.GetFilers()[index]->data = candidate->GetFilers()[index]->data;
+            return;
+        }
+    }
 }
 
 /// The part's record in a file of its identity, which may have been saved again since it was loaded: found by its path,
@@ -79,15 +95,29 @@ std::shared_ptr<CParticleSystemLib> ReadDefinitionAgain(const LibraryContext& co
     return item && item->IsParticleSystem() ? std::static_pointer_cast<CParticleSystemLib>(item) : nullptr;
 }
 
-void RestoreDefinition(const CParticleSystemLib& definition, const CParticleSystemLib& reread)
+/// A list that the type holds itself takes the whole list of the type at its place in the file as it is now, frames
+/// and all, and keeps only where its frames lay on the stored atlas. The type's frames follow.
+void RestoreDefinition(const CDoruvEmitter& part, const CParticleSystemLib& definition,
+                       const CParticleSystemLib& reread)
 {
     const auto& types = definition.GetParticlesTypes();
     const auto& rereadTypes = reread.GetParticlesTypes();
     for (std::size_t type = 0; type < std::min(types.size(), rereadTypes.size()); ++type) {
-        const std::vector<CListLib*> lists = ListsOf(*types[type]);
-        const std::vector<CListLib*> rereadLists = ListsOf(*rereadTypes[type]);
-        for (std::size_t index = 0; index < std::min(lists.size(), rereadLists.size()); ++index)
-            RestoreBytes(*lists[index], *rereadLists[index]);
+        const std::vector<CTrackMaterial*> layers = LayersOf(*types[type]);
+        const std::vector<CTrackMaterial*> rereadLayers = LayersOf(*rereadTypes[type]);
+        for (std::size_t index = 0; index < std::min(layers.size(), rereadLayers.size()); ++index) {
+            CPictureListLib& list = layers[index]->pictures;
+            if (list.IsLink())
+                continue;
+            const CPictureListLib placed = list;
+            list = rereadLayers[index]->pictures;
+            list.sequence = rereadLayers[index]->pictures.sequence;
+            list.atlasRecords = placed.atlasRecords;
+            list.atlasWidth = placed.atlasWidth;
+            list.atlasHeight = placed.atlasHeight;
+            layers[index]->RefreshFrames();
+        }
+        types[type]->ResolveMaterial(part.GetBindingKind() == BindingKind::Model);
     }
 }
 
@@ -129,14 +159,12 @@ bool RestorePictures(LibraryContext& context, const CDoruvFile& file)
 
     const auto managers = ManagersToRelease(*file.ShareResources());
     for (std::size_t kind = 0; kind < managers.size(); ++kind) {
-        for (const auto& list : managers[kind]->Lists()) {
-            if (const CListLib* same = ManagersToRelease(*reread)[kind]->FindById(list->linkId))
-                RestoreBytes(*list, *same);
-        }
+        for (const auto& list : managers[kind]->Lists())
+            RestoreManagedList(*list, *ManagersToRelease(*reread)[kind]);
     }
     for (const auto& [definition, part] : DefinitionsOf(context, file)) {
         if (const auto reread = ReadDefinitionAgain(context, *part, file))
-            RestoreDefinition(*definition, *reread);
+            RestoreDefinition(*part, *definition, *reread);
     }
     for (const int slot : EmittersOf(context, file))
         context.GetEmitter(slot)->origin.picturesReleased = false;

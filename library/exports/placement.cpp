@@ -30,12 +30,16 @@ int Doruv_SetEmitterPositionWithAttachedPhysicObjects(int emitter, const DORUV_V
 
 bool Doruv_GetEmitterPositionMode(int emitter)
 {
-    return WithFirstPart(emitter, true, [](CDoruvEmitter& part) { return part.ParticlesAttached(); });
+    return WithFirstPart(emitter, true,
+                         [](CDoruvEmitter& part) { return !part.GetDefinition() || part.ParticlesAttached(); });
 }
 
 int Doruv_SetEmitterPositionMode(int emitter, bool particlesFollow)
 {
-    return WithEachPart(emitter, [&](CDoruvEmitter& part) { part.ParticlesAttached() = particlesFollow; });
+    return WithEachPart(emitter, [&](CDoruvEmitter& part) {
+        if (part.GetDefinition())
+            part.ParticlesAttached() = particlesFollow;
+    });
 }
 
 int Doruv_MoveEmitterParticles(int emitter, const DORUV_VECTOR3* offset)
@@ -57,12 +61,16 @@ int Doruv_SetEmitterDirection(int emitter, const DORUV_QUATERNION* direction)
 
 bool Doruv_GetEmitterDirectionMode(int emitter)
 {
-    return WithFirstPart(emitter, true, [](CDoruvEmitter& part) { return part.DirectionAttached(); });
+    return WithFirstPart(emitter, true,
+                         [](CDoruvEmitter& part) { return !part.GetDefinition() || part.DirectionAttached(); });
 }
 
 int Doruv_SetEmitterDirectionMode(int emitter, bool particlesFollow)
 {
-    return WithEachPart(emitter, [&](CDoruvEmitter& part) { part.DirectionAttached() = particlesFollow; });
+    return WithEachPart(emitter, [&](CDoruvEmitter& part) {
+        if (part.GetDefinition())
+            part.DirectionAttached() = particlesFollow;
+    });
 }
 
 int Doruv_RotateEmitterParticles(int emitter, const DORUV_QUATERNION* rotation)

@@ -153,7 +153,7 @@ int Doruv_GetLimiter(int emitter, DORUV_LIMITER* limiter)
 
 int Doruv_GetEmitterVariableCount(int emitter)
 {
-    return WithEmitter(emitter, kError, [](LoadedEmitter& e) { return e.source->item->meta.GetCount(); });
+    return WithEmitter(emitter, kError, [](LoadedEmitter& e) { return GetEmitterVariables(e).GetCount(); });
 }
 
 int Doruv_GetEmitterVariable(int emitter, int index, DORUV_VARIABLE* variable)

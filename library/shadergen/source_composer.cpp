@@ -92,7 +92,11 @@ bool SourceComposer::Compose(SHADER_MASTERING& mastering, const TechniqueGroup& 
     const int vertexProgram = addProgram(ShaderStage::Vertex);
     const int pixelProgram = addProgram(ShaderStage::Pixel);
 
-    mastering = plan->mastering;
+    // The caller's state starts afresh with the plan's lists. The constants are handed over as well: they belong to
+    // the two programs just made, which the caller is to run.
+    mastering.CopyFrom(plan->mastering);
+    mastering.vertex.constants = plan->mastering.vertex.constants;
+    mastering.pixel.constants = plan->mastering.pixel.constants;
     for (int index = 0; index < std::ssize(group.techniques); ++index) {
         SHADER_MASTERING_TECHNIQUE& member = group.techniques[index];
         member.firstRectangle = plan->techniques[index].firstRectangle;

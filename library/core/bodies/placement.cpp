@@ -53,8 +53,8 @@ void MoveAttachedObstacles(const CDoruvEmitter& emitter, const VECTOR3& offset)
             slots.insert(attached.physicsIndex);
     });
     for (const int slot : slots) {
-        CDoruvObstacle& obstacle = *emitter.GetEnvironment().obstacles.GetAt(slot);
-        obstacle.SetPosition(obstacle.GetPosition() + offset);
+        if (CDoruvObstacle* obstacle = emitter.GetEnvironment().obstacles.GetAt(slot))
+            obstacle->SetPosition(obstacle->GetPosition() + offset);
     }
 }
 

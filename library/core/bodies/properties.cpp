@@ -166,9 +166,14 @@ int SetLimiter(CDoruvEmitter& emitter, const DORUV_LIMITER* limiter)
     return kSuccess;
 }
 
+const CMetaList& GetEmitterVariables(const LoadedEmitter& emitter)
+{
+    return emitter.GetPart(emitter.running.GetEmitter(0)).source->item->meta;
+}
+
 int GetEmitterVariable(const LoadedEmitter& emitter, int index, DORUV_VARIABLE* variable)
 {
-    return GetVariable(emitter.source->item->meta, index, emitter.running.GetEmitter(0).clock.lifePercent, variable);
+    return GetVariable(GetEmitterVariables(emitter), index, emitter.running.GetEmitter(0).clock.lifePercent, variable);
 }
 
 int GetVariable(const CMetaList& variables, int index, float lifePercent, DORUV_VARIABLE* variable)

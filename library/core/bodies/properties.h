@@ -19,6 +19,8 @@ int SetSortingMode(CDoruvEmitter& emitter, int mode);
 int GetLimiter(const CDoruvEmitter& emitter, DORUV_LIMITER* limiter);
 int SetLimiter(CDoruvEmitter& emitter, const DORUV_LIMITER* limiter);
 
+/// Those of a group are its first member's, as its other values are; an empty group has its folder's.
+const CMetaList& GetEmitterVariables(const LoadedEmitter& emitter);
 int GetEmitterVariable(const LoadedEmitter& emitter, int index, DORUV_VARIABLE* variable);
 /// A curve is read at `lifePercent` of its emitter's life.
 int GetVariable(const CMetaList& variables, int index, float lifePercent, DORUV_VARIABLE* variable);

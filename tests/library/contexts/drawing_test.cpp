@@ -5,6 +5,7 @@
 #include "library/core/library.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/support/matrix_reference.h"
+#include "tests/support/test_pictures.h"
 
 #include <gmock/gmock.h>
 
@@ -95,6 +96,69 @@ TEST_F(Atlases, PicturesReturnFromTheFileSavedAgainWithAnotherLayout)
     const auto& library = context.files.GetFile(reopened & 0xFFFFFF)->ShareResources()->library;
     for (const auto& type : context.GetEmitter(emitter & 0xFFFFFF)->GetDefinition()->GetParticlesTypes())
         EXPECT_EQ(type->materialLink.library, library);
+}
+
+/// Gives two lists of the file's pictures each other's identifiers, and follows them in every link to them.
+void SwapListIdentifiers(CDoruvFileEditor& file, int first, int second)
+{
+    CManager& pictures = *file.Resources().pictures;
+    int& a = pictures.GetList(first)->linkId;
+    int& b = pictures.GetList(second)->linkId;
+    const auto follow = [&, was = std::pair(a, b)](CPictureListLib& list) {
+        if (list.IsLink() && (list.linkId == was.first || list.linkId == was.second))
+            list.linkId = list.linkId == was.first ? was.second : was.first;
+    };
+    std::swap(a, b);
+    std::vector<CMaterial*> materials;
+    for (const auto& material : file.Resources().library->materials.Materials())
+        materials.push_back(material.get());
+    for (const auto& type : SampleItem<CParticleSystemLib>(file, kTorchId).GetParticlesTypes())
+        if (type->materialLink.HasOwnMaterial())
+            materials.push_back(type->materialLink.Resolve());
+    for (CMaterial* material : materials)
+        for (int layer = 0; layer < material->GetLayerCount(); ++layer)
+            follow(material->GetLayerPicture(layer));
+}
+
+// Saved again, the file numbers its shared pictures anew: each comes back by what it shows, not by its number.
+TEST_F(Atlases, SharedPicturesReturnByTheirContentFromTheFileNumberedAnew)
+{
+    CDoruvFileEditor source = MakeSampleEffect();
+    const int file = Open(WithFileId(source.SaveToMemory(), 77));
+    const int emitter = Doruv_LoadEmitter(file, "Fire");
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    const std::vector<Bytes> pictures = TakeLoadedPictures();
+    ASSERT_EQ(pictures.size(), 2u);
+    Doruv_CloseFile(file);
+    TakeAtlasChanges();
+
+    // The flame's picture and that of the unused material.
+    SwapListIdentifiers(source, 0, 1);
+    ASSERT_GT(Open(WithFileId(source.SaveToMemory(), 77)), 0);
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    EXPECT_EQ(TakeLoadedPictures(), pictures);
+    EXPECT_THAT(PagesDrawn(Doruv_GetEmitter(emitter, 0)), testing::Each(testing::Ge(0)));
+}
+
+// A type that holds its pictures itself takes them as the file has them now, however many there are.
+TEST_F(Atlases, OwnPicturesReturnAsTheFileSavedAgainHasThem)
+{
+    CDoruvFileEditor source;
+    CParticlesLib& type = AddSpray(source, "Own");
+    const int file = Open(WithFileId(source.SaveToMemory(), 78));
+    const int emitter = Doruv_LoadEmitter(file, "Own");
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    ASSERT_EQ(TakeLoadedPictures().size(), 1u);
+    Doruv_CloseFile(file);
+    TakeAtlasChanges();
+
+    CPictureListLib& pictures = type.materialLink.Resolve()->GetLayerPicture(0);
+    pictures = MakePictureList({0xFFFF0000, 0xFF00FF00});
+    pictures.GetFiler(1)->name = "green.png";
+    ASSERT_GT(Open(WithFileId(source.SaveToMemory(), 78)), 0);
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    EXPECT_EQ(TakeLoadedPictures().size(), 2u) << "both frames of the list as it is now";
+    EXPECT_THAT(PagesDrawn(emitter), testing::Each(testing::Ge(0)));
 }
 
 TEST_F(Atlases, AnOpenFileKeepsThePictureThatAClosedOneShared)

@@ -141,13 +141,15 @@ TEST_F(Properties, ALimiterDropsBirthsOutsideItWhicheverWayTheAxesRun)
     }
 }
 
-TEST_F(Properties, AGroupPassesSettingsToItsMembersAndHasVariablesOfItsOwn)
+TEST_F(Properties, AGroupPassesSettingsToItsMembersAndAnswersWithItsFirst)
 {
     auto& folder = AddItem<CFolder>(effect.Root(), "Group");
     folder.meta.entries = {{.name = "sound", .type = MetaType::String, .stringValue = "boom"}};
     folder.backgroundScale = 3;
     CParticleSystemLib& first = Add("First", false, &folder);
     first.backgroundScale = 2;
+    first.meta.entries = {{.name = "light", .type = MetaType::Float, .floatValue = 0.5f},
+                          {.name = "flash", .type = MetaType::Bool, .boolValue = true}};
     first.backgroundRect = {.width = 40, .height = 20, .centreX = 5, .centreY = -5};
     Add("Second", false, &folder);
     const int group = Load("Group");
@@ -172,11 +174,38 @@ TEST_F(Properties, AGroupPassesSettingsToItsMembersAndHasVariablesOfItsOwn)
     EXPECT_EQ(Doruv_GetData(second), 77);
     EXPECT_EQ(ParticlesOf(second).at(0).color & 0xFFFFFF, 0xFF0000u);
 
+    // The variables are the first member's too; the folder's are not among them.
     DORUV_VARIABLE variable;
+    EXPECT_EQ(Doruv_GetEmitterVariableCount(group), 2);
     ASSERT_EQ(Doruv_GetEmitterVariable(group, 0, &variable), DORUV_SUCCESS);
-    EXPECT_EQ(variable.type, DORUV_VARIABLE_TEXT);
-    EXPECT_STREQ(variable.value.text, "boom");
+    EXPECT_STREQ(variable.name, "light");
+    EXPECT_EQ(variable.type, DORUV_VARIABLE_FLOAT);
+    EXPECT_EQ(variable.value.real, 0.5f);
+    ASSERT_EQ(Doruv_GetEmitterVariable(group, 1, &variable), DORUV_SUCCESS);
+    EXPECT_STREQ(variable.name, "flash");
+    EXPECT_EQ(Doruv_GetEmitterVariable(group, 2, &variable), DORUV_ERROR);
+    EXPECT_EQ(Doruv_GetEmitterVariableCount(second), 0);
     EXPECT_EQ(Doruv_GetEmitterVariable(second, 0, &variable), DORUV_ERROR);
+}
+
+// A group whose folder holds no emitter has no definition to keep the modes in.
+TEST_F(Properties, AnEmptyGroupHasTheModesOfAMissingDefinitionAndTheVariablesOfItsFolder)
+{
+    auto& folder = AddItem<CFolder>(effect.Root(), "Empty");
+    folder.meta.entries = {{.name = "sound", .type = MetaType::String, .stringValue = "boom"}};
+    const int group = Load("Empty");
+    ASSERT_NE(group, 0);
+    ASSERT_EQ(Doruv_GetEmitterCount(group), 0);
+    for (const bool follow : {false, true}) {
+        EXPECT_EQ(Doruv_SetEmitterPositionMode(group, follow), DORUV_SUCCESS);
+        EXPECT_EQ(Doruv_SetEmitterDirectionMode(group, follow), DORUV_SUCCESS);
+        EXPECT_TRUE(Doruv_GetEmitterPositionMode(group));
+        EXPECT_TRUE(Doruv_GetEmitterDirectionMode(group));
+    }
+    DORUV_VARIABLE variable;
+    ASSERT_EQ(Doruv_GetEmitterVariableCount(group), 1);
+    ASSERT_EQ(Doruv_GetEmitterVariable(group, 0, &variable), DORUV_SUCCESS);
+    EXPECT_STREQ(variable.value.text, "boom");
 }
 
 TEST_F(Properties, DiagramsBendWhatParticlesAreBornWith)

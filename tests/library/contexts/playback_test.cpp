@@ -96,6 +96,43 @@ TEST_F(Playback, AGroupRunsToItsFirstInterval1OrToAll)
     }
 }
 
+// The members of a group that starts apart run until the first is at its interval 1, so the other goes on to the end
+// of the step in which that happened: its length shows the factor that was used.
+TEST_F(Playback, TheSpeedFactorOfTheRunToInterval1HasNoUpperLimit)
+{
+    auto& folder = AddItem<CFolder>(effect.Root(), "Apart");
+    CParticleSystemLib& early = Add("Early", false, &folder);
+    early.duration = 100'000'000;
+    early.interval1 = 50;
+    CParticleSystemLib& late = Add("Late", false, &folder);
+    late.duration = 2'000'000'000;
+    late.interval1 = 90;
+    // Only the clocks matter, and particles born over such long steps take their time.
+    early.DeleteParticlesTypeAt(0);
+    late.DeleteParticlesTypeAt(0);
+    const int group = Load("Apart");
+    const double updateTime = 1000.0 / early.updateRate;
+    for (const float factor : {1e3f, 2e3f, 3e3f}) {
+        ASSERT_EQ(Doruv_EmitterToInterval1(group, factor, nullptr), DORUV_SUCCESS) << factor;
+        EXPECT_NEAR(Doruv_GetPosition(Doruv_GetEmitter(group, 0)), 5e7, 1) << factor;
+        // The steps are longer by the factor, and each runs at a speed raised by it; the run starts with a step of the
+        // factor's speed.
+        const double step = updateTime * factor * factor;
+        EXPECT_NEAR(Doruv_GetPosition(Doruv_GetEmitter(group, 1)), std::ceil(5e7 / step) * step + updateTime * factor,
+                    1)
+            << factor;
+    }
+
+    // A factor that takes the speed out of the float range still gets there.
+    const int plain = Load("Apart/Late");
+    for (const float factor : {1e30f, std::numeric_limits<float>::infinity()}) {
+        ASSERT_EQ(Doruv_EmitterToInterval1(plain, factor, nullptr), DORUV_SUCCESS) << factor;
+        EXPECT_NEAR(Doruv_GetPosition(plain), 1.8e9, 1e3) << factor;
+        EXPECT_TRUE(Doruv_InInterval(plain)) << factor;
+        EXPECT_EQ(Doruv_GetUpdateSpeed(plain), 1) << factor;
+    }
+}
+
 TEST_F(Playback, TheWayToInterval1IsSimulatedOnceAndThenTakenFromTheCache)
 {
     Add("Spray").interval1 = 20;

@@ -78,7 +78,7 @@ DORUV_API bool Doruv_IsInterval1(int emitter);
 /** Restarts the emitter and simulates it up to interval 1. A group stops when its first member gets there, or, if its
  *  folder starts all members together, when all have. Members that the level of detail hides run too. The events of
  *  the way are queued for Doruv_GetNextEvent until the next update, as those of an update are.
- *  @param speedFactor above 1, takes steps that are that much longer: faster and coarser. It counts up to 1000.
+ *  @param speedFactor above 1, takes steps that are that much longer: faster and coarser. It has no upper limit.
  *  @param cachePath NULL, or a file. If it exists, the state is loaded from it in place of the simulation, as
  *  Doruv_LoadArrayFromFile does, and that is the answer: a file that holds no state of this emitter (another's, or a
  *  damaged one) is left as it is and answers DORUV_ERROR. If it does not exist, the way is simulated and the file

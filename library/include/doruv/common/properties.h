@@ -190,7 +190,7 @@ typedef struct DORUV_VARIABLE {
     } value;
 } DORUV_VARIABLE;
 
-/** A group has the variables of its folder. */
+/** A group has the variables of its first member, and one without members those of its folder. */
 DORUV_API int Doruv_GetEmitterVariableCount(int emitter);
 
 /** A curve is read at the emitter's time.
