@@ -580,7 +580,7 @@ TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
     QTest::mousePress(&scene, Qt::LeftButton, {}, from);
     QTest::mouseMove(&scene, from + QPoint(15, 10));
     QTest::mouseMove(&scene, from + QPoint(30, 20));
-    ASSERT_NE(KeyAt(1), before);
+    ASSERT_EQ(KeyAt(1), before) << "the key is written when the button is let go";
     QTest::mousePress(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
     Repaint();
     QTest::mouseRelease(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
@@ -591,7 +591,7 @@ TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
         << "a path and the item's own square leave no loose copy behind";
 }
 
-TEST_F(SceneFormsTest, TheTrackWindowShowsWhatADragWritesAtEachMove)
+TEST_F(SceneFormsTest, AMovesWriteNothingAndTheReleaseWritesTheKeysThatTheTrackWindowShows)
 {
     Show(false);
     auto* tracks = frame.findChild<CTrackWnd*>();
@@ -605,19 +605,25 @@ TEST_F(SceneFormsTest, TheTrackWindowShowsWhatADragWritesAtEachMove)
         }
     } count;
     tracks->installEventFilter(&count);
-    const QPoint from = Pixel(KeyAt(1));
+    const VECTOR3 before = KeyAt(1);
+    const QPoint from = Pixel(before);
     QTest::mousePress(&scene, Qt::LeftButton, {}, from);
     QCoreApplication::processEvents();
     for (const QPoint step : {QPoint(15, 10), QPoint(30, 20)}) {
-        const VECTOR3 before = KeyAt(1);
-        count.paints = 0;
         QTest::mouseMove(&scene, from + step);
         QCoreApplication::processEvents();
-        ASSERT_NE(KeyAt(1), before) << "the move writes the key";
-        EXPECT_GT(count.paints, 0) << "and the track window shows it before the button is let go";
+        ASSERT_EQ(KeyAt(1), before) << "a move writes no key";
+        EXPECT_FALSE(document.HasPendingUndo());
     }
+    count.paints = 0;
     QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
+    QCoreApplication::processEvents();
     tracks->removeEventFilter(&count);
+    EXPECT_NE(KeyAt(1), before) << "the release writes the key";
+    EXPECT_GT(count.paints, 0) << "and the track window shows it";
+    // Every key of the path in one step.
+    ExpectOneUndoStep();
+    EXPECT_EQ(KeyAt(1), before);
 }
 
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
