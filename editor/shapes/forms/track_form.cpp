@@ -257,10 +257,12 @@ void CFormRectangleTrack::OnEdited(int code)
             }
         } else if (size.x > 0 && size.y > 0) {
             // Against the rectangle as the keys draw it, so that a frame released where it was writes nothing.
+            // A scale of one component, as an emitter's, has no y of its own: its x is both.
             const VECTOR2 now = GetSize();
             WriteComponents(transform.scale, state.scale,
                             {Width(bounds) * 100.0 / size.x, Height(bounds) * 100.0 / size.y, state.scale.z},
-                            {Width(bounds) != now.x, Height(bounds) != now.y, false});
+                            {Width(bounds) != now.x, track.GetScaleComponentCount() >= 2 && Height(bounds) != now.y,
+                             false});
         }
         // The frame resize keeps the rectangle's centre where it was drawn; so does the position.
         const VECTOR2 centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};

@@ -141,7 +141,8 @@ TEST_F(ItemFrameTest, ATextIsMovedResizedAndTurnedByItsSquareOneStepAValue)
     EXPECT_NEAR(Track().state.scale.x, 150, 1);
     EXPECT_NEAR(Track().state.scale.y, 150, 1);
     EXPECT_EQ(Pixel(Position()), centre);
-    ExpectUndoSteps(2);
+    // An item's scale is one value: one step.
+    ExpectOneUndoStep();
     EXPECT_NEAR(Track().state.scale.x, 100, 0.01);
 
     // Selected, the square has its ring, which turns it a quarter round.
@@ -208,7 +209,8 @@ TEST_F(ItemFrameTest, AnEmitterIsResizedByItsSquareAndTurnedByItsOneRing)
     Drag(corner, corner - Outward(corner, centre, 25));
     EXPECT_NEAR(Track().state.scale.x, 50, 1);
     EXPECT_EQ(Pixel(Position()), centre);
-    ExpectUndoSteps(2);
+    // An emitter's scale is one value: one step.
+    ExpectOneUndoStep();
     EXPECT_NEAR(Track().state.scale.x, 100, 0.01);
 
     // Inside the square the marker moves the emitter, with its keys as a whole.
