@@ -445,7 +445,8 @@ void SceneForms::AddTrackFrame(int index)
     if (const auto* square = dynamic_cast<const CFormEmitter*>(&frame)) {
         // A square is drawn light, its marks in its track's colour, and its pivot's mark, in cyan, only while it may
         // turn.
-        batch.AddForm(centre, frame, kSquareColour, colour, frame.Rotatable() ? std::optional<Gpu::Argb>(kTurningPivotColour) : std::nullopt);
+        batch.AddForm(centre, frame, kSquareColour, colour,
+                      frame.Rotatable() ? std::optional<Gpu::Argb>(kTurningPivotColour) : std::nullopt);
         batch.AddLinerLines(centre, square->GetManipulator());
     } else {
         batch.AddForm(centre, frame, colour);

@@ -77,8 +77,7 @@ void CFormEmitter::Draw(int dx, int dy)
     if (!Editable())
         return;
     const VECTOR3 position = GetPivot3d();
-    const float radius =
-        GetOwner() ? GetOwner()->ScreenDeltaTo3D({kRingRadius, 0}, position).Length() : kRingRadius;
+    const float radius = GetOwner() ? GetOwner()->ScreenDeltaTo3D({kRingRadius, 0}, position).Length() : kRingRadius;
     // While a ring turns the track, the rings stay as they were at the press, where the pointer's way is measured.
     const bool turning = activeItem >= kRingX && activeItem <= kRingZ;
     // A camera looks at its anchor and rolls by its angle: turning it about its own axes would change nothing.

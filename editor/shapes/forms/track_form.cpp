@@ -198,7 +198,7 @@ void CFormRectangleTrack::WriteComponents(CKeyArray& keys, KeyVector value, cons
 {
     // Each changed component is a gesture of its own on the value: one undo step, which makes the key at the current
     // frame when the first of them finds none there.
-    constexpr double KeyVector::* kComponents[] = {&KeyVector::x, &KeyVector::y, &KeyVector::z};
+    constexpr double KeyVector::*kComponents[] = {&KeyVector::x, &KeyVector::y, &KeyVector::z};
     for (int i = 0; i < 3; ++i) {
         if (!changed[i])
             continue;
@@ -259,10 +259,10 @@ void CFormRectangleTrack::OnEdited(int code)
             // Against the rectangle as the keys draw it, so that a frame released where it was writes nothing.
             // A scale of one component, as an emitter's, has no y of its own: its x is both.
             const VECTOR2 now = GetSize();
-            WriteComponents(transform.scale, state.scale,
-                            {Width(bounds) * 100.0 / size.x, Height(bounds) * 100.0 / size.y, state.scale.z},
-                            {Width(bounds) != now.x, track.GetScaleComponentCount() >= 2 && Height(bounds) != now.y,
-                             false});
+            WriteComponents(
+                transform.scale, state.scale,
+                {Width(bounds) * 100.0 / size.x, Height(bounds) * 100.0 / size.y, state.scale.z},
+                {Width(bounds) != now.x, track.GetScaleComponentCount() >= 2 && Height(bounds) != now.y, false});
         }
         // The frame resize keeps the rectangle's centre where it was drawn; so does the position.
         const VECTOR2 centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
