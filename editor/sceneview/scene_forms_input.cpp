@@ -13,8 +13,6 @@
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
-#include <utility>
-
 namespace Zuverida {
 
 VECTOR2 SceneForms::ToViewUnits(QPoint point) const
