@@ -27,6 +27,12 @@ QColor ToColour(Gpu::Argb argb)
 LayerForms::LayerForms(CParticlesDoc& owner, CVectorEditor::Clock clock) : document(owner), editor(std::move(clock))
 {
     replaced = QObject::connect(&document, &CParticlesDoc::ModelReplaced, [this] { Forget(); });
+    // Each value that a layer's form writes back is an undo step of its own.
+    editor.SetStepRecorder([this](const std::function<void()>& change) {
+        document.BeginUndo();
+        change();
+        document.CommitUndo();
+    });
 }
 
 LayerForms::~LayerForms()
@@ -187,8 +193,13 @@ bool LayerForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
         return false;
     keys = modifiers;
-    // A press on nothing waits: its release deselects, a drag draws a rubber band.
+    // A press on nothing waits: its release deselects, a drag draws a rubber band. One with Ctrl on a path's segment
+    // makes a point, and a key, at once: a step of its own.
+    document.BeginUndo();
     editor.OnLButtonDown(SceneForms::Flags(button, modifiers), at.x, at.y);
+    document.CommitUndo();
+    if (editor.TakeEdited())
+        LayersEdited();
     dragging = true;
     return true;
 }
@@ -204,10 +215,7 @@ bool LayerForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
         const FORM_HIT& after = editor.GetHighlight();
         return before.kind != after.kind || before.form != after.form || before.corner != after.corner;
     }
-    // The first change of a drag opens the document's undo record; releasing the button commits it. A rubber band
-    // changes nothing.
-    if (editor.IsPressed())
-        document.BeginUndo();
+    // The forms follow the pointer; what they stand for is written when the button is let go.
     keys = modifiers;
     editor.SetView(centre, centre, 0, 0, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
     editor.OnMouseMove(SceneForms::Flags(buttons, modifiers), at.x, at.y);
@@ -225,7 +233,6 @@ bool LayerForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers
     dragging = false;
     if (editor.TakeEdited())
         LayersEdited();
-    document.CommitUndo();
     return true;
 }
 

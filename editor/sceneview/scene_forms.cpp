@@ -112,6 +112,13 @@ std::uint32_t SceneForms::GetTrackColour(const CTrack& track)
 SceneForms::SceneForms(ScenePreview& scenePreview, CVectorEditor::Clock clock)
     : preview(scenePreview), editor(std::move(clock))
 {
+    // Each value that a form writes back is an undo step of its own.
+    editor.SetStepRecorder([this](const std::function<void()>& change) {
+        CParticlesDoc& document = preview.GetDocument();
+        document.BeginUndo();
+        change();
+        document.CommitUndo();
+    });
 }
 
 void SceneForms::Forget()
@@ -120,8 +127,6 @@ void SceneForms::Forget()
     shown.clear();
     previews.Forget();
     dragging = false;
-    undoOpen = false;
-    cancelled = false;
 }
 
 void SceneForms::SelectPaths()
@@ -254,7 +259,9 @@ void SceneForms::Sync(const SceneView& view)
     };
     if (!std::ranges::equal(wanted, shown, same) ||
         (editor.GetFormCount() > 0 && editor.GetForm(0).Is3d() != view.is3d)) {
-        // A drag that loses its forms ends here; the step that it opened is committed on the release all the same.
+        // A drag that loses its forms ends here, and writes back what it changed so far.
+        if (dragging)
+            editor.WriteBackDrag();
         editor.RemoveAllForms();
         dragging = false;
         shown = wanted;
@@ -347,8 +354,9 @@ void SceneForms::Sync(const SceneView& view)
         if (shown[i].track && shown[i].mask < 0 && !shown[i].motionPath && !shown[i].ownFrame) {
             std::shared_ptr<Gpu::Texture> picture = previews.GetTexture(*shown[i].track);
             draw(i);
-            batch.AddPicture(centre, editor.GetForm(i), std::move(picture),
-                             GetViewportClip(shown[i].track->GetTimeline()));
+            auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
+            batch.AddPicture(centre, frame, std::move(picture), GetViewportClip(shown[i].track->GetTimeline()),
+                             frame.GetPictureColour());
         }
     // The masks come last, over the frames they lie on, which they often match.
     std::vector<int> order;
@@ -435,8 +443,10 @@ void SceneForms::AddTrackFrame(int index)
     CForm& frame = editor.GetForm(index);
     const std::uint32_t colour = frame.GetOutlineColor();
     if (const auto* square = dynamic_cast<const CFormEmitter*>(&frame)) {
-        // A square is drawn light, its marks in its track's colour, its centre cyan while it may turn.
-        batch.AddForm(centre, frame, kSquareColour, colour, frame.Rotatable() ? kTurningPivotColour : kPivotColour);
+        // A square is drawn light, its marks in its track's colour, and its pivot's mark, in cyan, only while it may
+        // turn.
+        batch.AddForm(centre, frame, kSquareColour, colour,
+                      frame.Rotatable() ? std::optional<Gpu::Argb>(kTurningPivotColour) : std::nullopt);
         batch.AddLinerLines(centre, square->GetManipulator());
     } else {
         batch.AddForm(centre, frame, colour);

@@ -2,7 +2,8 @@
 
 // The forms that a scene window lays over what it shows, with the vector editor that edits them: the path through
 // the position keys of the shown item's track, the path of the selected particle type when it follows one, and the
-// frames, masks and paths of the tracks of the shown timeline. A drag is one undo step of the document.
+// frames, masks and paths of the tracks of the shown timeline. When a drag ends, each value that it changed is written
+// as an undo step of the document.
 
 #include "editor/sceneview/drawing/track_emitters.h"
 #include "editor/sceneview/drawing/track_previews.h"
@@ -158,10 +159,6 @@ private:
     VECTOR2 centre;
     QSize frameSize;
     bool dragging = false;
-    /// A drag has opened the document's undo record, which the release commits.
-    bool undoOpen = false;
-    /// The right button has called the drag off: the release takes back what it changed.
-    bool cancelled = false;
 };
 
 }  // namespace Zuverida

@@ -1,5 +1,5 @@
-// The pointer on the forms: a press, a drag and its release as one undo step, and the double click that opens the
-// dialog of a point or a key.
+// The pointer on the forms: a press, a drag and its release, which writes each value that the drag changed as an
+// undo step of its own, and the double click that opens the dialog of a point or a key.
 
 #include "editor/sceneview/scene_forms.h"
 
@@ -12,8 +12,6 @@
 #include "engine/model/items/scene_item.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
-
-#include <utility>
 
 namespace Zuverida {
 
@@ -33,7 +31,6 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
     const VECTOR2 at = ToViewUnits(point);
     if (button == Qt::RightButton && dragging) {
         editor.OnRButtonDown(Flags(button, modifiers), at.x, at.y);
-        cancelled = undoOpen;
         return true;
     }
     if (button != Qt::LeftButton || (modifiers & Qt::AltModifier) || dragging)
@@ -52,7 +49,13 @@ bool SceneForms::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, 
         return false;
     // What a form's drag changes goes into keys at the current time, which are set with the document standing still.
     preview.SetPlaying(false);
+    // A press with Ctrl on a path's segment makes a point, and a key, at once: a step of its own.
+    CParticlesDoc& document = preview.GetDocument();
+    document.BeginUndo();
     editor.OnLButtonDown(Flags(button, modifiers), at.x, at.y);
+    document.CommitUndo();
+    if (editor.TakeEdited())
+        preview.GetScene().Refresh();
     dragging = true;
     return true;
 }
@@ -145,12 +148,7 @@ bool SceneForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
         return before.kind != after.kind || before.form != after.form || before.point != after.point ||
                before.handleSide != after.handleSide;
     }
-    // The first change of a drag opens the document's undo record; releasing the button commits it. A rubber band
-    // changes nothing.
-    if (editor.IsPressed()) {
-        preview.GetDocument().BeginUndo();
-        undoOpen = true;
-    }
+    // The forms follow the pointer; what they stand for is written when the button is let go.
     editor.SetView(FrameOrigin(), centre, frameSize.width(), frameSize.height(), modifiers & Qt::ControlModifier,
                    modifiers & Qt::ShiftModifier);
     editor.OnMouseMove(Flags(buttons, modifiers), at.x, at.y);
@@ -161,21 +159,14 @@ bool SceneForms::Move(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
 
 bool SceneForms::Release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point, QSize)
 {
-    // The forms may have been made anew during the drag; the step that it opened is still the user's gesture.
-    if (button != Qt::LeftButton || (!dragging && !undoOpen))
+    if (button != Qt::LeftButton || !dragging)
         return false;
     const VECTOR2 at = ToViewUnits(point);
-    if (dragging)
-        editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
+    // Each form that the drag changed writes it back now, through the steps that the editor records; one called off
+    // by the right button has gone back and writes nothing.
+    editor.OnLButtonUp(Flags(Qt::NoButton, modifiers), at.x, at.y);
     dragging = false;
-    undoOpen = false;
     editor.TakeEdited();
-    // The forms go back on their own, but what the drag wrote on its way, such as a key made at the current frame by
-    // its first move, goes back with the document.
-    if (std::exchange(cancelled, false))
-        preview.GetDocument().CancelUndo();
-    else
-        preview.GetDocument().CommitUndo();
     preview.GetScene().Refresh();
     return true;
 }

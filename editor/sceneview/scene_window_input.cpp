@@ -66,12 +66,9 @@ void CTV::mouseDoubleClickEvent(QMouseEvent* event)
 void CTV::mouseMoveEvent(QMouseEvent* event)
 {
     const bool editing = forms.IsDragging();
-    if (ShowsTrackShapes() && forms.Move(event->buttons(), event->modifiers(), event->pos(), size())) {
+    // The forms follow the pointer; the keys, and the track window, take what a drag did when it ends.
+    if (ShowsTrackShapes() && forms.Move(event->buttons(), event->modifiers(), event->pos(), size()))
         update();
-        // A drag writes the keys at each move, and the track window shows them as they change.
-        if (editing)
-            UpdateTrackWindow();
-    }
     if (editing)
         return;
     if (manipulator.IsDragging()) {

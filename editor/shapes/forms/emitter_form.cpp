@@ -77,8 +77,7 @@ void CFormEmitter::Draw(int dx, int dy)
     if (!Editable())
         return;
     const VECTOR3 position = GetPivot3d();
-    const float radius =
-        GetOwner() ? GetOwner()->ScreenDeltaTo3D({CLiner::kRingRadius, 0}, position).Length() : CLiner::kRingRadius;
+    const float radius = GetOwner() ? GetOwner()->ScreenDeltaTo3D({kRingRadius, 0}, position).Length() : kRingRadius;
     // While a ring turns the track, the rings stay as they were at the press, where the pointer's way is measured.
     const bool turning = activeItem >= kRingX && activeItem <= kRingZ;
     // A camera looks at its anchor and rolls by its angle: turning it about its own axes would change nothing.
@@ -156,23 +155,28 @@ void CFormEmitter::EndManipulatorDrag()
 
 void CFormEmitter::OnEdited(int code)
 {
+    CTrack& track = GetTrack();
+    CPropertyTransform& transform = track.GetTransform();
     if (!Is3d()) {
         if (code == 2 || code == 4) {
             // A turn that ends where it began writes nothing, and so makes no key.
             if (-data.angle != Evaluate().angle)
-                SetValueAtCurrentFrame(GetTrack(), GetTrack().GetTransform().rotation, {-data.angle, 0, 0});
+                RecordStep([&] { SetValueAtCurrentFrame(track, transform.rotation, {-data.angle, 0, 0}); });
         } else
             CFormRectangleTrack::OnEdited(code);
         return;
     }
-    CTrack& track = GetTrack();
-    CPropertyTransform& transform = track.GetTransform();
     if (code == 0) {
-        SetValueAtCurrentFrame(track, transform.position, KeyVector::From(GetPivot3d()));
+        const KeyVector shown = Evaluate().position;
+        const VECTOR3 at = GetPivot3d(), was = shown.ToVector3();
+        WriteComponents(transform.position, shown, KeyVector::From(at), {at.x != was.x, at.y != was.y, at.z != was.z});
     } else if (code == 4) {
+        // The orientation is the value of a rotation in space: the key at the current frame holds it, or the
+        // rotation itself while it has no keys.
         CKeyArrayRotation& rotation = transform.rotation;
         if (!rotation.HasKeys()) {
-            rotation.orientation = GetOrientation();
+            if (!(rotation.orientation == GetOrientation()))
+                RecordStep([&] { rotation.orientation = GetOrientation(); });
             return;
         }
         const int frame = track.GetTimeline().GetFrame(&rotation);
@@ -180,9 +184,13 @@ void CFormEmitter::OnEdited(int code)
         for (int i = 0; i < rotation.GetKeyCount() && !key; ++i)
             if (rotation.GetKey(i).frame == frame)
                 key = &rotation.GetKey(i);
-        if (!key)
-            key = &static_cast<CKeyRotation&>(track.AddKeyAtCurrentTime(rotation));
-        key->orientation = GetOrientation();
+        if (key && key->orientation == GetOrientation())
+            return;
+        RecordStep([&] {
+            if (!key)
+                key = &static_cast<CKeyRotation&>(track.AddKeyAtCurrentTime(rotation));
+            key->orientation = GetOrientation();
+        });
     }
 }
 

@@ -13,8 +13,8 @@ class CFormEmitter : public CFormRectangleTrack {
 public:
     /// Model units.
     static constexpr float kCircleRadius = 8;
-    /// Pixels.
-    static constexpr float kAxisLength = 60;
+    /// Pixels: the axes of the manipulator in space, and the radius of its rings.
+    static constexpr float kAxisLength = 100, kRingRadius = 70;
 
     /// The track must outlive the form.
     CFormEmitter(CTrack& track, bool is3d);

@@ -8,6 +8,7 @@
 #include "engine/curves/form_record.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     virtual VECTOR2 ProjectPoint(const VECTOR3& point) const = 0;
     /// Converts a screen displacement about `start` into a 3D one (the line manipulator's rule).
     virtual VECTOR3 ScreenDeltaTo3D(VECTOR2 pixels, const VECTOR3& start) const;
+    /// Makes a change that a form writes into what it stands for, as one undo step of its own where the owner keeps
+    /// a history; by default it is just made.
+    virtual void RecordStep(const std::function<void()>& change) { change(); }
 };
 
 enum class FormHitKind { None, Inside, Point, Handle, Segment, Anchor, Corner, Side, Manipulator };
@@ -124,8 +128,8 @@ public:
     virtual void OnDeselected() {}
     virtual void OnPointSelected(int) {}
     virtual void OnPointDeselected(int) {}
-    /// After a gesture changed the form: 0 moved, 1 pivot moved, 2 turned, 3 reshaped, 4 turned by the
-    /// manipulator, -1 one point or handle.
+    /// When a gesture that changed the form ends (the editor tells it once per kind of change that the gesture made):
+    /// 0 moved, 1 pivot moved, 2 turned, 3 reshaped, 4 turned by the manipulator, -1 one point or handle.
     virtual void OnEdited(int) {}
     virtual std::uint32_t GetOutlineColor() const { return 0xFF606060; }
     /// After the editor split a segment at a parameter with a new point at this running index.
@@ -140,6 +144,14 @@ public:
     // Ownership and copies.
     FormOwner* GetOwner() const { return owner; }
     void SetOwner(FormOwner* newOwner) { owner = newOwner; }
+    /// `FormOwner::RecordStep` of the owner; without one the change is just made.
+    void RecordStep(const std::function<void()>& change) const
+    {
+        if (owner)
+            owner->RecordStep(change);
+        else
+            change();
+    }
     void CopyFrom(const CForm& source);
     void Clear();
     void MakeReferenceCopy();

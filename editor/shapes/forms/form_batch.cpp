@@ -79,7 +79,7 @@ void FormBatch::AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour)
 }
 
 void FormBatch::AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture,
-                           std::optional<QRect> clip)
+                           std::optional<QRect> clip, Gpu::Argb colour)
 {
     if (!picture || form.GetPointCount() < 4 || !form.IsVisible())
         return;
@@ -89,7 +89,7 @@ void FormBatch::AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Tex
     fill.clip = clip;
     for (int i = 0; i < 4; ++i) {
         const VECTOR2 p = form.GetPointPosition(i) + offset;
-        fill.corners[i] = {{p.x, p.y, 0}, 0xFFFFFFFF, uv[i]};
+        fill.corners[i] = {{p.x, p.y, 0}, colour, uv[i]};
     }
 }
 
@@ -307,13 +307,14 @@ void FormBatch::AddLinerLines(VECTOR2 offset, const CLiner& liner)
 }
 
 void FormBatch::AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, std::optional<Gpu::Argb> handles,
-                        Gpu::Argb pivot)
+                        std::optional<Gpu::Argb> pivot)
 {
     if (!form.IsVisible())
         return;
     AddFormOutline(offset, form, colour);
     AddPointMarkers(offset, form, 0xFF4040FF, 0xFFFF4040, 0xFF000000);
-    AddPivotMarker(offset, form, pivot);
+    if (pivot)
+        AddPivotMarker(offset, form, *pivot);
     AddFrameMarkers(offset, form, handles.value_or(colour));
 }
 

@@ -48,14 +48,14 @@ public:
     void AddLinerLines(VECTOR2 offset, const CLiner& liner);
     /// The area of a fillable form in one colour, as a picture with a cell a model unit; under everything else.
     void AddFormFill(VECTOR2 offset, CForm& form, Gpu::Argb colour);
-    /// A picture laid over the four corners of a form's first contour, in their order from the top left; with `clip`,
-    /// only inside that rectangle of window pixels.
+    /// A picture laid over the four corners of a form's first contour, in their order from the top left, its pixels
+    /// multiplied by `colour`; with `clip`, only inside that rectangle of window pixels.
     void AddPicture(VECTOR2 offset, CForm& form, std::shared_ptr<Gpu::Texture> picture,
-                    std::optional<QRect> clip = std::nullopt);
+                    std::optional<QRect> clip = std::nullopt, Gpu::Argb colour = 0xFFFFFFFF);
     /// A whole form as the editor shows it: outline, markers and manipulator; its corner and side marks in `handles`,
-    /// by default in the outline's colour, and its pivot's cross in `pivot`.
+    /// by default in the outline's colour, and its pivot's cross in `pivot`, none without.
     void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, std::optional<Gpu::Argb> handles = std::nullopt,
-                 Gpu::Argb pivot = 0xFFFFFFFF);
+                 std::optional<Gpu::Argb> pivot = 0xFFFFFFFF);
     /// The same with the points' colours given: the points in `point`, the selected ones in `selectedPoint`.
     void AddForm(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb point, Gpu::Argb selectedPoint,
                  Gpu::Argb pivot);

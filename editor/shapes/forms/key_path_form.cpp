@@ -111,7 +111,9 @@ void CFormBezierKeyPosition::Draw(int dx, int dy)
     // shown, but not offered for dragging.
     const bool free = FollowsOwnKeys(keys);
     SetViewFlags(free, free, free, free);
-    Rebuild();
+    // While a drag holds the path, its points are where the pointer took them; the keys follow on the release.
+    if (!GetReferenceCopy())
+        Rebuild();
     CForm::Draw(dx, dy);
     liner.Reset();
     if (!data.is3d || !free)
@@ -181,6 +183,12 @@ void CFormBezierKeyPosition::OnPointDeselected(int index)
 }
 
 void CFormBezierKeyPosition::OnEdited(int)
+{
+    // Every key in one step, whatever the gesture changed.
+    RecordStep([this] { WriteKeys(); });
+}
+
+void CFormBezierKeyPosition::WriteKeys()
 {
     const bool saved = IsSourceSwitch();
     SetSourceSwitch(data.is3d);

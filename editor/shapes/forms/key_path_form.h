@@ -55,6 +55,8 @@ public:
 
 private:
     VECTOR2 Project(const VECTOR3& point) const;
+    /// Every key from the point of its index: selection, position and handles.
+    void WriteKeys();
     /// The point under the pointer as the owning editor last found it, by itself or by one of its axes; -1 for none.
     int GetHoveredPoint() const;
     /// Between key values and the form's units: per cent of the material's size while one is edited.

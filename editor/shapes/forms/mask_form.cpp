@@ -92,13 +92,15 @@ void CFormMask::OnEdited(int)
     bool between = keys.HasKeys();
     for (int i = 0; i < keys.GetKeyCount() && between; ++i)
         between = keys.GetKey(i).frame != frame;
-    if (!between) {
-        // The key at the frame holds this outline, or the mask's own outline does while it has no keys.
-        SetMaskOutlineAt(keys, frame, track.GetKeySpace(), edited);
-        return;
-    }
-    // Between two keys the edit makes a key of its own, which holds this form as it stands, its mode with it.
-    static_cast<CKeyMaskShape&>(keys.AddKeyAt(frame, track.GetKeySpace())).form = edited;
+    RecordStep([&] {
+        if (!between) {
+            // The key at the frame holds this outline, or the mask's own outline does while it has no keys.
+            SetMaskOutlineAt(keys, frame, track.GetKeySpace(), edited);
+            return;
+        }
+        // Between two keys the edit makes a key of its own, which holds this form as it stands, its mode with it.
+        static_cast<CKeyMaskShape&>(keys.AddKeyAt(frame, track.GetKeySpace())).form = edited;
+    });
 }
 
 }  // namespace Zuverida

@@ -4,6 +4,7 @@
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zuverida {
@@ -71,6 +72,16 @@ const TRACK_STATE& CFormRectangleTrack::Evaluate() const
     track.state.opacity = transform.opacity.GetValueAt(frame).x;
     track.state.colour = transform.opacity.GetColourAt(frame);
     return track.state;
+}
+
+std::uint32_t CFormRectangleTrack::GetPictureColour() const
+{
+    // The opacity in per cent gives the alpha, clamped to a byte; the tint its colour.
+    const CKeyArrayOpacity& keys = track.GetTransform().opacity;
+    const int frame = track.GetTimeline().GetFrame(&keys);
+    const int alpha = std::clamp(static_cast<int>(static_cast<float>(keys.GetValueAt(frame).x) * 2.55f), 0, 255);
+    return static_cast<std::uint32_t>(alpha) << 24 |
+           (static_cast<std::uint32_t>(keys.GetColourAt(frame)) & CKeyOpacity::kColourMask);
 }
 
 bool FollowsOwnKeys(const CKeyArray& keys)
@@ -182,21 +193,32 @@ void CFormRectangleTrack::OnDeselected()
     track.sceneSelected = false;
 }
 
+void CFormRectangleTrack::WriteComponents(CKeyArray& keys, KeyVector value, const KeyVector& wanted,
+                                          std::array<bool, 3> changed) const
+{
+    // Each changed component is a gesture of its own on the value: one undo step, which makes the key at the current
+    // frame when the first of them finds none there.
+    constexpr double KeyVector::*kComponents[] = {&KeyVector::x, &KeyVector::y, &KeyVector::z};
+    for (int i = 0; i < 3; ++i) {
+        if (!changed[i])
+            continue;
+        value.*kComponents[i] = wanted.*kComponents[i];
+        RecordStep([&] { SetValueAtCurrentFrame(track, keys, value); });
+    }
+}
+
 void CFormRectangleTrack::OnEdited(int code)
 {
     CPropertyTransform& transform = track.GetTransform();
     // Each value is compared with what its keys give at the current frame: one that did not change is not written,
     // so a gesture that moves only the anchor leaves the position, and its keys, as they were.
     Evaluate();
-    const TRACK_STATE& state = track.state;
+    const TRACK_STATE state = track.state;
     const auto writePosition = [&](VECTOR2 units) {
         const VECTOR2 shown = ToUnits(state.position);
-        if (units.x == shown.x && units.y == shown.y)
-            return;
         const VECTOR2 value = FromUnits(units);
-        SetValueAtCurrentFrame(track, transform.position,
-                               {units.x == shown.x ? state.position.x : value.x,
-                                units.y == shown.y ? state.position.y : value.y, state.position.z});
+        WriteComponents(transform.position, state.position, {value.x, value.y, state.position.z},
+                        {units.x != shown.x, units.y != shown.y, false});
     };
     switch (code) {
     case 0:
@@ -207,42 +229,40 @@ void CFormRectangleTrack::OnEdited(int code)
         const VECTOR2 grown = AnchorScale();
         const VECTOR2 shown = ToUnits(state.anchor);
         const VECTOR2 offset{-shown.x * grown.x, -shown.y * grown.y};
-        if (data.pivotOffset.x == offset.x && data.pivotOffset.y == offset.y)
-            break;
         const VECTOR2 anchor = FromUnits({-data.pivotOffset.x / grown.x, -data.pivotOffset.y / grown.y});
-        SetValueAtCurrentFrame(track, transform.anchor,
-                               {data.pivotOffset.x == offset.x ? state.anchor.x : anchor.x,
-                                data.pivotOffset.y == offset.y ? state.anchor.y : anchor.y, state.anchor.z});
+        WriteComponents(transform.anchor, state.anchor, {anchor.x, anchor.y, state.anchor.z},
+                        {data.pivotOffset.x != offset.x, data.pivotOffset.y != offset.y, false});
         break;
     }
     case 2:
-        if (data.angle != state.angle)
-            SetValueAtCurrentFrame(track, transform.rotation, {data.angle, 0, 0});
+        WriteComponents(transform.rotation, {state.angle, 0, 0}, {data.angle, 0, 0}, {data.angle != state.angle});
         break;
     case 3: {
         const FRECT bounds = GetBounds();
         const VECTOR2 size = GetBaseSize();
         if (track.GetType() == TrackType::Obstacle) {
             // An obstacle's square stands for its largest side, which takes the new width; the scale is its size.
-            KeyVector scale = track.state.scale;
+            KeyVector scale = state.scale;
             double* largest = &scale.x;
             for (double* side : {&scale.y, &scale.z})
                 if (*side > *largest)
                     largest = side;
             if (*largest != Width(bounds)) {
                 *largest = Width(bounds);
-                if (!transform.scale.HasKeys())
-                    track.AddKeyAtCurrentTime(transform.scale);
-                SetValueAtCurrentFrame(track, transform.scale, scale);
+                RecordStep([&] {
+                    if (!transform.scale.HasKeys())
+                        track.AddKeyAtCurrentTime(transform.scale);
+                    SetValueAtCurrentFrame(track, transform.scale, scale);
+                });
             }
         } else if (size.x > 0 && size.y > 0) {
             // Against the rectangle as the keys draw it, so that a frame released where it was writes nothing.
+            // A scale of one component, as an emitter's, has no y of its own: its x is both.
             const VECTOR2 now = GetSize();
-            const bool wider = Width(bounds) != now.x, taller = Height(bounds) != now.y;
-            if (wider || taller)
-                SetValueAtCurrentFrame(track, transform.scale,
-                                       {wider ? Width(bounds) * 100.0 / size.x : state.scale.x,
-                                        taller ? Height(bounds) * 100.0 / size.y : state.scale.y, state.scale.z});
+            WriteComponents(
+                transform.scale, state.scale,
+                {Width(bounds) * 100.0 / size.x, Height(bounds) * 100.0 / size.y, state.scale.z},
+                {Width(bounds) != now.x, track.GetScaleComponentCount() >= 2 && Height(bounds) != now.y, false});
         }
         // The frame resize keeps the rectangle's centre where it was drawn; so does the position.
         const VECTOR2 centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};

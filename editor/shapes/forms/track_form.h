@@ -9,6 +9,8 @@
 #include "editor/shapes/forms/form.h"
 #include "engine/curves/keys/key_value.h"
 
+#include <array>
+
 namespace Zuverida {
 
 class CKeyArray;
@@ -37,6 +39,9 @@ public:
 
     /// Builds the form from the track now; drawing does it too.
     virtual void Rebuild();
+    /// What the track's picture is drawn in at the current frame (0xAARRGGBB): its opacity as the alpha, its tint as
+    /// the colour.
+    std::uint32_t GetPictureColour() const;
     /// The size of the shown rectangle, in scene units.
     VECTOR2 GetSize() const;
     /// What the layers of a material are measured in, the size that a layer's picture covers at a scale of 100: by
@@ -63,6 +68,9 @@ protected:
     VECTOR2 GetBaseSize() const;
     VECTOR2 ToUnits(const KeyVector& value) const;
     VECTOR2 FromUnits(VECTOR2 units) const;
+    /// Writes the components of `wanted` that are marked changed into the value that `keys` have at the current
+    /// frame, which is `value` now, each as an undo step of its own.
+    void WriteComponents(CKeyArray& keys, KeyVector value, const KeyVector& wanted, std::array<bool, 3> changed) const;
 
 private:
     CTrack& track;

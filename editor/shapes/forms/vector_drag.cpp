@@ -187,6 +187,14 @@ void CVectorEditor::Edited(CForm& form, int code)
     edited = true;
 }
 
+void CVectorEditor::Dragged(CForm& form, int code)
+{
+    const std::pair<CForm*, int> entry{&form, code};
+    if (std::ranges::find(dragged, entry) == dragged.end())
+        dragged.push_back(entry);
+    edited = true;
+}
+
 void CVectorEditor::Drag(int flags, float x, float y)
 {
     // Only the forms with the tag of the pressed one take part.
@@ -219,13 +227,13 @@ void CVectorEditor::Drag(int flags, float x, float y)
             if (form->IsEditMode() && form->IsTransformed() && form->IsAnchorShown()) {
                 const VECTOR2 turned = IntoFrame(d, form->GetAngle());
                 form->MovePivotOffset(turned.x, turned.y);
-                Edited(*form, 1);
+                Dragged(*form, 1);
             } else {
                 if (held.Is3d())
                     form->Offset3D(delta3(*form));
                 else
                     form->Offset(d.x, d.y);
-                Edited(*form, 0);
+                Dragged(*form, 0);
             }
         }
         break;
@@ -249,7 +257,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
                 form->MoveSelectedPoints(d.x, d.y, pressed.point);
                 form->UpdateContours();
             }
-            Edited(*form, 3);
+            Dragged(*form, 3);
         }
         break;
     }
@@ -274,7 +282,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
         }
         held.SetSourceSwitch(false);
         held.ReprojectContours();
-        Edited(held, -1);
+        Dragged(held, -1);
         break;
     }
     case FormHitKind::Segment:
@@ -293,7 +301,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
             pressed.grabX = hover.grabX;
             pressed.grabY = hover.grabY;
         }
-        Edited(held, 0);
+        Dragged(held, 0);
         break;
     case FormHitKind::Anchor: {
         std::array<VECTOR2, 9> snaps{};
@@ -328,7 +336,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
                 const float sy = form->PerAxisZoom() ? GetScaleY() : zoom;
                 form->SetPivot(form->GetPivot() - VECTOR2{moved.x / sx, moved.y / sy});
             }
-            Edited(*form, 1);
+            Dragged(*form, 1);
         }
         break;
     }
@@ -360,7 +368,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
                     change = target - form->GetAngle();
                 }
                 form->Rotate(change);
-                Edited(*form, 2);
+                Dragged(*form, 2);
             }
         } else {
             for (CForm* form : candidates) {
@@ -373,7 +381,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
                                      ctrl, keepProportions || form->KeepsProportions(),
                                      form == &held ? &pressed : nullptr);
                 form->EndResize();
-                Edited(*form, 3);
+                Dragged(*form, 3);
             }
         }
         break;
@@ -389,7 +397,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
             form->BeginResize();
             form->ResizeBySide(pressed.side, d.x, pressed.side == 2, d.y, pressed.side == 3, shift, ctrl);
             form->EndResize();
-            Edited(*form, 3);
+            Dragged(*form, 3);
         }
         break;
     }
@@ -402,7 +410,7 @@ void CVectorEditor::Drag(int flags, float x, float y)
         const std::optional<int> code = held.DragManipulator(pressed.manipulatorId, pix);
         if (!code)
             break;
-        Edited(held, *code);
+        Dragged(held, *code);
         // The other selected forms of its kind move and turn with it, by the same amounts.
         const double turned = held.GetAngle() - angleBefore;
         const float extraTurned = held.GetManipulatorAngle() - extraBefore;
@@ -417,17 +425,17 @@ void CVectorEditor::Drag(int flags, float x, float y)
             form->MakeReferenceCopy();
             if (held.Is3d() && moved != VECTOR3{}) {
                 form->SetPivot3d(form->GetPivot3d() + moved);
-                Edited(*form, 0);
+                Dragged(*form, 0);
             }
             if (held.Is3d() && reoriented) {
                 form->SetOrientation(
                     QuaternionNormalize(QuaternionFromMatrix(turn * MatrixFromQuaternion(form->GetOrientation()))));
-                Edited(*form, 4);
+                Dragged(*form, 4);
             }
             if (!held.Is3d() && (turned != 0 || extraTurned != 0)) {
                 form->Rotate(turned);
                 form->SetManipulatorAngle(form->GetManipulatorAngle() + extraTurned);
-                Edited(*form, 4);
+                Dragged(*form, 4);
             }
         }
         break;
@@ -441,6 +449,9 @@ void CVectorEditor::OnLButtonUp(int flags, float x, float y)
 {
     pressTime = 0;
     mousePoint = {x, y};
+    // The manipulation ends: each form writes back what it changed, while it still holds the shape that it was
+    // dragged to. A drag called off writes nothing.
+    WriteBackDrag();
     for (auto& form : forms) {
         if (!form->GetReferenceCopy())
             continue;
@@ -448,7 +459,7 @@ void CVectorEditor::OnLButtonUp(int flags, float x, float y)
             const CForm copy = *form->GetReferenceCopy();
             form->CopyFrom(copy);
             form->SetOwner(this);
-            Edited(*form, 0);
+            edited = true;
         } else {
             form->NormalizeBounds();
         }
@@ -467,6 +478,15 @@ void CVectorEditor::OnLButtonUp(int flags, float x, float y)
         SelectInRect(GetRubberBandRect(), flags & kCtrlKey, flags & kShiftKey);
         std::ranges::fill(band, kNoBand);
     }
+}
+
+void CVectorEditor::WriteBackDrag()
+{
+    const auto changes = std::exchange(dragged, {});
+    if (cancelDrag)
+        return;
+    for (const auto& [form, code] : changes)
+        Edited(*form, code);
 }
 
 void CVectorEditor::OnRButtonDown(int, float x, float y)

@@ -31,6 +31,7 @@ std::unique_ptr<CForm> CVectorEditor::RemoveForm(int index, bool destroy)
         return nullptr;
     std::unique_ptr<CForm> form = std::move(forms[static_cast<std::size_t>(index)]);
     forms.erase(forms.begin() + index);
+    std::erase_if(dragged, [&form](const auto& entry) { return entry.first == form.get(); });
     // The hit records hold indices into the list, which no longer mean what they did.
     highlight = pressed = hover = {};
     if (destroy)
@@ -47,7 +48,16 @@ std::unique_ptr<CForm> CVectorEditor::RemoveFormByPointer(const CForm* form, boo
 void CVectorEditor::RemoveAllForms()
 {
     forms.clear();
+    dragged.clear();
     highlight = pressed = hover = {};
+}
+
+void CVectorEditor::RecordStep(const std::function<void()>& change)
+{
+    if (stepRecorder)
+        stepRecorder(change);
+    else
+        change();
 }
 
 int CVectorEditor::FindForm(const CForm* form) const

@@ -2,8 +2,10 @@
 
 // The mouse-driven editor of the forms over a scene. It owns its forms, keeps the state of one
 // press-drag-release gesture and turns pointer movement into edits of what was pressed. It works in view units
-// (pixels from the view centre) and draws nothing; it records no undo step: forms hear of every change through
-// `CForm::OnEdited`, and whoever feeds it the mouse brackets a gesture with the document's undo.
+// (pixels from the view centre) and draws nothing. The forms follow the pointer on their own; when the button is let
+// go, each form that changed hears through `CForm::OnEdited` what the gesture did to it, and writes it back. It
+// records no undo step itself: what a form writes goes through `RecordStep`, which whoever feeds it the mouse makes
+// into the document's steps.
 
 #include "editor/shapes/forms/form.h"
 
@@ -106,12 +108,19 @@ public:
     FORM_HIT HitAt(float x, float y);
     /// Whether a form changed since the last call.
     bool TakeEdited() { return std::exchange(edited, false); }
+    /// Wraps each change that a form writes back; without one the change is just made.
+    using StepRecorder = std::function<void(const std::function<void()>& change)>;
+    void SetStepRecorder(StepRecorder recorder) { stepRecorder = std::move(recorder); }
+    void RecordStep(const std::function<void()>& change) override;
 
     // Mouse, in view units, with the mouse-message flags.
     void OnLButtonDown(int flags, float x, float y);
     void OnLButtonUp(int flags, float x, float y);
     void OnRButtonDown(int flags, float x, float y);
     void OnMouseMove(int flags, float x, float y);
+    /// For a drag whose forms are about to be taken away: each form writes back what the drag changed so far, as the
+    /// release would have it write. A drag called off by the right button writes nothing.
+    void WriteBackDrag();
 
     /// Selects the points, then the forms, that lie wholly inside a view rectangle; with Shift, also the forms that
     /// lie between the first and the last selected one in the list.
@@ -131,7 +140,10 @@ private:
     void SnapAngle(VECTOR2& point) const;
     VECTOR2 GetDragDelta(float x, float y, bool snap);
     void Drag(int flags, float x, float y);
+    /// A change that is written back at once.
     void Edited(CForm& form, int code);
+    /// A change of the drag, which the form writes back when the button is let go.
+    void Dragged(CForm& form, int code);
     bool InsertPointOnSegment(float x, float y);
     /// Where a hit element of a form lies in the scene: the depth at which a 3D drag of it reads the pointer.
     VECTOR3 GetPressAnchor3D(CForm& form, const FORM_HIT& hit);
@@ -163,6 +175,9 @@ private:
     /// The 2D angle of a corner drag that turns: the corner's centre at the press.
     VECTOR2 turnCorner;
     bool edited = false;
+    /// The forms that the drag changed, with each kind of change, in the order first made.
+    std::vector<std::pair<CForm*, int>> dragged;
+    StepRecorder stepRecorder;
 };
 
 }  // namespace Zuverida

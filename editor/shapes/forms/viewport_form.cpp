@@ -51,9 +51,11 @@ void CFormInterest::OnEdited(int)
     if (GetPointCount() != 4)
         return;
     const VECTOR2 first = GetPoint(0)->position, third = GetPoint(2)->position;
-    timeline.ownViewport = true;
-    timeline.viewport = {static_cast<int>(std::trunc(first.x)), static_cast<int>(std::trunc(first.y)),
-                         static_cast<int>(std::trunc(third.x + 1)), static_cast<int>(std::trunc(third.y + 1))};
+    RecordStep([&] {
+        timeline.ownViewport = true;
+        timeline.viewport = {static_cast<int>(std::trunc(first.x)), static_cast<int>(std::trunc(first.y)),
+                             static_cast<int>(std::trunc(third.x + 1)), static_cast<int>(std::trunc(third.y + 1))};
+    });
 }
 
 }  // namespace Zuverida

@@ -84,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParticleEachDragOneStep)
+TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParticleEachValueOneStep)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
         CTVMaterial& preview = editor.GetPreview();
@@ -118,10 +118,13 @@ TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParti
         EXPECT_NEAR(corners[0].x * 200, -30, 0.01);
         EXPECT_NEAR(corners[0].y * 100, -10, 0.01);
 
-        // The drag was one step of the editor's own history.
+        // Each value that the drag changed is one step of the editor's own history: x, then y.
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{15, 0, 0}));
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{0, 0, 0}));
-        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{15, 10, 0}));
         Repaint(preview);
 
@@ -143,8 +146,8 @@ TEST_F(MaterialLayerFrames, AFrameMovesScalesAndTurnsItsLayerInPerCentOfTheParti
         EXPECT_GT(ValueOf(Layer(editor).GetTransform().rotation).x, 10) << "clockwise on the screen";
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), position) << "a turn does not move it";
 
-        // Three drags, three steps, then back where the dialog started.
-        for (int i = 0; i < 3; ++i)
+        // Three drags of five values, five steps, then back where the dialog started.
+        for (int i = 0; i < 5; ++i)
             QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().position), (VECTOR3{0, 0, 0}));
         EXPECT_EQ(ValueOf(Layer(editor).GetTransform().scale), (VECTOR3{100, 100, 100}));

@@ -98,10 +98,14 @@ protected:
         Repaint();
     }
 
-    void ExpectOneUndoStep()
+    void ExpectOneUndoStep() { ExpectUndoSteps(1); }
+    /// Each value that a drag changed is a step of its own.
+    void ExpectUndoSteps(int count)
     {
-        ASSERT_TRUE(document.CanUndo());
-        document.Undo();
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(document.CanUndo()) << i;
+            document.Undo();
+        }
         Repaint();
         EXPECT_FALSE(document.CanUndo());
     }
@@ -115,7 +119,7 @@ protected:
     CItem2* item = nullptr;
 };
 
-TEST_F(ItemFrameTest, ATextIsMovedResizedAndTurnedByItsSquareOneStepADrag)
+TEST_F(ItemFrameTest, ATextIsMovedResizedAndTurnedByItsSquareOneStepAValue)
 {
     ShowText(false);
     int count = 0;
@@ -127,7 +131,7 @@ TEST_F(ItemFrameTest, ATextIsMovedResizedAndTurnedByItsSquareOneStepADrag)
     Drag(centre + QPoint(20, 20), centre + QPoint(50, 10));
     EXPECT_EQ(Pixel(Position()), centre + QPoint(30, -10));
     EXPECT_EQ(Track().GetTransform().position.GetKeyCount(), 0) << "without keys the value itself moves";
-    ExpectOneUndoStep();
+    ExpectUndoSteps(2);
     EXPECT_EQ(Pixel(Position()), centre);
 
     // A corner of the selected square, 50 pixels from the centre at 100 %, resizes about the centre.
@@ -137,6 +141,7 @@ TEST_F(ItemFrameTest, ATextIsMovedResizedAndTurnedByItsSquareOneStepADrag)
     EXPECT_NEAR(Track().state.scale.x, 150, 1);
     EXPECT_NEAR(Track().state.scale.y, 150, 1);
     EXPECT_EQ(Pixel(Position()), centre);
+    // An item's scale is one value: one step.
     ExpectOneUndoStep();
     EXPECT_NEAR(Track().state.scale.x, 100, 0.01);
 
@@ -152,8 +157,8 @@ TEST_F(ItemFrameTest, ATextIsMovedResizedAndTurnedByItsSquareOneStepADrag)
     EXPECT_NEAR(Track().state.angle, 0, 0.01);
 }
 
-// A drag between keys makes a key at the current frame with its first move; calling the drag off with the right
-// button takes that key back too, and leaves no step.
+// A drag between keys writes nothing while it moves: the key at the current frame is made when the button is let go.
+// Calling the drag off with the right button leaves no key and no step.
 TEST_F(ItemFrameTest, ADragCalledOffByTheRightButtonLeavesNoKeyAndNoStep)
 {
     ShowText(false);
@@ -170,7 +175,7 @@ TEST_F(ItemFrameTest, ADragCalledOffByTheRightButtonLeavesNoKeyAndNoStep)
     QTest::qWait(300);
     QTest::mouseMove(&scene, from + QPoint(15, 0));
     QTest::mouseMove(&scene, from + QPoint(30, 0));
-    ASSERT_EQ(Track().GetTransform().position.GetKeyCount(), 3) << "the first move made a key";
+    ASSERT_EQ(Track().GetTransform().position.GetKeyCount(), 2) << "a move writes no key";
     QTest::mousePress(&scene, Qt::RightButton, {}, from + QPoint(30, 0));
     QTest::mouseRelease(&scene, Qt::RightButton, {}, from + QPoint(30, 0));
     QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 0));
@@ -179,6 +184,13 @@ TEST_F(ItemFrameTest, ADragCalledOffByTheRightButtonLeavesNoKeyAndNoStep)
     EXPECT_EQ(Track().GetTransform().position.GetKeyCount(), 2);
     EXPECT_EQ(Pixel(Position()), centre);
     EXPECT_FALSE(document.CanUndo());
+
+    // Let go, the same drag makes the key, with the one value that it changed, as one step.
+    Drag(from, from + QPoint(30, 0));
+    ASSERT_EQ(Track().GetTransform().position.GetKeyCount(), 3);
+    EXPECT_EQ(Pixel(Position()), centre + QPoint(30, 0));
+    ExpectOneUndoStep();
+    EXPECT_EQ(Track().GetTransform().position.GetKeyCount(), 2);
 }
 
 TEST_F(ItemFrameTest, AnEmitterIsResizedByItsSquareAndTurnedByItsOneRing)
@@ -197,6 +209,7 @@ TEST_F(ItemFrameTest, AnEmitterIsResizedByItsSquareAndTurnedByItsOneRing)
     Drag(corner, corner - Outward(corner, centre, 25));
     EXPECT_NEAR(Track().state.scale.x, 50, 1);
     EXPECT_EQ(Pixel(Position()), centre);
+    // An emitter's scale is one value: one step.
     ExpectOneUndoStep();
     EXPECT_NEAR(Track().state.scale.x, 100, 0.01);
 

@@ -580,7 +580,7 @@ TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
     QTest::mousePress(&scene, Qt::LeftButton, {}, from);
     QTest::mouseMove(&scene, from + QPoint(15, 10));
     QTest::mouseMove(&scene, from + QPoint(30, 20));
-    ASSERT_NE(KeyAt(1), before);
+    ASSERT_EQ(KeyAt(1), before) << "the key is written when the button is let go";
     QTest::mousePress(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
     Repaint();
     QTest::mouseRelease(&scene, Qt::RightButton, {}, from + QPoint(30, 20));
@@ -591,7 +591,7 @@ TEST_F(SceneFormsTest, ARightClickDuringADragPutsTheKeyBack)
         << "a path and the item's own square leave no loose copy behind";
 }
 
-TEST_F(SceneFormsTest, TheTrackWindowShowsWhatADragWritesAtEachMove)
+TEST_F(SceneFormsTest, AMovesWriteNothingAndTheReleaseWritesTheKeysThatTheTrackWindowShows)
 {
     Show(false);
     auto* tracks = frame.findChild<CTrackWnd*>();
@@ -605,19 +605,25 @@ TEST_F(SceneFormsTest, TheTrackWindowShowsWhatADragWritesAtEachMove)
         }
     } count;
     tracks->installEventFilter(&count);
-    const QPoint from = Pixel(KeyAt(1));
+    const VECTOR3 before = KeyAt(1);
+    const QPoint from = Pixel(before);
     QTest::mousePress(&scene, Qt::LeftButton, {}, from);
     QCoreApplication::processEvents();
     for (const QPoint step : {QPoint(15, 10), QPoint(30, 20)}) {
-        const VECTOR3 before = KeyAt(1);
-        count.paints = 0;
         QTest::mouseMove(&scene, from + step);
         QCoreApplication::processEvents();
-        ASSERT_NE(KeyAt(1), before) << "the move writes the key";
-        EXPECT_GT(count.paints, 0) << "and the track window shows it before the button is let go";
+        ASSERT_EQ(KeyAt(1), before) << "a move writes no key";
+        EXPECT_FALSE(document.HasPendingUndo());
     }
+    count.paints = 0;
     QTest::mouseRelease(&scene, Qt::LeftButton, {}, from + QPoint(30, 20));
+    QCoreApplication::processEvents();
     tracks->removeEventFilter(&count);
+    EXPECT_NE(KeyAt(1), before) << "the release writes the key";
+    EXPECT_GT(count.paints, 0) << "and the track window shows it";
+    // Every key of the path in one step.
+    ExpectOneUndoStep();
+    EXPECT_EQ(KeyAt(1), before);
 }
 
 /// A text layer of 200 x 100 on a timeline of its own, framed over the scene.
@@ -1230,8 +1236,15 @@ TEST_F(SceneLayerTest, AMaskMorphsBetweenItsKeysAndAnEditBetweenThemMakesAKey)
     const VECTOR2 point = maskForm().GetPointPosition(1);
     const QPoint at(static_cast<int>(std::lround(point.x + centre.x())),
                     static_cast<int>(std::lround(point.y + centre.y())));
-    Drag(at, {12, -9});
-    ASSERT_EQ(mask.shape.GetKeyCount(), 3) << "a key where the edit was made";
+    QTest::mousePress(&scene, Qt::LeftButton, {}, at);
+    QTest::mouseMove(&scene, at + QPoint(6, -4));
+    QTest::mouseMove(&scene, at + QPoint(12, -9));
+    Repaint();
+    EXPECT_EQ(mask.shape.GetKeyCount(), 2) << "a move makes no key";
+    EXPECT_NEAR(maskForm().GetPointPosition(1).x - point.x, 12, 1) << "the outline follows the pointer all the same";
+    QTest::mouseRelease(&scene, Qt::LeftButton, {}, at + QPoint(12, -9));
+    Repaint();
+    ASSERT_EQ(mask.shape.GetKeyCount(), 3) << "a key where the edit was made, when it ends";
     const CKeyMaskShape& made = mask.shape.GetKey(1);
     EXPECT_EQ(made.frame, 5);
     ASSERT_EQ(made.form.contours.front().points.size(), 6u);
@@ -1391,6 +1404,77 @@ TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrame
     EXPECT_EQ(colourAt({-150, 0, 0}), 0xFF0000u);
     timeline.viewport = {300, 300, 400, 400};
     EXPECT_EQ(colourAt({-150, 0, 0}), background) << "a viewport outside the composition lets nothing through";
+}
+
+// The square of an obstacle shows its pivot's mark, in cyan, while it may be turned, and none while it may not.
+TEST_F(SceneLayerTest, ASquaresPivotMarkShowsOnlyWhileItMayTurn)
+{
+    CTrackObstacle obstacle(timeline);
+    obstacle.GetTransform().position.value = KeyVector::From(VECTOR3{150, 0, 0});
+    timeline.AddTrack(obstacle);
+    scene.GetForms().Forget();
+    Repaint();
+    const QPoint centre = Pixel({150, 0, 0});
+    Click(centre + QPoint(10, 10));
+    const auto crossAt = [&](Gpu::Argb colour) {
+        int count = 0;
+        for (const auto& [a, b] : scene.GetForms().GetBatch().LinesOf(colour))
+            count += std::abs((a.x + b.x) / 2 - static_cast<float>(centre.x())) < 1.5f &&
+                     std::abs((a.y + b.y) / 2 - static_cast<float>(centre.y())) < 1.5f;
+        return count;
+    };
+    EXPECT_EQ(crossAt(SceneForms::kTurningPivotColour), 2);
+    // A rotation that runs at a speed is not the keys', and the square does not offer to turn it.
+    CKeyArrayRotation& rotation = obstacle.GetTransform().rotation;
+    rotation.modeEnabled = true;
+    rotation.mode = KeyMode::Speed;
+    Repaint();
+    EXPECT_EQ(crossAt(SceneForms::kTurningPivotColour), 0);
+    EXPECT_EQ(crossAt(SceneForms::kPivotColour), 0);
+    EXPECT_EQ(crossAt(SceneForms::GetTrackColour(obstacle)), 0);
+    timeline.DeleteTrack(timeline.FindTrackById(obstacle.id));
+    Repaint();
+}
+
+// A layer's picture is drawn in its opacity, as the alpha, and its tint, as the colour, at the current frame.
+TEST_F(SceneLayerTest, ALayersPictureHasItsOpacityAndTint)
+{
+    CTrackSolid solid(timeline);
+    solid.size = {60, 60};
+    solid.GetTransform().position.value = KeyVector::From(VECTOR3{150, 0, 0});
+    timeline.AddTrack(solid);
+    scene.GetForms().Forget();
+    const auto colourOf = [&] {
+        scene.update();
+        QTest::qWait(30);
+        const QImage shown = scene.grabFramebuffer();
+        std::vector<Gpu::Argb> colours;
+        for (const FormBatch::Fill& fill : scene.GetForms().GetBatch().GetFills())
+            colours.push_back(fill.corners[0].colour);
+        return std::pair{colours, shown.pixelColor(Pixel({150, 0, 0})).rgb() & 0xFFFFFF};
+    };
+    const auto [plain, plainPixel] = colourOf();
+    EXPECT_EQ(plain, (std::vector<Gpu::Argb>{0xFFFFFFFF})) << "at 100 % and untinted; the text without a text has none";
+
+    CKeyArrayOpacity& opacity = solid.GetTransform().opacity;
+    opacity.value = {100, 0x00FF00, 0};
+    const auto [green, greenPixel] = colourOf();
+    ASSERT_EQ(green.size(), 1u);
+    EXPECT_EQ(green[0], 0xFF00FF00u);
+    EXPECT_EQ(greenPixel, plainPixel & 0x00FF00) << "its red and blue are taken out";
+
+    // Keyed: half the opacity at the current frame.
+    auto key = std::make_unique<CKeyOpacity>();
+    key->SetFrame(0);
+    key->opacity = 50;
+    key->colour = 0xFF8000;
+    opacity.AddKey(std::move(key));
+    const auto [half, halfPixel] = colourOf();
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_EQ(half[0], 0x7FFF8000u);
+    EXPECT_NE(halfPixel, plainPixel);
+    timeline.DeleteTrack(timeline.FindTrackById(solid.id));
+    Repaint();
 }
 
 /// A composition whose one emitter track plays a resource of its store that shows green squares, beginning 1 s in.

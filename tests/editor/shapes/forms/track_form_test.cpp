@@ -50,6 +50,72 @@ TEST(TrackForm, AMaterialsLayersArePlacedInPerCentOfItsSize)
     EXPECT_EQ(Value(transform.anchor), (VECTOR3{20, 10, 0}));
 }
 
+// A drag writes nothing while it moves. When the button is let go, each value that it changed is written as a step of
+// its own, the first of them making the key at the current frame; a release that changed nothing writes nothing.
+TEST(TrackForm, AReleaseWritesEachChangedValueAsAStepOfItsOwn)
+{
+    CTimeline timeline;
+    CTrackText text(timeline);
+    text.measuredSize = {100, 50};
+    timeline.AddTrack(text);
+    CKeyArrayPosition& position = text.GetTransform().position;
+    for (const int frame : {0, 60}) {
+        auto key = std::make_unique<CKeyPosition>(text.handleScale);
+        key->SetFrame(frame);
+        position.AddKey(std::move(key));
+    }
+    timeline.SetFrame(30);
+
+    std::int64_t now = 1000;
+    CVectorEditor editor([&now] { return now; });
+    // Each step as the keys stand after it.
+    std::vector<std::pair<int, VECTOR3>> steps;
+    editor.SetStepRecorder([&](const std::function<void()>& change) {
+        change();
+        VECTOR3 atFrame;
+        for (int i = 0; i < position.GetKeyCount(); ++i)
+            if (position.GetKey(i).frame == 30)
+                atFrame = position.GetKey(i).value.ToVector3();
+        steps.emplace_back(position.GetKeyCount(), atFrame);
+    });
+    CForm& form = editor.InsertForm(std::make_unique<CFormRectangleTrack>(text));
+    form.SetSelected(true);
+    const auto layout = [&] {
+        FormBatch batch(editor);
+        form.Draw(0, 0);
+        batch.AddForm({}, form, 0xFFFFFFFF);
+    };
+    layout();
+    const auto drag = [&](VECTOR2 by) {
+        const int keys = position.GetKeyCount();
+        editor.OnLButtonDown(kLeftButton, 10, 10);
+        now += 300;
+        editor.OnMouseMove(kLeftButton, 10 + by.x / 2, 10 + by.y / 2);
+        editor.OnMouseMove(kLeftButton, 10 + by.x, 10 + by.y);
+        EXPECT_EQ(position.GetKeyCount(), keys) << "a move writes nothing";
+        EXPECT_TRUE(steps.empty());
+        editor.OnLButtonUp(0, 10 + by.x, 10 + by.y);
+        layout();
+    };
+    const auto expectStep = [&](std::size_t i, VECTOR3 value) {
+        ASSERT_LT(i, steps.size());
+        EXPECT_EQ(steps[i].first, 3) << i;
+        EXPECT_NEAR(steps[i].second.x, value.x, 1e-4) << i;
+        EXPECT_NEAR(steps[i].second.y, value.y, 1e-4) << i;
+    };
+    drag({20, 8});
+    ASSERT_EQ(steps.size(), 2u) << "x and y";
+    expectStep(0, {20, 0, 0});
+    expectStep(1, {20, 8, 0});
+
+    steps.clear();
+    drag({0, 0});
+    EXPECT_TRUE(steps.empty()) << "nothing changed";
+    drag({0, -4});
+    ASSERT_EQ(steps.size(), 1u) << "only y";
+    expectStep(0, {20, 4, 0});
+}
+
 // A corner of a text's rectangle, dragged with the mouse, follows the pointer while the opposite corner moves as far
 // the other way: the rectangle keeps its centre on the pivot, so only the scale changes.
 TEST(TrackForm, ACornerResizesTheRectangleAboutItsPivot)
@@ -162,6 +228,28 @@ TEST(TrackForm, AFlatSquareWritesItsAngleOnlyWhenTurned)
     ASSERT_EQ(rotation.GetKeyCount(), 3);
     EXPECT_EQ(rotation.GetKey(1).frame, 5);
     EXPECT_DOUBLE_EQ(static_cast<CKeyRotation&>(rotation.GetKey(1)).angle, 55);
+}
+
+// In space an emitter's or an obstacle's square is its manipulator: axes 100 pixels long, rings 70 pixels wide.
+TEST(TrackForm, TheManipulatorOfASquareInSpaceHasItsOwnSize)
+{
+    CTimeline timeline;
+    CTrackObstacle track(timeline);
+    timeline.AddTrack(track);
+    timeline.SetFrame(0);
+    CFormEmitter form(track, true);
+    FlatOwner owner;
+    form.SetOwner(&owner);
+    form.Draw(0, 0);
+    float axis = 0, ring = 0;
+    for (const LINE_ITEM& item : form.GetManipulator().GetItems()) {
+        if (item.id == kAxisX)
+            axis = (item.p1 - item.p0).Length();
+        if (item.id == kRingZ)
+            ring = std::max({ring, item.p0.Length(), item.p1.Length()});
+    }
+    EXPECT_NEAR(axis, 100, 0.01);
+    EXPECT_NEAR(ring, 70, 0.01);
 }
 
 // While a material's layers are edited, a path's points and handles are per cent of the material's size, both ways;
