@@ -379,7 +379,7 @@ void CTextureList::RemoveAtlas(int page, int slot)
     QueueChange({.kind = AtlasChangeKind::Delete,
                  .page = page,
                  .emitter = slot,
-                 .storedAtlas = stored ? stored->fileIdentity : -1});
+                 .storedAtlas = stored ? stored->number : -1});
     layout.pages.erase(layout.pages.begin() + page);
 
     for (ATLAS_ENTRY& entry : layout.entries)

@@ -323,7 +323,7 @@ TEST_F(Atlas, StoredPagesTakeNoPicturesAndGoWithTheirLastEmitter)
     MATERIAL_FRAME& exported = AddEmitter(2, {Frame(8, 8, kGreen)}).front();
     table[2].hasStoredAtlases = true;
     table[3] = table[2];
-    const StoredAtlas stored{7, "page.png", "", 64, 64};
+    const StoredAtlas stored{7, "page.png", "", 64, 64, 2};
     exported.page = atlases.FindOrAddStoredPage(stored, 2);
     EXPECT_EQ(atlases.FindOrAddStoredPage(stored, 3), 1);
     EXPECT_EQ(Drain(), (ChangeList{{Create, 0}, {Load, 0}, {Create, 1}}));
@@ -335,7 +335,7 @@ TEST_F(Atlas, StoredPagesTakeNoPicturesAndGoWithTheirLastEmitter)
     Unload(2);
     EXPECT_EQ(Drain(), ChangeList{});
     Unload(3);
-    EXPECT_EQ(atlases.GetNextChange()->storedAtlas, 7);
+    EXPECT_EQ(atlases.GetNextChange()->storedAtlas, 2);
     EXPECT_EQ(table[1].frames->front().page, 0);
 }
 
