@@ -194,6 +194,22 @@ TEST_F(Atlas, DescribesEachPageWithTheFramesDrawnOnIt)
     EXPECT_TRUE(frames[2].data) << "an active builder keeps the pictures of shared frames";
 }
 
+TEST_F(Atlas, AnInactiveBuilderPacksOnlyWhileItsWorkLasts)
+{
+    AddEmitter(1, {Frame(8, 8, kRed)});
+    CTextureList builder(*this, false);
+    EXPECT_EQ(builder.CreateAtlasesForEmitters({64, 64, 1}, std::vector{1}), 0.0f);
+    EXPECT_EQ(builder.GetNextChange(), nullptr);
+    {
+        const ActiveAtlasWork work(builder);
+        EXPECT_GT(builder.CreateAtlasesForEmitters({64, 64, 1}, std::vector{1}), 0.0f);
+        ASSERT_NE(builder.GetAtlasInfo(0), nullptr);
+        EXPECT_EQ(builder.GetAtlasInfo(0)->frames.size(), 1u);
+    }
+    EXPECT_FALSE(builder.IsActive());
+    EXPECT_EQ(builder.GetNextChange(), nullptr) << "the queue ends with the work";
+}
+
 TEST_F(Atlas, AnInactiveBuilderWithoutDescriptionsReleasesItsPages)
 {
     const auto& frames = AddEmitter(1, {Frame(4, 4, kRed)});
