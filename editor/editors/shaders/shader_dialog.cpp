@@ -70,7 +70,8 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
       vertexList(new QComboBox(this)), pixelList(new QComboBox(this)),
       normalsCheck(new QCheckBox(Text("Technique normals"), this)),
       colourCheck(new QCheckBox(Text("Technique colour"), this)), typeList(new QComboBox(this)),
-      codeNameEdit(new QLineEdit(this)), notesLabel(new QLabel(this)), valueButton(new QPushButton(Text("Variable value button"), this))
+      codeNameEdit(new QLineEdit(this)), notesLabel(new QLabel(this)),
+      valueButton(new QPushButton(Text("Variable value button"), this))
 {
     setObjectName("ShaderDialog");
     setWindowTitle(Text("Shader Editor"));
