@@ -277,7 +277,8 @@ LibraryExportResult WriteApiText(CDoruvFileEditor& file, const std::string& effe
         PrepareTextsForHosts(copy, options);
 
         PackedEmitters emitters(copy.Root());
-        CTextureList atlases(emitters.table);
+        CTextureList atlases(emitters.table, false);
+        const ActiveAtlasWork work(atlases);
         atlases.startingScale = atlas.startingScale;
         atlases.CreateAtlases({.width = atlas.width,
                                .height = atlas.height,

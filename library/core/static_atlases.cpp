@@ -11,12 +11,14 @@
 namespace Zuverida {
 namespace {
 
+/// A frame may name an atlas that its file does not list: that page has the size that the frame gives, and no number.
 StoredAtlas DescribeAtlas(const MATERIAL_FRAME& frame, std::int32_t fileIdentity, const StaticAtlases& stored)
 {
     const auto listed = std::ranges::find(stored.pages, frame.fileName, &HEADER_BLOCK::fileName);
     if (listed == stored.pages.end())
         return {fileIdentity, frame.fileName, stored.folder, frame.pageWidth, frame.pageHeight};
-    return {fileIdentity, frame.fileName, stored.folder, listed->width, listed->height};
+    const int number = static_cast<int>(listed - stored.pages.begin());
+    return {fileIdentity, frame.fileName, stored.folder, listed->width, listed->height, number};
 }
 
 /// The name without its extension.

@@ -70,7 +70,8 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
       vertexList(new QComboBox(this)), pixelList(new QComboBox(this)),
       normalsCheck(new QCheckBox(Text("Technique normals"), this)),
       colourCheck(new QCheckBox(Text("Technique colour"), this)), typeList(new QComboBox(this)),
-      codeNameEdit(new QLineEdit(this)), valueButton(new QPushButton(Text("Variable value button"), this))
+      codeNameEdit(new QLineEdit(this)), notesLabel(new QLabel(this)),
+      valueButton(new QPushButton(Text("Variable value button"), this))
 {
     setObjectName("ShaderDialog");
     setWindowTitle(Text("Shader Editor"));
@@ -165,6 +166,10 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     valueButton->setObjectName("Value");
     variableLayout->addRow(Text("Variable type"), typeList);
     variableLayout->addRow(Text("Variable code name"), codeNameEdit);
+    notesLabel->setObjectName("Notes");
+    notesLabel->setWordWrap(true);
+    notesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    variableLayout->addRow(notesLabel);
     variableLayout->addRow(valueButton);
     pages->addWidget(variablePage);
 
@@ -375,6 +380,9 @@ void CDialogShader::ShowItem(CShaderItem* item)
     } else if (CValue* value = item ? item->As<CValue>() : nullptr) {
         typeList->setCurrentIndex(static_cast<int>(value->type));
         codeNameEdit->setText(ToQt(value->variableName));
+        const QString notes = ToQt(value->notes).trimmed();
+        notesLabel->setText(notes);
+        notesLabel->setVisible(!notes.isEmpty());
         const bool editable = !value->isAutomatic;
         typeList->setEnabled(editable);
         codeNameEdit->setEnabled(editable);

@@ -104,6 +104,8 @@ private:
     QCheckBox* colourCheck;
     QComboBox* typeList;
     QLineEdit* codeNameEdit;
+    /// What the variable is for; empty for most of the user's own.
+    QLabel* notesLabel;
     QPushButton* valueButton;
     QAction* undoAction;
     QAction* redoAction;

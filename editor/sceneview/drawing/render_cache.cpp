@@ -74,7 +74,8 @@ void RenderCache::Build(const Drawn& drawn)
 void RenderCache::Pack(const Drawn& drawn)
 {
     PackedEmitters emitters(drawn.emitters);
-    CTextureList atlases(emitters.table);
+    CTextureList atlases(emitters.table, false);
+    const ActiveAtlasWork work(atlases);
     const QSize limit = GetEditorOptions().textureSizeLimit;
     atlases.CreateAtlases({.width = limit.width(), .height = limit.height(), .spacing = 1});
     const std::vector<Placement> previous = std::exchange(placements, ListPlacements(drawn));

@@ -25,7 +25,7 @@ struct AtlasChange {
     std::string file{};  ///< Name of the picture or of the stored atlas.
     std::string path{};
     SharedBytes data{};   ///< The picture file; null when the host is to load it by name.
-    int storedAtlas = 0;  ///< For Delete, the file identity of a stored atlas, and -1 for a page that we built.
+    int storedAtlas = 0;  ///< For Delete, the number of a stored atlas in its file, and -1 for a page that we built.
 };
 
 /// The changes that the host has not applied yet. Work that is undone before the host saw it cancels out.

@@ -1,6 +1,7 @@
 #include "engine/graphics/atlas/atlas_packer.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Zuverida {
 namespace {
@@ -8,20 +9,29 @@ namespace {
 /// Bounds the shrinking of one emitter, whatever step and starting scale the host chose.
 constexpr int kMaxShrinkSteps = 1000;
 
+enum class ImageKinds { Both, OwnPages, Others };
+
+bool Shows(ImageKinds kinds, const ATLAS_IMAGE& image)
+{
+    return kinds == ImageKinds::Both || (kinds == ImageKinds::OwnPages) == image.NeedsOwnPage();
+}
+
 /// Finds the image to place next among those that it is shown.
 struct NextImage {
     ATLAS_ENTRY* entry = nullptr;
     ATLAS_IMAGE* image = nullptr;
     bool sawWholeImage = false;
 
-    /// Images that need their own page come first. After that the tallest wins, and of equally tall ones that of the
-    /// entry with more images; but once a full-size image was seen, trimmed ones no longer compete.
-    void Consider(ATLAS_ENTRY& candidates)
+    /// An image that needs its own page comes first, unless a full-size image came before it: from then on only
+    /// full-size images compete. Otherwise the tallest wins, and of equally tall ones that of the entry with more
+    /// images. `kinds` says whether own-page images and the others are shown at all.
+    void Consider(ATLAS_ENTRY& candidates, ImageKinds kinds = ImageKinds::Both)
     {
         for (ATLAS_IMAGE& candidate : candidates.images) {
             if (image && image->NeedsOwnPage())
                 return;
-            if (candidate.IsPlaced() || (sawWholeImage && candidate.packing == PackingMode::Trimmed))
+            if (candidate.IsPlaced() || !Shows(kinds, candidate) ||
+                (sawWholeImage && candidate.packing != PackingMode::Whole))
                 continue;
             sawWholeImage = sawWholeImage || candidate.packing == PackingMode::Whole;
             if (!image || candidate.NeedsOwnPage() || candidate.height > image->height ||
@@ -33,10 +43,10 @@ struct NextImage {
     }
 };
 
-ATLAS_IMAGE* NextImageOf(ATLAS_ENTRY& entry)
+ATLAS_IMAGE* NextImageOf(ATLAS_ENTRY& entry, ImageKinds kinds = ImageKinds::Both)
 {
     NextImage next;
-    next.Consider(entry);
+    next.Consider(entry, kinds);
     return next.image;
 }
 
@@ -60,19 +70,21 @@ public:
         NextImage next;
         for (ATLAS_ENTRY& entry : layout.entries)
             if (!entry.done)
-                next.Consider(entry);
+                next.Consider(entry, KindsLeft(entry));
         if (!next.image)
             return false;
 
+        // An entry that holds images of both kinds stays open until the other kind has had its turn. Each kind has
+        // one turn: what does not fit then gets no page.
         ATLAS_ENTRY& entry = *next.entry;
         const int firstNewPage = layout.PageCount();
         if (next.image->NeedsOwnPage()) {
             PackOwnPages(entry);
-            entry.done = NextImageOf(entry) == nullptr;
         } else {
             PackTogether(entry, *next.image);
-            entry.done = true;
+            packedTogether.insert(&entry);
         }
+        entry.done = NextImageOf(entry, KindsLeft(entry)) == nullptr;
 
         for (int page = firstNewPage; page < layout.PageCount(); ++page)
             changes.QueueChange({.kind = AtlasChangeKind::Create, .page = page, .emitter = entry.emitter});
@@ -82,10 +94,15 @@ public:
     }
 
 private:
+    ImageKinds KindsLeft(const ATLAS_ENTRY& entry) const
+    {
+        return packedTogether.contains(&entry) ? ImageKinds::OwnPages : ImageKinds::Both;
+    }
+
     void PackOwnPages(ATLAS_ENTRY& entry)
     {
         for (ATLAS_IMAGE& image : entry.images) {
-            if (!image.NeedsOwnPage() || PlaceAnywhere(image))
+            if (!image.NeedsOwnPage() || image.IsPlaced() || PlaceAnywhere(image))
                 continue;
             const auto ratio = [](int room, int size) {
                 return static_cast<float>(room) / static_cast<float>(PowerOfTwoAtLeast(size));
@@ -123,9 +140,10 @@ private:
         }
     }
 
+    /// Images that need a page of their own are left for their own turn, so that they never join the others.
     bool PlaceRestOn(int page, ATLAS_ENTRY& entry)
     {
-        while (ATLAS_IMAGE* image = NextImageOf(entry)) {
+        while (ATLAS_IMAGE* image = NextImageOf(entry, ImageKinds::Others)) {
             if (page == layout.PageCount())
                 AddPageFor(*image);
             CTexture& target = layout.pages[page];
@@ -173,6 +191,7 @@ private:
     const AtlasSettings& settings;
     float startingScale;
     AtlasChangeQueue& changes;
+    std::set<const ATLAS_ENTRY*> packedTogether;
 };
 
 }  // namespace

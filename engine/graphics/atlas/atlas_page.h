@@ -17,6 +17,8 @@ struct StoredAtlas {
     std::string path;
     int width = 0;
     int height = 0;
+    /// Its place among the static atlases that its file lists, as a host numbers them.
+    int number = -1;
 };
 
 /// One atlas page: the images on it, and the corners at which another one may start.

@@ -376,10 +376,8 @@ void CTextureList::RemoveImage(const ATLAS_IMAGE& image, int slot)
 void CTextureList::RemoveAtlas(int page, int slot)
 {
     const std::optional<StoredAtlas>& stored = layout.pages[page].Stored();
-    QueueChange({.kind = AtlasChangeKind::Delete,
-                 .page = page,
-                 .emitter = slot,
-                 .storedAtlas = stored ? stored->fileIdentity : -1});
+    QueueChange(
+        {.kind = AtlasChangeKind::Delete, .page = page, .emitter = slot, .storedAtlas = stored ? stored->number : -1});
     layout.pages.erase(layout.pages.begin() + page);
 
     for (ATLAS_ENTRY& entry : layout.entries)

@@ -29,7 +29,9 @@ enum class AtlasRemoval {
 /// for a layout, never for a frame. The emitter table must outlive the builder.
 class CTextureList {
 public:
-    explicit CTextureList(AtlasEmitters& table) : emitters(table) {}
+    /// The editor's builders start inactive and are active only for the atlas work they are made for (ActiveAtlasWork);
+    /// those of the library are always active.
+    explicit CTextureList(AtlasEmitters& table, bool isActive = true) : emitters(table), active(isActive) {}
 
     /// An inactive builder adds no emitters and queues nothing, except within CreateAtlases.
     bool IsActive() const { return active; }
@@ -114,6 +116,18 @@ private:
     std::vector<ATLAS_INFO> infos;
     /// The revision that `infos` describe; none when they describe nothing.
     std::optional<unsigned> describedRevision;
+};
+
+/// Keeps a builder active while it lives, and inactive again afterwards.
+class ActiveAtlasWork {
+public:
+    explicit ActiveAtlasWork(CTextureList& builder) : atlases(builder) { atlases.SetActive(true); }
+    ~ActiveAtlasWork() { atlases.SetActive(false); }
+    ActiveAtlasWork(const ActiveAtlasWork&) = delete;
+    ActiveAtlasWork& operator=(const ActiveAtlasWork&) = delete;
+
+private:
+    CTextureList& atlases;
 };
 
 }  // namespace Zuverida

@@ -1,6 +1,7 @@
 #include "editor/document/document.h"
 
 #include "editor/base/folders.h"
+#include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/autosave.h"
@@ -230,7 +231,10 @@ TEST_F(Document, AFileThatIsReadHasTheValuesThatTheRendererSupplies)
         ASSERT_NE(value, nullptr) << variable.name;
         EXPECT_TRUE(value->isAutomatic);
         EXPECT_EQ(value->variableName, variable.variableName);
+        ASSERT_TRUE(GetLanguageManager().HasText(variable.notesKey)) << variable.notesKey;
+        EXPECT_EQ(ToQt(value->notes), Text(variable.notesKey) + " " + Text("zorezuvaer_notes"));
     }
+    EXPECT_TRUE(GetLanguageManager().HasText("zorezuvaer_notes"));
 }
 
 TEST_F(Document, ItemsMadeOrReadTakeTheOptionsHandleScale)

@@ -451,6 +451,27 @@ TEST_F(ShaderDialogTest, TheShaderPagesFirstTechniqueWorksAsItStands)
     EXPECT_LT(inside(Scene()).lightness(), 60) << "its colours turned round";
 }
 
+TEST_F(ShaderDialogTest, AVariableOfTheRendererSaysWhatItHolds)
+{
+    RunShaderEditor(false, [&](CDialogShader& dialog) {
+        auto* tabs = dialog.findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        CTreeShader& tree = dialog.GetVariableTree();
+        const QList<QTreeWidgetItem*> rows = tree.findItems("WORLD MATRIX", Qt::MatchStartsWith);
+        ASSERT_EQ(rows.size(), 1);
+        tree.setCurrentItem(rows[0]);
+        QCoreApplication::processEvents();
+        auto* notes = dialog.findChild<QLabel*>("Notes");
+        ASSERT_TRUE(notes);
+        EXPECT_TRUE(notes->isVisible());
+        EXPECT_EQ(notes->text(), Text("world_matrix_notes") + " " + Text("zorezuvaer_notes"));
+
+        Key(tree, Qt::Key_F6);
+        ASSERT_FALSE(tree.GetCurrentItem()->As<CValue>()->isAutomatic);
+        EXPECT_FALSE(notes->isVisible()) << "a variable of the user's has none";
+    });
+}
+
 }  // namespace
 }  // namespace Zuverida
 

@@ -194,6 +194,22 @@ TEST_F(Atlas, DescribesEachPageWithTheFramesDrawnOnIt)
     EXPECT_TRUE(frames[2].data) << "an active builder keeps the pictures of shared frames";
 }
 
+TEST_F(Atlas, AnInactiveBuilderPacksOnlyWhileItsWorkLasts)
+{
+    AddEmitter(1, {Frame(8, 8, kRed)});
+    CTextureList builder(*this, false);
+    EXPECT_EQ(builder.CreateAtlasesForEmitters({64, 64, 1}, std::vector{1}), 0.0f);
+    EXPECT_EQ(builder.GetNextChange(), nullptr);
+    {
+        const ActiveAtlasWork work(builder);
+        EXPECT_GT(builder.CreateAtlasesForEmitters({64, 64, 1}, std::vector{1}), 0.0f);
+        ASSERT_NE(builder.GetAtlasInfo(0), nullptr);
+        EXPECT_EQ(builder.GetAtlasInfo(0)->frames.size(), 1u);
+    }
+    EXPECT_FALSE(builder.IsActive());
+    EXPECT_EQ(builder.GetNextChange(), nullptr) << "the queue ends with the work";
+}
+
 TEST_F(Atlas, AnInactiveBuilderWithoutDescriptionsReleasesItsPages)
 {
     const auto& frames = AddEmitter(1, {Frame(4, 4, kRed)});
@@ -261,13 +277,33 @@ TEST_F(Atlas, ShrinksWhatDoesNotFit)
 {
     const auto& frames = AddEmitter(1, {Frame(100, 20, kRed, Whole), Frame(200, 40, kGreen, OwnPage)});
     Pack({1}, {64, 64, 1, 0.25f});
-    EXPECT_EQ(std::tie(frames[0].scale, frames[0].width, frames[0].page), std::tuple(0.5f, 50, 1));
-    EXPECT_EQ(std::tie(frames[1].scale, frames[1].width, frames[1].page), std::tuple(0.25f, 50, 0));
+    EXPECT_EQ(std::tie(frames[0].scale, frames[0].width, frames[0].page), std::tuple(0.5f, 50, 0));
+    EXPECT_EQ(std::tie(frames[1].scale, frames[1].width, frames[1].page), std::tuple(0.25f, 50, 1));
     ExpectPagesShowAllFrames();
 
     EXPECT_EQ(StartScale(OwnPage, 0.5f), 0.5f);
     EXPECT_EQ(StartScale(OwnPage, 0.3f), 0.25f);
     EXPECT_EQ(StartScale(Whole, 0.3f), 0.3f);
+}
+
+// Once a full-size image has come, only full-size ones compete, also against an image that needs its own page; that
+// one still gets a page of its own, and joins no other image of its emitter.
+TEST_F(Atlas, AfterAFullSizeImageOnlyFullSizeOnesCompete)
+{
+    const auto& first = AddEmitter(1, {Frame(8, 8, kRed, Whole)});
+    const auto& second =
+        AddEmitter(2, {Frame(6, 6, kRed, Whole), Frame(30, 30, kBlue, OwnPage), Frame(4, 4, kGreen, Trimmed)});
+    const auto& third = AddEmitter(3, {Frame(20, 20, kGreen, OwnPage)});
+    Pack({1, 2, 3});
+
+    EXPECT_EQ(first[0].page, 0);
+    EXPECT_EQ(second[0].page, 0);
+    EXPECT_EQ(second[2].page, 0);
+    EXPECT_EQ(second[1].page, 1);
+    EXPECT_EQ(third[0].page, 2);
+    for (const int page : {1, 2})
+        EXPECT_EQ(atlases.Pages()[page].Images().size(), 1u) << page;
+    ExpectPagesShowAllFrames();
 }
 
 TEST_F(Atlas, GivesUpWhenNoScaleHelps)
@@ -323,7 +359,7 @@ TEST_F(Atlas, StoredPagesTakeNoPicturesAndGoWithTheirLastEmitter)
     MATERIAL_FRAME& exported = AddEmitter(2, {Frame(8, 8, kGreen)}).front();
     table[2].hasStoredAtlases = true;
     table[3] = table[2];
-    const StoredAtlas stored{7, "page.png", "", 64, 64};
+    const StoredAtlas stored{7, "page.png", "", 64, 64, 2};
     exported.page = atlases.FindOrAddStoredPage(stored, 2);
     EXPECT_EQ(atlases.FindOrAddStoredPage(stored, 3), 1);
     EXPECT_EQ(Drain(), (ChangeList{{Create, 0}, {Load, 0}, {Create, 1}}));
@@ -335,7 +371,7 @@ TEST_F(Atlas, StoredPagesTakeNoPicturesAndGoWithTheirLastEmitter)
     Unload(2);
     EXPECT_EQ(Drain(), ChangeList{});
     Unload(3);
-    EXPECT_EQ(atlases.GetNextChange()->storedAtlas, 7);
+    EXPECT_EQ(atlases.GetNextChange()->storedAtlas, 2);
     EXPECT_EQ(table[1].frames->front().page, 0);
 }
 

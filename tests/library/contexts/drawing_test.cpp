@@ -295,6 +295,36 @@ TEST_F(Atlases, StaticOnesAreAskedForAsEmittersNeedThem)
     EXPECT_THAT(PagesDrawn(nameless), testing::Each(-1));
 }
 
+// A deleted static atlas is told by its place in the file's list; a page that the library made, by -1.
+TEST_F(Atlases, ADeletedStaticAtlasIsToldByItsIndexInItsFile)
+{
+    CDoruvFileEditor source;
+    for (const auto& [name, atlas] : {std::pair{"First", "fx1.png"}, {"Second", "fx2.png"}}) {
+        CParticlesLib& type = AddSpray(source, name);
+        type.ResolveMaterial();
+        type.materialLink.frameTables[0].frames[0].fileName = atlas;
+    }
+    SaveOptions options = SaveOptions::Release(false);
+    options.atlases = {"textures/", {{"fx1.png", 32, 16}, {"fx2.png", 64, 128}}};
+    const int file = Open(WithFileId(source.SaveToMemory(options), 77));
+    CDoruvFileEditor built;
+    AddSpray(built, "Built");
+    const int spray = Doruv_LoadEmitter(Open(built.SaveToMemory()), "Built");
+
+    const int second = Doruv_LoadEmitter(file, "Second");
+    const int first = Doruv_LoadEmitter(file, "First");
+    Doruv_CreateAtlases(64, 64, 1, 0.1f);
+    TakeAtlasChanges();
+    Doruv_UnloadEmitter(spray);
+    Doruv_UnloadEmitter(second);
+    Doruv_UnloadEmitter(first);
+    std::vector<std::pair<int, int>> deleted;
+    for (const TakenAtlasChange& change : TakeAtlasChanges())
+        if (change.kind == DORUV_ATLAS_DELETE)
+            deleted.emplace_back(change.page, change.atlas);
+    EXPECT_THAT(deleted, ElementsAre(std::pair(2, -1), std::pair(1, 0), std::pair(0, 1)));
+}
+
 TEST_F(Atlases, OnlyLoadsAndStaticAtlasesCarryTexts)
 {
     CDoruvFileEditor source;

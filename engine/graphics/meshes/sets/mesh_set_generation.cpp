@@ -60,6 +60,12 @@ MeshTangent CornerTangent(const TangentFrame& face, const VECTOR3& normal)
     return {direction, Dot(Cross(normal, face.tangent), face.binormal) < 0 ? -1.0f : 1.0f};
 }
 
+/// A generated set keeps a list of its own, written out with its set, even where every corner has its own value.
+MeshTriangleList OwnSequentialList(int count)
+{
+    return MeshTriangleList(MeshTriangleList::Sequential(count).ToVector());
+}
+
 template <typename Function>
 MeshTriangleList MakeTriangles(const MESH_VERTEX_SET& vertices, Function triangleAt)
 {
@@ -96,7 +102,7 @@ void MESH_NORMAL_SET::Generate(const MESH_VERTEX_SET& vertices, const MESH_SMOOT
     std::vector<VECTOR3> normals = FaceVectors(vertices);
     if (smoothing && smoothing->masks.size() == normals.size()) {
         normals = SmoothedCorners(vertices, normals, smoothing->masks);
-        triangles = MeshTriangleList::Sequential(vertices.triangles.GetCount());
+        triangles = OwnSequentialList(vertices.triangles.GetCount());
     } else {
         triangles = MakeTriangles(vertices, [](int t) { return MESH_TRIANGLE{t, t, t}; });
     }
@@ -120,7 +126,7 @@ void MESH_TANGENT_SET::Generate(const MESH_VERTEX_SET& vertices, const MESH_UV_S
             tangents.push_back(CornerTangent(face, normal));
     }
     SetValues(std::move(tangents));
-    triangles = MeshTriangleList::Sequential(count);
+    triangles = OwnSequentialList(count);
     generated = true;
 }
 

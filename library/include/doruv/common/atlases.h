@@ -30,7 +30,7 @@ typedef struct DORUV_ATLAS_CHANGE {
     const char* path; /**< The folder given for it at the export; NULL when `file` is. */
     int size;         /**< Of `data`, in bytes. */
     const char* data; /**< A picture file, such as a PNG; NULL when you are to load `file` yourself. */
-    int atlas;        /**< When deleting: the file identity of a static atlas, or -1 for any other page. */
+    int atlas;        /**< When deleting a static atlas: its index for Doruv_GetStaticAtlas; -1 for any other page. */
 } DORUV_ATLAS_CHANGE;
 
 /** Takes the next change of the current context's pages.

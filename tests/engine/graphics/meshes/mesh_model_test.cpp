@@ -72,6 +72,31 @@ TEST(MeshSet, TangentFramesFollowTheTexture)
     }
 }
 
+// Values that do not weld leave one for each corner, yet a generated set still stores a list of its own, as a read
+// set with its own triangles does.
+TEST(MeshSet, GeneratedSetsKeepTriangleListsOfTheirOwn)
+{
+    MeshSource mesh = Triangle();
+    mesh.normalSets = {{.values = {{0, 0, 1}, {0, 0.6f, 0.8f}, {0.6f, 0, 0.8f}}}};
+    MESH_MODEL model = BuildMeshModel(mesh).value();
+    MESH_PART& part = model.parts[0];
+    part.ProvideSet(MeshAttribute::Tangent);
+    MESH_SMOOTHING_SET smoothing;
+    smoothing.masks = {1};
+    part.normalSets.emplace_back().Generate(part.vertexSets[0], &smoothing);
+    ASSERT_EQ(part.tangentSets[0].GetCount(), 3);
+
+    MESH_MODEL read;
+    LoadFromBytes(read, SaveToBytes(model));
+    const MESH_PART& readPart = read.parts[0];
+    for (const MESH_SET* set : std::array<const MESH_SET*, 2>{&readPart.tangentSets[0], &readPart.normalSets[1]}) {
+        EXPECT_FALSE(set->triangles.IsSequential());
+        EXPECT_EQ(set->triangles.ToVector(), (Triangles{{0, 1, 2}}));
+        EXPECT_TRUE(set->generated);
+    }
+    EXPECT_EQ(*readPart.tangentSets[0].values, *part.tangentSets[0].values);
+}
+
 TEST(MeshBuilder, FillsInWhatAMeshLacks)
 {
     MeshSource mesh = Triangle({-10, -10, -10});
