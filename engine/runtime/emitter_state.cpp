@@ -3,7 +3,19 @@
 #include "engine/base/colour.h"
 #include "engine/base/random.h"
 
+#include <cstdlib>
+
 namespace Zuverida {
+namespace {
+
+/// Random mode draws its seeds from the C run-time's generator, so that a host that seeds it with `srand` plays the
+/// same runs again.
+std::uint32_t RandomModeSeed()
+{
+    return static_cast<std::uint32_t>(std::rand());
+}
+
+}  // namespace
 
 EmitterTurn EmitterTurn::Of(const Placement& placement)
 {
@@ -61,7 +73,7 @@ void EmitterSeed::SetRandomMode(bool random)
 {
     fixedSeed = !random;
     if (random) {
-        seed = NextSeed();
+        seed = RandomModeSeed();
         SetRandomSeed(seed);
     }
 }
@@ -71,7 +83,7 @@ void EmitterSeed::BeginRun(std::uint32_t storedSeed)
     if (fixedSeed)
         seed = storedSeed;
     else
-        seed = previousSeed = NextSeed();
+        seed = previousSeed = RandomModeSeed();
     SetRandomSeed(seed);
 }
 

@@ -4,6 +4,8 @@
 #include "tests/library/contexts/c_host.h"
 #include "tests/support/test_files.h"
 
+#include <cstdlib>
+
 namespace Zuverida {
 namespace {
 
@@ -42,6 +44,28 @@ TEST_F(Playback, AnInterruptedEmitterEndsWithItsParticlesUnlessItIsRestarted)
     while (played < 20000 && Doruv_Update(emitter, 100))
         played += 100;
     EXPECT_NEAR(played, 5000, 300);
+}
+
+TEST_F(Playback, RandomModeTakesItsSeedsFromTheCRunTimeGenerator)
+{
+    CParticleSystemLib& spray = Add("Spray");
+    spray.DeleteParticlesTypeAt(0);
+    TypeBuilder(spray).Number(20).Velocity(20, 80).Picture(MakeSolidImage(4, 4, 0xFFFF0000));
+    const int emitter = Load("Spray");
+    const auto run = [&](unsigned start) {
+        std::srand(start);
+        EXPECT_EQ(Doruv_SetRandomMode(emitter, true), DORUV_SUCCESS);
+        Doruv_Restart(emitter);
+        Play(emitter, 500);
+        std::vector<float> places;
+        for (const DORUV_PARTICLE& particle : ParticlesOf(emitter))
+            places.insert(places.end(), {particle.position.x, particle.position.y});
+        return places;
+    };
+    const std::vector<float> first = run(5);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(run(5), first) << "a host that seeds the generator again sees the same runs";
+    EXPECT_NE(run(6), first);
 }
 
 TEST_F(Playback, ATimeThatIsSetBeforeTheFirstUpdateHolds)

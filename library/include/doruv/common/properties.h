@@ -87,7 +87,8 @@ DORUV_API int Doruv_SetInterpolationMode(int emitter, bool on);
 /** @return that mode; false for a bad handle. */
 DORUV_API bool Doruv_IsInterpolationMode(int emitter);
 
-/** On, every run differs. Off, every run replays the one that the artist saw. */
+/** On, every run differs: each takes its seed from the C run-time's rand. Off, every run replays the one that the
+ * artist saw. */
 DORUV_API int Doruv_SetRandomMode(int emitter, bool on);
 
 /** @return that mode; false for a bad handle. */
