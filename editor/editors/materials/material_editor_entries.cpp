@@ -16,6 +16,8 @@
 
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace Zuverida {
 
 std::optional<std::string> CDialogMaterialEditor::AskName(const QString& proposed)
@@ -121,11 +123,8 @@ void CDialogMaterialEditor::DeleteMaterial()
 
 bool CDialogMaterialEditor::IsUsed(const CMaterial& material) const
 {
-    const CMaterialManager& materials = GetMaterials();
-    for (const CParticlesLib* type : ListParticlesTypes(run.GetDocument().GetRootFolder()))
-        if (!type->materialLink.HasOwnMaterial() && materials.FindById(type->materialLink.GetTarget()) == &material)
-            return true;
-    return false;
+    const auto types = ListParticlesTypes(run.GetDocument().GetRootFolder());
+    return std::ranges::any_of(types, [&](const CParticlesLib* type) { return type->materialLink.RefersTo(material); });
 }
 
 void CDialogMaterialEditor::DeleteUnusedMaterials()

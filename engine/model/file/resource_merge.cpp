@@ -181,8 +181,10 @@ private:
 
     void MergeMaterials()
     {
+        // Every layer of a shared material shows particle pictures, which now live in the target's manager.
+        source.library->materials.SetPictureManagerOfLayers(lists[ListKind::Picture].manager);
         for (const auto& material : source.library->materials.Materials()) {
-            Relink(*material);
+            RewriteIdentifiers(*material);
             materials.emplace(material->id, MergeMaterial(*material));
         }
     }
@@ -220,14 +222,25 @@ private:
             shaders.ids.Rewrite(id, kNoShaderItem);
     }
 
-    void Relink(CMaterial& material)
+    /// The identifiers of the pictures and shaders that the layers show, as the target numbers them.
+    void RewriteIdentifiers(CMaterial& material)
     {
         for (CTrackMaterial* layer : material.composition.GetLayers()) {
-            Relink(layer->pictures);
+            CListLib& list = layer->pictures;
+            if (list.IsLink())
+                lists[list.Kind()].ids.Rewrite(list.linkId, CListLib::kNoLink);
             PICTURE_DATA& data = layer->pictureData;
             for (int* id : {&data.technique, &data.vertexShader, &data.pixelShader})
                 shaders.ids.Rewrite(*id, kNoShaderItem);
         }
+    }
+
+    /// A material of the item's own, which no manager holds.
+    void Relink(CMaterial& material)
+    {
+        RewriteIdentifiers(material);
+        for (CTrackMaterial* layer : material.composition.GetLayers())
+            layer->pictures.SetOwnerManager(lists[layer->pictures.Kind()].manager);
     }
 
     void Relink(CMaterialLink& link) const
