@@ -253,14 +253,14 @@ void CDialogBackground::UpdatePositionValuers()
 
 void CDialogBackground::OnLoad()
 {
-    const QStringList paths = GetPrompts().AskOpenPaths(
+    const QString path = GetPrompts().AskOpenPath(
         {.slot = FolderSlot::LoadBackgrounds, .filter = MakeFileFilter(FileFilter::Everything)});
-    LoadBackgroundFiles(paths);
+    LoadBackgroundFile(path);
 }
 
-void CDialogBackground::LoadBackgroundFiles(const QStringList& paths)
+void CDialogBackground::LoadBackgroundFile(const QString& path)
 {
-    if (paths.isEmpty() || !ImportBackground(document, item, paths))
+    if (path.isEmpty() || !ImportBackground(document, item, path))
         return;
     BackgroundRect& rect = item.backgroundRect;
     if (std::abs(rect.centreX) > kPositionRange.max || std::abs(rect.centreY) > kPositionRange.max)
@@ -376,7 +376,8 @@ void CDialogBackground::dragEnterEvent(QDragEnterEvent* event)
 
 void CDialogBackground::dropEvent(QDropEvent* event)
 {
-    QTimer::singleShot(0, this, [this, paths = GetDroppedFiles(*event)] { LoadBackgroundFiles(paths); });
+    // Of several files, the first is taken.
+    QTimer::singleShot(0, this, [this, path = GetDroppedFiles(*event).value(0)] { LoadBackgroundFile(path); });
 }
 
 bool CDialogBackground::eventFilter(QObject* watched, QEvent* event)
