@@ -285,10 +285,13 @@ QWidget* CDialogGraphics::MakeTimingRow()
     const auto getFps = [this] { return GetItem() ? GetItem()->timeline.properties.framesPerSecond : 30; };
     const auto fitTimeline = [this] { GetItem()->playLength = GetItem()->startTime + GetItem()->duration; };
 
-    const ValueBinding start = BindItem(&CGraphics::startTime);
+    // Both times are stored at the precision of a float.
+    const auto asFloat = [](double seconds) { return static_cast<double>(static_cast<float>(seconds)); };
+    const ValueBinding start{[this] { return GetItem()->startTime; },
+                             [this, asFloat](double seconds) { GetItem()->startTime = asFloat(seconds); }};
     const ValueBinding duration{
         [this] { return GetItem()->duration != 0 ? GetItem()->duration : GetItem()->GetDuration(); },
-        [this](double seconds) { GetItem()->duration = seconds; }};
+        [this, asFloat](double seconds) { GetItem()->duration = asFloat(seconds); }};
     CValuer* startValuer = controls.AddValuer(1598, {ValueKind::TimeFrames, 0, kMaxSeconds, 1},
                                               start.Then([this] { controls.Refresh(); }));
     CValuer* durationValuer = controls.AddValuer(1012, {ValueKind::TimeFrames, 0, kMaxSeconds, 1}, duration);

@@ -304,6 +304,18 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_DOUBLE_EQ(shown.playLength, 1 + shown.GetDuration());
 }
 
+TEST_F(GraphicsPage, TheStartAndTheDurationAreStoredAtAFloatsPrecision)
+{
+    const auto& item = Show<CGraphicsImage>();
+    DropFiles(*page, {WritePicture("a.png", 0xFFFF0000)});
+    const double frame = 1.0 / 30;
+    ASSERT_NE(static_cast<double>(static_cast<float>(frame)), frame);
+    page->findChild<CValuer*>("1598")->SetValue(frame);
+    page->findChild<CValuer*>("1012")->SetValue(3 * frame);
+    EXPECT_EQ(item.startTime, static_cast<double>(static_cast<float>(frame)));
+    EXPECT_EQ(item.duration, static_cast<double>(static_cast<float>(3 * frame)));
+}
+
 }  // namespace
 }  // namespace Zuverida
 
