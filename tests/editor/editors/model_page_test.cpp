@@ -1,7 +1,9 @@
 #include "editor/content/graphics_content.h"
 #include "editor/editors/frames/found_textures.h"
 #include "editor/sceneview/scene_window.h"
+#include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/items/graphics.h"
+#include "engine/pictures/picture_list.h"
 #include "tests/editor/editors/frames_fixture.h"
 
 #include <QFile>
@@ -89,6 +91,19 @@ TEST_F(ModelPage, TheOnlyTextureCanBeThePictureAndCancelLoadsTheModelAlone)
     EXPECT_TRUE(Material().GetLayerPicture(0).IsLink());
     EXPECT_EQ(NamesIn(Material().GetLayerPicture(0)), "wood.png");
     EXPECT_FALSE(Material().GetLayerPictureData(0).flipY);
+}
+
+TEST_F(ModelPage, ATextureThatWasNotFoundNeverBecomesThePicture)
+{
+    CPictureListLib missing;
+    auto file = missing.CreateFiler();
+    file->name = "gone.png";
+    missing.InsertFiler(std::move(file));
+    CMeshListLib models;
+    Answering([&](QDialog& dialog) { Click(1093, &dialog); },
+              [&] { OfferTextures(Resources(), Type(), models, std::span(&missing, 1)); });
+    EXPECT_EQ(NamesIn(Material().GetLayerPicture(0)), "picture.png");
+    EXPECT_FALSE(Material().GetLayerPicture(0).IsLink());
 }
 
 TEST_F(ModelPage, TheDialogListsWhatIsMissingAndWantsAFreeName)
