@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/content/graphics_content.h"
 #include "editor/editors/frames/found_textures.h"
 #include "editor/sceneview/scene_window.h"
@@ -129,6 +130,7 @@ TEST_F(ModelPage, TheDialogListsWhatIsMissingAndWantsAFreeName)
         }
     });
     EXPECT_EQ(user.errors.size(), 1);
+    EXPECT_EQ(user.errorTitles, QStringList{GetProductTitle()});
     EXPECT_EQ(Material().name, "oak");
     EXPECT_EQ(Material().GetLayerCount(), 1);
 }
