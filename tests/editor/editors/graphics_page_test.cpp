@@ -126,6 +126,7 @@ TEST_F(GraphicsPage, AVideoTakesItsRateAndLengthAndAFailedOneKeepsIt)
     EXPECT_EQ(item->backgroundVideo.frameCount, 50);
     EXPECT_EQ(document.GetChangeCount(), changes);
     EXPECT_EQ(user.errors.size(), 1);
+    EXPECT_EQ(user.errorTitles, QStringList{Text("Videofile")});
 }
 
 TEST_F(GraphicsPage, TheBottomBorderSetsTheHeightThatEachItemKeeps)
