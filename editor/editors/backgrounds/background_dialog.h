@@ -43,6 +43,7 @@ private:
     QWidget* MakePositionRow();
     CInfoColorWnd* MakeSwatch(int id, std::uint32_t rgb);
     void ChooseColour(CInfoColorWnd& swatch);
+    void FocusOk();
 
     void OnLoad();
     /// Takes a stored background picture or model in place of the present one.

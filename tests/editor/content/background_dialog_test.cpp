@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/content/backgrounds.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/folder.h"
@@ -8,6 +9,7 @@
 #include "tests/support/test_media.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QMimeData>
@@ -95,6 +97,33 @@ TEST_F(BackgroundDialog, CancelTakesBackLoadsAndDeletesAndOkIsOneStep)
     EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
     EXPECT_FALSE(Item().backgroundRectangles.enabled);
     EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(BackgroundDialog, AMissingFileIsNamedAndTheRectangleLabelsAndSwatchesFollowEnable)
+{
+    Run([&](QDialog& dialog) {
+        user.paths = {Path("gone.png")};
+        Click(dialog, 1140);
+        EXPECT_EQ(user.errors, QStringList{"File gone.png " + Text("does not exist") + "."});
+        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
+
+        for (const char* label : {"1089 label", "1091 label"})
+            EXPECT_FALSE(dialog.findChild<QWidget*>(label)->isEnabled()) << label;
+        auto& enable = *dialog.findChild<QCheckBox*>("1043");
+        QTest::mouseClick(&enable, Qt::LeftButton, {}, {4, enable.height() / 2});
+        for (const char* label : {"1089 label", "1091 label"})
+            EXPECT_TRUE(dialog.findChild<QWidget*>(label)->isEnabled()) << label;
+
+        // A click on a swatch chooses its colour.
+        Answering(
+            [](QDialog& colours) {
+                static_cast<QColorDialog&>(colours).setCurrentColor(QColor(0, 255, 0));
+                colours.accept();
+            },
+            [&] { Click(dialog, 1012); });
+        dialog.accept();
+    });
+    EXPECT_EQ(Item().backgroundRectangles.firstColour & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST_F(BackgroundDialog, AFailedOrCancelledVideoKeepsThePictureSilently)
