@@ -185,7 +185,6 @@ void CDialogGraphics::EnableWithContent(QWidget* control)
 QWidget* CDialogGraphics::MakeFrameRow()
 {
     const auto hasFrameList = [this] { return GetFrameItem() != nullptr; };
-    const auto hasSeveral = [this] { return GetItem()->GetFrameCount() > 1; };
 
     auto* open = new CRolOver(1118, "open", Text("Graphics open tip"), this);
     connect(open, &CRolOver::clicked, this, &CDialogGraphics::OnOpen);
@@ -211,8 +210,9 @@ QWidget* CDialogGraphics::MakeFrameRow()
     label->setObjectName("1129");
     QWidget* browser = Row({label, previous, counter, next});
     controls.ShowWhen(browser, hasFrameList);
-    controls.EnableWhen(previous, hasSeveral);
-    controls.EnableWhen(next, hasSeveral);
+    // Like every control but Open, grey without content; of one frame, stepping stays where it is.
+    for (QWidget* control : std::initializer_list<QWidget*>{label, previous, counter, next})
+        EnableWithContent(control);
 
     auto* material = new QPushButton(Text("Material"), this);
     material->setObjectName("1362");

@@ -83,11 +83,13 @@ TEST_F(GraphicsPage, DroppedPicturesBecomeFramesInOrderAsOneStep)
     CGraphicsImage& item = Show<CGraphicsImage>();
     DropFiles(*page, {WriteText("film.avi", ""), WriteText("model.obj", kTriangleObj)});
     EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(EnabledOf({1118, 1120, 1121, 1129, 1311}), std::vector{1118}) << "without frames";
 
     DropFiles(*page, {WritePicture("f10.png", 0xFFFF0000), WritePicture("f2.png", 0xFF00FF00),
                       WritePicture("f1.png", 0xFF0000FF), WriteText("film.avi", "")});
     EXPECT_EQ(NamesIn(item.GetFrameList()->Resolve()), "f1.png f2.png f10.png");
     EXPECT_EQ(Counter(), "1/3");
+    EXPECT_EQ(EnabledOf({1118, 1120, 1121, 1129, 1311}), (std::vector{1118, 1120, 1121, 1129, 1311}));
     EXPECT_DOUBLE_EQ(item.duration, 3 / 30.0);
     EXPECT_DOUBLE_EQ(item.playLength, 3 / 30.0);
 
