@@ -158,7 +158,8 @@ TEST_F(ModelPage, BadFilesAreReportedAndOnlyReplacingSortsTheParticles)
                                         "File " + Path("wood.png") + " has invalid extension."}));
     EXPECT_FALSE(document.IsModified());
 
-    Append({Path("empty.obj"), WriteText("a.obj", kTriangleObj)});
+    Append({Path("empty.obj"), WriteText("a.obj", kTriangleObj), Path("gone.obj")});
+    EXPECT_TRUE(user.errors.contains("File gone.obj " + Text("does not exist") + ".")) << "without its folder";
     EXPECT_EQ(NamesIn(Type().models), "a.obj");
     EXPECT_EQ(Type().GetOwner().sortingMode, SortingMode::None);
     EXPECT_TRUE(Type().colourSets.items.at(0).IsEmpty());
