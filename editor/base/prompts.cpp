@@ -94,10 +94,10 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
 
 }  // namespace
 
-void Prompts::ShowError(const QString& text)
+void Prompts::ShowError(const QString& text, const QString& title)
 {
     GetLog().Write(text);
-    ShowBox(QMessageBox::Critical, Text("Error"), text, {{QMessageBox::Ok, Text("OK")}});
+    ShowBox(QMessageBox::Critical, title.isEmpty() ? Text("Error") : title, text, {{QMessageBox::Ok, Text("OK")}});
 }
 
 void Prompts::ShowInformation(const QString& title, const QString& text)

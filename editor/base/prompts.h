@@ -39,8 +39,8 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    /// Under the title "Error".
-    virtual void ShowError(const QString& text);
+    /// Under `title`, or else "Error".
+    virtual void ShowError(const QString& text, const QString& title = {});
     virtual void ShowInformation(const QString& title, const QString& text);
     virtual void ShowWarning(const QString& title, const QString& text);
     /// OK or Cancel.

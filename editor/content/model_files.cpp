@@ -66,8 +66,13 @@ bool HasVertexColours(const MESH_MODEL& model, int slot)
 bool AddModelFile(CMeshListLib& list, const QString& path, int index)
 {
     const std::string source = ToUtf8(path);
-    if (!FileExists(source) || !ImageFormatTable::IsModel(GetFileExtension(source))) {
-        ReportFileTrouble(path, FileExists(source) ? "invalid extension" : "does not exist");
+    // A file that is gone is named without its folder; one of another type, with it.
+    if (!FileExists(source)) {
+        ReportFileTrouble(ToQt(GetFileName(source)), "does not exist");
+        return false;
+    }
+    if (!ImageFormatTable::IsModel(GetFileExtension(source))) {
+        ReportFileTrouble(path, "invalid extension");
         return false;
     }
     auto file = std::make_unique<FilerMesh>();

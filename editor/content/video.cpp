@@ -46,7 +46,7 @@ std::optional<CAVILib> CAVI::Open(const QString& path, const QString& projectFol
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     // Before any question, so that no file is copied in vain.
     if (!VideoReader::Open(ToUtf8(fullPath))) {
-        GetPrompts().ShowError(Text("Error videofile"));
+        GetPrompts().ShowError(Text("Error videofile"), Text("Videofile"));
         return std::nullopt;
     }
     const std::optional<CAVILib> location = ChooseLocation(fullPath, projectFolder);

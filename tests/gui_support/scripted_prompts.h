@@ -20,10 +20,16 @@ public:
     QStringList paths;
 
     QStringList errors;
+    /// The title of each error box; empty for "Error".
+    QStringList errorTitles;
     /// The texts of all other boxes.
     QStringList messages;
 
-    void ShowError(const QString& text) override { errors << text; }
+    void ShowError(const QString& text, const QString& title = {}) override
+    {
+        errors << text;
+        errorTitles << title;
+    }
     void ShowInformation(const QString&, const QString& text) override { messages << text; }
     void ShowWarning(const QString&, const QString& text) override { messages << text; }
     bool Confirm(const QString&, const QString& text) override

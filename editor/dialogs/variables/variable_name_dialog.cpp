@@ -43,7 +43,7 @@ CDialogVariableName::CDialogVariableName(const CFolder& root, CMeta& variable, c
         names->addItem(QString::fromStdString(name));
     names->setEditText(QString::fromStdString(variable.name));
     connect(names, &QComboBox::activated, this,
-            [this](int chosen) { picked = known[static_cast<std::size_t>(chosen)]; });
+            [this](int chosen) { pickedType = known[static_cast<std::size_t>(chosen)].second; });
 
     auto* label = new QLabel(Text("Custom_Name"));
     label->setObjectName("1210");
@@ -67,9 +67,9 @@ void CDialogVariableName::accept()
         return;
     }
     variable.name = name;
-    // A name that was typed, even one that the list has, is a bool.
+    // The type of the name picked last, even when its text was edited since; a bool when none was picked.
     if (index < 0)
-        variable.type = picked && picked->first == name ? picked->second : MetaType::Bool;
+        variable.type = pickedType;
     QDialog::accept();
 }
 

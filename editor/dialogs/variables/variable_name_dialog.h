@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <optional>
-
 class QComboBox;
 
 namespace Zuverida {
@@ -18,7 +16,7 @@ std::vector<std::pair<std::string, MetaType>> CollectVariableNames(const CFolder
 
 /// Names a custom variable, offering the names already used in the project. OK refuses, without a word, an empty name
 /// and one that another variable of the same list has. A new variable (index -1) also takes the type of the name
-/// picked from the list, or bool when the name was typed.
+/// picked last from the list, or bool when none was picked.
 class CDialogVariableName : public QDialog {
 public:
     CDialogVariableName(const CFolder& root, CMeta& variable, const CMetaList& list, int index,
@@ -31,7 +29,7 @@ private:
     const CMetaList& list;
     int index;
     std::vector<std::pair<std::string, MetaType>> known;
-    std::optional<std::pair<std::string, MetaType>> picked;
+    MetaType pickedType = MetaType::Bool;
     QComboBox* names;
 };
 

@@ -23,12 +23,16 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+
+#include <tuple>
 
 namespace Zuverida {
 namespace {
@@ -164,8 +168,12 @@ QWidget* CDialogBackground::MakeRectanglesGroup()
     connect(chooseSecond, &QPushButton::clicked, this, [this] { ChooseColour(*secondColour); });
 
     auto* form = new QFormLayout;
-    form->addRow(Text("Background Rectangles Width"), width);
-    form->addRow(Text("Background Rectangles Height"), height);
+    for (const auto& [valuer, id, key] : {std::tuple{width, "1089 label", "Background Rectangles Width"},
+                                          std::tuple{height, "1091 label", "Background Rectangles Height"}}) {
+        auto* label = new QLabel(Text(key));
+        label->setObjectName(id);
+        form->addRow(label, valuer);
+    }
     auto* colours = new QGridLayout;
     colours->addWidget(firstColour, 0, 0);
     colours->addWidget(chooseFirst, 0, 1);
@@ -187,6 +195,7 @@ CInfoColorWnd* CDialogBackground::MakeSwatch(int id, std::uint32_t rgb)
     auto* swatch = new CInfoColorWnd;
     swatch->setObjectName(QString::number(id));
     swatch->SetColor(ToSwatch(rgb));
+    swatch->SetOnClick([this, swatch] { ChooseColour(*swatch); });
     return swatch;
 }
 
@@ -195,8 +204,10 @@ void CDialogBackground::ChooseColour(CInfoColorWnd& swatch)
     const std::uint32_t rgb = FromSwatch(swatch);
     const QColor chosen =
         QColorDialog::getColor(QColor::fromRgb(rgb), this, Text("Background color"), QColorDialog::DontUseNativeDialog);
-    if (chosen.isValid())
-        swatch.SetColor(ToSwatch(chosen.rgb()));
+    if (!chosen.isValid())
+        return;
+    swatch.SetColor(ToSwatch(chosen.rgb()));
+    FocusOk();
 }
 
 // ---- The picture, video or model
@@ -231,8 +242,9 @@ void CDialogBackground::UpdatePreview()
 void CDialogBackground::UpdateRectangleControls()
 {
     const bool on = rectangles->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{width, height, scale, firstColour, secondColour,
-                                                            findChild<QWidget*>("1015"), findChild<QWidget*>("1016")})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             width, height, findChild<QWidget*>("1089 label"), findChild<QWidget*>("1091 label"), scale, firstColour,
+             secondColour, findChild<QWidget*>("1015"), findChild<QWidget*>("1016")})
         control->setEnabled(on);
     colour->setEnabled(!on);
     findChild<QWidget*>("1160")->setEnabled(!on);
@@ -253,14 +265,20 @@ void CDialogBackground::UpdatePositionValuers()
 
 void CDialogBackground::OnLoad()
 {
-    const QStringList paths = GetPrompts().AskOpenPaths(
+    const QString path = GetPrompts().AskOpenPath(
         {.slot = FolderSlot::LoadBackgrounds, .filter = MakeFileFilter(FileFilter::Everything)});
-    LoadBackgroundFiles(paths);
+    LoadBackgroundFile(path);
 }
 
-void CDialogBackground::LoadBackgroundFiles(const QStringList& paths)
+void CDialogBackground::LoadBackgroundFile(const QString& path)
 {
-    if (paths.isEmpty() || !ImportBackground(document, item, paths))
+    if (path.isEmpty())
+        return;
+    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        ReportFileTrouble(QFileInfo(path).fileName(), "does not exist");
+        return;
+    }
+    if (!ImportBackground(document, item, path))
         return;
     BackgroundRect& rect = item.backgroundRect;
     if (std::abs(rect.centreX) > kPositionRange.max || std::abs(rect.centreY) > kPositionRange.max)
@@ -268,6 +286,11 @@ void CDialogBackground::LoadBackgroundFiles(const QStringList& paths)
     document.UpdateViews();
     UpdatePreview();
     UpdatePositionValuers();
+    FocusOk();
+}
+
+void CDialogBackground::FocusOk()
+{
     for (QAbstractButton* button : findChild<QDialogButtonBox*>()->buttons()) {
         if (findChild<QDialogButtonBox*>()->buttonRole(button) == QDialogButtonBox::AcceptRole)
             button->setFocus();
@@ -376,7 +399,8 @@ void CDialogBackground::dragEnterEvent(QDragEnterEvent* event)
 
 void CDialogBackground::dropEvent(QDropEvent* event)
 {
-    QTimer::singleShot(0, this, [this, paths = GetDroppedFiles(*event)] { LoadBackgroundFiles(paths); });
+    // Of several files, the first is taken.
+    QTimer::singleShot(0, this, [this, path = GetDroppedFiles(*event).value(0)] { LoadBackgroundFile(path); });
 }
 
 bool CDialogBackground::eventFilter(QObject* watched, QEvent* event)

@@ -15,7 +15,7 @@ class CInfoColorWnd;
 class CValuerDialog;
 
 /// What stands behind a folder or an emitter in the scene: a colour or a chequerboard of two, and on it a picture, a
-/// sequence of pictures, a video or a model with its position. Loading and deleting change the item at once; the
+/// video or a model with its position. Loading and deleting change the item at once; the
 /// rest waits for OK. OK makes all of it one undo step, and Cancel takes all of it back.
 class CDialogBackground : public QDialog {
 public:
@@ -24,9 +24,8 @@ public:
     CDialogBackground(CParticlesDoc& document, CItem2& item, QWidget* parent = nullptr);
     ~CDialogBackground() override;
 
-    /// Pictures that are all loaded take turns; of a video or a model, the first is taken. Nothing changes when none
-    /// can be loaded, or the user cancels.
-    void LoadBackgroundFiles(const QStringList& paths);
+    /// A picture, a video or a model. Nothing changes when it cannot be loaded, or the user cancels.
+    void LoadBackgroundFile(const QString& path);
 
     void accept() override;
     void reject() override;
@@ -44,6 +43,7 @@ private:
     QWidget* MakePositionRow();
     CInfoColorWnd* MakeSwatch(int id, std::uint32_t rgb);
     void ChooseColour(CInfoColorWnd& swatch);
+    void FocusOk();
 
     void OnLoad();
     /// Takes a stored background picture or model in place of the present one.

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -58,8 +60,11 @@ void OfferTextures(EffectResources& resources, CParticlesLib& type, const CMeshL
         type.materialLink.library = resources.library;
         type.materialLink.SetTarget(materials.Add(std::move(material)));
     } else {
+        // Of a texture that was not found there is nothing to show.
         CMaterial& material = *type.materialLink.Resolve();
-        material.GetCurrentPicture()->LinkToShared(*resources.pictures, textures.front());
+        const auto wasFound = [](const CPictureListLib& texture) { return texture.GetFiler(0)->HasData(); };
+        if (const auto found = std::ranges::find_if(textures, wasFound); found != textures.end())
+            material.GetCurrentPicture()->LinkToShared(*resources.pictures, *found);
         PrepareLayers(material);
     }
 }

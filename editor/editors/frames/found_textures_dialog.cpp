@@ -95,7 +95,7 @@ void CDialogTextureLoadWithMaterial::OnCreateMaterial()
         return;
     }
     if (!chosen.empty())
-        GetPrompts().ShowError(Text("Change material name"));
+        GetPrompts().ShowError(Text("Change material name"), GetProductTitle());
     name->setFocus();
 }
 

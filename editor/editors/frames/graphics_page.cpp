@@ -185,7 +185,6 @@ void CDialogGraphics::EnableWithContent(QWidget* control)
 QWidget* CDialogGraphics::MakeFrameRow()
 {
     const auto hasFrameList = [this] { return GetFrameItem() != nullptr; };
-    const auto hasSeveral = [this] { return GetItem()->GetFrameCount() > 1; };
 
     auto* open = new CRolOver(1118, "open", Text("Graphics open tip"), this);
     connect(open, &CRolOver::clicked, this, &CDialogGraphics::OnOpen);
@@ -211,8 +210,9 @@ QWidget* CDialogGraphics::MakeFrameRow()
     label->setObjectName("1129");
     QWidget* browser = Row({label, previous, counter, next});
     controls.ShowWhen(browser, hasFrameList);
-    controls.EnableWhen(previous, hasSeveral);
-    controls.EnableWhen(next, hasSeveral);
+    // Like every control but Open, grey without content; of one frame, stepping stays where it is.
+    for (QWidget* control : std::initializer_list<QWidget*>{label, previous, counter, next})
+        EnableWithContent(control);
 
     auto* material = new QPushButton(Text("Material"), this);
     material->setObjectName("1362");
@@ -285,10 +285,13 @@ QWidget* CDialogGraphics::MakeTimingRow()
     const auto getFps = [this] { return GetItem() ? GetItem()->timeline.properties.framesPerSecond : 30; };
     const auto fitTimeline = [this] { GetItem()->playLength = GetItem()->startTime + GetItem()->duration; };
 
-    const ValueBinding start = BindItem(&CGraphics::startTime);
+    // Both times are stored at the precision of a float.
+    const auto asFloat = [](double seconds) { return static_cast<double>(static_cast<float>(seconds)); };
+    const ValueBinding start{[this] { return GetItem()->startTime; },
+                             [this, asFloat](double seconds) { GetItem()->startTime = asFloat(seconds); }};
     const ValueBinding duration{
         [this] { return GetItem()->duration != 0 ? GetItem()->duration : GetItem()->GetDuration(); },
-        [this](double seconds) { GetItem()->duration = seconds; }};
+        [this, asFloat](double seconds) { GetItem()->duration = asFloat(seconds); }};
     CValuer* startValuer = controls.AddValuer(1598, {ValueKind::TimeFrames, 0, kMaxSeconds, 1},
                                               start.Then([this] { controls.Refresh(); }));
     CValuer* durationValuer = controls.AddValuer(1012, {ValueKind::TimeFrames, 0, kMaxSeconds, 1}, duration);

@@ -123,6 +123,33 @@ double GetPeriodScale(const CTrackMaterial& layer)
     return layer.IsLifeBased() && duration > 0 ? 100 / duration : 1;
 }
 
+/// Over a particle's life a period reads as per cent of it, over time as minutes, seconds and frames.
+ValuerRange GetPeriodRange(const CTrackMaterial& layer)
+{
+    return layer.IsLifeBased() ? ValuerRange{ValueKind::Percent, 0.1, 100000, 0.1}
+                               : ValuerRange{ValueKind::ShortTimeFrames, 0.1, 100000, 1};
+}
+
+/// A period, written in the unit of the layer's time mode as it is now.
+class PeriodCell : public CElementValuer {
+public:
+    PeriodCell(std::unique_ptr<CValuerElement> valuer, const CTrackMaterial& layer)
+        : CElementValuer(std::move(valuer)), layer(layer)
+    {
+    }
+
+    void Paint(QPainter& painter, const GridRect& rect) override
+    {
+        const ValuerRange range = GetPeriodRange(layer);
+        if (GetValuer().GetRange().kind != range.kind)
+            GetValuer().SetRange(range);
+        CElementValuer::Paint(painter, rect);
+    }
+
+private:
+    const CTrackMaterial& layer;
+};
+
 }  // namespace
 
 void CTrackMaterialWnd::InitTrackRow(TrackRow& row, CTrack& track)
@@ -250,7 +277,8 @@ void CTrackMaterialWnd::AddLayerCells(TrackRow& row, CTrackMaterial& layer)
         return material ? GetTextureIndexEntries(layer, material->composition)
                         : std::vector<CElementMaterialList::Entry>{};
     };
-    textureIndex->isShown = [this, &layer] { return IsBaseLayer(layer) && HasModelCells(); };
+    // With one entry it shows "1", greyed.
+    textureIndex->isShown = [&layer] { return IsBaseLayer(layer); };
     textureIndex->isUsable = [textureIndex] { return textureIndex->GetItemCount() > 1; };
     textureIndex->Refill();
     CElementMaterialList* uvSet =
@@ -284,18 +312,19 @@ void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyAr
     InsertElement(std::move(type));
 
     auto period = std::make_unique<CValuerElement>(
-        ValuerRange{ValueKind::TwoDecimals, 0.1, 100000, 0.01},
-        ValueBinding{[&layer, &keys] { return keys.loopPeriod * GetPeriodScale(layer); },
-                     [this, &layer, &keys](double shown) {
-                         // Over a particle's life the period reads as per cent of the layer's duration.
-                         const double value = shown / GetPeriodScale(layer);
-                         if (value == keys.loopPeriod)
-                             return;
-                         keys.loopPeriod = value;
-                         layer.MarkStepsForRebuild();
-                         update();
-                     }});
-    auto cell = std::make_unique<CElementValuer>(std::move(period));
+        GetPeriodRange(layer), ValueBinding{[&layer, &keys] { return keys.loopPeriod * GetPeriodScale(layer); },
+                                            [this, &layer, &keys](double shown) {
+                                                // Over a particle's life the period reads as per cent of the layer's
+                                                // duration.
+                                                const double value = shown / GetPeriodScale(layer);
+                                                if (value == keys.loopPeriod)
+                                                    return;
+                                                keys.loopPeriod = value;
+                                                layer.MarkStepsForRebuild();
+                                                update();
+                                            }});
+    period->getFps = [this] { return GetFrameRateOf(); };
+    auto cell = std::make_unique<PeriodCell>(std::move(period), layer);
     cell->SetCell(FindColumnById(kColumnParent), &row);
     cell->modelBound = true;
     cell->SetPosition(281, 3);
@@ -305,7 +334,7 @@ void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyAr
 
 bool CTrackMaterialWnd::HasModelCells() const
 {
-    // Without a model there is one slot, and nothing to choose: the time area keeps the room.
+    // Without a model a slot has no UV sets to choose: the time area keeps the room.
     if (GetShownModels())
         return true;
     if (material)

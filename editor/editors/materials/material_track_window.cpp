@@ -22,8 +22,10 @@ constexpr int kBlendingColumnWidth = 470;
 constexpr int kShownItem = 0;
 constexpr int kSoloItem = 1;
 
-/// The texture-index and UV-set cells, which take room only while the particles are 3D models.
-constexpr int kModelCellsWidth = 290;
+/// The texture-index cell, which every base layer shows, and the UV-set cell, which takes room only while the particles
+/// are 3D models.
+constexpr int kTextureIndexWidth = 150;
+constexpr int kUvSetWidth = 140;
 
 }  // namespace
 
@@ -50,7 +52,7 @@ CTrackMaterialWnd::CTrackMaterialWnd(CParticlesDoc& document, QWidget* parent) :
     GRID_COLUMN& blending = GetColumn(kColumnComment);
     blending.visible = true;
     name(kColumnComment, Text("Column_Blending"));
-    blending.width = blending.minWidth = kBlendingColumnWidth;
+    blending.width = blending.minWidth = kBlendingColumnWidth + kTextureIndexWidth;
     GetColumn(kColumnLabel).visible = true;
     // The grid draws its own header band, with the switches above the rows; rows are built after it has it.
     ApplyHeaderGridStyle();
@@ -88,7 +90,8 @@ void CTrackMaterialWnd::ShowMaterial(CMaterial* shown)
 {
     material = shown;
     GRID_COLUMN& blending = GetColumn(kColumnComment);
-    blending.width = blending.minWidth = kBlendingColumnWidth + (HasModelCells() ? kModelCellsWidth : 0);
+    blending.width = blending.minWidth =
+        kBlendingColumnWidth + kTextureIndexWidth + (HasModelCells() ? kUvSetWidth : 0);
     FitMinimumWidth();
     SetTimeline(nullptr);
     if (material) {

@@ -82,7 +82,7 @@ private:
     void AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyArray& keys);
     void Changed();
     void FitMinimumWidth();
-    /// Whether the layers show the cells of a model's slots and UV sets.
+    /// Whether the layers may show the UV sets of a model's slots.
     bool HasModelCells() const;
     /// The head of the layer's texture coordinate union; null when it is in none.
     static const CTrackMaterial* GetUnionHead(const CTrackMaterial& layer);

@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/content/backgrounds.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/folder.h"
@@ -8,8 +9,10 @@
 #include "tests/support/test_media.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDir>
+#include <QMimeData>
 
 namespace Zuverida {
 namespace {
@@ -39,6 +42,21 @@ protected:
         QTest::mouseClick(control, Qt::LeftButton, {}, {6, control->height() / 2});
     }
 
+    static void DropOn(QDialog& dialog, const QStringList& paths)
+    {
+        QMimeData files;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        files.setUrls(urls);
+        const QPointF point(dialog.rect().center());
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QDropEvent drop(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&dialog, &enter);
+        QCoreApplication::sendEvent(&dialog, &drop);
+        QCoreApplication::processEvents();
+    }
+
     void Run(const std::function<void(QDialog&)>& work)
     {
         Answering(work, [&] { Press(Qt::Key_B, Qt::ControlModifier); });
@@ -56,7 +74,7 @@ TEST_F(BackgroundDialog, CancelTakesBackLoadsAndDeletesAndOkIsOneStep)
         EXPECT_FALSE(dialog.findChild<QWidget*>("1015")->isEnabled());
         user.paths = pictures;
         Click(dialog, 1140);
-        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 2);
+        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 1) << "one file is asked for";
         Click(dialog, 1122);
         EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
         dialog.reject();
@@ -65,21 +83,47 @@ TEST_F(BackgroundDialog, CancelTakesBackLoadsAndDeletesAndOkIsOneStep)
     EXPECT_FALSE(document.IsModified());
 
     Run([&](QDialog& dialog) {
-        user.paths = pictures;
-        Click(dialog, 1140);
+        DropOn(dialog, pictures);
         auto& enable = *dialog.findChild<QCheckBox*>("1043");
         QTest::mouseClick(&enable, Qt::LeftButton, {}, {4, enable.height() / 2});
         EXPECT_TRUE(dialog.findChild<QWidget*>("1089")->isEnabled());
         EXPECT_FALSE(dialog.findChild<QWidget*>("1011")->isEnabled());
         dialog.accept();
     });
-    EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 2);
+    EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 1);
     EXPECT_TRUE(Item().backgroundRectangles.enabled);
-    EXPECT_EQ(Item().backgroundPictures.Resolve().GetFiler(0)->name, "sky1.png");
+    EXPECT_EQ(Item().backgroundPictures.Resolve().GetFiler(0)->name, "sky2.png") << "the first dropped file";
     document.Undo();
     EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
     EXPECT_FALSE(Item().backgroundRectangles.enabled);
     EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(BackgroundDialog, AMissingFileIsNamedAndTheRectangleLabelsAndSwatchesFollowEnable)
+{
+    Run([&](QDialog& dialog) {
+        user.paths = {Path("gone.png")};
+        Click(dialog, 1140);
+        EXPECT_EQ(user.errors, QStringList{"File gone.png " + Text("does not exist") + "."});
+        EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 0);
+
+        for (const char* label : {"1089 label", "1091 label"})
+            EXPECT_FALSE(dialog.findChild<QWidget*>(label)->isEnabled()) << label;
+        auto& enable = *dialog.findChild<QCheckBox*>("1043");
+        QTest::mouseClick(&enable, Qt::LeftButton, {}, {4, enable.height() / 2});
+        for (const char* label : {"1089 label", "1091 label"})
+            EXPECT_TRUE(dialog.findChild<QWidget*>(label)->isEnabled()) << label;
+
+        // A click on a swatch chooses its colour.
+        Answering(
+            [](QDialog& colours) {
+                static_cast<QColorDialog&>(colours).setCurrentColor(QColor(0, 255, 0));
+                colours.accept();
+            },
+            [&] { Click(dialog, 1012); });
+        dialog.accept();
+    });
+    EXPECT_EQ(Item().backgroundRectangles.firstColour & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST_F(BackgroundDialog, AFailedOrCancelledVideoKeepsThePictureSilently)
@@ -157,12 +201,9 @@ TEST_F(BackgroundDialog, SeveralPicturesTakeTurnsBehindTheScene)
     document.GetRootFolder().InsertChild(emitter);
     document.Select({emitter.get()});
     document.UpdateViews();
-    Run([&](QDialog& dialog) {
-        user.paths = {WritePicture("sky3.png", 0xFF0000FF), WritePicture("sky1.png", 0xFFFF0000),
-                      WritePicture("sky2.png", 0xFF00FF00)};
-        Click(dialog, 1140);
-        Click(dialog, 1);
-    });
+    // Dropped on the scene; the dialog takes one file.
+    DropFiles(*frame.findChild<CTV*>(), {WritePicture("sky3.png", 0xFF0000FF), WritePicture("sky1.png", 0xFFFF0000),
+                                         WritePicture("sky2.png", 0xFF00FF00)});
     EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 3);
 
     const CTV& scene = *frame.findChild<CTV*>();

@@ -165,6 +165,34 @@ TEST_F(VariablesDialog, ADiagramIsOfferedWhereverOneStandsAndCancelKeepsTheBytes
     EXPECT_TRUE(document.IsModified());
 }
 
+TEST_F(VariablesDialog, ANewVariableKeepsThePickedTypeThoughItsNameIsEditedAfter)
+{
+    CMeta diagram;
+    diagram.name = "wave";
+    diagram.type = MetaType::Diagram;
+    document.GetSelectedEmitter()->meta.entries.push_back(diagram);
+    InVariables([&](CDialogMeta& dialog, CGridVariableWnd&) {
+        InNextDialog([](QDialog& names) {
+            auto* box = names.findChild<QComboBox*>("1212");
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+            QTest::qWait(50);
+            auto* popup = static_cast<QWidget*>(box->view());
+            QTest::keyClick(popup, Qt::Key_Home);
+            QTest::keyClick(popup, Qt::Key_Return);
+            ASSERT_EQ(box->currentText(), "wave");
+            QTest::keyClick(box->lineEdit(), Qt::Key_End);
+            QTest::keyClicks(box->lineEdit(), "2");
+            ClickButton(names, 1);
+        });
+        ClickButton(dialog, 1544);
+        ASSERT_EQ(Type().metaList.GetCount(), 1);
+        EXPECT_EQ(Type().metaList.entries[0].name, "wave2");
+        EXPECT_EQ(Type().metaList.entries[0].type, MetaType::Diagram);
+        ClickButton(dialog, 2);
+    });
+}
+
 TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditorsActOnTheGrid)
 {
     SelectEmitter();

@@ -83,11 +83,13 @@ TEST_F(GraphicsPage, DroppedPicturesBecomeFramesInOrderAsOneStep)
     CGraphicsImage& item = Show<CGraphicsImage>();
     DropFiles(*page, {WriteText("film.avi", ""), WriteText("model.obj", kTriangleObj)});
     EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(EnabledOf({1118, 1120, 1121, 1129, 1311}), std::vector{1118}) << "without frames";
 
     DropFiles(*page, {WritePicture("f10.png", 0xFFFF0000), WritePicture("f2.png", 0xFF00FF00),
                       WritePicture("f1.png", 0xFF0000FF), WriteText("film.avi", "")});
     EXPECT_EQ(NamesIn(item.GetFrameList()->Resolve()), "f1.png f2.png f10.png");
     EXPECT_EQ(Counter(), "1/3");
+    EXPECT_EQ(EnabledOf({1118, 1120, 1121, 1129, 1311}), (std::vector{1118, 1120, 1121, 1129, 1311}));
     EXPECT_DOUBLE_EQ(item.duration, 3 / 30.0);
     EXPECT_DOUBLE_EQ(item.playLength, 3 / 30.0);
 
@@ -126,6 +128,7 @@ TEST_F(GraphicsPage, AVideoTakesItsRateAndLengthAndAFailedOneKeepsIt)
     EXPECT_EQ(item->backgroundVideo.frameCount, 50);
     EXPECT_EQ(document.GetChangeCount(), changes);
     EXPECT_EQ(user.errors.size(), 1);
+    EXPECT_EQ(user.errorTitles, QStringList{Text("Videofile")});
 }
 
 TEST_F(GraphicsPage, TheBottomBorderSetsTheHeightThatEachItemKeeps)
@@ -302,6 +305,18 @@ TEST_F(GraphicsPage, FlagsFollowTheStartAndTheSceneRestartsOncePerTick)
     EXPECT_EQ(document.GetChangeCount(), changes + 1);
     const auto& shown = static_cast<CGraphics&>(*document.GetSelectedObject());
     EXPECT_DOUBLE_EQ(shown.playLength, 1 + shown.GetDuration());
+}
+
+TEST_F(GraphicsPage, TheStartAndTheDurationAreStoredAtAFloatsPrecision)
+{
+    const auto& item = Show<CGraphicsImage>();
+    DropFiles(*page, {WritePicture("a.png", 0xFFFF0000)});
+    const double frame = 1.0 / 30;
+    ASSERT_NE(static_cast<double>(static_cast<float>(frame)), frame);
+    page->findChild<CValuer*>("1598")->SetValue(frame);
+    page->findChild<CValuer*>("1012")->SetValue(3 * frame);
+    EXPECT_EQ(item.startTime, static_cast<double>(static_cast<float>(frame)));
+    EXPECT_EQ(item.duration, static_cast<double>(static_cast<float>(3 * frame)));
 }
 
 }  // namespace

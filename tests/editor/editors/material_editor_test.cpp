@@ -478,11 +478,24 @@ TEST_F(MaterialEditor, PeriodsReadAsPerCentOfTheLayerOverAParticlesLife)
             }
             return shown;
         };
+        const auto periodText = [&] {
+            window.grab();
+            for (int i = 0; i < window.GetElementCount(); ++i) {
+                auto* cell = dynamic_cast<CElementValuer*>(window.GetElement(i));
+                if (cell && cell->row && cell->row->kind == kKeyArrayRow &&
+                    cell->row->data == &layer.GetTransform().position && cell->column &&
+                    cell->column->id == kColumnParent && cell->x == 281)
+                    return cell->GetValuer().GetText();
+            }
+            return QString();
+        };
         const double period = layer.GetTransform().position.loopPeriod;
         ASSERT_EQ(periods().size(), 4u);
         EXPECT_DOUBLE_EQ(periods()[1], period);
+        EXPECT_EQ(periodText().count(':'), 2) << "minutes, seconds and frames: " << ToUtf8(periodText());
         layer.SetLifeBased(true);
         EXPECT_DOUBLE_EQ(periods()[1], layer.GetTransform().position.loopPeriod * 100 / layer.GetDuration());
+        EXPECT_TRUE(periodText().endsWith('%')) << ToUtf8(periodText());
     });
 }
 
@@ -1509,7 +1522,7 @@ TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
         ASSERT_EQ(index->GetItemCount(), 1);
         EXPECT_EQ(index->GetItem(0).text, "1");
         EXPECT_FALSE(index->IsEnabled());
-        EXPECT_FALSE(index->IsVisible()) << "nothing to choose, and the time area keeps the room";
+        EXPECT_TRUE(index->IsVisible()) << "a base layer shows its slot, greyed";
         EXPECT_EQ(uvSet->GetItemCount(), 0);
         EXPECT_FALSE(uvSet->IsVisible());
     });

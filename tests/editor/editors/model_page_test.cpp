@@ -1,7 +1,10 @@
+#include "editor/base/language.h"
 #include "editor/content/graphics_content.h"
 #include "editor/editors/frames/found_textures.h"
 #include "editor/sceneview/scene_window.h"
+#include "engine/graphics/meshes/mesh_list.h"
 #include "engine/model/items/graphics.h"
+#include "engine/pictures/picture_list.h"
 #include "tests/editor/editors/frames_fixture.h"
 
 #include <QFile>
@@ -91,6 +94,19 @@ TEST_F(ModelPage, TheOnlyTextureCanBeThePictureAndCancelLoadsTheModelAlone)
     EXPECT_FALSE(Material().GetLayerPictureData(0).flipY);
 }
 
+TEST_F(ModelPage, ATextureThatWasNotFoundNeverBecomesThePicture)
+{
+    CPictureListLib missing;
+    auto file = missing.CreateFiler();
+    file->name = "gone.png";
+    missing.InsertFiler(std::move(file));
+    CMeshListLib models;
+    Answering([&](QDialog& dialog) { Click(1093, &dialog); },
+              [&] { OfferTextures(Resources(), Type(), models, std::span(&missing, 1)); });
+    EXPECT_EQ(NamesIn(Material().GetLayerPicture(0)), "picture.png");
+    EXPECT_FALSE(Material().GetLayerPicture(0).IsLink());
+}
+
 TEST_F(ModelPage, TheDialogListsWhatIsMissingAndWantsAFreeName)
 {
     for (const char* name : {"wood", "wood2"}) {
@@ -114,6 +130,7 @@ TEST_F(ModelPage, TheDialogListsWhatIsMissingAndWantsAFreeName)
         }
     });
     EXPECT_EQ(user.errors.size(), 1);
+    EXPECT_EQ(user.errorTitles, QStringList{GetProductTitle()});
     EXPECT_EQ(Material().name, "oak");
     EXPECT_EQ(Material().GetLayerCount(), 1);
 }
@@ -141,7 +158,8 @@ TEST_F(ModelPage, BadFilesAreReportedAndOnlyReplacingSortsTheParticles)
                                         "File " + Path("wood.png") + " has invalid extension."}));
     EXPECT_FALSE(document.IsModified());
 
-    Append({Path("empty.obj"), WriteText("a.obj", kTriangleObj)});
+    Append({Path("empty.obj"), WriteText("a.obj", kTriangleObj), Path("gone.obj")});
+    EXPECT_TRUE(user.errors.contains("File gone.obj " + Text("does not exist") + ".")) << "without its folder";
     EXPECT_EQ(NamesIn(Type().models), "a.obj");
     EXPECT_EQ(Type().GetOwner().sortingMode, SortingMode::None);
     EXPECT_TRUE(Type().colourSets.items.at(0).IsEmpty());
