@@ -86,40 +86,20 @@ struct PARTICLE_RECORD : PARTICLE_VIEW {
     float GetLifePercent() const { return LifePercentOf(remainingLife, totalLife); }
 };
 
-/// The life percent last worked out for a particle, with the two lives it came from, and its place in the tables over
-/// life. A step works them out for each particle and a frame draws them with them, so this spares the frame the
-/// division and the look-up. It is right whenever both lives match, whatever happened to the slot in between; a type
-/// forgets all of them when the sampling of its tables changes (`CDimension::Refresh`).
+/// The life percent last worked out for a particle, with the remaining life it came from. A step works it out for each
+/// particle and a frame draws with it, so this spares the frame the division. It is right while the remaining life
+/// matches: writing a particle's total life forgets it (`TotalLifeRef`), so that it never holds for another total.
 struct LifeMemo {
-    std::uint32_t remainingLife = 0;
-    std::uint32_t totalLife = 0;
-    float percent = 0;
-    int sample = 0;
+    /// No remaining life is this long, so that it fits none.
+    static constexpr std::uint32_t kNone = ~0u;
 
-    /// `traits` are the type's, which say how its tables are sampled.
-    template <class Record, class Traits>
-    static LifeMemo Of(const Record& particle, const Traits& traits)
-    {
-        const float percent = particle.GetLifePercent();
-        return {particle.remainingLife, static_cast<std::uint32_t>(particle.totalLife), percent,
-                traits.SampleAt(percent)};
-    }
+    std::uint32_t remainingLife = kNone;
+    float percent = 0;
 
     struct Place {
         float percent;
         int sample;
     };
-
-    /// `particle.GetLifePercent()` and the sample of the tables there, from the memo when it fits.
-    template <class Record, class Traits>
-    Place PlaceOf(const Record& particle, const Traits& traits) const
-    {
-        if (remainingLife == particle.remainingLife && totalLife == static_cast<std::uint32_t>(particle.totalLife))
-            [[likely]]
-            return {percent, sample};
-        const float life = particle.GetLifePercent();
-        return {life, traits.SampleAt(life)};
-    }
 };
 
 /// The swinging of a particle's direction that makes its motion random. Angles are degrees.

@@ -26,9 +26,8 @@ struct alignas(64) ParticleBlock {
     // sizes where the type does not resize).
     Column<std::uint32_t> remainingLife;
     Column<int> previousState;
-    Column<std::uint32_t> memoRemaining, memoTotal;
+    Column<std::uint32_t> memoRemaining;
     Column<float> memoPercent;
-    Column<int> memoSample;
     Column<float> x, y, z, angle, size, heightFactor;
     // Read by a step and when drawing: the total life with its flags, links, and the angle of the emitter at birth,
     // which only a step reads.
@@ -72,7 +71,7 @@ struct alignas(32) ColdBlock {
 
 static_assert(sizeof(StoredViewLink) == sizeof(std::uint32_t));
 // Whole lines, so that each pair of columns shares one.
-static_assert(sizeof(ParticleBlock) % 64 == 0 && sizeof(ParticleBlock) == 34 * sizeof(ParticleBlock::Column<float>));
+static_assert(sizeof(ParticleBlock) % 64 == 0 && sizeof(ParticleBlock) == 32 * sizeof(ParticleBlock::Column<float>));
 
 /// Three floats of a block that make a vector.
 class Vec3Ref {
@@ -133,15 +132,34 @@ private:
     std::uint32_t& word;
 };
 
+/// The total life in a block's word of a particle's life. Writing it forgets the particle's life memo, which was worked
+/// out for the total as it was.
+class TotalLifeRef : public BitsRef<0, 29> {
+public:
+    TotalLifeRef(std::uint32_t& word, std::uint32_t& memoRemaining) : BitsRef(word), memoRemaining(memoRemaining) {}
+    TotalLifeRef(const TotalLifeRef&) = default;
+
+    const TotalLifeRef& operator=(std::uint32_t value) const
+    {
+        BitsRef::operator=(value);
+        memoRemaining = LifeMemo::kNone;
+        return *this;
+    }
+    const TotalLifeRef& operator=(const TotalLifeRef& other) const { return *this = other.Get(); }
+
+private:
+    std::uint32_t& memoRemaining;
+};
+
 /// A particle's record in its block, field by field as `PARTICLE_RECORD` has them.
 class RecordRef {
 public:
     RecordRef(ParticleBlock& block, ColdBlock& cold, int lane)
         : position(block.x[lane], block.y[lane], block.z[lane]), size(block.size[lane]),
           heightFactor(block.heightFactor[lane]), angle(block.angle[lane]), colour(block.colour[lane]),
-          remainingLife(block.remainingLife[lane]), totalLife(block.lifeWord[lane]), contact(block.lifeWord[lane]),
-          passive(block.lifeWord[lane]), stuck(block.lifeWord[lane]), parent(block.parent[lane]),
-          previousState(block.previousState[lane]), storedView(block.storedView[lane]),
+          remainingLife(block.remainingLife[lane]), totalLife(block.lifeWord[lane], block.memoRemaining[lane]),
+          contact(block.lifeWord[lane]), passive(block.lifeWord[lane]), stuck(block.lifeWord[lane]),
+          parent(block.parent[lane]), previousState(block.previousState[lane]), storedView(block.storedView[lane]),
           direction(block.direction[lane]), verticalDirection(cold.verticalDirection[lane]),
           velocity(block.velocity[lane]), emitterAngle(block.emitterAngle[lane])
     {
@@ -221,7 +239,7 @@ public:
     float& angle;
     std::uint32_t& colour;
     std::uint32_t& remainingLife;
-    BitsRef<0, 29> totalLife;
+    TotalLifeRef totalLife;
     BitsRef<29, 1> contact;
     BitsRef<30, 1> passive;
     BitsRef<31, 1> stuck;
@@ -350,38 +368,31 @@ public:
 class LifeMemoRef {
 public:
     LifeMemoRef(ParticleBlock& block, int lane)
-        : remainingLife(block.memoRemaining[lane]), totalLife(block.memoTotal[lane]), percent(block.memoPercent[lane]),
-          sample(block.memoSample[lane])
+        : remainingLife(block.memoRemaining[lane]), percent(block.memoPercent[lane])
     {
     }
     LifeMemoRef(const LifeMemoRef&) = default;
 
-    LifeMemo Load() const { return {remainingLife, totalLife, percent, sample}; }
+    LifeMemo Load() const { return {remainingLife, percent}; }
     const LifeMemoRef& operator=(const LifeMemo& memo) const
     {
         remainingLife = memo.remainingLife;
-        totalLife = memo.totalLife;
         percent = memo.percent;
-        sample = memo.sample;
         return *this;
     }
     const LifeMemoRef& operator=(const LifeMemoRef& other) const { return *this = other.Load(); }
 
-    /// As `LifeMemo::PlaceOf`.
+    /// Remembers the life percent of `particle`, whose memo this is, and answers its sample of the tables over life
+    /// (`traits` are the type's, which say how they are sampled).
     template <class Record, class Traits>
-    LifeMemo::Place PlaceOf(const Record& particle, const Traits& traits) const
+    int Remember(const Record& particle, const Traits& traits) const
     {
-        if (remainingLife == particle.remainingLife && totalLife == static_cast<std::uint32_t>(particle.totalLife))
-            [[likely]]
-            return {percent, sample};
-        const float life = particle.GetLifePercent();
-        return {life, traits.SampleAt(life)};
+        *this = {particle.remainingLife, particle.GetLifePercent()};
+        return traits.SampleAt(percent);
     }
 
     std::uint32_t& remainingLife;
-    std::uint32_t& totalLife;
     float& percent;
-    int& sample;
 };
 
 /// What a frame reads of a particle beyond its record, in its block, as `ParticleLook` has it.

@@ -94,10 +94,9 @@ LifeMemo::Place LifePlace(BlockSlot slot, const Traits& traits)
     const ParticleBlock& block = *slot.block;
     const int lane = slot.lane;
     const std::uint32_t remainingLife = block.remainingLife[lane];
-    const std::uint32_t totalLife = block.lifeWord[lane] & ParticleBlock::kTotalLifeMask;
-    if (block.memoRemaining[lane] == remainingLife && block.memoTotal[lane] == totalLife) [[likely]]
-        return {block.memoPercent[lane], block.memoSample[lane]};
-    const float life = LifePercentOf(remainingLife, totalLife);
+    const float life = block.memoRemaining[lane] == remainingLife
+                           ? block.memoPercent[lane]
+                           : LifePercentOf(remainingLife, block.lifeWord[lane] & ParticleBlock::kTotalLifeMask);
     return {life, traits.SampleAt(life)};
 }
 
