@@ -78,7 +78,7 @@ void CDimension::Refresh()
     traits = GatherTraits(*type, *curves);
     if (traits.samplesPerPercent != sampling) {
         for (ParticleBlock& block : pool.blocks)
-            std::ranges::fill(block.memoRemaining, LifeMemo::kNone), std::ranges::fill(block.memoPercent, 0.0f);
+            std::ranges::fill(block.memoPercent, LifeMemo::kNone);
     }
 
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));

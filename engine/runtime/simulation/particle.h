@@ -4,6 +4,7 @@
 #include "engine/model/emitter/life_tables.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace Zuverida {
 
@@ -86,15 +87,19 @@ struct PARTICLE_RECORD : PARTICLE_VIEW {
     float GetLifePercent() const { return LifePercentOf(remainingLife, totalLife); }
 };
 
-/// The life percent last worked out for a particle, with the remaining life it came from. A step works it out for each
-/// particle and a frame draws with it, so this spares the frame the division. It is right while the remaining life
-/// matches: writing a particle's total life forgets it (`TotalLifeRef`), so that it never holds for another total.
+/// The life percent last worked out for a particle, and its place in the tables over life. A step works them out for
+/// each particle and a frame draws with them, so this spares the frame the division and the look-up. Writing either of
+/// the particle's lives forgets it (`LifeRef`), and so does a type whose tables are sampled afresh
+/// (`CDimension::Refresh`).
 struct LifeMemo {
-    /// No remaining life is this long, so that it fits none.
-    static constexpr std::uint32_t kNone = ~0u;
+    /// The percent of a memo that holds nothing: no life gives it.
+    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
-    std::uint32_t remainingLife = kNone;
-    float percent = 0;
+    float percent = kNone;
+    int sample = 0;
+
+    /// Whether a memo's percent is one: `kNone` is the one float that is unequal to itself.
+    static bool Holds(float percent) { return percent == percent; }
 
     struct Place {
         float percent;

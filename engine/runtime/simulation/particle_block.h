@@ -26,8 +26,8 @@ struct alignas(64) ParticleBlock {
     // sizes where the type does not resize).
     Column<std::uint32_t> remainingLife;
     Column<int> previousState;
-    Column<std::uint32_t> memoRemaining;
     Column<float> memoPercent;
+    Column<int> memoSample;
     Column<float> x, y, z, angle, size, heightFactor;
     // Read by a step and when drawing: the total life with its flags, links, and the angle of the emitter at birth,
     // which only a step reads.
@@ -132,23 +132,46 @@ private:
     std::uint32_t& word;
 };
 
-/// The total life in a block's word of a particle's life. Writing it forgets the particle's life memo, which was worked
-/// out for the total as it was.
-class TotalLifeRef : public BitsRef<0, 29> {
+/// One of a particle's lives in its block: the remaining life, or with `TotalLife` the total in the word of the life.
+/// Writing it forgets the particle's life memo, which was worked out for the lives as they were.
+template <class Life>
+class LifeRef : public Life {
 public:
-    TotalLifeRef(std::uint32_t& word, std::uint32_t& memoRemaining) : BitsRef(word), memoRemaining(memoRemaining) {}
-    TotalLifeRef(const TotalLifeRef&) = default;
-
-    const TotalLifeRef& operator=(std::uint32_t value) const
+    template <class Word>
+    LifeRef(Word& word, float& memoPercent) : Life(word), memoPercent(memoPercent)
     {
-        BitsRef::operator=(value);
-        memoRemaining = LifeMemo::kNone;
+    }
+    LifeRef(const LifeRef&) = default;
+
+    const LifeRef& operator=(std::uint32_t value) const
+    {
+        Life::operator=(value);
+        memoPercent = LifeMemo::kNone;
         return *this;
     }
-    const TotalLifeRef& operator=(const TotalLifeRef& other) const { return *this = other.Get(); }
+    const LifeRef& operator=(const LifeRef& other) const { return *this = other.Get(); }
+    const LifeRef& operator-=(std::uint32_t milliseconds) const { return *this = this->Get() - milliseconds; }
 
 private:
-    std::uint32_t& memoRemaining;
+    float& memoPercent;
+};
+
+/// A whole word, read as a `std::uint32_t`.
+class WordRef {
+public:
+    explicit WordRef(std::uint32_t& word) : word(word) {}
+    WordRef(const WordRef&) = default;
+
+    operator std::uint32_t() const { return word; }
+    std::uint32_t Get() const { return word; }
+    const WordRef& operator=(std::uint32_t value) const
+    {
+        word = value;
+        return *this;
+    }
+
+private:
+    std::uint32_t& word;
 };
 
 /// A particle's record in its block, field by field as `PARTICLE_RECORD` has them.
@@ -157,9 +180,10 @@ public:
     RecordRef(ParticleBlock& block, ColdBlock& cold, int lane)
         : position(block.x[lane], block.y[lane], block.z[lane]), size(block.size[lane]),
           heightFactor(block.heightFactor[lane]), angle(block.angle[lane]), colour(block.colour[lane]),
-          remainingLife(block.remainingLife[lane]), totalLife(block.lifeWord[lane], block.memoRemaining[lane]),
-          contact(block.lifeWord[lane]), passive(block.lifeWord[lane]), stuck(block.lifeWord[lane]),
-          parent(block.parent[lane]), previousState(block.previousState[lane]), storedView(block.storedView[lane]),
+          remainingLife(block.remainingLife[lane], block.memoPercent[lane]),
+          totalLife(block.lifeWord[lane], block.memoPercent[lane]), contact(block.lifeWord[lane]),
+          passive(block.lifeWord[lane]), stuck(block.lifeWord[lane]), parent(block.parent[lane]),
+          previousState(block.previousState[lane]), storedView(block.storedView[lane]),
           direction(block.direction[lane]), verticalDirection(cold.verticalDirection[lane]),
           velocity(block.velocity[lane]), emitterAngle(block.emitterAngle[lane])
     {
@@ -238,8 +262,8 @@ public:
     float& heightFactor;
     float& angle;
     std::uint32_t& colour;
-    std::uint32_t& remainingLife;
-    TotalLifeRef totalLife;
+    LifeRef<WordRef> remainingLife;
+    LifeRef<BitsRef<0, 29>> totalLife;
     BitsRef<29, 1> contact;
     BitsRef<30, 1> passive;
     BitsRef<31, 1> stuck;
@@ -367,32 +391,30 @@ public:
 /// A particle's life memo in its block, as `LifeMemo` has it.
 class LifeMemoRef {
 public:
-    LifeMemoRef(ParticleBlock& block, int lane)
-        : remainingLife(block.memoRemaining[lane]), percent(block.memoPercent[lane])
-    {
-    }
+    LifeMemoRef(ParticleBlock& block, int lane) : percent(block.memoPercent[lane]), sample(block.memoSample[lane]) {}
     LifeMemoRef(const LifeMemoRef&) = default;
 
-    LifeMemo Load() const { return {remainingLife, percent}; }
+    LifeMemo Load() const { return {percent, sample}; }
     const LifeMemoRef& operator=(const LifeMemo& memo) const
     {
-        remainingLife = memo.remainingLife;
         percent = memo.percent;
+        sample = memo.sample;
         return *this;
     }
     const LifeMemoRef& operator=(const LifeMemoRef& other) const { return *this = other.Load(); }
 
-    /// Remembers the life percent of `particle`, whose memo this is, and answers its sample of the tables over life
-    /// (`traits` are the type's, which say how they are sampled).
+    /// Remembers the life percent of `particle`, whose memo this is, and its sample of the tables over life (`traits`
+    /// are the type's, which say how they are sampled), and answers the sample.
     template <class Record, class Traits>
     int Remember(const Record& particle, const Traits& traits) const
     {
-        *this = {particle.remainingLife, particle.GetLifePercent()};
-        return traits.SampleAt(percent);
+        const float life = particle.GetLifePercent();
+        *this = {life, traits.SampleAt(life)};
+        return sample;
     }
 
-    std::uint32_t& remainingLife;
     float& percent;
+    int& sample;
 };
 
 /// What a frame reads of a particle beyond its record, in its block, as `ParticleLook` has it.

@@ -489,8 +489,8 @@ private:
             hundred, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(remaining), hundred), _mm256_cvtepi32_ps(total)));
         samples = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(traits.samplesPerPercent), percent));
         StoreLanes(block.remainingLife, remaining);
-        StoreLanes(block.memoRemaining, remaining);
         StoreLanes(block.memoPercent, percent);
+        StoreLanes(block.memoSample, samples);
         inLanes = true;
         return 0xFF;
     }

@@ -52,7 +52,6 @@ struct LaneColouring {
     const float* factorVisibility;  ///< of the first row of the tables over life, whose rows are 7 floats apart
     const int* table;               ///< the first cycle of the colour curve
     __m256i lastFactors;
-    __m256 samplesPerPercent;
     __m256 tableCount, repeat, opacity, fade;
     __m256 scale;
     __m256 position[4], offset[4];  ///< x, y, z, and what is added to the size
@@ -205,8 +204,8 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
         _mm256_cmpeq_epi32(_mm256_and_si256(Bits(tint), _mm256_set1_epi32(0xFF)), zero));
     if (Lanes(plain) != 0xFF) [[unlikely]]
         return false;
-    const __m256i remembered = _mm256_cmpeq_epi32(Bits(eight.Load(&Block::memoRemaining)), Bits(remaining));
     const __m256 memoPercent = eight.Load(&Block::memoPercent);
+    const __m256i remembered = Bits(_mm256_cmp_ps(memoPercent, memoPercent, _CMP_EQ_OQ));
 
     // `PlainColouring::Of`.
     const __m256 hundred = _mm256_set1_ps(100);
@@ -215,9 +214,7 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
         _mm256_blendv_ps(shifted, _mm256_sub_ps(shifted, hundred), _mm256_cmp_ps(shifted, hundred, _CMP_GT_OQ));
     if (!unitFactors)
         inCycle = _mm256_mul_ps(inCycle, lanes.repeat);
-    // `TypeTraits::SampleAt`.
-    const __m256i sample = _mm256_cvttps_epi32(_mm256_mul_ps(lanes.samplesPerPercent, memoPercent));
-    const __m256i factorRow = _mm256_min_epu32(sample, lanes.lastFactors);
+    const __m256i factorRow = _mm256_min_epu32(Bits(eight.Load(&Block::memoSample)), lanes.lastFactors);
     __m256 percent = _mm256_mul_ps(Floats(LookUp(reinterpret_cast<const int*>(lanes.factorVisibility),
                                                  _mm256_sub_epi32(_mm256_slli_epi32(factorRow, 3), factorRow))),
                                    eight.Load(&Block::visibility));
@@ -326,7 +323,6 @@ ParticleViewer::DrawRowsInLanes(const int* const place, const int* const end, Dr
                               .factorVisibility = &factorRows.front().visibility,
                               .table = reinterpret_cast<const int*>(colouring.table.GetTable()),
                               .lastFactors = _mm256_set1_epi32(static_cast<int>(factorRows.size() - 1)),
-                              .samplesPerPercent = _mm256_set1_ps(traits.samplesPerPercent),
                               .tableCount = _mm256_set1_ps(colouring.table.GetCount()),
                               .repeat = _mm256_set1_ps(colouring.repeat),
                               .opacity = _mm256_set1_ps(colouring.opacity),
