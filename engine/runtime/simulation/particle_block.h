@@ -132,8 +132,9 @@ private:
     std::uint32_t& word;
 };
 
-/// One of a particle's lives in its block: the remaining life, or with `TotalLife` the total in the word of the life.
-/// Writing it forgets the particle's life memo, which was worked out for the lives as they were.
+/// One of a particle's lives in its block: the remaining life (`LifeRef<WordRef>`) or the total in the word of the life
+/// (`LifeRef<BitsRef<0, 29>>`). Writing it forgets the particle's life memo, which was worked out for the lives as they
+/// were.
 template <class Life>
 class LifeRef : public Life {
 public:
