@@ -96,6 +96,56 @@ std::vector<float> HostedEmitter::GetCoordinates() const
     return values;
 }
 
+namespace {
+
+class Fnv1a {
+public:
+    void Add(const void* data, std::size_t size)
+    {
+        for (const auto* byte = static_cast<const std::uint8_t*>(data); size > 0; --size, ++byte)
+            value = (value ^ *byte) * 0x100000001B3u;
+    }
+    template <class T>
+    void Add(const T& item)
+    {
+        Add(&item, sizeof item);
+    }
+    std::uint64_t value = 0xCBF29CE484222325u;
+};
+
+}  // namespace
+
+std::uint64_t HashFrames(int emitter, int frames)
+{
+    if (DORUV_CAMERA camera; Doruv_GetCameraDefault(emitter, &camera) == DORUV_SUCCESS)
+        Doruv_SetCamera(&camera);
+    const double step = Doruv_GetUpdateTime(emitter);
+    std::vector<std::vector<std::uint8_t>> buffers;
+    Fnv1a hash;
+    for (; frames > 0; --frames) {
+        Doruv_Update(emitter, step);
+        DORUV_RENDERING rendering{};
+        void* context = Doruv_PrepareRenderArrays(emitter, &rendering, 1, DORUV_ARGB, true);
+        hash.Add(rendering);
+        buffers.resize(rendering.arrays);
+        for (int array = 0; array < rendering.arrays; ++array) {
+            DORUV_ARRAY_INFO info;
+            Doruv_GetRenderArrayData(context, array, &info);
+            buffers[array].assign(static_cast<std::size_t>(info.end) * info.elementSize, 0);
+            Doruv_SetRenderArrayData(context, array, buffers[array].data(), 0, 0);
+        }
+        Doruv_FillRenderArrays(context);
+        for (const auto& buffer : buffers)
+            hash.Add(buffer.data(), buffer.size());
+        for (DORUV_VERTICES batch; Doruv_GetVertices(context, &batch) == DORUV_SUCCESS;) {
+            hash.Add(batch);
+            for (DORUV_RENDER_STATE state; Doruv_GetNextRenderState(context, &state) == DORUV_SUCCESS;)
+                hash.Add(state);
+        }
+    }
+    return hash.value;
+}
+
 void HostedEmitter::PlayFrames(int count)
 {
     for (; count > 0; --count) {

@@ -65,4 +65,9 @@ private:
     std::vector<std::byte> vertices, indices;
 };
 
+/// FNV-1a over every byte that the first `frames` frames of an emitter give the host: the sizes, the arrays (one
+/// interleaved vertex array with ARGB colours, 32-bit indices), the batches and their render states. An emitter that
+/// replays exactly gives the same value in every build; a change that should keep every result must keep it.
+std::uint64_t HashFrames(int emitter, int frames);
+
 }  // namespace Zuverida

@@ -78,8 +78,7 @@ void CDimension::Refresh()
     traits = GatherTraits(*type, *curves);
     if (traits.samplesPerPercent != sampling) {
         for (ParticleBlock& block : pool.blocks)
-            std::ranges::fill(block.memoRemaining, 0), std::ranges::fill(block.memoTotal, 0),
-                std::ranges::fill(block.memoPercent, 0.0f), std::ranges::fill(block.memoSample, 0);
+            std::ranges::fill(block.memoPercent, LifeMemo::kNone);
     }
 
     pool.SetVariableCount(static_cast<int>(compiled->variables.size()));

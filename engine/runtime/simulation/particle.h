@@ -4,6 +4,7 @@
 #include "engine/model/emitter/life_tables.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace Zuverida {
 
@@ -86,40 +87,24 @@ struct PARTICLE_RECORD : PARTICLE_VIEW {
     float GetLifePercent() const { return LifePercentOf(remainingLife, totalLife); }
 };
 
-/// The life percent last worked out for a particle, with the two lives it came from, and its place in the tables over
-/// life. A step works them out for each particle and a frame draws them with them, so this spares the frame the
-/// division and the look-up. It is right whenever both lives match, whatever happened to the slot in between; a type
-/// forgets all of them when the sampling of its tables changes (`CDimension::Refresh`).
+/// The life percent last worked out for a particle, and its place in the tables over life. A step works them out for
+/// each particle and a frame draws with them, so this spares the frame the division and the look-up. Writing either of
+/// the particle's lives forgets it (`LifeRef`), and so does a type whose tables are sampled afresh
+/// (`CDimension::Refresh`).
 struct LifeMemo {
-    std::uint32_t remainingLife = 0;
-    std::uint32_t totalLife = 0;
-    float percent = 0;
+    /// The percent of a memo that holds nothing: no life gives it.
+    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+    float percent = kNone;
     int sample = 0;
 
-    /// `traits` are the type's, which say how its tables are sampled.
-    template <class Record, class Traits>
-    static LifeMemo Of(const Record& particle, const Traits& traits)
-    {
-        const float percent = particle.GetLifePercent();
-        return {particle.remainingLife, static_cast<std::uint32_t>(particle.totalLife), percent,
-                traits.SampleAt(percent)};
-    }
+    /// Whether a memo's percent is one: `kNone` is the one float that is unequal to itself.
+    static bool Holds(float percent) { return percent == percent; }
 
     struct Place {
         float percent;
         int sample;
     };
-
-    /// `particle.GetLifePercent()` and the sample of the tables there, from the memo when it fits.
-    template <class Record, class Traits>
-    Place PlaceOf(const Record& particle, const Traits& traits) const
-    {
-        if (remainingLife == particle.remainingLife && totalLife == static_cast<std::uint32_t>(particle.totalLife))
-            [[likely]]
-            return {percent, sample};
-        const float life = particle.GetLifePercent();
-        return {life, traits.SampleAt(life)};
-    }
 };
 
 /// The swinging of a particle's direction that makes its motion random. Angles are degrees.

@@ -26,7 +26,6 @@ struct alignas(64) ParticleBlock {
     // sizes where the type does not resize).
     Column<std::uint32_t> remainingLife;
     Column<int> previousState;
-    Column<std::uint32_t> memoRemaining, memoTotal;
     Column<float> memoPercent;
     Column<int> memoSample;
     Column<float> x, y, z, angle, size, heightFactor;
@@ -72,7 +71,7 @@ struct alignas(32) ColdBlock {
 
 static_assert(sizeof(StoredViewLink) == sizeof(std::uint32_t));
 // Whole lines, so that each pair of columns shares one.
-static_assert(sizeof(ParticleBlock) % 64 == 0 && sizeof(ParticleBlock) == 34 * sizeof(ParticleBlock::Column<float>));
+static_assert(sizeof(ParticleBlock) % 64 == 0 && sizeof(ParticleBlock) == 32 * sizeof(ParticleBlock::Column<float>));
 
 /// Three floats of a block that make a vector.
 class Vec3Ref {
@@ -133,13 +132,57 @@ private:
     std::uint32_t& word;
 };
 
+/// One of a particle's lives in its block: the remaining life (`LifeRef<WordRef>`) or the total in the word of the life
+/// (`LifeRef<BitsRef<0, 29>>`). Writing it forgets the particle's life memo, which was worked out for the lives as they
+/// were.
+template <class Life>
+class LifeRef : public Life {
+public:
+    template <class Word>
+    LifeRef(Word& word, float& memoPercent) : Life(word), memoPercent(memoPercent)
+    {
+    }
+    LifeRef(const LifeRef&) = default;
+
+    const LifeRef& operator=(std::uint32_t value) const
+    {
+        Life::operator=(value);
+        memoPercent = LifeMemo::kNone;
+        return *this;
+    }
+    const LifeRef& operator=(const LifeRef& other) const { return *this = other.Get(); }
+    const LifeRef& operator-=(std::uint32_t milliseconds) const { return *this = this->Get() - milliseconds; }
+
+private:
+    float& memoPercent;
+};
+
+/// A whole word, read as a `std::uint32_t`.
+class WordRef {
+public:
+    explicit WordRef(std::uint32_t& word) : word(word) {}
+    WordRef(const WordRef&) = default;
+
+    operator std::uint32_t() const { return word; }
+    std::uint32_t Get() const { return word; }
+    const WordRef& operator=(std::uint32_t value) const
+    {
+        word = value;
+        return *this;
+    }
+
+private:
+    std::uint32_t& word;
+};
+
 /// A particle's record in its block, field by field as `PARTICLE_RECORD` has them.
 class RecordRef {
 public:
     RecordRef(ParticleBlock& block, ColdBlock& cold, int lane)
         : position(block.x[lane], block.y[lane], block.z[lane]), size(block.size[lane]),
           heightFactor(block.heightFactor[lane]), angle(block.angle[lane]), colour(block.colour[lane]),
-          remainingLife(block.remainingLife[lane]), totalLife(block.lifeWord[lane]), contact(block.lifeWord[lane]),
+          remainingLife(block.remainingLife[lane], block.memoPercent[lane]),
+          totalLife(block.lifeWord[lane], block.memoPercent[lane]), contact(block.lifeWord[lane]),
           passive(block.lifeWord[lane]), stuck(block.lifeWord[lane]), parent(block.parent[lane]),
           previousState(block.previousState[lane]), storedView(block.storedView[lane]),
           direction(block.direction[lane]), verticalDirection(cold.verticalDirection[lane]),
@@ -220,8 +263,8 @@ public:
     float& heightFactor;
     float& angle;
     std::uint32_t& colour;
-    std::uint32_t& remainingLife;
-    BitsRef<0, 29> totalLife;
+    LifeRef<WordRef> remainingLife;
+    LifeRef<BitsRef<0, 29>> totalLife;
     BitsRef<29, 1> contact;
     BitsRef<30, 1> passive;
     BitsRef<31, 1> stuck;
@@ -349,37 +392,28 @@ public:
 /// A particle's life memo in its block, as `LifeMemo` has it.
 class LifeMemoRef {
 public:
-    LifeMemoRef(ParticleBlock& block, int lane)
-        : remainingLife(block.memoRemaining[lane]), totalLife(block.memoTotal[lane]), percent(block.memoPercent[lane]),
-          sample(block.memoSample[lane])
-    {
-    }
+    LifeMemoRef(ParticleBlock& block, int lane) : percent(block.memoPercent[lane]), sample(block.memoSample[lane]) {}
     LifeMemoRef(const LifeMemoRef&) = default;
 
-    LifeMemo Load() const { return {remainingLife, totalLife, percent, sample}; }
+    LifeMemo Load() const { return {percent, sample}; }
     const LifeMemoRef& operator=(const LifeMemo& memo) const
     {
-        remainingLife = memo.remainingLife;
-        totalLife = memo.totalLife;
         percent = memo.percent;
         sample = memo.sample;
         return *this;
     }
     const LifeMemoRef& operator=(const LifeMemoRef& other) const { return *this = other.Load(); }
 
-    /// As `LifeMemo::PlaceOf`.
+    /// Remembers the life percent of `particle`, whose memo this is, and its sample of the tables over life (`traits`
+    /// are the type's, which say how they are sampled), and answers the sample.
     template <class Record, class Traits>
-    LifeMemo::Place PlaceOf(const Record& particle, const Traits& traits) const
+    int Remember(const Record& particle, const Traits& traits) const
     {
-        if (remainingLife == particle.remainingLife && totalLife == static_cast<std::uint32_t>(particle.totalLife))
-            [[likely]]
-            return {percent, sample};
         const float life = particle.GetLifePercent();
-        return {life, traits.SampleAt(life)};
+        *this = {life, traits.SampleAt(life)};
+        return sample;
     }
 
-    std::uint32_t& remainingLife;
-    std::uint32_t& totalLife;
     float& percent;
     int& sample;
 };

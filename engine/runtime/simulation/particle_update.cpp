@@ -69,7 +69,7 @@ public:
         if (held)
             return FollowParent(index) && Keep(index);
 
-        const int sample = (pool.Look(index).life = LifeMemo::Of(particle, traits)).sample;
+        const int sample = pool.Look(index).life.Remember(particle, traits);
         VECTOR3 displacement = ComputeDisplacement(index, sample);
         if (hasContacts && !MeetContacts(dimension, index, displacement, step.seconds, sample))
             return false;
@@ -239,7 +239,7 @@ template <bool kPlanar>
             if (!IsPlain(particle, details, step)) [[unlikely]]
                 break;
             particle.remainingLife -= step.milliseconds;
-            samples[count] = (pool.Look(index).life = LifeMemo::Of(particle, traits)).sample;
+            samples[count] = pool.Look(index).life.Remember(particle, traits);
         }
         allPlain = count == block.size();
 
@@ -423,7 +423,7 @@ private:
         const RecordRef particle = pool.Record(index);
         const DetailsRef details = pool.Details(index);
         particle.remainingLife -= step.milliseconds;
-        const LifeFactors& factors = factorsAt[(pool.Look(index).life = LifeMemo::Of(particle, traits)).sample];
+        const LifeFactors& factors = factorsAt[pool.Look(index).life.Remember(particle, traits)];
         if (traits.resizes)
             ApplySizeTables(particle, details, factors);
         Spin(particle, details, factors, step);
@@ -482,15 +482,13 @@ private:
             return static_cast<unsigned>(plain);
         }
 
-        // `LifeMemo::Of`.
+        // `LifeMemoRef::Remember`.
         const __m256i total = _mm256_and_si256(lifeWord, _mm256_set1_epi32(ParticleBlock::kTotalLifeMask));
         const __m256 hundred = _mm256_set1_ps(100);
         const __m256 percent = _mm256_sub_ps(
             hundred, _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(remaining), hundred), _mm256_cvtepi32_ps(total)));
         samples = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(traits.samplesPerPercent), percent));
         StoreLanes(block.remainingLife, remaining);
-        StoreLanes(block.memoRemaining, remaining);
-        StoreLanes(block.memoTotal, total);
         StoreLanes(block.memoPercent, percent);
         StoreLanes(block.memoSample, samples);
         inLanes = true;

@@ -189,8 +189,8 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
     using Block = ParticleBlock;
 
     // The tests of `VisitPlainRun`; a tint of its own sends the eight one by one as well, and a memo that does not fit
-    // (`LifeMemo::PlaceOf`) leaves the colour to `colourOf`. Only the sign bits of `plain` count: those of `previous`
-    // and of the life's word tell a previous state and being stuck.
+    // (`GatherReads::LifePlace`) leaves the colour to `colourOf`. Only the sign bits of `plain` count: those of
+    // `previous` and of the life's word tell a previous state and being stuck.
     const __m256 remaining = eight.Load(&Block::remainingLife), lifeWord = eight.Load(&Block::lifeWord);
     const __m256 parent = eight.Load(&Block::parent), previous = eight.Load(&Block::previousState);
     const __m256 storedView = eight.Load(&Block::storedView), tint = eight.Load(&Block::birthTint);
@@ -204,14 +204,12 @@ ZUVERIDA_AVX2 [[gnu::always_inline]] inline bool DrawEight(const LaneColouring& 
         _mm256_cmpeq_epi32(_mm256_and_si256(Bits(tint), _mm256_set1_epi32(0xFF)), zero));
     if (Lanes(plain) != 0xFF) [[unlikely]]
         return false;
-    const __m256i total = _mm256_and_si256(Bits(lifeWord), _mm256_set1_epi32(static_cast<int>(Block::kTotalLifeMask)));
-    const __m256i remembered =
-        _mm256_and_si256(_mm256_cmpeq_epi32(Bits(eight.Load(&Block::memoRemaining)), Bits(remaining)),
-                         _mm256_cmpeq_epi32(Bits(eight.Load(&Block::memoTotal)), total));
+    const __m256 memoPercent = eight.Load(&Block::memoPercent);
+    const __m256i remembered = Bits(_mm256_cmp_ps(memoPercent, memoPercent, _CMP_EQ_OQ));
 
     // `PlainColouring::Of`.
     const __m256 hundred = _mm256_set1_ps(100);
-    const __m256 shifted = _mm256_add_ps(eight.Load(&Block::memoPercent), eight.Load(&Block::colourOffset));
+    const __m256 shifted = _mm256_add_ps(memoPercent, eight.Load(&Block::colourOffset));
     __m256 inCycle =
         _mm256_blendv_ps(shifted, _mm256_sub_ps(shifted, hundred), _mm256_cmp_ps(shifted, hundred, _CMP_GT_OQ));
     if (!unitFactors)

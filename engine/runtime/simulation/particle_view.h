@@ -93,11 +93,9 @@ LifeMemo::Place LifePlace(BlockSlot slot, const Traits& traits)
 {
     const ParticleBlock& block = *slot.block;
     const int lane = slot.lane;
-    const std::uint32_t remainingLife = block.remainingLife[lane];
-    const std::uint32_t totalLife = block.lifeWord[lane] & ParticleBlock::kTotalLifeMask;
-    if (block.memoRemaining[lane] == remainingLife && block.memoTotal[lane] == totalLife) [[likely]]
-        return {block.memoPercent[lane], block.memoSample[lane]};
-    const float life = LifePercentOf(remainingLife, totalLife);
+    if (const float percent = block.memoPercent[lane]; LifeMemo::Holds(percent)) [[likely]]
+        return {percent, block.memoSample[lane]};
+    const float life = LifePercentOf(block.remainingLife[lane], block.lifeWord[lane] & ParticleBlock::kTotalLifeMask);
     return {life, traits.SampleAt(life)};
 }
 

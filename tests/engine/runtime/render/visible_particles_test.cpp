@@ -124,7 +124,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
         {"tinted at birth, downwards", downwards, [&] { pool.Look(middle(21)).birthTint = 0x0040FF80; }},
         {"stuck", downwards, [&] { pool.Record(middle(37)).stuck = 1; }},
         {"dead", upwards, [&] { pool.Record(middle(21)).remainingLife = 0; }},
-        {"with a memo that does not fit", downwards, [&] { pool.Look(middle(10)).life.remainingLife += 1; }},
+        {"with its memo forgotten", downwards, [&] { pool.Look(middle(10)).life = {}; }},
         {"beyond the colour's first cycle", upwards, [&] { pool.Look(middle(37)).colourOffset = 150; }},
         {"too small to be seen", upwards,
          [&] {

@@ -394,10 +394,12 @@ TEST(ParticleView, FollowsLivesThatChangeBetweenSteps)
     effect.Step(5);
     EXPECT_NEAR(effect.Only().colour >> 24, 127, 1);
 
+    // A total of 0 leaves the total as it is.
     const struct {
         const char* what;
         std::uint32_t remaining, total, alpha;
     } cases[] = {
+        {"older", 250, 0, 63},
         {"longer life", 500, 2000, 63},
         {"born again", 2000, 2000, 255},
         {"nearly gone", 100, 2000, 12},
@@ -405,7 +407,8 @@ TEST(ParticleView, FollowsLivesThatChangeBetweenSteps)
     for (const auto& c : cases) {
         const RecordRef record = effect.Type().pool.Record(0);
         record.remainingLife = c.remaining;
-        record.totalLife = c.total;
+        if (c.total != 0)
+            record.totalLife = c.total;
         EXPECT_NEAR(effect.Only().colour >> 24, c.alpha, 1) << c.what;
     }
 }
