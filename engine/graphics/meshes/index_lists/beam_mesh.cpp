@@ -62,19 +62,15 @@ void CMeshParticle::StartBeam()
     texCoords.clear();
     parts.resize(1);
     MESH_PARTICLE_PART& part = parts.front();
-    part.triangles.clear();
-    part.usedNormalsAndFrames.clear();
+    part.Clear();
     for (std::size_t kind = 0; kind < kMeshIndexKindCount; ++kind) {
-        if (kind != kBeamKind) {
+        if (kind != kBeamKind)
             lists[kind].reset();
-            part.indices[kind].reset();
-        }
     }
 
     std::optional<MESH_INDEX_LIST>& list = lists[kBeamKind];
-    std::optional<MESH_PART_INDEX>& index = part.indices[kBeamKind];
-    (list ? *list : list.emplace()).entries.clear();
-    (index ? *index : index.emplace()).triangles.clear();
+    (list ? *list : list.emplace()).Clear();
+    part.indices[kBeamKind].emplace();
 }
 
 void CMeshParticle::AddBeamStrip(const BeamMeshSegment& segment, int strip, float scroll)

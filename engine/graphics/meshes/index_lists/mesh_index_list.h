@@ -51,6 +51,7 @@ struct MESH_INDEX_LIST {
     MeshIndexKind kind = MeshIndexKind::MESH_INDEX_LIST_POSITION;
     std::vector<MESH_INDEX_ENTRY> entries;
 
+    void Clear() { entries.clear(); }
     /// The entry for a corner: those of its indices that the format carries.
     MESH_INDEX_ENTRY Assign(const MESH_CORNER_KEY& key, int texCoord) const;
     /// Whether the entry agrees with the corner in all that the format carries.

@@ -45,6 +45,8 @@ struct MESH_PARTICLE_PART {
     /// By kind; present for the lists that the mesh has built.
     std::array<std::optional<MESH_PART_INDEX>, kMeshIndexKindCount> indices;
 
+    /// Drops the triangles, the used indices and the records of every kind; the texts stay.
+    void Clear();
     bool operator==(const MESH_PARTICLE_PART&) const = default;
     void Serialize(Archive& archive);
 };

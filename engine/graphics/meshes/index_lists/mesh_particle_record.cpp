@@ -33,6 +33,14 @@ void MESH_PART_INDEX::Serialize(Archive& archive)
     archive.Require(AreCornersBelow(triangles, vertexMap.size()), "local corner out of range");
 }
 
+void MESH_PARTICLE_PART::Clear()
+{
+    triangles.clear();
+    for (std::vector<int>* used : {&usedPositions, &usedNormals, &usedNormalsAndFrames, &usedTexCoords})
+        used->clear();
+    indices = {};
+}
+
 void MESH_PARTICLE_PART::Serialize(Archive& archive)
 {
     TransferReservedWord(archive);

@@ -94,6 +94,7 @@ TEST(MeshParticle, BuildsFromABeamWhoseSegmentsMayBeEmpty)
     beam.textureLength = 4;
 
     CMeshParticle mesh = TwoParts();
+    mesh.parts.at(0).texts = {"front", "back"};
     mesh.EnsureIndexList(MESH_INDEX_LIST_POSITION_NORMAL);
     mesh.BuildFromBeam(beam);
     mesh.BuildFromBeam(beam);
@@ -102,6 +103,9 @@ TEST(MeshParticle, BuildsFromABeamWhoseSegmentsMayBeEmpty)
     EXPECT_EQ(mesh.parts.at(0).indices[0]->triangles,
               (Triangles{{0, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 4, 5}, {8, 10, 9}, {9, 10, 11}}));
     EXPECT_EQ(mesh.totals.triangles, 6);
+    EXPECT_EQ(mesh.parts.size(), 1u);
+    EXPECT_EQ(mesh.parts[0].texts, (std::array<std::string, 2>{"front", "back"})) << "clearing a part keeps its texts";
+    EXPECT_FALSE(mesh.parts[0].indices[1].has_value());
     EXPECT_EQ(mesh.GetIndexedVertexCount(0, MESH_INDEX_LIST_POSITION), 12);
     EXPECT_EQ(mesh.positions[3], right[1]);
     EXPECT_EQ(mesh.texCoords[3], (VECTOR2{0.75f, 1}));
