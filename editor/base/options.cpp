@@ -32,6 +32,7 @@ void ForEachOption(CEditorOptions& options, Visitor visit)
     visit("Options/TextureSizeLimit", options.textureSizeLimit);
     visit("Options/Repeat", options.repeat);
     visit("Options/IgnoreActions", options.ignoreActions);
+    visit("Options/GroupTrack", options.groupTrack);
     visit("Scene/ShowGrid", options.showGrid);
     visit("Scene/SnapToGrid", options.snapToGrid);
     visit("Scene/ShowXYZ", options.showXYZ);

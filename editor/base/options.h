@@ -81,6 +81,9 @@ struct CEditorOptions {
     bool repeat = true;
     /// The scene plays effects without their events: no particle action, obstacle or wind is bound.
     bool ignoreActions = false;
+    /// A group's first track takes part when its timeline's emitter tracks are put in the order of its members; off,
+    /// it stays first.
+    bool groupTrack = false;
 
     // What the scene shows beside the effect.
     bool showGrid = false;

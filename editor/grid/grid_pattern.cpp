@@ -203,6 +203,18 @@ void CGridPattern::DeleteRow(int index)
     rowCacheStale = true;
 }
 
+void CGridPattern::SwapRows(int first, int second)
+{
+    if (first < 0 || second < 0 || first >= GetRowCount() || second >= GetRowCount() || first == second)
+        return;
+    std::swap(rows[first], rows[second]);
+    if (currentRow == first)
+        currentRow = second;
+    else if (currentRow == second)
+        currentRow = first;
+    rowCacheStale = true;
+}
+
 void CGridPattern::DeleteAllRows()
 {
     for (int i = GetElementCount() - 1; i >= 0; --i)

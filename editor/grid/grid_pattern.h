@@ -219,6 +219,9 @@ public:
     /// Deletes the row with its subtree and its cell-bound elements. Any index brings the vertical offset to 0.
     void DeleteRow(int index);
     void DeleteAllRows();
+    /// Exchanges two top-level rows with their subtrees and elements; the current row goes with its row. Ignores bad
+    /// indices.
+    void SwapRows(int first, int second);
     int GetCurrentRow() const { return currentRow; }
     virtual void SetSelectedRow(int index);
     virtual bool IsSelectedRow(int index) const { return index == currentRow; }

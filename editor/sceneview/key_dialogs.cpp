@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Zuverida {
 namespace {
@@ -332,12 +333,14 @@ namespace {
 QString ConvertRates(CParticlesDoc& document, int framesPerSecond, double duration, CTimeline& timeline, CItem2* owner,
                      const std::vector<CItem2*>& items)
 {
-    const UndoScope step(document);
+    // The new length is a step of its own, and the new rate another: undo takes the rate back first.
     if (duration != 0 && Differs(duration, timeline.GetDuration())) {
+        const UndoScope step(document);
         timeline.SetDuration(timeline.GetProperties().startTime + duration);
         if (owner)
             owner->playLength = duration;
     }
+    std::optional<UndoScope> step;
     std::vector<CItem2*> timed = items;
     if (timed.empty() && owner)
         timed.push_back(owner);
@@ -349,6 +352,8 @@ QString ConvertRates(CParticlesDoc& document, int framesPerSecond, double durati
         const int oldRate = item->timeline.GetProperties().framesPerSecond;
         if (oldRate == framesPerSecond)
             continue;
+        if (!step)
+            step.emplace(document);
         if (message.isEmpty()) {
             const QString rate = QString::number(framesPerSecond);
             const QString name = ToQt((owner ? owner : item)->name);
@@ -362,6 +367,8 @@ QString ConvertRates(CParticlesDoc& document, int framesPerSecond, double durati
         item->timeline.GetProperties().framesPerSecond = framesPerSecond;
     }
     // The tracks of converted items run on their timelines at the new rate already, and so keep their keys here.
+    if (!step)
+        step.emplace(document);
     for (CTrack* track : timeline.GetTracks())
         track->ConvertKeyFrames(framesPerSecond);
     timeline.GetProperties().framesPerSecond = framesPerSecond;

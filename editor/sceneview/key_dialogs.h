@@ -30,10 +30,10 @@ bool OpenKeyDialog(CParticlesDoc& document, const CTimeline& timeline, CTrack& t
                    QWidget* parent);
 
 /// Gives `timeline`, the timeline of the shown item `owner`, the rate `framesPerSecond` and, unless `duration` is 0,
-/// that length in seconds, as one undo step. Every item of `items` (the shown item, the emitters and graphics that
-/// play with it, the obstacles, winds and camera that belong to it; `owner` alone when empty) whose rate differs
-/// converts the keys of both its tracks to the new rate and takes it. The items converted are listed with their old
-/// rates: in an information box when `duration` is 0, else the views are updated.
+/// that length in seconds. A new length is one undo step and the new rate a second one. Every item of `items` (the
+/// shown item, the emitters and graphics that play with it, the obstacles, winds and camera that belong to it; `owner`
+/// alone when empty) whose rate differs converts the keys of both its tracks to the new rate and takes it. The items
+/// converted are listed with their old rates: in an information box when `duration` is 0, else the views are updated.
 /// @return that list, empty when no item was converted.
 QString ApplyTimelineProperties(CParticlesDoc& document, int framesPerSecond, double duration, CTimeline& timeline,
                                 CItem2* owner, const std::vector<CItem2*>& items);

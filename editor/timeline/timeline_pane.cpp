@@ -1,6 +1,7 @@
 #include "editor/timeline/timeline_pane.h"
 
 #include "editor/base/commands.h"
+#include "editor/base/options.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/cache/playback_cache.h"
@@ -14,6 +15,7 @@
 #include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/model/items/folder.h"
 #include "engine/runtime/preview_playback.h"
 #include "engine/tracks/composition.h"
 
@@ -344,12 +346,28 @@ void TimelinePane::ShowSelection()
     const bool sameItem = key == shownKey;
     const bool changed = !sameItem || &window->GetTimeline() != &timeline || diagramsChanged;
     window->SetTimeline(&timeline);
+    MatchEmitterOrder(*item);
     updateGeometry();
     if (changed) {
         shownKey = key;
         RestoreViewState(key, key == replacedKey || (sameItem && diagramsChanged));
     }
     replacedKey.clear();
+}
+
+void TimelinePane::MatchEmitterOrder(const CItem2& item)
+{
+    // The emitters of a group, as the tree lists them now.
+    std::vector<std::string> children;
+    if (item.IsFolder()) {
+        for (const auto& child : static_cast<const CFolder&>(item).Children()) {
+            if (child->IsParticleSystem())
+                children.push_back(child->name);
+        }
+    }
+    const bool keepFirst =
+        item.IsFolder() && window->GetTimeline().GetTrackCount() > 1 && !GetEditorOptions().groupTrack;
+    window->MatchEmitterOrder(children, keepFirst);
 }
 
 bool TimelinePane::ListTypePath(CItem2& item, CTrack& track)

@@ -63,6 +63,8 @@ private:
     /// Lists the path of the selected particle type, when it follows one, under the item's shown track. True when
     /// the tree changed.
     bool ListTypePath(CItem2& item, CTrack& track);
+    /// Puts the shown timeline's emitter tracks into the order of the shown group's emitters.
+    void MatchEmitterOrder(const CItem2& item);
 
     CParticlesDoc& document;
     CTV& scene;

@@ -22,6 +22,27 @@ void CTrackWnd::ResetRowState()
     DeleteAllRows();
 }
 
+void CTrackWnd::MatchEmitterOrder(std::span<const std::string> children, bool keepFirst)
+{
+    // The rows follow only when they are the tracks' own.
+    const bool rowsFollow = GetRowCount() == timeline->GetTrackCount();
+    bool moved = false;
+    timeline->MatchEmitterOrder(children, keepFirst, [&](int first, int second) {
+        if (rowsFollow)
+            SwapRows(first, second);
+        moved = true;
+    });
+    if (!moved)
+        return;
+    if (!rowsFollow) {
+        CTimeline* shown = timeline;
+        SetTimeline(nullptr);
+        SetTimeline(shown);
+    }
+    RecalcLayout();
+    update();
+}
+
 void CTrackWnd::SetTimeline(CTimeline* shown)
 {
     if (!shown)

@@ -114,6 +114,9 @@ public:
     CTrack& GetTrack(int index) const { return timeline->GetTrack(index); }
     /// Drops every row, and with them every pointer into the model.
     void ResetRowState();
+    /// Puts the emitter tracks that play the named emitters into their order, and their rows with them (see
+    /// `CTimeline::MatchEmitterOrder`).
+    void MatchEmitterOrder(std::span<const std::string> children, bool keepFirst);
     /// Lists the curves of an emitter below the first track, as an emitter track's special effects list those of the
     /// emitter that it plays: for an emitter item, whose own track plays none. The groups are the window's, no part
     /// of the track, so nothing of them is stored. Null lists none. When the groups must change, the rows go first,

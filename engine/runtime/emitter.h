@@ -81,12 +81,14 @@ public:
     BindingKind GetBindingKind() const { return bindingKind; }
     bool OwnsDefinition() const { return bindingKind == BindingKind::Definition; }
     /// Where the revision fixes it at binding, `IsStored3d`; else what the definition says now (any member's, for a
-    /// group).
+    /// group). Always for a group settled as 3D.
     bool Is3d() const;
     /// What the definition said when the emitter was bound; for a group, whether any member was 3D then.
     bool IsStored3d() const { return stored3d; }
     /// Settles a group as 3D when any of its members is, once they are bound.
     void StoreGroup3d();
+    /// Settles a group of levels of detail as 3D, whatever its members are, in every revision.
+    void SettleAs3d() { stored3d = always3d = true; }
 
     /// Null for a group.
     const std::shared_ptr<CParticleSystemLib>& GetDefinition() const { return definition; }
@@ -243,6 +245,7 @@ private:
 
     std::shared_ptr<RuntimeEnvironment> environment;
     bool stored3d = false;  ///< see `IsStored3d`
+    bool always3d = false;  ///< see `SettleAs3d`
     BindingKind bindingKind = BindingKind::Folder;
     std::shared_ptr<CParticleSystemLib> definition;
     CFolder* folder = nullptr;

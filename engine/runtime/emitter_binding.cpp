@@ -78,7 +78,7 @@ void CDoruvEmitter::Clear()
     active = true;
     lodFade = 1;
     aimedAt = false;
-    stored3d = false;
+    stored3d = always3d = false;
 }
 
 void CDoruvEmitter::LoadDefinition(std::shared_ptr<CParticleSystemLib> source)
@@ -178,6 +178,7 @@ void CDoruvEmitter::CopyRunSettings(const CDoruvEmitter& source)
     }
     // A copy is what its original was bound as, whatever the shared definition has become since.
     stored3d = source.stored3d;
+    always3d = source.always3d;
     if (const CTrack* track = source.GetTrack()) {
         ownTrack = std::make_unique<OwnTrack>(*track);
         static_cast<TimelineSettings&>(ownTrack->timeline) = *source.GetTimeline();
@@ -237,6 +238,8 @@ void CDoruvEmitter::StoreGroup3d()
 
 bool CDoruvEmitter::Is3d() const
 {
+    if (always3d)
+        return true;
     if (environment->revision.fixes3dAtBinding)
         return stored3d;
     return definition ? definition->Is3d(true) : std::ranges::any_of(parts, &CDoruvEmitter::Is3d);

@@ -2,6 +2,7 @@
 
 #include "engine/base/archive.h"
 #include "engine/tracks/identifier.h"
+#include "engine/tracks/resource.h"
 
 #include <algorithm>
 
@@ -81,6 +82,31 @@ void CTimeline::MoveTrack(int from, int to)
     CTrack* track = tracks[from];
     tracks.erase(tracks.begin() + from);
     tracks.insert(tracks.begin() + to, track);
+}
+
+void CTimeline::MatchEmitterOrder(std::span<const std::string> children, bool keepFirst,
+                                  const std::function<void(int, int)>& swapped)
+{
+    const auto plays = [](const CTrack& track, const std::string& name) {
+        const auto* resource = track.GetType() == TrackType::Emitter
+                                   ? dynamic_cast<const CResourceEmitter*>(track.GetResource())
+                                   : nullptr;
+        return resource && resource->emitterName == name;
+    };
+    int place = keepFirst ? 1 : 0;
+    for (const std::string& name : children) {
+        const auto found = std::find_if(tracks.begin() + std::min(place, GetTrackCount()), tracks.end(),
+                                        [&](const CTrack* track) { return plays(*track, name); });
+        if (found == tracks.end())
+            continue;
+        const int index = static_cast<int>(found - tracks.begin());
+        if (index != place) {
+            std::swap(tracks[place], tracks[index]);
+            if (swapped)
+                swapped(place, index);
+        }
+        ++place;
+    }
 }
 
 bool CTimeline::HasSoloTrack() const

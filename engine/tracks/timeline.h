@@ -2,6 +2,9 @@
 
 #include "engine/tracks/track.h"
 
+#include <functional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace Zuverida {
@@ -79,6 +82,11 @@ public:
     virtual void ClearTracks() { tracks.clear(); }
     /// Ignores bad indices. Identifiers and parents stay.
     void MoveTrack(int from, int to);
+    /// Puts the emitter tracks whose resources play the emitters named in `children` into the order of those names,
+    /// from the first place, or from the second with `keepFirst`: each track found changes places with the one in its
+    /// place. Each track takes one name. `swapped` hears every exchange, so that rows shown for the tracks follow.
+    void MatchEmitterOrder(std::span<const std::string> children, bool keepFirst,
+                           const std::function<void(int, int)>& swapped = {});
     bool HasSoloTrack() const;
     /// Enabled, and not silenced by another's solo.
     bool TakesPart(const CTrack& track) const { return track.enabled && (track.solo || !HasSoloTrack()); }

@@ -147,9 +147,10 @@ private:
                 return false;
             part.SetInterpolationMode(true);
         }
-        built.emitter->StoreGroup3d();
-        if (const FolderAT* folder = entry.AsFolder())
+        if (const FolderAT* folder = entry.AsFolder()) {
+            built.emitter->StoreGroup3d();
             return CompleteFolderGroup(*folder);
+        }
         CompleteLodGroup(entry);
         return true;
     }
@@ -169,7 +170,8 @@ private:
         return true;
     }
 
-    /// The members keep their own tracks, so the group's is a neutral one.
+    /// The members keep their own tracks, so the group's is a neutral one. Levels of detail are chosen by the
+    /// distance in space, so the group is 3D, whatever its members are.
     void CompleteLodGroup(const EmitterAT& entry)
     {
         const std::shared_ptr<const EmitterSource> main = built.sources.front();
@@ -178,6 +180,7 @@ private:
         neutral.drawByDips = main->item->drawByDips;
 
         CDoruvEmitter& group = *built.emitter;
+        group.SettleAs3d();
         group.TakeOwnTrack(neutral);
         group.SetSortingMode(group.GetEmitter(0).GetSortingMode());
         SetOrigin(group, entry, main->item->cameraId);

@@ -51,11 +51,12 @@ bool RunPass(CDoruvEmitter& emitter, float speedFactor)
     return anyOnItsWay && (emitter.startAtInterval1 || !anyArrived);
 }
 
-/// A part that had no way to go starts its run here, unless the first update has started it.
+/// A part that had no way to go takes a step of no length: one that the first update has not started starts here,
+/// and every one takes in the particles that the others' events gave it during the run.
 void StartPartsWithoutWay(CDoruvEmitter& emitter)
 {
     for (CDoruvEmitter* part : emitter.Parts()) {
-        if ((!part->OwnsDefinition() || GetInterval1Time(*part) <= 0) && part->clock.restartPending)
+        if (!part->OwnsDefinition() || GetInterval1Time(*part) <= 0)
             part->UpdateEmitter(0);
     }
 }

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace Zuverida {
@@ -27,15 +29,33 @@ std::string KeyOf(const void* pointer)
     return std::to_string(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
+constexpr int kDefaultTextHeight = 20;
+/// The widest and narrowest stretch that a font takes, in per cent.
+constexpr int kMinStretch = 1, kMaxStretch = 4000;
+
+/// The font of a text track, from its stored description: a negative height is that of the letters, a positive one
+/// that of the whole line and 0 the default; a width other than 0 is the average width of a letter.
 QFont FontOf(const TrackFont& font)
 {
     QFont made(QString::fromStdString(font.face));
-    made.setPixelSize(font.height > 0 ? font.height : 20);
+    made.setPixelSize(font.height == 0 ? kDefaultTextHeight : std::abs(font.height));
     if (font.weight > 0)
         made.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
     made.setItalic(font.italic);
     made.setUnderline(font.underline);
     made.setStyleStrategy(QFont::PreferAntialias);
+    if (font.height > 0) {
+        // The line is taller than the letters by the face's own leading.
+        const int line = QFontMetrics(made).height();
+        if (line > 0)
+            made.setPixelSize(std::max(1, static_cast<int>(std::lround(font.height * double(font.height) / line))));
+    }
+    if (font.width != 0) {
+        const int average = QFontMetrics(made).averageCharWidth();
+        if (average > 0)
+            made.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * std::abs(font.width) / average)),
+                                       kMinStretch, kMaxStretch));
+    }
     return made;
 }
 

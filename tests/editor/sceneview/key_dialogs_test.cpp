@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace Zuverida {
 namespace {
 
@@ -264,6 +266,43 @@ TEST_F(KeyDialogs, TheTimelineDialogKeepsKeyTimesUnderANewRate)
     EXPECT_EQ(Item().timelineRate, 50);
     EXPECT_EQ(FramesOf(Transform().position), std::vector<int>{100});
     EXPECT_TRUE(document.CanUndo());
+}
+
+TEST_F(KeyDialogs, ANewLengthAndANewRateAreTwoUndoStepsAndTheRateGoesBackFirst)
+{
+    Item().timelineRate = 25;
+    Item().timeline.GetProperties().framesPerSecond = 25;
+    Item().playLength = 10;
+    PutKey(Transform().position, 50, {1, 1, 0});
+    // The item keeps its length and rate; its timeline takes them when it is shown, as the dialog's is here.
+    const auto shown = [this] {
+        return std::tuple{Item().timeline.GetProperties().framesPerSecond, Item().playLength, Item().timelineRate,
+                          FramesOf(Transform().position)};
+    };
+    const auto confirm = [this](const QString& rate, const QString& length) {
+        Item().timeline.SetDuration(Item().playLength);
+        CDialogTime dialog(document, Item().timeline, &Item());
+        dialog.show();
+        Type(dialog, "rate", rate);
+        Type(dialog, "duration", length);
+        Click(dialog, "1");
+    };
+    confirm("50", "0:00:20:00");
+    EXPECT_EQ(shown(), std::tuple(50, 20.0, 50, std::vector<int>{100}));
+    ASSERT_TRUE(document.CanUndo());
+    document.Undo();
+    EXPECT_EQ(shown(), std::tuple(25, 20.0, 25, std::vector<int>{50})) << "the length stays for a second undo";
+    ASSERT_TRUE(document.CanUndo());
+    document.Undo();
+    EXPECT_EQ(shown(), std::tuple(25, 10.0, 25, std::vector<int>{50}));
+    EXPECT_FALSE(document.CanUndo());
+
+    // Either change alone is one step.
+    for (const auto& [rate, length] : {std::pair{"50", "0:00:10:00"}, std::pair{"25", "0:00:20:00"}}) {
+        confirm(rate, length);
+        ExpectOneUndoStep();
+        EXPECT_EQ(shown(), std::tuple(25, 10.0, 25, std::vector<int>{50})) << rate << ' ' << length;
+    }
 }
 
 TEST_F(KeyDialogs, ANewRateConvertsEveryItemThatPlaysWithTheShownOneAndListsThemWithTheirOldRates)

@@ -1360,7 +1360,7 @@ TEST_F(SceneLayerTest, PictureTextAndSolidLayersShowTheirPicturesUnderTheirFrame
     solid.labelColour = 3;
     solid.GetTransform().position.value = KeyVector::From(VECTOR3{150, 0, 0});
     text.text = "Mmmm";
-    text.font.height = 40;
+    text.font.height = -40;
     text.GetTransform().position.value = KeyVector::From(VECTOR3{0, 100, 0});
     timeline.AddTrack(pictures);
     timeline.AddTrack(solid);

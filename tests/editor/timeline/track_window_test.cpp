@@ -8,6 +8,8 @@
 #include "editor/widgets/edit_ext.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/mask.h"
+#include "engine/tracks/resource.h"
+#include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"
 
 #include <QApplication>
@@ -101,6 +103,41 @@ bool Near(const QImage& image, QPointF point, QColor colour, double scale, int t
     const QColor found = image.pixelColor((point * scale).toPoint());
     return std::abs(found.red() - colour.red()) <= tolerance && std::abs(found.green() - colour.green()) <= tolerance &&
            std::abs(found.blue() - colour.blue()) <= tolerance;
+}
+
+TEST_F(TrackWindowTest, EmitterTracksAndTheirRowsTakeTheOrderOfAGroupsEmitters)
+{
+    CStore store;
+    timeline.store = &store;
+    for (const char* emitter : {"Smoke", "Fire"}) {
+        auto resource = std::make_unique<CResourceEmitter>();
+        resource->emitterName = emitter;
+        tracks.push_back(timeline.CreateTrack(TrackType::Emitter, store.AddResource(std::move(resource)).id));
+        tracks.back()->name = emitter;
+        timeline.AddTrack(*tracks.back());
+    }
+    window.SetTimeline(&timeline);
+    const auto order = [this] {
+        std::vector<std::string> names;
+        for (int i = 0; i < timeline.GetTrackCount(); ++i) {
+            EXPECT_EQ(window.GetRow(i)->track, &timeline.GetTrack(i)) << "the rows follow";
+            names.push_back(timeline.GetTrack(i).name);
+        }
+        return names;
+    };
+    ASSERT_EQ(window.GetRowCount(), 7);
+
+    // Tracks that play none of them, like the first, which plays nothing, give way.
+    const std::vector<std::string> group{"Fire", "Missing", "Smoke"};
+    window.MatchEmitterOrder(group, false);
+    EXPECT_EQ(order(), (std::vector<std::string>{"Fire", "Smoke", "Title", "Camera", "Breeze", "Logo", "Sparks"}));
+    const std::vector<std::string> other{"Smoke", "Fire"};
+    window.MatchEmitterOrder(other, true);
+    EXPECT_EQ(order()[0], "Fire") << "the first stays where it is";
+    EXPECT_EQ(order()[1], "Smoke");
+    window.MatchEmitterOrder(other, false);
+    EXPECT_EQ(order(), (std::vector<std::string>{"Smoke", "Fire", "Title", "Camera", "Breeze", "Logo", "Sparks"}));
+    timeline.store = nullptr;
 }
 
 TEST_F(TrackWindowTest, PaintsEveryKindOfTrackSharplyAtBothScales)

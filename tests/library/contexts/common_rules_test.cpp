@@ -243,6 +243,59 @@ TEST_F(CommonRules, AnUpdateAfterAJumpGoesAsFarAsAnyOther)
 
 // Bytes that end early are refused, whether a file on disk or a stream over memory holds them. A memory image given
 // without a size cannot be told from a longer one, and is left out.
+// Levels of detail are chosen by the distance in space: their group stays 3D whatever shapes its members are given.
+TEST_F(CommonRules, AGroupOfLevelsOfDetailStays3dWhateverShapesItsMembersTake)
+{
+    CParticleSystemLib& main = Add("Main", true);
+    Add("StandIn", true).SetId(5);
+    CLOD& level = main.lods.levels[main.lods.AddEntry()];
+    level.distance = 500;
+    CLODVariant& variant = level.variants[level.AddVariant()];
+    variant.useOtherEmitter = true;
+    variant.otherEmitter = 5;
+    const int group = Load("Main");
+    ASSERT_NE(Doruv_GetEmitter(group, 1), 0);
+    const unsigned char pixels[4] = {255, 255, 255, 255};
+    for (const int index : {0, 1}) {
+        ASSERT_EQ(
+            Doruv_ChangeImage(Doruv_GetEmitter(group, index), DORUV_EMITTER_SHAPE, 2, 2, pixels, DORUV_PIXELS_GREY),
+            DORUV_SUCCESS);
+    }
+
+    const DORUV_LIMITER box{DORUV_LIMITER_BOX, {0, 0, 0}, {1, 1, 1}};
+    for (const int emitter : {group, Doruv_DuplicateEmitter(group)}) {
+        EXPECT_EQ(Doruv_SetSortingMode(emitter, DORUV_SORT_CAMERA_NEAR), DORUV_SUCCESS);
+        EXPECT_EQ(Doruv_SetSortingMode(emitter, DORUV_SORT_MIXED), DORUV_ERROR);
+        EXPECT_EQ(Doruv_SetLimiter(emitter, &box), DORUV_SUCCESS);
+    }
+}
+
+// A part that had no way to go to interval 1 takes in, at the end of the run, the particles that the events of the
+// others gave it: they are there before the first update, and in the cache.
+TEST_F(CommonRules, ThePartsThatDidNotRunToInterval1TakeInWhatTheRunGaveThem)
+{
+    constexpr int kSparkKey = 4242;
+    // Together: a group that waits only for its first part would be at interval 1 at once.
+    auto& pair = AddItem<CFolder>(effect.Root(), "Pair");
+    pair.simultaneous = true;
+    CParticleSystemLib& drops = Add("Drops", false, &pair);
+    drops.interval1 = 20;
+    drops.DeleteParticlesTypeAt(0);
+    TypeBuilder(drops, "Drop").Number(10).Life(0.1f).Event(EventKind::Destruction, ActionKind::Particle, 0, kSparkKey);
+    CParticleSystemLib& sparks = Add("Sparks", false, &pair);
+    sparks.DeleteParticlesTypeAt(0);
+    TypeBuilder(sparks, "Spark").Number(0).Life(50).Get().key = kSparkKey;
+    const TemporaryFolder folder;
+    const std::string cache = folder.Path("cache");
+
+    for (const char* from : {"the run", "the cache"}) {
+        const int group = Load("Pair");
+        ASSERT_EQ(Doruv_EmitterToInterval1(group, 1, cache.c_str()), DORUV_SUCCESS) << from;
+        EXPECT_NEAR(Doruv_GetPosition(group), 2000, 1) << from;
+        EXPECT_GT(ParticlesOf(Doruv_GetEmitter(group, 1)).size(), 20u) << from;
+    }
+}
+
 TEST_F(CommonRules, ATruncatedFileIsRefusedWhereverItEnds)
 {
     std::ifstream input(FixturePath("sample.ptc"), std::ios::binary);
