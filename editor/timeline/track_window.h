@@ -233,8 +233,9 @@ public:
     void BeginKeyDrag(double grabTime, int grabFrame, CKey& key);
     void EndKeyDrag();
     bool IsKeyDragActive() const { return draggedKey != nullptr; }
-    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline.
-    void BeginLoopEndDrag(CKeyArray& keys) { loopEndKeys = &keys; }
+    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline; `grabOffset` is the
+    /// press's distance from the end. Beyond the time column the view scrolls, and the end goes with it.
+    void BeginLoopEndDrag(CKeyArray& keys, int grabOffset = 0);
     bool IsLoopEndDragActive() const { return loopEndKeys != nullptr; }
     void BeginBarDrag(int mode, int grabOffset, int row);
     void EndBarDrag();
@@ -427,6 +428,7 @@ private:
     int rectMode = -1;
     CKey* draggedKey = nullptr;
     CKeyArray* loopEndKeys = nullptr;
+    int loopEndGrab = 0;
     double keyGrabTime = 0;
     int keyGrabFrame = 0;
     int barDragMode = -1;
