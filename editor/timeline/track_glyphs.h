@@ -2,6 +2,10 @@
 
 #include "editor/grid/grid_pattern.h"
 
+#include <QIcon>
+
+#include <functional>
+
 namespace Zuverida {
 
 enum class TrackType;
@@ -31,5 +35,12 @@ void DrawProportionGlyph(QPainter& painter, const GridRect& box, bool locked);
 void DrawEmitterScaleGlyph(QPainter& painter, const GridRect& box, bool particles, bool on);
 /// The picture of a track's kind, in front of its name.
 void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type);
+/// A tag: what the column of the tracks' colour labels holds.
+void DrawLabelGlyph(QPainter& painter, const GridRect& box);
+
+/// The pictures over the switch columns, which tell what each switch does.
+enum class HeaderGlyph { Visibility, Solo, Lock, Label };
+/// An icon that draws a header picture at whatever size and scale it is painted.
+QIcon MakeHeaderIcon(HeaderGlyph glyph);
 
 }  // namespace Zuverida

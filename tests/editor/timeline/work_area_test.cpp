@@ -15,6 +15,7 @@ class CHeaderTrackWnd : public CTrackWnd {
 public:
     using CTrackWnd::CTrackWnd;
     bool UsesHeaderGrid() const override { return true; }
+    using CTrackWnd::RecalcLayout;
 };
 
 /// Both windows on a timeline of 8 s at 25 frames a second with one track, whose work area is 2 s to 6 s.
@@ -115,6 +116,48 @@ TEST_F(WorkArea, IsDrawnInTheBandAndNotDraggedWithoutOne)
             const int kind = plain.HitTestHeader(plain.GetTimeOrigin() + plain.TimeToPixel(t), y);
             EXPECT_TRUE(kind != kWorkStart && kind != kWorkEnd && kind != kWorkBar) << y;
         }
+}
+
+// The header over the switch columns shows what each switch does: an eye, a circle, a lock and a tag, sharp at
+// either scale.
+TEST_F(WorkArea, TheHeaderOverTheSwitchesShowsTheirPictures)
+{
+    banded.GetColumn(banded.FindColumnIndexById(kColumnLabel)).visible = true;
+    banded.RecalcLayout();
+    const GridRect& header = banded.GetLayout().header;
+    ASSERT_FALSE(header.IsEmpty());
+    const auto cell = [&](int id) {
+        const GRID_COLUMN& column = banded.GetColumn(banded.FindColumnIndexById(id));
+        return GridRect{column.x, header.top, column.x + column.width, header.bottom};
+    };
+    struct Picture {
+        int column, item;
+        QColor ink;
+    };
+    const Picture pictures[] = {{kColumnAV, 0, {30, 30, 30}},
+                                {kColumnAV, 1, {255, 200, 40}},
+                                {kColumnAV, 2, {230, 190, 60}},
+                                {kColumnLabel, 1, {255, 200, 40}}};
+    for (const int scale : {1, 2}) {
+        QImage image(banded.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        banded.render(&image);
+        for (const Picture& picture : pictures) {
+            const GRID_COLUMN& column = banded.GetColumn(banded.FindColumnIndexById(picture.column));
+            const QRect box = banded.GetCellItemRect(column.items[picture.item], cell(picture.column)).ToQRect();
+            int inked = 0;
+            for (int y = box.top() * scale; y < (box.bottom() + 1) * scale; ++y)
+                for (int x = box.left() * scale; x < (box.right() + 1) * scale; ++x) {
+                    const QColor found = image.pixelColor(x, y);
+                    inked += std::abs(found.red() - picture.ink.red()) + std::abs(found.green() - picture.ink.green()) +
+                                 std::abs(found.blue() - picture.ink.blue()) <
+                             30;
+                }
+            EXPECT_GE(inked, 4 * scale * scale) << picture.column << "/" << picture.item << " at " << scale;
+        }
+    }
+    // The first item of the label column opens a track and stays blank.
+    EXPECT_TRUE(banded.GetColumn(banded.FindColumnIndexById(kColumnLabel)).items[0].picture.isNull());
 }
 
 // With a header band the first switch of a track's row shows and hides the track; without one it opens the row.
