@@ -169,6 +169,12 @@ void DrawEmptySwitch(QPainter& painter, const QRectF& r)
 
 }  // namespace
 
+void DrawEmptySwitchGlyph(QPainter& painter, const GridRect& box)
+{
+    const Smooth smooth(painter);
+    DrawEmptySwitch(painter, Inner(box, 2.5));
+}
+
 void DrawVisibilityGlyph(QPainter& painter, const GridRect& box, bool shown)
 {
     const Smooth smooth(painter);

@@ -22,6 +22,8 @@ void DrawKeyToggle(QPainter& painter, const GridRect& box, bool keyed);
 void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha = 255);
 /// An empty box, or one with a tick.
 void DrawCheckGlyph(QPainter& painter, const GridRect& box, bool checked);
+/// A switch that is off: an empty box.
+void DrawEmptySwitchGlyph(QPainter& painter, const GridRect& box);
 /// Whether a track is shown: an open eye, or an empty box.
 void DrawVisibilityGlyph(QPainter& painter, const GridRect& box, bool shown);
 /// Whether a track plays alone: a filled circle, or an empty box.

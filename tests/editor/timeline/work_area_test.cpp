@@ -1,4 +1,5 @@
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/timeline/track_window.h"
 #include "engine/tracks/track_kinds.h"
 
@@ -158,6 +159,55 @@ TEST_F(WorkArea, TheHeaderOverTheSwitchesShowsTheirPictures)
     }
     // The first item of the label column opens a track and stays blank.
     EXPECT_TRUE(banded.GetColumn(banded.FindColumnIndexById(kColumnLabel)).items[0].picture.isNull());
+}
+
+// A window with its own header band shows each track's bar, though its bars do not drag, and an empty box in the
+// lock slot of an unlocked track.
+TEST_F(WorkArea, AHeaderBandWindowShowsTheBarsAndTheOpenLocks)
+{
+    class CFixedBarsWnd : public CHeaderTrackWnd {
+    public:
+        using CHeaderTrackWnd::CHeaderTrackWnd;
+        bool AllowsBarDrag() const override { return false; }
+    } window{document};
+    track->inPoint = 1;
+    track->outPoint = 3;
+    track->offset = 0;
+    track->labelColour = 2;
+    window.resize(900, 300);
+    window.SetTimeline(&timeline);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const TrackRow& row = *window.GetRow(0);
+    const QPoint inBar(window.GetTimeOrigin() + window.TimeToPixel(2), row.y + window.GetRowHeight() / 2);
+    const QPoint pastOut(window.GetTimeOrigin() + window.TimeToPixel(5), inBar.y());
+    const GRID_COLUMN& av = window.GetColumn(window.FindColumnIndexById(kColumnAV));
+    const QRect lock =
+        window.GetCellItemRect(av.items[2], window.GetCellRect(window.FindColumnIndexById(kColumnAV), row)).ToQRect();
+    for (const bool locked : {false, true}) {
+        track->locked = locked;
+        for (const int scale : {1, 2}) {
+            QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            window.render(&image);
+            const QColor colour = locked ? QColor(128, 128, 128) : QColor::fromRgba(SceneForms::GetTrackColour(*track));
+            EXPECT_EQ(image.pixelColor(inBar * scale).rgb(), colour.darker(120).rgb()) << locked << " at " << scale;
+            EXPECT_NE(image.pixelColor(pastOut * scale), image.pixelColor(inBar * scale)) << scale;
+            if (!locked) {
+                int frame = 0;
+                for (int y = lock.top() * scale; y <= lock.bottom() * scale; ++y)
+                    for (int x = lock.left() * scale; x <= lock.right() * scale; ++x)
+                        frame += image.pixelColor(x, y).red() < 180;
+                EXPECT_GE(frame, 20 * scale) << "the box of an open lock at " << scale;
+            }
+        }
+    }
+    track->locked = false;
+    const double in = track->inPoint;
+    QTest::mousePress(&window, Qt::LeftButton, {}, inBar);
+    QTest::mouseMove(&window, inBar + QPoint(40, 0));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, inBar + QPoint(40, 0));
+    EXPECT_EQ(track->inPoint, in) << "the bar stays";
 }
 
 // With a header band the first switch of a track's row shows and hides the track; without one it opens the row.
