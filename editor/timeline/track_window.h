@@ -303,6 +303,8 @@ protected:
     void BeginRectSelection(const GridRect& start) override;
     void EndRectSelection() override;
     void OnElementChanged() override { update(); }
+    /// In a row, the field fills the height of the value's cell and reaches past the value to the right.
+    GridRect GetTypingRect(const ELEMENT& element, const GridRect& painted) const override;
     void OnRepeatTimer() override;
 
     // Painting.

@@ -10,6 +10,7 @@
 #include "tests/support/keys.h"
 
 #include <QCursor>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,25 @@ TEST_F(KeyRows, TheEndOfALoopDragsByWholeFrames)
     EXPECT_FALSE(window.IsLoopEndDragActive());
     EXPECT_TRUE(keys.GetKey(0).selected);
     EXPECT_DOUBLE_EQ(keys.loopPeriod, 2);
+}
+
+// Typed into, a value of a row opens its field over the height of its cell, reaching past the value to the right.
+TEST_F(KeyRows, TheTypingFieldOfARowsValueFillsItsCell)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Rotation);
+    const CElementValuer& editor = *row.GetEditors().back();
+    const GridRect painted = editor.GetPaintedRect();
+    const QPoint at = painted.ToQRect().center();
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 20);
+    auto* typing = window.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(typing && typing->isVisible());
+    const GridRect cell = Cell(kColumnParent, row);
+    EXPECT_EQ(typing->geometry().top(), cell.top + 1);
+    EXPECT_EQ(typing->geometry().bottom(), cell.bottom - 1);
+    EXPECT_LE(typing->geometry().left(), painted.left);
+    EXPECT_GE(typing->geometry().right() + 1, painted.right + 12);
+    QTest::keyClick(typing, Qt::Key_Escape);
 }
 
 // Held beyond the time column, the end of a loop scrolls the view and goes on with it, by whole frames.
