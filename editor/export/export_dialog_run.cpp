@@ -188,8 +188,8 @@ void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)
         if (Settings settings; settings.value(kExportInfoKey, 0).toInt() == 0) {
             settings.setValue(kExportInfoKey, 1);
             GetPrompts().ShowInformation(Text("ExportTitle"), Text("ExportInfo"));
-            if (parent)
-                ShowHelpTopic("::/EXPORT.htm", *parent);
+            // Beside the dialog, and usable while it is.
+            ShowHelpTopic("::/EXPORT.htm", dialog);
         }
         dialog.exec();
     }

@@ -11,6 +11,8 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QTextBrowser>
+
 namespace Zuverida {
 namespace {
 
@@ -145,10 +147,11 @@ TEST_F(TrackToolbar, TheExportPlaysEveryTypeFromTheStartAndGivesTheSceneBack)
 
     for (const bool first : {true, false}) {
         user.messages.clear();
-        bool played = false, allShown = false;
+        bool played = false, allShown = false, helpShown = false;
         Answering(
             [&](QDialog& dialog) {
                 played = preview.IsPlaying();
+                helpShown = dialog.findChild<QTextBrowser*>("help") && dialog.findChild<QTextBrowser*>("help")->isVisible();
                 allShown = emitter->GetParticlesType(0)->enabled && emitter->GetParticlesType(1)->enabled;
                 dialog.reject();
             },
@@ -158,6 +161,7 @@ TEST_F(TrackToolbar, TheExportPlaysEveryTypeFromTheStartAndGivesTheSceneBack)
         EXPECT_TRUE(emitter->GetParticlesType(0)->enabled);
         EXPECT_FALSE(emitter->GetParticlesType(1)->enabled) << "and is hidden again";
         EXPECT_EQ(user.messages.contains(Text("ExportInfo")), first);
+        EXPECT_EQ(helpShown, first) << "with the help beside the dialog";
         EXPECT_TRUE(scene.GetFrameRate() > 0) << "the scene's clock runs again";
         EXPECT_LT(preview.GetScene().GetSceneTime(), 0.5) << "from the start";
     }
