@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -188,8 +189,12 @@ void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)
         if (Settings settings; settings.value(kExportInfoKey, 0).toInt() == 0) {
             settings.setValue(kExportInfoKey, 1);
             GetPrompts().ShowInformation(Text("ExportTitle"), Text("ExportInfo"));
-            // Beside the dialog, and usable while it is.
-            ShowHelpTopic("::/EXPORT.htm", dialog);
+            // Over the dialog once it shows, and usable while it is.
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                ShowHelpTopic("::/EXPORT.htm", dialog);
+                if (auto* page = dialog.findChild<QWidget*>("help"))
+                    page->window()->activateWindow();
+            });
         }
         dialog.exec();
     }

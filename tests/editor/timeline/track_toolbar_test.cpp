@@ -151,7 +151,12 @@ TEST_F(TrackToolbar, TheExportPlaysEveryTypeFromTheStartAndGivesTheSceneBack)
         Answering(
             [&](QDialog& dialog) {
                 played = preview.IsPlaying();
-                helpShown = dialog.findChild<QTextBrowser*>("help") && dialog.findChild<QTextBrowser*>("help")->isVisible();
+                helpShown = QTest::qWaitFor(
+                    [&] {
+                        const auto* help = dialog.findChild<QTextBrowser*>("help");
+                        return help && help->isVisible();
+                    },
+                    first ? 2000 : 200);
                 allShown = emitter->GetParticlesType(0)->enabled && emitter->GetParticlesType(1)->enabled;
                 dialog.reject();
             },
