@@ -278,11 +278,8 @@ void DrawLabelGlyph(QPainter& painter, const GridRect& box)
     const double tip = r.width() * 0.35;
     const double y = r.top() + r.height() * 0.2;
     const double h = r.height() * 0.6;
-    painter.drawPolygon(QPolygonF{{r.left(), y},
-                                  {r.right() - tip, y},
-                                  {r.right(), y + h / 2},
-                                  {r.right() - tip, y + h},
-                                  {r.left(), y + h}});
+    painter.drawPolygon(QPolygonF{
+        {r.left(), y}, {r.right() - tip, y}, {r.right(), y + h / 2}, {r.right() - tip, y + h}, {r.left(), y + h}});
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(r.right() - tip, y + h / 2), 1.2, 1.2);
 }

@@ -1,5 +1,5 @@
-#include "editor/timeline/time_stretch_dialog.h"
 #include "editor/base/language.h"
+#include "editor/timeline/time_stretch_dialog.h"
 #include "editor/widgets/edit_ext.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
