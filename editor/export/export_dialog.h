@@ -153,7 +153,11 @@ private:
     QPushButton* cancelButton = nullptr;
 };
 
-/// The File menu's export: shows the dialog over what `sceneWindow` shows, whose clock stops meanwhile.
+/// Where the editor notes that the first export has told its user what it does.
+inline constexpr const char* kExportInfoKey = "Export/InfoShown";
+
+/// The File menu's export: shows the dialog over what `sceneWindow` shows, whose clock stops meanwhile. The shown
+/// effect plays from its start in the dialog, every particle type of it, hidden ones too, and starts again after.
 void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent);
 
 }  // namespace Zuverida

@@ -4,11 +4,19 @@
 #include "editor/export/export_dialog.h"
 
 #include "editor/base/language.h"
+#include "editor/base/options.h"
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
+#include "editor/curves/dialogs/help_window.h"
+#include "editor/document/document.h"
 #include "editor/export/export_run.h"
 #include "editor/export/video_modes.h"
 #include "editor/sceneview/export_preview.h"
+#include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_window.h"
+#include "engine/model/emitter/emitter_definition.h"
+#include "engine/model/emitter/particle_type.h"
+#include "engine/runtime/emitter.h"
 #include "platform/media/video_writer.h"
 
 #include <QAbstractButton>
@@ -19,8 +27,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace Zuverida {
 void CDialogExportConfig::accept()
@@ -127,14 +139,68 @@ void CDialogExportConfig::EndExportUi(bool succeeded, const QString& failure)
     }
 }
 
+namespace {
+
+/// Every particle type of the shown emitters takes part in an export, hidden ones too; each gets back what it showed.
+class ShownTypes {
+public:
+    explicit ShownTypes(const CDoruvEmitter& emitter)
+    {
+        for (const CDoruvEmitter* part : emitter.Parts()) {
+            const std::shared_ptr<CParticleSystemLib>& definition = part->GetDefinition();
+            if (!definition || std::ranges::find(definitions, definition) != definitions.end())
+                continue;
+            definitions.push_back(definition);
+            for (const std::unique_ptr<CParticlesLib>& type : definition->GetParticlesTypes()) {
+                kept.emplace_back(type.get(), type->enabled);
+                type->enabled = true;
+            }
+        }
+    }
+    ShownTypes(const ShownTypes&) = delete;
+    ShownTypes& operator=(const ShownTypes&) = delete;
+    ~ShownTypes()
+    {
+        for (const auto& [type, enabled] : kept)
+            type->enabled = enabled;
+    }
+
+private:
+    /// Holds the types while the dialog runs.
+    std::vector<std::shared_ptr<CParticleSystemLib>> definitions;
+    std::vector<std::pair<CParticlesLib*, bool>> kept;
+};
+
+}  // namespace
+
 void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)
 {
-    sceneWindow.StopAnimation();
+    CParticlesDoc& document = preview.GetDocument();
     {
+        const UndoSuspension suspension(document);
+        // The scene's own clock rests, and the dialog's preview plays what was shown from its start.
+        sceneWindow.StopAnimation();
+        sceneWindow.GetPlaybackCache().Clear();
+        preview.SetPlaying(true);
+        document.RestartAnimation();
         CDialogExportConfig dialog(preview, parent);
+        const ShownTypes shown(preview.GetScene().GetActiveEmitter());
+        // The first export tells what it does, with its page of the help beside it.
+        if (Settings settings; settings.value(kExportInfoKey, 0).toInt() == 0) {
+            settings.setValue(kExportInfoKey, 1);
+            GetPrompts().ShowInformation(Text("ExportTitle"), Text("ExportInfo"));
+            // Over the dialog once it shows, and usable while it is.
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                ShowHelpTopic("::/EXPORT.htm", dialog);
+                if (auto* page = dialog.findChild<QWidget*>("help"))
+                    page->window()->activateWindow();
+            });
+        }
         dialog.exec();
     }
     sceneWindow.StartAnimation();
+    // Whatever the dialog's preview made of the shared scene, the scene starts again.
+    document.RestartAnimation();
 }
 
 }  // namespace Zuverida

@@ -142,6 +142,11 @@ GRID_COLUMN* CGridPattern::FindColumnById(int id) const
     return index < 0 ? nullptr : columns[index].get();
 }
 
+GridRect CGridPattern::GetTypingRect(const ELEMENT&, const GridRect& painted) const
+{
+    return {painted.left - 2, painted.top - 1, painted.right + 10, painted.bottom + 2};
+}
+
 void CGridPattern::AddBitmap(GRID_COLUMN& column, const QIcon& picture)
 {
     COLUMN_ITEM item;

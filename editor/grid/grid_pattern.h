@@ -252,6 +252,9 @@ public:
     /// Ignores a bad index.
     void DeleteElement(int index);
     virtual GridRect GetElementRect(int index) const;
+    /// Where the typing field of a value element opens, from the rectangle in which its value was painted: a little
+    /// wider than the value, so that a longer number fits.
+    virtual GridRect GetTypingRect(const ELEMENT& element, const GridRect& painted) const;
     /// The elements that one edit reaches: the element itself once, then null. Call until null.
     virtual ELEMENT* NextEditTarget(ELEMENT* element);
     /// Around the changes that an edit makes to model-bound elements.

@@ -184,7 +184,7 @@ void CElementValuer::BeginTyping()
     // Within the value's own cell: the field covers neither the next value there nor its caption. What it may not
     // take on the right it takes on the left, where there is room.
     const auto [leftmost, rightmost] = GetRoom();
-    GridRect editRect{paintedRect.left - 2, paintedRect.top - 1, paintedRect.right + 10, paintedRect.bottom + 2};
+    GridRect editRect = owner->GetTypingRect(*this, paintedRect);
     const int width = editRect.Width();
     editRect.right = std::min(editRect.right, rightmost);
     editRect.left = std::max(std::min(editRect.left, editRect.right - width), leftmost);

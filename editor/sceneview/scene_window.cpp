@@ -177,9 +177,13 @@ void CTV::CatchUpWithTimeline()
         catchUp.stop();
     update();
     reaching = more;
-    // Seeking goes on without storing, only more slowly; the user is told once.
-    if (playbackCache.IsOutOfRoom() && !wasFull)
+    // A disk too full to store the frames stops the caching: the scene plays, and the user is told once.
+    if (playbackCache.IsOutOfRoom() && !wasFull) {
+        catchUp.stop();
+        reaching = false;
+        preview.SetPlaying(true);
         GetPrompts().ShowError(Text("Disc space1") + " " + GetCacheFolder().GetPath() + Text("Disc space2"));
+    }
 }
 
 CTV::~CTV()

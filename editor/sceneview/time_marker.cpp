@@ -1,5 +1,6 @@
 #include "editor/sceneview/time_marker.h"
 
+#include "editor/base/options.h"
 #include "editor/curves/parametr_wnd.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -42,6 +43,10 @@ std::optional<float> GetLifePosition(const CDoruvEmitter& emitter, const CPartic
 void UpdateGraphTimeMarker(const QWidget& mainWindow, const ShownScene& scene)
 {
     CParametrWnd* window = GetActiveParametrWnd(mainWindow);
+    if (window && !GetEditorOptions().showPosition) {
+        window->SetTimeMarker(std::nullopt);
+        return;
+    }
     if (!window || !window->isVisible() || !window->GetParam() || !scene.IsPlayable())
         return;
     const CDoruvEmitter& emitter = *scene.GetActiveEmitter().Parts().front();

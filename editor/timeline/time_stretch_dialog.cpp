@@ -8,6 +8,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -28,21 +29,29 @@ CDialogTimeStretch::CDialogTimeStretch(const CTrack& track, int framesPerSecond,
       holdMode(mode)
 {
     const int rate = std::max(1, framesPerSecond);
-    auto* original = new QLabel(ToQt(FormatValue(initialDuration, ValueKind::TimeFrames, rate)), this);
+    // The lengths and the factor, in a group of their own above the point that stays.
+    auto* sizes = new QGroupBox(Text("TS Stretch"), this);
+    sizes->setObjectName("1290");
+    auto* rows = new QFormLayout(sizes);
+    auto* original = new QLabel(ToQt(FormatValue(initialDuration, ValueKind::TimeFrames, rate)), sizes);
     original->setObjectName("1292");
-    GetForm().addRow(Text("TS Original Duration"), original);
+    rows->addRow(Text("TS Original Duration"), original);
 
-    stretchField = new CEditExt(this);
+    stretchField = new CEditExt(sizes);
     stretchField->setObjectName("1294");
     stretchField->SetRange(-kMostStretch, kMostStretch);
     stretchField->SetInitialValue(static_cast<float>(initialStretch));
-    GetForm().addRow(Text("TS Stretch Factor"), stretchField);
+    auto* factor = new QHBoxLayout;
+    factor->addWidget(stretchField);
+    factor->addWidget(new QLabel("%", sizes));
+    rows->addRow(Text("TS Stretch Factor"), factor);
 
-    durationField = new CEditExtFrame([rate] { return rate; }, this);
+    durationField = new CEditExtFrame([rate] { return rate; }, sizes);
     durationField->setObjectName("1012");
     durationField->SetRange(0, kLongest);
     durationField->SetInitialValue(static_cast<float>(initialDuration));
-    GetForm().addRow(Text("TS New Duration"), durationField);
+    rows->addRow(Text("TS New Duration"), durationField);
+    GetForm().addRow(sizes);
 
     auto* group = new QGroupBox(Text("TS Hold"), this);
     group->setObjectName("1297");

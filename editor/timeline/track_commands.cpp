@@ -188,6 +188,15 @@ ELEMENT* CTrackWnd::NextEditTarget(ELEMENT* element)
     return nullptr;
 }
 
+GridRect CTrackWnd::GetTypingRect(const ELEMENT& element, const GridRect& painted) const
+{
+    const int column = element.column ? FindColumnIndexById(element.column->id) : -1;
+    if (!element.row || column < 0)
+        return CGridPatternWnd::GetTypingRect(element, painted);
+    const GridRect cell = GetCellRect(column, *element.row);
+    return {painted.left, cell.top + 1, painted.right + 16, cell.bottom};
+}
+
 void CTrackWnd::BeginChange()
 {
     document.BeginUndo();

@@ -2,8 +2,10 @@
 
 #include "engine/tracks/track.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace Zuverida {
 namespace {
@@ -167,6 +169,12 @@ void DrawEmptySwitch(QPainter& painter, const QRectF& r)
 
 }  // namespace
 
+void DrawEmptySwitchGlyph(QPainter& painter, const GridRect& box)
+{
+    const Smooth smooth(painter);
+    DrawEmptySwitch(painter, Inner(box, 2.5));
+}
+
 void DrawVisibilityGlyph(QPainter& painter, const GridRect& box, bool shown)
 {
     const Smooth smooth(painter);
@@ -259,6 +267,68 @@ void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type)
         painter.drawRect(r.adjusted(1, 1, -1, -1));
         break;
     }
+}
+
+void DrawLabelGlyph(QPainter& painter, const GridRect& box)
+{
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 2.5);
+    painter.setPen(QPen(QColor(40, 40, 40), 1.1));
+    painter.setBrush(QColor(255, 200, 40));
+    const double tip = r.width() * 0.35;
+    const double y = r.top() + r.height() * 0.2;
+    const double h = r.height() * 0.6;
+    painter.drawPolygon(QPolygonF{
+        {r.left(), y}, {r.right() - tip, y}, {r.right(), y + h / 2}, {r.right() - tip, y + h}, {r.left(), y + h}});
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(r.right() - tip, y + h / 2), 1.2, 1.2);
+}
+
+namespace {
+
+class HeaderIconEngine : public QIconEngine {
+public:
+    explicit HeaderIconEngine(HeaderGlyph glyph) : glyph(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const GridRect box{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+        switch (glyph) {
+        case HeaderGlyph::Visibility:
+            DrawVisibilityGlyph(*painter, box, true);
+            break;
+        case HeaderGlyph::Solo:
+            DrawSoloGlyph(*painter, box, true);
+            break;
+        case HeaderGlyph::Lock:
+            DrawLockGlyph(*painter, box);
+            break;
+        case HeaderGlyph::Label:
+            DrawLabelGlyph(*painter, box);
+            break;
+        }
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
+    }
+
+    QIconEngine* clone() const override { return new HeaderIconEngine(glyph); }
+
+private:
+    HeaderGlyph glyph;
+};
+
+}  // namespace
+
+QIcon MakeHeaderIcon(HeaderGlyph glyph)
+{
+    return QIcon(new HeaderIconEngine(glyph));
 }
 
 }  // namespace Zuverida

@@ -2,6 +2,10 @@
 
 #include "editor/grid/grid_pattern.h"
 
+#include <QIcon>
+
+#include <functional>
+
 namespace Zuverida {
 
 enum class TrackType;
@@ -18,6 +22,8 @@ void DrawKeyToggle(QPainter& painter, const GridRect& box, bool keyed);
 void DrawLockGlyph(QPainter& painter, const GridRect& box, int alpha = 255);
 /// An empty box, or one with a tick.
 void DrawCheckGlyph(QPainter& painter, const GridRect& box, bool checked);
+/// A switch that is off: an empty box.
+void DrawEmptySwitchGlyph(QPainter& painter, const GridRect& box);
 /// Whether a track is shown: an open eye, or an empty box.
 void DrawVisibilityGlyph(QPainter& painter, const GridRect& box, bool shown);
 /// Whether a track plays alone: a filled circle, or an empty box.
@@ -31,5 +37,12 @@ void DrawProportionGlyph(QPainter& painter, const GridRect& box, bool locked);
 void DrawEmitterScaleGlyph(QPainter& painter, const GridRect& box, bool particles, bool on);
 /// The picture of a track's kind, in front of its name.
 void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type);
+/// A tag: what the column of the tracks' colour labels holds.
+void DrawLabelGlyph(QPainter& painter, const GridRect& box);
+
+/// The pictures over the switch columns, which tell what each switch does.
+enum class HeaderGlyph { Visibility, Solo, Lock, Label };
+/// An icon that draws a header picture at whatever size and scale it is painted.
+QIcon MakeHeaderIcon(HeaderGlyph glyph);
 
 }  // namespace Zuverida

@@ -385,8 +385,16 @@ void CTrackWnd::OnCellDrag(int dx, int keyFlags)
         DragBar(dx, keyFlags);
 }
 
+void CTrackWnd::BeginLoopEndDrag(CKeyArray& keys, int grabOffset)
+{
+    loopEndKeys = &keys;
+    loopEndGrab = grabOffset;
+    StartRepeatTimer(true, 50);
+}
+
 void CTrackWnd::DragLoopEnd(int dx)
 {
+    dx -= loopEndGrab;
     const int last = std::max(1, static_cast<int>(std::floor(timeline->GetDuration() / GetFrameTime() + 0.5)));
     const int frames = std::clamp(static_cast<int>(std::floor(TimeAtX(dx) / GetFrameTime() + 0.5)), 1, last);
     const double period = frames * GetFrameTime();
@@ -443,6 +451,8 @@ void CTrackWnd::HandleLButtonUp(int keyFlags, int x, int y)
     if (capturedHeader != kHeaderNone)
         ReleaseHeader();
     const bool dragging = draggedKey || barDragMode != -1 || loopEndKeys;
+    if (loopEndKeys)
+        StopRepeatTimer();
     loopEndKeys = nullptr;
     EndKeyDrag();
     EndBarDrag();
@@ -479,13 +489,17 @@ void CTrackWnd::OnRepeatTimer()
             MoveWorkArea(capturedHeader, step * GetWorkDragScale());
         return;
     }
-    if (draggedKey || barDragMode != -1) {
+    if (draggedKey || barDragMode != -1 || loopEndKeys) {
         bool scrolled = false;
         if (cursor.x() < band.left)
             scrolled = ScrollHorz(-kAutoScrollStep);
         else if (cursor.x() >= band.right)
             scrolled = ScrollHorz(kAutoScrollStep);
-        if (scrolled)
+        if (!scrolled)
+            return;
+        if (loopEndKeys)
+            DragLoopEnd(cursor.x() - GetColumn(kColumnTime).x);
+        else
             OnCellDrag(cursor.x() - GetColumn(kColumnTime).x, 0);
         return;
     }

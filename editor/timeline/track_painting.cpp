@@ -324,6 +324,8 @@ void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, Trac
             }
             if (track.locked)
                 DrawLockGlyph(painter, GetCellItemRect(column->items[2], cell), track.dimmed ? 128 : 255);
+            else if (HasHeader())
+                DrawEmptySwitchGlyph(painter, GetCellItemRect(column->items[2], cell));
         }
         break;
     }
@@ -566,7 +568,8 @@ void CTrackWnd::PaintTrackLayer(QPainter& painter)
     const int x0 = GetTimeOrigin();
     for (int i = std::max(first, 0); i <= last; ++i) {
         CTrack& track = GetTrack(i);
-        if (!compactMode && GetTopRow(i)->shown && AllowsBarDrag())
+        // A window whose grid draws its own header band shows the bars without letting them be dragged.
+        if (!compactMode && GetTopRow(i)->shown && (AllowsBarDrag() || HasHeader()))
             PaintTrackBar(painter, *GetRow(i));
         // A track of another item's timeline is dimmed outside that timeline's span, the own track of a single
         // emitter outside its working interval.

@@ -5,6 +5,7 @@
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/document/document.h"
 #include "editor/grid/grid_element.h"
 #include "editor/sceneview/key_dialogs.h"
@@ -80,9 +81,12 @@ private:
     std::function<bool()> isDown;
 };
 
-/// The video export plays what is selected: an emitter that runs, or a folder that plays as one.
+/// The video export plays what is selected: an emitter that runs, or a folder that plays as one. Started on a file of
+/// another program's timeline, the editor exports nothing of its own.
 bool SelectionCanBeExported(const CParticlesDoc& document)
 {
+    if (IsTeeFileMode())
+        return false;
     const CItem2* item = document.GetSelectedObject();
     if (const auto* emitter = dynamic_cast<const CParticleSystemLib*>(item))
         return emitter->speed > 0;

@@ -7,12 +7,15 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_glyphs.h"
 #include "engine/curves/keys/property_tree.h"
 
 #include <QHelpEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolTip>
+
+#include <array>
 
 namespace Zuverida {
 namespace {
@@ -139,12 +142,13 @@ void CTrackWnd::CreateColumns()
     }
     GRID_COLUMN& av = GetColumn(kColumnAV);
     for (int i = 0; i < 3; ++i) {
-        AddBitmap(av, {});
+        AddBitmap(av, MakeHeaderIcon(std::array{HeaderGlyph::Visibility, HeaderGlyph::Solo, HeaderGlyph::Lock}[i]));
         av.items.back().x = 3 + 20 * i;
     }
+    // The first item of the label column opens a track and has no picture.
     GRID_COLUMN& label = GetColumn(kColumnLabel);
     AddBitmap(label, {});
-    AddBitmap(label, {});
+    AddBitmap(label, MakeHeaderIcon(HeaderGlyph::Label));
     label.items[1].x = 20;
     // The value column keeps the width that the user gave it.
     GRID_COLUMN& values = GetColumn(kColumnParent);

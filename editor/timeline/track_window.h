@@ -236,8 +236,9 @@ public:
     void BeginKeyDrag(double grabTime, int grabFrame, CKey& key);
     void EndKeyDrag();
     bool IsKeyDragActive() const { return draggedKey != nullptr; }
-    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline.
-    void BeginLoopEndDrag(CKeyArray& keys) { loopEndKeys = &keys; }
+    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline; `grabOffset` is the
+    /// press's distance from the end. Beyond the time column the view scrolls, and the end goes with it.
+    void BeginLoopEndDrag(CKeyArray& keys, int grabOffset = 0);
     bool IsLoopEndDragActive() const { return loopEndKeys != nullptr; }
     void BeginBarDrag(int mode, int grabOffset, int row);
     void EndBarDrag();
@@ -305,6 +306,8 @@ protected:
     void BeginRectSelection(const GridRect& start) override;
     void EndRectSelection() override;
     void OnElementChanged() override { update(); }
+    /// In a row, the field fills the height of the value's cell and reaches past the value to the right.
+    GridRect GetTypingRect(const ELEMENT& element, const GridRect& painted) const override;
     void OnRepeatTimer() override;
 
     // Painting.
@@ -430,6 +433,7 @@ private:
     int rectMode = -1;
     CKey* draggedKey = nullptr;
     CKeyArray* loopEndKeys = nullptr;
+    int loopEndGrab = 0;
     double keyGrabTime = 0;
     int keyGrabFrame = 0;
     int barDragMode = -1;

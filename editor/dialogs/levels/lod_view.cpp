@@ -17,8 +17,7 @@ int CTVLOD::GetShownLevel() const
 void CTVLOD::DrawStatistics(QPainter& /*painter*/, const SceneView& /*view*/)
 {
     // The curve window shows where the preview has come only while the editor shows the position.
-    if (GetEditorOptions().showPosition)
-        UpdateGraphTimeMarker(*window(), GetPreview().GetScene());
+    UpdateGraphTimeMarker(*window(), GetPreview().GetScene());
 }
 
 void CTVLOD::mousePressEvent(QMouseEvent* event)

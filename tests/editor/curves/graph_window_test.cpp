@@ -1,3 +1,5 @@
+#include "editor/base/command_table.h"
+#include "editor/base/options.h"
 #include "editor/curves/model/graph_clip.h"
 #include "editor/curves/range_edit.h"
 #include "editor/sceneview/time_marker.h"
@@ -160,8 +162,30 @@ TEST_F(GraphWindows, TheSceneFollowsADragBeforeItEnds)
     EXPECT_NEAR(GetNewestLife(), 2080, 200);
     Mouse(QTest::MouseRelease, At({0, 20}));
 
+    GetEditorOptions().showPosition = true;
     UpdateGraphTimeMarker(frame, Preview().GetScene());
     EXPECT_NEAR(graph->GetTimeMarker().value_or(-1), Preview().GetScene().GetActiveEmitter().GetTime() / 100, 0.1);
+}
+
+// The curve window marks how far the scene has played while the editor shows the position, and no more once the
+// option is off.
+TEST_F(GraphWindows, TheTimeMarkFollowsTheShowPositionOption)
+{
+    Show(Param::Life);
+    graph->setFocus();
+    QCoreApplication::processEvents();
+    QAction* option = frame.GetCommands().GetAction(Command::ShowPosition);
+    ASSERT_FALSE(GetEditorOptions().showPosition);
+    const auto marked = [&] {
+        QCoreApplication::processEvents();
+        return QTest::qWaitFor([&] { return graph->GetTimeMarker().has_value(); }, 1500);
+    };
+    EXPECT_FALSE(marked()) << "off: no mark";
+    option->trigger();
+    ASSERT_TRUE(GetEditorOptions().showPosition);
+    EXPECT_TRUE(marked()) << "on: the scene's frames mark it";
+    option->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !graph->GetTimeMarker().has_value(); }, 1500)) << "off again";
 }
 
 TEST_F(GraphWindows, PointsRangeAndViewReturnAfterReopening)

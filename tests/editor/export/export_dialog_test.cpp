@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         EditorWindowTest::SetUp();
+        // The box of the first export has a test of its own.
+        Settings().setValue(kExportInfoKey, 1);
         QFile::remove(GetExportSettingsPath());
         emitter = MakeEmitter("Spray");
         emitter->duration = 2000;

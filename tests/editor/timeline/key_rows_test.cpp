@@ -9,11 +9,14 @@
 #include "engine/tracks/track_kinds.h"
 #include "tests/support/keys.h"
 
+#include <QCursor>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace Zuverida {
@@ -379,6 +382,59 @@ TEST_F(KeyRows, TheEndOfALoopDragsByWholeFrames)
     EXPECT_FALSE(window.IsLoopEndDragActive());
     EXPECT_TRUE(keys.GetKey(0).selected);
     EXPECT_DOUBLE_EQ(keys.loopPeriod, 2);
+}
+
+// Typed into, a value of a row opens its field over the height of its cell, reaching past the value to the right.
+TEST_F(KeyRows, TheTypingFieldOfARowsValueFillsItsCell)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Rotation);
+    const CElementValuer& editor = *row.GetEditors().back();
+    const GridRect painted = editor.GetPaintedRect();
+    const QPoint at = painted.ToQRect().center();
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at, 20);
+    auto* typing = window.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(typing && typing->isVisible());
+    const GridRect cell = Cell(kColumnParent, row);
+    EXPECT_EQ(typing->geometry().top(), cell.top + 1);
+    EXPECT_EQ(typing->geometry().bottom(), cell.bottom - 1);
+    EXPECT_LE(typing->geometry().left(), painted.left);
+    EXPECT_GE(typing->geometry().right() + 1, painted.right + 12);
+    QTest::keyClick(typing, Qt::Key_Escape);
+}
+
+// Held beyond the time column, the end of a loop scrolls the view and goes on with it, by whole frames.
+TEST_F(KeyRows, TheEndOfALoopHeldPastTheColumnScrollsTheView)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Rotation);
+    CKeyArray& keys = row.GetKeys();
+    keys.loop = KeyLoop::Seconds;
+    keys.loopPeriod = 0.8;
+    window.SetView(4, 0);
+    window.repaint();
+    const GridRect band{window.GetTimeOrigin(), row.y, window.GetTimeRight(), row.y + window.GetRowHeight()};
+    const int y = row.y + window.GetRowHeight() / 2;
+    const int grab = row.GetLoopEndX(band);
+    ASSERT_LT(grab, band.right);
+
+    QCursor::setPos(window.mapToGlobal(QPoint(grab, y)));
+    QTest::mousePress(&window, Qt::LeftButton, {}, {grab, y});
+    ASSERT_TRUE(window.IsLoopEndDragActive());
+    const QPoint beyond{window.GetTimeRight() + 30, y};
+    QCursor::setPos(window.mapToGlobal(beyond));
+    QTest::mouseMove(&window, beyond);
+    const double reached = keys.loopPeriod;
+    EXPECT_GT(reached, 0.8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.GetViewStart() > 0.5; }, 3000)) << "the view scrolls";
+    EXPECT_GT(keys.loopPeriod, reached + 0.4) << "and the end follows it";
+    const double frames = keys.loopPeriod * 25;
+    EXPECT_NEAR(frames, std::round(frames), 1e-9);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, beyond);
+    EXPECT_FALSE(window.IsLoopEndDragActive());
+    const double view = window.GetViewStart();
+    QTest::qWait(150);
+    EXPECT_EQ(window.GetViewStart(), view) << "the release stops the scroll";
+    EXPECT_FALSE(document.HasPendingUndo());
 }
 
 // The valuers of a track's path, of a wind's direction and of a mask's feather, typed into as the user does.

@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/sceneview/cache/cache_folder.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_window.h"
@@ -155,15 +156,19 @@ TEST_F(Scrubbing, APressHeldOutsideTheRulerHoldsTheCacheBack)
     EXPECT_EQ(Shown(), Played(at + 1));
 }
 
-TEST_F(Scrubbing, AFullDiskIsToldOnceAndSeekingGoesOn)
+// A disk too full to store the frames stops the caching: the scene plays from where it stood, and the user is told
+// once, with the folder that is full.
+TEST_F(Scrubbing, AFullDiskIsToldOnceAndStopsTheCachingForPlay)
 {
+    ScrubTo(10);
     GetCacheFolder().SetFreeBytesForTesting(CacheFolder::kLeastFreeBytes - 1);
-    const int far = ScrubTo(60);
-    EXPECT_EQ(Shown(), Played(far));
-    const int near = ScrubTo(30);
-    EXPECT_EQ(Shown(), Played(near));
+    const QPoint far = OnRuler(300);
+    QTest::mousePress(&track, Qt::LeftButton, {}, far);
+    QTest::mouseRelease(&track, Qt::LeftButton, {}, far);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.GetPreview().IsPlaying(); }, 20000));
     GetCacheFolder().SetFreeBytesForTesting(-1);
     ASSERT_EQ(user.errors.size(), 1);
+    EXPECT_TRUE(user.errors[0].startsWith(Text("Disc space1"))) << user.errors[0].toStdString();
     EXPECT_TRUE(user.errors[0].contains(GetCacheFolder().GetPath()));
 }
 

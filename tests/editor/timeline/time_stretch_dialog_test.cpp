@@ -1,8 +1,10 @@
+#include "editor/base/language.h"
 #include "editor/timeline/time_stretch_dialog.h"
 #include "editor/widgets/edit_ext.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -44,6 +46,15 @@ TEST_F(TimeStretchDialog, TheStretchAndTheLengthFollowEachOther)
 {
     Open(5, 100);
     EXPECT_EQ(dialog->findChild<QLabel*>("1292")->text(), "0:00:05:00");
+    // The lengths and the factor stand in their group, the factor with its unit.
+    auto* sizes = dialog->findChild<QGroupBox*>("1290");
+    ASSERT_TRUE(sizes);
+    EXPECT_EQ(sizes->title(), Text("TS Stretch"));
+    EXPECT_TRUE(sizes->isAncestorOf(&Field("1294")) && sizes->isAncestorOf(&Field("1012")));
+    bool percent = false;
+    for (const QLabel* label : sizes->findChildren<QLabel*>())
+        percent = percent || label->text() == "%";
+    EXPECT_TRUE(percent);
     EXPECT_TRUE(dialog->findChild<QRadioButton*>("1300")->isChecked());
     Type("1294", "200");
     EXPECT_FLOAT_EQ(Field("1012").GetValue(), 10);

@@ -1,5 +1,6 @@
 #include "editor/base/language.h"
 #include "editor/base/options.h"
+#include "editor/base/tee_file_mode.h"
 #include "editor/export/export_dialog.h"
 #include "editor/grid/grid_element.h"
 #include "editor/sceneview/preview/scene_preview.h"
@@ -9,6 +10,8 @@
 #include "engine/model/items/folder.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
+
+#include <QTextBrowser>
 
 namespace Zuverida {
 namespace {
@@ -115,6 +118,58 @@ TEST_F(TrackToolbar, TheExportButtonOpensTheVideoExportForWhatPlays)
     document.Select({folder.get()});
     QCoreApplication::processEvents();
     EXPECT_FALSE(Button("ToolTip Export").IsEnabled());
+
+    // Started on a file of another program's timeline, the editor exports nothing.
+    emitter->speed = 1;
+    document.Select({emitter});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Button("ToolTip Export").IsEnabled());
+    SetTeeFileMode(true);
+    EXPECT_FALSE(Button("ToolTip Export").IsEnabled());
+    SetTeeFileMode(false);
+}
+
+// The export plays the effect from its start, even when the scene stood still, with every particle type; after it the
+// types show what they showed, and the scene starts again. The first export tells what it does, once.
+TEST_F(TrackToolbar, TheExportPlaysEveryTypeFromTheStartAndGivesTheSceneBack)
+{
+    auto* emitter = dynamic_cast<CParticleSystemLib*>(document.GetSelectedObject());
+    ASSERT_NE(emitter, nullptr);
+    while (emitter->GetParticlesTypeCount() < 2)
+        TypeBuilder(*emitter).Number(50).Life(1).Size(6);
+    emitter->GetParticlesType(1)->enabled = false;
+    document.UpdateViews();
+    QCoreApplication::processEvents();
+    ScenePreview& preview = scene.GetPreview();
+    preview.SetPlaying(false);
+    track.SetCurrentTime(1);
+    ASSERT_FALSE(track.IsPlaying());
+
+    for (const bool first : {true, false}) {
+        user.messages.clear();
+        bool played = false, allShown = false, helpShown = false;
+        Answering(
+            [&](QDialog& dialog) {
+                played = preview.IsPlaying();
+                helpShown = QTest::qWaitFor(
+                    [&] {
+                        const auto* help = dialog.findChild<QTextBrowser*>("help");
+                        return help && help->isVisible();
+                    },
+                    first ? 2000 : 200);
+                allShown = emitter->GetParticlesType(0)->enabled && emitter->GetParticlesType(1)->enabled;
+                dialog.reject();
+            },
+            [&] { Click("ToolTip Export"); });
+        EXPECT_TRUE(played) << "the dialog's preview plays";
+        EXPECT_TRUE(allShown) << "a hidden type takes part";
+        EXPECT_TRUE(emitter->GetParticlesType(0)->enabled);
+        EXPECT_FALSE(emitter->GetParticlesType(1)->enabled) << "and is hidden again";
+        EXPECT_EQ(user.messages.contains(Text("ExportInfo")), first);
+        EXPECT_EQ(helpShown, first) << "with the help beside the dialog";
+        EXPECT_TRUE(scene.GetFrameRate() > 0) << "the scene's clock runs again";
+        EXPECT_LT(preview.GetScene().GetSceneTime(), 0.5) << "from the start";
+    }
 }
 
 TEST_F(TrackToolbar, ThePlusAndMinusKeysZoomTheTrackWindow)

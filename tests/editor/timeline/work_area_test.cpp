@@ -1,4 +1,5 @@
 #include "editor/document/document.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/timeline/track_window.h"
 #include "engine/tracks/track_kinds.h"
 
@@ -15,6 +16,7 @@ class CHeaderTrackWnd : public CTrackWnd {
 public:
     using CTrackWnd::CTrackWnd;
     bool UsesHeaderGrid() const override { return true; }
+    using CTrackWnd::RecalcLayout;
 };
 
 /// Both windows on a timeline of 8 s at 25 frames a second with one track, whose work area is 2 s to 6 s.
@@ -115,6 +117,97 @@ TEST_F(WorkArea, IsDrawnInTheBandAndNotDraggedWithoutOne)
             const int kind = plain.HitTestHeader(plain.GetTimeOrigin() + plain.TimeToPixel(t), y);
             EXPECT_TRUE(kind != kWorkStart && kind != kWorkEnd && kind != kWorkBar) << y;
         }
+}
+
+// The header over the switch columns shows what each switch does: an eye, a circle, a lock and a tag, sharp at
+// either scale.
+TEST_F(WorkArea, TheHeaderOverTheSwitchesShowsTheirPictures)
+{
+    banded.GetColumn(banded.FindColumnIndexById(kColumnLabel)).visible = true;
+    banded.RecalcLayout();
+    const GridRect& header = banded.GetLayout().header;
+    ASSERT_FALSE(header.IsEmpty());
+    const auto cell = [&](int id) {
+        const GRID_COLUMN& column = banded.GetColumn(banded.FindColumnIndexById(id));
+        return GridRect{column.x, header.top, column.x + column.width, header.bottom};
+    };
+    struct Picture {
+        int column, item;
+        QColor ink;
+    };
+    const Picture pictures[] = {{kColumnAV, 0, {30, 30, 30}},
+                                {kColumnAV, 1, {255, 200, 40}},
+                                {kColumnAV, 2, {230, 190, 60}},
+                                {kColumnLabel, 1, {255, 200, 40}}};
+    for (const int scale : {1, 2}) {
+        QImage image(banded.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        banded.render(&image);
+        for (const Picture& picture : pictures) {
+            const GRID_COLUMN& column = banded.GetColumn(banded.FindColumnIndexById(picture.column));
+            const QRect box = banded.GetCellItemRect(column.items[picture.item], cell(picture.column)).ToQRect();
+            int inked = 0;
+            for (int y = box.top() * scale; y < (box.bottom() + 1) * scale; ++y)
+                for (int x = box.left() * scale; x < (box.right() + 1) * scale; ++x) {
+                    const QColor found = image.pixelColor(x, y);
+                    inked += std::abs(found.red() - picture.ink.red()) + std::abs(found.green() - picture.ink.green()) +
+                                 std::abs(found.blue() - picture.ink.blue()) <
+                             30;
+                }
+            EXPECT_GE(inked, 4 * scale * scale) << picture.column << "/" << picture.item << " at " << scale;
+        }
+    }
+    // The first item of the label column opens a track and stays blank.
+    EXPECT_TRUE(banded.GetColumn(banded.FindColumnIndexById(kColumnLabel)).items[0].picture.isNull());
+}
+
+// A window with its own header band shows each track's bar, though its bars do not drag, and an empty box in the
+// lock slot of an unlocked track.
+TEST_F(WorkArea, AHeaderBandWindowShowsTheBarsAndTheOpenLocks)
+{
+    class CFixedBarsWnd : public CHeaderTrackWnd {
+    public:
+        using CHeaderTrackWnd::CHeaderTrackWnd;
+        bool AllowsBarDrag() const override { return false; }
+    } window{document};
+    track->inPoint = 1;
+    track->outPoint = 3;
+    track->offset = 0;
+    track->labelColour = 2;
+    window.resize(900, 300);
+    window.SetTimeline(&timeline);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const TrackRow& row = *window.GetRow(0);
+    const QPoint inBar(window.GetTimeOrigin() + window.TimeToPixel(2), row.y + window.GetRowHeight() / 2);
+    const QPoint pastOut(window.GetTimeOrigin() + window.TimeToPixel(5), inBar.y());
+    const GRID_COLUMN& av = window.GetColumn(window.FindColumnIndexById(kColumnAV));
+    const QRect lock =
+        window.GetCellItemRect(av.items[2], window.GetCellRect(window.FindColumnIndexById(kColumnAV), row)).ToQRect();
+    for (const bool locked : {false, true}) {
+        track->locked = locked;
+        for (const int scale : {1, 2}) {
+            QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            window.render(&image);
+            const QColor colour = locked ? QColor(128, 128, 128) : QColor::fromRgba(SceneForms::GetTrackColour(*track));
+            EXPECT_EQ(image.pixelColor(inBar * scale).rgb(), colour.darker(120).rgb()) << locked << " at " << scale;
+            EXPECT_NE(image.pixelColor(pastOut * scale), image.pixelColor(inBar * scale)) << scale;
+            if (!locked) {
+                int frame = 0;
+                for (int y = lock.top() * scale; y <= lock.bottom() * scale; ++y)
+                    for (int x = lock.left() * scale; x <= lock.right() * scale; ++x)
+                        frame += image.pixelColor(x, y).red() < 180;
+                EXPECT_GE(frame, 20 * scale) << "the box of an open lock at " << scale;
+            }
+        }
+    }
+    track->locked = false;
+    const double in = track->inPoint;
+    QTest::mousePress(&window, Qt::LeftButton, {}, inBar);
+    QTest::mouseMove(&window, inBar + QPoint(40, 0));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, inBar + QPoint(40, 0));
+    EXPECT_EQ(track->inPoint, in) << "the bar stays";
 }
 
 // With a header band the first switch of a track's row shows and hides the track; without one it opens the row.
