@@ -121,6 +121,7 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
             continue;
         }
         auto& frame = static_cast<CFormRectangleTrack&>(form);
+        frame.SetOutlineColour(SceneForms::GetTrackColour(layer));
         frame.SetMaterialSize(particle, hundred);
         frame.Draw(0, 0);
         if (layer.selected != listState)
@@ -128,9 +129,15 @@ void LayerForms::Sync(CMaterial* material, VECTOR2 at, float zoom, VECTOR2 parti
     }
     // From the last layer to the first: the first one's frame lies on top, as it is the one that a click takes. The
     // paths lie over the frames.
+    // A locked layer's frame shows where it lies, in its colour, with nothing to take hold of.
     for (int i = editor.GetFormCount() - 1; i >= 0; --i)
-        if (!forms[i].path && forms[i].layer->selected == listState)
-            batch.AddForm(centre, editor.GetForm(i), SceneForms::GetTrackColour(*forms[i].layer));
+        if (!forms[i].path && forms[i].layer->selected == listState) {
+            auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(i));
+            if (!forms[i].layer->locked)
+                batch.AddForm(centre, frame, frame.GetTrackOutlineColour());
+            else if (frame.IsVisible())
+                batch.AddPlainOutline(centre, frame, frame.GetTrackOutlineColour());
+        }
     for (int i = editor.GetFormCount() - 1; i >= 0; --i)
         if (forms[i].path) {
             auto& path = static_cast<CFormBezierKeyPosition&>(editor.GetForm(i));

@@ -440,9 +440,18 @@ void SceneForms::Sync(const SceneView& view)
 
 void SceneForms::AddTrackFrame(int index)
 {
-    CForm& frame = editor.GetForm(index);
-    const std::uint32_t colour = frame.GetOutlineColor();
-    if (const auto* square = dynamic_cast<const CFormEmitter*>(&frame)) {
+    auto& frame = static_cast<CFormRectangleTrack&>(editor.GetForm(index));
+    const std::uint32_t colour = frame.GetTrackOutlineColour();
+    const auto* square = dynamic_cast<const CFormEmitter*>(&frame);
+    if (shown[index].track->locked) {
+        // A locked track shows where it lies and nothing to take hold of: no marks, no pivot.
+        if (frame.IsVisible())
+            batch.AddPlainOutline(centre, frame, square ? kSquareColour : colour);
+        if (square)
+            batch.AddLinerLines(centre, square->GetManipulator());
+        return;
+    }
+    if (square) {
         // A square is drawn light, its marks in its track's colour, and its pivot's mark, in cyan, only while it may
         // turn.
         batch.AddForm(centre, frame, kSquareColour, colour,

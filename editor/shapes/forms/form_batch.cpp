@@ -149,15 +149,29 @@ bool FormBatch::IsHighlighted(const CForm& form, FormHitKind kind) const
 
 void FormBatch::AddFormOutline(VECTOR2 offset, CForm& form, Gpu::Argb colour)
 {
+    // A form that cannot be edited is drawn in its own colour, and never lit.
+    if (!form.Editable()) {
+        AddPlainOutline(offset, form, form.GetOutlineColor());
+        return;
+    }
     const bool whole = IsHighlighted(form, FormHitKind::Inside);
     const bool segment = IsHighlighted(form, FormHitKind::Segment);
-    if (!form.Editable())
-        colour = form.GetOutlineColor();
+    TraceOutline(offset, form, [&](int index) {
+        return whole || (segment && editor.GetHighlight().point == index) ? kHighlight : colour;
+    });
+}
+
+void FormBatch::AddPlainOutline(VECTOR2 offset, CForm& form, Gpu::Argb colour)
+{
+    TraceOutline(offset, form, [colour](int) { return colour; });
+}
+
+void FormBatch::TraceOutline(VECTOR2 offset, CForm& form, const std::function<Gpu::Argb(int)>& shadeOf)
+{
     int index = 0;
     for (const CContour& contour : form.Contours())
         for (const CPset& point : contour.points) {
-            const Gpu::Argb shade =
-                (whole || (segment && editor.GetHighlight().point == index)) && form.Editable() ? kHighlight : colour;
+            const Gpu::Argb shade = shadeOf(index);
             for (int k = 0; k + 1 < std::ssize(point.vertices); ++k) {
                 const VECTOR2 a = form.ToView(point.position + point.vertices[k]);
                 const VECTOR2 b = form.ToView(point.position + point.vertices[k + 1]);

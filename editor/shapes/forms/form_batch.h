@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,7 +39,10 @@ public:
 
     void Clear();
     /// `offset` turns view units into window pixels: normally the view centre.
+    /// The outline in `colour`, lit under the pointer; one that cannot be edited in the form's own colour instead.
     void AddFormOutline(VECTOR2 offset, CForm& form, Gpu::Argb colour);
+    /// The outline alone in `colour`, whatever the form offers, as a locked form shows where it lies.
+    void AddPlainOutline(VECTOR2 offset, CForm& form, Gpu::Argb colour);
     void AddPointMarkers(VECTOR2 offset, CForm& form, Gpu::Argb colour, Gpu::Argb selectedColour,
                          Gpu::Argb outlineColour);
     void AddPivotMarker(VECTOR2 offset, CForm& form, Gpu::Argb colour);
@@ -80,6 +84,8 @@ public:
 
 private:
     void Line(VECTOR2 a, VECTOR2 b, Gpu::Argb colour);
+    /// Every segment of the outline, each point's in the colour that `shadeOf` gives for the point's index.
+    void TraceOutline(VECTOR2 offset, CForm& form, const std::function<Gpu::Argb(int)>& shadeOf);
     struct Marker {
         VECTOR2 centre;
         Gpu::Argb colour;

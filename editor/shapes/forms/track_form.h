@@ -33,8 +33,9 @@ public:
     void OnSelected() override;
     /// The track stays selected while any of its keys is.
     void OnDeselected() override;
-    /// The track's colour, which its owner gives (0xAARRGGBB).
-    std::uint32_t GetOutlineColor() const override { return outlineColour; }
+    /// What the outline and the marks are drawn in, the track's colour, which its owner gives (0xAARRGGBB). A form
+    /// that cannot be edited keeps the base's grey of its own.
+    std::uint32_t GetTrackOutlineColour() const { return outlineColour; }
     void SetOutlineColour(std::uint32_t argb) { outlineColour = argb; }
 
     /// Builds the form from the track now; drawing does it too.

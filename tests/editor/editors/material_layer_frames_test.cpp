@@ -1,7 +1,9 @@
 #include "editor/editors/materials/material_editor_dialog.h"
 #include "editor/editors/materials/material_preview.h"
 #include "editor/sceneview/layer_forms.h"
+#include "editor/sceneview/scene_forms.h"
 #include "editor/shapes/forms/key_path_form.h"
+#include "editor/shapes/forms/track_form.h"
 #include "engine/graphics/materials/material.h"
 #include "tests/editor/editors/frames_fixture.h"
 
@@ -343,6 +345,40 @@ TEST_F(MaterialLayerFrames, ALayerThatFollowsAnotherShowsNoFrameOfItsOwn)
         child.SetParent(nullptr);
         Repaint(preview);
         EXPECT_TRUE(forms.GetForm(1).IsVisible());
+    });
+}
+
+// A layer's frame is drawn in its colour; a locked one shows that outline alone, with no marks and no pivot, even
+// while it is still selected.
+TEST_F(MaterialLayerFrames, ALockedLayersFrameShowsItsOutlineAloneInItsColour)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CTVMaterial& preview = editor.GetPreview();
+        preview.SetZoom(1);
+        CTrackMaterial& layer = Layer(editor);
+        layer.labelColour = 2;
+        Repaint(preview);
+        CVectorEditor& forms = preview.GetLayerForms()->GetEditor();
+        CForm* frame = nullptr;
+        for (int i = 0; i < forms.GetFormCount(); ++i)
+            if (dynamic_cast<CFormRectangleTrack*>(&forms.GetForm(i)))
+                frame = &forms.GetForm(i);
+        ASSERT_NE(frame, nullptr);
+        const auto count = [&](Gpu::Argb argb) { return preview.GetLayerForms()->GetBatch().LinesOf(argb).size(); };
+        const std::size_t white = count(0xFFFFFFFF);
+        frame->SetSelected(true);
+        Repaint(preview);
+        const Gpu::Argb colour = SceneForms::GetTrackColour(layer);
+        ASSERT_NE(colour, 0xFFE0E0E0);
+        EXPECT_GT(count(colour), 4u) << "a selected frame has marks";
+        layer.locked = true;
+        Repaint(preview);
+        ASSERT_TRUE(frame->IsSelected());
+        EXPECT_EQ(count(colour), 4u);
+        EXPECT_EQ(count(0xFFE0E0E0), 0u);
+        EXPECT_EQ(count(0xFF606060), 0u);
+        EXPECT_EQ(count(0xFFFFFFFF), white) << "no pivot";
+        layer.locked = false;
     });
 }
 

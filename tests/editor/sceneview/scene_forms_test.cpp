@@ -1436,6 +1436,69 @@ TEST_F(SceneLayerTest, ASquaresPivotMarkShowsOnlyWhileItMayTurn)
     Repaint();
 }
 
+// A locked track shows its outline alone, a layer's in its colour and a square light, with no marks and no pivot; a
+// frame whose position the keys do not hold is grey, as a form that cannot be edited is.
+TEST_F(SceneLayerTest, ALockedFrameShowsItsOutlineAloneAndAFrameThatCannotMoveIsGrey)
+{
+    constexpr Gpu::Argb kGold = 0xFFE5C066, kFixed = 0xFF606060;
+    text.labelColour = 2;
+    CTrackObstacle obstacle(timeline);
+    obstacle.GetTransform().position.value = KeyVector::From(VECTOR3{250, 0, 0});
+    timeline.AddTrack(obstacle);
+    scene.GetForms().Forget();
+    Repaint();
+    const Gpu::Argb squareMarks = SceneForms::GetTrackColour(obstacle);
+    const auto count = [&](Gpu::Argb colour) { return scene.GetForms().GetBatch().LinesOf(colour).size(); };
+    // The obstacle itself is drawn in its track's colour too.
+    const std::size_t unselected = count(squareMarks);
+    // Both selected: the square by a click, the layer by its scene flag after it.
+    Click(Pixel({250, 0, 0}) + QPoint(10, 10));
+    text.sceneSelected = true;
+    Repaint();
+    ASSERT_TRUE(text.sceneSelected);
+    const std::size_t gold = count(kGold), marked = count(squareMarks);
+    ASSERT_GT(gold, 4u) << "a selected frame has marks";
+    ASSERT_GT(marked, unselected);
+    // The square's four sides and its centre circle are light.
+    const std::size_t light = count(SceneForms::kSquareColour);
+    ASSERT_GE(light, 4u);
+
+    const struct {
+        bool locked;
+        KeyMode position;
+        std::size_t gold, square, marks;
+    } cases[] = {
+        {true, KeyMode::Keys, 4, light, unselected},
+        // Not locked, but the position runs at a speed: both outlines grey, the marks that scale as before.
+        {false, KeyMode::Speed, gold - 4, light - 4, marked},
+    };
+    for (const auto& c : cases) {
+        for (CTrack* track : {static_cast<CTrack*>(&text), static_cast<CTrack*>(&obstacle)}) {
+            track->locked = c.locked;
+            track->GetTransform().position.modeEnabled = c.position != KeyMode::Keys;
+            track->GetTransform().position.mode = c.position;
+        }
+        Repaint();
+        EXPECT_EQ(count(kGold), c.gold) << c.locked;
+        EXPECT_EQ(count(SceneForms::kSquareColour), c.square) << c.locked;
+        EXPECT_EQ(count(squareMarks), c.marks) << c.locked;
+        EXPECT_EQ(count(SceneForms::kPivotColour), 0u) << c.locked;
+        EXPECT_EQ(count(SceneForms::kTurningPivotColour), 0u) << c.locked;
+        if (c.locked)
+            EXPECT_EQ(count(kFixed), 0u);
+        else
+            EXPECT_GE(count(kFixed), 8u) << "both outlines";
+    }
+    for (CTrack* track : {static_cast<CTrack*>(&text), static_cast<CTrack*>(&obstacle)}) {
+        track->locked = false;
+        track->GetTransform().position.modeEnabled = false;
+        track->GetTransform().position.mode = KeyMode::Keys;
+    }
+    text.sceneSelected = false;
+    timeline.DeleteTrack(timeline.FindTrackById(obstacle.id));
+    Repaint();
+}
+
 // A layer's picture is drawn in its opacity, as the alpha, and its tint, as the colour, at the current frame.
 TEST_F(SceneLayerTest, ALayersPictureHasItsOpacityAndTint)
 {
