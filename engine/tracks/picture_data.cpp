@@ -27,6 +27,9 @@ void PICTURE_DATA::Serialize(Archive& archive)
     archive.Transfer(flipX, flipY, randomFlip, randomStart);
     TransferIndex(archive, uvSet);
     archive.Transfer(rateMin, rateMax, randomRate, overLife);
+    // Without the random rate only the minimum plays; the games keep the two in agreement.
+    if (archive.IsLoading() && !archive.context.keepEditorData && !randomRate)
+        rateMax = rateMin;
     archive.TransferEnum(blending, BlendMode::Mask);
     archive.Transfer(pixelShader, technique, vertexShader, reservedOn);
     archive.TransferEnum(addressU, TextureAddress::Border);

@@ -20,7 +20,7 @@ CTrackMaterial::CTrackMaterial(CTimelineMaterial& composition)
     : CTrack(composition), pictures(composition.modelTextures ? ListKind::ModelTexture : ListKind::Picture)
 {
     labelColour = kLayerLabelColour;
-    StartKeyArrays();
+    StartKeyArrays(true);
 }
 
 const CTimelineMaterial& CTrackMaterial::GetComposition() const
@@ -239,7 +239,7 @@ std::array<CKeyArray*, 4> CTrackMaterial::GetTransformArrays()
     return {&keys.anchor, &keys.position, &keys.scale, &keys.rotation};
 }
 
-void CTrackMaterial::StartKeyArrays()
+void CTrackMaterial::StartKeyArrays(bool withOpacity)
 {
     const auto start = [this](CKeyArray& keys) {
         keys.loopPeriod = GetTimeline().GetDuration();
@@ -247,7 +247,8 @@ void CTrackMaterial::StartKeyArrays()
     };
     for (CKeyArray* keys : GetTransformArrays())
         start(*keys);
-    start(GetTransform().opacity);
+    if (withOpacity)
+        start(GetTransform().opacity);
     GetTransform().scale.componentCount = GetScaleComponentCount();
     ApplyTimeMode();
 }
@@ -272,8 +273,9 @@ void CTrackMaterial::SetLifeBased(bool on)
     std::swap(keys.position, other.position);
     std::swap(keys.scale, other.scale);
     std::swap(keys.rotation, other.rotation);
+    // The opacity keys are not exchanged, and keep their loop.
     if (firstUse)
-        StartKeyArrays();
+        StartKeyArrays(false);
     else
         ApplyTimeMode();
 }

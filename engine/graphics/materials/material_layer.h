@@ -127,7 +127,9 @@ private:
     void MirrorFrame(MATERIAL_FRAME& frame, int variant) const;
     int GetPlayedFrame(int ageMs, int lifeMs, std::uint32_t seed) const;
     std::array<CKeyArray*, 4> GetTransformArrays();
-    void StartKeyArrays();
+    /// Gives the four arrays of the time mode, and with `withOpacity` the opacity keys too, the composition's
+    /// duration as their loop period and turns their modes on.
+    void StartKeyArrays(bool withOpacity);
     void ApplyTimeMode();
 
     std::array<int, 2> groups{kNoGroup, kNoGroup};

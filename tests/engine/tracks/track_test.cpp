@@ -278,5 +278,24 @@ TEST(PictureData, RecordHasTheStoredLayout)
     EXPECT_THROW(LoadFromBytes(data, record(1, 4)), ArchiveError);
 }
 
+TEST(PictureData, AGameReadsOneRateWithoutTheRandomRate)
+{
+    struct Case {
+        bool keepEditorData, randomRate;
+        float rateMax;
+    };
+    for (const Case c : {Case{false, false, 5}, Case{false, true, 6}, Case{true, false, 6}}) {
+        PICTURE_DATA data;
+        data.rateMin = 5;
+        data.rateMax = 6;
+        data.randomRate = c.randomRate;
+        ArchiveContext context;
+        context.keepEditorData = c.keepEditorData;
+        LoadFromBytes(data, SaveToBytes(data), context);
+        EXPECT_EQ(data.rateMax, c.rateMax) << c.keepEditorData << c.randomRate;
+        EXPECT_EQ(data.rateMin, 5);
+    }
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -232,11 +232,17 @@ TEST(LayerAnimation, EachTimeModeKeepsItsOwnKeys)
     CMaterialLink link;
     CTrackMaterial& layer = StartLayer(link, 1);
     AddKey(layer.GetTransform().position, 0, {10, 0});
+    CKeyArray& opacity = layer.GetTransform().opacity;
+    opacity.loopPeriod = 2;
+    opacity.modeEnabled = false;
 
     layer.SetLifeBased(true);
     link.Prepare();
     EXPECT_FALSE(layer.HasTransform());
     EXPECT_EQ(layer.GetTransform().position.loopPeriod, 5);
+    EXPECT_TRUE(layer.GetTransform().position.modeEnabled);
+    EXPECT_EQ(opacity.loopPeriod, 2) << "the opacity keys are not exchanged";
+    EXPECT_FALSE(opacity.modeEnabled);
 
     layer.SetLifeBased(false);
     link.Prepare();
