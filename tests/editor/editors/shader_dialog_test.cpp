@@ -404,8 +404,10 @@ TEST_F(ShaderDialogTest, TheCodeIsShownWithTheBraceThatClosesItAndStoredWithout)
         auto* edit = dialog.findChild<QPlainTextEdit*>("Code");
         EXPECT_EQ(edit->toPlainText(), "\n}");
         Write(dialog, "OUT.pos=IN.pos;");
-        for (const auto& [key, modifiers] : {std::pair{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Delete, {}},
-                                             {Qt::Key_Backspace, {}}, {Qt::Key_A, Qt::ControlModifier},
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_End, Qt::ControlModifier},
+                                             {Qt::Key_Delete, {}},
+                                             {Qt::Key_Backspace, {}},
+                                             {Qt::Key_A, Qt::ControlModifier},
                                              {Qt::Key_B, {}}})
             QTest::keyClick(edit, key, modifiers);
         EXPECT_EQ(edit->toPlainText(), "b\n}") << "the brace stays while all else is replaced";
