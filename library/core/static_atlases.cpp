@@ -16,9 +16,9 @@ StoredAtlas DescribeAtlas(const MATERIAL_FRAME& frame, std::int32_t fileIdentity
 {
     const auto listed = std::ranges::find(stored.pages, frame.fileName, &HEADER_BLOCK::fileName);
     if (listed == stored.pages.end())
-        return {fileIdentity, frame.fileName, stored.folder, frame.pageWidth, frame.pageHeight};
+        return {fileIdentity, frame.fileName, frame.pageWidth, frame.pageHeight};
     const int number = static_cast<int>(listed - stored.pages.begin());
-    return {fileIdentity, frame.fileName, stored.folder, listed->width, listed->height, number};
+    return {fileIdentity, frame.fileName, listed->width, listed->height, number};
 }
 
 /// The name without its extension.

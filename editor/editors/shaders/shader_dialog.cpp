@@ -8,6 +8,7 @@
 #include "editor/document/document.h"
 #include "editor/editors/shaders/shader_tree.h"
 #include "editor/editors/shaders/variable_dialog.h"
+#include "editor/widgets/edit_middle.h"
 #include "engine/base/archive.h"
 #include "engine/graphics/materials/material_library.h"
 #include "engine/graphics/shaders/shader.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -39,6 +39,9 @@ namespace Zuverida {
 namespace {
 
 enum Page { kNoPage, kShaderPage, kTechniquePage, kVariablePage };
+
+/// What follows a shader's code in the editor: the composed program closes it with this brace.
+const QString kCodeTail = QStringLiteral("\n}");
 
 /// The two folders as one record, for the dialog's history.
 struct ShaderStore {
@@ -66,7 +69,7 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
                              const CManager* backgroundManager, std::int32_t currentId, QWidget* parent)
     : QDialog(parent), shaders(library.shaders), variables(library.variables), pictures(pictureManager),
       backgrounds(backgroundManager), tabs(new QTabWidget(this)), pages(new QStackedWidget(this)),
-      profileList(new QComboBox(this)), codeEdit(new QPlainTextEdit(this)), linkList(new QListWidget(this)),
+      profileList(new QComboBox(this)), codeEdit(new CEditMiddle(this)), linkList(new QListWidget(this)),
       vertexList(new QComboBox(this)), pixelList(new QComboBox(this)),
       normalsCheck(new QCheckBox(Text("Technique normals"), this)),
       colourCheck(new QCheckBox(Text("Technique colour"), this)), typeList(new QComboBox(this)),
@@ -360,7 +363,7 @@ void CDialogShader::ShowItem(CShaderItem* item)
     shown = item;
     if (CShader* shader = item ? item->As<CShader>() : nullptr) {
         profileList->setCurrentIndex(std::max(0, profileList->findData(shader->currentProfile)));
-        codeEdit->setPlainText(ToQt(shader->GetCode()));
+        codeEdit->SetTexts(QString(), ToQt(shader->GetCode()), kCodeTail);
         linkList->clear();
         for (const CShaderBaseItem* item : variables.Items()) {
             const CValue* value = item->As<CValue>();
@@ -399,7 +402,7 @@ void CDialogShader::StoreItem()
         return;
     BeginStep();
     if (CShader* shader = shown->As<CShader>()) {
-        const std::string code = ToUtf8(codeEdit->toPlainText());
+        const std::string code = ToUtf8(codeEdit->GetMiddleText());
         if (code != shader->GetCode())
             shader->SetCode(code);
         shader->valueLinks.clear();

@@ -13,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -21,6 +20,7 @@ class QToolBar;
 
 namespace Zuverida {
 
+class CEditMiddle;
 class CManager;
 class CTechnique;
 class CTreeShader;
@@ -95,7 +95,8 @@ private:
     bool showing = false;
 
     QComboBox* profileList;
-    QPlainTextEdit* codeEdit;
+    /// Shows the brace that closes the code, which the program's composition adds.
+    CEditMiddle* codeEdit;
     /// The variables that the shader links to, ticked.
     QListWidget* linkList;
     QComboBox* vertexList;

@@ -14,7 +14,6 @@ namespace Zuverida {
 struct StoredAtlas {
     std::int32_t fileIdentity = 0;
     std::string fileName;
-    std::string path;
     int width = 0;
     int height = 0;
     /// Its place among the static atlases that its file lists, as a host numbers them.

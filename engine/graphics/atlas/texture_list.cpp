@@ -133,8 +133,7 @@ int CTextureList::FindOrAddStoredPage(const StoredAtlas& atlas, int slot)
                      .page = page,
                      .emitter = slot,
                      .rect = {0, 0, atlas.width, atlas.height},
-                     .file = atlas.fileName,
-                     .path = atlas.path});
+                     .file = atlas.fileName});
     }
     return page;
 }

@@ -86,8 +86,13 @@ void CShaderFolder::Serialize(Archive& archive)
 
 void CShaderFolder::SerializeSubset(Archive& archive, const ShaderItemPredicate& isUsed) const
 {
-    CShaderFolder subset(*this);
-    subset.KeepItemsUsedBy(isUsed);
+    CShaderFolder subset;
+    subset.CShaderItem::operator=(*this);
+    if (isUsed) {
+        for (const auto& child : children)
+            subset.InsertChild(child->Clone());
+        subset.KeepItemsUsedBy(isUsed);
+    }
     subset.Serialize(archive);
 }
 

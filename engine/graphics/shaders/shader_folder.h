@@ -25,7 +25,8 @@ public:
     int GetSelectedImageIndex() const override { return kOpenFolderImage; }
 
     void Serialize(Archive& archive) override;
-    /// Writes the same record with only what KeepItemsUsedBy would keep.
+    /// Writes the same record with only what KeepItemsUsedBy would keep. Without a predicate, for an export that
+    /// needs no shader item, the record has no children; this folder keeps its own.
     void SerializeSubset(Archive& archive, const ShaderItemPredicate& isUsed) const;
 
     const std::vector<std::unique_ptr<CShaderItem>>& Children() const { return children; }

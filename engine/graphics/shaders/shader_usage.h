@@ -24,6 +24,8 @@ public:
 
     /// For an item of either folder.
     bool Uses(const CShaderBaseItem& item) const;
+    /// Whether anything at all was added that names an existing item.
+    bool UsesAny() const { return !shaderFolderIds.empty() || !valueIds.empty(); }
 
 private:
     const CShaderFolder& shaders;

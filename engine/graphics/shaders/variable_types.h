@@ -35,6 +35,8 @@ struct VARIABLE_TYPE {
     const char* glslName;
     VariableKind kind;
     int componentCount;
+    /// Two more words of each entry, which nothing here interprets.
+    std::int32_t further[2] = {75, 25};
 
     /// Where a component's cell lies in the editor's grid, and what it is called there.
     static int Column(int component) { return component % 4; }

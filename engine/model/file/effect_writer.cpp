@@ -2,6 +2,7 @@
 
 #include "engine/base/archive.h"
 #include "engine/base/random.h"
+#include "engine/graphics/shaders/shader_folder.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/file/item_sections.h"
@@ -137,9 +138,13 @@ private:
         positions.meshBackgrounds = WriteGraphicsLists(resources.modelBackgrounds);
         positions.modelTextures = options.writePictures ? WriteGraphicsLists(resources.modelTextures) : 0;
         positions.shaderFolders = Position();
+        // When no particles type and no material of the subset needs a shader item, not even the automatic values
+        // are written.
+        const ShaderItemPredicate isShaderItemUsed =
+            usage && usage->NeedsShaderItems() ? ShaderItemPredicate(isUsed) : ShaderItemPredicate();
         for (CShaderFolder* folder : {&resources.library->shaders, &resources.library->variables}) {
             if (options.only)
-                folder->SerializeSubset(archive, isUsed);
+                folder->SerializeSubset(archive, isShaderItemUsed);
             else
                 folder->Serialize(archive);
         }

@@ -32,6 +32,7 @@ void ResourceUsage::AddItem(CItem2& item)
         AddLink(*list);
     for (const CMaterial* material : contents.materials)
         AddMaterial(*material);
+    hasParticlesTypes = hasParticlesTypes || !contents.types.empty();
     for (const CParticlesLib* type : contents.types) {
         if (!type->materialLink.HasOwnMaterial())
             materials.insert(type->materialLink.GetTarget());

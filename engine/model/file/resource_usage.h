@@ -27,6 +27,8 @@ public:
     bool Uses(const CListLib& managed) const { return lists.contains({managed.Kind(), managed.linkId}); }
     bool Uses(const CMaterial& shared) const;
     bool Uses(const CShaderBaseItem& item) const { return shaders.Uses(item); }
+    /// Whether the items hold a particles type, or anything else needs an item of the shader folders.
+    bool NeedsShaderItems() const { return hasParticlesTypes || shaders.UsesAny(); }
 
 private:
     void AddItem(CItem2& item);
@@ -37,6 +39,7 @@ private:
     std::set<std::pair<ListKind, int>> lists;
     std::set<int> materials;
     ShaderUsage shaders;
+    bool hasParticlesTypes = false;
 };
 
 }  // namespace Zuverida

@@ -1,5 +1,6 @@
 #include "engine/runtime/strips/particle_path.h"
 
+#include <algorithm>
 #include <ranges>
 #include <utility>
 
@@ -69,11 +70,19 @@ void PARTICLE_PATH::SetFront(const VECTOR3& offset, PathPointPool& points)
 
 int PARTICLE_PATH::PopFront(PathPointPool& points)
 {
-    if (count <= 1)
-        return PopTail(false, points);
+    if (count == 0)
+        return kNoPoint;
 
     const int popped = first;
     const VECTOR3 offset = points.GetItem(popped).offset;
+    if (count == 1) {
+        // Only the chain empties: what the tail last gave up, the builder's mark and the last point's full offset
+        // belong to the tail's own bookkeeping.
+        first = last = kNoPoint;
+        count = 0;
+        length = std::max(0.0f, length - offset.Length());
+        return popped;
+    }
     first = std::exchange(points.GetItem(popped).next, kNoPoint);
     points.GetItem(first).previous = kNoPoint;
     length -= offset.Length();

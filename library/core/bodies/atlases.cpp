@@ -10,8 +10,9 @@ namespace {
 DORUV_ATLAS_CHANGE ToRecord(const AtlasChange& change)
 {
     const ByteView data = ViewOf(change.data);
-    // Only a picture, and a page that is a static atlas, carry texts; the other records leave them null.
-    const bool named = change.kind == AtlasChangeKind::Load || !change.file.empty();
+    // A picture carries its name and path, a page that is a static atlas only its name; the others leave both null.
+    const bool load = change.kind == AtlasChangeKind::Load;
+    const bool named = load || !change.file.empty();
     return {.kind = static_cast<int>(change.kind),
             .page = change.page,
             .emitter = change.emitter,
@@ -20,7 +21,7 @@ DORUV_ATLAS_CHANGE ToRecord(const AtlasChange& change)
             .width = change.rect.width,
             .height = change.rect.height,
             .file = named ? change.file.c_str() : nullptr,
-            .path = named ? change.path.c_str() : nullptr,
+            .path = load ? change.path.c_str() : nullptr,
             .size = static_cast<int>(data.size()),
             .data = data.empty() ? nullptr : reinterpret_cast<const char*>(data.data()),
             .atlas = change.storedAtlas};

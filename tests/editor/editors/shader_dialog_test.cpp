@@ -397,6 +397,27 @@ TEST_F(ShaderDialogTest, EscapeAsksBeforeItDropsTypedCode)
     EXPECT_TRUE(user.messages.isEmpty());
 }
 
+TEST_F(ShaderDialogTest, TheCodeIsShownWithTheBraceThatClosesItAndStoredWithout)
+{
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        Key(dialog.GetShaderTree(), Qt::Key_F6);
+        auto* edit = dialog.findChild<QPlainTextEdit*>("Code");
+        EXPECT_EQ(edit->toPlainText(), "\n}");
+        Write(dialog, "OUT.pos=IN.pos;");
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_End, Qt::ControlModifier},
+                                             {Qt::Key_Delete, {}},
+                                             {Qt::Key_Backspace, {}},
+                                             {Qt::Key_A, Qt::ControlModifier},
+                                             {Qt::Key_B, {}}})
+            QTest::keyClick(edit, key, modifiers);
+        EXPECT_EQ(edit->toPlainText(), "b\n}") << "the brace stays while all else is replaced";
+        EXPECT_EQ(dialog.GetShaderTree().GetCurrentItem()->As<CShader>()->GetCode(), "b");
+    });
+    const auto items = Resources().library->shaders.Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->As<CShader>()->GetCode(), "b");
+}
+
 TEST_F(ShaderDialogTest, CancelKeepsTheStoreAndAShaderThatFailsShowsTheCompilerAndDrawsWithout)
 {
     RunShaderEditor(false, [&](CDialogShader& dialog) {

@@ -359,7 +359,7 @@ TEST_F(Atlas, StoredPagesTakeNoPicturesAndGoWithTheirLastEmitter)
     MATERIAL_FRAME& exported = AddEmitter(2, {Frame(8, 8, kGreen)}).front();
     table[2].hasStoredAtlases = true;
     table[3] = table[2];
-    const StoredAtlas stored{7, "page.png", "", 64, 64, 2};
+    const StoredAtlas stored{7, "page.png", 64, 64, 2};
     exported.page = atlases.FindOrAddStoredPage(stored, 2);
     EXPECT_EQ(atlases.FindOrAddStoredPage(stored, 3), 1);
     EXPECT_EQ(Drain(), (ChangeList{{Create, 0}, {Load, 0}, {Create, 1}}));

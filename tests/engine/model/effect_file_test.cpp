@@ -300,6 +300,32 @@ TEST(EffectFile, SubsetOpensOnItsOwn)
     EXPECT_EQ(fire.Resources().pictures->GetListCount(), 2);
 }
 
+// Items without particles types take not even the automatic values along, and the file still opens both ways.
+TEST(EffectFile, ASubsetWithoutParticlesTypesHoldsNoShaderItems)
+{
+    CDoruvFileEditor file = MakeSampleEffect();
+    MaterialLibrary& library = *file.Resources().library;
+    library.shaders.AddChild<CShader>().shaderId = 40;
+    CValue& automatic = library.variables.AddChild<CValue>();
+    automatic.shaderId = 11;
+    automatic.isAutomatic = true;
+    using Counts = std::pair<std::size_t, std::size_t>;
+    const auto childCounts = [](const MaterialLibrary& written) {
+        return Counts(written.shaders.Children().size(), written.variables.Children().size());
+    };
+
+    const Bytes wall = file.SaveToMemory({.only = &SampleItem<CItem2>(file, kWallId)});
+    EXPECT_EQ(childCounts(*Opened(wall).Resources().library), Counts(0, 0));
+    HostFile host(wall);
+    EXPECT_EQ(childCounts(*host.reader.Resources().library), Counts(0, 0));
+    EXPECT_EQ(childCounts(library), Counts(1, 1));
+
+    const Bytes glow = file.SaveToMemory({.only = &SampleItem<CItem2>(file, kGlowId)});
+    EXPECT_EQ(childCounts(*Opened(glow).Resources().library), Counts(0, 1))
+        << "a particles type keeps the automatic values";
+    EXPECT_TRUE(HostFile(glow).Load<CParticleSystemLib>("Glow"));
+}
+
 TEST(EffectFile, TextsAreRenderedIntoTheFileAndNotIntoTheDocument)
 {
     CDoruvFileEditor file;

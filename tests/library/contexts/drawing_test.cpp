@@ -276,6 +276,7 @@ TEST_F(Atlases, StaticOnesAreAskedForAsEmittersNeedThem)
     EXPECT_EQ(Doruv_GetStaticAtlas(file, 2, &atlas), DORUV_ERROR);
     ASSERT_EQ(Doruv_GetStaticAtlas(file, 1, &atlas), DORUV_SUCCESS);
     EXPECT_STREQ(atlas.name, "fx2.png");
+    EXPECT_STREQ(atlas.text, "textures/");
 
     const int second = Doruv_LoadEmitter(file, "Second");
     Doruv_LoadEmitter(file, "Second");
@@ -283,8 +284,9 @@ TEST_F(Atlases, StaticOnesAreAskedForAsEmittersNeedThem)
     const std::vector<TakenAtlasChange> changes = TakeAtlasChanges();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].kind, DORUV_ATLAS_CREATE);
-    EXPECT_TRUE(changes[0].file && changes[0].path) << "a static atlas is named";
-    EXPECT_EQ(changes[0].folder + changes[0].fileName, "textures/fx2.png");
+    EXPECT_TRUE(changes[0].file) << "a static atlas is named";
+    EXPECT_FALSE(changes[0].path) << "only a picture to load has a path";
+    EXPECT_EQ(changes[0].fileName, "fx2.png");
     EXPECT_EQ(changes[0].height, 128);
 
     const int first = Doruv_LoadEmitter(file, "First");

@@ -27,7 +27,8 @@ typedef struct DORUV_ATLAS_CHANGE {
     int x, y;    /**< Pixels from the top left of the page. */
     int width, height;
     const char* file; /**< The name of the picture or of the static atlas; NULL in the other changes. */
-    const char* path; /**< The folder given for it at the export; NULL when `file` is. */
+    const char* path; /**< Only in a load: the picture's folder. NULL in the other changes; for a static atlas,
+                       *   Doruv_GetStaticAtlas gives the folder as `text`. */
     int size;         /**< Of `data`, in bytes. */
     const char* data; /**< A picture file, such as a PNG; NULL when you are to load `file` yourself. */
     int atlas;        /**< When deleting a static atlas: its index for Doruv_GetStaticAtlas; -1 for any other page. */

@@ -25,16 +25,33 @@ static int PageFileExists(const char* effect, const char* name)
     return file != NULL;
 }
 
-static void PrintAtlasChanges(const char* effect)
+/* A page names its static atlas but not the folder given at the export, which the file's list holds. */
+static const char* StaticAtlasFolder(int file, const char* name)
+{
+    DORUV_STATIC_ATLAS atlas;
+    for (int index = 0; name && Doruv_GetStaticAtlas(file, index, &atlas) == DORUV_SUCCESS; ++index) {
+        if (strcmp(atlas.name, name) == 0)
+            return atlas.text;
+    }
+    return NULL;
+}
+
+static void PrintAtlasChanges(const char* effect, int file)
 {
     DORUV_ATLAS_CHANGE change;
     while (Doruv_GetNextAtlasChange(&change) == DORUV_SUCCESS) {
-        if (change.kind == DORUV_ATLAS_CREATE)
+        if (change.kind == DORUV_ATLAS_CREATE) {
+            const char* folder = StaticAtlasFolder(file, change.file);
+            if (change.path) {
+                fprintf(stderr, "the creation of page %d has a path\n", change.page);
+                exit(EXIT_FAILURE);
+            }
             printf("page %d %s %s %d %d %s\n", change.page, change.file ? change.file : "-",
-                   change.path && change.path[0] ? change.path : "-", change.width, change.height,
+                   folder && folder[0] ? folder : "-", change.width, change.height,
                    change.file && PageFileExists(effect, change.file) ? "found" : "missing");
-        else if (change.kind == DORUV_ATLAS_LOAD)
+        } else if (change.kind == DORUV_ATLAS_LOAD) {
             printf("picture %d\n", change.page);
+        }
     }
 }
 
@@ -113,7 +130,7 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     Doruv_CreateAtlases(1024, 1024, 1, 0.1f);
-    PrintAtlasChanges(argv[1]);
+    PrintAtlasChanges(argv[1], file);
 
     const double milliseconds = atof(argv[3]);
     const int steps = atoi(argv[4]);

@@ -7,6 +7,7 @@
 #include "engine/graphics/shaders/shader_usage.h"
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/graphics/shaders/technique.h"
+#include "engine/graphics/shaders/variable_types.h"
 #include "tests/support/records.h"
 
 namespace Zuverida {
@@ -151,6 +152,37 @@ TEST(ShaderFolder, ASubsetKeepsAllThatATechniqueNeeds)
     EXPECT_EQ(Ids(subsetOf(variables)), (std::vector{30, 11}));
     EXPECT_EQ(Ids(shaders).size(), 5u);
     EXPECT_EQ(CollectReferences(*variables.Find<CValue>(31), shaders), std::vector{shaders.Find<CShader>(5)});
+}
+
+TEST(ShaderFolder, ASubsetWithoutPredicateIsWrittenWithoutChildren)
+{
+    CShaderFolder variables;
+    variables.name = "Values";
+    Add<CValue>(variables, 11).isAutomatic = true;
+    Add<CValue>(variables.AddChild<CShaderFolder>(), 30);
+
+    CDoruvStreamMemory stream;
+    Archive archive(stream);
+    variables.SerializeSubset(archive, {});
+    CShaderFolder written;
+    LoadFromBytes(written, stream.TakeBytes());
+    EXPECT_EQ(written.name, "Values");
+    EXPECT_TRUE(written.Children().empty()) << "not even the automatic value";
+    EXPECT_EQ(Ids(variables), (std::vector{11, 30})) << "the folder keeps its own";
+}
+
+TEST(VariableTypes, FollowTheTypeTable)
+{
+    const std::span<const VARIABLE_TYPE> types = CVariableType::GetTypeTable();
+    ASSERT_EQ(types.size(), 11u);
+    for (const VARIABLE_TYPE& type : types)
+        EXPECT_EQ(std::tuple(type.further[0], type.further[1]), std::tuple(75, 25)) << type.hlslName;
+    const VARIABLE_TYPE& matrix = CVariableType::Get(VariableType::Matrix);
+    EXPECT_EQ(std::tuple(matrix.glslName, matrix.componentCount), std::tuple(std::string_view("mat4"), 16));
+    EXPECT_EQ(matrix.ComponentLabel(1) + matrix.ComponentLabel(4), "[1][0][0][1]");
+    const VARIABLE_TYPE& sampler = CVariableType::Get(VariableType::Sampler2D);
+    EXPECT_EQ(sampler.ComponentLabel(0) + sampler.ComponentLabel(13), "sampler2D:");
+    EXPECT_EQ(CVariableType::Get(VariableType::Float3).ComponentLabel(2), "z:");
 }
 
 TEST(AutomaticVariables, CompleteAFolderAndBindByExactName)

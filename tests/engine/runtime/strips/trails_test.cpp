@@ -59,6 +59,29 @@ TEST(ParticlePath, PopFrontLeavesLaterPointsInPlaceAndPushTailMergesSteps)
     EXPECT_EQ(LengthsFrom(path.firstKept, points), (std::vector<float>{7, 5}));
 }
 
+TEST(ParticlePath, PopFrontOfTheLastPointOnlyEmptiesTheChain)
+{
+    PathPointPool points;
+    PARTICLE_PATH path = MakePath({2, 3}, points);
+    points.Free(path.PopTail(false, points));
+    float distance = 0.5f;
+    EXPECT_FALSE(path.Advance(distance, false, points));
+    path.tailMark = 5;
+    const int only = path.first;
+
+    EXPECT_EQ(path.PopFront(points), only);
+    EXPECT_EQ(path.first, kNoPoint);
+    EXPECT_EQ(path.last, kNoPoint);
+    EXPECT_EQ(path.count, 0);
+    EXPECT_NEAR(path.length, 0, 1e-6f);
+    EXPECT_EQ(path.removedOffset.Length(), 3) << "still the point that left the tail";
+    EXPECT_EQ(path.tailMark, 5);
+    EXPECT_EQ(path.tailOffset.Length(), 2) << "the last point before it was shortened";
+    points.Free(only);
+    EXPECT_EQ(path.PopFront(points), kNoPoint);
+    EXPECT_EQ(points.GetUsedCount(), 0);
+}
+
 TEST(ParticlePath, RemembersWhatLeftItsTailAndClearsTheMark)
 {
     PathPointPool points;
