@@ -61,6 +61,24 @@ bool HasVertexColours(const MESH_MODEL& model, int slot)
     });
 }
 
+/// A file of the list that holds the same bytes and has a model, which another such file can share.
+const FilerMesh* FindModelOfContent(const CMeshListLib& list, const Filer& file)
+{
+    for (const auto& known : list.GetFilers())
+        if (AsMesh(*known).model && known->HasSameContent(file))
+            return &AsMesh(*known);
+    return nullptr;
+}
+
+/// So that a set number means the same in all models of a list, a new one has at least the sets of the first.
+const MESH_MODEL* FindFirstModel(const CMeshListLib& list)
+{
+    for (int number = 0; number < list.GetModelCount(); ++number)
+        if (const MESH_MODEL* model = list.GetModel(number))
+            return model;
+    return nullptr;
+}
+
 }  // namespace
 
 bool AddModelFile(CMeshListLib& list, const QString& path, int index)
@@ -76,8 +94,16 @@ bool AddModelFile(CMeshListLib& list, const QString& path, int index)
         return false;
     }
     auto file = std::make_unique<FilerMesh>();
+    const bool loaded = file->LoadFromFile(source);
+    if (const FilerMesh* same = loaded ? FindModelOfContent(list, *file) : nullptr) {
+        file->LinkTo(*same, same->state);
+        list.InsertFiler(std::move(file), index);
+        return true;
+    }
+    const MESH_MODEL* first = FindFirstModel(list);
     std::optional<MESH_MODEL> model =
-        file->LoadFromFile(source) ? FBX::ImportModel(file->Data(), file->sourcePath) : std::nullopt;
+        loaded ? FBX::ImportModel(file->Data(), file->sourcePath, first ? first->settings : MeshImportSettings{})
+               : std::nullopt;
     if (!model) {
         ReportFileTrouble(ToQt(GetFileName(source)), "does not contain triangle models");
         return false;
@@ -90,8 +116,10 @@ bool AddModelFile(CMeshListLib& list, const QString& path, int index)
 bool WriteModelFiles(const CMeshListLib& list, const QString& path)
 {
     std::vector<OutputFile> files;
-    for (int number = 0; number < list.GetModelCount(); ++number) {
-        const int index = list.FindFileOfModel(list.GetModel(number));
+    for (int index = 0; index < list.GetFrameCount(); ++index) {
+        // A file that shares an earlier file's model holds the same bytes.
+        if (const MESH_MODEL* model = list.GetFrameModel(index); model && list.FindFileOfModel(model) < index)
+            continue;
         const SharedBytes data = list.GetFiler(index)->data;
         files.push_back({GetFrameFileName(path, index, list.GetModelCount()),
                          [data] { return data ? std::optional(*data) : std::nullopt; }});

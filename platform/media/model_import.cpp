@@ -59,7 +59,7 @@ void ConvertScene(const aiScene& scene, const aiNode& node, std::vector<MeshSour
 
 }  // namespace
 
-std::optional<MESH_MODEL> ImportModel(ByteView content, const std::string& sourcePath)
+std::optional<MESH_MODEL> ImportModel(ByteView content, const std::string& sourcePath, const MeshImportSettings& least)
 {
     Assimp::Importer importer;
     const aiScene* scene = LoadScene(importer, content, sourcePath);
@@ -71,7 +71,7 @@ std::optional<MESH_MODEL> ImportModel(ByteView content, const std::string& sourc
     for (std::size_t index = 0; index < parts.size(); ++index)
         if (parts[index].name.empty())
             parts[index].name = GetFileName(sourcePath) + '-' + std::to_string(index + 1);
-    return BuildMeshModel(parts);
+    return BuildMeshModel(parts, least);
 }
 
 }  // namespace Zuverida::FBX

@@ -14,7 +14,10 @@ namespace Zuverida::FBX {
 ///
 /// `sourcePath` says which type of file `content` is, and names the parts that have no name. The only file ever
 /// opened is the material library of an OBJ file, in the folder of `sourcePath`.
+/// `least` are the settings of a model that this one joins in a list: each part gets at least as many sets of each kind
+/// as they give.
 /// @return nothing for a file that cannot be read or has no such node.
-std::optional<MESH_MODEL> ImportModel(ByteView content, const std::string& sourcePath);
+std::optional<MESH_MODEL> ImportModel(ByteView content, const std::string& sourcePath,
+                                      const MeshImportSettings& least = {});
 
 }  // namespace Zuverida::FBX

@@ -90,8 +90,11 @@ std::vector<CElementMaterialList::Entry> GetUvSetEntries(const CTrackMaterial& l
         return entries;
     for (int i = 0; i < sets; ++i) {
         QStringList names;
-        for (int number = 0; number < models->GetModelCount(); ++number)
-            for (const MESH_PART& part : models->GetModel(number)->parts) {
+        for (int number = 0; number < models->GetModelCount(); ++number) {
+            const MESH_MODEL* model = models->GetModel(number);
+            if (!model)
+                continue;
+            for (const MESH_PART& part : model->parts) {
                 if (part.FindSubMesh(layer.pictureData.textureIndex) == MESH_PART::kNoSubMesh ||
                     !IsIndexBelow(i, part.uvSets.size()))
                     continue;
@@ -99,6 +102,7 @@ std::vector<CElementMaterialList::Entry> GetUvSetEntries(const CTrackMaterial& l
                 if (!name.isEmpty() && !names.contains(name))
                     names.push_back(name);
             }
+        }
         if (!names.isEmpty())
             entries.push_back({names.join(' '), i, {}});
     }

@@ -10,14 +10,22 @@ void FilerMesh::BuildModel(MESH_MODEL imported)
     imported.JoinEqualMaterials();
     imported.Optimize(MeshOptimization::Merge);
     model = std::make_shared<MESH_MODEL>(std::move(imported));
+    state = 0;
     if (!HasData())
         SignByModel();
+}
+
+void FilerMesh::LinkTo(const FilerMesh& file, int linkedState)
+{
+    *this = file;
+    state = linkedState;
 }
 
 void FilerMesh::Clear()
 {
     Filer::Clear();
     model = nullptr;
+    state = kNoState;
 }
 
 void FilerMesh::Serialize(Archive& archive, std::span<const std::unique_ptr<Filer>> earlierFiles)
@@ -34,15 +42,15 @@ void FilerMesh::Serialize(Archive& archive, std::span<const std::unique_ptr<File
 
     if (archive.Exchange(isOwner)) {
         SerializeModel(archive);
-    } else {
-        // An owner that was not found is stored as -1, which means the list's current frame: the first.
-        const int stored = archive.Exchange(static_cast<int>(sharer - earlierFiles.begin()));
-        const int owner = stored == -1 ? 0 : stored;
-        if (archive.IsLoading() && IsIndexBelow(owner, earlierFiles.size()))
-            LinkTo(AsMesh(*earlierFiles[owner]));
+        archive.Transfer(state);
+        return;
     }
-    // The state word: 0 once a model is built.
-    archive.Exchange(model ? 0 : -1);
+    // A number outside the files before this one, -1 among them, leaves the file on its own, without a model: a list
+    // that is being read has no current frame yet.
+    const int owner = archive.Exchange(static_cast<int>(sharer - earlierFiles.begin()));
+    if (archive.IsLoading() && IsIndexBelow(owner, earlierFiles.size()))
+        *this = AsMesh(*earlierFiles[owner]);
+    archive.Transfer(state);
 }
 
 void FilerMesh::SerializeModel(Archive& archive)

@@ -100,9 +100,10 @@ void ProvideSets(MESH_PART& part, const MeshImportSettings& settings)
 
 }  // namespace
 
-std::optional<MESH_MODEL> BuildMeshModel(std::span<const MeshSource> meshes)
+std::optional<MESH_MODEL> BuildMeshModel(std::span<const MeshSource> meshes, const MeshImportSettings& least)
 {
     MESH_MODEL model;
+    model.settings = least;
     for (const MeshSource& mesh : meshes) {
         if (mesh.indices.empty())
             continue;

@@ -43,13 +43,14 @@ struct MeshSource {
 };
 
 /// A model with one part for each mesh that has triangles, all in one group, with bounds and not yet optimised. Each
-/// part has as many sets of each kind as the mesh that has the most; those it lacks are generated. Nothing when there
-/// is no triangle at all, or an array has the wrong length or an index out of range.
-std::optional<MESH_MODEL> BuildMeshModel(std::span<const MeshSource> meshes);
+/// part has as many sets of each kind as the mesh that has the most, and at least as many as `least` gives; those it
+/// lacks are generated. Nothing when there is no triangle at all, or an array has the wrong length or an index out of
+/// range.
+std::optional<MESH_MODEL> BuildMeshModel(std::span<const MeshSource> meshes, const MeshImportSettings& least = {});
 
-inline std::optional<MESH_MODEL> BuildMeshModel(const MeshSource& mesh)
+inline std::optional<MESH_MODEL> BuildMeshModel(const MeshSource& mesh, const MeshImportSettings& least = {})
 {
-    return BuildMeshModel(std::span(&mesh, 1));
+    return BuildMeshModel(std::span(&mesh, 1), least);
 }
 
 }  // namespace Zuverida

@@ -178,24 +178,31 @@ const MESH_MODEL* CMeshListLib::GetFrameModel(int frame) const
     return file ? AsMesh(*file).model.get() : nullptr;
 }
 
-std::vector<MESH_MODEL*> CMeshListLib::GetModels() const
+std::vector<MESH_MODEL*> CMeshListLib::GetOwnerModels() const
 {
     std::vector<MESH_MODEL*> models;
     std::unordered_set<const MESH_MODEL*> seen;
     for (const std::unique_ptr<Filer>& file : frames)
-        if (MESH_MODEL* model = AsMesh(*file).model.get(); model && seen.insert(model).second)
+        if (MESH_MODEL* model = AsMesh(*file).model.get(); !model || seen.insert(model).second)
             models.push_back(model);
+    return models;
+}
+
+std::vector<MESH_MODEL*> CMeshListLib::GetModels() const
+{
+    std::vector<MESH_MODEL*> models = GetOwnerModels();
+    std::erase(models, nullptr);
     return models;
 }
 
 int CMeshListLib::GetModelCount() const
 {
-    return static_cast<int>(Resolved().GetModels().size());
+    return static_cast<int>(Resolved().GetOwnerModels().size());
 }
 
 const MESH_MODEL* CMeshListLib::GetModel(int number) const
 {
-    const std::vector<MESH_MODEL*> models = Resolved().GetModels();
+    const std::vector<MESH_MODEL*> models = Resolved().GetOwnerModels();
     return IsIndexBelow(number, models.size()) ? models[number] : nullptr;
 }
 

@@ -44,7 +44,8 @@ public:
 
     /// The model that a frame shows; null outside the list and for a file without one.
     const MESH_MODEL* GetFrameModel(int frame = kDefaultIndex) const;
-    /// These count each model once, however many frames show it. They are not meant for every particle.
+    /// These count each model once, however many frames show it, and each file without a model, whose model is null.
+    /// They are not meant for every particle.
     int GetModelCount() const;
     const MESH_MODEL* GetModel(int number) const;
     /// -1 when no file has it.
@@ -80,6 +81,8 @@ private:
     };
 
     const CMeshListLib& Resolved() const { return static_cast<const CMeshListLib&>(Resolve()); }
+    /// Of the list's own files that share no earlier file's model: null for one without a model.
+    std::vector<MESH_MODEL*> GetOwnerModels() const;
     /// Of the list's own files: each once, in the order of their owners.
     std::vector<MESH_MODEL*> GetModels() const;
     const MESH_MATERIAL* FindMaterial(const MaterialSlot& slot) const;

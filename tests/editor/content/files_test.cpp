@@ -6,7 +6,7 @@
 #include "editor/content/picture_files.h"
 #include "editor/content/source_files.h"
 #include "engine/base/archive.h"
-#include "engine/graphics/meshes/mesh_model.h"
+#include "engine/graphics/meshes/mesh_builder.h"
 #include "tests/editor/content/content_fixture.h"
 #include "tests/support/test_pictures.h"
 
@@ -169,6 +169,55 @@ TEST_F(FilesTest, ModelsGoBackToDiskAndTheirTexturesBecomeLayers)
     user.paths = {Path("b.obj")};
     EXPECT_TRUE(SaveModelFiles(models));
     EXPECT_TRUE(FilesHaveSameContent(folder.Path("a.obj"), folder.Path("b.obj")));
+}
+
+TEST_F(FilesTest, AModelFileOfKnownContentSharesItsModelAndANewOneHasTheSetsOfTheFirst)
+{
+    MeshSource first = {.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, .indices = {0, 1, 2}};
+    first.uvSets = {{.values = {{0, 0}, {1, 0}, {0, 1}}}, {.values = {{0, 0}, {1, 0}, {0, 1}}}};
+    first.colorSets = {{.values = {1, 2, 3}}, {.values = {4, 5, 6}}};
+    CMeshListLib models;
+    models.AddModel("first", BuildMeshModel(first).value());
+    const QString path = WriteText("a.obj", kTriangleObj);
+    ASSERT_TRUE(AddModelFile(models, path));
+    const MESH_MODEL* imported = models.GetFrameModel(1);
+    EXPECT_EQ(imported->settings.uvSetCount, 2);
+    EXPECT_EQ(imported->settings.colorSetCount, 2);
+    EXPECT_EQ(imported->parts.at(0).uvSets.size(), 2u);
+
+    QFile::copy(path, Path("b.obj"));
+    ASSERT_TRUE(AddModelFile(models, path));
+    ASSERT_TRUE(AddModelFile(models, Path("b.obj"), 1));
+    ASSERT_TRUE(AddModelFile(models, WriteText("c.obj", "v 0 0 0\nv 5 0 0\nv 0 5 0\nf 1 2 3\n")));
+    ASSERT_EQ(models.GetFrameCount(), 5);
+    for (const int frame : {1, 3})
+        EXPECT_EQ(models.GetFrameModel(frame), imported) << frame;
+    EXPECT_EQ(models.GetModelCount(), 3);
+
+    CMeshListLib stored;
+    LoadFromBytes(stored, SaveToBytes(models));
+    EXPECT_EQ(stored.GetModelCount(), 3);
+    EXPECT_EQ(stored.GetFrameModel(2), stored.GetFrameModel(1));
+    EXPECT_EQ(stored.GetFiler(3)->Data().size(), kTriangleObj.size());
+}
+
+TEST_F(FilesTest, SavingModelsWritesEachFileOnceAlsoOneWithoutAModel)
+{
+    CMeshListLib models;
+    const QString path = WriteText("a.obj", kTriangleObj);
+    ASSERT_TRUE(AddModelFile(models, path));
+    auto unread = std::make_unique<FilerMesh>();
+    unread->name = "b.obj";
+    unread->SetData({'b'});
+    models.InsertFiler(std::move(unread));
+    ASSERT_TRUE(AddModelFile(models, path));
+    models.SetCurrentFrame(0);
+
+    user.paths = {Path("out.obj")};
+    EXPECT_TRUE(SaveModelFiles(models));
+    EXPECT_TRUE(FilesHaveSameContent(folder.Path("out1.obj"), folder.Path("a.obj")));
+    EXPECT_EQ(ReadFile(folder.Path("out2.obj")), Bytes{'b'});
+    EXPECT_FALSE(QFile::exists(Path("out3.obj")));
 }
 
 TEST_F(FilesTest, ReloadingReplacesOnlyWhatLoadsAndAsksAboutWhatIsGone)

@@ -1511,6 +1511,21 @@ TEST_F(ModelMaterialCells, TheLayerChoosesItsModelSlotAndUvSetAsOneStepEach)
     });
 }
 
+TEST_F(ModelMaterialCells, AFileWithoutAModelNamesNoUvSet)
+{
+    Type().models.InsertFiler(std::make_unique<FilerMesh>(), 0);
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 700);
+        QCoreApplication::processEvents();
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        window.grab();
+        const CElementMaterialList* uvSet = FindCell(window, 0, 606);
+        ASSERT_TRUE(uvSet);
+        ASSERT_EQ(uvSet->GetItemCount(), 2);
+        EXPECT_EQ(uvSet->GetItem(1).text, "detail");
+    });
+}
+
 TEST_F(MaterialEditor, WithoutAModelTheLayerHasOneSlotAndNoUvSets)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {

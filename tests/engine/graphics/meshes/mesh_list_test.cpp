@@ -1,6 +1,8 @@
 #include "engine/base/random.h"
 #include "tests/engine/graphics/meshes/mesh_fixtures.h"
 
+#include <cstring>
+
 namespace Zuverida::MeshFixtures {
 namespace {
 
@@ -15,7 +17,7 @@ CMeshListLib LinkedFiles()
     list.InsertFiler(std::move(owner));
     for (int i = 0; i < 2; ++i) {
         auto linked = std::make_unique<FilerMesh>();
-        linked->LinkTo(AsMesh(*list.GetFiler(0)));
+        linked->LinkTo(AsMesh(*list.GetFiler(0)), 0);
         list.InsertFiler(std::move(linked));
     }
     return list;
@@ -37,6 +39,64 @@ TEST(MeshList, LinkedFilesShareOneModelThroughCopyingSavingAndRemoval)
     }
     EXPECT_EQ(list.GetMaterialCount(), 0);
     EXPECT_EQ(list.FindOrBuildLayout({}, {}), CMeshListLib::kNoLayout);
+}
+
+FilerMesh& FileOf(CMeshListLib& list, int index)
+{
+    return static_cast<FilerMesh&>(*list.GetFiler(index));
+}
+
+TEST(MeshList, KeepsEachFilesStateAndCountsFilesWithoutAModel)
+{
+    CMeshListLib list = LinkedFiles();
+    FileOf(list, 2).LinkTo(FileOf(list, 0), 5);
+    list.InsertFiler(std::make_unique<FilerMesh>());
+    FileOf(list, 3).state = 3;
+    list.AddModel("triangle", BuildMeshModel(Triangle()).value());
+    const Bytes bytes = SaveToBytes(list);
+
+    CMeshListLib read;
+    LoadFromBytes(read, bytes);
+    EXPECT_EQ(SaveToBytes(read), bytes);
+    const int states[] = {0, 0, 5, 3, 0};
+    for (int file = 0; file < 5; ++file)
+        EXPECT_EQ(FileOf(read, file).state, states[file]) << file;
+    EXPECT_EQ(read.GetModelCount(), 3);
+    EXPECT_EQ(read.GetModel(0), read.GetFrameModel(2));
+    EXPECT_EQ(read.GetModel(1), nullptr);
+    EXPECT_EQ(read.GetModel(2), read.GetFrameModel(4));
+    EXPECT_EQ(read.GetModel(3), nullptr);
+
+    FilerMesh cleared = FileOf(read, 2);
+    cleared.Clear();
+    EXPECT_EQ(cleared.state, FilerMesh::kNoState);
+    EXPECT_EQ(FilerMesh().state, FilerMesh::kNoState);
+}
+
+TEST(MeshList, AFileThatLinksToNoEarlierFileIsLeftWithoutAModel)
+{
+    CMeshListLib list = ListOf(Cube());
+    auto linked = std::make_unique<FilerMesh>();
+    linked->LinkTo(FileOf(list, 0), 5);
+    list.InsertFiler(std::move(linked));
+    const Bytes bytes = SaveToBytes(list);
+    // The last file ends in its linked file's number and its state; the list's own fields follow.
+    const std::size_t place = bytes.size() - 4 * (2 + 2 * list.GetMaterialCount() + 4) - 8;
+    std::int32_t stored[2] = {};
+    std::memcpy(stored, &bytes[place], sizeof stored);
+    ASSERT_EQ(stored[0], 0);
+    ASSERT_EQ(stored[1], 5);
+
+    for (const std::int32_t number : {0, -1, 1, 7}) {
+        Bytes changed = bytes;
+        std::memcpy(&changed[place], &number, 4);
+        CMeshListLib read;
+        LoadFromBytes(read, changed);
+        const bool linked = number == 0;
+        EXPECT_EQ(read.GetFrameModel(1) != nullptr, linked) << number;
+        EXPECT_EQ(read.GetModelCount(), linked ? 1 : 2) << number;
+        EXPECT_EQ(FileOf(read, 1).state, 5) << number;
+    }
 }
 
 TEST(MeshList, KeepsTheModelWhereSourcesAreLeftOut)

@@ -145,6 +145,16 @@ TEST(MeshBuilder, GivesEveryPartTheSetsOfTheMeshThatHasTheMost)
     EXPECT_EQ(full.uvSets[1].GetCorners(0)[2], (VECTOR2{6, 6}));
     EXPECT_EQ(full.colorSets[1].GetCorners(0)[2], 6u);
     EXPECT_EQ(full.tangentSets[0].GetCorners(0)[0], (MeshTangent{{0, 1, 0}, -1}));
+
+    // A model that joins this one in a list starts from its settings.
+    const MESH_MODEL joining = BuildMeshModel(meshes[0], model.settings).value();
+    EXPECT_EQ(joining.settings.uvSetCount, 2);
+    EXPECT_EQ(joining.settings.tangentSetCount, 1);
+    const MESH_PART& part = joining.parts[0];
+    EXPECT_EQ(part.uvSets.size(), 2u);
+    EXPECT_EQ(part.colorSets.size(), 2u);
+    EXPECT_EQ(part.tangentSets.size(), 1u);
+    EXPECT_EQ(part.smoothingSets.size(), 1u);
 }
 
 TEST(MeshBuilder, RefusesArraysThatDoNotFit)
