@@ -166,22 +166,28 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
     text->setFocus();
 }
 
+std::optional<int> CDialogText::ReadTypedHeight() const
+{
+    const std::optional<double> typed = ReadValue(ToUtf8(heights->currentText()), ValueKind::Integer);
+    return typed ? std::optional(TruncateToInt(*typed)) : std::nullopt;
+}
+
 int CDialogText::ReadHeight() const
 {
     // A text that is no number leaves the height as it was.
-    const std::optional<double> typed = ReadValue(ToUtf8(heights->currentText()), ValueKind::Integer);
-    return typed ? TruncateToInt(*typed) : font.height;
+    return ReadTypedHeight().value_or(font.height);
 }
 
 void CDialogText::RebuildFont(bool focusText)
 {
     lastHeightText = heights->currentText();
-    const int height = ReadHeight();
-    if (height < kMinFontHeight || height > kMaxFontHeight)
+    // Nor does it change the font that the text is shown in.
+    const std::optional<int> height = ReadTypedHeight();
+    if (!height || *height < kMinFontHeight || *height > kMaxFontHeight)
         return;
-    shownHeight = height;
+    shownHeight = *height;
     QFont shown(faces->currentText());
-    shown.setPixelSize(height + height / 2);
+    shown.setPixelSize(shownHeight + shownHeight / 2);
     shown.setBold(bold->isChecked());
     shown.setItalic(italic->isChecked());
     text->setFont(shown);
