@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
@@ -122,8 +123,14 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
     italic->setObjectName("3");
     text->setObjectName("1308");
 
-    faces->addItems(Fonts::GetInstance().GetNames());
-    faces->setCurrentIndex(static_cast<int>(Fonts::GetInstance().GetNames().indexOf(ToQt(font.face), 0)));
+    // A face is listed once, whatever the case of its letters.
+    QSet<QString> listed;
+    for (const QString& face : Fonts::GetInstance().GetNames())
+        if (const QString folded = face.toCaseFolded(); !listed.contains(folded)) {
+            listed.insert(folded);
+            faces->addItem(face);
+        }
+    faces->setCurrentIndex(-1);
     for (int index = 0; index < faces->count(); ++index) {
         if (faces->itemText(index).compare(ToQt(font.face), Qt::CaseInsensitive) == 0) {
             faces->setCurrentIndex(index);
