@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
@@ -122,8 +123,14 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
     italic->setObjectName("3");
     text->setObjectName("1308");
 
-    faces->addItems(Fonts::GetInstance().GetNames());
-    faces->setCurrentIndex(static_cast<int>(Fonts::GetInstance().GetNames().indexOf(ToQt(font.face), 0)));
+    // A face is listed once, whatever the case of its letters.
+    QSet<QString> listed;
+    for (const QString& face : Fonts::GetInstance().GetNames())
+        if (const QString folded = face.toCaseFolded(); !listed.contains(folded)) {
+            listed.insert(folded);
+            faces->addItem(face);
+        }
+    faces->setCurrentIndex(-1);
     for (int index = 0; index < faces->count(); ++index) {
         if (faces->itemText(index).compare(ToQt(font.face), Qt::CaseInsensitive) == 0) {
             faces->setCurrentIndex(index);
@@ -166,22 +173,28 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
     text->setFocus();
 }
 
+std::optional<int> CDialogText::ReadTypedHeight() const
+{
+    const std::optional<double> typed = ReadValue(ToUtf8(heights->currentText()), ValueKind::Integer);
+    return typed ? std::optional(TruncateToInt(*typed)) : std::nullopt;
+}
+
 int CDialogText::ReadHeight() const
 {
     // A text that is no number leaves the height as it was.
-    const std::optional<double> typed = ReadValue(ToUtf8(heights->currentText()), ValueKind::Integer);
-    return typed ? TruncateToInt(*typed) : font.height;
+    return ReadTypedHeight().value_or(font.height);
 }
 
 void CDialogText::RebuildFont(bool focusText)
 {
     lastHeightText = heights->currentText();
-    const int height = ReadHeight();
-    if (height < kMinFontHeight || height > kMaxFontHeight)
+    // Nor does it change the font that the text is shown in.
+    const std::optional<int> height = ReadTypedHeight();
+    if (!height || *height < kMinFontHeight || *height > kMaxFontHeight)
         return;
-    shownHeight = height;
+    shownHeight = *height;
     QFont shown(faces->currentText());
-    shown.setPixelSize(height + height / 2);
+    shown.setPixelSize(shownHeight + shownHeight / 2);
     shown.setBold(bold->isChecked());
     shown.setItalic(italic->isChecked());
     text->setFont(shown);

@@ -57,6 +57,8 @@ public:
     void accept() override;
 
 private:
+    /// The height box's text as a whole number; none for a text that is no number.
+    std::optional<int> ReadTypedHeight() const;
     int ReadHeight() const;
     /// Only a height of 6 to 200 changes the font.
     void RebuildFont(bool focusText);

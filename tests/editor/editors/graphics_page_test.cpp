@@ -417,6 +417,15 @@ TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
             QTest::qWait(400);
             heightShown = dialog.findChild<QPlainTextEdit*>("1308")->font().pixelSize();
             EXPECT_EQ(before, 18);
+            // Nor does a height that is no number change the font shown.
+            for (const char* typo : {"abc", "2x"}) {
+                heights.lineEdit()->selectAll();
+                QTest::keyClicks(heights.lineEdit(), typo);
+                QTest::qWait(400);
+                EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("1308")->font().pixelSize(), 30) << typo;
+            }
+            heights.lineEdit()->selectAll();
+            QTest::keyClicks(heights.lineEdit(), "20");
             auto& bold = *dialog.findChild<QToolButton*>("2");
             QTest::mouseClick(&bold, Qt::LeftButton);
             QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
