@@ -294,6 +294,9 @@ void SceneForms::Sync(const SceneView& view)
                 editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(
                     *item.keys, KeySpace{view.is3d, owner->GetTrack(view.is3d).handleScale}));
         }
+        for (int i = 0; i < editor.GetFormCount(); ++i)
+            if (auto* frame = dynamic_cast<CFormRectangleTrack*>(&editor.GetForm(i)))
+                frame->SetTrackWindowUpdate(trackWindowUpdate);
     }
 
     centre = {static_cast<float>(view.centre.x()), static_cast<float>(view.centre.y())};

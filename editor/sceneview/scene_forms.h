@@ -79,6 +79,8 @@ public:
         ownFormMaker = std::move(maker);
         Forget();
     }
+    /// Paints the track window again when a click selects a track's frame or lets it go.
+    void SetTrackWindowUpdate(std::function<void()> update) { trackWindowUpdate = std::move(update); }
     /// The timeline whose picture, video, text and emitter tracks show their rectangles; null for none.
     void SetTimelineSource(std::function<CTimeline*()> source) { timelineSource = std::move(source); }
     /// Plays the emitters of that timeline's emitter tracks, which are drawn where the tracks' squares stand; null
@@ -150,6 +152,7 @@ private:
     ScenePreview& preview;
     std::function<CTimeline*()> timelineSource;
     OwnFormMaker ownFormMaker;
+    std::function<void()> trackWindowUpdate;
     CVectorEditor editor;
     FormBatch batch{editor};
     TrackPreviews previews;

@@ -97,6 +97,7 @@ CTV::CTV(ScenePreview& preview, QWidget* parent, std::unique_ptr<SceneRenderer> 
         SyncFrameRate();
         update();
     });
+    forms.SetTrackWindowUpdate([this] { UpdateTrackWindow(); });
     connect(&preview.GetDocument(), &CParticlesDoc::ModelReplaced, this, [this] { forms.Forget(); });
     connect(&preview.GetDocument(), &CParticlesDoc::SelectionRepeated, this, [this] {
         forms.SelectPaths();

@@ -48,6 +48,7 @@ CEditMiddle::CEditMiddle(QWidget* parent) : QPlainTextEdit(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+    connect(this, &QPlainTextEdit::textChanged, this, &CEditMiddle::ShadeTail);
 }
 
 void CEditMiddle::SetTexts(const QString& head, const QString& middle, const QString& tail)
@@ -64,6 +65,23 @@ void CEditMiddle::SetTexts(const QString& head, const QString& middle, const QSt
     QTextCursor cursor = textCursor();
     cursor.setPosition(headLength);
     setTextCursor(cursor);
+}
+
+void CEditMiddle::ShadeTail()
+{
+    // The tail may start within the middle's last line: its characters there get the ground of their own, and the
+    // lines below are filled when painted.
+    QList<QTextEdit::ExtraSelection> shades;
+    const int end = document()->characterCount() - 1;
+    if (tailLength > 0 && GetMiddleEnd() >= 0 && GetMiddleEnd() < end) {
+        QTextEdit::ExtraSelection shade;
+        shade.cursor = QTextCursor(document());
+        shade.cursor.setPosition(GetMiddleEnd());
+        shade.cursor.setPosition(end, QTextCursor::KeepAnchor);
+        shade.format.setBackground(QColor(kProtectedColour));
+        shades.append(shade);
+    }
+    setExtraSelections(shades);
 }
 
 QString CEditMiddle::GetMiddleText() const

@@ -5,7 +5,7 @@
 namespace Zuverida {
 
 /// A text editor whose head and tail, shown on a light ground, can be read and copied but not changed.
-/// The head should end with a line break, and the tail begin with one.
+/// The head should end with a line break; the tail may begin within the middle's last line.
 class CEditMiddle : public QPlainTextEdit {
 public:
     explicit CEditMiddle(QWidget* parent = nullptr);
@@ -21,6 +21,7 @@ protected:
 
 private:
     int GetMiddleEnd() const;
+    void ShadeTail();
     /// Cuts the selection back to the middle; false when it lies outside.
     bool ConfineSelection();
 

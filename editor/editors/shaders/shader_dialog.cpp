@@ -40,8 +40,9 @@ namespace {
 
 enum Page { kNoPage, kShaderPage, kTechniquePage, kVariablePage };
 
-/// What follows a shader's code in the editor: the composed program closes it with this brace.
-const QString kCodeTail = QStringLiteral("\n}");
+/// What follows a shader's code in the editor: the composed program closes it with this brace, straight after the
+/// code, so a code that ends in a line comment shows the brace commented out.
+const QString kCodeTail = QStringLiteral("}");
 
 /// The two folders as one record, for the dialog's history.
 struct ShaderStore {

@@ -18,6 +18,7 @@ public:
     /// Both must outlive the form.
     CFormMask(CTrack& track, CPropertyMask& mask);
 
+    CTrack& GetTrack() const { return track; }
     bool IsSavedWithEditor() const override { return false; }
     bool IsMaskForm() const override { return true; }
     bool IsEditMode() const override { return false; }

@@ -1,5 +1,9 @@
 #include "editor/shapes/forms/track_form.h"
 
+#include "editor/shapes/forms/key_path_form.h"
+#include "editor/shapes/forms/mask_form.h"
+#include "editor/shapes/forms/vector_editor.h"
+
 #include "engine/graphics/materials/material_composition.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track.h"
@@ -171,26 +175,60 @@ void CFormRectangleTrack::Draw(int dx, int dy)
     CForm::Draw(dx, dy);
 }
 
+namespace {
+
+bool HasSelectedPoint(const CForm& form)
+{
+    for (const CContour& contour : form.Contours())
+        for (const CPset& point : contour.points)
+            if (point.selected)
+                return true;
+    return false;
+}
+
+/// The masks of the track, and the paths through its key arrays, that the same editor shows.
+bool IsFormOf(const CForm& form, const CTrack& track)
+{
+    if (const auto* mask = dynamic_cast<const CFormMask*>(&form))
+        return &mask->GetTrack() == &track;
+    if (const auto* frame = dynamic_cast<const CFormRectangleTrack*>(&form))
+        return &frame->GetTrack() == &track;
+    if (const auto* path = dynamic_cast<const CFormBezierKeyPosition*>(&form)) {
+        const std::vector<CKeyArray*> arrays = track.GetPropertyTree().GetKeyArrays();
+        return std::ranges::find(arrays, &path->GetKeys()) != arrays.end();
+    }
+    return false;
+}
+
+}  // namespace
+
 void CFormRectangleTrack::OnSelected()
 {
     track.sceneSelected = true;
-    for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
-        keys->selected = false;
-        for (int i = 0; i < keys->GetKeyCount(); ++i)
-            keys->GetKey(i).selected = false;
-    }
+    for (CKeyArray* keys : track.GetPropertyTree().GetKeyArrays())
+        keys->DeselectAll();
+    if (updateTrackWindow)
+        updateTrackWindow();
 }
 
 void CFormRectangleTrack::OnDeselected()
 {
-    for (const CKeyArray* keys : track.GetPropertyTree().GetKeyArrays()) {
+    if (const auto* editor = dynamic_cast<const CVectorEditor*>(GetOwner()))
+        for (int i = 0; i < editor->GetFormCount(); ++i) {
+            const CForm& form = editor->GetForm(i);
+            if (&form != this && IsFormOf(form, track) && HasSelectedPoint(form))
+                return;
+        }
+    for (const CKeyArray* keys : track.GetPropertyTree().GetKeyArrays())
         if (keys->selected)
             return;
-        for (int i = 0; i < keys->GetKeyCount(); ++i)
-            if (keys->GetKey(i).selected)
-                return;
-    }
     track.sceneSelected = false;
+    for (CProperty* property : track.GetPropertyTree().GetProperties()) {
+        property->selected = false;
+        property->DeselectKeys();
+    }
+    if (updateTrackWindow)
+        updateTrackWindow();
 }
 
 void CFormRectangleTrack::WriteComponents(CKeyArray& keys, KeyVector value, const KeyVector& wanted,

@@ -10,6 +10,7 @@
 #include "engine/curves/keys/key_value.h"
 
 #include <array>
+#include <functional>
 
 namespace Zuverida {
 
@@ -29,10 +30,13 @@ public:
     bool ResizesAboutPivot() const override { return true; }
     void Draw(int dx, int dy) override;
     void OnEdited(int code) override;
-    /// The track window follows: the track becomes selected, its keys not.
+    /// The track becomes selected in the scene; its key arrays and their keys are let go.
     void OnSelected() override;
-    /// The track stays selected while any of its keys is.
+    /// The track stays selected in the scene while a point of one of its other forms or one of its key arrays is;
+    /// otherwise it is let go, with its properties and all their keys.
     void OnDeselected() override;
+    /// Called after the form's selection changed what the track window shows; nothing by default.
+    void SetTrackWindowUpdate(std::function<void()> update) { updateTrackWindow = std::move(update); }
     /// What the outline and the marks are drawn in, the track's colour, which its owner gives (0xAARRGGBB). A form
     /// that cannot be edited keeps the base's grey of its own.
     std::uint32_t GetTrackOutlineColour() const { return outlineColour; }
@@ -78,6 +82,7 @@ private:
     std::optional<VECTOR2> materialSize;
     std::optional<VECTOR2> positionHundred;
     std::uint32_t outlineColour = 0xFFE0E0E0;
+    std::function<void()> updateTrackWindow;
 };
 
 /// Whether a key array's value is that of its keys; one that runs at a rate, or holds still, is held by something

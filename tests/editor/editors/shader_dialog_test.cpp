@@ -402,7 +402,7 @@ TEST_F(ShaderDialogTest, TheCodeIsShownWithTheBraceThatClosesItAndStoredWithout)
     RunShaderEditor(true, [&](CDialogShader& dialog) {
         Key(dialog.GetShaderTree(), Qt::Key_F6);
         auto* edit = dialog.findChild<QPlainTextEdit*>("Code");
-        EXPECT_EQ(edit->toPlainText(), "\n}");
+        EXPECT_EQ(edit->toPlainText(), "}");
         Write(dialog, "OUT.pos=IN.pos;");
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_End, Qt::ControlModifier},
                                              {Qt::Key_Delete, {}},
@@ -410,7 +410,7 @@ TEST_F(ShaderDialogTest, TheCodeIsShownWithTheBraceThatClosesItAndStoredWithout)
                                              {Qt::Key_A, Qt::ControlModifier},
                                              {Qt::Key_B, {}}})
             QTest::keyClick(edit, key, modifiers);
-        EXPECT_EQ(edit->toPlainText(), "b\n}") << "the brace stays while all else is replaced";
+        EXPECT_EQ(edit->toPlainText(), "b}") << "the brace stays while all else is replaced";
         EXPECT_EQ(dialog.GetShaderTree().GetCurrentItem()->As<CShader>()->GetCode(), "b");
     });
     const auto items = Resources().library->shaders.Items();

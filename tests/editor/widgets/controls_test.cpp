@@ -62,6 +62,40 @@ TEST(EditMiddle, NoKeyChangesTheHeadOrTheTail)
     }
 }
 
+// A tail that starts within the middle's last line is shaded from its first character, and no key reaches it.
+TEST(EditMiddle, ATailWithinTheLastLineIsShadedFromItsFirstCharacterAndKept)
+{
+    CEditMiddle edit;
+    edit.resize(300, 120);
+    edit.SetTexts("", "a    ", "    }");
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    const auto groundAt = [&](int position) {
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(position);
+        const QRect place = edit.cursorRect(cursor);
+        const QImage image = edit.viewport()->grab().toImage();
+        return image.pixelColor(place.left() + 3, place.center().y());
+    };
+    const QColor base = groundAt(3), tail = groundAt(7);
+    EXPECT_NE(base, tail) << "the tail's spaces lie on the protected ground";
+    EXPECT_EQ(groundAt(8), tail);
+
+    for (const auto& [at, key] : {std::pair{5, Qt::Key_Delete}, {7, Qt::Key_X}, {10, Qt::Key_Backspace}}) {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(at);
+        edit.setTextCursor(cursor);
+        QTest::keyClick(&edit, key);
+    }
+    EXPECT_EQ(edit.toPlainText(), "a        }");
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QTest::keyClick(&edit, Qt::Key_Y);
+    EXPECT_EQ(edit.GetMiddleText(), "y    ");
+    EXPECT_EQ(groundAt(7), tail) << "the shade follows the tail";
+    EXPECT_NE(groundAt(3), tail);
+}
+
 TEST(ColourPicker, PicksItsOwnPartOfTheColourAndStopsAtTheEdges)
 {
     CPaletteWnd palette;

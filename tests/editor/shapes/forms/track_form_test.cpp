@@ -333,6 +333,50 @@ TEST(TrackForm, AMaskEditedBetweenKeysKeepsTheWholeFormAndADeselectionKeepsTheRo
     EXPECT_FALSE(form.IsSelected());
 }
 
+// Taking a track's frame lets its keys go; letting the frame go lets the track go in the scene, with its properties
+// and all their keys, unless a point of its path or one of its key arrays is still selected. Both paint the track
+// window again.
+TEST(TrackForm, AFrameTakenLetsTheKeysGoAndAFrameLetGoClearsTheTracksSelection)
+{
+    enum Held { kNothing, kPathPoint, kKeyArray };
+    for (const Held held : {kNothing, kPathPoint, kKeyArray}) {
+        CTimeline timeline;
+        CTrackText text(timeline);
+        text.measuredSize = {100, 50};
+        timeline.AddTrack(text);
+        CPropertyTransform& transform = text.GetTransform();
+        for (const int frame : {0, 10})
+            transform.position.AddKeyAt(frame, text.GetKeySpace());
+        CKey& opacity = transform.opacity.AddKeyAt(0, text.GetKeySpace());
+        CPropertyMask& mask = text.AddMask();
+        timeline.SetFrame(0);
+
+        CVectorEditor editor;
+        auto& frame = static_cast<CFormRectangleTrack&>(editor.InsertForm(std::make_unique<CFormRectangleTrack>(text)));
+        CForm& path =
+            editor.InsertForm(std::make_unique<CFormBezierKeyPosition>(transform.position, text.GetKeySpace()));
+        int repaints = 0;
+        frame.SetTrackWindowUpdate([&] { ++repaints; });
+
+        opacity.selected = transform.scale.selected = true;
+        frame.OnSelected();
+        EXPECT_TRUE(text.sceneSelected);
+        EXPECT_FALSE(opacity.selected);
+        EXPECT_FALSE(transform.scale.selected);
+        EXPECT_EQ(repaints, 1);
+
+        // Selected since, in the track window or on the path.
+        opacity.selected = mask.selected = true;
+        path.GetPoint(1)->selected = held == kPathPoint;
+        transform.rotation.selected = held == kKeyArray;
+        frame.OnDeselected();
+        EXPECT_EQ(text.sceneSelected, held != kNothing) << held;
+        EXPECT_EQ(opacity.selected, held != kNothing) << held;
+        EXPECT_EQ(mask.selected, held != kNothing) << held;
+        EXPECT_EQ(repaints, held == kNothing ? 2 : 1) << held;
+    }
+}
+
 TEST(TrackForm, EachPropertyIsTakenAtItsOwnKeyTime)
 {
     // A layer's rotation runs over the particle's life, its position over the material's time: at 0.5 s of a
