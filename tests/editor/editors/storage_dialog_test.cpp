@@ -6,6 +6,7 @@
 #include "editor/content/previews/texture_view.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"
+#include "editor/editors/storage/storage_groups.h"
 #include "editor/widgets/number_text.h"
 #include "editor/widgets/valuer.h"
 #include "engine/graphics/materials/material.h"
@@ -150,6 +151,32 @@ protected:
     std::vector<CParticlesLib*> types;
     std::vector<CItem2*> emitters;
 };
+
+TEST_F(StorageDialog, EveryPictureGroupSharesItsFoldersAndAFrameShowsItsPicturesCaption)
+{
+    for (const StoreKind kind : {StoreKind::Textures, StoreKind::Backgrounds, StoreKind::ModelTextures}) {
+        const Group group(document.File(), kind);
+        group.LoadFiles();
+        group.SaveToFile(PicturesOf(0));
+    }
+    EXPECT_EQ(user.fileSlots, std::vector<FolderSlot>({FolderSlot::LoadParticlePictures,
+                                                       FolderSlot::SaveParticlePictures,
+                                                       FolderSlot::LoadParticlePictures,
+                                                       FolderSlot::SaveParticlePictures,
+                                                       FolderSlot::LoadParticlePictures,
+                                                       FolderSlot::SaveParticlePictures}));
+
+    // A frame of a list that nobody uses is labelled so, and its caption is that of the stored picture.
+    CPictureListLib& unused = static_cast<CPictureListLib&>(*Store().GetList(2));
+    GroupFrame frames(document.File(), unused, false);
+    frames.Fill();
+    ASSERT_EQ(frames.GetCount(), 1);
+    GroupObject& frame = *frames.GetAt(0);
+    const ABitmap picture = frame.RenderPreview(0, {40, 40}, 1);
+    ASSERT_EQ(picture.decoration.labels.size(), 1u);
+    EXPECT_EQ(picture.decoration.labels[0].text, Text("Not used"));
+    EXPECT_TRUE(frame.GetCaption().startsWith("c.png  " + Text("Width") + "=4")) << frame.GetCaption().toStdString();
+}
 
 TEST_F(StorageDialog, CancelRestoresAMergeADeletionAndAScale)
 {
