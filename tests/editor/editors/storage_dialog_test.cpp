@@ -178,6 +178,32 @@ TEST_F(StorageDialog, EveryPictureGroupSharesItsFoldersAndAFrameShowsItsPictures
     EXPECT_TRUE(frame.GetCaption().startsWith("c.png  " + Text("Width") + "=4")) << frame.GetCaption().toStdString();
 }
 
+TEST_F(StorageDialog, AnAnimationGoesOnWhereTheLastStorageLeftIt)
+{
+    CPictureListLib frames;
+    for (const QRgb colour : {0xFFFF0000U, 0xFF00FF00U, 0xFF0000FFU}) {
+        Filer file;
+        file.name = "frame.png";
+        file.SetData(*EncodeImage(MakeSolidImage(8, 8, colour), ImageFileFormat::Png));
+        file.DecodePicture();
+        frames.InsertFiler(std::make_unique<Filer>(file));
+    }
+    Store().AddList(frames);
+    std::vector<QRgb> shown;
+    for (int opened = 0; opened < 2; ++opened) {
+        Run([&](CDialogManager& dialog) {
+            ATreeBlank& panel = dialog.GetPanel();
+            panel.SetSelected(3, true);
+            panel.OnTick();
+            const QImage& image = panel.GetCurrentSection()->GetAt(3)->picture.image;
+            shown.push_back(image.pixel(image.rect().center()) | 0xFF000000U);
+            dialog.reject();
+        });
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], shown[1]) << "the second storage shows the next frame, not the first one again";
+}
+
 TEST_F(StorageDialog, CancelRestoresAMergeADeletionAndAScale)
 {
     const std::string before = Describe();
