@@ -7,6 +7,7 @@
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/editors/storage/storage_groups.h"
+#include "editor/tree/view_tree.h"
 #include "editor/widgets/number_text.h"
 #include "editor/widgets/valuer.h"
 #include "engine/graphics/materials/material.h"
@@ -434,6 +435,34 @@ TEST_F(StorageDialog, TheRightButtonListsTheUsersAndChoosingOneSelectsIt)
     });
     EXPECT_TRUE(chose);
     EXPECT_EQ(document.GetSelectedParticles(), &Type(1));
+}
+
+TEST_F(StorageDialog, TheUsesAreGreyedWhileTheTreeCannotSelect)
+{
+    // The list of diagrams stands in the tree's place.
+    auto* tree = frame.findChild<CViewTree*>();
+    ASSERT_TRUE(tree);
+    tree->hide();
+    bool shown = false;
+    Run([&](CDialogManager& dialog) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            watch.stop();
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_FALSE(menu->actions().front()->isEnabled());
+            shown = true;
+            menu->close();
+        });
+        watch.start(20);
+        QTest::mouseClick(&Viewport(dialog), Qt::RightButton, {}, CellCentre(dialog, 1));
+        Click(dialog, 2);
+    });
+    tree->show();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(document.GetSelectedParticles(), &Type(0));
 }
 
 TEST_F(StorageDialog, AChoiceAndWhatWasDoneInTheStorageBeforeItAreOneStep)
