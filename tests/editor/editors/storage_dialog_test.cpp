@@ -160,12 +160,10 @@ TEST_F(StorageDialog, EveryPictureGroupSharesItsFoldersAndAFrameShowsItsPictures
         group.LoadFiles();
         group.SaveToFile(PicturesOf(0));
     }
-    EXPECT_EQ(user.fileSlots, std::vector<FolderSlot>({FolderSlot::LoadParticlePictures,
-                                                       FolderSlot::SaveParticlePictures,
-                                                       FolderSlot::LoadParticlePictures,
-                                                       FolderSlot::SaveParticlePictures,
-                                                       FolderSlot::LoadParticlePictures,
-                                                       FolderSlot::SaveParticlePictures}));
+    EXPECT_EQ(user.fileSlots,
+              std::vector<FolderSlot>({FolderSlot::LoadParticlePictures, FolderSlot::SaveParticlePictures,
+                                       FolderSlot::LoadParticlePictures, FolderSlot::SaveParticlePictures,
+                                       FolderSlot::LoadParticlePictures, FolderSlot::SaveParticlePictures}));
 
     // A frame of a list that nobody uses is labelled so, and its caption is that of the stored picture.
     CPictureListLib& unused = static_cast<CPictureListLib&>(*Store().GetList(2));
