@@ -173,7 +173,11 @@ void CMainFrame::BindCommands()
                                                   const CItem2* item = document.GetSelectedObject();
                                                   return item && (item->IsFolder() || item->IsParticleSystem());
                                               }});
-    commands.Bind(Command::Storage, {[this] { RunStorageDialog(document, this); }});
+    commands.Bind(Command::Storage, {[this] {
+                      // While the list of diagrams stands in the tree's place, nothing is selected in the tree.
+                      const auto* tree = findChild<CViewTree*>();
+                      RunStorageDialog(document, this, !tree || tree->IsEditable());
+                  }});
     commands.Bind(Command::Exit, {[this] { close(); }});
     commands.Bind(Command::Undo, {[this] { document.Undo(); }, [this] { return document.CanUndo(); }});
     commands.Bind(Command::Redo, {[this] { document.Redo(); }, [this] { return document.CanRedo(); }});

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -163,7 +164,9 @@ void SetPrompts(Prompts* prompts)
 
 bool ConfirmOverwrite(const QString& path)
 {
-    return GetPrompts().Confirm(Text("Warning"), Text("File") + " " + path + " " + Text("is exist"));
+    // The user has just chosen the folder: the name alone says which file.
+    return GetPrompts().Confirm(Text("Warning"),
+                                Text("File") + " " + QFileInfo(path).fileName() + " " + Text("is exist"));
 }
 
 }  // namespace Zuverida

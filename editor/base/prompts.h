@@ -60,7 +60,7 @@ Prompts& GetPrompts();
 /// Null brings the real boxes back. The object is borrowed.
 void SetPrompts(Prompts* prompts);
 
-/// Asks whether the file may be replaced.
+/// Asks whether the file may be replaced, naming it without its folder.
 bool ConfirmOverwrite(const QString& path);
 
 }  // namespace Zuverida

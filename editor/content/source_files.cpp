@@ -96,10 +96,12 @@ std::string CutBehind(const std::string& path, const QString& splitter)
 
 bool ReloadTextures(CParticlesDoc& document, CParticlesLib& type)
 {
-    const UndoScope step(document);
+    // Each layer is asked about and taken back on its own, in the order of the layers.
     bool tried = false;
-    for (CTrackMaterial* layer : GetLayers(type))
+    for (CTrackMaterial* layer : GetLayers(type)) {
+        const UndoScope step(document);
         tried |= ReloadPictures(layer->pictures);
+    }
     return tried;
 }
 

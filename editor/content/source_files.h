@@ -10,9 +10,9 @@ class CFolder;
 class CParticlesDoc;
 class CParticlesLib;
 
-/// Both load the type's own files anew from where they came from, as one undo step, and ask what to do about those
-/// that are no longer there. A file that cannot be loaded keeps what was stored. The caller updates the views.
-/// False when nothing was tried.
+/// Both load the type's own files anew from where they came from, and ask what to do about those that are no longer
+/// there: the models as one undo step, the pictures as one undo step and one question for each layer. A file that
+/// cannot be loaded keeps what was stored. The caller updates the views. False when nothing was tried.
 bool ReloadTextures(CParticlesDoc& document, CParticlesLib& type);
 bool ReloadModels(CParticlesDoc& document, CParticlesLib& type);
 

@@ -87,11 +87,18 @@ bool IsFlagMeaningful(const CParticlesLib& type, bool DORUV_TAIL::*flag, bool sc
     return true;
 }
 
+CTreeTail::CTreeTail(QTreeWidget& tree) : tree(tree)
+{
+    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [this](QTreeWidgetItem* row) { ShowIcon(*row); });
+    QObject::connect(&tree, &QTreeWidget::itemCollapsed, &tree, [this](QTreeWidgetItem* row) { ShowIcon(*row); });
+}
+
 QTreeWidgetItem* CTreeTail::Copy(CParticlesDoc& document, const CParticlesLib* opened,
                                  std::map<CParticlesLib*, DORUV_TAIL>& saved)
 {
     tree.clear();
     nodes.clear();
+    this->document = &document;
     // A selected type stands for its emitter; with nothing selected the whole project is shown.
     std::optional<TreeNode> top = document.GetSelection();
     while (top && top->type)
@@ -108,7 +115,6 @@ QTreeWidgetItem* CTreeTail::CopyChildren(CParticlesDoc& document, const TreeNode
     for (const TreeNode& child : ChildrenOf(document.GetRootFolder(), node)) {
         auto* row = new QTreeWidgetItem(&under, {QString::fromStdString(child.Name())});
         row->setData(0, kNodeRole, static_cast<int>(nodes.size()));
-        row->setIcon(0, images.GetIcon(document.File().icons, child, false));
         nodes.push_back(child);
         if (child.type) {
             saved.emplace(child.type, child.type->tail);
@@ -117,8 +123,15 @@ QTreeWidgetItem* CTreeTail::CopyChildren(CParticlesDoc& document, const TreeNode
         }
         if (QTreeWidgetItem* below = CopyChildren(document, child, *row, opened, saved))
             found = below;
+        ShowIcon(*row);
     }
     return found;
+}
+
+void CTreeTail::ShowIcon(QTreeWidgetItem& row)
+{
+    const TreeNode& node = nodes[static_cast<std::size_t>(row.data(0, kNodeRole).toInt())];
+    row.setIcon(0, images.GetIcon(document->File().icons, node, row.isExpanded() && row.childCount() > 0));
 }
 
 CParticlesLib* CTreeTail::GetParticles(const QTreeWidgetItem* row) const

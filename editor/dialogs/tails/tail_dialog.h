@@ -27,10 +27,11 @@ class CTVTail;
 class ScenePreview;
 
 /// The tree of the tail dialog: the particle types of the emitter whose type is selected in the project tree (with
-/// nothing selected, the whole project), with the project tree's texts and icons.
+/// nothing selected, the whole project), with the project tree's texts and icons: a row that is expanded and has
+/// rows below it shows the open picture, as in the project tree.
 class CTreeTail {
 public:
-    explicit CTreeTail(QTreeWidget& tree) : tree(tree) {}
+    explicit CTreeTail(QTreeWidget& tree);
 
     /// Fills the tree and answers the row of `opened`; null when it is not there. Every type copied keeps its tail
     /// settings as they are now in `saved`.
@@ -42,8 +43,10 @@ public:
 private:
     QTreeWidgetItem* CopyChildren(CParticlesDoc& document, const TreeNode& node, QTreeWidgetItem& under,
                                   const CParticlesLib* opened, std::map<CParticlesLib*, DORUV_TAIL>& saved);
+    void ShowIcon(QTreeWidgetItem& row);
 
     QTreeWidget& tree;
+    CParticlesDoc* document = nullptr;
     std::vector<TreeNode> nodes;
     TreeImages images;
 };

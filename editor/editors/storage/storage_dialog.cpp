@@ -458,12 +458,13 @@ void CDialogManager::reject()
     QDialog::reject();
 }
 
-void RunStorageDialog(CParticlesDoc& document, QWidget* parent)
+void RunStorageDialog(CParticlesDoc& document, QWidget* parent, bool treeEditable)
 {
     CDialogManager dialog(document,
                           {StoreKind::Textures, StoreKind::Models, StoreKind::Backgrounds, StoreKind::BackgroundModels,
                            StoreKind::ModelTextures},
                           CDialogManager::kAll, false, nullptr, parent);
+    dialog.SetTreeEditable(treeEditable);
     if (dialog.exec() == QDialog::Accepted)
         document.UpdateViews();
 }

@@ -82,6 +82,9 @@ public:
     int GetManagerIndex(int cell) const;
     void UpdateControls();
     bool Chooses() const { return chooses; }
+    /// Whether a use chosen from the list of uses can be selected in the project tree; true at first.
+    void SetTreeEditable(bool editable) { treeEditable = editable; }
+    bool IsTreeEditable() const { return treeEditable; }
     int GetMode() const { return mode; }
 
     /// Files loaded over the entry of `cell`, or as a new one when it is -1.
@@ -120,6 +123,7 @@ private:
     CParticlesDoc& document;
     int mode;
     bool chooses;
+    bool treeEditable = true;
     std::vector<std::unique_ptr<Group>> groups;
     /// Open from the first change to OK or Cancel, so that all is one step.
     std::unique_ptr<UndoScope> step;
@@ -150,7 +154,8 @@ private:
 bool ForwardPlaybackKey(const QWidget& dialog, const QKeyEvent& event);
 
 /// The storage of the whole document, from the menu.
-void RunStorageDialog(CParticlesDoc& document, QWidget* parent);
+/// `treeEditable` is false while the project tree cannot select, and the uses that a right click lists are then greyed.
+void RunStorageDialog(CParticlesDoc& document, QWidget* parent, bool treeEditable = true);
 
 /// Lets the user choose a stored entry of `kind`; `current` is the list that the caller uses now, so that its entry is
 /// selected. The answer is the managed list's identifier in the document's manager of that kind; nothing on Cancel.

@@ -208,7 +208,8 @@ void GroupObjectTexture::UpdateCaption(ABitmap& picture)
 }
 
 GroupObjectFrame::GroupObjectFrame(const Group& group, CListLib* list, int frame)
-    : GroupObjectTexture(group, QString::number(frame + 1), list), frameIndex(frame)
+    : GroupObjectTexture(group, list && list->GetFiler(frame) ? ToQt(list->GetFiler(frame)->name) : QString(), list),
+      frameIndex(frame)
 {
 }
 
@@ -219,11 +220,7 @@ const Filer* GroupObjectFrame::GetFrame() const
 
 ABitmap GroupObjectFrame::RenderPreview(int, QSize size, qreal pixelRatio)
 {
-    ABitmap picture = GroupObjectTexture::RenderPreview(frameIndex, size, pixelRatio);
-    // The number tells frames apart; nobody uses a frame by itself.
-    picture.decoration.labels.clear();
-    picture.decoration.AddLabel({.text = QString::number(frameIndex + 1), .y = 1, .colour = Qt::white});
-    return picture;
+    return GroupObjectTexture::RenderPreview(frameIndex, size, pixelRatio);
 }
 
 ABitmap GroupObjectMesh::RenderPreview(int frame, QSize size, qreal pixelRatio)
@@ -360,9 +357,7 @@ void GroupFrame::Fill()
 bool Group::SaveToFile(const CListLib& list) const
 {
     if (IsPictures())
-        return SaveFramesAs(static_cast<const CPictureListLib&>(list.Resolve()),
-                            kind == StoreKind::Backgrounds ? FolderSlot::SaveBackgrounds
-                                                           : FolderSlot::SaveParticlePictures);
+        return SaveFramesAs(static_cast<const CPictureListLib&>(list.Resolve()), FolderSlot::SaveParticlePictures);
     return SaveModelFiles(static_cast<const CMeshListLib&>(list.Resolve()));
 }
 
@@ -370,9 +365,7 @@ std::unique_ptr<CListLib> Group::LoadFiles() const
 {
     const FileRequest request =
         IsPictures()
-            ? FileRequest{.slot = kind == StoreKind::Backgrounds ? FolderSlot::LoadBackgrounds
-                                                                 : FolderSlot::LoadParticlePictures,
-                          .filter = MakeFileFilter(FileFilter::Pictures)}
+            ? FileRequest{.slot = FolderSlot::LoadParticlePictures, .filter = MakeFileFilter(FileFilter::Pictures)}
             : FileRequest{.slot = FolderSlot::LoadParticleModels, .filter = MakeFileFilter(FileFilter::Models)};
     return LoadFiles(GetPrompts().AskOpenPaths(request));
 }

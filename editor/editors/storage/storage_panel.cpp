@@ -70,7 +70,7 @@ void CManagerBlank::ShowUses(int cell, QPoint globalPoint)
     std::vector<std::pair<QAction*, TreeNode>> lines;
     for (const TreeNode& node : usage.nodes) {
         QAction* line = menu.addAction(DescribeNode(node));
-        line->setEnabled(!owner.Chooses());
+        line->setEnabled(!owner.Chooses() && owner.IsTreeEditable());
         line->setCheckable(true);
         line->setChecked(owner.IsSelectedInTree(node));
         lines.emplace_back(line, node);

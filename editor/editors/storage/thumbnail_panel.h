@@ -144,7 +144,8 @@ private:
     QLineEdit* captionWindow = nullptr;
     bool selectOnPress = true;
     bool animate = true;
-    int animationFrame = 0;
+    /// One for every panel while the program runs: an entry selected in a storage opened again goes on from there.
+    static inline int animationFrame = 0;
     QString emptyText;
 
     bool buttonDown = false;

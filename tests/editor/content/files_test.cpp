@@ -7,6 +7,7 @@
 #include "editor/content/source_files.h"
 #include "engine/base/archive.h"
 #include "engine/graphics/meshes/mesh_builder.h"
+#include "engine/model/items/tree_operations.h"
 #include "tests/editor/content/content_fixture.h"
 #include "tests/support/test_pictures.h"
 
@@ -261,6 +262,33 @@ TEST_F(FilesTest, ReloadingReplacesOnlyWhatLoadsAndAsksAboutWhatIsGone)
     EXPECT_FALSE(ReloadTextures(document, lost));
     EXPECT_EQ(user.messages.value(0),
               "Files for updating the textures are not found:\n\n" + Path("first.png") + "\n" + Path("second.png"));
+}
+
+TEST_F(FilesTest, ReloadingPicturesIsOneUndoStepForEachLayer)
+{
+    CParticlesLib& type = *CreateParticlesType(Add(CreateEmitter()));
+    CMaterial& material = *type.materialLink.Resolve();
+    CPictureListLib& first = material.GetLayerPicture(0);
+    first.Clear();
+    AddPictureFile(first, WritePicture("first.png", kRed));
+    CPictureListLib second;
+    AddPictureFile(second, WritePicture("second.png", kRed));
+    material.AddLayer(second);
+    WritePicture("first.png", kGreen);
+    WritePicture("second.png", kBlue);
+    const auto colours = [&] {
+        // Undo puts new objects in place of the old ones.
+        const CMaterial& now = *ListParticlesTypes(document.GetRootFolder()).back()->materialLink.Resolve();
+        return std::pair(LoadFrameImage(now.GetLayer(0).pictures, 0).pixel(0, 0),
+                         LoadFrameImage(now.GetLayer(1).pictures, 0).pixel(0, 0));
+    };
+    ASSERT_TRUE(ReloadTextures(document, type));
+    EXPECT_EQ(colours(), std::pair(kGreen, kBlue));
+    document.Undo();
+    EXPECT_EQ(colours(), std::pair(kGreen, kRed)) << "the second layer's step comes off first";
+    ASSERT_TRUE(document.CanUndo());
+    document.Undo();
+    EXPECT_EQ(colours(), std::pair(kRed, kRed));
 }
 
 TEST_F(FilesTest, ASavedPathStartsBehindTheSplitter)

@@ -3,6 +3,8 @@
 #include "editor/sceneview/drawing/scene_renderer.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "editor/sceneview/scene_view.h"
+#include "editor/tree/icons/icon_pairs.h"
+#include "editor/tree/icons/tree_images.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/folder.h"
@@ -129,6 +131,27 @@ TEST_F(TailDialog, LabelsAndTheCaptionGreyWithTheTailWhileTheWheelZoomsThePrevie
 }
 
 // With all particles switched off only the shown type is drawn, and only its tail particles are counted.
+TEST_F(TailDialog, ATypeRowShowsItsOpenPictureWhileItIsExpanded)
+{
+    const TreeNode ember = document.GetSelection();
+    const std::optional<TreeNode> spark = ember.Parent();
+    ASSERT_TRUE(spark && spark->type);
+    TreeImages images;
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(kIconSize).toImage(); };
+    const QImage open = picture(images.GetIcon(document.File().icons, *spark, true));
+    const QImage closed = picture(images.GetIcon(document.File().icons, *spark, false));
+    ASSERT_NE(open, closed);
+    InTail([&](QDialog& dialog, QTreeWidget& tree) {
+        QTreeWidgetItem* row = tree.topLevelItem(0);
+        ASSERT_TRUE(row && row->isExpanded());
+        EXPECT_EQ(picture(row->icon(0)), open);
+        row->setExpanded(false);
+        EXPECT_EQ(picture(row->icon(0)), closed);
+        EXPECT_EQ(picture(row->child(0)->icon(0)), picture(images.GetIcon(document.File().icons, ember, false)));
+        ClickButton(dialog, 2);
+    });
+}
+
 TEST_F(TailDialog, TheTailCountCountsTheParticlesDrawn)
 {
     TypeBuilder(*document.GetSelectedEmitter(), "Smoke").Life(1);

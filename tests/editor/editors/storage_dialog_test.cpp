@@ -6,6 +6,8 @@
 #include "editor/content/previews/texture_view.h"
 #include "editor/editors/frames/particle_frames.h"
 #include "editor/editors/storage/storage_dialog.h"
+#include "editor/editors/storage/storage_groups.h"
+#include "editor/tree/view_tree.h"
 #include "editor/widgets/number_text.h"
 #include "editor/widgets/valuer.h"
 #include "engine/graphics/materials/material.h"
@@ -150,6 +152,56 @@ protected:
     std::vector<CParticlesLib*> types;
     std::vector<CItem2*> emitters;
 };
+
+TEST_F(StorageDialog, EveryPictureGroupSharesItsFoldersAndAFrameShowsItsPicturesCaption)
+{
+    for (const StoreKind kind : {StoreKind::Textures, StoreKind::Backgrounds, StoreKind::ModelTextures}) {
+        const Group group(document.File(), kind);
+        group.LoadFiles();
+        group.SaveToFile(PicturesOf(0));
+    }
+    EXPECT_EQ(user.fileSlots,
+              std::vector<FolderSlot>({FolderSlot::LoadParticlePictures, FolderSlot::SaveParticlePictures,
+                                       FolderSlot::LoadParticlePictures, FolderSlot::SaveParticlePictures,
+                                       FolderSlot::LoadParticlePictures, FolderSlot::SaveParticlePictures}));
+
+    // A frame of a list that nobody uses is labelled so, and its caption is that of the stored picture.
+    CPictureListLib& unused = static_cast<CPictureListLib&>(*Store().GetList(2));
+    GroupFrame frames(document.File(), unused, false);
+    frames.Fill();
+    ASSERT_EQ(frames.GetCount(), 1);
+    GroupObject& frame = *frames.GetAt(0);
+    const ABitmap picture = frame.RenderPreview(0, {40, 40}, 1);
+    ASSERT_EQ(picture.decoration.labels.size(), 1u);
+    EXPECT_EQ(picture.decoration.labels[0].text, Text("Not used"));
+    EXPECT_TRUE(frame.GetCaption().startsWith("c.png  " + Text("Width") + "=4")) << frame.GetCaption().toStdString();
+}
+
+TEST_F(StorageDialog, AnAnimationGoesOnWhereTheLastStorageLeftIt)
+{
+    CPictureListLib frames;
+    for (const QRgb colour : {0xFFFF0000U, 0xFF00FF00U, 0xFF0000FFU}) {
+        Filer file;
+        file.name = "frame.png";
+        file.SetData(*EncodeImage(MakeSolidImage(8, 8, colour), ImageFileFormat::Png));
+        file.DecodePicture();
+        frames.InsertFiler(std::make_unique<Filer>(file));
+    }
+    Store().AddList(frames);
+    std::vector<QRgb> shown;
+    for (int opened = 0; opened < 2; ++opened) {
+        Run([&](CDialogManager& dialog) {
+            ATreeBlank& panel = dialog.GetPanel();
+            panel.SetSelected(3, true);
+            panel.OnTick();
+            const QImage& image = panel.GetCurrentSection()->GetAt(3)->picture.image;
+            shown.push_back(image.pixel(image.rect().center()) | 0xFF000000U);
+            dialog.reject();
+        });
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], shown[1]) << "the second storage shows the next frame, not the first one again";
+}
 
 TEST_F(StorageDialog, CancelRestoresAMergeADeletionAndAScale)
 {
@@ -381,6 +433,34 @@ TEST_F(StorageDialog, TheRightButtonListsTheUsersAndChoosingOneSelectsIt)
     });
     EXPECT_TRUE(chose);
     EXPECT_EQ(document.GetSelectedParticles(), &Type(1));
+}
+
+TEST_F(StorageDialog, TheUsesAreGreyedWhileTheTreeCannotSelect)
+{
+    // The list of diagrams stands in the tree's place.
+    auto* tree = frame.findChild<CViewTree*>();
+    ASSERT_TRUE(tree);
+    tree->hide();
+    bool shown = false;
+    Run([&](CDialogManager& dialog) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            watch.stop();
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_FALSE(menu->actions().front()->isEnabled());
+            shown = true;
+            menu->close();
+        });
+        watch.start(20);
+        QTest::mouseClick(&Viewport(dialog), Qt::RightButton, {}, CellCentre(dialog, 1));
+        Click(dialog, 2);
+    });
+    tree->show();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(document.GetSelectedParticles(), &Type(0));
 }
 
 TEST_F(StorageDialog, AChoiceAndWhatWasDoneInTheStorageBeforeItAreOneStep)
