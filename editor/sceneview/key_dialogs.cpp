@@ -25,8 +25,6 @@
 namespace Zuverida {
 namespace {
 
-constexpr double kFarthest = 100000;
-
 CValuerDialog* AddValuer(CDialogExt& dialog, const char* name, const QString& label, const ValuerRange& range,
                          double value)
 {
@@ -46,8 +44,6 @@ bool Differs(double stored, double shown)
 {
     return !(static_cast<float>(stored) == static_cast<float>(shown));
 }
-
-const ValuerRange kCoordinate{ValueKind::TwoDecimals, -kFarthest, kFarthest, 1};
 
 /// A greyed row without a value: its label, and a dash where the value would be.
 void AddUnusedRow(CDialogExt& dialog, const char* labelName, const QString& label, const char* dashName)
@@ -255,11 +251,11 @@ CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timelin
     const double values[] = {shown.x, shown.y, shown.z};
     for (int axis = 0; axis < 3; ++axis) {
         if (axis < 2 || is3d) {
-            coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
+            coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kKeyPlaceRange, values[axis]);
             continue;
         }
         // A flat path has no depth: its "Z:" stays, greyed, with a greyed dash in the place of the number.
-        coordinates[axis] = new CValuerDialog(kCoordinate, values[axis], this);
+        coordinates[axis] = new CValuerDialog(kKeyPlaceRange, values[axis], this);
         coordinates[axis]->setObjectName(names[axis]);
         coordinates[axis]->setEnabled(false);
         coordinates[axis]->hide();

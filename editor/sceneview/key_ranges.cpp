@@ -42,7 +42,7 @@ ValuerRange GetKeyComponentRange(const CTrack& track, const CKeyArray& keys, int
             return {ValueKind::Integer, -9999, 9999, 0.25};
         return {ValueKind::OneDecimal, -kAngleLimit, kAngleLimit, 1};
     default:
-        return {ValueKind::OneDecimal, -kKeyPlaceLimit, kKeyPlaceLimit, 1};
+        return kKeyPlaceRange;
     }
 }
 

@@ -445,7 +445,7 @@ std::unique_ptr<CValuerTrackWnd> MakeStretchValuer(CTrackWnd& window, CTrack& tr
 std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, CTrack& track, CKeyArray& keys)
 {
     std::vector<std::unique_ptr<CValuerTrackWnd>> valuers;
-    const ValuerRange place{ValueKind::OneDecimal, -kPlaceLimit, kPlaceLimit, 1};
+    const ValuerRange place = kKeyPlaceRange;
     const bool layer = IsLayerKind(track);
     // The x and y of a material's layers, which may read as per cent; their depth never does.
     const ValuerRange flat{window.ShowsPlacesInPercent() ? ValueKind::Percent : ValueKind::OneDecimal, -kPlaceLimit,

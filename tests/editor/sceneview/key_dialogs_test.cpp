@@ -211,6 +211,14 @@ TEST_F(KeyDialogs, ValuesDragAndReadAsTheirComponentsInTheTrackWindow)
     CDialogKeyScale angle(document, timeline, view, view.GetTransform().scale, 0);
     angle.show();
     EXPECT_EQ(Find(angle, "value").GetText(), "45.0°");
+
+    // A place has one decimal and ends where the track window's does.
+    PutKey(Transform().position, 0, {12.4, 0, 0});
+    CDialogKeyPset place(document, timeline, Transform().position, 0, CDialogKeyPset::kPosition, false);
+    place.show();
+    EXPECT_EQ(Find(place, "x").GetText(), "12.4");
+    Type(place, "y", "20000");
+    EXPECT_DOUBLE_EQ(Find(place, "y").GetValue(), 9999.9);
 }
 
 TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
