@@ -8,6 +8,7 @@
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
 #include "editor/curves/dialogs/help_window.h"
+#include "editor/curves/parametr_wnd.h"
 #include "editor/document/document.h"
 #include "editor/export/export_run.h"
 #include "editor/export/video_modes.h"
@@ -176,6 +177,16 @@ private:
 void ExportScene(ScenePreview& preview, CTV& sceneWindow, QWidget* parent)
 {
     CParticlesDoc& document = preview.GetDocument();
+    // The views show what the export will play, and no curve window takes the edits or marks the time until it is
+    // chosen again.
+    document.UpdateViews();
+    if (QWidget* focus = parent ? parent->window()->focusWidget() : nullptr) {
+        for (const QWidget* widget = focus; widget; widget = widget->parentWidget())
+            if (qobject_cast<const CParametrWnd*>(widget)) {
+                focus->clearFocus();
+                break;
+            }
+    }
     {
         const UndoSuspension suspension(document);
         // The scene's own clock rests, and the dialog's preview plays what was shown from its start.

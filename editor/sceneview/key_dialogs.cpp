@@ -4,6 +4,7 @@
 #include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
+#include "editor/sceneview/key_ranges.h"
 #include "editor/widgets/valuer.h"
 #include "engine/curves/curve_point.h"
 #include "engine/curves/keys/key_array_kinds.h"
@@ -23,8 +24,6 @@
 
 namespace Zuverida {
 namespace {
-
-constexpr double kFarthest = 100000;
 
 CValuerDialog* AddValuer(CDialogExt& dialog, const char* name, const QString& label, const ValuerRange& range,
                          double value)
@@ -46,9 +45,17 @@ bool Differs(double stored, double shown)
     return !(static_cast<float>(stored) == static_cast<float>(shown));
 }
 
-const ValuerRange kCoordinate{ValueKind::TwoDecimals, -kFarthest, kFarthest, 1};
-/// Typed or dragged past a turn, an angle about an axis is brought back into 0 to 360: 9999 turns either way.
-const ValuerRange kDegrees{ValueKind::DegreesTwoDecimals, -3599640, 3599640, 0.25};
+/// A greyed row without a value: its label, and a dash where the value would be.
+void AddUnusedRow(CDialogExt& dialog, const char* labelName, const QString& label, const char* dashName)
+{
+    auto* caption = new QLabel(label, &dialog);
+    caption->setObjectName(labelName);
+    caption->setEnabled(false);
+    auto* dash = new QLabel("-", &dialog);
+    dash->setObjectName(dashName);
+    dash->setEnabled(false);
+    dialog.GetForm().addRow(caption, dash);
+}
 
 }  // namespace
 
@@ -95,11 +102,11 @@ bool OpenKeyDialog(CParticlesDoc& document, const CTimeline& timeline, CTrack& t
         break;
     case KeyKind::Scale:
     case KeyKind::Opacity:
-        dialog = std::make_unique<CDialogKeyScale>(document, timeline, keys, index, parent);
+        dialog = std::make_unique<CDialogKeyScale>(document, timeline, track, keys, index, parent);
         break;
     case KeyKind::Rotation:
-        dialog = std::make_unique<CDialogKeyRotate>(document, timeline, static_cast<CKeyArrayRotation&>(keys), index,
-                                                    track.Is3d(), parent);
+        dialog = std::make_unique<CDialogKeyRotate>(document, timeline, track, static_cast<CKeyArrayRotation&>(keys),
+                                                    index, parent);
         break;
     default:
         return false;
@@ -107,17 +114,16 @@ bool OpenKeyDialog(CParticlesDoc& document, const CTimeline& timeline, CTrack& t
     return dialog->exec() == QDialog::Accepted;
 }
 
-CDialogKeyScale::CDialogKeyScale(CParticlesDoc& document, const CTimeline& timeline, CKeyArray& keys, int index,
-                                 QWidget* parent)
+CDialogKeyScale::CDialogKeyScale(CParticlesDoc& document, const CTimeline& timeline, const CTrack& track,
+                                 CKeyArray& keys, int index, QWidget* parent)
     : CDialogExt(Text(keys.GetKind() == KeyKind::Opacity ? "DKO_Title" : "DKS_Title"), parent), document(document),
       timeline(timeline), keys(keys), index(index)
 {
     const bool opacity = keys.GetKind() == KeyKind::Opacity;
     const CKey& key = keys.GetKey(index);
     const double stored = opacity ? static_cast<const CKeyOpacity&>(key).opacity : key.GetValue().x;
-    const ValuerRange range = opacity ? ValuerRange{ValueKind::OneDecimal, 0, 100, 0.5}
-                                      : ValuerRange{ValueKind::OneDecimal, -kFarthest, kFarthest, 0.5};
-    value = AddValuer(*this, "value", Text(opacity ? "DKO_Opacity" : "DKS_Scale"), range, stored);
+    value = AddValuer(*this, "value", Text(opacity ? "DKO_Opacity" : "DKS_Scale"), GetKeyComponentRange(track, keys, 0),
+                      stored);
     time = AddTimeValuer(*this, timeline, keys, key.frame);
 }
 
@@ -147,8 +153,8 @@ void CDialogKeyScale::accept()
 /// An angle about one axis, as the orientation shows it; setting it turns the orientation by the difference.
 class CValuerQuaternionAngle : public CValuer {
 public:
-    CValuerQuaternionAngle(QUATERNION& orientation, Axis axis, QWidget* parent)
-        : CValuer(kDegrees, {[this] { return Read(); }, [this](double value) { Turn(value); }}, parent),
+    CValuerQuaternionAngle(QUATERNION& orientation, Axis axis, const ValuerRange& range, QWidget* parent)
+        : CValuer(range, {[this] { return Read(); }, [this](double value) { Turn(value); }}, parent),
           orientation(orientation), axis(axis)
     {
         Refresh();
@@ -178,24 +184,28 @@ private:
     Axis axis;
 };
 
-CDialogKeyRotate::CDialogKeyRotate(CParticlesDoc& document, const CTimeline& timeline, CKeyArrayRotation& keys,
-                                   int index, bool is3d, QWidget* parent)
+CDialogKeyRotate::CDialogKeyRotate(CParticlesDoc& document, const CTimeline& timeline, const CTrack& track,
+                                   CKeyArrayRotation& keys, int index, QWidget* parent)
     : CDialogExt(Text("DKR_Title"), parent), document(document), timeline(timeline), keys(keys), index(index),
-      is3d(is3d)
+      is3d(track.Is3d())
 {
     const CKeyRotation& key = keys.GetKey(index);
     orientation = key.orientation;
     time = AddTimeValuer(*this, timeline, keys, key.frame);
-    turns = AddValuer(*this, "turn", Text("DKR_Turn"), {ValueKind::Integer, -9999, 9999, 0.1}, key.GetTurnCount());
+    turns = AddValuer(*this, "turn", Text("DKR_Turn"), GetKeyComponentRange(track, keys, 0), key.GetTurnCount());
     if (!is3d) {
-        angle = AddValuer(*this, "angle", Text("DKR_Angle"), {ValueKind::DegreesTwoDecimals, -360, 360, 0.25},
-                          key.GetAngleInTurn());
+        angle =
+            AddValuer(*this, "angle", Text("DKR_Angle"), GetKeyComponentRange(track, keys, 1), key.GetAngleInTurn());
+        // A flat turn has one angle: the rows of the other two stay, greyed.
+        AddUnusedRow(*this, "1390", "- - -", "1392");
+        AddUnusedRow(*this, "1391", "- - -", "1393");
         return;
     }
     const std::pair<const char*, Axis> axes[] = {
         {"DKR_AngleX", Axis::X}, {"DKR_AngleY", Axis::Y}, {"DKR_AngleZ", Axis::Z}};
     for (const auto& [label, axis] : axes) {
-        auto* valuer = new CValuerQuaternionAngle(orientation, axis, this);
+        auto* valuer = new CValuerQuaternionAngle(orientation, axis,
+                                                  GetKeyComponentRange(track, keys, 1 + static_cast<int>(axis)), this);
         valuer->setObjectName(axis == Axis::X ? "angle x" : axis == Axis::Y ? "angle y" : "angle z");
         GetForm().addRow(Text(label), valuer);
     }
@@ -241,11 +251,11 @@ CDialogKeyPset::CDialogKeyPset(CParticlesDoc& document, const CTimeline& timelin
     const double values[] = {shown.x, shown.y, shown.z};
     for (int axis = 0; axis < 3; ++axis) {
         if (axis < 2 || is3d) {
-            coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kCoordinate, values[axis]);
+            coordinates[axis] = AddValuer(*this, names[axis], labels[axis], kKeyPlaceRange, values[axis]);
             continue;
         }
         // A flat path has no depth: its "Z:" stays, greyed, with a greyed dash in the place of the number.
-        coordinates[axis] = new CValuerDialog(kCoordinate, values[axis], this);
+        coordinates[axis] = new CValuerDialog(kKeyPlaceRange, values[axis], this);
         coordinates[axis]->setObjectName(names[axis]);
         coordinates[axis]->setEnabled(false);
         coordinates[axis]->hide();
@@ -395,7 +405,7 @@ CDialogTime::CDialogTime(CParticlesDoc& document, CTimeline& timeline, CItem2* o
     : CDialogExt(Text("DTIME_Title"), parent), document(document), timeline(timeline), owner(owner),
       items(std::move(items))
 {
-    duration = AddValuer(*this, "duration", Text("DTIME_Time"), {ValueKind::TimeFrames, kShortest, kLongest, 0.04},
+    duration = AddValuer(*this, "duration", Text("DTIME_Time"), {ValueKind::TimeFrames, kShortest, kLongest, 1},
                          timeline.GetDuration());
     duration->getFps = [&timeline] { return GetRate(timeline); };
     duration->Refresh();

@@ -38,10 +38,11 @@ bool OpenKeyDialog(CParticlesDoc& document, const CTimeline& timeline, CTrack& t
 QString ApplyTimelineProperties(CParticlesDoc& document, int framesPerSecond, double duration, CTimeline& timeline,
                                 CItem2* owner, const std::vector<CItem2*>& items);
 
-/// The time and value of a scale key, or of an opacity key. OK makes a change one undo step.
+/// The time and value of a scale key, or of an opacity key, of `track`; the value is shown as the track window shows
+/// the array's first component. OK makes a change one undo step.
 class CDialogKeyScale : public CDialogExt {
 public:
-    CDialogKeyScale(CParticlesDoc& document, const CTimeline& timeline, CKeyArray& keys, int index,
+    CDialogKeyScale(CParticlesDoc& document, const CTimeline& timeline, const CTrack& track, CKeyArray& keys, int index,
                     QWidget* parent = nullptr);
 
     void accept() override;
@@ -55,11 +56,12 @@ private:
     CValuerDialog* time = nullptr;
 };
 
-/// The time, whole turns and angle of a rotation key; in 3D three angles that turn its orientation about the axes.
+/// The time, whole turns and angle of a rotation key of `track`; on the track's 3D side three angles that turn its
+/// orientation about the axes. Each value is shown as the track window shows that component.
 class CDialogKeyRotate : public CDialogExt {
 public:
-    CDialogKeyRotate(CParticlesDoc& document, const CTimeline& timeline, CKeyArrayRotation& keys, int index, bool is3d,
-                     QWidget* parent = nullptr);
+    CDialogKeyRotate(CParticlesDoc& document, const CTimeline& timeline, const CTrack& track, CKeyArrayRotation& keys,
+                     int index, QWidget* parent = nullptr);
 
     void accept() override;
     const QUATERNION& GetOrientation() const { return orientation; }

@@ -46,4 +46,13 @@ bool IsKeyRowUsed(const CTrack& track, const CKeyArray& keys)
     }
 }
 
+bool IsKeyRowShown(const CTrack& track, const CKeyArray& keys)
+{
+    if (IsKeyRowUsed(track, keys))
+        return true;
+    // The physics shapes an obstacle from its size and turn, and no other place takes them as numbers.
+    const KeyKind kind = keys.GetKind();
+    return track.GetType() == TrackType::Obstacle && (kind == KeyKind::Rotation || kind == KeyKind::Scale);
+}
+
 }  // namespace Zuverida

@@ -14,5 +14,8 @@ std::string_view GetKeyRowCaption(const CTrack& track, const CKeyArray& keys);
 /// Whether a key array's row takes keys on its track: an obstacle has no rotation or size to key, and a wind no
 /// position.
 bool IsKeyRowUsed(const CTrack& track, const CKeyArray& keys);
+/// Whether a key array's row shows on its track: a row that takes keys, and an obstacle's size and turn, whose values
+/// its shape is built from; a wind's position row does not show.
+bool IsKeyRowShown(const CTrack& track, const CKeyArray& keys);
 
 }  // namespace Zuverida

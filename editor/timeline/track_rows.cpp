@@ -183,12 +183,15 @@ void CTrackWnd::InitTrackRow(TrackRow& row, CTrack& track)
         for (int k = transform && !showsAnchor ? 1 : 0; k < child->GetChildCount(); ++k)
             child->GetChild(k)->shown = row.expanded;
         // Of the tracks shown here, only an item's own and a camera's (where it is the aspect ratio) show their fifth
-        // row; the others hide their opacity row, and keep what its keys hold as it is.
+        // row; the others hide their opacity row, and keep what its keys hold as it is. A row whose keys the track
+        // does not use goes as well.
         const bool hasOpacity = track.GetType() == TrackType::Empty || track.GetType() == TrackType::Camera;
-        for (int k = 0; transform && !hasOpacity && k < child->GetChildCount(); ++k) {
+        for (int k = 0; transform && k < child->GetChildCount(); ++k) {
             GRID_ROW* keys = child->GetChild(k);
-            if (keys->kind == kKeyArrayRow &&
-                static_cast<KeyArrayRow*>(keys)->GetKeys().GetKind() == KeyKind::Opacity) {
+            if (keys->kind != kKeyArrayRow)
+                continue;
+            const CKeyArray& array = static_cast<KeyArrayRow*>(keys)->GetKeys();
+            if ((!hasOpacity && array.GetKind() == KeyKind::Opacity) || !IsKeyRowShown(track, array)) {
                 keys->shown = false;
                 keys->followsParent = false;
             }

@@ -1,6 +1,7 @@
 #include "editor/timeline/track_valuers.h"
 
 #include "editor/document/document.h"
+#include "editor/sceneview/key_ranges.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -14,7 +15,7 @@
 namespace Zuverida {
 namespace {
 
-constexpr double kPlaceLimit = 9999.9;
+constexpr double kPlaceLimit = kKeyPlaceLimit;
 constexpr double kTimeLimit = 100000;
 constexpr double kStretchLimit = 9900;
 
@@ -103,8 +104,9 @@ public:
 /// The whole turns of a rotation, or of a wind's direction.
 class CValuerRotationNumber : public CValuerTrackWnd {
 public:
-    CValuerRotationNumber(CTrackWnd& window, CTrack& track, CKeyArray& keys, double step, int id = kValuerRotationTurns)
-        : CValuerTrackWnd(window, &track, id, {ValueKind::Integer, -9999, 9999, step},
+    CValuerRotationNumber(CTrackWnd& window, CTrack& track, CKeyArray& keys, const ValuerRange& range,
+                          int id = kValuerRotationTurns)
+        : CValuerTrackWnd(window, &track, id, range,
                           {[&track, &keys] { return std::trunc(GetAngle(track, keys) / 360); },
                            [&track, &keys](double turns) {
                                const double angle = GetAngle(track, keys);
@@ -118,8 +120,9 @@ public:
 /// The angle within the turn. A drag past a full turn moves on into the next one, and the turns follow.
 class CValuerRotationAngle : public CValuerTrackWnd {
 public:
-    CValuerRotationAngle(CTrackWnd& window, CTrack& track, CKeyArray& keys, double step, int id = kValuerRotationAngle)
-        : CValuerTrackWnd(window, &track, id, {ValueKind::OneDecimal, -3599640, 3599640, step},
+    CValuerRotationAngle(CTrackWnd& window, CTrack& track, CKeyArray& keys, const ValuerRange& range,
+                         int id = kValuerRotationAngle)
+        : CValuerTrackWnd(window, &track, id, range,
                           {[this, &track, &keys] {
                                const double angle = GetAngle(track, keys);
                                if (!IsDragging())
@@ -141,7 +144,7 @@ class CValuerQuaternion : public CValuerTrackWnd {
 public:
     CValuerQuaternion(CTrackWnd& window, CTrack& track, CKeyArrayRotation& keys, Axis axis)
         : CValuerTrackWnd(window, &track, kValuerOrientationX + static_cast<int>(axis),
-                          {ValueKind::OneDecimal, -3599640, 3599640, 1},
+                          GetKeyComponentRange(track, keys, 1 + static_cast<int>(axis)),
                           {[&track, &keys, axis] { return Angle(GetShown(track, keys), axis); },
                            [&track, &keys, axis](double value) { Turn(track, keys, axis, value); }})
     {
@@ -439,29 +442,10 @@ std::unique_ptr<CValuerTrackWnd> MakeStretchValuer(CTrackWnd& window, CTrack& tr
     return valuer;
 }
 
-namespace {
-
-/// Sizes of obstacles are whole units, a wind's strength has a decimal, a camera's is its angle of view.
-ValueKind ScaleFormat(TrackType type)
-{
-    switch (type) {
-    case TrackType::Obstacle:
-        return ValueKind::Integer;
-    case TrackType::Wind:
-        return ValueKind::OneDecimal;
-    case TrackType::Camera:
-        return ValueKind::DegreesOneDecimal;
-    default:
-        return ValueKind::Percent;
-    }
-}
-
-}  // namespace
-
 std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, CTrack& track, CKeyArray& keys)
 {
     std::vector<std::unique_ptr<CValuerTrackWnd>> valuers;
-    const ValuerRange place{ValueKind::OneDecimal, -kPlaceLimit, kPlaceLimit, 1};
+    const ValuerRange place = kKeyPlaceRange;
     const bool layer = IsLayerKind(track);
     // The x and y of a material's layers, which may read as per cent; their depth never does.
     const ValuerRange flat{window.ShowsPlacesInPercent() ? ValueKind::Percent : ValueKind::OneDecimal, -kPlaceLimit,
@@ -499,7 +483,7 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
             valuers.push_back(MakePart(window, track, keys, kValuerAnchorZ, 2, place));
         break;
     case KeyKind::Scale: {
-        const ValuerRange percent{ScaleFormat(track.GetType()), 0, kPlaceLimit, 1};
+        const ValuerRange percent = GetKeyComponentRange(track, keys, 0);
         const int count = std::clamp(track.GetScaleComponentCount(), 1, 3);
         const int ids[] = {kValuerScaleX, kValuerScaleY, kValuerScaleZ};
         for (int i = 0; i < count; ++i)
@@ -521,9 +505,14 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
     }
     case KeyKind::Rotation: {
         const bool otherWay = TurnsTheOtherWay(track);
-        const double sign = otherWay ? -1 : 1;
-        valuers.push_back(std::make_unique<CValuerRotationNumber>(window, track, keys, 0.25 * sign));
-        valuers.push_back(std::make_unique<CValuerRotationAngle>(window, track, keys, sign));
+        // Shown with the other sign, the values drag the other way.
+        const auto dragged = [&](int component) {
+            ValuerRange range = GetKeyComponentRange(track, keys, component);
+            range.step *= otherWay ? -1 : 1;
+            return range;
+        };
+        valuers.push_back(std::make_unique<CValuerRotationNumber>(window, track, keys, dragged(0)));
+        valuers.push_back(std::make_unique<CValuerRotationAngle>(window, track, keys, dragged(1)));
         if (otherWay)
             for (const auto& valuer : valuers)
                 valuer->getDisplayDelta = [](double value, bool fromText) { return fromText ? 2 * value : -2 * value; };
@@ -537,9 +526,7 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         break;
     }
     case KeyKind::Opacity: {
-        const bool camera = track.GetType() == TrackType::Camera;
-        valuers.push_back(MakePart(window, track, keys, kValuerOpacity, 0,
-                                   {ValueKind::Percent, camera ? 1.0 : 0.0, camera ? 9999 : 100.0, 1}));
+        valuers.push_back(MakePart(window, track, keys, kValuerOpacity, 0, GetKeyComponentRange(track, keys, 0)));
         break;
     }
     case KeyKind::WindStrength:
@@ -553,8 +540,10 @@ std::vector<std::unique_ptr<CValuerTrackWnd>> MakeKeyValuers(CTrackWnd& window, 
         // An outline has no numbers to show: its cell opens the mask shape dialog.
         break;
     case KeyKind::WindDirection:
-        valuers.push_back(std::make_unique<CValuerRotationNumber>(window, track, keys, 0.25, kValuerKey));
-        valuers.push_back(std::make_unique<CValuerRotationAngle>(window, track, keys, 1, kValuerKey));
+        valuers.push_back(std::make_unique<CValuerRotationNumber>(window, track, keys,
+                                                                  GetKeyComponentRange(track, keys, 0), kValuerKey));
+        valuers.push_back(std::make_unique<CValuerRotationAngle>(window, track, keys,
+                                                                 GetKeyComponentRange(track, keys, 1), kValuerKey));
         break;
     case KeyKind::MaskFeather: {
         // While its proportions are kept, either component takes the other along.

@@ -5,7 +5,9 @@
 #include "editor/widgets/valuer.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/property_kinds.h"
+#include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
+#include "engine/model/items/physics_items.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/keys.h"
@@ -39,7 +41,8 @@ protected:
 
     /// Undo replaces it.
     CItem2& Item() const { return *document.GetRootFolder().Children().front(); }
-    CPropertyTransform& Transform() const { return Item().GetTrack(false).GetTransform(); }
+    CTrack& Track() const { return Item().GetTrack(false); }
+    CPropertyTransform& Transform() const { return Track().GetTransform(); }
 
     template <class Widget = CValuer>
     static Widget& Find(QDialog& dialog, const char* name)
@@ -59,6 +62,23 @@ protected:
         field->selectAll();
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    /// Drags a valuer sideways by `dx` pixels, past the wait that tells a click.
+    static void Drag(CValuer& valuer, int dx)
+    {
+        const QPointF at(2, valuer.height() / 2.0);
+        const QPointF global = valuer.mapToGlobal(at);
+        const QPointF by(dx, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        press.setTimestamp(1000);
+        QApplication::sendEvent(&valuer, &press);
+        QMouseEvent move(QEvent::MouseMove, at + by, global + by, Qt::NoButton, Qt::LeftButton, {});
+        move.setTimestamp(2000);
+        QApplication::sendEvent(&valuer, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, at + by, global + by, Qt::LeftButton, {}, {});
+        release.setTimestamp(2100);
+        QApplication::sendEvent(&valuer, &release);
     }
 
     static void Click(QDialog& dialog, const char* name)
@@ -82,7 +102,7 @@ TEST_F(KeyDialogs, TimeCodesCountFramesAtTheTimelinesRate)
 {
     PutKey(Transform().scale, 5, {100, 100, 100});
     PutKey(Transform().scale, 40, {50, 50, 50});
-    CDialogKeyScale dialog(document, timeline, Transform().scale, 0);
+    CDialogKeyScale dialog(document, timeline, Track(), Transform().scale, 0);
     dialog.show();
     EXPECT_EQ(Find(dialog, "time").GetText(), "0:00:00:05");
     Type(dialog, "time", "0:00:02:12");
@@ -94,7 +114,7 @@ TEST_F(KeyDialogs, TimeCodesCountFramesAtTheTimelinesRate)
     ExpectOneUndoStep();
 
     // OK without a change leaves no step.
-    CDialogKeyScale unchanged(document, timeline, Transform().scale, 0);
+    CDialogKeyScale unchanged(document, timeline, Track(), Transform().scale, 0);
     unchanged.show();
     Click(unchanged, "1");
     EXPECT_FALSE(document.CanUndo());
@@ -105,7 +125,7 @@ TEST_F(KeyDialogs, AnOpacityKeyHasItsOwnTitleAndRange)
     CKeyOpacity key;
     key.frame = 3;
     Transform().opacity.AddKey(key);
-    CDialogKeyScale dialog(document, timeline, Transform().opacity, 0);
+    CDialogKeyScale dialog(document, timeline, Track(), Transform().opacity, 0);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Key of Opacity");
     Type(dialog, "value", "250");
@@ -117,7 +137,7 @@ TEST_F(KeyDialogs, AnOpacityKeyHasItsOwnTitleAndRange)
 TEST_F(KeyDialogs, RotationKeysStoreTurnsAndAngleOrTurnTheirOrientation)
 {
     PutKey(Transform().rotation, 10, {30, 0, 0});
-    CDialogKeyRotate flat(document, timeline, Transform().rotation, 0, false);
+    CDialogKeyRotate flat(document, timeline, Track(), Transform().rotation, 0);
     flat.show();
     Type(flat, "turn", "2.5");
     Type(flat, "angle", "45");
@@ -125,14 +145,80 @@ TEST_F(KeyDialogs, RotationKeysStoreTurnsAndAngleOrTurnTheirOrientation)
     EXPECT_DOUBLE_EQ(Transform().rotation.GetKey(0).angle, 2 * 360 + 45);
     ExpectOneUndoStep();
 
-    CDialogKeyRotate space(document, timeline, Transform().rotation, 0, true);
+    CKeyArrayRotation& spaceKeys = Item().GetTrack(true).GetTransform().rotation;
+    PutKey(spaceKeys, 10, {30, 0, 0});
+    CDialogKeyRotate space(document, timeline, Item().GetTrack(true), spaceKeys, 0);
     space.show();
     Type(space, "angle x", "370");
     EXPECT_NEAR(Find(space, "angle x").GetValue(), 10, 1e-3);
     EXPECT_NEAR(QuaternionToEuler(space.GetOrientation()).x, 10, 1e-3);
     Click(space, "1");
-    EXPECT_FALSE(Transform().rotation.GetKey(0).orientation == QUATERNION{});
+    EXPECT_FALSE(Item().GetTrack(true).GetTransform().rotation.GetKey(0).orientation == QUATERNION{});
     ExpectOneUndoStep();
+}
+
+// A flat turn keeps the rows of the angles about y and z, greyed and without a value; in space they have theirs.
+TEST_F(KeyDialogs, AFlatRotationGreysTheRowsOfTheOtherTwoAngles)
+{
+    PutKey(Transform().rotation, 10, {30, 0, 0});
+    CDialogKeyRotate flat(document, timeline, Track(), Transform().rotation, 0);
+    flat.show();
+    for (const char* name : {"1390", "1391"}) {
+        EXPECT_EQ(Find<QLabel>(flat, name).text(), "- - -");
+        EXPECT_FALSE(Find<QLabel>(flat, name).isEnabled()) << name;
+    }
+    for (const char* name : {"1392", "1393"})
+        EXPECT_FALSE(Find<QLabel>(flat, name).isEnabled()) << name;
+    EXPECT_EQ(flat.findChild<CValuer*>("angle y"), nullptr);
+
+    CKeyArrayRotation& spaceKeys = Item().GetTrack(true).GetTransform().rotation;
+    PutKey(spaceKeys, 10, {30, 0, 0});
+    CDialogKeyRotate space(document, timeline, Item().GetTrack(true), spaceKeys, 0);
+    for (const char* name : {"1390", "1391", "1392", "1393"})
+        EXPECT_EQ(space.findChild<QLabel*>(name), nullptr) << name;
+    EXPECT_NE(space.findChild<CValuer*>("angle z"), nullptr);
+}
+
+// A key's values drag and read as the track window's cells of the same component do, and a timeline's length drags
+// by a second a pixel.
+TEST_F(KeyDialogs, ValuesDragAndReadAsTheirComponentsInTheTrackWindow)
+{
+    PutKey(Transform().scale, 0, {100, 100, 100});
+    PutKey(Transform().rotation, 0, {30, 0, 0});
+    CDialogKeyScale scale(document, timeline, Track(), Transform().scale, 0);
+    scale.show();
+    Drag(Find(scale, "value"), 3);
+    EXPECT_DOUBLE_EQ(Find(scale, "value").GetValue(), 103);
+    CDialogKeyRotate rotation(document, timeline, Track(), Transform().rotation, 0);
+    rotation.show();
+    Drag(Find(rotation, "turn"), 4);
+    EXPECT_DOUBLE_EQ(Find(rotation, "turn").GetValue(), 1);
+    CDialogTime length(document, timeline, &Item());
+    length.show();
+    Drag(Find(length, "duration"), 3);
+    EXPECT_DOUBLE_EQ(Find(length, "duration").GetValue(), 13);
+
+    // An obstacle's size is in whole units, a camera's angle of view in degrees.
+    CObstacle obstacle;
+    CTrack& shape = obstacle.GetTrack(false);
+    PutKey(shape.GetTransform().scale, 0, {12.4, 12.4, 12.4});
+    CDialogKeyScale size(document, timeline, shape, shape.GetTransform().scale, 0);
+    size.show();
+    EXPECT_EQ(Find(size, "value").GetText(), "12");
+    CCamera camera;
+    CTrack& view = camera.GetTrack(true);
+    PutKey(view.GetTransform().scale, 0, {45, 45, 45});
+    CDialogKeyScale angle(document, timeline, view, view.GetTransform().scale, 0);
+    angle.show();
+    EXPECT_EQ(Find(angle, "value").GetText(), "45.0°");
+
+    // A place has one decimal and ends where the track window's does.
+    PutKey(Transform().position, 0, {12.4, 0, 0});
+    CDialogKeyPset place(document, timeline, Transform().position, 0, CDialogKeyPset::kPosition, false);
+    place.show();
+    EXPECT_EQ(Find(place, "x").GetText(), "12.4");
+    Type(place, "y", "20000");
+    EXPECT_DOUBLE_EQ(Find(place, "y").GetValue(), 9999.9);
 }
 
 TEST_F(KeyDialogs, PositionsAndHandlesAreShownAbsoluteOrRelative)
@@ -239,12 +325,12 @@ TEST_F(KeyDialogs, KeysOverAParticlesLifeShowTheirTimeInPerCent)
     // 9 seconds at 25 frames a second, behind the other key.
     EXPECT_EQ(FramesOf(keys), (std::vector<int>{200, 225}));
 
-    CDialogKeyScale scale(document, timeline, keys, 0, nullptr);
+    CDialogKeyScale scale(document, timeline, Track(), keys, 0, nullptr);
     scale.show();
     EXPECT_EQ(Find(scale, "time").GetText(), "80.0%");
     scale.reject();
     keys.loop = KeyLoop::Seconds;
-    CDialogKeyScale plain(document, timeline, keys, 0, nullptr);
+    CDialogKeyScale plain(document, timeline, Track(), keys, 0, nullptr);
     plain.show();
     EXPECT_EQ(Find(plain, "time").GetText(), "0:00:08:00");
     plain.reject();

@@ -219,8 +219,8 @@ TEST_F(TrackRows, AnObstacleOrAWindShowsNoRangeOrBackgroundAndA3dObstacleItsGrid
         for (const CElementValuer* cell : cells.all)
             EXPECT_FALSE(cell->IsVisible()) << "2D";
     }
-    // Neither is drawn, so neither has an opacity.
-    EXPECT_EQ(ShownCaptions(wind), (std::vector<std::string>{"KPosition", "KStrength", "KDirection"}));
+    // Neither is drawn, so neither has an opacity; a wind blows the same everywhere, so it has no position either.
+    EXPECT_EQ(ShownCaptions(wind), (std::vector<std::string>{"KStrength", "KDirection"}));
     Show(obstacle);
     EXPECT_EQ(ShownCaptions(obstacle), (std::vector<std::string>{"KPosition", "KSize", "KRotation"}));
     obstacle.is3d = true;

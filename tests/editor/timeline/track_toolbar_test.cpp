@@ -1,6 +1,8 @@
+#include "editor/base/command_table.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/base/tee_file_mode.h"
+#include "editor/curves/parametr_wnd.h"
 #include "editor/export/export_dialog.h"
 #include "editor/grid/grid_element.h"
 #include "editor/sceneview/preview/scene_preview.h"
@@ -170,6 +172,31 @@ TEST_F(TrackToolbar, TheExportPlaysEveryTypeFromTheStartAndGivesTheSceneBack)
         EXPECT_TRUE(scene.GetFrameRate() > 0) << "the scene's clock runs again";
         EXPECT_LT(preview.GetScene().GetSceneTime(), 0.5) << "from the start";
     }
+}
+
+// A curve window that took the edits before the export, opened by its key, takes none after it until it is chosen
+// again, and marks no time meanwhile.
+TEST_F(TrackToolbar, TheExportLeavesNoCurveWindowTakingTheEdits)
+{
+    CParametrWnd* curves = nullptr;
+    for (CParametrWnd* each : frame.findChildren<CParametrWnd*>())
+        if (each->isVisible() && !curves)
+            curves = each;
+    ASSERT_NE(curves, nullptr);
+    frame.activateWindow();
+    curves->setFocus();
+    QCoreApplication::processEvents();
+    curves->SetTimeMarker(50);
+    const auto holds = [&] {
+        const QWidget* focus = frame.focusWidget();
+        return focus && (focus == curves || curves->isAncestorOf(focus));
+    };
+    ASSERT_TRUE(holds());
+    Answering([](QDialog& dialog) { dialog.reject(); },
+              [&] { frame.GetCommands().GetAction(Command::ExportVideo)->trigger(); });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(holds());
+    EXPECT_FALSE(curves->GetTimeMarker().has_value());
 }
 
 TEST_F(TrackToolbar, ThePlusAndMinusKeysZoomTheTrackWindow)
