@@ -73,6 +73,7 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
       profileList(new QComboBox(this)), codeEdit(new CEditMiddle(this)), linkList(new QListWidget(this)),
       vertexList(new QComboBox(this)), pixelList(new QComboBox(this)),
       normalsCheck(new QCheckBox(Text("Technique normals"), this)),
+      binormalsCheck(new QCheckBox(Text("Technique binormals"), this)),
       colourCheck(new QCheckBox(Text("Technique colour"), this)), typeList(new QComboBox(this)),
       codeNameEdit(new QLineEdit(this)), notesLabel(new QLabel(this)),
       valueButton(new QPushButton(Text("Variable value button"), this))
@@ -154,10 +155,12 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     vertexList->setObjectName("VertexShader");
     pixelList->setObjectName("PixelShader");
     normalsCheck->setObjectName("Normals");
+    binormalsCheck->setObjectName("Binormals");
     colourCheck->setObjectName("Colour");
     techniqueLayout->addRow(Text("Technique vertex shader"), vertexList);
     techniqueLayout->addRow(Text("Technique pixel shader"), pixelList);
     techniqueLayout->addRow(normalsCheck);
+    techniqueLayout->addRow(binormalsCheck);
     techniqueLayout->addRow(colourCheck);
     pages->addWidget(techniquePage);
 
@@ -202,8 +205,10 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     connect(codeEdit, &QPlainTextEdit::textChanged, this, &CDialogShader::StoreItem);
     for (QComboBox* list : {vertexList, pixelList, typeList})
         connect(list, &QComboBox::activated, this, &CDialogShader::StoreItem);
-    for (QCheckBox* check : {normalsCheck, colourCheck})
+    for (QCheckBox* check : {normalsCheck, binormalsCheck, colourCheck})
         connect(check, &QCheckBox::clicked, this, &CDialogShader::StoreItem);
+    // Binormals come with normals only; the stored choice is kept while normals are off.
+    connect(normalsCheck, &QCheckBox::toggled, binormalsCheck, &QWidget::setEnabled);
     connect(linkList, &QListWidget::itemChanged, this, &CDialogShader::StoreItem);
     connect(codeNameEdit, &QLineEdit::textEdited, this, &CDialogShader::StoreItem);
     connect(valueButton, &QPushButton::clicked, this, &CDialogShader::EditValue);
@@ -379,6 +384,8 @@ void CDialogShader::ShowItem(CShaderItem* item)
     } else if (CTechnique* technique = item ? item->As<CTechnique>() : nullptr) {
         FillShaderLists(*technique);
         normalsCheck->setChecked(technique->usesNormals);
+        binormalsCheck->setChecked(technique->usesBinormals);
+        binormalsCheck->setEnabled(technique->usesNormals);
         colourCheck->setChecked(technique->usesColour);
         pages->setCurrentIndex(kTechniquePage);
     } else if (CValue* value = item ? item->As<CValue>() : nullptr) {
@@ -420,6 +427,7 @@ void CDialogShader::StoreItem()
         technique->vertexShader = vertexList->currentData().toInt();
         technique->pixelShader = pixelList->currentData().toInt();
         technique->usesNormals = normalsCheck->isChecked();
+        technique->usesBinormals = binormalsCheck->isChecked();
         technique->usesColour = colourCheck->isChecked();
         technique->SyncAllValueSettings(shaders);
     } else if (CValue* value = shown->As<CValue>()) {

@@ -102,6 +102,7 @@ private:
     QComboBox* vertexList;
     QComboBox* pixelList;
     QCheckBox* normalsCheck;
+    QCheckBox* binormalsCheck;
     QCheckBox* colourCheck;
     QComboBox* typeList;
     QLineEdit* codeNameEdit;

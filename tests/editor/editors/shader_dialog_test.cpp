@@ -14,6 +14,7 @@
 #include "engine/pictures/picture_list.h"
 #include "tests/editor/editors/frames_fixture.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -416,6 +417,31 @@ TEST_F(ShaderDialogTest, TheCodeIsShownWithTheBraceThatClosesItAndStoredWithout)
     const auto items = Resources().library->shaders.Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->As<CShader>()->GetCode(), "b");
+}
+
+TEST_F(ShaderDialogTest, BinormalsAreOfferedWithNormalsOnlyAndKeptWhileTheyAreOff)
+{
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        Key(dialog.GetShaderTree(), Qt::Key_F8);
+        auto* normals = dialog.findChild<QCheckBox*>("Normals");
+        auto* binormals = dialog.findChild<QCheckBox*>("Binormals");
+        ASSERT_TRUE(normals && binormals);
+        const CTechnique* technique = dialog.GetShaderTree().GetCurrentItem()->As<CTechnique>();
+        ASSERT_TRUE(technique);
+        EXPECT_FALSE(binormals->isEnabled()) << "a new technique has no normals";
+        QTest::mouseClick(normals, Qt::LeftButton, {}, QPoint(4, normals->height() / 2));
+        ASSERT_TRUE(technique->usesNormals);
+        ASSERT_TRUE(binormals->isEnabled());
+        QTest::mouseClick(binormals, Qt::LeftButton, {}, QPoint(4, binormals->height() / 2));
+        EXPECT_TRUE(technique->usesBinormals);
+        QTest::mouseClick(normals, Qt::LeftButton, {}, QPoint(4, normals->height() / 2));
+        EXPECT_FALSE(binormals->isEnabled());
+        EXPECT_TRUE(binormals->isChecked());
+        EXPECT_TRUE(technique->usesBinormals) << "the choice waits for normals to come back";
+    });
+    const auto items = Resources().library->shaders.Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0]->As<CTechnique>()->usesBinormals);
 }
 
 TEST_F(ShaderDialogTest, CancelKeepsTheStoreAndAShaderThatFailsShowsTheCompilerAndDrawsWithout)
