@@ -24,6 +24,8 @@ public:
     QStringList errorTitles;
     /// The texts of all other boxes.
     QStringList messages;
+    /// The texts of the warning boxes among them.
+    QStringList warnings;
 
     void ShowError(const QString& text, const QString& title = {}) override
     {
@@ -31,7 +33,11 @@ public:
         errorTitles << title;
     }
     void ShowInformation(const QString&, const QString& text) override { messages << text; }
-    void ShowWarning(const QString&, const QString& text) override { messages << text; }
+    void ShowWarning(const QString&, const QString& text) override
+    {
+        messages << text;
+        warnings << text;
+    }
     bool Confirm(const QString&, const QString& text) override
     {
         messages << text;
