@@ -48,6 +48,23 @@ bool SetModels(CParticlesDoc& document, CGraphicsModel& item, const QStringList&
     return own.LinkToShared(document.File().Resources().modelBackgrounds, models) || !textures.empty();
 }
 
+/// A black picture of the video's frame size, which the item keeps as its only picture in place of the frames.
+std::unique_ptr<Filer> MakeVideoPlaceholder(const CAVILib& video)
+{
+    if (!IsAcceptableImageSize(video.width, video.height))
+        return nullptr;
+    DORUV_IMAGE picture(video.width, video.height, PixelFormat::Bgra);
+    picture.Fill(0xFF000000);
+    std::optional<Bytes> bytes = EncodeImage(picture, ImageFileFormat::Png);
+    if (!bytes)
+        return nullptr;
+    auto placeholder = std::make_unique<Filer>();
+    placeholder->name = "empty.png";
+    placeholder->SetData(std::move(*bytes));
+    placeholder->DecodePicture();
+    return placeholder;
+}
+
 bool SetVideo(CParticlesDoc& document, CGraphics& item, const QString& path)
 {
     const std::optional<CAVILib> video = CAVI::Open(path, GetProjectFolder(document));
@@ -56,6 +73,9 @@ bool SetVideo(CParticlesDoc& document, CGraphics& item, const QString& path)
     const UndoScope step(document);
     item.backgroundVideo = *video;
     item.frameRate = static_cast<float>(video->rate);
+    item.backgroundPictures.Clear();
+    if (std::unique_ptr<Filer> placeholder = MakeVideoPlaceholder(*video))
+        item.backgroundPictures.InsertFiler(std::move(placeholder));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/file_names.h"
 #include "engine/graphics/materials/layer_groups.h"
 #include "engine/graphics/materials/material.h"
+#include "engine/pictures/file_types.h"
 #include "platform/media/model_import.h"
 
 namespace Zuverida {
@@ -39,9 +40,14 @@ CPictureListLib LoadTexture(const QString& folder, const std::string& name)
 {
     CPictureListLib texture;
     const QString path = folder + ToQt(name);
-    if (!FileExists(ToUtf8(path)) || !AddPictureFile(texture, path)) {
+    const bool found = FileExists(ToUtf8(path));
+    // A file that is no picture is listed as found, quietly, and holds no bytes, so that it is never used.
+    const bool isPicture = ImageFormatTable::IsPicture(GetFileExtension(name));
+    if (!found || !isPicture || !AddPictureFile(texture, path)) {
         texture.InsertFiler(texture.CreateFiler());
         texture.GetFiler()->name = name;
+        if (found && !isPicture)
+            texture.GetFiler()->sourcePath = ToUtf8(path);
     }
     return texture;
 }

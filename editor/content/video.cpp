@@ -35,7 +35,7 @@ std::optional<CAVILib> ChooseLocation(const QString& path, const QString& projec
     if (*copy && QFile::copy(path, projectFolder + name))
         return CAVILib{.name = ToUtf8(name), .pathMode = VideoPathMode::CopiedToProject};
     if (*copy)
-        GetPrompts().ShowInformation(Text("Videofile"), Text("Not copy videofile"));
+        GetPrompts().ShowWarning(Text("Videofile"), Text("Not copy videofile"));
     return absolute;
 }
 

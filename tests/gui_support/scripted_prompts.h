@@ -26,6 +26,8 @@ public:
     QStringList messages;
     /// The last-folder slot of each file dialog.
     std::vector<FolderSlot> fileSlots;
+    /// The texts of the warning boxes among them.
+    QStringList warnings;
 
     void ShowError(const QString& text, const QString& title = {}) override
     {
@@ -33,7 +35,11 @@ public:
         errorTitles << title;
     }
     void ShowInformation(const QString&, const QString& text) override { messages << text; }
-    void ShowWarning(const QString&, const QString& text) override { messages << text; }
+    void ShowWarning(const QString&, const QString& text) override
+    {
+        messages << text;
+        warnings << text;
+    }
     bool Confirm(const QString&, const QString& text) override
     {
         messages << text;

@@ -51,6 +51,14 @@ std::uint32_t FromSwatch(const CInfoColorWnd& swatch)
     return SwapRedAndBlue(HsvToRgb(swatch.GetColor())) & 0xFFFFFF;
 }
 
+/// A colour that the user left as it was stays the word that the item holds, whatever its top byte; a new one has
+/// the top byte clear.
+std::uint32_t TakeColour(const CInfoColorWnd& swatch, std::uint32_t held)
+{
+    const std::uint32_t shown = FromSwatch(swatch);
+    return shown == (held & 0xFFFFFF) ? held : shown;
+}
+
 }  // namespace
 
 CDialogBackground::CDialogBackground(CParticlesDoc& document, CItem2& item, QWidget* parent)
@@ -278,6 +286,8 @@ void CDialogBackground::LoadBackgroundFile(const QString& path)
         ReportFileTrouble(QFileInfo(path).fileName(), "does not exist");
         return;
     }
+    // A dropped file, too, is where the next Load starts.
+    GetEditorOptions().SetLastFolder(FolderSlot::LoadBackgrounds, QFileInfo(path).absolutePath());
     if (!ImportBackground(document, item, path))
         return;
     BackgroundRect& rect = item.backgroundRect;
@@ -353,21 +363,22 @@ void CDialogBackground::OnDelete()
     document.UpdateViews();
     UpdatePreview();
     UpdatePositionValuers();
+    FocusOk();
 }
 
 // ---- Closing
 
 void CDialogBackground::accept()
 {
-    item.backgroundColour = FromSwatch(*colour);
+    item.backgroundColour = TakeColour(*colour, item.backgroundColour);
     BACKGROUND_SETTINGS settings = item.backgroundRectangles;
     settings.enabled = rectangles->isChecked();
     settings.reserved = 0;
     settings.scaled = scale->isChecked();
     settings.width = TruncateToInt(width->GetValue());
     settings.height = TruncateToInt(height->GetValue());
-    settings.firstColour = FromSwatch(*firstColour) | 0xFF000000;
-    settings.secondColour = FromSwatch(*secondColour) | 0xFF000000;
+    settings.firstColour = TakeColour(*firstColour, settings.firstColour);
+    settings.secondColour = TakeColour(*secondColour, settings.secondColour);
     item.backgroundRectangles = settings;
     switch (GetKind()) {
     case Kind::Picture:

@@ -28,7 +28,9 @@ QListWidget* MakeTextureList(std::span<const CPictureListLib> textures)
     for (const CPictureListLib& texture : textures) {
         const Filer& file = *texture.GetFiler(0);
         const QString note = IsSupported(texture) ? QString() : " (" + Text("Unsupported format") + ")";
-        list->addItem((file.HasData() ? "+ " : "- ") + ToQt(file.name) + note);
+        // A found file that is no picture holds no bytes, but says where it lies.
+        const bool found = file.HasData() || !file.sourcePath.empty();
+        list->addItem((found ? "+ " : "- ") + ToQt(file.name) + note);
     }
     return list;
 }

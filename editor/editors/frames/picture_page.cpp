@@ -88,11 +88,13 @@ CDialogShape::CDialogShape(CParticlesDoc& document) : FramesPage(document), view
     AddLookRow(grid);
     AddLayerRow(grid);
     AddPivotButton(grid);
+    // Update textures is offered for a material of the type's own only.
+    controls.ShowWhen(findChild<QWidget*>("1315"), [this] { return !HasSharedMaterial(); });
 }
 
 void CDialogShape::AddPivotButton(QGridLayout& grid)
 {
-    auto* button = new QPushButton(Text("Ref.point"), this);
+    auto* button = new QPushButton(Text("Ref. point"), this);
     button->setObjectName("1137");
     grid.addWidget(button, grid.rowCount(), 0, 1, 2, Qt::AlignLeft);
     connect(button, &QPushButton::clicked, this,
@@ -117,7 +119,7 @@ void CDialogShape::AddLookRow(QGridLayout& grid)
                              BindLayer(&PICTURE_DATA::blending).Then(updateViews));
     controls.EnableWhen(blending, [this] { return GetFrames() != nullptr; });
 
-    auto* sequence = new QPushButton(Text("Sequence button"), this);
+    auto* sequence = new QPushButton(Text("Sequence Editor Button"), this);
     sequence->setObjectName("1606");
     connect(sequence, &QPushButton::clicked, this, [this] {
         CDialogSequence dialog(document, GetType(), this);

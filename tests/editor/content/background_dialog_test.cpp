@@ -124,6 +124,34 @@ TEST_F(BackgroundDialog, AMissingFileIsNamedAndTheRectangleLabelsAndSwatchesFoll
         dialog.accept();
     });
     EXPECT_EQ(Item().backgroundRectangles.firstColour & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Item().backgroundRectangles.firstColour >> 24, 0u) << "a chosen colour has the top byte clear";
+}
+
+TEST_F(BackgroundDialog, OkLeavesUntouchedColoursAsTheyWereStored)
+{
+    // As files of either kind hold them.
+    Item().backgroundColour = 0xFF102030;
+    Item().backgroundRectangles.firstColour = 0x00336699;
+    Item().backgroundRectangles.secondColour = 0xFF808080;
+    const BACKGROUND_SETTINGS stored = Item().backgroundRectangles;
+    Run([&](QDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(Item().backgroundColour, 0xFF102030u);
+    EXPECT_EQ(Item().backgroundRectangles, stored);
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(BackgroundDialog, ADroppedFileSetsTheLoadFolderAndDeleteFocusesOk)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("dropped")));
+    const QString picture = WritePicture("dropped/sky.png", 0xFF0000FF);
+    Run([&](QDialog& dialog) {
+        DropOn(dialog, {picture});
+        EXPECT_EQ(QDir(GetEditorOptions().GetLastFolder(FolderSlot::LoadBackgrounds)), QDir(Path("dropped")));
+        Click(dialog, 1122);
+        EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QWidget*>("1"));
+        dialog.reject();
+    });
 }
 
 TEST_F(BackgroundDialog, AFailedOrCancelledVideoKeepsThePictureSilently)

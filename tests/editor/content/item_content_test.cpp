@@ -1,3 +1,4 @@
+#include "editor/base/language.h"
 #include "editor/content/backgrounds.h"
 #include "editor/content/graphics_content.h"
 #include "editor/content/list_usage.h"
@@ -102,7 +103,9 @@ TEST_F(ItemContentTest, AVideoIsNamedByWhereItLiesAndWhatTheUserAnswers)
     const CAVILib copied = CAVI::Open(path, projectFolder).value();
     EXPECT_EQ(copied.pathMode, VideoPathMode::CopiedToProject);
     EXPECT_EQ(copied.duration, 4000);
+    EXPECT_TRUE(user.warnings.isEmpty());
     EXPECT_EQ(CAVI::Open(path, projectFolder).value().pathMode, VideoPathMode::Absolute) << "the copy is in the way";
+    EXPECT_EQ(user.warnings, QStringList{Text("Not copy videofile")});
 
     EXPECT_EQ(CAVI(copied, Path("")).GetReference().path, ToUtf8(path)) << "the project has moved";
     EXPECT_TRUE(CAVI(copied, "/nowhere/").IsOpen()) << "it was saved elsewhere";
@@ -126,6 +129,35 @@ TEST_F(ItemContentTest, AVideoItemShowsEveryFrameAtItsTime)
     for (const int frame : {0, 1, 2, 7, 10})
         EXPECT_EQ(DrawBlue(PrepareFrame(document, item, frame / 30.0, type)), frame % 9);
     EXPECT_EQ(type.materialLink.frameTables.at(0).frames.at(0).rect, (TextureRect{0, 1, 1, 0}));
+}
+
+TEST_F(ItemContentTest, AVideoItemKeepsOnePictureOfTheVideosSizeThroughSavesAndUndo)
+{
+    const QString wide = Path("wide.avi");
+    const auto writer = VideoWriter::Create(ToUtf8(wide), {16, 2, 25});
+    ASSERT_TRUE(writer && writer->WriteFrame(MakeSolidImage(16, 2, kBlue)) && writer->Finish());
+    Add<CGraphicsVideo>();
+    // Undo and opening make the item anew.
+    const auto item = [this] { return static_cast<CGraphicsVideo*>(document.GetRootFolder().Children().at(0).get()); };
+    const auto pictureSize = [&] {
+        const CListLib& pictures = item()->backgroundPictures;
+        const Filer* only = pictures.GetFrameCount() == 1 && !pictures.IsLink() ? pictures.GetFiler(0) : nullptr;
+        return only && only->HasData() ? QSize(only->fullWidth, only->fullHeight) : QSize();
+    };
+
+    ASSERT_TRUE(SetFiles(document, *item(), {WriteVideo("film.avi")}));
+    EXPECT_EQ(pictureSize(), QSize(8, 4));
+    ASSERT_TRUE(SetFiles(document, *item(), {wide}));
+    EXPECT_EQ(pictureSize(), QSize(16, 2)) << "the picture follows the video";
+    document.Undo();
+    EXPECT_EQ(pictureSize(), QSize(8, 4));
+    document.Redo();
+
+    ASSERT_TRUE(document.Save(Path("film.ptc")));
+    ASSERT_TRUE(document.Open(Path("film.ptc")));
+    ASSERT_TRUE(item()->IsVideo());
+    EXPECT_EQ(pictureSize(), QSize(16, 2));
+    EXPECT_EQ(item()->backgroundVideo.frameCount, 1);
 }
 
 TEST_F(ItemContentTest, ItemsShareEqualPicturesAndCanBeMovedToOthers)

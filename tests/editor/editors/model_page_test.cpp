@@ -113,12 +113,14 @@ TEST_F(ModelPage, TheDialogListsWhatIsMissingAndWantsAFreeName)
         CMaterialManager& materials = Resources().library->materials;
         materials.FindById(materials.Add(std::make_unique<CMaterial>()))->name = name;
     }
-    DropAnswering(WriteTexturedModel({"wood.png", "gone.png", "odd.psd"}), [&](QDialog& dialog) {
+    WriteText("here.psd", "a picture of another program");
+    DropAnswering(WriteTexturedModel({"wood.png", "gone.png", "odd.psd", "here.psd"}), [&](QDialog& dialog) {
         QStringList lines;
         const auto& list = Control<QListWidget>(1043, &dialog);
         for (int row = 0; row < list.count(); ++row)
             lines << list.item(row)->text();
-        EXPECT_EQ(ToUtf8(lines.join('|')), "+ wood.png|- gone.png|- odd.psd (unsupported format)");
+        EXPECT_EQ(ToUtf8(lines.join('|')),
+                  "+ wood.png|- gone.png|- odd.psd (unsupported format)|+ here.psd (unsupported format)");
         EXPECT_FALSE(Control(1093, &dialog).isEnabled());
 
         auto& name = Control<QLineEdit>(1362, &dialog);

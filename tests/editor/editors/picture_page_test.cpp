@@ -77,6 +77,9 @@ TEST_F(PicturePage, BrowsingWrapsAndIsNoEditAndControlsFollowTheFrameCount)
     DropFiles(*page, files);
     EXPECT_EQ(EnabledOf(all), all);
     EXPECT_EQ(Control<QLabel>(1129).text(), Text("List frame"));
+    EXPECT_EQ(Control<QAbstractButton>(1137).text(), "Pivot");
+    EXPECT_EQ(Control<QAbstractButton>(1606).text(), "List");
+    EXPECT_TRUE(Control(1315).isVisibleTo(page));
     SetTeeFileMode(true);
     document.UpdateViews();
     EXPECT_EQ(EnabledOf({1135, 1136}), std::vector<int>{}) << "started on a timeline's file";
@@ -160,6 +163,8 @@ TEST_F(PicturePage, WorksOnTheChosenLayerOfASharedMaterial)
     Type().materialLink.library = Resources().library;
     Type().materialLink.SetTarget(Resources().library->materials.Add(std::move(shared)));
     document.UpdateViews();
+    EXPECT_TRUE(Control(1584).isVisibleTo(page));
+    EXPECT_FALSE(Control(1315).isVisibleTo(page)) << "updating textures is for an own material";
 
     Choose(1584, 1);
     DropFiles(*page, files);
