@@ -24,6 +24,8 @@ public:
     QStringList errorTitles;
     /// The texts of all other boxes.
     QStringList messages;
+    /// What the last file dialog was asked for.
+    FileRequest request;
 
     void ShowError(const QString& text, const QString& title = {}) override
     {
@@ -47,7 +49,11 @@ public:
         messages << text;
         return saveAnswer;
     }
-    QStringList AskOpenPaths(const FileRequest&) override { return std::exchange(paths, {}); }
+    QStringList AskOpenPaths(const FileRequest& asked) override
+    {
+        request = asked;
+        return std::exchange(paths, {});
+    }
     QString AskOpenPath(const FileRequest& request) override { return AskOpenPaths(request).value(0); }
     QString AskSavePath(const FileRequest& request) override { return AskOpenPaths(request).value(0); }
 };
