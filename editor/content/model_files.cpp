@@ -141,6 +141,20 @@ bool SaveModelFiles(const CMeshListLib& list)
     return !path.isEmpty() && WriteModelFiles(list, path);
 }
 
+bool SaveCurrentModelFile(const CMeshListLib& list)
+{
+    const Filer* file = list.GetFiler();
+    if (!file)
+        return false;
+    const QString path = AskSavePathOfSameType(file->name, FolderSlot::Models);
+    if (path.isEmpty())
+        return false;
+    // A file that shares another's model holds that file's bytes.
+    const SharedBytes data = file->data;
+    const OutputFile output{path, [data] { return data ? std::optional(*data) : std::nullopt; }};
+    return WriteOutputFiles(std::span(&output, 1));
+}
+
 std::vector<CPictureListLib> CollectTextureLists(const CMeshListLib& models, const QString& folder)
 {
     std::vector<CPictureListLib> textures;

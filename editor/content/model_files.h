@@ -22,6 +22,8 @@ bool AddModelFile(CMeshListLib& list, const QString& path, int index = CListLib:
 bool WriteModelFiles(const CMeshListLib& list, const QString& path);
 /// The same after asking where.
 bool SaveModelFiles(const CMeshListLib& list);
+/// Writes the file of the current model, after asking where. It asks before it replaces a file, and reports a failure.
+bool SaveCurrentModelFile(const CMeshListLib& list);
 
 /// A list of one frame for each texture that the models name, loaded from `folder` (which ends in a separator). The
 /// frame of a texture that is not there has its name and no bytes. None at all when no texture was found.

@@ -32,7 +32,7 @@ void CTrackWnd::PaintTrackBar(QPainter& painter, const TrackRow& row)
 {
     const CTrack& track = *row.track;
     const BarParts parts = GetBarParts(row);
-    const QColor colour = track.locked ? QColor(128, 128, 128) : GetLabelColour(track);
+    const QColor colour = track.locked ? QColor(128, 128, 128) : GetBarColour(track);
     FillRect(painter, parts.content, colour.lighter(115));
     DrawCutCornerBox(painter, parts.leftHandle.Inflated(0, 1).Moved(-2, 0), QColor(208, 208, 208), Qt::black);
     DrawCutCornerBox(painter, parts.rightHandle.Inflated(0, 1).Moved(2, 0), QColor(208, 208, 208), Qt::black);

@@ -111,6 +111,11 @@ CTrackWnd::~CTrackWnd()
     ResetRowState();
 }
 
+double CTrackWnd::GetLatestFrameTime() const
+{
+    return frameValuer->GetRange().max;
+}
+
 void CTrackWnd::SetSceneWindow(CTV* scene)
 {
     sceneWindow = scene;

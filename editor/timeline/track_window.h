@@ -162,6 +162,8 @@ public:
     void GoToPreviousFrame();
     /// Sets the current time, and tells whoever follows it.
     void SetCurrentTime(double seconds);
+    /// The latest time, in seconds, that the current-frame value takes.
+    double GetLatestFrameTime() const;
 
     /// The rectangles of the time column and the band above it.
     struct TimeGeometry {
@@ -224,6 +226,8 @@ public:
     virtual bool AllowsBarDrag() const { return true; }
     virtual bool UsesHeaderGrid() const { return false; }
     virtual bool OffersLabelColourMenu() const { return true; }
+    /// The colour of an unlocked track's bar; its label colour unless a window knows better.
+    virtual QColor GetBarColour(const CTrack& track) const { return GetLabelColour(track); }
     /// Whether the x and y of positions and anchors read as per cent (a material's layers, while it says so).
     virtual bool ShowsPlacesInPercent() const { return false; }
     /// Whether a press on a track's name may start a drag of its row; a window that reorders its tracks answers yes.

@@ -28,6 +28,8 @@ public:
     std::vector<FolderSlot> fileSlots;
     /// The texts of the warning boxes among them.
     QStringList warnings;
+    /// What the last file dialog was asked for.
+    FileRequest request;
 
     void ShowError(const QString& text, const QString& title = {}) override
     {
@@ -55,13 +57,14 @@ public:
         messages << text;
         return saveAnswer;
     }
-    QStringList AskOpenPaths(const FileRequest& request) override
+    QStringList AskOpenPaths(const FileRequest& asked) override
     {
-        fileSlots.push_back(request.slot);
+        fileSlots.push_back(asked.slot);
+        request = asked;
         return std::exchange(paths, {});
     }
-    QString AskOpenPath(const FileRequest& request) override { return AskOpenPaths(request).value(0); }
-    QString AskSavePath(const FileRequest& request) override { return AskOpenPaths(request).value(0); }
+    QString AskOpenPath(const FileRequest& asked) override { return AskOpenPaths(asked).value(0); }
+    QString AskSavePath(const FileRequest& asked) override { return AskOpenPaths(asked).value(0); }
 };
 
 }  // namespace Zuverida

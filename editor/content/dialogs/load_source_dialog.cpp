@@ -37,6 +37,8 @@ CDialogFromLoad::CDialogFromLoad(bool framesAllowed, QWidget* parent)
     (settings.value(kFromStoreSetting, 0).toInt() ? fromStore : fromFile)->setChecked(true);
     addFrames->setChecked(framesAllowed && settings.value(kAddFramesSetting, 1).toInt());
     const auto enableBox = [=, this] { addFrames->setEnabled(framesAllowed && !IsFromStore()); };
+    // Where frames cannot be added, the box says nothing of what the user wants elsewhere.
+    keepsAddFrames = !framesAllowed;
     connect(fromStore, &QRadioButton::toggled, this, enableBox);
     enableBox();
 }
@@ -66,7 +68,8 @@ void CDialogFromLoad::accept()
 {
     Settings settings;
     settings.setValue(kFromStoreSetting, int{IsFromStore()});
-    settings.setValue(kAddFramesSetting, int{AddsFrames()});
+    if (!keepsAddFrames)
+        settings.setValue(kAddFramesSetting, int{AddsFrames()});
     QDialog::accept();
 }
 

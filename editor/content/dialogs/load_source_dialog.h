@@ -27,6 +27,7 @@ private:
     QRadioButton* fromFile;
     QRadioButton* fromStore;
     QCheckBox* addFrames;
+    bool keepsAddFrames = false;
 };
 
 }  // namespace Zuverida

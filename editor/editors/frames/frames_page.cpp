@@ -116,9 +116,10 @@ QLayout* FramesPage::MakeCommands(const Captions& captions)
                         1118, "open", captions.load, [this] { OnLoad(); }, canLoad),
                     0, 0);
     grid->addWidget(MakeCommand(1119, "save", captions.save, save, canSave), 1, 0);
-    grid->addWidget(MakeCommand(
-                        1315, "reload", captions.reload, [this] { OnReload(); }, canReload),
-                    2, 0);
+    QWidget* reload = MakeCommand(
+        1315, "reload", captions.reload, [this] { OnReload(); }, canReload);
+    reload->setVisible(OffersReload());
+    grid->addWidget(reload, 2, 0);
     grid->addWidget(MakeCommand(
                         1122, "frame_delete", captions.deleteFrame, [this] { OnDeleteFrame(); }, canDelete),
                     0, 1);
@@ -220,11 +221,7 @@ void FramesPage::SetInStore(bool inStore)
 
 void FramesPage::OnLoad()
 {
-    if (!CanAppend()) {
-        LoadWithDialog(FrameLoading::Replace);
-        return;
-    }
-    CDialogFromLoad choice(true, this);
+    CDialogFromLoad choice(CanAppend(), this);
     if (GetStore().Kind() == ListKind::Model)
         choice.OfferModels();
     if (choice.exec() != QDialog::Accepted)

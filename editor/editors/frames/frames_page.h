@@ -62,6 +62,8 @@ protected:
     /// While false, the frames can only be saved or deleted altogether.
     virtual bool IsEditable() const { return true; }
     virtual bool CanAppend() const { return true; }
+    /// Whether the page shows its command that reads the frames again from their files.
+    virtual bool OffersReload() const { return true; }
     virtual bool CanReload() const { return HasOwnFrames(); }
     virtual bool CanDeleteAll() const { return HasOwnFrames(); }
     virtual bool CanChangeStorage() const { return GetFrameCount() > 0; }

@@ -51,14 +51,14 @@ CDialogMesh::CDialogMesh(CParticlesDoc& document) : FramesPage(document), view(n
 
 void CDialogMesh::AddColourSetsButton(QGridLayout& grid)
 {
-    auto* button = new QPushButton(Text("Vertexes Color"), this);
+    auto* button = new QPushButton(Text("VertexesColor"), this);
     button->setObjectName("1596");
     grid.addWidget(button, grid.rowCount(), 0, 1, 2, Qt::AlignLeft);
     connect(button, &QPushButton::clicked, this,
             [this] { RunColourSetsDialog(document, GetType().colourSets, GetType().models, this); });
     controls.EnableWhen(button, [this] { return IsEditable() && GetType().models.GetModelCount() > 0; });
 
-    auto* pivot = new QPushButton(Text("Ref.point"), this);
+    auto* pivot = new QPushButton(Text("Ref. point model"), this);
     pivot->setObjectName("1137");
     grid.addWidget(pivot, grid.rowCount() - 1, 1, Qt::AlignLeft);
     connect(pivot, &QPushButton::clicked, this, [this] { RunPivot3dDialog(document, this); });
@@ -110,7 +110,7 @@ bool CDialogMesh::IsEditable() const
 
 FileRequest CDialogMesh::GetLoadRequest() const
 {
-    return {.slot = FolderSlot::LoadParticleModels, .filter = MakeFileFilter(FileFilter::Models)};
+    return {.slot = FolderSlot::LoadParticleModels, .filter = MakeFileFilter(FileFilter::Models), .extension = "fbx"};
 }
 
 bool CDialogMesh::Load(const QStringList& paths, FrameLoading loading)
@@ -125,7 +125,7 @@ bool CDialogMesh::Reload()
 
 void CDialogMesh::Save() const
 {
-    SaveModelFiles(GetType().models);
+    SaveCurrentModelFile(GetType().models);
 }
 
 bool CDialogMesh::LinkToStore(int id)

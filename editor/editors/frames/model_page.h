@@ -16,6 +16,7 @@ private:
     CManager& GetStore() const override;
     void UpdatePreview() override;
     bool IsEditable() const override;
+    bool OffersReload() const override { return false; }
 
     FileRequest GetLoadRequest() const override;
     bool LinkToStore(int id) override;

@@ -203,7 +203,8 @@ void CDialogShape::UpdatePreview()
 
 FileRequest CDialogShape::GetLoadRequest() const
 {
-    return {.slot = FolderSlot::LoadParticlePictures, .filter = MakeFileFilter(FileFilter::Pictures)};
+    return {
+        .slot = FolderSlot::LoadParticlePictures, .filter = MakeFileFilter(FileFilter::Pictures), .extension = "tga"};
 }
 
 QStringList CDialogShape::ChooseDroppedFiles(const QStringList& paths) const

@@ -3,8 +3,6 @@
 
 #include "editor/editors/materials/material_editor_dialog.h"
 
-#include "editor/base/language.h"
-#include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
 #include "editor/content/file_helpers.h"
 #include "editor/content/picture_files.h"
@@ -174,14 +172,11 @@ void CDialogMaterialEditor::DropFiles(CTrackMaterial* layer, const QStringList& 
     CMaterial* material = GetSelectedMaterial();
     if (!material)
         return;
-    if (!layer && !(IsModelMode() || IsSharedSelected())) {
-        GetPrompts().ShowInformation(Text("Material Editor"), Text("Layers need shared material"));
+    // Pictures dropped beside the layers make a new layer; where none may be added they do nothing (the tips of the
+    // layer buttons say why).
+    if (!layer &&
+        (!(IsModelMode() || IsSharedSelected()) || material->GetLayerCount() >= CTrackMaterialWnd::kMaxLayers))
         return;
-    }
-    if (!layer && material->GetLayerCount() >= CTrackMaterialWnd::kMaxLayers) {
-        GetPrompts().ShowInformation(Text("Material Editor"), Text("Layers at most"));
-        return;
-    }
     // Nothing that does not load reaches the store or the layer.
     const std::optional<CPictureListLib> pictures = LoadPictures(files);
     if (!pictures)

@@ -127,31 +127,37 @@ double GetPeriodScale(const CTrackMaterial& layer)
     return layer.IsLifeBased() && duration > 0 ? 100 / duration : 1;
 }
 
-/// Over a particle's life a period reads as per cent of it, over time as minutes, seconds and frames.
-ValuerRange GetPeriodRange(const CTrackMaterial& layer)
+/// Over a particle's life a period reads as per cent of it, over time as minutes, seconds and frames. Whichever it
+/// reads as, it lies between a tenth of a second and `latest` seconds, and a pixel of a drag moves it by a hundredth of
+/// a second.
+ValuerRange GetPeriodRange(const CTrackMaterial& layer, double latest)
 {
-    return layer.IsLifeBased() ? ValuerRange{ValueKind::Percent, 0.1, 100000, 0.1}
-                               : ValuerRange{ValueKind::ShortTimeFrames, 0.1, 100000, 1};
+    const double scale = GetPeriodScale(layer);
+    return {layer.IsLifeBased() ? ValueKind::Percent : ValueKind::ShortTimeFrames, 0.1 * scale, latest * scale,
+            0.01 * scale};
 }
 
 /// A period, written in the unit of the layer's time mode as it is now.
 class PeriodCell : public CElementValuer {
 public:
-    PeriodCell(std::unique_ptr<CValuerElement> valuer, const CTrackMaterial& layer)
-        : CElementValuer(std::move(valuer)), layer(layer)
+    PeriodCell(std::unique_ptr<CValuerElement> valuer, const CTrackMaterial& layer, std::function<double()> getLatest)
+        : CElementValuer(std::move(valuer)), layer(layer), getLatest(std::move(getLatest))
     {
     }
 
     void Paint(QPainter& painter, const GridRect& rect) override
     {
-        const ValuerRange range = GetPeriodRange(layer);
-        if (GetValuer().GetRange().kind != range.kind)
+        // The mode and the duration of the layer may have changed.
+        const ValuerRange range = GetPeriodRange(layer, getLatest());
+        const ValuerRange& now = GetValuer().GetRange();
+        if (now.kind != range.kind || now.min != range.min || now.max != range.max || now.step != range.step)
             GetValuer().SetRange(range);
         CElementValuer::Paint(painter, rect);
     }
 
 private:
     const CTrackMaterial& layer;
+    std::function<double()> getLatest;
 };
 
 }  // namespace
@@ -316,19 +322,20 @@ void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyAr
     InsertElement(std::move(type));
 
     auto period = std::make_unique<CValuerElement>(
-        GetPeriodRange(layer), ValueBinding{[&layer, &keys] { return keys.loopPeriod * GetPeriodScale(layer); },
-                                            [this, &layer, &keys](double shown) {
-                                                // Over a particle's life the period reads as per cent of the layer's
-                                                // duration.
-                                                const double value = shown / GetPeriodScale(layer);
-                                                if (value == keys.loopPeriod)
-                                                    return;
-                                                keys.loopPeriod = value;
-                                                layer.MarkStepsForRebuild();
-                                                update();
-                                            }});
+        GetPeriodRange(layer, GetLatestFrameTime()),
+        ValueBinding{[&layer, &keys] { return keys.loopPeriod * GetPeriodScale(layer); },
+                     [this, &layer, &keys](double shown) {
+                         // Over a particle's life the period reads as per cent of the layer's
+                         // duration.
+                         const double value = shown / GetPeriodScale(layer);
+                         if (value == keys.loopPeriod)
+                             return;
+                         keys.loopPeriod = value;
+                         layer.MarkStepsForRebuild();
+                         update();
+                     }});
     period->getFps = [this] { return GetFrameRateOf(); };
-    auto cell = std::make_unique<PeriodCell>(std::move(period), layer);
+    auto cell = std::make_unique<PeriodCell>(std::move(period), layer, [this] { return GetLatestFrameTime(); });
     cell->SetCell(FindColumnById(kColumnParent), &row);
     cell->modelBound = true;
     cell->SetPosition(281, 3);

@@ -9,8 +9,8 @@
 #include "engine/graphics/materials/layer_groups.h"
 #include "engine/graphics/materials/material.h"
 
+#include <QColor>
 #include <QCursor>
-#include <QPainter>
 
 #include <array>
 
@@ -154,18 +154,11 @@ void CTrackMaterialWnd::OnCellRightClick(int, int topRow, GRID_ROW*, int, int lo
         RunMenuItem(kItems[static_cast<std::size_t>(chosen)].first);
 }
 
-void CTrackMaterialWnd::PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell)
+QColor CTrackMaterialWnd::GetBarColour(const CTrack& track) const
 {
-    CTrackWnd::PaintCell(painter, columnId, topRow, row, cell);
-    if (row.kind != kTrackRow)
-        return;
-    if (columnId != kColumnName)
-        return;
-    // A union of texture coordinates shows in its colour, that of its head.
-    const auto& layer = *static_cast<const CTrackMaterial*>(static_cast<TrackRow&>(row).track);
+    const auto& layer = static_cast<const CTrackMaterial&>(track);
     const int group = layer.GetChainHead(LayerGrouping::Coordinates).GetGroup(LayerGrouping::Coordinates);
-    if (group != CTrackMaterial::kNoGroup)
-        painter.fillRect(QRect(cell.left, cell.top, 4, cell.bottom - cell.top), GetUnionColour(group));
+    return group == CTrackMaterial::kNoGroup ? CTrackWnd::GetBarColour(track) : GetUnionColour(group);
 }
 
 }  // namespace Zuverida

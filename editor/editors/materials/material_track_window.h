@@ -75,7 +75,8 @@ protected:
     bool AllowsRowDrag() const override { return true; }
     void OnDrop(CGridPatternWnd& source, int insertionRow) override;
     void EndChange() override;
-    void PaintCell(QPainter& painter, int columnId, int topRow, GRID_ROW& row, const GridRect& cell) override;
+    /// A layer of a texture coordinate union has the bar of its head's union.
+    QColor GetBarColour(const CTrack& track) const override;
 
 private:
     void AddLayerCells(TrackRow& row, CTrackMaterial& layer);

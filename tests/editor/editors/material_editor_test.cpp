@@ -499,6 +499,63 @@ TEST_F(MaterialEditor, PeriodsReadAsPerCentOfTheLayerOverAParticlesLife)
     });
 }
 
+TEST_F(MaterialEditor, PeriodsLieBetweenATenthOfASecondAndTheLatestFrameAndADragMovesThemByHundredths)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        const double& period = layer.GetTransform().position.loopPeriod;
+        CValuer* valuer = nullptr;
+        for (int i = 0; i < window.GetElementCount(); ++i)
+            if (auto* cell = dynamic_cast<CElementValuer*>(window.GetElement(i));
+                cell && cell->row && cell->row->data == &layer.GetTransform().position && cell->x == 281)
+                valuer = &cell->GetValuer();
+        ASSERT_TRUE(valuer);
+        const double latest = window.GetLatestFrameTime();
+        for (const bool overLife : {false, true}) {
+            layer.SetLifeBased(overLife);
+            layer.sourceLength = 4;  // seconds, so that per cent and seconds differ
+            window.grab();
+            valuer->SetValue(0);
+            EXPECT_DOUBLE_EQ(period, 0.1) << overLife;
+            valuer->BeginDrag(0, 0);
+            valuer->DragTo(10, false, 10000);
+            valuer->EndDrag();
+            EXPECT_NEAR(period, 0.2, 1e-9) << overLife;
+            valuer->SetValue(1e12);
+            EXPECT_DOUBLE_EQ(period, latest) << overLife;
+        }
+    });
+}
+
+TEST_F(MaterialEditor, TheLayersOfAUnionDrawTheirBarsInItsColour)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        editor.DropFiles(nullptr, {picture});
+        CMaterial& material = *editor.GetSelectedMaterial();
+        ASSERT_EQ(material.GetLayerCount(), 2);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        const auto showsBar = [&](QColor colour) {
+            const QImage image = window.grab().toImage();
+            const QRgb bar = colour.darker(120).rgb();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) == bar)
+                        return true;
+            return false;
+        };
+        EXPECT_FALSE(showsBar(QColor(0, 0, 255)));
+        // Numbers as a stored file may have them, before the window compacts them.
+        for (const auto& [number, colour] : {std::pair{9, QColor(0, 0, 255)}, {6, QColor(128, 255, 128)}}) {
+            for (int layer = 0; layer < 2; ++layer)
+                material.GetLayer(layer).SetGroup(LayerGrouping::Coordinates, number);
+            EXPECT_TRUE(showsBar(colour)) << number;
+        }
+    });
+}
+
 TEST_F(MaterialEditor, OpensWhereItWasLeft)
 {
     RunEditor(false, [](CDialogMaterialEditor& editor) { editor.resize(700, 520); });
@@ -1294,7 +1351,7 @@ TEST_F(MaterialEditor, ThePreviewPlaysALayersPicturesInTheOrderOfItsSequence)
     });
 }
 
-TEST_F(MaterialEditor, OnTheOwnMaterialTheLayerButtonsAndDropsSayWhyTheyDoNothing)
+TEST_F(MaterialEditor, OnTheOwnMaterialTheLayerButtonsSayWhyTheyDoNothingAndADropDoesNothing)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
         for (const char* name : {"AddTexture", "DeleteTexture"}) {
@@ -1314,7 +1371,7 @@ TEST_F(MaterialEditor, OnTheOwnMaterialTheLayerButtonsAndDropsSayWhyTheyDoNothin
         QDropEvent drop(below, Qt::CopyAction, &files, Qt::LeftButton, {});
         QCoreApplication::sendEvent(&window, &enter);
         QCoreApplication::sendEvent(&window, &drop);
-        EXPECT_EQ(user.messages, QStringList{Text("Layers need shared material")});
+        EXPECT_TRUE(user.messages.isEmpty());
         EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), 1);
 
         CreateShared(editor);
@@ -1322,6 +1379,15 @@ TEST_F(MaterialEditor, OnTheOwnMaterialTheLayerButtonsAndDropsSayWhyTheyDoNothin
         EXPECT_TRUE(add->isEnabled());
         EXPECT_EQ(add->toolTip(), Text("ToolTip Add Texture"));
         EXPECT_TRUE(editor.findChild<QToolButton*>("DeleteTexture")->toolTip().contains(Text("Layers keep one")));
+
+        // A shared material takes a layer for each drop, up to its last one.
+        const int lists = Resources().pictures->GetListCount();
+        for (int drop = 1; drop < CTrackMaterialWnd::kMaxLayers + 2; ++drop)
+            editor.DropFiles(nullptr, {picture});
+        EXPECT_EQ(editor.GetSelectedMaterial()->GetLayerCount(), CTrackMaterialWnd::kMaxLayers);
+        EXPECT_EQ(Resources().pictures->GetListCount(), lists + 1);
+        EXPECT_TRUE(user.messages.isEmpty());
+        EXPECT_TRUE(user.errors.isEmpty());
     });
 }
 

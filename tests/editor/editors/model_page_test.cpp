@@ -188,13 +188,17 @@ TEST_F(ModelPage, AppendingKeepsStoredModelsAndTheControlsSetTheType)
     EXPECT_TRUE(Type().randomStartModel && Type().modelSpeedRange && Type().modelFrameOnLife);
     EXPECT_EQ(Type().cameraOrientation, CameraOrientation::Partial);
     EXPECT_EQ(Type().axis, AxisDirection::PlusZ);
+    EXPECT_EQ(Control<QAbstractButton>(1137).text(), "Model Pivot");
+    EXPECT_EQ(Control<QAbstractButton>(1596).text(), Text("VertexesColor"));
 }
 
 TEST_F(ModelPage, UpdatesFromTheSourceFileAndInTwoDimensionsOnlySavesOrDeletes)
 {
     DropFiles(*page, {WriteText("a.obj", kTriangleObj)});
     WriteText("a.obj", kLargerObj);
-    Click(1315);
+    // The page keeps its update command out of sight.
+    EXPECT_FALSE(Control(1315).isVisibleTo(page));
+    Control<QAbstractButton>(1315).click();
 
     SetShape(Type().GetOwner(), ShapeKind::Point, 0, 0, false);
     document.UpdateViews();
@@ -216,6 +220,24 @@ TEST_F(ModelPage, UpdatesFromTheSourceFileAndInTwoDimensionsOnlySavesOrDeletes)
     SetShape(Type().GetOwner(), ShapeKind::Point, 0, 0, true);
     document.UpdateViews();
     EXPECT_EQ(EnabledOf({1118, 1119, 1122, 1124}), std::vector{1118});
+}
+
+TEST_F(ModelPage, SaveWritesTheShownModelAloneAndTheDialogTakesAModelTypeByDefault)
+{
+    user.paths = {WriteText("a.obj", kTriangleObj), WriteText("b.obj", kLargerObj)};
+    Click(1480);
+    EXPECT_EQ(user.request.extension, "fbx");
+    ASSERT_EQ(NamesIn(Type().models), "a.obj b.obj");
+    while (Counter() != "2/2")
+        Click(1121);
+
+    user.paths = {Path("out.obj")};
+    Click(1119);
+    Filer saved;
+    ASSERT_TRUE(saved.LoadFromFile(folder.Path("out.obj")));
+    EXPECT_TRUE(std::ranges::equal(saved.Data(), kLargerObj));
+    for (const char* numbered : {"out1.obj", "out2.obj"})
+        EXPECT_FALSE(QFile::exists(Path(numbered))) << numbered;
 }
 
 TEST_F(ModelPage, TheFoundTexturesOpenOverTheEditorThoughNoWindowIsActive)

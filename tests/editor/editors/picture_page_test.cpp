@@ -67,6 +67,7 @@ TEST_F(PicturePage, TheButtonAppendsAndThePreviewReplacesAndOpaquePicturesStopBl
 
     user.paths = {WritePicture("wall.png", 0xFF808080)};
     Click(1002);
+    EXPECT_EQ(user.request.extension, "tga") << "a name typed without a type";
     EXPECT_EQ(NamesIn(Frames()), "wall.png");
     EXPECT_EQ(Control<QComboBox>(1641).currentText(), "Opacity");
 }

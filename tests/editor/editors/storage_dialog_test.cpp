@@ -11,12 +11,14 @@
 #include "editor/widgets/number_text.h"
 #include "editor/widgets/valuer.h"
 #include "engine/graphics/materials/material.h"
+#include "engine/graphics/materials/material_link.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/pictures/image_file.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 #include "tests/support/test_media.h"
+#include "tests/support/test_pictures.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -719,6 +721,31 @@ TEST_F(StorageDialog, ThePicturesPageTakesAStoredPictureAsOneStep)
     EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(2)));
     document.Undo();
     EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(0)));
+}
+
+TEST_F(StorageDialog, ASharedMaterialsLayerTakesAStoredPictureButNoAddedFrames)
+{
+    auto shared = std::make_unique<CMaterial>();
+    shared->AddLayer(MakePictureList({0x80FFFFFF}));
+    CMaterialLink& link = Type(0).materialLink;
+    link.library = document.File().Resources().library;
+    link.SetTarget(link.library->materials.Add(std::move(shared)));
+    document.UpdateViews();
+    auto* tabs = frame.findChild<QTabWidget*>();
+    tabs->setCurrentIndex(0);
+    QWidget* page = tabs->currentWidget();
+    AnsweringInTurn({[](QDialog& source) {
+                         const auto* addFrames = source.findChild<QCheckBox*>("1043");
+                         EXPECT_FALSE(addFrames->isEnabled() || addFrames->isChecked());
+                         QTest::mouseClick(source.findChild<QWidget*>("1146"), Qt::LeftButton, {}, {6, 6});
+                         source.accept();
+                     },
+                     [](QDialog& storage) { ChooseCell(storage, 2); }},
+                    [&] { ClickControl(*page, 1118); });
+    Activate();
+    EXPECT_FALSE(Type(0).materialLink.HasOwnMaterial());
+    EXPECT_TRUE(PicturesOf(0).LinksTo(*Store().GetList(2)));
+    EXPECT_EQ(Settings().value("AddFramesToTexture", 1).toInt(), 1) << "the choice for an own material stays";
 }
 
 TEST_F(StorageDialog, TheBackgroundDialogTakesAStoredBackgroundWithoutWritingIt)
