@@ -346,6 +346,14 @@ TEST(UpdateDescription, KeepsTheCaseOfValuesAndReadsVersionsAsNumbers)
     EXPECT_EQ(read.size, 1200);
     EXPECT_TRUE(OffersNewerVersion(read, "Ziridiriv 3D Version 3.54"));
     EXPECT_EQ(ReadVersionNumber("Ziridiriv 3D Version 3.54"), 3.54);
+    EXPECT_TRUE(OffersNewerVersion(ParseUpdateDescription("version=3.60 beta\nurl=https://h/s.exe\nwww=http://h/\n"
+                                                          "size=5"),
+                                   "Ziridiriv 3D Version 3.54"));
+    const std::pair<const char*, std::optional<double>> leading[] = {
+        {"3.60", 3.60}, {"3.60.1", 3.60}, {"12.", 12}, {"4rc2", 4}, {"v3.60", std::nullopt}, {".5", std::nullopt},
+    };
+    for (const auto& [text, number] : leading)
+        EXPECT_EQ(ReadLeadingDecimal(QString(text)), number) << text;
 
     const struct {
         const char* what;
@@ -355,6 +363,8 @@ TEST(UpdateDescription, KeepsTheCaseOfValuesAndReadsVersionsAsNumbers)
         {"no size", "version=4\nurl=https://h/s.exe\nwww=http://h/"},
         {"plain http installer", "version=4\nurl=http://h/s.exe\nwww=http://h/\nsize=5"},
         {"local web page", "version=4\nurl=https://h/s.exe\nwww=file:///etc\nsize=5"},
+        // The offered number is the one that the value starts with.
+        {"letter before the number", "version=v9.60\nurl=https://h/s.exe\nwww=http://h/\nsize=5"},
     };
     for (const auto& r : refused)
         EXPECT_FALSE(OffersNewerVersion(ParseUpdateDescription(r.text), "Ziridiriv 3d Version 3.54")) << r.what;
