@@ -222,6 +222,24 @@ TEST_F(InternetCheck, ADownloadThatFallsShortLeavesNothing)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(InternetCheck, AWholeFileOfAnotherLengthThanAnnouncedEndsTheDownloadSilently)
+{
+    UseAddresses();
+    // The server sends all that it has, but that is not the size that the description gave.
+    for (const int length : {299995, 300005}) {
+        server.answers["Setup.ZIP"] = {QByteArray(length, 'z')};
+        user.paths = {Path("Setup.ZIP")};
+        const auto task = StartTask();
+        StepTo(*task, CInternetPublic::kOfferUpdate);
+        StepTo(*task, CInternetPublic::kCheckNews, [&](QDialog& offer) { Choose(offer, 1342); });
+        EXPECT_EQ(server.requests.back(), "Setup.ZIP");
+        EXPECT_TRUE(user.errors.isEmpty()) << length;
+        EXPECT_FALSE(QFile::exists(Path("Setup.ZIP"))) << length;
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
 TEST_F(InternetCheck, ATargetThatCannotBeWrittenEndsTheDownloadSilently)
 {
     UseAddresses();
