@@ -389,8 +389,10 @@ void CDialogDownload::OnData()
 
 void CDialogDownload::OnFinished()
 {
-    OnData();
-    const bool complete = !failed && reply->error() == QNetworkReply::NoError && received == size;
+    if (!failed)
+        OnData();
+    const bool broken = !failed && reply->error() != QNetworkReply::NoError;
+    const bool complete = !failed && !broken && received == size;
     reply->deleteLater();
     reply = nullptr;
     if (complete && file.commit()) {
@@ -398,12 +400,10 @@ void CDialogDownload::OnFinished()
         return;
     }
     file.cancelWriting();
-    Fail();
-}
-
-void CDialogDownload::Fail()
-{
-    GetPrompts().ShowError(Text("Internet Error"));
+    // Only a connection that broke has a message: a file of another length than announced, or one that cannot be
+    // written, ends as Cancel does.
+    if (broken)
+        GetPrompts().ShowError(Text("Internet Error"));
     QDialog::reject();
 }
 

@@ -97,7 +97,7 @@ private:
 };
 
 /// Fetches a file into the path that the user chose, with progress. It ends with OK only when exactly the
-/// announced number of bytes came; otherwise nothing is left at the path.
+/// announced number of bytes came; otherwise nothing is left at the path, and only a broken connection is told.
 class CDialogDownload : public QDialog {
 public:
     CDialogDownload(QNetworkAccessManager& network, const QUrl& address, std::int64_t size, const QString& target,
@@ -110,7 +110,6 @@ public:
 private:
     void OnData();
     void OnFinished();
-    void Fail();
 
     std::int64_t size;
     std::int64_t received = 0;

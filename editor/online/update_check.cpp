@@ -5,7 +5,6 @@
 #include "engine/base/file_io.h"
 
 #include <QList>
-#include <QRegularExpression>
 
 #include <cstring>
 
@@ -32,13 +31,31 @@ UpdateDescription ParseUpdateDescription(const QByteArray& text)
     return description;
 }
 
+std::optional<double> ReadLeadingDecimal(QStringView text)
+{
+    qsizetype end = 0;
+    const auto skipDigits = [&] {
+        while (end < text.size() && text[end].isDigit() && text[end].unicode() < 0x80)
+            ++end;
+    };
+    skipDigits();
+    if (end == 0)
+        return std::nullopt;
+    if (end < text.size() && text[end] == u'.') {
+        ++end;
+        skipDigits();
+    }
+    return text.left(end).toString().toDouble();
+}
+
 std::optional<double> ReadVersionNumber(const QString& text)
 {
-    static const QRegularExpression number("(?<![0-9.])(?!3[Dd])[0-9]+(\\.[0-9]+)?");
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(0).toDouble();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool of3D = text[at] == u'3' && at + 1 < text.size() && text[at + 1].toLower() == u'd';
+        if (text[at].isDigit() && text[at].unicode() < 0x80 && !of3D)
+            return ReadLeadingDecimal(QStringView(text).mid(at));
+    }
+    return std::nullopt;
 }
 
 bool IsWebAddress(const QUrl& url)
@@ -49,7 +66,7 @@ bool IsWebAddress(const QUrl& url)
 bool OffersNewerVersion(const UpdateDescription& description, const QString& ownVersionText)
 {
     const std::optional<double> own = ReadVersionNumber(ownVersionText);
-    const std::optional<double> offered = ReadVersionNumber(description.version);
+    const std::optional<double> offered = ReadLeadingDecimal(description.version);
     const QUrl installer(description.url);
     return own && offered && *own < *offered && description.size > 0 && installer.scheme() == "https" &&
            IsWebAddress(installer) && IsWebAddress(QUrl(description.www));

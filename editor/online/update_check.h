@@ -23,7 +23,12 @@ struct UpdateDescription {
 /// sensitive. Lines without "=" and unknown keys are passed over; a later line wins.
 UpdateDescription ParseUpdateDescription(const QByteArray& text);
 
-/// The number that a version text holds: from its first digit that is not the 3 of "3D", the longest decimal number.
+/// The longest decimal number, digits with an optional point and fraction, that the text starts with; none when it
+/// starts with no digit. An offered version is read so: "v3.60" offers nothing.
+std::optional<double> ReadLeadingDecimal(QStringView text);
+
+/// The number that the program's own version text holds: the decimal number from its first digit that is not the 3
+/// of "3D".
 std::optional<double> ReadVersionNumber(const QString& text);
 
 /// Whether the description offers a newer version than `ownVersionText` that can be fetched and shown: a size, an

@@ -32,6 +32,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 
 namespace Zuverida {
 namespace {
@@ -39,6 +41,11 @@ namespace {
 constexpr int kMaxNameNumber = 9999;
 constexpr int kMinFontHeight = 6, kMaxFontHeight = 200;
 constexpr int kHeightPollMs = 300;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 template <typename Record>
 Record LoadState(const QString& path)
@@ -113,8 +120,6 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
       faces(new QComboBox), heights(new QComboBox), bold(MakeStyleButton("bold", "T Bold", font.bold)),
       italic(MakeStyleButton("italic", "T Italic", font.italic)), text(new QPlainTextEdit(ToQt(editedText)))
 {
-    // A remembered height outside the range has never been shown: the nearest one stands for it.
-    shownHeight = std::clamp(font.height, kMinFontHeight, kMaxFontHeight);
     setWindowTitle(Text("T"));
     name->setObjectName("1212");
     faces->setObjectName("1306");
@@ -141,6 +146,9 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
     heights->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
     heights->setEditText(QString::number(font.height));
     heights->setMinimumContentsLength(4);
+    // A remembered height outside the range has never been shown: the nearest one stands for it.
+    shown = {ToUtf8(faces->currentText()), std::clamp(font.height, kMinFontHeight, kMaxFontHeight), font.bold,
+             font.italic};
 
     auto* heightLabel = new QLabel(Text("T Height"));
     heightLabel->setObjectName("1092");
@@ -175,8 +183,19 @@ CDialogText::CDialogText(const std::function<bool(const std::string&)>& isTaken,
 
 std::optional<int> CDialogText::ReadTypedHeight() const
 {
-    const std::optional<double> typed = ReadValue(ToUtf8(heights->currentText()), ValueKind::Integer);
-    return typed ? std::optional(TruncateToInt(*typed)) : std::nullopt;
+    // As "14 pt" is 14: the digits that the text starts with, after blanks and a sign.
+    const std::string typed = ToUtf8(heights->currentText());
+    std::string_view rest = typed;
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    const bool negative = rest.starts_with('-');
+    if (negative || rest.starts_with('+'))
+        rest.remove_prefix(1);
+    if (rest.empty() || !IsDigit(rest.front()))
+        return std::nullopt;
+    long long value = 0;
+    for (; !rest.empty() && IsDigit(rest.front()); rest.remove_prefix(1))
+        value = std::min(value * 10 + (rest.front() - '0'), static_cast<long long>(INT_MAX));
+    return static_cast<int>(negative ? -value : value);
 }
 
 int CDialogText::ReadHeight() const
@@ -192,12 +211,12 @@ void CDialogText::RebuildFont(bool focusText)
     const std::optional<int> height = ReadTypedHeight();
     if (!height || *height < kMinFontHeight || *height > kMaxFontHeight)
         return;
-    shownHeight = *height;
-    QFont shown(faces->currentText());
-    shown.setPixelSize(shownHeight + shownHeight / 2);
-    shown.setBold(bold->isChecked());
-    shown.setItalic(italic->isChecked());
-    text->setFont(shown);
+    shown = {ToUtf8(faces->currentText()), *height, bold->isChecked(), italic->isChecked()};
+    QFont preview(ToQt(shown.face));
+    preview.setPixelSize(shown.height + shown.height / 2);
+    preview.setBold(shown.bold);
+    preview.setItalic(shown.italic);
+    text->setFont(preview);
     if (focusText)
         text->setFocus();
 }
@@ -218,8 +237,8 @@ std::optional<Filer> CDialogText::MakePicture() const
     std::string lines = GetText();
     std::ranges::replace(lines, '\n', '\\');
     // Without a face, the letters are those of the font that the text field showed.
-    const std::string face = font.face.empty() ? ToUtf8(QFontInfo(text->font()).family()) : font.face;
-    const TextStyle style{face, shownHeight + shownHeight / 2, font.bold, font.italic};
+    const std::string face = shown.face.empty() ? ToUtf8(QFontInfo(text->font()).family()) : shown.face;
+    const TextStyle style{face, shown.height + shown.height / 2, shown.bold, shown.italic};
     return RenderTextFile(lines, style, TextGround::Transparent, GetName() + ".png");
 }
 
@@ -261,8 +280,12 @@ CDialogSolid::CDialogSolid(const std::function<bool(const std::string&)>& isTake
     lock->setObjectName("1043");
     makeMax->setObjectName("1305");
     swatch->setObjectName("1011");
-    width->SetStoredValue(settings.width > 0 ? settings.width : std::clamp(defaultSize.width(), 1, kMaxSide));
-    height->SetStoredValue(settings.height > 0 ? settings.height : std::clamp(defaultSize.height(), 1, kMaxSide));
+    // 0 takes the default side, and so does a side that the fields cannot hold, which no OK here has stored.
+    const auto side = [](int stored, int fallback) {
+        return stored >= 1 && stored <= kMaxSide ? stored : std::clamp(fallback, 1, kMaxSide);
+    };
+    width->SetStoredValue(side(settings.width, defaultSize.width()));
+    height->SetStoredValue(side(settings.height, defaultSize.height()));
     swatch->SetColor(RgbToHsv(colour));
     auto* chooseColour = new QPushButton(Text("Solid Colour"));
     chooseColour->setObjectName("1010");

@@ -51,13 +51,14 @@ public:
     std::string GetText() const;
     std::string GetName() const;
     /// The text in white, on a transparent ground, as the stored picture "name.png", in the font that the text field
-    /// showed last: a height outside 6 to 200 at OK keeps the last height that was shown. Nothing for an empty text.
+    /// showed last: a height outside 6 to 200 at OK keeps the face, height and style last shown. Nothing for an
+    /// empty text.
     std::optional<Filer> MakePicture() const;
 
     void accept() override;
 
 private:
-    /// The height box's text as a whole number; none for a text that is no number.
+    /// The whole number that the height box's text starts with; none for a text that does not start with one.
     std::optional<int> ReadTypedHeight() const;
     int ReadHeight() const;
     /// Only a height of 6 to 200 changes the font.
@@ -66,8 +67,8 @@ private:
     bool remembers;
     Font font;
     QString lastHeightText = "Testing";
-    /// The height of the font that the text field shows.
-    int shownHeight;
+    /// The font that the text field shows.
+    Font shown;
     QLineEdit* name;
     QComboBox* faces;
     QComboBox* heights;

@@ -5,6 +5,8 @@
 #include "editor/editors/storage/storage_dialog.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/widgets/valuer.h"
+#include "engine/base/archive.h"
+#include "engine/base/file_io.h"
 #include "engine/graphics/meshes/color_set.h"
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/graphics.h"
@@ -444,7 +446,7 @@ TEST_F(GraphicsPage, ATextPictureIsMadeInTheChosenFontAndCancelChangesNothing)
 
     // A height that is no number keeps the height.
     CDialogText typo([](const std::string&) { return false; });
-    for (const char* text : {"abc", "2x"}) {
+    for (const char* text : {"abc", "x2"}) {
         typo.findChild<QComboBox*>("1091")->setEditText(text);
         typo.accept();
         EXPECT_EQ(typo.GetFont().height, 20) << text;
@@ -473,6 +475,85 @@ TEST_F(GraphicsPage, AHeightOutsideTheRangeAtOkMakesTheTextInTheFontLastShown)
     // The typed height is still what is remembered.
     CDialogText again([](const std::string&) { return false; });
     EXPECT_EQ(again.findChild<QComboBox*>("1091")->currentText(), "300");
+}
+
+TEST_F(GraphicsPage, ATypedHeightIsTheNumberItsTextStartsWith)
+{
+    const struct {
+        const char* typed;
+        int shownPixels;
+        int heightAtOk;
+    } cases[] = {
+        {"14px", 21, 14},
+        {"  +16 pt", 24, 16},
+        {"20.7", 30, 20},
+        // Outside 6 to 200 the font stays, but OK still takes the number.
+        {"2x", 18, 2},
+        {"-14", 18, -14},
+        // No number at all keeps the height.
+        {"pt 14", 18, 12},
+        {"- 14", 18, 12},
+    };
+    for (const auto& test : cases) {
+        QFile::remove(CDialogText::GetStatePath());
+        CDialogText dialog([](const std::string&) { return false; });
+        dialog.findChild<QComboBox*>("1091")->setEditText(test.typed);
+        QTest::qWait(400);
+        EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("1308")->font().pixelSize(), test.shownPixels) << test.typed;
+        dialog.accept();
+        EXPECT_EQ(dialog.GetFont().height, test.heightAtOk) << test.typed;
+    }
+}
+
+TEST_F(GraphicsPage, ATextPictureTakesTheStyleThatTheTextFieldShows)
+{
+    const auto picture = [](bool boldAfterRange, bool boldInRange) {
+        QFile::remove(CDialogText::GetStatePath());
+        CDialogText dialog([](const std::string&) { return false; });
+        auto& heights = *dialog.findChild<QComboBox*>("1091");
+        auto& bold = *dialog.findChild<QToolButton*>("2");
+        QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("1308"), "Hi");
+        heights.setEditText("20");
+        QTest::qWait(400);
+        if (boldInRange)
+            QTest::mouseClick(&bold, Qt::LeftButton);
+        heights.setEditText("300");
+        QTest::qWait(400);
+        // With the height out of range, the text field keeps its font, and so does the picture.
+        if (boldAfterRange)
+            QTest::mouseClick(&bold, Qt::LeftButton);
+        // As the caller does: the picture is made after OK.
+        dialog.accept();
+        const std::optional<Filer> made = dialog.MakePicture();
+        QFile::remove(CDialogText::GetStatePath());
+        EXPECT_TRUE(made);
+        return made ? Bytes(made->Data().begin(), made->Data().end()) : Bytes();
+    };
+    const Bytes plain = picture(false, false);
+    EXPECT_TRUE(picture(false, true) != plain) << "bold makes no other picture";
+    EXPECT_TRUE(picture(true, false) == plain) << "the picture is bold where the text field is not";
+}
+
+TEST_F(GraphicsPage, ARememberedSolidSizeThatTheFieldsCannotHoldGivesTheDefaultSide)
+{
+    const struct {
+        int width, height;
+        QSize shown;
+    } cases[] = {
+        {100000, 720, {1920, 720}},
+        {640, 5000, {640, 1080}},
+        {4096, 1, {4096, 1}},
+        {-3, 0, {1920, 1080}},
+    };
+    for (const auto& test : cases) {
+        CDialogSolid::Settings stored{false, 1, 1, test.width, test.height};
+        ASSERT_FALSE(WriteFileSafely(ToUtf8(CDialogSolid::GetStatePath()), SaveToBytes(stored)));
+        CDialogSolid dialog([](const std::string&) { return false; }, {1920, 1080});
+        EXPECT_EQ(dialog.GetSize(), test.shown) << test.width << " x " << test.height;
+        const Filer made = dialog.MakePicture();
+        EXPECT_EQ(QSize(made.fullWidth, made.fullHeight), test.shown);
+    }
+    QFile::remove(CDialogSolid::GetStatePath());
 }
 
 }  // namespace

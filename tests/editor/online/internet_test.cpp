@@ -222,6 +222,24 @@ TEST_F(InternetCheck, ADownloadThatFallsShortLeavesNothing)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(InternetCheck, AWholeFileOfAnotherLengthThanAnnouncedEndsTheDownloadSilently)
+{
+    UseAddresses();
+    // The server sends all that it has, but that is not the size that the description gave.
+    for (const int length : {299995, 300005}) {
+        server.answers["Setup.ZIP"] = {QByteArray(length, 'z')};
+        user.paths = {Path("Setup.ZIP")};
+        const auto task = StartTask();
+        StepTo(*task, CInternetPublic::kOfferUpdate);
+        StepTo(*task, CInternetPublic::kCheckNews, [&](QDialog& offer) { Choose(offer, 1342); });
+        EXPECT_EQ(server.requests.back(), "Setup.ZIP");
+        EXPECT_TRUE(user.errors.isEmpty()) << length;
+        EXPECT_FALSE(QFile::exists(Path("Setup.ZIP"))) << length;
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
 TEST_F(InternetCheck, ATargetThatCannotBeWrittenEndsTheDownloadSilently)
 {
     UseAddresses();
@@ -346,6 +364,14 @@ TEST(UpdateDescription, KeepsTheCaseOfValuesAndReadsVersionsAsNumbers)
     EXPECT_EQ(read.size, 1200);
     EXPECT_TRUE(OffersNewerVersion(read, "Ziridiriv 3D Version 3.54"));
     EXPECT_EQ(ReadVersionNumber("Ziridiriv 3D Version 3.54"), 3.54);
+    EXPECT_TRUE(OffersNewerVersion(ParseUpdateDescription("version=3.60 beta\nurl=https://h/s.exe\nwww=http://h/\n"
+                                                          "size=5"),
+                                   "Ziridiriv 3D Version 3.54"));
+    const std::pair<const char*, std::optional<double>> leading[] = {
+        {"3.60", 3.60}, {"3.60.1", 3.60}, {"12.", 12}, {"4rc2", 4}, {"v3.60", std::nullopt}, {".5", std::nullopt},
+    };
+    for (const auto& [text, number] : leading)
+        EXPECT_EQ(ReadLeadingDecimal(QString(text)), number) << text;
 
     const struct {
         const char* what;
@@ -355,6 +381,8 @@ TEST(UpdateDescription, KeepsTheCaseOfValuesAndReadsVersionsAsNumbers)
         {"no size", "version=4\nurl=https://h/s.exe\nwww=http://h/"},
         {"plain http installer", "version=4\nurl=http://h/s.exe\nwww=http://h/\nsize=5"},
         {"local web page", "version=4\nurl=https://h/s.exe\nwww=file:///etc\nsize=5"},
+        // The offered number is the one that the value starts with.
+        {"letter before the number", "version=v9.60\nurl=https://h/s.exe\nwww=http://h/\nsize=5"},
     };
     for (const auto& r : refused)
         EXPECT_FALSE(OffersNewerVersion(ParseUpdateDescription(r.text), "Ziridiriv 3d Version 3.54")) << r.what;
