@@ -46,6 +46,12 @@ QString MakeFileFilter(FileFilter filter, bool withAllSupported)
     return items.join(";;");
 }
 
+const CVideoField& GetVideoField()
+{
+    static const CVideoField field([](std::string_view key) { return ToUtf8(Text(key)); });
+    return field;
+}
+
 QString PutFilterFirst(const QString& filter, const QString& extension)
 {
     QStringList items = filter.split(";;");

@@ -28,6 +28,9 @@ void ReportFileTrouble(const QString& name, std::string_view troubleKey);
 /// That the file named `name`, at `path`, could not be read, and why (`DescribeReadTrouble`).
 void ReportUnreadableFile(const QString& name, const QString& path);
 
+/// The texts of the video field-order choices in the editor's language, made on first use.
+const CVideoField& GetVideoField();
+
 /// Where file `index` of `count` goes: `path` itself for a single one, else "fire1.tga", "fire2.tga" ...
 QString GetFrameFileName(const QString& path, int index, int count);
 

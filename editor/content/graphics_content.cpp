@@ -55,11 +55,11 @@ std::unique_ptr<Filer> MakeVideoPlaceholder(const CAVILib& video)
         return nullptr;
     DORUV_IMAGE picture(video.width, video.height, PixelFormat::Bgra);
     picture.Fill(0xFF000000);
-    std::optional<Bytes> bytes = EncodeImage(picture, ImageFileFormat::Png);
+    std::optional<Bytes> bytes = EncodeImage(picture, ImageFileFormat::Bmp);
     if (!bytes)
         return nullptr;
     auto placeholder = std::make_unique<Filer>();
-    placeholder->name = "empty.png";
+    placeholder->name = "empty.bmp";
     placeholder->SetData(std::move(*bytes));
     placeholder->DecodePicture();
     return placeholder;

@@ -423,7 +423,10 @@ void CDialogGraphics::Refresh()
 
 void CDialogGraphics::ApplyPageHeight()
 {
-    const CGraphics* item = GetItem();
+    CGraphics* item = GetItem();
+    // An item shown for the first time keeps the smallest height from then on, as a dragged one does.
+    if (item && item->panelHeight == 0)
+        item->panelHeight = kMinimumPageHeight;
     const int height = item ? std::max(item->panelHeight, kMinimumPageHeight) : kMinimumPageHeight;
     if (preview->height() != height - kLowerBlockHeight)
         preview->setFixedHeight(height - kLowerBlockHeight);

@@ -291,6 +291,17 @@ TEST_F(FilesTest, ReloadingPicturesIsOneUndoStepForEachLayer)
     EXPECT_EQ(colours(), std::pair(kRed, kRed));
 }
 
+TEST(VideoField, NamesEachFieldOrderInTheEditorsLanguage)
+{
+    const CVideoField& field = GetVideoField();
+    EXPECT_EQ(field.GetTitle(), "Separate fields:");
+    const std::pair<int, const char*> cases[] = {
+        {-1, ""}, {0, "Off"}, {1, "Upper field first"}, {2, "Lower field first"}, {3, ""}};
+    for (const auto& [order, text] : cases)
+        EXPECT_EQ(field.GetText(order), text) << order;
+    EXPECT_EQ(&GetVideoField(), &field) << "made once";
+}
+
 TEST_F(FilesTest, ASavedPathStartsBehindTheSplitter)
 {
     Filer& picture = *CreateParticlesType(Add(CreateEmitter()))->materialLink.Resolve()->GetLayerPicture(0).GetFiler();

@@ -157,6 +157,12 @@ TEST_F(ItemContentTest, AVideoItemKeepsOnePictureOfTheVideosSizeThroughSavesAndU
     ASSERT_TRUE(document.Open(Path("film.ptc")));
     ASSERT_TRUE(item()->IsVideo());
     EXPECT_EQ(pictureSize(), QSize(16, 2));
+    const Filer& placeholder = *item()->backgroundPictures.GetFiler(0);
+    EXPECT_EQ(placeholder.name, "empty.bmp");
+    ASSERT_GE(placeholder.Data().size(), 30u);
+    EXPECT_EQ(placeholder.Data()[0], 'B');
+    EXPECT_EQ(placeholder.Data()[1], 'M');
+    EXPECT_EQ(placeholder.Data()[28], 32) << "bits per pixel";
     EXPECT_EQ(item()->backgroundVideo.frameCount, 1);
 }
 

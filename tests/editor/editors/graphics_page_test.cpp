@@ -147,6 +147,7 @@ TEST_F(GraphicsPage, TheBottomBorderSetsTheHeightThatEachItemKeeps)
     };
     auto& preview = Control(1604);
     EXPECT_EQ(preview.height(), CDialogGraphics::kPreviewSize.height()) << "shown for the first time";
+    EXPECT_EQ(first.panelHeight, kMinimum) << "and kept in the item";
     const bool couldUndo = document.CanUndo();
     drag(50);
     EXPECT_EQ(first.panelHeight, kMinimum + 50);
