@@ -946,5 +946,68 @@ TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)
         EXPECT_FALSE(window.GetElement(i)->IsInCell()) << "only the free cells stay";
 }
 
+/// A track window whose popup menus answer with a chosen entry, remembering what they offered.
+class MenuAnsweringTrackWnd : public CTrackWnd {
+public:
+    using CTrackWnd::CTrackWnd;
+
+    int PopUpMenu(const std::vector<MenuEntry>& entries, int, int) override
+    {
+        offered = entries;
+        return answer;
+    }
+
+    int answer = -1;
+    std::vector<MenuEntry> offered;
+};
+
+// The parent menu leaves the selection alone: a track outside it gets the parent by itself, and a press on a selected
+// track gives the parent to every selected track, with Ctrl held as well. Kinds that take no parent only select.
+TEST(TrackParentMenuTest, GivesTheParentWithoutChangingTheSelection)
+{
+    CParticlesDoc document;
+    CTimeline timeline;
+    std::vector<std::unique_ptr<CTrack>> tracks;
+    for (const TrackType type : {TrackType::Emitter, TrackType::Images, TrackType::Text, TrackType::Camera}) {
+        tracks.push_back(timeline.CreateTrack(type));
+        timeline.AddTrack(*tracks.back());
+    }
+    MenuAnsweringTrackWnd window(document);
+    window.resize(900, 420);
+    window.SetTimeline(&timeline);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int parentColumn = window.FindColumnIndexById(kColumnParent);
+    const auto press = [&](int track, Qt::KeyboardModifiers keys = {}) {
+        const QPoint at = window.GetCellRect(parentColumn, track).ToQRect().center();
+        QTest::mouseClick(&window, Qt::LeftButton, keys, at);
+    };
+    CTrack& emitter = timeline.GetTrack(0);
+    CTrack& images = timeline.GetTrack(1);
+    CTrack& text = timeline.GetTrack(2);
+    CTrack& camera = timeline.GetTrack(3);
+
+    emitter.selected = text.selected = true;
+    window.answer = 1;  // the first track
+    press(1);
+    ASSERT_FALSE(window.offered.empty());
+    EXPECT_EQ(images.GetParent(), &emitter);
+    EXPECT_EQ(text.GetParent(), nullptr);
+    EXPECT_TRUE(emitter.selected && text.selected);
+    EXPECT_FALSE(images.selected);
+
+    window.answer = 2;  // the second track
+    press(2, Qt::ControlModifier);
+    EXPECT_EQ(text.GetParent(), &images);
+    EXPECT_EQ(emitter.GetParent(), nullptr) << "a parent that would make a cycle is refused";
+    EXPECT_TRUE(emitter.selected && text.selected);
+
+    window.offered.clear();
+    press(3);
+    EXPECT_TRUE(window.offered.empty()) << "a camera takes no parent";
+    EXPECT_TRUE(camera.selected);
+    EXPECT_FALSE(emitter.selected || text.selected);
+}
+
 }  // namespace
 }  // namespace Zuverida
