@@ -462,6 +462,27 @@ TEST_F(TrackWindowTest, ARectangleInTheTimeColumnSelectsKeysAndTheToggleSweepAdd
     EXPECT_EQ(keys.GetKeyCount(), 3) << "an array that has keys keeps them";
 }
 
+// Looking for one key answers the first under the point and remembers it; a miss leaves no key selected anywhere.
+TEST_F(TrackWindowTest, ASingleKeyLookedForIsFoundOrEveryKeyIsLetGo)
+{
+    const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
+    CKeyArray& keys = timeline.GetTrack(0).GetTransform().position;
+    CKeyArray& turns = timeline.GetTrack(1).GetTransform().rotation;
+    const int y = Middle(positions);
+    const auto at = [&](int x, int rowY) { return GridRect{x - 1, rowY - 1, x + 1, rowY + 1}; };
+    keys.GetKey(2).selected = turns.GetKey(0).selected = true;
+
+    CKey* found = window.HitTestKeys(at(KeyX(25), y), true);
+    ASSERT_EQ(found, &keys.GetKey(1));
+    EXPECT_EQ(window.GetLastPressedKey(), found);
+    EXPECT_TRUE(keys.GetKey(2).selected) << "a hit selects nothing by itself";
+
+    EXPECT_EQ(window.HitTestKeys(at(KeyX(40), y), true), nullptr);
+    EXPECT_EQ(window.GetLastPressedKey(), nullptr);
+    EXPECT_FALSE(keys.GetKey(2).selected);
+    EXPECT_FALSE(turns.GetKey(0).selected) << "also on another track";
+}
+
 TEST_F(TrackWindowTest, DeletingSelectedKeysTakesThemFromEveryTrack)
 {
     window.SelectAll();
