@@ -328,7 +328,6 @@ protected:
     /// Opens the menu of blend modes for `mask`, and gives the chosen one to it or to every selected sibling.
     void ChooseMaskType(CPropertyMask& mask, const GridRect& selector);
     void HandleLButtonUp(int keyFlags, int x, int y) override;
-    void ElementPress(int index, int localX, int localY) override;
     void OnEditResult(int column, int row, bool accepted, const QString& text) override;
     void HandleMouseMove(int keyFlags, int x, int y) override;
     void mousePressEvent(QMouseEvent* event) override;
