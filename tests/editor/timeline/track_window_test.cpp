@@ -3,11 +3,13 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_glyphs.h"
 #include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/edit_ext.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/mask.h"
+#include "engine/runtime/emitter.h"
 #include "engine/tracks/resource.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"
@@ -1028,6 +1030,50 @@ TEST(TrackParentMenuTest, GivesTheParentWithoutChangingTheSelection)
     EXPECT_TRUE(window.offered.empty()) << "a camera takes no parent";
     EXPECT_TRUE(camera.selected);
     EXPECT_FALSE(emitter.selected || text.selected);
+}
+
+// On the timeline of a group of emitters the first track is the group's, and each other one shows the kind of item
+// that its member plays; with a header band a picture track of a single frame has the plain picture.
+TEST(TrackNameGlyphTest, FollowsTheGroupsMembersAndTheSequencesLength)
+{
+    using G = TrackNameGlyph;
+    const std::vector<BindingKind> members{BindingKind::Definition, BindingKind::Picture, BindingKind::Video,
+                                           BindingKind::Text, BindingKind::Model};
+    const std::vector<BindingKind> none;
+    const struct {
+        bool header;
+        TrackType type;
+        int frames;
+        const std::vector<BindingKind>* group;
+        int row, count;
+        TrackNameGlyph expected;
+    } cases[] = {
+        {false, TrackType::Emitter, 0, nullptr, 0, 3, G::OfKind},
+        {false, TrackType::Emitter, 0, &members, 0, 6, G::Folder},
+        {false, TrackType::Emitter, 0, &members, 1, 6, G::OfKind},
+        {false, TrackType::Emitter, 0, &members, 2, 6, G::Picture},
+        {false, TrackType::Emitter, 0, &members, 3, 6, G::Video},
+        {false, TrackType::Emitter, 0, &members, 4, 6, G::Text},
+        {false, TrackType::Emitter, 0, &members, 5, 6, G::OtherItem},
+        {false, TrackType::Emitter, 0, &members, 0, 1, G::OfKind},
+        {false, TrackType::Emitter, 0, &members, 9, 10, G::OfKind},
+        {false, TrackType::Emitter, 0, &none, 0, 2, G::OfKind},
+        {false, TrackType::Camera, 0, &members, 2, 6, G::OfKind},
+        {false, TrackType::Wind, 0, &members, 0, 6, G::OfKind},
+        {true, TrackType::Images, 1, nullptr, 0, 1, G::Plain},
+        {true, TrackType::Images, 12, nullptr, 0, 1, G::OfKind},
+        {true, TrackType::Video, 1, nullptr, 0, 1, G::OfKind},
+    };
+    for (const auto& c : cases) {
+        TrackNameGlyphSource source;
+        source.header = c.header;
+        source.type = c.type;
+        source.frameCount = c.frames;
+        source.groupParts = c.group;
+        source.row = c.row;
+        source.trackCount = c.count;
+        EXPECT_EQ(ChooseTrackNameGlyph(source), c.expected) << static_cast<int>(c.type) << " row " << c.row;
+    }
 }
 
 }  // namespace
