@@ -337,10 +337,10 @@ void DrawTrackNameGlyph(QPainter& painter, const GridRect& box, TrackNameGlyph g
     painter.setBrush(QColor(200, 200, 220));
     const double d = r.width() * 0.3;
     painter.drawRect(QRectF(r.left(), r.top() + d, r.width() - d, r.height() - d));
-    painter.drawPolygon(QPolygonF{{r.left(), r.top() + d}, {r.left() + d, r.top()}, {r.right(), r.top()},
-                                  {r.right() - d, r.top() + d}});
-    painter.drawPolygon(QPolygonF{{r.right() - d, r.top() + d}, {r.right(), r.top()}, {r.right(), r.bottom() - d},
-                                  {r.right() - d, r.bottom()}});
+    painter.drawPolygon(QPolygonF{
+        {r.left(), r.top() + d}, {r.left() + d, r.top()}, {r.right(), r.top()}, {r.right() - d, r.top() + d}});
+    painter.drawPolygon(QPolygonF{
+        {r.right() - d, r.top() + d}, {r.right(), r.top()}, {r.right(), r.bottom() - d}, {r.right() - d, r.bottom()}});
 }
 
 void DrawLabelGlyph(QPainter& painter, const GridRect& box)

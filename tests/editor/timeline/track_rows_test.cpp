@@ -188,8 +188,7 @@ TEST_F(TrackRows, DraggingTheVideoStartStepsBySecondsAtAnyRate)
         QTest::mouseMove(&window, at + QPoint(10, 0));
         QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(10, 0));
         QCoreApplication::processEvents();
-        EXPECT_NEAR(document.GetSelectedObject()->videoOffset - before, 10.0, 1e-9)
-            << rate << " frames a second";
+        EXPECT_NEAR(document.GetSelectedObject()->videoOffset - before, 10.0, 1e-9) << rate << " frames a second";
     }
 }
 
