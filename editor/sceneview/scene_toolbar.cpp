@@ -12,6 +12,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/render/particle_sorter.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -121,8 +122,9 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
     }
     if (tools == Tools::Scene) {
         AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+        // The emitter's render lists were built for the particles that it showed before.
         AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
-                         &CParticleSystemLib::showAllTails);
+                         &CParticleSystemLib::showAllTails, [this] { ClearRenderChanges(scene.GetEmitter()); });
         AddCommandButton(column, *commands, Command::ShowGrid, "show_grid", "Show Grid");
         AddCommandButton(column, *commands, Command::SnapToGrid, "snap_grid", "Snap to Grid");
         AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
@@ -217,7 +219,7 @@ void CSceneToolbar::AddAllTailsSwitch(QWidget* parent)
 }
 
 QToolButton* CSceneToolbar::AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
-                                             bool CParticleSystemLib::*flag)
+                                             bool CParticleSystemLib::*flag, std::function<void()> after)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -226,7 +228,7 @@ QToolButton* CSceneToolbar::AddEmitterSwitch(QWidget* parent, const char* name, 
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setFixedSize(kButtonSize, kButtonSize);
-    connect(button, &QToolButton::clicked, this, [this, flag] {
+    connect(button, &QToolButton::clicked, this, [this, flag, after = std::move(after)] {
         CParticleSystemLib* definition = scene.GetCurrentSystem();
         if (!definition)
             return;
@@ -234,6 +236,8 @@ QToolButton* CSceneToolbar::AddEmitterSwitch(QWidget* parent, const char* name, 
         {
             const UndoScope step(document);
             definition->*flag = !(definition->*flag);
+            if (after)
+                after();
         }
         Follow();
         scene.update();

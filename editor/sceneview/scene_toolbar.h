@@ -92,8 +92,9 @@ private:
     /// their own axis, in degrees about X, Y and Z.
     void AddOrientationControls(QWidget* parent);
     void ChooseOrientation(int mode);
+    /// `after` follows each toggle, inside its undo step.
     QToolButton* AddEmitterSwitch(QWidget* parent, const char* name, const char* icon, const char* tip,
-                                  bool CParticleSystemLib::*flag);
+                                  bool CParticleSystemLib::*flag, std::function<void()> after = {});
     bool HasOwnZoom() const { return zoomAccess.isOwn && zoomAccess.isOwn(); }
     void ChooseZoom(int index);
     void ScrollTo();

@@ -153,8 +153,9 @@ HeaderCells AddHeaderValuers(CTrackWnd& window)
     scale->typedKind = ValueKind::TwoDecimals;
     cells.push_back(AddCell(window, std::move(scale), kLabelX, 1, "Scale background"));
 
+    // Shown as a time code of the timeline's rate, dragged by a second a pixel.
     auto video = std::make_unique<CValuerHeader>(
-        window, ValuerRange{ValueKind::TimeFrames, 0, 999999, 1.0 / 25},
+        window, ValuerRange{ValueKind::TimeFrames, 0, 999999, 1},
         ValueBinding{[object] { return object() ? object()->videoOffset : 0.0; },
                      [object](double value) {
                          if (CItem2* item = object())

@@ -263,20 +263,31 @@ void CTrackWnd::SelectRowInRect(int topRow, GRID_ROW& row)
 
 CKey* CTrackWnd::HitTestKeys(const GridRect& rect, bool single)
 {
-    lastPressedKey = nullptr;
-    CKey* found = nullptr;
-    for (int i = 0; i < GetRowCount() && !found; ++i) {
-        if (GetTrack(i).locked)
-            continue;
-        ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
-            if (found || row->kind != kKeyArrayRow)
-                return;
-            const GridRect band{GetTimeOrigin(), row->y, GetTimeRight(), row->y + GetRowHeight()};
-            found = static_cast<KeyArrayRow*>(row)->HitTestKey(&rect, true, single, band);
-        });
-    }
-    lastPressedKey = found;
-    return found;
+    SetLastPressedKey(nullptr, nullptr);
+    const auto offer = [&](bool first) {
+        for (int i = 0; i < GetRowCount(); ++i) {
+            if (GetTrack(i).locked)
+                continue;
+            CKey* found = nullptr;
+            ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
+                if (found || row->kind != kKeyArrayRow)
+                    return;
+                const GridRect band{GetTimeOrigin(), row->y, GetTimeRight(), row->y + GetRowHeight()};
+                auto& keyRow = static_cast<KeyArrayRow&>(*row);
+                if ((found = keyRow.HitTestKey(&rect, true, first, band)))
+                    SetLastPressedKey(found, &keyRow);
+            });
+            if (found)
+                return found;
+        }
+        return static_cast<CKey*>(nullptr);
+    };
+    if (CKey* found = offer(single))
+        return found;
+    // A single key looked for and missed: the rectangle goes to every array again, which leaves none selected.
+    if (single)
+        offer(false);
+    return nullptr;
 }
 
 void CTrackWnd::SweepKeyToggles(const GridRect& rect, bool remove)

@@ -1,5 +1,6 @@
 #include "editor/timeline/track_glyphs.h"
 
+#include "engine/runtime/emitter.h"
 #include "engine/tracks/track.h"
 
 #include <QIconEngine>
@@ -267,6 +268,79 @@ void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type)
         painter.drawRect(r.adjusted(1, 1, -1, -1));
         break;
     }
+}
+
+TrackNameGlyph ChooseTrackNameGlyph(const TrackNameGlyphSource& source)
+{
+    const TrackType type = source.type;
+    if (source.header)
+        return type == TrackType::Images && source.frameCount <= 1 ? TrackNameGlyph::Plain : TrackNameGlyph::OfKind;
+    if (type == TrackType::Obstacle || type == TrackType::Wind || type == TrackType::Camera || !source.groupParts)
+        return TrackNameGlyph::OfKind;
+    // The group's own track comes first where it has members; each other track plays one of them.
+    const std::vector<BindingKind>& parts = *source.groupParts;
+    if (source.row == 0 && source.trackCount >= 2 && !parts.empty())
+        return TrackNameGlyph::Folder;
+    const int member = parts.empty() ? source.row : source.row - 1;
+    if (member < 0 || member >= static_cast<int>(parts.size()))
+        return TrackNameGlyph::OfKind;
+    switch (parts[member]) {
+    case BindingKind::Definition:
+        return TrackNameGlyph::OfKind;
+    case BindingKind::Picture:
+        return TrackNameGlyph::Picture;
+    case BindingKind::Video:
+        return TrackNameGlyph::Video;
+    case BindingKind::Text:
+        return TrackNameGlyph::Text;
+    default:
+        return TrackNameGlyph::OtherItem;
+    }
+}
+
+void DrawTrackNameGlyph(QPainter& painter, const GridRect& box, TrackNameGlyph glyph, TrackType type)
+{
+    switch (glyph) {
+    case TrackNameGlyph::OfKind:
+        DrawTrackKindGlyph(painter, box, type);
+        return;
+    case TrackNameGlyph::Plain:
+        DrawTrackKindGlyph(painter, box, TrackType::Empty);
+        return;
+    case TrackNameGlyph::Picture:
+        DrawTrackKindGlyph(painter, box, TrackType::Images);
+        return;
+    case TrackNameGlyph::Video:
+        DrawTrackKindGlyph(painter, box, TrackType::Video);
+        return;
+    case TrackNameGlyph::Text:
+        DrawTrackKindGlyph(painter, box, TrackType::Text);
+        return;
+    default:
+        break;
+    }
+    const Smooth smooth(painter);
+    const QRectF r = Inner(box, 1.5);
+    painter.setPen(QPen(QColor(40, 40, 40), 1));
+    if (glyph == TrackNameGlyph::Folder) {
+        // A folder: a tab over its body.
+        painter.setBrush(QColor(240, 200, 90));
+        painter.drawPolygon(QPolygonF{{r.left(), r.top() + 2},
+                                      {r.left() + r.width() * 0.4, r.top() + 2},
+                                      {r.left() + r.width() * 0.5, r.top() + 4},
+                                      {r.right(), r.top() + 4},
+                                      {r.right(), r.bottom() - 1},
+                                      {r.left(), r.bottom() - 1}});
+        return;
+    }
+    // Any other item: a box seen from a corner.
+    painter.setBrush(QColor(200, 200, 220));
+    const double d = r.width() * 0.3;
+    painter.drawRect(QRectF(r.left(), r.top() + d, r.width() - d, r.height() - d));
+    painter.drawPolygon(QPolygonF{
+        {r.left(), r.top() + d}, {r.left() + d, r.top()}, {r.right(), r.top()}, {r.right() - d, r.top() + d}});
+    painter.drawPolygon(QPolygonF{
+        {r.right() - d, r.top() + d}, {r.right(), r.top()}, {r.right(), r.bottom() - d}, {r.right() - d, r.bottom()}});
 }
 
 void DrawLabelGlyph(QPainter& painter, const GridRect& box)

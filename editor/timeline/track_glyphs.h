@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <vector>
 
 namespace Zuverida {
 
@@ -37,6 +38,24 @@ void DrawProportionGlyph(QPainter& painter, const GridRect& box, bool locked);
 void DrawEmitterScaleGlyph(QPainter& painter, const GridRect& box, bool particles, bool on);
 /// The picture of a track's kind, in front of its name.
 void DrawTrackKindGlyph(QPainter& painter, const GridRect& box, TrackType type);
+
+/// What stands in front of a track's name: the picture of its kind, a plain one, or, on the timeline of a group of
+/// emitters, the group itself and the kind of item that each member shows.
+enum class TrackNameGlyph { OfKind, Plain, Folder, Picture, Video, Text, OtherItem };
+enum class BindingKind;
+struct TrackNameGlyphSource {
+    /// The window has a header band.
+    bool header = false;
+    TrackType type{};
+    /// Frames of the sequence that the track shows.
+    int frameCount = 0;
+    /// How each member is bound, given while the timeline is played by a group that has no definition of its own.
+    const std::vector<BindingKind>* groupParts = nullptr;
+    int row = 0;
+    int trackCount = 0;
+};
+TrackNameGlyph ChooseTrackNameGlyph(const TrackNameGlyphSource& source);
+void DrawTrackNameGlyph(QPainter& painter, const GridRect& box, TrackNameGlyph glyph, TrackType type);
 /// A tag: what the column of the tracks' colour labels holds.
 void DrawLabelGlyph(QPainter& painter, const GridRect& box);
 

@@ -176,18 +176,6 @@ void CTrackWnd::PressHeader(int x, int y)
     grabMouse();
 }
 
-void CTrackWnd::ElementPress(int index, int localX, int localY)
-{
-    // The video start is a time code too, dragged by a frame a pixel at the rate that the timeline has now.
-    if (GetElement(index) == headerCells.videoStart) {
-        CValuer& video = headerCells.videoStart->GetValuer();
-        ValuerRange range = video.GetRange();
-        range.step = GetFrameTime();
-        video.SetRange(range);
-    }
-    CGridPatternWnd::ElementPress(index, localX, localY);
-}
-
 void CTrackWnd::DragHeader(int x, int y)
 {
     HitTestHeader(x, y);

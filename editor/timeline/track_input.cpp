@@ -268,10 +268,13 @@ int CTrackWnd::PressTrackCell(int column, int topRow, TrackRow& row, int item, i
         SelectTrackByClick(topRow, keyFlags);
         return AllowsRowDrag() ? 2 : 0;
     case kColumnParent: {
+        // The menu leaves the selection as it is: it gives the parent to every selected track when this one is
+        // among them, else to this one alone.
         const TrackType type = track.GetType();
-        SelectTrackByClick(topRow, keyFlags);
-        if (type != TrackType::Empty && type != TrackType::Material && type != TrackType::Obstacle &&
-            type != TrackType::Wind && type != TrackType::Camera)
+        if (type == TrackType::Empty || type == TrackType::Material || type == TrackType::Obstacle ||
+            type == TrackType::Wind || type == TrackType::Camera)
+            SelectTrackByClick(topRow, keyFlags);
+        else
             ShowParentMenu(track);
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "engine/model/items/scene_item.h"
 #include "engine/runtime/emitter.h"
 #include "engine/runtime/emitter_timing.h"
+#include "engine/tracks/resource.h"
 
 #include <QPainter>
 
@@ -348,7 +349,17 @@ void CTrackWnd::PaintTrackCell(QPainter& painter, int columnId, int topRow, Trac
     case kColumnName: {
         const int side = 16;
         const int top = cell.top + (cell.Height() - side) / 2;
-        DrawTrackKindGlyph(painter, {cell.left + 2, top, cell.left + 2 + side, top + side}, track.GetType());
+        TrackNameGlyphSource source;
+        source.header = HasHeader();
+        source.type = track.GetType();
+        const CResource* resource = track.GetResource();
+        source.frameCount = resource ? resource->GetFrameCount() : 0;
+        std::vector<BindingKind> parts;
+        source.groupParts = GetPlayingGroupParts(track, parts) ? &parts : nullptr;
+        source.row = topRow;
+        source.trackCount = GetRowCount();
+        DrawTrackNameGlyph(painter, {cell.left + 2, top, cell.left + 2 + side, top + side},
+                           ChooseTrackNameGlyph(source), track.GetType());
         painter.setPen(Qt::black);
         DrawTextFitted(painter, ToQt(track.GetName()), cell.ToQRect().adjusted(2 + 17, 0, 0, 0));
         break;
@@ -603,6 +614,20 @@ const CDoruvEmitter* CTrackWnd::GetSpanEmitter(const CTrack& track, int index) c
     if (!owner || !owner->IsParticleSystem() || &track.GetTimeline() != &owner->timeline || active.IsGroup())
         return nullptr;
     return &active.GetEmitter(index);
+}
+
+bool CTrackWnd::GetPlayingGroupParts(const CTrack& track, std::vector<BindingKind>& parts) const
+{
+    if (!sceneWindow)
+        return false;
+    const ShownScene& scene = sceneWindow->GetPreview().GetScene();
+    const CItem2* owner = scene.GetOwner();
+    const CDoruvEmitter& active = scene.GetActiveEmitter();
+    if (!owner || !owner->IsParticleSystem() || &track.GetTimeline() != &owner->timeline || !active.IsGroup())
+        return false;
+    for (const CDoruvEmitter* part : active.Parts())
+        parts.push_back(part->GetBindingKind());
+    return true;
 }
 
 void CTrackWnd::PaintRowLayer(QPainter& painter)

@@ -10,10 +10,12 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace Zuverida {
 
 class CDoruvEmitter;
+enum class BindingKind;
 class CElementValuer;
 class CKey;
 class CKeyArray;
@@ -332,7 +334,6 @@ protected:
     /// Opens the menu of blend modes for `mask`, and gives the chosen one to it or to every selected sibling.
     void ChooseMaskType(CPropertyMask& mask, const GridRect& selector);
     void HandleLButtonUp(int keyFlags, int x, int y) override;
-    void ElementPress(int index, int localX, int localY) override;
     void OnEditResult(int column, int row, bool accepted, const QString& text) override;
     void HandleMouseMove(int keyFlags, int x, int y) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -397,6 +398,9 @@ private:
     /// The emitter whose working interval bounds a track's span: that of a single shown emitter for its own track;
     /// null for any other track.
     const CDoruvEmitter* GetSpanEmitter(const CTrack& track, int index) const;
+    /// Whether the track's timeline is played by a group with no definition of its own; `parts` gets how each of
+    /// its members is bound.
+    bool GetPlayingGroupParts(const CTrack& track, std::vector<BindingKind>& parts) const;
     void PaintRowLayer(QPainter& painter);
     void PaintTrackCell(QPainter& painter, int columnId, int topRow, TrackRow& row, const GridRect& cell);
     void PaintFrameValuer(QPainter& painter, const TimeGeometry& g);

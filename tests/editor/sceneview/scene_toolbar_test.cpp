@@ -11,6 +11,7 @@
 #include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
 #include "engine/runtime/emitter.h"
+#include "engine/runtime/render/particle_sorter.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 
@@ -193,6 +194,16 @@ TEST_F(SceneToolbarTest, TheInterpolationSwitchStartsPlayingOver)
     const QSignalSpy restarts(&document, &CParticlesDoc::RestartRequested);
     QTest::mouseClick(&Button("interpolation"), Qt::LeftButton);
     EXPECT_EQ(restarts.count(), 0);
+}
+
+// The render lists of the shown emitter were built for the particles it showed; the switch lets them be built anew.
+TEST_F(SceneToolbarTest, ShowingAllParticlesDropsTheEmittersRenderLists)
+{
+    Show();
+    CParticleSorter& sorter = GetParticleSorter(scene.GetPreview().GetScene().GetActiveEmitter());
+    ASSERT_TRUE(sorter.HasRenderChanges()) << "a frame was drawn";
+    QTest::mouseClick(&Button("show all particles"), Qt::LeftButton);
+    EXPECT_FALSE(sorter.HasRenderChanges());
 }
 
 TEST_F(SceneToolbarTest, TheAxesSwitchServesThreeDimensionalScenesOnly)

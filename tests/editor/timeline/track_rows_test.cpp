@@ -171,8 +171,8 @@ TEST_F(TrackRows, ACameraShowsItsClipPlanesAndViewportWhoseSizeTypesAsOneStep)
     EXPECT_EQ(restored.viewportHeight, 768);
 }
 
-// The video start is a time code: a drag moves it by a frame a pixel, at the rate the timeline has now.
-TEST_F(TrackRows, DraggingTheVideoStartStepsByFramesOfTheCurrentRate)
+// The video start is a time code of the rate the timeline has now; a drag moves it by a second a pixel at any rate.
+TEST_F(TrackRows, DraggingTheVideoStartStepsBySecondsAtAnyRate)
 {
     CParticleSystemLib& emitter = AddSquare(root, 0xFFFF0000);
     emitter.backgroundVideo.name = "clip.avi";
@@ -188,8 +188,7 @@ TEST_F(TrackRows, DraggingTheVideoStartStepsByFramesOfTheCurrentRate)
         QTest::mouseMove(&window, at + QPoint(10, 0));
         QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(10, 0));
         QCoreApplication::processEvents();
-        EXPECT_NEAR(document.GetSelectedObject()->videoOffset - before, 10.0 / rate, 1e-9)
-            << rate << " frames a second";
+        EXPECT_NEAR(document.GetSelectedObject()->videoOffset - before, 10.0, 1e-9) << rate << " frames a second";
     }
 }
 

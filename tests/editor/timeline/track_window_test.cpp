@@ -3,11 +3,13 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/shapes/forms/mask_outlines.h"
 #include "editor/timeline/key_array_row.h"
+#include "editor/timeline/track_glyphs.h"
 #include "editor/timeline/track_valuers.h"
 #include "editor/timeline/track_window.h"
 #include "editor/widgets/edit_ext.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/mask.h"
+#include "engine/runtime/emitter.h"
 #include "engine/tracks/resource.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"
@@ -460,6 +462,27 @@ TEST_F(TrackWindowTest, ARectangleInTheTimeColumnSelectsKeysAndTheToggleSweepAdd
     EXPECT_EQ(scale.GetKeys().GetKeyCount(), 1);
     EXPECT_EQ(rotation.GetKeys().GetKeyCount(), 1);
     EXPECT_EQ(keys.GetKeyCount(), 3) << "an array that has keys keeps them";
+}
+
+// Looking for one key answers the first under the point and remembers it; a miss leaves no key selected anywhere.
+TEST_F(TrackWindowTest, ASingleKeyLookedForIsFoundOrEveryKeyIsLetGo)
+{
+    const KeyArrayRow& positions = *FindRow(0, KeyKind::Position);
+    CKeyArray& keys = timeline.GetTrack(0).GetTransform().position;
+    CKeyArray& turns = timeline.GetTrack(1).GetTransform().rotation;
+    const int y = Middle(positions);
+    const auto at = [&](int x, int rowY) { return GridRect{x - 1, rowY - 1, x + 1, rowY + 1}; };
+    keys.GetKey(2).selected = turns.GetKey(0).selected = true;
+
+    CKey* found = window.HitTestKeys(at(KeyX(25), y), true);
+    ASSERT_EQ(found, &keys.GetKey(1));
+    EXPECT_EQ(window.GetLastPressedKey(), found);
+    EXPECT_TRUE(keys.GetKey(2).selected) << "a hit selects nothing by itself";
+
+    EXPECT_EQ(window.HitTestKeys(at(KeyX(40), y), true), nullptr);
+    EXPECT_EQ(window.GetLastPressedKey(), nullptr);
+    EXPECT_FALSE(keys.GetKey(2).selected);
+    EXPECT_FALSE(turns.GetKey(0).selected) << "also on another track";
 }
 
 TEST_F(TrackWindowTest, DeletingSelectedKeysTakesThemFromEveryTrack)
@@ -944,6 +967,113 @@ TEST_F(TrackWindowTest, ShowsAnEmptyTimelineAfterTheModelIsReplaced)
     EXPECT_EQ(window.GetRowCount(), 0);
     for (int i = 0; i < window.GetElementCount(); ++i)
         EXPECT_FALSE(window.GetElement(i)->IsInCell()) << "only the free cells stay";
+}
+
+/// A track window whose popup menus answer with a chosen entry, remembering what they offered.
+class MenuAnsweringTrackWnd : public CTrackWnd {
+public:
+    using CTrackWnd::CTrackWnd;
+
+    int PopUpMenu(const std::vector<MenuEntry>& entries, int, int) override
+    {
+        offered = entries;
+        return answer;
+    }
+
+    int answer = -1;
+    std::vector<MenuEntry> offered;
+};
+
+// The parent menu leaves the selection alone: a track outside it gets the parent by itself, and a press on a selected
+// track gives the parent to every selected track, with Ctrl held as well. Kinds that take no parent only select.
+TEST(TrackParentMenuTest, GivesTheParentWithoutChangingTheSelection)
+{
+    CParticlesDoc document;
+    CTimeline timeline;
+    std::vector<std::unique_ptr<CTrack>> tracks;
+    for (const TrackType type : {TrackType::Emitter, TrackType::Images, TrackType::Text, TrackType::Camera}) {
+        tracks.push_back(timeline.CreateTrack(type));
+        timeline.AddTrack(*tracks.back());
+    }
+    MenuAnsweringTrackWnd window(document);
+    window.resize(900, 420);
+    window.SetTimeline(&timeline);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int parentColumn = window.FindColumnIndexById(kColumnParent);
+    const auto press = [&](int track, Qt::KeyboardModifiers keys = {}) {
+        const QPoint at = window.GetCellRect(parentColumn, track).ToQRect().center();
+        QTest::mouseClick(&window, Qt::LeftButton, keys, at);
+    };
+    CTrack& emitter = timeline.GetTrack(0);
+    CTrack& images = timeline.GetTrack(1);
+    CTrack& text = timeline.GetTrack(2);
+    CTrack& camera = timeline.GetTrack(3);
+
+    emitter.selected = text.selected = true;
+    window.answer = 1;  // the first track
+    press(1);
+    ASSERT_FALSE(window.offered.empty());
+    EXPECT_EQ(images.GetParent(), &emitter);
+    EXPECT_EQ(text.GetParent(), nullptr);
+    EXPECT_TRUE(emitter.selected && text.selected);
+    EXPECT_FALSE(images.selected);
+
+    window.answer = 2;  // the second track
+    press(2, Qt::ControlModifier);
+    EXPECT_EQ(text.GetParent(), &images);
+    EXPECT_EQ(emitter.GetParent(), nullptr) << "a parent that would make a cycle is refused";
+    EXPECT_TRUE(emitter.selected && text.selected);
+
+    window.offered.clear();
+    press(3);
+    EXPECT_TRUE(window.offered.empty()) << "a camera takes no parent";
+    EXPECT_TRUE(camera.selected);
+    EXPECT_FALSE(emitter.selected || text.selected);
+}
+
+// On the timeline of a group of emitters the first track is the group's, and each other one shows the kind of item
+// that its member plays; with a header band a picture track of a single frame has the plain picture.
+TEST(TrackNameGlyphTest, FollowsTheGroupsMembersAndTheSequencesLength)
+{
+    using G = TrackNameGlyph;
+    const std::vector<BindingKind> members{BindingKind::Definition, BindingKind::Picture, BindingKind::Video,
+                                           BindingKind::Text, BindingKind::Model};
+    const std::vector<BindingKind> none;
+    const struct {
+        bool header;
+        TrackType type;
+        int frames;
+        const std::vector<BindingKind>* group;
+        int row, count;
+        TrackNameGlyph expected;
+    } cases[] = {
+        {false, TrackType::Emitter, 0, nullptr, 0, 3, G::OfKind},
+        {false, TrackType::Emitter, 0, &members, 0, 6, G::Folder},
+        {false, TrackType::Emitter, 0, &members, 1, 6, G::OfKind},
+        {false, TrackType::Emitter, 0, &members, 2, 6, G::Picture},
+        {false, TrackType::Emitter, 0, &members, 3, 6, G::Video},
+        {false, TrackType::Emitter, 0, &members, 4, 6, G::Text},
+        {false, TrackType::Emitter, 0, &members, 5, 6, G::OtherItem},
+        {false, TrackType::Emitter, 0, &members, 0, 1, G::OfKind},
+        {false, TrackType::Emitter, 0, &members, 9, 10, G::OfKind},
+        {false, TrackType::Emitter, 0, &none, 0, 2, G::OfKind},
+        {false, TrackType::Camera, 0, &members, 2, 6, G::OfKind},
+        {false, TrackType::Wind, 0, &members, 0, 6, G::OfKind},
+        {true, TrackType::Images, 1, nullptr, 0, 1, G::Plain},
+        {true, TrackType::Images, 12, nullptr, 0, 1, G::OfKind},
+        {true, TrackType::Video, 1, nullptr, 0, 1, G::OfKind},
+    };
+    for (const auto& c : cases) {
+        TrackNameGlyphSource source;
+        source.header = c.header;
+        source.type = c.type;
+        source.frameCount = c.frames;
+        source.groupParts = c.group;
+        source.row = c.row;
+        source.trackCount = c.count;
+        EXPECT_EQ(ChooseTrackNameGlyph(source), c.expected) << static_cast<int>(c.type) << " row " << c.row;
+    }
 }
 
 }  // namespace
