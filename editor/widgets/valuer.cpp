@@ -178,13 +178,14 @@ void CValuer::BeginDrag(int x, quint64 pressTime)
 
 void CValuer::DragTo(int x, bool fast, quint64 time)
 {
-    if (!drag || time - drag->pressTime < kClickTime)
+    // A bracket begun at position 0 stands for a change made on the user's behalf, which no click can be.
+    if (!drag || (drag->pressX != 0 && time - drag->pressTime < kClickTime))
         return;
-    const int distance = x - drag->pressX;
-    if (distance == 0 && drag->isClick)
-        return;
+    // Once the click time is over, any move of the held button makes the press a drag, even one straight down.
     drag->isClick = false;
-    SetValue(drag->startValue + distance * (fast ? kShiftFactor : 1) * range.step);
+    const double value = drag->startValue + (x - drag->pressX) * (fast ? kShiftFactor : 1) * range.step;
+    if (value != GetValue())
+        SetValue(value);
 }
 
 void CValuer::EndDrag()
