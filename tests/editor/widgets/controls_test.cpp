@@ -62,6 +62,20 @@ TEST(EditMiddle, NoKeyChangesTheHeadOrTheTail)
     }
 }
 
+TEST(EditMiddle, ALineBreakGoesIntoAnEmptyMiddleFromAnywhere)
+{
+    for (const int caret : {1, 5, 7}) {
+        CEditMiddle edit;
+        edit.SetTexts("head\n", "", "\ntail");
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(caret);
+        edit.setTextCursor(cursor);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::keyClick(&edit, Qt::Key_A);
+        EXPECT_EQ(edit.toPlainText(), "head\n\na\ntail") << caret;
+    }
+}
+
 TEST(ColourPicker, PicksItsOwnPartOfTheColourAndStopsAtTheEdges)
 {
     CPaletteWnd palette;
