@@ -219,6 +219,27 @@ TEST_F(GraphWindows, PointsRangeAndViewReturnAfterReopening)
     EXPECT_EQ(At(added), pixel);
 }
 
+// The side-by-side share follows every drag of a gap; the stacked share only a drag in the stacked arrangement.
+TEST_F(GraphWindows, AGapDraggedInTheStackedArrangementSetsBothShares)
+{
+    Show(Param::LifeSize);
+    graph->ExecuteCommand(GraphCommand::Stacked);
+    QCoreApplication::processEvents();
+    const QPoint gap = graph->GetGraph().GetSeparatorRect(1).topLeft() + QPoint(20, 8);
+    Drag(gap, gap - QPoint(0, 15));
+    const CParamLib& lower = *graph->GetGraph().GetParam(1);
+    EXPECT_NE(lower.modeValue2, 0.5f);
+    EXPECT_EQ(lower.modeValue1, lower.modeValue2);
+
+    graph->ExecuteCommand(GraphCommand::SideBySide);
+    QCoreApplication::processEvents();
+    const float stacked = lower.modeValue2;
+    const QPoint side = graph->GetGraph().GetSeparatorRect(1).topLeft() + QPoint(8, 20);
+    Drag(side, side - QPoint(30, 0));
+    EXPECT_NE(lower.modeValue1, stacked);
+    EXPECT_EQ(lower.modeValue2, stacked);
+}
+
 TEST_F(GraphWindows, CollapseMaximiseAndZoomWithoutAnEdit)
 {
     SelectEmitter();
