@@ -291,6 +291,11 @@ void CValuer::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(isEnabled() ? textColour : palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, trailingComma ? text + ',' : text);
+    if (dottedUnderline) {
+        painter.setPen(*dottedUnderline);
+        for (int x = 1; x < width(); x += 3)
+            painter.drawPoint(x, height() - 2);
+    }
 }
 
 // Positions are taken on the screen, since the valuer itself may move as its text grows.

@@ -54,6 +54,20 @@ TEST_F(GraphWindows, ATypedRangeChangesHowLongParticlesLive)
     EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 1.25f);
 }
 
+TEST_F(GraphWindows, TheRangeEndsHaveADottedUnderline)
+{
+    Show(Param::Life);
+    for (const int id : {kLower, kUpper}) {
+        auto* end = Control<CValuer>(id);
+        const QImage shown = end->grab().toImage();
+        const int row = shown.height() - 2;
+        EXPECT_EQ(shown.pixelColor(1, row), QColor(96, 96, 96)) << id;
+        EXPECT_EQ(shown.pixelColor(4, row), QColor(96, 96, 96)) << id;
+        EXPECT_NE(shown.pixelColor(2, row), QColor(96, 96, 96)) << id;
+        EXPECT_NE(shown.pixelColor(3, row), QColor(96, 96, 96)) << id;
+    }
+}
+
 // The squares of the first keys reach 4 pixels left of the plot; the numbers of the value axis and of the range end
 // two pixels before them, so that they never seem to touch.
 TEST_F(GraphWindows, TheAxisNumbersKeepClearOfTheFirstKeys)
