@@ -137,17 +137,33 @@ void DrawSignMode(const Sketch& sketch, int mode)
             sketch.Fill(stroke);
 }
 
+}  // namespace
+
 void DrawSwatch(QPainter& painter, const QRect& rect, const CParamLib& curve, int lineCount)
 {
-    const std::vector<int> lines = GetEditableLines(curve, lineCount);
-    const int bands = lineCount > 2 ? lineCount : static_cast<int>(lines.size());
-    for (int band = 0; band < bands; ++band) {
-        const int line = lineCount > 2 ? band : lines[band];
-        const QRect area = rect.adjusted(0, (rect.height() * band + 1) / bands, 0, 0);
-        painter.fillRect(area, curve.IsEditable(line) ? GetLineColour(curve, line) : QColor(kUnused));
-        painter.fillRect(area.x() + 1, area.y() + 1, 3, 3, GetLineColour(curve, line));
+    if (lineCount < 3) {
+        // One colour for the one line that is edited, else the first line's above the second's.
+        const unsigned mask = curve.GetEditableCurves();
+        if (mask == 1 || mask == 2)
+            return painter.fillRect(rect, GetLineColour(curve, mask == 1 ? 0 : 1));
+        const int middle = rect.height() / 2 + 1;
+        painter.fillRect(rect.adjusted(0, 0, 0, middle - rect.height()), GetLineColour(curve, 0));
+        return painter.fillRect(rect.adjusted(0, middle, 0, 0), GetLineColour(curve, 1));
+    }
+    // A band for each of three lines; one that is not edited is grey and keeps its colour in a corner.
+    const int band = rect.height() / 3;
+    for (int line = 0; line < 3; ++line) {
+        const QRect area(rect.x(), rect.y() + line * band, rect.width(), line < 2 ? band : rect.height() - 2 * band);
+        if (curve.IsEditable(line)) {
+            painter.fillRect(area, GetLineColour(curve, line));
+        } else {
+            painter.fillRect(area, QColor(kUnused));
+            painter.fillRect(area.x() + 1, area.y() + 1, 3, 3, GetLineColour(curve, line));
+        }
     }
 }
+
+namespace {
 
 /// Bold for a curve that is shown alone, and smaller where there is too little room.
 QFont GetCaptionFont(const CurveGraph& graph, const GraphButton& caption)

@@ -174,12 +174,12 @@ void StripPainter::DrawPoints(int line) const
 
 void StripPainter::DrawPointLabel(PointRef point, const QColor& colour, int decimals) const
 {
-    constexpr QPoint kPlaces[] = {{0, -12}, {0, 12}, {-43, -12}, {-43, 12}, {43, -12}, {43, 12}};
+    constexpr QPoint kPlaces[] = {{0, -10}, {0, 10}, {-43, -10}, {-43, 10}, {43, -10}, {43, 10}};
     const CPset* labelled = curve.GetPoint(point.line, point.index);
     if (!labelled)
         return;
     const VECTOR2 shown = ToShownUnits(curve, labelled->position);
-    const QString text = QString("%1 ; %2").arg(shown.x, 0, 'f', decimals).arg(shown.y + 0.0001, 0, 'f', decimals);
+    const QString text = QString("%1 ; %2").arg(shown.x + 0.0001, 0, 'f', decimals).arg(shown.y + 0.0001, 0, 'f', decimals);
     QRect label({}, painter.fontMetrics().size(Qt::TextSingleLine, text));
     for (const QPoint place : kPlaces) {
         label.moveCenter(mapping.PointToScreen(*labelled) + place);

@@ -7,11 +7,14 @@
 #include "editor/curves/model/curve_hit_test.h"
 #include "editor/curves/model/graph_clip.h"
 #include "editor/curves/model/random_param.h"
+#include "editor/curves/painting/glyphs.h"
+#include "editor/curves/painting/pens.h"
 #include "engine/base/random.h"
 #include "engine/model/shapes/shape_table.h"
 #include "tests/support/records.h"
 
 #include <QFile>
+#include <QPainter>
 
 namespace Zuverida {
 namespace {
@@ -79,6 +82,47 @@ TEST(CurveEditing, APointInsertedIntoACurvedSegmentKeepsItsShape)
         const float t = start.FindNearestParameter(spot, *before.GetPoint(0, 1));
         EXPECT_LT((start.position + start.Bezier2DPoint(t, *before.GetPoint(0, 1)) - spot).Length(), 0.05f);
     }
+}
+
+// Each row of a 9 x 15 swatch, read at its middle column: 0, 1, 2 for the lines' colours, 9 for the unused grey.
+std::string ReadSwatch(const CParamLib& curve, int lineCount)
+{
+    QImage image(9, 15, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    DrawSwatch(painter, image.rect(), curve, lineCount);
+    painter.end();
+    std::string rows;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor colour = image.pixelColor(4, y);
+        char row = '?';
+        for (int line = curve.GetCurveCount() - 1; line >= 0; --line)
+            if (colour == GetLineColour(curve, line))
+                row = static_cast<char>('0' + line);
+        rows += colour == QColor(192, 192, 192) ? '9' : row;
+    }
+    return rows;
+}
+
+TEST(Glyphs, TheSwatchShowsTheLinesThatAreEdited)
+{
+    CParamLib two(CurveKind::Interval);
+    const std::pair<unsigned, const char*> cases[] = {
+        {1, "000000000000000"}, {2, "111111111111111"}, {3, "000000001111111"}};
+    for (const auto& [mask, rows] : cases) {
+        two.SetEditableCurves(mask);
+        EXPECT_EQ(ReadSwatch(two, 2), rows) << mask;
+    }
+    CParamLib three(CurveKind::Multi);
+    ASSERT_EQ(three.GetCurveCount(), 3);
+    three.SetEditableCurves(5);
+    EXPECT_EQ(ReadSwatch(three, 3), "000009999922222");
+    QImage image(9, 15, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawSwatch(painter, image.rect(), three, 3);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(1, 6), GetLineColour(three, 1)) << "its corner";
+    EXPECT_EQ(image.pixelColor(1, 1), GetLineColour(three, 0)) << "no corner";
 }
 
 TEST(CurveHitTest, FindsWhatLiesOnTop)
