@@ -1,5 +1,6 @@
 #include "editor/curves/model/curve_editing.h"
 
+#include "editor/base/folders.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/curves/dialogs/help_window.h"
@@ -266,6 +267,41 @@ TEST(RandomCurve, KeepsItsDefaultsWhenTheFileIsNotItsOwn)
     changed.first.pointCount = {1, 1 << 30};
     changed.Save(kNumber);
     EXPECT_EQ(loaded(defaults), defaults);
+}
+
+TEST(RandomCurve, AFileWithFewerShapesGivesTheOthersNoRangeAndLoadingIsLogged)
+{
+    constexpr int kNumber = 98;
+    const CEmiterLib shapes;
+    const CRandomParam defaults(shapes.circle.sizeCurve, &shapes);
+    CRandomParam few = defaults;
+    few.interval.value().shapeRanges.resize(2);
+    few.interval.value().shapeRanges[1][0] = {3, 4};
+    few.Save(kNumber);
+
+    CRandomParam loaded = defaults;
+    loaded.first.values = {10, 20};
+    loaded.Load(kNumber);
+    ASSERT_TRUE(loaded.interval.has_value());
+    EXPECT_EQ(loaded.interval->shapeRanges.size(), 2u);
+    loaded.LoadShapeRange(2);
+    loaded.StoreShapeRange(2);
+    EXPECT_EQ(loaded.first.values, few.first.values) << "no range of its own";
+    EXPECT_EQ(loaded.interval->shapeRanges.size(), 2u);
+    loaded.LoadShapeRange(1);
+    EXPECT_EQ(loaded.first.values, (RandomRange{3, 4}));
+
+    QFile::remove(CRandomParam::GetFileName(kNumber));
+    CRandomParam missing = defaults;
+    missing.Load(kNumber);
+    EXPECT_EQ(missing, defaults);
+    QFile log(GetWorkFolder() + "log.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].contains("Загрузка настроек случайного генератора из файла: " +
+                                                 CRandomParam::GetFileName(kNumber)));
+    EXPECT_TRUE(lines.back().contains("Загрузка настроек случайного генератора прошла успешно"));
 }
 
 TEST(Help, HasAPlaceForEveryTopic)
