@@ -17,6 +17,7 @@ constexpr int kIconSize = 16;
 constexpr int kNarrowStretch = 83;
 constexpr int kCaptionIndent = kIconSize + 3;
 constexpr QRgb kInk = 0x303030, kGrey = 0x808080, kRed = 0xFF0000, kFlagRed = 0xBF0000, kUnused = 0xC0C0C0;
+constexpr QRgb kKindFrame = 0x707070;
 
 /// Draws in pixels from the corner of a glyph.
 struct Sketch {
@@ -116,8 +117,13 @@ void DrawRandomGlyph(const Sketch& sketch, GraphCommand command, bool flagged)
 {
     const QRgb ink = flagged ? kFlagRed : kInk;
     if (command == RandomCurve) {
+        const std::initializer_list<QPoint> corners = {{3, 3}, {10, 3}, {10, 10}, {3, 10}};
         sketch.Frame({3, 3, 8, 8}, ink);
-        sketch.Knots({{3, 3}, {10, 3}, {10, 10}, {3, 10}}, ink);
+        sketch.Knots(corners, ink);
+        // Black points in the red corners.
+        if (flagged)
+            for (const QPoint corner : corners)
+                sketch.Fill({corner, QSize(1, 1)}, 0x000000);
         return;
     }
     sketch.Line({{3, 3}, {10, 3}, {3, 10}, {3, 3}});
@@ -196,15 +202,19 @@ void DrawCaption(QPainter& painter, const CurveGraph& graph, const GraphButton& 
 void DrawGlyph(QPainter& painter, GraphCommand command, const QRect& rect, CParamLib& curve, bool flagged)
 {
     const Sketch sketch{painter, rect.topLeft()};
-    FrameRect(painter, rect, kGrey);
+    // The kind icon is white in a grey frame.
+    if (command == NextSignMode)
+        painter.fillRect(rect, Qt::white);
+    FrameRect(painter, rect, command == NextSignMode ? QColor(kKindFrame) : QColor(Qt::black));
     switch (command) {
     case SwitchOnOff:
         if (curve.IsEnabled())
             sketch.Line({{2.5, 5}, {4.5, 7.5}, {8, 2.5}}, kInk, 1.4);
         return;
     case GoToPartner: {
-        // Down to the curve over life, and up from it.
-        const qreal from = curve.IsLifeCurve() ? 7 : 3, to = 10 - from;
+        // Down from a curve of a particle's birth to its curve over life, and up from any other.
+        const bool down = curve.IsInterval() && curve.GetRandomKind() != RandomKind::SizeOverLife;
+        const qreal from = down ? 3 : 7, to = 10 - from;
         sketch.Line({{3, from}, {7, to}});
         return sketch.Line({{4, to}, {7, to}, {7, (from * 3 + to) / 4}});
     }

@@ -126,6 +126,32 @@ TEST(Glyphs, TheSwatchShowsTheLinesThatAreEdited)
     EXPECT_EQ(image.pixelColor(1, 1), GetLineColour(three, 0)) << "no corner";
 }
 
+QImage DrawGlyphOf(GraphCommand command, CParamLib curve, bool flagged = false)
+{
+    QImage image(14, 14, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawGlyph(painter, command, image.rect(), curve, flagged);
+    return image;
+}
+
+TEST(Glyphs, AreFramedInBlackAndPointTheWayToThePartner)
+{
+    const QImage flagged = DrawGlyphOf(GraphCommand::RandomCurve, CParamLib(CurveKind::Interval), true);
+    EXPECT_EQ(flagged.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(flagged.pixelColor(13, 7), QColor(Qt::black));
+    EXPECT_EQ(flagged.pixelColor(3, 3), QColor(Qt::black)) << "the corner of a red square";
+    EXPECT_EQ(flagged.pixelColor(6, 3), QColor(0xBF0000));
+
+    const auto pointsDown = [](CurveKind kind) {
+        const QImage partner = DrawGlyphOf(GraphCommand::GoToPartner, CParamLib(kind));
+        return std::pair(partner.pixelColor(4, 4) != Qt::white, partner.pixelColor(4, 6) != Qt::white);
+    };
+    EXPECT_EQ(pointsDown(CurveKind::Life), std::pair(true, false)) << "to the curve over life";
+    EXPECT_EQ(pointsDown(CurveKind::LifeSize), std::pair(false, true));
+    EXPECT_EQ(pointsDown(CurveKind::SystemZoom), std::pair(false, true)) << "one line";
+}
+
 TEST(CurveHitTest, FindsWhatLiesOnTop)
 {
     CParamLib curve = MakeCurve(CurveKind::Visibility, {{0, 0}, {50, 50}});
