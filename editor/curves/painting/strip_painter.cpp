@@ -75,8 +75,8 @@ void StripPainter::DrawTimeGrid() const
         DrawDottedLine(painter, {line.pixel, strip.y()}, {line.pixel, strip.bottom()}, kGridColour);
         const int width = painter.fontMetrics().horizontalAdvance(line.label);
         const QRect label(line.pixel - width / 2, BottomOf(strip) + 3, width, kLabelHeight + 1);
-        if (thinned && (RightOf(label) > RightOf(strip) - kLifeFactorRoom ||
-                        (lastRight && label.x() - *lastRight <= kLabelGap)))
+        if (thinned &&
+            (RightOf(label) > RightOf(strip) - kLifeFactorRoom || (lastRight && label.x() - *lastRight <= kLabelGap)))
             continue;
         painter.drawText(label, Qt::AlignCenter | Qt::TextDontClip, line.label);
         lastRight = RightOf(label);
@@ -181,7 +181,8 @@ void StripPainter::DrawPointLabel(PointRef point, const QColor& colour, int deci
     if (!labelled)
         return;
     const VECTOR2 shown = ToShownUnits(curve, labelled->position);
-    const QString text = QString("%1 ; %2").arg(shown.x + 0.0001, 0, 'f', decimals).arg(shown.y + 0.0001, 0, 'f', decimals);
+    const QString text =
+        QString("%1 ; %2").arg(shown.x + 0.0001, 0, 'f', decimals).arg(shown.y + 0.0001, 0, 'f', decimals);
     QRect label({}, painter.fontMetrics().size(Qt::TextSingleLine, text));
     for (const QPoint place : kPlaces) {
         label.moveCenter(mapping.PointToScreen(*labelled) + place);

@@ -291,7 +291,8 @@ bool FramesPage::TakesFiles(const QStringList& paths) const
 void FramesPage::TakeFiles(const QStringList& paths)
 {
     // Once the drag is over, since loading may ask questions.
-    QTimer::singleShot(0, this, [this, chosen = ChooseDroppedFiles(paths)] { LoadAndShow(chosen, FrameLoading::Replace); });
+    QTimer::singleShot(0, this,
+                       [this, chosen = ChooseDroppedFiles(paths)] { LoadAndShow(chosen, FrameLoading::Replace); });
 }
 
 void FramesPage::dragEnterEvent(QDragEnterEvent* event)

@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
 
@@ -68,11 +68,12 @@ protected:
 
         const PageRow page{"OK", [](const CParticlesDoc& shown) { return shown.GetSelectedParticles() != nullptr; },
                            [](CParticlesDoc& shown, Commands&) { return new SwitchPage(shown); }};
-        const PageRow dropPage{"OK", page.isShown,
-                               [](CParticlesDoc& shown, Commands&) { return new DropPage(shown); }, true};
-        pane = new CViewProperties(document, commands, {{page, dropPage}, [](const GraphContext& context, int parameter) {
-                                                            return new PlainGraph(context, parameter);
-                                                        }});
+        const PageRow dropPage{"OK", page.isShown, [](CParticlesDoc& shown, Commands&) { return new DropPage(shown); },
+                               true};
+        pane =
+            new CViewProperties(document, commands, {{page, dropPage}, [](const GraphContext& context, int parameter) {
+                                                         return new PlainGraph(context, parameter);
+                                                     }});
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(new DiagramSwitch(document, commands, new QWidget, *pane));
         layout->addWidget(pane);
