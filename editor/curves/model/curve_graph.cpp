@@ -270,6 +270,14 @@ void CurveGraph::ScrollValues(int pixels)
     ChangeView([&](const GraphMapping& mapping) { return mapping.ScrollValues(pixels); });
 }
 
+void CurveGraph::ScrollVisibleValues(int pixels)
+{
+    for (const int entry : GetVisibleCurves())
+        if (GetParam(entry))
+            entries[entry].view = GetMapping(entry).ScrollValues(pixels);
+    StoreViews();
+}
+
 void CurveGraph::ZoomValues(float factor)
 {
     ChangeView([&](const GraphMapping& mapping) { return mapping.ZoomValues(factor); });

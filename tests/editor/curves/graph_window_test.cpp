@@ -254,6 +254,32 @@ TEST_F(GraphWindows, AGapDraggedInTheStackedArrangementSetsBothShares)
     EXPECT_EQ(lower.modeValue2, stacked);
 }
 
+// The values of a graph taller than its strip stay with the border that is dragged: with the top border they keep
+// their place in the window, with the bottom one their distance from it.
+TEST_F(GraphWindows, TheValuesFollowTheDraggedBorder)
+{
+    Curve(Param::Size).defaultCellScale.y = 100;
+    SelectEmitter();
+    SelectType();
+    Show(Param::Size);
+    const QPoint free = graph->GetGraph().GetStripRect(0).center();
+    Drag(free, free + QPoint(0, 50), Qt::RightButton);
+    const VECTOR2 value{50, Curve(Param::Size).GetPoint(0, 0)->position.y};
+    const QPoint before = At(value);
+    ASSERT_GE(graph->GetGraph().GetMapping().GetScroll(), 40);
+
+    const int height = graph->height();
+    Mouse(QTest::MousePress, {100, 1});
+    const QPoint above = graph->mapToGlobal(QPoint(100, -29));
+    MoveTo({100, -29});
+    Mouse(QTest::MouseRelease, graph->mapFromGlobal(above));
+    ASSERT_EQ(graph->height(), height + 30);
+    EXPECT_EQ(At(value), before);
+
+    Drag({100, graph->height() - 1}, {100, graph->height() + 19});
+    EXPECT_EQ(At(value), before + QPoint(0, 20));
+}
+
 TEST_F(GraphWindows, CollapseMaximiseAndZoomWithoutAnEdit)
 {
     SelectEmitter();
