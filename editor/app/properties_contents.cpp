@@ -45,7 +45,7 @@ PaneContents GetPropertiesContents()
 {
     PaneContents contents;
     contents.pages = {
-        {"Pictures page", HasParticles, Create<CDialogShape>},
+        {"Pictures page", HasParticles, Create<CDialogShape>, true},
         {"Models page", HasParticles, Create<CDialogMesh>},
         {"Colour page", HasParticles, Create<CDialogColor>},
         {"Additional type page", HasParticles, Create<CDialogBeam>},

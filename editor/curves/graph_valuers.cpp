@@ -13,6 +13,7 @@ namespace {
 constexpr int kCurrentEntry = -1;
 constexpr int kMostLines = 3;
 constexpr double kDragStep = 0.1;
+constexpr QRgb kRangeUnderline = qRgb(96, 96, 96);
 
 void Show(CValuer& valuer, const ValuerRange& range)
 {
@@ -56,6 +57,8 @@ GraphValuers::GraphValuers(QWidget& window, CurveGraph& graph, std::function<voi
                         Add(kLifeFactorId + entry, entry, getFactor, setFactor)});
         axes.back().lower->onClick = [this, entry] { EditRangeEnd(entry, false); };
         axes.back().upper->onClick = [this, entry] { EditRangeEnd(entry, true); };
+        for (CValuer* end : {axes.back().lower, axes.back().upper})
+            end->dottedUnderline = QColor(kRangeUnderline);
     }
     for (int line = 0; line < kMostLines; ++line) {
         const Getter get = [line](const CParamLib& curve) { return GetFirstValue(curve, line); };
@@ -74,9 +77,7 @@ CValuer* GraphValuers::Add(int id, int entry, Getter get, Setter set)
                                        set(*curve, static_cast<float>(value));
                                }};
     auto* valuer = new CValuer({}, binding, &window);
-    QFont font = GetFont(GraphFont::Label);
-    font.setUnderline(true);
-    valuer->setFont(font);
+    valuer->setFont(GetFont(GraphFont::Label));
     valuer->typedKind = ValueKind::TwoDecimals;
     valuer->setObjectName(QString::number(id));
     valuer->RecordUndoIn(graph.GetDocument());

@@ -112,7 +112,11 @@ void CParametrWnd::mouseMoveEvent(QMouseEvent* event)
     const QPoint pixel = event->position().toPoint();
     if (borderDrag) {
         const int moved = event->globalPosition().toPoint().y() - borderDrag->pressScreenY;
+        const int before = GetExpandedHeight();
         host->SetExpandedHeight(*this, borderDrag->startHeight + (borderDrag->top ? -moved : moved), borderDrag->top);
+        // The values move with the top border as they do with the bottom one.
+        if (borderDrag->top)
+            graph.ScrollVisibleValues(before - GetExpandedHeight());
     } else if (rightPress) {
         const QPoint moved = pixel - rightPress->pixel;
         rightPress->still = rightPress->still && std::abs(moved.x()) <= 1 && std::abs(moved.y()) <= 1;

@@ -1,9 +1,10 @@
 #include "editor/properties/graph_stack.h"
 
+#include "editor/base/dropped_files.h"
 #include "editor/document/document.h"
+#include "editor/properties/property_page.h"
 #include "engine/model/emitter/emitter_definition.h"
 
-#include <QEvent>
 #include <QScrollBar>
 
 namespace Zuverida {
@@ -28,6 +29,7 @@ GraphStack::GraphStack(CParticlesDoc& document, Commands& commands, GraphOwner o
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidget(new QWidget);
+    viewport()->setAcceptDrops(true);
 
     // A particle type's colour and opacity are edited on its pages.
     const bool ofEmitter = owner == GraphOwner::Emitter;
@@ -171,10 +173,29 @@ void GraphStack::InvalidateWindows()
             entry.window->Refresh();
 }
 
+void GraphStack::PassOn(QDropEvent& event)
+{
+    PropertyPage* page = findDropTarget ? findDropTarget() : nullptr;
+    const QStringList paths = GetDroppedFiles(event);
+    event.setAccepted(page && page->TakesFiles(paths));
+    if (event.isAccepted() && event.type() == QEvent::Drop)
+        page->TakeFiles(paths);
+}
+
 bool GraphStack::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Resize)
+    switch (event->type()) {
+    case QEvent::Resize:
         UpdateLayout();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        PassOn(*static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        break;
+    }
     return QScrollArea::viewportEvent(event);
 }
 

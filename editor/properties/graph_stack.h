@@ -4,7 +4,11 @@
 
 #include <QScrollArea>
 
+class QDropEvent;
+
 namespace Zuverida {
+
+class PropertyPage;
 
 /// The graph windows of an emitter or of a particle type, one below the other. They are made once and show whatever
 /// is selected. Each one's height, and whether it is collapsed, is kept with its curve and so saved with the effect;
@@ -13,6 +17,8 @@ class GraphStack : public QScrollArea, public GraphHost {
 public:
     /// Runs when a window has been maximised or has ceased to be.
     std::function<void()> onOneWindowModeChanged;
+    /// The page that takes the files dropped on the windows; without one they take none.
+    std::function<PropertyPage*()> findDropTarget;
 
     GraphStack(CParticlesDoc& document, Commands& commands, GraphOwner owner, const GraphFactory& createGraph);
 
@@ -43,6 +49,8 @@ private:
     CParamLib* GetCurve(const Entry& entry) const;
     void CentreOn(const GraphWindow& window);
     GraphWindow* FindMaximised() const;
+    /// Offers the files of a drag to the drop target.
+    void PassOn(QDropEvent& event);
 
     CParticlesDoc& document;
     GraphOwner owner;

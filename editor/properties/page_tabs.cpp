@@ -50,13 +50,35 @@ void PageTabs::RefreshCurrentPage()
         return;
 
     const UndoSuspension suspension(document);
+    MakePage(index)->Refresh();
+    updateGeometry();
+}
+
+PropertyPage* PageTabs::MakePage(int index)
+{
     if (!GetPage(index)) {
         PropertyPage* page = rows[index].create(document, commands);
         static_cast<QScrollArea*>(widget(index))->setWidget(page);
         page->installEventFilter(this);
     }
-    GetPage(index)->Refresh();
-    updateGeometry();
+    return GetPage(index);
+}
+
+PropertyPage* PageTabs::GetDropPage()
+{
+    for (int index = 0; index < count(); ++index) {
+        if (!rows[index].takesGraphDrops || !rows[index].isShown(document))
+            continue;
+        // A page behind the front one is filled once it is needed.
+        const bool isNew = !GetPage(index);
+        PropertyPage* page = MakePage(index);
+        if (isNew || index != currentIndex()) {
+            const UndoSuspension suspension(document);
+            page->Refresh();
+        }
+        return page;
+    }
+    return nullptr;
 }
 
 void PageTabs::DropModel()

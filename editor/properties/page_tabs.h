@@ -21,6 +21,8 @@ public:
     /// Forgets the chosen tabs and scrolls every page back to its start.
     void ForgetChoices();
     bool HasPages() const;
+    /// The page that takes the files dropped on the graph windows, made if need be; null while it has no tab.
+    PropertyPage* GetDropPage();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, 0}; }
@@ -31,6 +33,7 @@ protected:
 private:
     /// Null until it has been made.
     PropertyPage* GetPage(int index) const;
+    PropertyPage* MakePage(int index);
     int& ChosenTab();
 
     CParticlesDoc& document;

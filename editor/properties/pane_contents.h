@@ -14,6 +14,8 @@ struct PageRow {
     /// Whether the page has a tab for the present selection.
     std::function<bool(const CParticlesDoc&)> isShown;
     std::function<PropertyPage*(CParticlesDoc&, Commands&)> create;
+    /// Files dropped on the graph windows go to this page while it has a tab.
+    bool takesGraphDrops = false;
 };
 
 /// Makes the window for a parameter, by its number in `EmitterParam` or `ParticleParam`. Null when the parameter has

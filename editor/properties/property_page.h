@@ -12,9 +12,12 @@ class PropertyPage : public QWidget {
 public:
     explicit PropertyPage(CParticlesDoc& document) : document(document) {}
 
-    /// Fills the page from the selection, with undo suspended. Called only while the page is the one in front and its
-    /// row of the page table accepts the selection.
+    /// Fills the page from the selection, with undo suspended. Called only while its row of the page table accepts the
+    /// selection, and the page is the one in front or is about to be offered files.
     virtual void Refresh() { controls.Refresh(); }
+    /// Whether the page takes some of the files dropped elsewhere, as on the graph windows.
+    virtual bool TakesFiles(const QStringList&) const { return false; }
+    virtual void TakeFiles(const QStringList&) {}
     /// The selection or the model is about to be another: forget pointers into it and drop any gesture.
     virtual void DropModel() {}
 

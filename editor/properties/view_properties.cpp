@@ -5,6 +5,7 @@
 #include "editor/document/document.h"
 #include "editor/properties/graph_stack.h"
 #include "editor/properties/page_tabs.h"
+#include "editor/properties/property_page.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -121,6 +122,7 @@ GraphStack* CViewProperties::ObtainStack()
     if (!stack) {
         stack = new GraphStack(document, commands, owner, createGraph);
         stack->onOneWindowModeChanged = [this] { ArrangeParts(); };
+        stack->findDropTarget = [this] { return pages->GetDropPage(); };
         static_cast<QVBoxLayout*>(layout())->addWidget(stack, 1);
     }
     return stack;

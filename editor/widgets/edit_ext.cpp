@@ -7,6 +7,7 @@
 #include "engine/base/numbers.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 namespace Zuverida {
 namespace {
@@ -126,10 +127,17 @@ QString CEditExt::FormatNumber(float number) const
 
 std::optional<float> CEditExt::ParseNumber(const QString& typed) const
 {
+    if (decimals <= 0) {
+        // A field of whole numbers reads the whole number that its text begins with; it evaluates nothing, so
+        // "3*4" is 3 and "1,5" is 1.
+        static const QRegularExpression leadingInteger(R"(^\s*[-+]?\d+)");
+        const QRegularExpressionMatch match = leadingInteger.match(typed);
+        bool isNumber = false;
+        const double number = match.hasMatch() ? match.captured().trimmed().toDouble(&isNumber) : 0;
+        return isNumber ? std::optional(static_cast<float>(number)) : std::nullopt;
+    }
     const std::optional<double> number = EvaluateExpression(ToUtf8(typed));
-    if (!number)
-        return std::nullopt;
-    return static_cast<float>(decimals > 0 ? *number : std::trunc(*number));
+    return number ? std::optional(static_cast<float>(*number)) : std::nullopt;
 }
 
 QSize CEditExt::sizeHint() const

@@ -24,9 +24,14 @@ std::optional<QTextCursor::MoveOperation> FindDeletion(const QKeyEvent& key)
     return key.key() == Qt::Key_Backspace ? std::optional(QTextCursor::PreviousCharacter) : std::nullopt;
 }
 
+bool IsLineBreak(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
 bool ReplacesSelection(const QKeyEvent& key)
 {
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.matches(QKeySequence::Cut))
+    if (IsLineBreak(key) || key.matches(QKeySequence::Cut))
         return true;
     return key.key() == Qt::Key_Tab || (!key.text().isEmpty() && key.text().front().category() != QChar::Other_Control);
 }
@@ -117,6 +122,12 @@ void CEditMiddle::keyPressEvent(QKeyEvent* event)
             textCursor().removeSelectedText();
         else
             setTextCursor(before);
+    } else if (IsLineBreak(*event) && !textCursor().hasSelection() && GetMiddleEnd() == headLength) {
+        // Into an empty middle a line break goes from anywhere, so that there is room to write.
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(headLength);
+        setTextCursor(cursor);
+        QPlainTextEdit::keyPressEvent(event);
     } else if (LeavesHeadAndTail(*event) || ConfineSelection()) {
         QPlainTextEdit::keyPressEvent(event);
     }

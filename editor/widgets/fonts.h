@@ -15,6 +15,10 @@ public:
     /// Empty outside the list.
     QString GetName(int index) const { return names.value(index); }
 
+    /// Orders `families` by their upper-cased names, taking the smallest of the rest for each place in turn and
+    /// swapping it there. Names equal but for case keep no fixed order: B, b, A becomes A, b, B.
+    static void Sort(QStringList& families);
+
 private:
     Fonts();
 

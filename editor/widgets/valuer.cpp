@@ -178,13 +178,14 @@ void CValuer::BeginDrag(int x, quint64 pressTime)
 
 void CValuer::DragTo(int x, bool fast, quint64 time)
 {
-    if (!drag || time - drag->pressTime < kClickTime)
+    // A bracket begun at position 0 stands for a change made on the user's behalf, which no click can be.
+    if (!drag || (drag->pressX != 0 && time - drag->pressTime < kClickTime))
         return;
-    const int distance = x - drag->pressX;
-    if (distance == 0 && drag->isClick)
-        return;
+    // Once the click time is over, any move of the held button makes the press a drag, even one straight down.
     drag->isClick = false;
-    SetValue(drag->startValue + distance * (fast ? kShiftFactor : 1) * range.step);
+    const double value = drag->startValue + (x - drag->pressX) * (fast ? kShiftFactor : 1) * range.step;
+    if (value != GetValue())
+        SetValue(value);
 }
 
 void CValuer::EndDrag()
@@ -290,6 +291,11 @@ void CValuer::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(isEnabled() ? textColour : palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, trailingComma ? text + ',' : text);
+    if (dottedUnderline) {
+        painter.setPen(*dottedUnderline);
+        for (int x = 1; x < width(); x += 3)
+            painter.drawPoint(x, height() - 2);
+    }
 }
 
 // Positions are taken on the screen, since the valuer itself may move as its text grows.

@@ -48,6 +48,8 @@ public:
     std::optional<ValueKind> typedKind;
     /// Runs for a click in place of opening the typing field, for an owner that has a field of its own.
     std::function<void()> onClick;
+    /// When set, a dotted line of this colour, one pixel in three, runs under the text.
+    std::optional<QColor> dottedUnderline;
 
     /// Does not read the value yet.
     CValuer(const ValuerRange& range, ValueBinding binding, QWidget* parent = nullptr);

@@ -212,7 +212,10 @@ void CurveGraph::SetSeparatorPosition(int entry, int pixel)
     for (std::size_t next = 1; next < visible.size() && rest > 0; ++next) {
         CurveView& view = entries[visible[next]].view;
         // Half a pixel more, which truncating takes off again.
-        (IsStacked() ? view.modeValue2 : view.modeValue1) = std::max(1 - (lengths[next - 1] + 0.5f) / rest, 0.0f);
+        // The side-by-side share always follows; a stacked drag sets the stacked share too.
+        view.modeValue1 = std::max(1 - (lengths[next - 1] + 0.5f) / rest, 0.0f);
+        if (IsStacked())
+            view.modeValue2 = view.modeValue1;
         rest -= lengths[next - 1];
     }
     StoreViews();
@@ -265,6 +268,14 @@ void CurveGraph::ChangeView(const std::function<CurveView(const GraphMapping&)>&
 void CurveGraph::ScrollValues(int pixels)
 {
     ChangeView([&](const GraphMapping& mapping) { return mapping.ScrollValues(pixels); });
+}
+
+void CurveGraph::ScrollVisibleValues(int pixels)
+{
+    for (const int entry : GetVisibleCurves())
+        if (GetParam(entry))
+            entries[entry].view = GetMapping(entry).ScrollValues(pixels);
+    StoreViews();
 }
 
 void CurveGraph::ZoomValues(float factor)

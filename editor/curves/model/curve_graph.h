@@ -105,6 +105,8 @@ public:
     // ---- The view of the current curve
 
     void ScrollValues(int pixels);
+    /// Scrolls the values of every visible curve.
+    void ScrollVisibleValues(int pixels);
     void ZoomValues(float factor);
     void FitView();
     /// Scrolls to a position unless it is in sight.

@@ -19,6 +19,8 @@ constexpr int kHalfTurn = 180;
 constexpr int kWidestDefaultSpan = 1500;
 constexpr float kEarliestTime = 0.1f, kLatestTime = 100;
 constexpr int kLongestFile = 1024;
+/// Far more kinds of shape than there are, and few enough for the longest file.
+constexpr int kMostStoredShapes = 32;
 
 RandomRange GetDefaultValues(const CParamLib& curve)
 {
@@ -60,7 +62,10 @@ void CRandomParamInterval::Serialize(Archive& archive)
 {
     archive.Transfer(second, secondRepeatsFirst, firstOn, secondOn);
     const int shapeCount = archive.Exchange(static_cast<std::int32_t>(shapeRanges.size()));
-    archive.Require(shapeCount >= 0 && shapeCount <= std::ssize(shapeRanges), "bad number of shapes");
+    archive.Require(shapeCount >= 0 && shapeCount <= kMostStoredShapes, "bad number of shapes");
+    // The shapes that a file has no ranges for get none: their lines keep the values that they have.
+    if (!archive.IsStoring())
+        shapeRanges.resize(shapeCount);
     for (int shape = 0; shape < shapeCount; ++shape)
         archive.Transfer(shapeRanges[shape][0], shapeRanges[shape][1]);
 }
@@ -101,15 +106,19 @@ QString CRandomParam::GetFileName(int number)
 void CRandomParam::Load(int number)
 {
     QFile file(GetFileName(number));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    try {
-        CRandomParam loaded = *this;
-        LoadFromBytes(loaded, ViewOf(file.read(kLongestFile)));
-        *this = loaded;
-    } catch (const ArchiveError& error) {
-        GetLog().Write("Ignored " + file.fileName() + ": " + error.what());
+    GetLog().Write("Загрузка настроек случайного генератора из файла: " + file.fileName());
+    // Without a file the settings are the defaults, which is no failure.
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            CRandomParam loaded = *this;
+            LoadFromBytes(loaded, ViewOf(file.read(kLongestFile)));
+            *this = loaded;
+        } catch (const ArchiveError& error) {
+            GetLog().Write("Ignored " + file.fileName() + ": " + error.what());
+            return;
+        }
     }
+    GetLog().Write("Загрузка настроек случайного генератора прошла успешно");
 }
 
 void CRandomParam::Save(int number)

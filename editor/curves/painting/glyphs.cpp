@@ -17,6 +17,7 @@ constexpr int kIconSize = 16;
 constexpr int kNarrowStretch = 83;
 constexpr int kCaptionIndent = kIconSize + 3;
 constexpr QRgb kInk = 0x303030, kGrey = 0x808080, kRed = 0xFF0000, kFlagRed = 0xBF0000, kUnused = 0xC0C0C0;
+constexpr QRgb kKindFrame = 0x707070;
 
 /// Draws in pixels from the corner of a glyph.
 struct Sketch {
@@ -116,8 +117,13 @@ void DrawRandomGlyph(const Sketch& sketch, GraphCommand command, bool flagged)
 {
     const QRgb ink = flagged ? kFlagRed : kInk;
     if (command == RandomCurve) {
+        const std::initializer_list<QPoint> corners = {{3, 3}, {10, 3}, {10, 10}, {3, 10}};
         sketch.Frame({3, 3, 8, 8}, ink);
-        sketch.Knots({{3, 3}, {10, 3}, {10, 10}, {3, 10}}, ink);
+        sketch.Knots(corners, ink);
+        // Black points in the red corners.
+        if (flagged)
+            for (const QPoint corner : corners)
+                sketch.Fill({corner, QSize(1, 1)}, 0x000000);
         return;
     }
     sketch.Line({{3, 3}, {10, 3}, {3, 10}, {3, 3}});
@@ -137,17 +143,33 @@ void DrawSignMode(const Sketch& sketch, int mode)
             sketch.Fill(stroke);
 }
 
+}  // namespace
+
 void DrawSwatch(QPainter& painter, const QRect& rect, const CParamLib& curve, int lineCount)
 {
-    const std::vector<int> lines = GetEditableLines(curve, lineCount);
-    const int bands = lineCount > 2 ? lineCount : static_cast<int>(lines.size());
-    for (int band = 0; band < bands; ++band) {
-        const int line = lineCount > 2 ? band : lines[band];
-        const QRect area = rect.adjusted(0, (rect.height() * band + 1) / bands, 0, 0);
-        painter.fillRect(area, curve.IsEditable(line) ? GetLineColour(curve, line) : QColor(kUnused));
-        painter.fillRect(area.x() + 1, area.y() + 1, 3, 3, GetLineColour(curve, line));
+    if (lineCount < 3) {
+        // One colour for the one line that is edited, else the first line's above the second's.
+        const unsigned mask = curve.GetEditableCurves();
+        if (mask == 1 || mask == 2)
+            return painter.fillRect(rect, GetLineColour(curve, mask == 1 ? 0 : 1));
+        const int middle = rect.height() / 2 + 1;
+        painter.fillRect(rect.adjusted(0, 0, 0, middle - rect.height()), GetLineColour(curve, 0));
+        return painter.fillRect(rect.adjusted(0, middle, 0, 0), GetLineColour(curve, 1));
+    }
+    // A band for each of three lines; one that is not edited is grey and keeps its colour in a corner.
+    const int band = rect.height() / 3;
+    for (int line = 0; line < 3; ++line) {
+        const QRect area(rect.x(), rect.y() + line * band, rect.width(), line < 2 ? band : rect.height() - 2 * band);
+        if (curve.IsEditable(line)) {
+            painter.fillRect(area, GetLineColour(curve, line));
+        } else {
+            painter.fillRect(area, QColor(kUnused));
+            painter.fillRect(area.x() + 1, area.y() + 1, 3, 3, GetLineColour(curve, line));
+        }
     }
 }
+
+namespace {
 
 /// Bold for a curve that is shown alone, and smaller where there is too little room.
 QFont GetCaptionFont(const CurveGraph& graph, const GraphButton& caption)
@@ -180,15 +202,19 @@ void DrawCaption(QPainter& painter, const CurveGraph& graph, const GraphButton& 
 void DrawGlyph(QPainter& painter, GraphCommand command, const QRect& rect, CParamLib& curve, bool flagged)
 {
     const Sketch sketch{painter, rect.topLeft()};
-    FrameRect(painter, rect, kGrey);
+    // The kind icon is white in a grey frame.
+    if (command == NextSignMode)
+        painter.fillRect(rect, Qt::white);
+    FrameRect(painter, rect, command == NextSignMode ? QColor(kKindFrame) : QColor(Qt::black));
     switch (command) {
     case SwitchOnOff:
         if (curve.IsEnabled())
             sketch.Line({{2.5, 5}, {4.5, 7.5}, {8, 2.5}}, kInk, 1.4);
         return;
     case GoToPartner: {
-        // Down to the curve over life, and up from it.
-        const qreal from = curve.IsLifeCurve() ? 7 : 3, to = 10 - from;
+        // Down from a curve of a particle's birth to its curve over life, and up from any other.
+        const bool down = curve.IsInterval() && curve.GetRandomKind() != RandomKind::SizeOverLife;
+        const qreal from = down ? 3 : 7, to = 10 - from;
         sketch.Line({{3, from}, {7, to}});
         return sketch.Line({{4, to}, {7, to}, {7, (from * 3 + to) / 4}});
     }

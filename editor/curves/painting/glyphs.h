@@ -13,6 +13,8 @@ QIcon MakeGlyphIcon(GraphCommand command, CParamLib& curve, bool flagged, qreal 
 
 /// The part of a caption's room that its icon and text take.
 QRect FitCaption(const CurveGraph& graph, const GraphButton& caption);
+/// The colour swatch of a curve of several lines, which shows the lines that are edited.
+void DrawSwatch(QPainter& painter, const QRect& rect, const CParamLib& curve, int lineCount);
 void DrawButton(QPainter& painter, const CurveGraph& graph, const GraphButton& button, bool flagged);
 
 QString GetCurveCaption(const CParamLib& curve);

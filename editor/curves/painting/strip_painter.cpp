@@ -9,7 +9,7 @@
 namespace Zuverida {
 namespace {
 
-constexpr QRgb kGridColour = 0xC4C4C4;
+constexpr QRgb kGridColour = 0x808080;
 constexpr QRgb kZeroColour = 0xA00000;
 constexpr QRgb kMarkerColour = 0xB00060, kLockedMarkerColour = 0x700030;
 constexpr QRgb kTimeMarkerColour = 0x0080FF;
@@ -65,19 +65,21 @@ void StripPainter::DrawGrid() const
             DrawUpright(time, GetEditorOptions().lockIntervals ? kLockedMarkerColour : kMarkerColour);
 }
 
-// The labels go from the end backwards, so that where some must be left out, the last one is not.
+// Over a particle's life a label is left out where it would crowd the one before it, and the end of the axis is kept
+// free for the valuer of the life factor; the labels of other curves are all drawn.
 void StripPainter::DrawTimeGrid() const
 {
-    int freeUpTo = curve.IsLifeCurve() ? RightOf(strip) - kLifeFactorRoom : std::numeric_limits<int>::max();
-    const std::vector<GridLine> lines = GetTimeLines(curve, mapping);
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        DrawDottedLine(painter, {line->pixel, strip.y()}, {line->pixel, strip.bottom()}, kGridColour);
-        const int width = painter.fontMetrics().horizontalAdvance(line->label);
-        const QRect label(line->pixel - width / 2, BottomOf(strip) + 3, width, kLabelHeight + 1);
-        if (RightOf(label) <= freeUpTo) {
-            painter.drawText(label, Qt::AlignCenter | Qt::TextDontClip, line->label);
-            freeUpTo = label.x() - kLabelGap;
-        }
+    const bool thinned = curve.IsLifeCurve();
+    std::optional<int> lastRight;
+    for (const GridLine& line : GetTimeLines(curve, mapping)) {
+        DrawDottedLine(painter, {line.pixel, strip.y()}, {line.pixel, strip.bottom()}, kGridColour);
+        const int width = painter.fontMetrics().horizontalAdvance(line.label);
+        const QRect label(line.pixel - width / 2, BottomOf(strip) + 3, width, kLabelHeight + 1);
+        if (thinned &&
+            (RightOf(label) > RightOf(strip) - kLifeFactorRoom || (lastRight && label.x() - *lastRight <= kLabelGap)))
+            continue;
+        painter.drawText(label, Qt::AlignCenter | Qt::TextDontClip, line.label);
+        lastRight = RightOf(label);
     }
 }
 
@@ -109,7 +111,7 @@ void StripPainter::DrawAxes() const
 {
     painter.fillRect(strip.x() - 1, strip.y(), 2, strip.height(), Qt::black);
     painter.fillRect(strip.x() - 1, BottomOf(strip), strip.width() + 2, 2, Qt::black);
-    painter.setPen(kSelectedColour);
+    painter.setPen(Qt::black);
     painter.drawText(strip.adjusted(0, 0, -3, -1), Qt::AlignRight | Qt::AlignBottom,
                      Text(curve.GetDescriptor().TimeCaption()));
 }
@@ -174,12 +176,13 @@ void StripPainter::DrawPoints(int line) const
 
 void StripPainter::DrawPointLabel(PointRef point, const QColor& colour, int decimals) const
 {
-    constexpr QPoint kPlaces[] = {{0, -12}, {0, 12}, {-43, -12}, {-43, 12}, {43, -12}, {43, 12}};
+    constexpr QPoint kPlaces[] = {{0, -10}, {0, 10}, {-43, -10}, {-43, 10}, {43, -10}, {43, 10}};
     const CPset* labelled = curve.GetPoint(point.line, point.index);
     if (!labelled)
         return;
     const VECTOR2 shown = ToShownUnits(curve, labelled->position);
-    const QString text = QString("%1 ; %2").arg(shown.x, 0, 'f', decimals).arg(shown.y + 0.0001, 0, 'f', decimals);
+    const QString text =
+        QString("%1 ; %2").arg(shown.x + 0.0001, 0, 'f', decimals).arg(shown.y + 0.0001, 0, 'f', decimals);
     QRect label({}, painter.fontMetrics().size(Qt::TextSingleLine, text));
     for (const QPoint place : kPlaces) {
         label.moveCenter(mapping.PointToScreen(*labelled) + place);

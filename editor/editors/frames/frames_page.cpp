@@ -280,17 +280,26 @@ void FramesPage::DeleteAll()
     GetFrames()->Clear();
 }
 
+bool FramesPage::TakesFiles(const QStringList& paths) const
+{
+    return IsEditable() && !ChooseDroppedFiles(paths).isEmpty();
+}
+
+void FramesPage::TakeFiles(const QStringList& paths)
+{
+    // Once the drag is over, since loading may ask questions.
+    QTimer::singleShot(0, this,
+                       [this, chosen = ChooseDroppedFiles(paths)] { LoadAndShow(chosen, FrameLoading::Replace); });
+}
+
 void FramesPage::dragEnterEvent(QDragEnterEvent* event)
 {
-    event->setAccepted(IsEditable() && !ChooseDroppedFiles(GetDroppedFiles(*event)).isEmpty());
+    event->setAccepted(TakesFiles(GetDroppedFiles(*event)));
 }
 
 void FramesPage::dropEvent(QDropEvent* event)
 {
-    // Once the drag is over, since loading may ask questions.
-    QTimer::singleShot(0, this, [this, paths = ChooseDroppedFiles(GetDroppedFiles(*event))] {
-        LoadAndShow(paths, FrameLoading::Replace);
-    });
+    TakeFiles(GetDroppedFiles(*event));
 }
 
 bool FramesPage::eventFilter(QObject* watched, QEvent* event)

@@ -19,6 +19,9 @@ public:
 
     void Refresh() override;
     void DropModel() override { previewed.reset(); }
+    bool TakesFiles(const QStringList& paths) const override;
+    /// They replace the frames, as when they are dropped on the page.
+    void TakeFiles(const QStringList& paths) override;
 
 protected:
     /// Language keys.

@@ -40,7 +40,7 @@ struct PicturePivot {
 
 /// The plain settings of a particle type, with the values of a new one.
 struct ParticleSettings {
-    static constexpr int kMaxCurveSamples = 10000;
+    static constexpr int kMaxCurveSamples = 30000;
 
     bool enabled = true;
     /// Names the type within its emitter, and in events.

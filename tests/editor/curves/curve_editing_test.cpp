@@ -1,5 +1,6 @@
 #include "editor/curves/model/curve_editing.h"
 
+#include "editor/base/folders.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/curves/dialogs/help_window.h"
@@ -7,11 +8,14 @@
 #include "editor/curves/model/curve_hit_test.h"
 #include "editor/curves/model/graph_clip.h"
 #include "editor/curves/model/random_param.h"
+#include "editor/curves/painting/glyphs.h"
+#include "editor/curves/painting/pens.h"
 #include "engine/base/random.h"
 #include "engine/model/shapes/shape_table.h"
 #include "tests/support/records.h"
 
 #include <QFile>
+#include <QPainter>
 
 namespace Zuverida {
 namespace {
@@ -79,6 +83,73 @@ TEST(CurveEditing, APointInsertedIntoACurvedSegmentKeepsItsShape)
         const float t = start.FindNearestParameter(spot, *before.GetPoint(0, 1));
         EXPECT_LT((start.position + start.Bezier2DPoint(t, *before.GetPoint(0, 1)) - spot).Length(), 0.05f);
     }
+}
+
+// Each row of a 9 x 15 swatch, read at its middle column: 0, 1, 2 for the lines' colours, 9 for the unused grey.
+std::string ReadSwatch(const CParamLib& curve, int lineCount)
+{
+    QImage image(9, 15, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    DrawSwatch(painter, image.rect(), curve, lineCount);
+    painter.end();
+    std::string rows;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor colour = image.pixelColor(4, y);
+        char row = '?';
+        for (int line = curve.GetCurveCount() - 1; line >= 0; --line)
+            if (colour == GetLineColour(curve, line))
+                row = static_cast<char>('0' + line);
+        rows += colour == QColor(192, 192, 192) ? '9' : row;
+    }
+    return rows;
+}
+
+TEST(Glyphs, TheSwatchShowsTheLinesThatAreEdited)
+{
+    CParamLib two(CurveKind::Interval);
+    const std::pair<unsigned, const char*> cases[] = {
+        {1, "000000000000000"}, {2, "111111111111111"}, {3, "000000001111111"}};
+    for (const auto& [mask, rows] : cases) {
+        two.SetEditableCurves(mask);
+        EXPECT_EQ(ReadSwatch(two, 2), rows) << mask;
+    }
+    CParamLib three(CurveKind::Multi);
+    ASSERT_EQ(three.GetCurveCount(), 3);
+    three.SetEditableCurves(5);
+    EXPECT_EQ(ReadSwatch(three, 3), "000009999922222");
+    QImage image(9, 15, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawSwatch(painter, image.rect(), three, 3);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(1, 6), GetLineColour(three, 1)) << "its corner";
+    EXPECT_EQ(image.pixelColor(1, 1), GetLineColour(three, 0)) << "no corner";
+}
+
+QImage DrawGlyphOf(GraphCommand command, CParamLib curve, bool flagged = false)
+{
+    QImage image(14, 14, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawGlyph(painter, command, image.rect(), curve, flagged);
+    return image;
+}
+
+TEST(Glyphs, AreFramedInBlackAndPointTheWayToThePartner)
+{
+    const QImage flagged = DrawGlyphOf(GraphCommand::RandomCurve, CParamLib(CurveKind::Interval), true);
+    EXPECT_EQ(flagged.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(flagged.pixelColor(13, 7), QColor(Qt::black));
+    EXPECT_EQ(flagged.pixelColor(3, 3), QColor(Qt::black)) << "the corner of a red square";
+    EXPECT_EQ(flagged.pixelColor(6, 3), QColor(0xBF0000));
+
+    const auto pointsDown = [](CurveKind kind) {
+        const QImage partner = DrawGlyphOf(GraphCommand::GoToPartner, CParamLib(kind));
+        return std::pair(partner.pixelColor(4, 4) != Qt::white, partner.pixelColor(4, 6) != Qt::white);
+    };
+    EXPECT_EQ(pointsDown(CurveKind::Life), std::pair(true, false)) << "to the curve over life";
+    EXPECT_EQ(pointsDown(CurveKind::LifeSize), std::pair(false, true));
+    EXPECT_EQ(pointsDown(CurveKind::SystemZoom), std::pair(false, true)) << "one line";
 }
 
 TEST(CurveHitTest, FindsWhatLiesOnTop)
@@ -222,6 +293,41 @@ TEST(RandomCurve, KeepsItsDefaultsWhenTheFileIsNotItsOwn)
     changed.first.pointCount = {1, 1 << 30};
     changed.Save(kNumber);
     EXPECT_EQ(loaded(defaults), defaults);
+}
+
+TEST(RandomCurve, AFileWithFewerShapesGivesTheOthersNoRangeAndLoadingIsLogged)
+{
+    constexpr int kNumber = 98;
+    const CEmiterLib shapes;
+    const CRandomParam defaults(shapes.circle.sizeCurve, &shapes);
+    CRandomParam few = defaults;
+    few.interval.value().shapeRanges.resize(2);
+    few.interval.value().shapeRanges[1][0] = {3, 4};
+    few.Save(kNumber);
+
+    CRandomParam loaded = defaults;
+    loaded.first.values = {10, 20};
+    loaded.Load(kNumber);
+    ASSERT_TRUE(loaded.interval.has_value());
+    EXPECT_EQ(loaded.interval->shapeRanges.size(), 2u);
+    loaded.LoadShapeRange(2);
+    loaded.StoreShapeRange(2);
+    EXPECT_EQ(loaded.first.values, few.first.values) << "no range of its own";
+    EXPECT_EQ(loaded.interval->shapeRanges.size(), 2u);
+    loaded.LoadShapeRange(1);
+    EXPECT_EQ(loaded.first.values, (RandomRange{3, 4}));
+
+    QFile::remove(CRandomParam::GetFileName(kNumber));
+    CRandomParam missing = defaults;
+    missing.Load(kNumber);
+    EXPECT_EQ(missing, defaults);
+    QFile log(GetWorkFolder() + "log.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].contains("Загрузка настроек случайного генератора из файла: " +
+                                                 CRandomParam::GetFileName(kNumber)));
+    EXPECT_TRUE(lines.back().contains("Загрузка настроек случайного генератора прошла успешно"));
 }
 
 TEST(Help, HasAPlaceForEveryTopic)

@@ -54,6 +54,20 @@ TEST_F(GraphWindows, ATypedRangeChangesHowLongParticlesLive)
     EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 1.25f);
 }
 
+TEST_F(GraphWindows, TheRangeEndsHaveADottedUnderline)
+{
+    Show(Param::Life);
+    for (const int id : {kLower, kUpper}) {
+        auto* end = Control<CValuer>(id);
+        const QImage shown = end->grab().toImage();
+        const int row = shown.height() - 2;
+        EXPECT_EQ(shown.pixelColor(1, row), QColor(96, 96, 96)) << id;
+        EXPECT_EQ(shown.pixelColor(4, row), QColor(96, 96, 96)) << id;
+        EXPECT_NE(shown.pixelColor(2, row), QColor(96, 96, 96)) << id;
+        EXPECT_NE(shown.pixelColor(3, row), QColor(96, 96, 96)) << id;
+    }
+}
+
 // The squares of the first keys reach 4 pixels left of the plot; the numbers of the value axis and of the range end
 // two pixels before them, so that they never seem to touch.
 TEST_F(GraphWindows, TheAxisNumbersKeepClearOfTheFirstKeys)
@@ -217,6 +231,53 @@ TEST_F(GraphWindows, PointsRangeAndViewReturnAfterReopening)
     EXPECT_EQ(graph->GetGraph().GetStripRect(1).x(), stripLeft - 40);
     EXPECT_EQ(graph->height(), height + 30);
     EXPECT_EQ(At(added), pixel);
+}
+
+// The side-by-side share follows every drag of a gap; the stacked share only a drag in the stacked arrangement.
+TEST_F(GraphWindows, AGapDraggedInTheStackedArrangementSetsBothShares)
+{
+    Show(Param::LifeSize);
+    graph->ExecuteCommand(GraphCommand::Stacked);
+    QCoreApplication::processEvents();
+    const QPoint gap = graph->GetGraph().GetSeparatorRect(1).topLeft() + QPoint(20, 8);
+    Drag(gap, gap - QPoint(0, 15));
+    const CParamLib& lower = *graph->GetGraph().GetParam(1);
+    EXPECT_NE(lower.modeValue2, 0.5f);
+    EXPECT_EQ(lower.modeValue1, lower.modeValue2);
+
+    graph->ExecuteCommand(GraphCommand::SideBySide);
+    QCoreApplication::processEvents();
+    const float stacked = lower.modeValue2;
+    const QPoint side = graph->GetGraph().GetSeparatorRect(1).topLeft() + QPoint(8, 20);
+    Drag(side, side - QPoint(30, 0));
+    EXPECT_NE(lower.modeValue1, stacked);
+    EXPECT_EQ(lower.modeValue2, stacked);
+}
+
+// The values of a graph taller than its strip stay with the border that is dragged: with the top border they keep
+// their place in the window, with the bottom one their distance from it.
+TEST_F(GraphWindows, TheValuesFollowTheDraggedBorder)
+{
+    Curve(Param::Size).defaultCellScale.y = 100;
+    SelectEmitter();
+    SelectType();
+    Show(Param::Size);
+    const QPoint free = graph->GetGraph().GetStripRect(0).center();
+    Drag(free, free + QPoint(0, 50), Qt::RightButton);
+    const VECTOR2 value{50, Curve(Param::Size).GetPoint(0, 0)->position.y};
+    const QPoint before = At(value);
+    ASSERT_GE(graph->GetGraph().GetMapping().GetScroll(), 40);
+
+    const int height = graph->height();
+    Mouse(QTest::MousePress, {100, 1});
+    const QPoint above = graph->mapToGlobal(QPoint(100, -29));
+    MoveTo({100, -29});
+    Mouse(QTest::MouseRelease, graph->mapFromGlobal(above));
+    ASSERT_EQ(graph->height(), height + 30);
+    EXPECT_EQ(At(value), before);
+
+    Drag({100, graph->height() - 1}, {100, graph->height() + 19});
+    EXPECT_EQ(At(value), before + QPoint(0, 20));
 }
 
 TEST_F(GraphWindows, CollapseMaximiseAndZoomWithoutAnEdit)

@@ -128,6 +128,18 @@ TEST_F(PicturePage, SetsTimingFlipAndBlending)
     EXPECT_FALSE(maxSpeed.isEnabled());
 }
 
+// The graphs of a particle type hand dropped pictures to its pictures page, though another page is in front.
+TEST_F(PicturePage, PicturesDroppedOnAGraphBecomeTheTypesFrames)
+{
+    frame.findChild<QTabWidget*>()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    auto* graph = frame.findChild<QWidget*>("2002");
+    ASSERT_TRUE(graph && graph->isVisible());
+    DropFiles(*graph, files);
+    EXPECT_EQ(NamesIn(Frames()), "f1.png f2.png f10.png");
+    EXPECT_EQ(frame.findChild<QTabWidget*>()->currentIndex(), 2);
+}
+
 TEST_F(PicturePage, EqualFramesAreStoredOnceAndAreReplacedInsteadOfJoined)
 {
     DropFiles(*page, files);

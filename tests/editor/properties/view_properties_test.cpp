@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
 
@@ -43,6 +45,17 @@ struct SwitchPage : PropertyPage {
     }
 };
 
+/// Takes the pictures dropped on the graphs.
+struct DropPage : SwitchPage {
+    explicit DropPage(CParticlesDoc& document) : SwitchPage(document) { made = this; }
+
+    bool TakesFiles(const QStringList& paths) const override { return !paths.filter(".png").isEmpty(); }
+    void TakeFiles(const QStringList& paths) override { dropped += paths; }
+
+    QStringList dropped;
+    static inline DropPage* made = nullptr;
+};
+
 /// An emitter with the types "Smoke" and "Rocket", the second of which emits "Spark".
 class PropertiesPane : public testing::Test {
 protected:
@@ -55,9 +68,12 @@ protected:
 
         const PageRow page{"OK", [](const CParticlesDoc& shown) { return shown.GetSelectedParticles() != nullptr; },
                            [](CParticlesDoc& shown, Commands&) { return new SwitchPage(shown); }};
-        pane = new CViewProperties(document, commands, {{page, page}, [](const GraphContext& context, int parameter) {
-                                                            return new PlainGraph(context, parameter);
-                                                        }});
+        const PageRow dropPage{"OK", page.isShown, [](CParticlesDoc& shown, Commands&) { return new DropPage(shown); },
+                               true};
+        pane =
+            new CViewProperties(document, commands, {{page, dropPage}, [](const GraphContext& context, int parameter) {
+                                                         return new PlainGraph(context, parameter);
+                                                     }});
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(new DiagramSwitch(document, commands, new QWidget, *pane));
         layout->addWidget(pane);
@@ -112,6 +128,34 @@ TEST_F(PropertiesPane, ShowsTheSelectionWithoutModifyingIt)
     document.Select({});
     EXPECT_FALSE(Graph(2002).isVisible());
     EXPECT_FALSE(document.IsModified() || document.CanUndo());
+}
+
+// Files dropped on a particle type's graph go to the page that takes them, even while another page is in front; an
+// emitter's graphs take none.
+TEST_F(PropertiesPane, FilesDroppedOnAGraphGoToTheirPage)
+{
+    QMimeData files;
+    const auto drop = [&](QWidget& target, const char* path = "/pictures/a.png") {
+        files.setUrls({QUrl::fromLocalFile(path)});
+        const QPointF point = target.rect().center();
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(&target, &enter);
+        QDropEvent dropped(point, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(&target, &dropped);
+        return enter.isAccepted();
+    };
+    DropPage::made = nullptr;
+    Select();
+    EXPECT_FALSE(drop(Graph(1000)));
+
+    Select(0);
+    ASSERT_EQ(pane->findChild<QTabWidget*>()->currentIndex(), 0);
+    EXPECT_FALSE(drop(Graph(2002), "/notes/a.txt"));
+    EXPECT_TRUE(drop(Graph(2002)));
+    const DropPage* page = std::exchange(DropPage::made, nullptr);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->dropped.join(";").toStdString(), "/pictures/a.png");
+    EXPECT_FALSE(document.IsModified());
 }
 
 TEST_F(PropertiesPane, WindowStatesStayWithTheirObjectAndOutlastUndo)

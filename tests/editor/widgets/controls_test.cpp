@@ -3,6 +3,7 @@
 #include "editor/widgets/decorated_bitmap.h"
 #include "editor/widgets/dialog_ext.h"
 #include "editor/widgets/edit_middle.h"
+#include "editor/widgets/fonts.h"
 #include "editor/widgets/text_drawing.h"
 #include "engine/base/colour.h"
 
@@ -94,6 +95,32 @@ TEST(EditMiddle, ATailWithinTheLastLineIsShadedFromItsFirstCharacterAndKept)
     EXPECT_EQ(edit.GetMiddleText(), "y    ");
     EXPECT_EQ(groundAt(7), tail) << "the shade follows the tail";
     EXPECT_NE(groundAt(3), tail);
+}
+
+TEST(EditMiddle, ALineBreakGoesIntoAnEmptyMiddleFromAnywhere)
+{
+    for (const int caret : {1, 5, 7}) {
+        CEditMiddle edit;
+        edit.SetTexts("head\n", "", "\ntail");
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(caret);
+        edit.setTextCursor(cursor);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::keyClick(&edit, Qt::Key_A);
+        EXPECT_EQ(edit.toPlainText(), "head\n\na\ntail") << caret;
+    }
+}
+
+TEST(Fonts, SortsByUpperCaseNamesOneSwapAtATime)
+{
+    for (const auto& [families, sorted] : {std::pair{QStringList{"B", "b", "A"}, QStringList{"A", "b", "B"}},
+                                           {{"arial", "Zeta", "Arial", "beta"}, {"arial", "Arial", "beta", "Zeta"}}}) {
+        QStringList names = families;
+        Fonts::Sort(names);
+        EXPECT_EQ(names, sorted) << families.join(',').toStdString();
+    }
+    EXPECT_EQ(Fonts::GetInstance().GetName(-1), "");
+    EXPECT_EQ(Fonts::GetInstance().GetName(static_cast<int>(Fonts::GetInstance().GetNames().size())), "");
 }
 
 TEST(ColourPicker, PicksItsOwnPartOfTheColourAndStopsAtTheEdges)

@@ -143,6 +143,25 @@ TEST_F(ValueControls, ADragCountsFromItsStartAndIsOneStep)
     ExpectOneStepBackTo(2);
 }
 
+// Past the click time a move straight down is a drag step too, so the release opens no typing field; a bracket
+// begun at position 0 takes its steps at once.
+TEST_F(ValueControls, APressHeldPastTheClickTimeAndMovedIsNoClick)
+{
+    Send(valuer, QEvent::MouseButtonPress, {3, 3});
+    Send(valuer, QEvent::MouseMove, {3, 20}, 300);
+    Send(valuer, QEvent::MouseButtonRelease, {3, 20}, 310);
+    EXPECT_FALSE(window.findChild<QLineEdit*>("99"));
+    EXPECT_EQ(Stored(), 2);
+    EXPECT_FALSE(document.CanUndo());
+
+    CValuerDialog bracket({ValueKind::OneDecimal, 0, 100, 0.5}, 2);
+    bracket.BeginDrag(0, 1000);
+    bracket.DragTo(7, false, 1001);
+    EXPECT_EQ(bracket.GetValue(), 5.5);
+    EXPECT_FALSE(bracket.IsClick());
+    bracket.EndDrag();
+}
+
 TEST_F(ValueControls, TypingStoresOnlyWhatWasTypedAndAccepted)
 {
     Store(2.25);
@@ -293,6 +312,23 @@ TEST(EditExt, CutsDecimalsAndKeepsAnUntouchedValue)
 
     field.SetInitialValue(12000);
     EXPECT_EQ(field.GetValue(), 12000);
+}
+
+TEST(EditExt, AFieldOfWholeNumbersReadsTheNumberItsTextBeginsWith)
+{
+    CEditExt field;
+    field.SetDecimals(0);
+    field.SetValue(50);
+    for (const auto& [typed, value] : {std::pair{"3*4", 3.0f}, {"1,5", 1.0f}, {"-0", 0.0f}, {" 42 ", 42.0f}}) {
+        field.selectAll();
+        QTest::keyClicks(&field, typed);
+        EXPECT_FALSE(field.IsInvalid()) << typed;
+        EXPECT_EQ(field.GetValue(), value) << typed;
+    }
+    field.selectAll();
+    QTest::keyClicks(&field, "x7");
+    EXPECT_TRUE(field.IsInvalid());
+    EXPECT_EQ(field.GetValue(), 42);
 }
 
 }  // namespace

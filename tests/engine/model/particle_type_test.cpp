@@ -45,6 +45,7 @@ TEST_F(ParticleType, KeepsEverythingThroughItsRecord)
     type.events.InsertEntry().inherit[7].on = true;
     type.metaList.AddEntry().name = "heat";
     type.ResetPathKeys();
+    type.curveSampleCount = 30000;  // the most that the editor takes
 
     SaveToBytes(type);  // The first save settles the limits of new curves.
     const Bytes bytes = SaveToBytes(type);
@@ -52,6 +53,7 @@ TEST_F(ParticleType, KeepsEverythingThroughItsRecord)
     EXPECT_EQ(read.name, "Spark");
     EXPECT_EQ(std::pair(read.maxParticles, read.maxParticlesAlt), std::pair(5, 0));
     EXPECT_EQ(read.orientation, ParticleOrientation::AroundAxis);
+    EXPECT_EQ(read.curveSampleCount, type.curveSampleCount);
     EXPECT_EQ(read.offset, type.offset);
     EXPECT_EQ(read.trailLength, type.trailLength);
     EXPECT_EQ(read.events, type.events);
