@@ -13,8 +13,8 @@
 #include "engine/curves/keys/mask.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "engine/runtime/particle_iterator.h"
 
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

@@ -3,7 +3,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "engine/runtime/physics/actions/event_binding.h"
 
 namespace Zuverida {

@@ -1,6 +1,6 @@
 #include "library/core/render_contexts.h"
 
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/particle_sorter.h"
 
 namespace Zuverida {

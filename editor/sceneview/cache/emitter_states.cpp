@@ -1,7 +1,7 @@
 #include "editor/sceneview/cache/emitter_states.h"
 
 #include "engine/base/archive.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/snapshots/snapshot.h"
 
 namespace Zuverida {

@@ -4,7 +4,7 @@
 #include "editor/sceneview/drawing/render_cache.h"
 #include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/scene_view.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/render/states/render_changes.h"
 #include "platform/render/render_device.h"

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/meshes/mesh_model.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/render/geometry/model_placer.h"
 #include "engine/runtime/render/geometry/quad_builder.h"

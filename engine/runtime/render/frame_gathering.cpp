@@ -1,7 +1,7 @@
 #include "engine/runtime/render/frame_gathering.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/render/depth_sort.h"
 #include "engine/runtime/render/filling/mesh_pieces.h"

@@ -2,8 +2,8 @@
 
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/physics/actions/contacts.h"
 #include "engine/runtime/render/geometry/quad_centre.h"
 #include "engine/runtime/simulation/direction_picker.h"

@@ -2,7 +2,7 @@
 
 // The making of one particle. The order in which these functions draw random numbers is part of every effect's look.
 
-#include "engine/runtime/simulation/particle.h"
+#include "engine/runtime/state/particle.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "engine/base/random.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
 #include "engine/runtime/strips/strip_builder.h"

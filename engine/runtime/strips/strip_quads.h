@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/render/geometry/quad.h"
+#include "engine/runtime/state/quad.h"
 
 #include <vector>
 

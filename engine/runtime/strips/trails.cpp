@@ -1,7 +1,7 @@
 #include "engine/runtime/strips/trails.h"
 
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 
 namespace Zuverida {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/runtime/tails/tail_births.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/motion.h"

@@ -8,7 +8,7 @@
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "engine/runtime/rehearsal.h"
 #include "engine/runtime/render/largest_box.h"
 #include "engine/tracks/track_kinds.h"

@@ -10,7 +10,7 @@
 #include "engine/base/colour.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/strips/strip_quads.h"
 #include "tests/editor/export/library_host.h"
 #include "tests/editor/tree/tree_window.h"

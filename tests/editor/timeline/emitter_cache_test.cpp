@@ -2,7 +2,7 @@
 #include "editor/sceneview/cache/cache_folder.h"
 #include "editor/timeline/emitter_cache.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/simulation/particle_moves.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/support/drawn_frame.h"

@@ -1,7 +1,7 @@
 #include "engine/runtime/physics/actions/action_editing.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/simulation/each_type.h"
 
 namespace Zuverida {

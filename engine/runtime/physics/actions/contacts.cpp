@@ -2,12 +2,12 @@
 
 #include "engine/base/random.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/physics/actions/forces.h"
 #include "engine/runtime/physics/actions/reactions.h"
 #include "engine/runtime/physics/obstacle_shape.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/motion.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/physics_items.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/physics/actions/action_editing.h"
 #include "engine/runtime/simulation/each_type.h"
 

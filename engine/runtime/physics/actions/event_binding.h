@@ -3,7 +3,7 @@
 // Turns the events that an effect's author has set up into the actions of its running types. Events that are switched
 // off, or whose targets cannot be found, are passed over. Binding again brings back what a host has removed.
 
-#include "engine/runtime/physics/physics_object.h"
+#include "engine/runtime/state/physics_object.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "engine/runtime/physics/actions/forces.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/physics/collision_geometry.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"
 

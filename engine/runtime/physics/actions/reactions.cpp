@@ -1,6 +1,6 @@
 #include "engine/runtime/physics/actions/reactions.h"
 
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/motion.h"
 #include "engine/runtime/simulation/particle_update.h"
 

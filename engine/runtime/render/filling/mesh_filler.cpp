@@ -1,7 +1,7 @@
 #include "engine/runtime/render/filling/mesh_filler.h"
 
 #include "engine/base/axes.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/depth_sort.h"
 #include "engine/runtime/render/filling/mesh_pieces.h"
 #include "engine/runtime/render/geometry/model_placer.h"

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/render/geometry/four_sines.h"
 #include "engine/runtime/render/geometry/picture_chooser.h"
-#include "engine/runtime/render/geometry/quad.h"
+#include "engine/runtime/state/quad.h"
 #include "engine/runtime/render/geometry/quad_placer.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "engine/runtime/render/geometry/quad_centre.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/geometry/quad_builder.h"
 #include "engine/runtime/render/states/render_changes.h"
 #include "engine/runtime/simulation/particle_view.h"

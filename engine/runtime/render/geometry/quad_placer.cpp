@@ -1,6 +1,6 @@
 #include "engine/runtime/render/geometry/quad_placer.h"
 
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

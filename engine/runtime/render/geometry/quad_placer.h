@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/runtime/simulation/dimension.h"
-#include "engine/runtime/view_basis.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/view_basis.h"
 
 namespace Zuverida {
 

@@ -1,7 +1,7 @@
 #include "engine/runtime/render/states/render_changes.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/depth_sort.h"
 
 #include <algorithm>

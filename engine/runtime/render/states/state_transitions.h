@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/render/states/render_settings.h"
+#include "engine/runtime/state/render_settings.h"
 
 #include <span>
 

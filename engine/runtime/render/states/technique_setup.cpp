@@ -6,7 +6,7 @@
 #include "engine/graphics/shaders/shader_manager.h"
 #include "engine/graphics/shaders/technique.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/states/shader_constants.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/runtime/simulation/emission.h"
 
-#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/state/compiled_set.h"
 #include "engine/runtime/simulation/particle_properties.h"
 #include "tests/engine/runtime/particle_checks.h"
 

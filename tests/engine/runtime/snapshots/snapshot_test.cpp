@@ -1,6 +1,6 @@
 #include "engine/base/archive.h"
 #include "engine/model/items/folder.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/simulation/each_type.h"
 #include "engine/runtime/snapshots/snapshot.h"

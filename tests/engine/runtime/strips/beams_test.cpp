@@ -1,5 +1,5 @@
 #include "engine/base/random.h"
-#include "engine/runtime/strips/strip_line.h"
+#include "engine/runtime/state/strip_line.h"
 #include "engine/runtime/strips/strip_quads.h"
 #include "tests/support/keys.h"
 #include "tests/support/running_effect.h"
