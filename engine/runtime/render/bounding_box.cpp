@@ -7,7 +7,7 @@
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/render/geometry/model_placer.h"
 #include "engine/runtime/render/geometry/quad_builder.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "engine/runtime/strips/strip_quads.h"
 
 namespace Zuverida {

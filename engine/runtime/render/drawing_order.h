@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/render/depth_sort.h"
+#include "engine/runtime/render_states/depth_sort.h"
 #include "engine/runtime/render/render_frame.h"
 
 namespace Zuverida {

@@ -3,11 +3,11 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/particle_iterator.h"
-#include "engine/runtime/render/depth_sort.h"
+#include "engine/runtime/render_states/depth_sort.h"
 #include "engine/runtime/render/filling/mesh_pieces.h"
 #include "engine/runtime/render/geometry/model_placer.h"
 #include "engine/runtime/render/render_frame.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "engine/runtime/strips/strip_quads.h"
 
 #include <algorithm>

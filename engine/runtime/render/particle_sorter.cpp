@@ -5,7 +5,7 @@
 #include "engine/runtime/render/filling/mesh_filler.h"
 #include "engine/runtime/render/filling/quad_filler.h"
 #include "engine/runtime/render/frame_gathering.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "engine/runtime/state/dimension.h"
 
 #include <algorithm>

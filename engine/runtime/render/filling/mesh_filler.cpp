@@ -2,7 +2,7 @@
 
 #include "engine/base/axes.h"
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/render/depth_sort.h"
+#include "engine/runtime/render_states/depth_sort.h"
 #include "engine/runtime/render/filling/mesh_pieces.h"
 #include "engine/runtime/render/geometry/model_placer.h"
 #include "engine/runtime/render/geometry/picture_chooser.h"

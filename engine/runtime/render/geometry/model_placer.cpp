@@ -2,7 +2,7 @@
 
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_model.h"
-#include "engine/runtime/constant_tables.h"
+#include "engine/runtime/render_states/constant_tables.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/geometry/picture_chooser.h"
 

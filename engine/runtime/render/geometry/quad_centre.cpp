@@ -3,7 +3,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render/geometry/quad_builder.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "engine/runtime/simulation/particle_view.h"
 
 namespace Zuverida {

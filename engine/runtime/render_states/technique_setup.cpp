@@ -1,4 +1,4 @@
-#include "engine/runtime/render/states/technique_setup.h"
+#include "engine/runtime/render_states/technique_setup.h"
 
 #include "engine/graphics/materials/material_library.h"
 #include "engine/graphics/meshes/layouts/mesh_layout.h"
@@ -7,7 +7,7 @@
 #include "engine/graphics/shaders/technique.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/render/states/shader_constants.h"
+#include "engine/runtime/render_states/shader_constants.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render_states/render_state.h"
 
 #include "engine/model/emitter/particle_type.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/runtime/render/states/shader_constants.h"
-#include "engine/runtime/render/states/state_transitions.h"
-#include "engine/runtime/render/states/technique_setup.h"
+#include "engine/runtime/render_states/shader_constants.h"
+#include "engine/runtime/render_states/state_transitions.h"
+#include "engine/runtime/render_states/technique_setup.h"
 
 namespace Zuverida {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graphics/materials/layer_tables.h"
-#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render_states/render_state.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "engine/runtime/render/states/shader_constants.h"
+#include "engine/runtime/render_states/shader_constants.h"
 
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/constant_tables.h"
+#include "engine/runtime/render_states/constant_tables.h"
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render_states/render_state.h"
 
 namespace Zuverida {
 

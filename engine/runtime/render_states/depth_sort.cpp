@@ -1,4 +1,4 @@
-#include "engine/runtime/render/depth_sort.h"
+#include "engine/runtime/render_states/depth_sort.h"
 
 #include <algorithm>
 #include <array>
