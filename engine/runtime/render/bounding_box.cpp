@@ -5,8 +5,8 @@
 #include "engine/runtime/state/context.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/particle_iterator.h"
-#include "engine/runtime/render/geometry/model_placer.h"
-#include "engine/runtime/render/geometry/quad_builder.h"
+#include "engine/runtime/geometry/model_placer.h"
+#include "engine/runtime/geometry/quad_builder.h"
 #include "engine/runtime/render_states/render_changes.h"
 #include "engine/runtime/strips/strip_quads.h"
 

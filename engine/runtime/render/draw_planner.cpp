@@ -2,8 +2,8 @@
 
 #include "engine/base/four_floats.h"
 #include "engine/base/processor.h"
-#include "engine/runtime/render/geometry/picture_chooser.h"
-#include "engine/runtime/render/geometry/streamed_stores.h"
+#include "engine/runtime/geometry/picture_chooser.h"
+#include "engine/runtime/geometry/streamed_stores.h"
 #include "engine/runtime/render_states/render_changes.h"
 
 #include <algorithm>

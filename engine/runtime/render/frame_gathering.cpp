@@ -5,7 +5,7 @@
 #include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/render_states/depth_sort.h"
 #include "engine/runtime/render/filling/mesh_pieces.h"
-#include "engine/runtime/render/geometry/model_placer.h"
+#include "engine/runtime/geometry/model_placer.h"
 #include "engine/runtime/render/render_frame.h"
 #include "engine/runtime/render_states/render_changes.h"
 #include "engine/runtime/strips/strip_quads.h"

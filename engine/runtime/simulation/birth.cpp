@@ -5,7 +5,7 @@
 #include "engine/runtime/state/context.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/physics/actions/contacts.h"
-#include "engine/runtime/render/geometry/quad_centre.h"
+#include "engine/runtime/simulation/quad_centre.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/particle_properties.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/render/geometry/orientation_plane.h"
+#include "engine/runtime/geometry/orientation_plane.h"
 #include "engine/runtime/state/quad.h"
 #include "engine/runtime/state/strip_line.h"
 

@@ -5,7 +5,7 @@
 #include "engine/runtime/state/context.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/particle_iterator.h"
-#include "engine/runtime/render/geometry/quad_placer.h"
+#include "engine/runtime/geometry/quad_placer.h"
 #include "engine/runtime/strips/strip_builder.h"
 #include "engine/runtime/strips/strip_lines.h"
 

@@ -4,8 +4,8 @@
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render_states/depth_sort.h"
 #include "engine/runtime/render/filling/mesh_pieces.h"
-#include "engine/runtime/render/geometry/model_placer.h"
-#include "engine/runtime/render/geometry/picture_chooser.h"
+#include "engine/runtime/geometry/model_placer.h"
+#include "engine/runtime/geometry/picture_chooser.h"
 
 namespace Zuverida {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/runtime/render/geometry/four_sines.h"
-#include "engine/runtime/render/geometry/picture_chooser.h"
+#include "engine/runtime/geometry/four_sines.h"
+#include "engine/runtime/geometry/picture_chooser.h"
 #include "engine/runtime/state/quad.h"
-#include "engine/runtime/render/geometry/quad_placer.h"
+#include "engine/runtime/geometry/quad_placer.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/render/geometry/quad_placer.h"
+#include "engine/runtime/geometry/quad_placer.h"
 
 #include "engine/runtime/state/emitter.h"
 

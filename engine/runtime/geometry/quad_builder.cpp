@@ -4,11 +4,11 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-#include "engine/runtime/render/geometry/quad_builder.h"
+#include "engine/runtime/geometry/quad_builder.h"
 
 #include "engine/base/processor.h"
 
-#include "engine/runtime/render/geometry/streamed_stores.h"
+#include "engine/runtime/geometry/streamed_stores.h"
 
 #include <cstddef>
 #include <cstring>
