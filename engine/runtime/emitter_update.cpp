@@ -8,7 +8,7 @@
 #include "engine/runtime/render/bounding_box.h"
 #include "engine/runtime/state/compiled_set.h"
 #include "engine/runtime/state/dimension.h"
-#include "engine/runtime/simulation/emitter_step.h"
+#include "engine/runtime/emitter_step.h"
 #include "engine/runtime/state/beam_object.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/emitter_timing.h"
-#include "engine/runtime/particle_iterator.h"
+#include "engine/runtime/simulation/particle_iterator.h"
 #include "engine/runtime/state/dimension.h"
 #include "platform/render/render_device.h"
 #include "platform/render/texture.h"

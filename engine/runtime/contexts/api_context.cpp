@@ -1,7 +1,7 @@
 #include "engine/runtime/contexts/api_context.h"
 
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/physics/actions/action_editing.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
 #include "engine/runtime/render/particle_sorter.h"
 
 namespace Zuverida {

@@ -4,7 +4,7 @@
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/compiled_set.h"
 #include "engine/runtime/state/dimension.h"
-#include "engine/runtime/simulation/emitter_step.h"
+#include "engine/runtime/emitter_step.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/context.h"
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/physics/actions/contacts.h"
+#include "engine/runtime/simulation/actions/contacts.h"
 #include "engine/runtime/simulation/quad_centre.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"

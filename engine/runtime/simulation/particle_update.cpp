@@ -2,8 +2,8 @@
 
 #include "engine/base/processor.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/physics/actions/contacts.h"
-#include "engine/runtime/physics/actions/reactions.h"
+#include "engine/runtime/simulation/actions/contacts.h"
+#include "engine/runtime/simulation/actions/reactions.h"
 #include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/lanes.h"
 #include "engine/runtime/simulation/path_motion.h"

@@ -4,7 +4,7 @@
 #include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/simulation/each_type.h"
 #include "engine/runtime/snapshots/snapshot.h"
-#include "engine/runtime/strips/strip_quads.h"
+#include "engine/runtime/render/strip_quads.h"
 #include "engine/runtime/tails/tail_move.h"
 #include "tests/support/keys.h"
 #include "tests/support/running_effect.h"

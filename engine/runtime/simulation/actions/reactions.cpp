@@ -1,4 +1,4 @@
-#include "engine/runtime/physics/actions/reactions.h"
+#include "engine/runtime/simulation/actions/reactions.h"
 
 #include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/motion.h"

@@ -1,4 +1,4 @@
-#include "engine/runtime/physics/actions/action_editing.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/emitter.h"

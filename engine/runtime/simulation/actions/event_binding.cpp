@@ -1,9 +1,9 @@
-#include "engine/runtime/physics/actions/event_binding.h"
+#include "engine/runtime/simulation/actions/event_binding.h"
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/physics/actions/action_editing.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
 #include "engine/runtime/simulation/each_type.h"
 
 #include <span>

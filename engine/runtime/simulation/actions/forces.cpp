@@ -1,4 +1,4 @@
-#include "engine/runtime/physics/actions/forces.h"
+#include "engine/runtime/simulation/actions/forces.h"
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/emitter.h"
