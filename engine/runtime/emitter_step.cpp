@@ -1,4 +1,4 @@
-#include "engine/runtime/simulation/emitter_step.h"
+#include "engine/runtime/emitter_step.h"
 
 #include "engine/base/random.h"
 #include "engine/model/emitter/emitter_definition.h"

@@ -1,4 +1,4 @@
-#include "engine/runtime/particle_iterator.h"
+#include "engine/runtime/simulation/particle_iterator.h"
 
 #include "engine/runtime/state/emitter.h"
 
