@@ -4,7 +4,7 @@
 // `FindActionTarget` takes.
 
 #include "engine/model/emitter/event_list.h"
-#include "engine/runtime/simulation/birth.h"
+#include "engine/runtime/state/inherited_property.h"
 
 #include <vector>
 
