@@ -3,7 +3,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/compiled_set.h"
-#include "engine/runtime/strips/trails.h"
+#include "engine/runtime/state/trail_arrays.h"
 
 #include <algorithm>
 
