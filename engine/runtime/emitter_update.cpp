@@ -38,7 +38,7 @@ bool CDoruvEmitter::Update(double milliseconds)
     if (restarting)
         RewindMagnetTargets();
     if (lods)
-        lods->Update(milliseconds, restarting);
+        lods->Update(milliseconds, restarting, UpdateStep);
 
     bool running = false;
     for (CDoruvEmitter* part : parts) {
