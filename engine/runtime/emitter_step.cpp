@@ -9,7 +9,7 @@
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/graphics_step.h"
 #include "engine/runtime/simulation/particle_update.h"
-#include "engine/runtime/tails/tail_births.h"
+#include "engine/runtime/simulation/tail_births.h"
 
 #include <algorithm>
 

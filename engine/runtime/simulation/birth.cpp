@@ -11,7 +11,7 @@
 #include "engine/runtime/simulation/particle_properties.h"
 #include "engine/runtime/simulation/particle_update.h"
 #include "engine/runtime/simulation/particle_view.h"
-#include "engine/runtime/tails/tail_births.h"
+#include "engine/runtime/simulation/tail_births.h"
 
 namespace Zuverida {
 namespace {

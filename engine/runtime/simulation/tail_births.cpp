@@ -1,4 +1,4 @@
-#include "engine/runtime/tails/tail_births.h"
+#include "engine/runtime/simulation/tail_births.h"
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/state/emitter.h"

@@ -4,7 +4,7 @@
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/simulation/each_type.h"
 #include "engine/runtime/simulation/particle_moves.h"
-#include "engine/runtime/tails/tail_births.h"
+#include "engine/runtime/simulation/tail_births.h"
 #include "engine/tracks/track.h"
 
 #include <algorithm>
