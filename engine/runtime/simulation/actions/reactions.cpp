@@ -1,8 +1,9 @@
 #include "engine/runtime/simulation/actions/reactions.h"
 
-#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/simulation/birth.h"
 #include "engine/runtime/simulation/motion.h"
 #include "engine/runtime/simulation/particle_update.h"
+#include "engine/runtime/state/dimension.h"
 
 namespace Zuverida {
 namespace {
