@@ -2,14 +2,14 @@
 
 #include "engine/base/random.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter_timing.h"
 #include "engine/runtime/lod/lod_switch.h"
-#include "engine/runtime/state/compiled_set.h"
-#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/graphics_step.h"
 #include "engine/runtime/simulation/particle_update.h"
 #include "engine/runtime/simulation/tail_births.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // The running emitter's clock: from the caller's time to simulation steps, and back to the start.
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/context.h"
-#include "engine/runtime/state/emitter.h"
-#include "engine/runtime/state/emitter_timing.h"
+#include "engine/runtime/emitter_step.h"
 #include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/render/bounding_box.h"
-#include "engine/runtime/state/compiled_set.h"
-#include "engine/runtime/state/dimension.h"
-#include "engine/runtime/emitter_step.h"
 #include "engine/runtime/state/beam_object.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 #include "editor/timeline/track_window.h"
 #include "engine/graphics/materials/material.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter.h"
-#include "engine/runtime/state/emitter_timing.h"
 #include "engine/runtime/simulation/particle_iterator.h"
 #include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "platform/render/render_device.h"
 #include "platform/render/texture.h"
 

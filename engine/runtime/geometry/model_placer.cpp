@@ -2,9 +2,9 @@
 
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_model.h"
+#include "engine/runtime/geometry/picture_chooser.h"
 #include "engine/runtime/render_states/constant_tables.h"
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/geometry/picture_chooser.h"
 
 namespace Zuverida {
 

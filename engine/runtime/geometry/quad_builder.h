@@ -2,8 +2,8 @@
 
 #include "engine/runtime/geometry/four_sines.h"
 #include "engine/runtime/geometry/picture_chooser.h"
-#include "engine/runtime/state/quad.h"
 #include "engine/runtime/geometry/quad_placer.h"
+#include "engine/runtime/state/quad.h"
 
 #include <optional>
 

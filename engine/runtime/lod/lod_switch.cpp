@@ -1,9 +1,9 @@
 #include "engine/runtime/lod/lod_switch.h"
 
 #include "engine/base/archive.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/compiled_set.h"
 #include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 

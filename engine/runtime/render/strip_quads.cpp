@@ -2,10 +2,10 @@
 
 #include "engine/base/random.h"
 #include "engine/model/emitter/particle_type.h"
+#include "engine/runtime/geometry/quad_placer.h"
+#include "engine/runtime/simulation/particle_iterator.h"
 #include "engine/runtime/state/context.h"
 #include "engine/runtime/state/emitter.h"
-#include "engine/runtime/simulation/particle_iterator.h"
-#include "engine/runtime/geometry/quad_placer.h"
 #include "engine/runtime/strips/strip_builder.h"
 #include "engine/runtime/strips/strip_lines.h"
 

@@ -1,8 +1,8 @@
 #include "engine/runtime/render_states/render_changes.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render_states/depth_sort.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 #include <ranges>

@@ -3,8 +3,8 @@
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/render_states/constant_tables.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render_states/render_state.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

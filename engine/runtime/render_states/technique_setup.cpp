@@ -6,8 +6,8 @@
 #include "engine/graphics/shaders/shader_manager.h"
 #include "engine/graphics/shaders/technique.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/render_states/shader_constants.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "engine/runtime/simulation/quad_centre.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/geometry/quad_builder.h"
 #include "engine/runtime/render_states/render_changes.h"
 #include "engine/runtime/simulation/particle_view.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

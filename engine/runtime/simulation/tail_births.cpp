@@ -1,11 +1,11 @@
 #include "engine/runtime/simulation/tail_births.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter.h"
-#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/motion.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 

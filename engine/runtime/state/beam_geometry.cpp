@@ -3,8 +3,8 @@
 #include "engine/base/archive.h"
 #include "engine/base/random.h"
 #include "engine/curves/keys/key_array_kinds.h"
-#include "engine/runtime/state/emitter_path.h"
 #include "engine/runtime/state/beam_resampling.h"
+#include "engine/runtime/state/emitter_path.h"
 #include "engine/runtime/state/strip_line.h"
 
 #include <ranges>

@@ -1,8 +1,8 @@
 #include "engine/runtime/state/beam_object.h"
 
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

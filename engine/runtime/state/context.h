@@ -2,9 +2,9 @@
 
 #include "engine/curves/keys/path_cache.h"
 #include "engine/runtime/physics/collision_info.h"
-#include "engine/runtime/state/quad.h"
 #include "engine/runtime/state/birth_zone.h"
 #include "engine/runtime/state/polyline_strip.h"
+#include "engine/runtime/state/quad.h"
 #include "engine/runtime/state/strip_line.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "engine/runtime/state/dimension.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/trail_arrays.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/runtime/state/emitter_state.h"
-#include "engine/runtime/state/events.h"
-#include "engine/runtime/state/particle_actions.h"
-#include "engine/runtime/state/orientation_frame.h"
-#include "engine/runtime/state/particle_pool.h"
 #include "engine/runtime/state/beam_geometry.h"
 #include "engine/runtime/state/beam_object.h"
+#include "engine/runtime/state/emitter_state.h"
+#include "engine/runtime/state/events.h"
+#include "engine/runtime/state/orientation_frame.h"
+#include "engine/runtime/state/particle_actions.h"
+#include "engine/runtime/state/particle_pool.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_settings.h"
+#include "engine/runtime/state/birth_zone.h"
 #include "engine/runtime/state/emitter_path.h"
 #include "engine/runtime/state/emitter_state.h"
 #include "engine/runtime/state/environment.h"
 #include "engine/runtime/state/events.h"
-#include "engine/runtime/state/birth_zone.h"
 
 #include <algorithm>
 #include <memory>

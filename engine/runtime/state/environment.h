@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/runtime/state/api_materials.h"
 #include "engine/runtime/state/host.h"
 #include "engine/runtime/state/physics_table.h"
-#include "engine/runtime/state/api_materials.h"
 #include "engine/runtime/state/render_settings.h"
 #include "engine/runtime/state/view_basis.h"
 

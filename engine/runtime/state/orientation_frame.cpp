@@ -1,8 +1,8 @@
 #include "engine/runtime/state/orientation_frame.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

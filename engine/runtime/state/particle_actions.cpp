@@ -1,8 +1,8 @@
 #include "engine/runtime/state/particle_actions.h"
 
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/compiled_set.h"
 #include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

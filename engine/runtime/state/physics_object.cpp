@@ -2,9 +2,9 @@
 
 #include "engine/base/degrees.h"
 #include "engine/model/items/physics_items.h"
+#include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/particle_actions.h"
-#include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/state/physics_table.h"
 
 namespace Zuverida {

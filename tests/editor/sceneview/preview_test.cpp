@@ -7,9 +7,9 @@
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/contexts/running_camera.h"
+#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/state/emitter.h"
 #include "engine/runtime/state/particle_actions.h"
-#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/state/view_basis.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 

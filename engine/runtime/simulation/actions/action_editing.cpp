@@ -1,8 +1,8 @@
 #include "engine/runtime/simulation/actions/action_editing.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/simulation/each_type.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

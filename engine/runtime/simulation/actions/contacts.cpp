@@ -2,14 +2,14 @@
 
 #include "engine/base/random.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/state/context.h"
-#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/physics/obstacle_shape.h"
 #include "engine/runtime/simulation/actions/forces.h"
 #include "engine/runtime/simulation/actions/reactions.h"
-#include "engine/runtime/physics/obstacle_shape.h"
-#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/motion.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/physics_items.h"
-#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/simulation/actions/action_editing.h"
 #include "engine/runtime/simulation/each_type.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <span>
 

@@ -5,10 +5,10 @@
 
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_builder.h"
-#include "engine/runtime/render/array_layout.h"
-#include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/geometry/four_sines.h"
 #include "engine/runtime/geometry/quad_placer.h"
+#include "engine/runtime/render/array_layout.h"
+#include "engine/runtime/render/filling/strip_texture.h"
 #include "engine/runtime/render/render_frame.h"
 #include "engine/runtime/render_states/render_state.h"
 #include "engine/runtime/render_states/technique_setup.h"
