@@ -10,7 +10,7 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -17,7 +17,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "platform/media/video_writer.h"
 
 #include <QAbstractButton>

@@ -13,7 +13,7 @@
 #include "engine/model/file/effect_file.h"
 #include "engine/model/items/folder.h"
 #include "engine/pictures/file_types.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "platform/media/video_writer.h"
 
 #include <QDir>

@@ -17,7 +17,7 @@
 #include "engine/model/items/tree_operations.h"
 #include "engine/pictures/image_file.h"
 #include "engine/runtime/contexts/emitter_table.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 #include "engine/base/stream.h"
 #include "engine/model/file/effect_reader.h"

@@ -6,7 +6,7 @@
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_view.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/physics/physics_object.h"
+#include "engine/runtime/state/physics_object.h"
 #include "engine/tracks/track.h"
 
 #include <cmath>

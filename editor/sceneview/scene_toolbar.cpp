@@ -11,8 +11,8 @@
 #include "engine/base/text.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <QComboBox>
 #include <QGridLayout>

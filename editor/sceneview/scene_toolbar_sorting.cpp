@@ -8,7 +8,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <QLayout>
 #include <QMenu>

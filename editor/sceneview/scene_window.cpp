@@ -10,7 +10,7 @@
 #include "editor/sceneview/drawing/overlay.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "platform/render/offscreen_device.h"
 #include "platform/render/render_device.h"
 

@@ -5,7 +5,7 @@
 #include "editor/shapes/source_pictures.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/shapes/picture_shapes.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "platform/render/render_device.h"
 #include "platform/render/texture.h"
 

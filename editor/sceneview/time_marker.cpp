@@ -4,8 +4,8 @@
 #include "editor/curves/parametr_wnd.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter_timing.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 namespace Zuverida {
 namespace {

@@ -3,10 +3,10 @@
 #include "editor/sceneview/cache/emitter_states.h"
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
-#include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/particle_moves.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <list>
 #include <set>

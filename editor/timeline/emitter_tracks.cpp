@@ -3,7 +3,7 @@
 #include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/emitter_cache.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/tracks/resource.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/timeline.h"

@@ -1,6 +1,6 @@
 #include "editor/timeline/track_glyphs.h"
 
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/tracks/track.h"
 
 #include <QIconEngine>

@@ -3,12 +3,12 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/lod/lod_switch.h"
-#include "engine/runtime/simulation/compiled_set.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "engine/tracks/track_kinds.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "engine/base/degrees.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/particle_moves.h"
-#include "engine/runtime/strips/path_beams/beam_object.h"
+#include "engine/runtime/state/beam_object.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 #include <cmath>

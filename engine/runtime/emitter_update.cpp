@@ -1,15 +1,15 @@
 // The running emitter's clock: from the caller's time to simulation steps, and back to the start.
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/emitter_step.h"
 #include "engine/runtime/lod/lod_switch.h"
 #include "engine/runtime/render/bounding_box.h"
-#include "engine/runtime/simulation/compiled_set.h"
-#include "engine/runtime/simulation/dimension.h"
-#include "engine/runtime/simulation/emitter_step.h"
-#include "engine/runtime/strips/path_beams/beam_object.h"
+#include "engine/runtime/state/beam_object.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ bool CDoruvEmitter::Update(double milliseconds)
     if (restarting)
         RewindMagnetTargets();
     if (lods)
-        lods->Update(milliseconds, restarting);
+        lods->Update(milliseconds, restarting, UpdateStep);
 
     bool running = false;
     for (CDoruvEmitter* part : parts) {

@@ -2,8 +2,8 @@
 
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <algorithm>
 

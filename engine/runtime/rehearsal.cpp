@@ -3,8 +3,8 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
-#include "engine/runtime/emitter_timing.h"
-#include "engine/runtime/physics/actions/event_binding.h"
+#include "engine/runtime/simulation/actions/event_binding.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 namespace Zuverida {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

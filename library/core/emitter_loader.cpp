@@ -7,7 +7,7 @@
 #include "engine/model/items/lod.h"
 #include "engine/model/items/model_reference.h"
 #include "engine/runtime/lod/lod_switch.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "library/core/library_context.h"
 
 namespace Zuverida {

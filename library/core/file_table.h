@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/slot_table.h"
+#include "engine/runtime/state/slot_table.h"
 #include "library/core/open_file.h"
 
 #include <map>

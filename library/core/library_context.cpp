@@ -1,8 +1,8 @@
 #include "library/core/library_context.h"
 
 #include "engine/model/items/physics_items.h"
-#include "engine/runtime/physics/actions/action_editing.h"
-#include "engine/runtime/physics/actions/event_binding.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
+#include "engine/runtime/simulation/actions/event_binding.h"
 #include "engine/runtime/simulation/each_type.h"
 #include "library/core/emitter_loader.h"
 #include "library/core/static_atlases.h"

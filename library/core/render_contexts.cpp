@@ -1,7 +1,7 @@
 #include "library/core/render_contexts.h"
 
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

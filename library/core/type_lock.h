@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/particle_iterator.h"
+#include "engine/runtime/simulation/particle_iterator.h"
 #include "library/core/loaded_emitter.h"
 
 namespace Zuverida {

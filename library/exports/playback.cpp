@@ -1,6 +1,6 @@
 #include "library/include/doruv/common/playback.h"
 
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "library/core/bodies/playback.h"
 
 using namespace Zuverida;

@@ -1,7 +1,7 @@
 #include "library/include/doruv/common/properties.h"
 
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "library/core/bodies/properties.h"
 
 using namespace Zuverida;

@@ -4,7 +4,7 @@
 // the group's shaders and materials, and changes none of them. Offsets are those of packed_slots.h.
 
 #include "engine/graphics/shaders/technique.h"
-#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render_states/render_state.h"
 
 #include <optional>
 

@@ -5,8 +5,8 @@
 #include "engine/graphics/shaders/shader_folder.h"
 #include "engine/graphics/shaders/shader_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/constant_tables.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/render_states/constant_tables.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "engine/base/colour.h"
 #include "engine/model/items/tree_node.h"
 #include "engine/model/items/tree_operations.h"
-#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/rehearsal.h"
 #include "engine/runtime/render/bounding_box.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 namespace Zuverida {
 namespace {

@@ -1,5 +1,5 @@
 #include "engine/model/file/effect_file.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "tests/support/running_effect.h"
 #include "tests/support/test_files.h"
 

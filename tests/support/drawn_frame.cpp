@@ -1,6 +1,6 @@
 #include "tests/support/drawn_frame.h"
 
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

@@ -1,6 +1,6 @@
 #include "tests/support/running_effect.h"
 
-#include "engine/runtime/particle_iterator.h"
+#include "engine/runtime/simulation/particle_iterator.h"
 
 #include <gtest/gtest.h>
 

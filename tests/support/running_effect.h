@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 #include "samples/builder/effect_builder.h"
 
 #include <vector>

@@ -4,10 +4,10 @@
 
 #include "engine/graphics/meshes/mesh_bounds.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/environment.h"
-#include "engine/runtime/physics/actions/action_editing.h"
 #include "engine/runtime/physics/obstacle_shape.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/environment.h"
 #include "platform/render/offscreen_device.h"
 #include "platform/render/transforms.h"
 

@@ -7,7 +7,7 @@
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "engine/runtime/tails/tail_move.h"
 #include "engine/tracks/track.h"
 

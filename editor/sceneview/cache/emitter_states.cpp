@@ -1,8 +1,8 @@
 #include "editor/sceneview/cache/emitter_states.h"
 
 #include "engine/base/archive.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/snapshots/snapshot.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

@@ -4,7 +4,7 @@
 #include "editor/sceneview/cache/emitter_states.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/physics/actions/event_binding.h"
+#include "engine/runtime/simulation/actions/event_binding.h"
 #include "engine/tracks/timeline.h"
 
 #include <QDeadlineTimer>

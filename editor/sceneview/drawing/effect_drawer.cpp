@@ -4,9 +4,9 @@
 #include "editor/sceneview/drawing/render_cache.h"
 #include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/scene_view.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/render/particle_sorter.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
+#include "engine/runtime/state/emitter.h"
 #include "platform/render/render_device.h"
 #include "platform/render/shader_program.h"
 

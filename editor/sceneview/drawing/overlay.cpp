@@ -7,7 +7,7 @@
 #include "editor/sceneview/scene_view.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/runtime/render/particle_sorter.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include "engine/base/scoped_value.h"
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/physics/obstacle_shape.h"
-#include "engine/runtime/physics/physics_object.h"
+#include "engine/runtime/state/physics_object.h"
 
 namespace Zuverida {
 namespace {

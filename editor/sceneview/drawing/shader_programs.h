@@ -3,7 +3,7 @@
 #include "engine/base/math.h"
 #include "engine/graphics/shaders/automatic_variables.h"
 #include "engine/graphics/shaders/shader_manager.h"
-#include "engine/runtime/render/states/shader_constants.h"
+#include "engine/runtime/render_states/shader_constants.h"
 #include "platform/render/shader_compiler.h"
 
 #include <QSize>

@@ -1,8 +1,8 @@
 #include "editor/sceneview/drawing/track_emitters.h"
 
 #include "editor/sceneview/scene_view.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/view_basis.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/view_basis.h"
 #include "platform/render/render_device.h"
 #include "platform/render/transforms.h"
 

@@ -3,7 +3,7 @@
 #include "editor/base/language.h"
 #include "engine/graphics/shaders/shader.h"
 #include "engine/graphics/shaders/shader_manager.h"
-#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render_states/render_state.h"
 #include "platform/render/shader_compiler.h"
 #include "platform/render/shader_program.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/host.h"
+#include "engine/runtime/state/host.h"
 
 namespace Zuverida {
 

@@ -3,12 +3,12 @@
 #include "editor/base/options.h"
 #include "editor/document/document.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/preview_playback.h"
 #include "engine/runtime/render/particle_sorter.h"
-#include "engine/runtime/simulation/compiled_set.h"
-#include "engine/runtime/simulation/dimension.h"
-#include "engine/runtime/strips/path_beams/beam_object.h"
+#include "engine/runtime/state/beam_object.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <QDeadlineTimer>
 

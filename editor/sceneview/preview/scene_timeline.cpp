@@ -1,8 +1,8 @@
 #include "editor/sceneview/preview/scene_timeline.h"
 
 #include "engine/model/items/scene_item.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 namespace Zuverida {
 

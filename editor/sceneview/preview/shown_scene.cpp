@@ -11,10 +11,10 @@
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/contexts/running_camera.h"
-#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/lod/lod_switch.h"
-#include "engine/runtime/physics/actions/event_binding.h"
 #include "engine/runtime/preview_playback.h"
+#include "engine/runtime/simulation/actions/event_binding.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <algorithm>
 

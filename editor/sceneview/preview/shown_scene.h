@@ -2,7 +2,7 @@
 
 #include "editor/sceneview/preview/scene_timeline.h"
 #include "engine/model/items/tree_node.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <memory>
 #include <optional>

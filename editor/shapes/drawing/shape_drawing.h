@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/shapes/drawing/sketch.h"
-#include "engine/runtime/emitter_state.h"
+#include "engine/runtime/state/emitter_state.h"
 
 namespace Zuverida {
 

@@ -5,7 +5,7 @@
 // The form is rebuilt whenever it is drawn; it is only shown, so it catches no pointer and writes nothing back.
 
 #include "editor/shapes/forms/form.h"
-#include "engine/runtime/strips/beam_geometry.h"
+#include "engine/runtime/state/beam_geometry.h"
 
 #include <functional>
 

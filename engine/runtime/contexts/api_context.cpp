@@ -1,8 +1,8 @@
 #include "engine/runtime/contexts/api_context.h"
 
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/physics/actions/action_editing.h"
 #include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 

@@ -3,7 +3,7 @@
 #include "engine/graphics/atlas/texture_list.h"
 #include "engine/runtime/contexts/emitter_table.h"
 #include "engine/runtime/contexts/running_camera.h"
-#include "engine/runtime/environment.h"
+#include "engine/runtime/state/environment.h"
 
 namespace Zuverida {
 

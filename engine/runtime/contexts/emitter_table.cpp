@@ -2,7 +2,7 @@
 
 #include "engine/graphics/materials/material.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
-#include "engine/runtime/slot_table.h"
+#include "engine/runtime/state/slot_table.h"
 
 #include <cstdint>
 

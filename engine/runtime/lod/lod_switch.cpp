@@ -1,10 +1,9 @@
 #include "engine/runtime/lod/lod_switch.h"
 
 #include "engine/base/archive.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/compiled_set.h"
-#include "engine/runtime/simulation/dimension.h"
-#include "engine/runtime/simulation/emitter_step.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 
@@ -60,7 +59,7 @@ void LodSwitch::Reset()
     fadeTimeLeft = 0;
 }
 
-void LodSwitch::Update(double milliseconds, bool restarting)
+void LodSwitch::Update(double milliseconds, bool restarting, PartStep step)
 {
     if (restarting)
         Reset();
@@ -68,7 +67,7 @@ void LodSwitch::Update(double milliseconds, bool restarting)
         return AdvanceFade(milliseconds);
     const int level = table->ChooseLevel(MeasureDistance(), group.GetHost().GetForcedLodLevel());
     if (level != current.level)
-        StartSwitch(level, restarting);
+        StartSwitch(level, restarting, step);
 }
 
 float LodSwitch::MeasureDistance() const
@@ -79,7 +78,7 @@ float LodSwitch::MeasureDistance() const
     return (group.GetTopEmitter().viewBasis.eye - group.placement.position).Length();
 }
 
-void LodSwitch::StartSwitch(int level, bool restarting)
+void LodSwitch::StartSwitch(int level, bool restarting, PartStep step)
 {
     target = Choose(level, table->ChooseVariant(level));
     fadeTimeLeft = current ? GetFadeLength() : 0;
@@ -87,16 +86,16 @@ void LodSwitch::StartSwitch(int level, bool restarting)
     for (int child = 0; child < group.GetEmitterCount(); ++child) {
         if (CDoruvEmitter& part = group.GetEmitter(child);
             VariantOf(target).Shows(child) && !part.active && !restarting)
-            CatchUp(part);
+            CatchUp(part, step);
     }
     AdvanceFade(0);
 }
 
 // Starts a part that was hidden at the time that the effect has reached.
-void LodSwitch::CatchUp(CDoruvEmitter& part) const
+void LodSwitch::CatchUp(CDoruvEmitter& part, PartStep step) const
 {
     if (part.clock.restartPending)
-        UpdateStep(part, 0);
+        step(part, 0);
     if (const double shown = group.clock.time - group.clock.frameTime; shown > 0)
         part.SetTimeAndPosition(part.clock.frameTime + shown);
 }

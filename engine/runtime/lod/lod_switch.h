@@ -6,6 +6,7 @@ namespace Zuverida {
 
 class Archive;
 class CCompiSystem;
+enum class StepResult;
 
 /// Gives an effect the levels of a list, in place of those that it had. All its parts must be bound by then; the parts
 /// that only stand in at some level must come last. A single emitter can have levels that change its curves.
@@ -29,9 +30,13 @@ public:
 
     /// Forgets the level, so that the next update chooses one and shows it without a fade.
     void Reset();
+    /// Steps one part of the group. The step lies above the levels, since it blends each part's ranges through them, so
+    /// the group hands it down to start a part that is shown again.
+    using PartStep = StepResult (*)(CDoruvEmitter& part, double milliseconds);
+
     /// Starts a switch when the distance asks for another level and none is under way, or else advances the fade.
     /// @param restarting the parts are about to start a new run.
-    void Update(double milliseconds, bool restarting);
+    void Update(double milliseconds, bool restarting, PartStep step);
     /// Moves the freshly evaluated ranges of a part towards those of the variant that is fading out.
     void BlendRanges(CDoruvEmitter& part) const;
 
@@ -56,8 +61,8 @@ private:
     /// How much of the current variant is left, from 1 down to 0.
     float GetShareLeft() const;
 
-    void StartSwitch(int level, bool restarting);
-    void CatchUp(CDoruvEmitter& part) const;
+    void StartSwitch(int level, bool restarting, PartStep step);
+    void CatchUp(CDoruvEmitter& part, PartStep step) const;
     void AdvanceFade(double milliseconds);
     void UseSets() const;
     void ShowParts() const;

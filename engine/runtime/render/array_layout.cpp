@@ -1,7 +1,7 @@
 #include "engine/runtime/render/array_layout.h"
 
 #include "engine/runtime/render/render_frame.h"
-#include "engine/runtime/render/states/technique_setup.h"
+#include "engine/runtime/render_states/technique_setup.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 
 #include "engine/graphics/meshes/mesh_model.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/particle_iterator.h"
-#include "engine/runtime/render/geometry/model_placer.h"
-#include "engine/runtime/render/geometry/quad_builder.h"
-#include "engine/runtime/render/states/render_changes.h"
-#include "engine/runtime/strips/strip_quads.h"
+#include "engine/runtime/geometry/model_placer.h"
+#include "engine/runtime/geometry/quad_builder.h"
+#include "engine/runtime/render/strip_quads.h"
+#include "engine/runtime/render_states/render_changes.h"
+#include "engine/runtime/simulation/particle_iterator.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

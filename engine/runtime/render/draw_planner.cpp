@@ -2,9 +2,9 @@
 
 #include "engine/base/four_floats.h"
 #include "engine/base/processor.h"
-#include "engine/runtime/render/geometry/picture_chooser.h"
-#include "engine/runtime/render/geometry/streamed_stores.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/geometry/picture_chooser.h"
+#include "engine/runtime/geometry/streamed_stores.h"
+#include "engine/runtime/render_states/render_changes.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "engine/runtime/render/drawing_order.h"
 
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 

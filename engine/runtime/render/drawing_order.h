@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/runtime/render/depth_sort.h"
 #include "engine/runtime/render/render_frame.h"
+#include "engine/runtime/render_states/depth_sort.h"
 
 namespace Zuverida {
 

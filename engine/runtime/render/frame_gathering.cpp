@@ -1,14 +1,14 @@
 #include "engine/runtime/render/frame_gathering.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/particle_iterator.h"
-#include "engine/runtime/render/depth_sort.h"
+#include "engine/runtime/geometry/model_placer.h"
 #include "engine/runtime/render/filling/mesh_pieces.h"
-#include "engine/runtime/render/geometry/model_placer.h"
 #include "engine/runtime/render/render_frame.h"
-#include "engine/runtime/render/states/render_changes.h"
-#include "engine/runtime/strips/strip_quads.h"
+#include "engine/runtime/render/strip_quads.h"
+#include "engine/runtime/render_states/depth_sort.h"
+#include "engine/runtime/render_states/render_changes.h"
+#include "engine/runtime/simulation/particle_iterator.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 

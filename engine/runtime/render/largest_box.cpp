@@ -1,8 +1,8 @@
 #include "engine/runtime/render/largest_box.h"
 
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/render/bounding_box.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "engine/runtime/render/particle_sorter.h"
 
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/render/draw_planner.h"
 #include "engine/runtime/render/filling/mesh_filler.h"
 #include "engine/runtime/render/filling/quad_filler.h"
 #include "engine/runtime/render/frame_gathering.h"
-#include "engine/runtime/render/states/render_changes.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/render_states/render_changes.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/runtime/render/geometry/quad.h"
-#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render_states/render_state.h"
+#include "engine/runtime/state/quad.h"
 
 #include <span>
 

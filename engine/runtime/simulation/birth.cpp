@@ -2,16 +2,16 @@
 
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/physics/actions/contacts.h"
-#include "engine/runtime/render/geometry/quad_centre.h"
+#include "engine/runtime/simulation/actions/contacts.h"
 #include "engine/runtime/simulation/direction_picker.h"
 #include "engine/runtime/simulation/emission.h"
 #include "engine/runtime/simulation/particle_properties.h"
 #include "engine/runtime/simulation/particle_update.h"
 #include "engine/runtime/simulation/particle_view.h"
-#include "engine/runtime/tails/tail_births.h"
+#include "engine/runtime/simulation/quad_centre.h"
+#include "engine/runtime/simulation/tail_births.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

@@ -2,7 +2,8 @@
 
 // The making of one particle. The order in which these functions draw random numbers is part of every effect's look.
 
-#include "engine/runtime/simulation/particle.h"
+#include "engine/runtime/state/inherited_property.h"
+#include "engine/runtime/state/particle.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,24 +48,6 @@ bool InitParticle(CDimension& dimension, int particle, const BirthSite& site);
 /// Lets an accepted particle join the living. One that was due `age` milliseconds ago makes up for it with a step of
 /// `seconds`, in which it may die.
 void LaunchParticle(CDimension& dimension, int particle, std::uint32_t age, float seconds);
-
-/// The properties that a host can read and write, and that a particle can inherit, in the order of their numbers.
-enum class ParticleProperty {
-    Angle,
-    Size,
-    Velocity,
-    Weight,
-    Spin,
-    AngularVelocity,
-    MotionRand,
-    Visibility,
-    Last = Visibility
-};
-
-struct InheritedProperty {
-    ParticleProperty property = ParticleProperty::Angle;
-    float factor = 1;  ///< added for the angle
-};
 
 /// A particle that an action creates from another one.
 struct ActionBirth {

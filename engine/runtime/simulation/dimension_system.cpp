@@ -1,7 +1,7 @@
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/compiled_set.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/strips/trails.h"
 
 #include <algorithm>

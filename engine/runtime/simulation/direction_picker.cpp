@@ -1,7 +1,7 @@
 #include "engine/runtime/simulation/direction_picker.h"
 
 #include "engine/model/shapes/shape.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 
 namespace Zuverida {
 namespace {

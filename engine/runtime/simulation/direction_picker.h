@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/state/compiled_set.h"
 
 #include <cstdint>
 

@@ -2,11 +2,11 @@
 
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/birth_position.h"
-#include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/direction_picker.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

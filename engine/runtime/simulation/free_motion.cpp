@@ -1,6 +1,6 @@
 #include "engine/runtime/simulation/free_motion.h"
 
-#include "engine/runtime/physics/actions/forces.h"
+#include "engine/runtime/simulation/actions/forces.h"
 #include "engine/runtime/simulation/motion.h"
 
 namespace Zuverida {

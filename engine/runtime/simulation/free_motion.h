@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 
 #include <bit>
 #include <cstdint>

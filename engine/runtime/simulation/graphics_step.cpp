@@ -2,7 +2,7 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/graphics.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 
 namespace Zuverida {
 namespace {

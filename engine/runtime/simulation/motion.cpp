@@ -2,9 +2,9 @@
 
 #include "engine/base/random.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/path_motion.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

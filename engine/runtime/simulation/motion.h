@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
-#include "engine/runtime/simulation/particle_block.h"
+#include "engine/runtime/state/particle_block.h"
 
 #include <cstdint>
 

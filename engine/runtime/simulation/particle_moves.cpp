@@ -1,9 +1,9 @@
 #include "engine/runtime/simulation/particle_moves.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/each_type.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/strips/trails.h"
 
 namespace Zuverida {

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/shaders/particle_inputs.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/compiled_set.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/dimension.h"
 
 namespace Zuverida {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/base/processor.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/lanes.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 #include <bit>

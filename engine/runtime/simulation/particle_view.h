@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/four_floats.h"
-#include "engine/runtime/render/geometry/quad.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/quad.h"
 
 #include <bit>
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/context.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/free_motion.h"
 #include "engine/runtime/simulation/motion.h"
+#include "engine/runtime/state/context.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/tracks/timeline.h"
 
 namespace Zuverida {

@@ -1,8 +1,8 @@
 #include "engine/runtime/snapshots/clock_records.h"
 
 #include "engine/base/archive.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/emitter_timing.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/emitter_timing.h"
 
 namespace Zuverida {
 

@@ -2,10 +2,10 @@
 
 #include "engine/base/archive.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/snapshots/clock_records.h"
 #include "engine/runtime/snapshots/snapshot.h"
+#include "engine/runtime/state/compiled_set.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/runtime/snapshots/pool_checks.h"
 
 #include "engine/base/archive.h"
-#include "engine/runtime/simulation/particle_pool.h"
+#include "engine/runtime/state/particle_pool.h"
 
 namespace Zuverida {
 namespace {

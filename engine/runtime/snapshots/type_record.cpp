@@ -2,9 +2,9 @@
 
 #include "engine/base/archive.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/snapshots/clock_records.h"
 #include "engine/runtime/snapshots/pool_checks.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 
 namespace Zuverida {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/runtime/render/geometry/orientation_plane.h"
-#include "engine/runtime/render/geometry/quad.h"
-#include "engine/runtime/strips/strip_line.h"
+#include "engine/runtime/geometry/orientation_plane.h"
+#include "engine/runtime/state/quad.h"
+#include "engine/runtime/state/strip_line.h"
 
 namespace Zuverida {
 

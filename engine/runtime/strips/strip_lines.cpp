@@ -2,7 +2,7 @@
 
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/tracks/timeline.h"
 
 namespace Zuverida {

@@ -3,8 +3,8 @@
 // The middle lines of the particles of one type at the time that is shown. Make one of these for a pass over the
 // particles, and drop it afterwards. Lines are in scene units, relative to the `position` where a particle is drawn.
 
-#include "engine/runtime/simulation/dimension.h"
-#include "engine/runtime/strips/strip_line.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/strip_line.h"
 
 namespace Zuverida {
 

@@ -1,7 +1,7 @@
 #include "engine/runtime/strips/trails.h"
 
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 
 namespace Zuverida {
 namespace {
@@ -110,28 +110,6 @@ void CarryAlong(CDimension& carried, const ParticlePool& carriers)
 }
 
 }  // namespace
-
-void PrepareParticlePaths(CDimension& dimension)
-{
-    ParticlePool& pool = dimension.pool;
-    if (dimension.GetType().kind == ParticleKind::Trail) {
-        pool.paths.Create(pool.GetCapacity());
-    } else if (pool.paths) {
-        pool.paths.Drop();
-        dimension.pathPoints.Clear();
-    }
-
-    if (dimension.GetType().runState.attachedTrailChildren.empty())
-        pool.carriedMoves.Drop();
-    else
-        pool.carriedMoves.Create(pool.GetCapacity());
-}
-
-void ReleaseParticlePaths(CDimension& dimension)
-{
-    for (PARTICLE_PATH& path : dimension.pool.paths.Values())
-        path.ReleasePoints(dimension.pathPoints);
-}
 
 void SnapshotParticlePaths(CDimension& dimension)
 {

@@ -10,10 +10,6 @@ namespace Zuverida {
 
 class CDimension;
 
-/// Gives the type the arrays that its settings call for, and takes away the others.
-void PrepareParticlePaths(CDimension& dimension);
-/// Empties every trail, and keeps the memory.
-void ReleaseParticlePaths(CDimension& dimension);
 /// Notes the lengths from which the trails are blended into the next step.
 void SnapshotParticlePaths(CDimension& dimension);
 

@@ -1,10 +1,10 @@
 #include "engine/runtime/tails/tail_move.h"
 
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/simulation/each_type.h"
 #include "engine/runtime/simulation/particle_moves.h"
-#include "engine/runtime/tails/tail_births.h"
+#include "engine/runtime/simulation/tail_births.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/tracks/track.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "library/core/bodies/actions.h"
 
-#include "engine/runtime/physics/actions/action_editing.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
 #include "library/core/host_values.h"
 
 #include <algorithm>

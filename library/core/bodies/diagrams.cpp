@@ -1,7 +1,7 @@
 #include "library/core/bodies/diagrams.h"
 
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/state/compiled_set.h"
 #include "library/core/host_values.h"
 
 namespace Zuverida {

@@ -1,7 +1,7 @@
 #include "library/core/bodies/particles.h"
 
-#include "engine/runtime/physics/actions/contacts.h"
-#include "engine/runtime/physics/actions/reactions.h"
+#include "engine/runtime/simulation/actions/contacts.h"
+#include "engine/runtime/simulation/actions/reactions.h"
 #include "engine/runtime/simulation/motion.h"
 #include "engine/runtime/simulation/particle_moves.h"
 #include "engine/runtime/simulation/particle_properties.h"

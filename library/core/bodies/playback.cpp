@@ -2,8 +2,8 @@
 
 #include "engine/base/file_io.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter_timing.h"
 #include "engine/runtime/snapshots/snapshot.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "library/core/interval_run.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "library/core/bodies/properties.h"
 
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/state/compiled_set.h"
 #include "library/core/host_values.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/pictures/image_file.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "library/core/host_axes.h"
 #include "library/include/doruv/common/shapes.h"
 

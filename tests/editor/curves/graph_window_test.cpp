@@ -4,7 +4,7 @@
 #include "editor/curves/range_edit.h"
 #include "editor/sceneview/time_marker.h"
 #include "editor/widgets/spin_button.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "tests/editor/curves/graph_fixture.h"
 
 #include <QClipboard>

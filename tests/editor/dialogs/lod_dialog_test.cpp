@@ -9,7 +9,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/folder.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
 

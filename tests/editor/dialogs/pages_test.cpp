@@ -3,7 +3,7 @@
 #include "editor/sceneview/scene_window.h"
 #include "engine/base/colour.h"
 #include "engine/curves/keys/key_array_kinds.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "tests/editor/curves/graph_fixture.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/runtime/render/particle_sorter.h"
-#include "engine/runtime/render/states/render_changes.h"
-#include "engine/runtime/simulation/compiled_set.h"
+#include "engine/runtime/render_states/render_changes.h"
+#include "engine/runtime/state/compiled_set.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/library/shadergen/shader_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "engine/base/colour.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/simulation/dimension.h"
-#include "engine/runtime/strips/strip_quads.h"
+#include "engine/runtime/render/strip_quads.h"
+#include "engine/runtime/state/dimension.h"
 #include "tests/editor/export/library_host.h"
 #include "tests/editor/tree/tree_window.h"
 

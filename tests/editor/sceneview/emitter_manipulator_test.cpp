@@ -5,7 +5,7 @@
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
-#include "engine/runtime/physics/physics_object.h"
+#include "engine/runtime/state/physics_object.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"

@@ -7,10 +7,10 @@
 #include "engine/model/items/graphics.h"
 #include "engine/model/items/physics_items.h"
 #include "engine/runtime/contexts/running_camera.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/physics/actions/particle_actions.h"
-#include "engine/runtime/simulation/dimension.h"
-#include "engine/runtime/view_basis.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
+#include "engine/runtime/state/particle_actions.h"
+#include "engine/runtime/state/view_basis.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 
 namespace Zuverida {

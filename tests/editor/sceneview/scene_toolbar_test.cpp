@@ -10,8 +10,8 @@
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
-#include "engine/runtime/emitter.h"
 #include "engine/runtime/render/particle_sorter.h"
+#include "engine/runtime/state/emitter.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
 

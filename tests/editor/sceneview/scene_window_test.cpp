@@ -6,7 +6,7 @@
 #include "engine/model/items/graphics.h"
 #include "engine/pictures/image_file.h"
 #include "engine/runtime/render/particle_sorter.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "platform/media/video_writer.h"
 #include "platform/render/render_device.h"
 #include "tests/editor/sceneview/scene_fixture.h"

@@ -3,7 +3,7 @@
 #include "editor/sceneview/preview/checked_composer.h"
 #include "editor/sceneview/preview/shown_scene.h"
 #include "engine/runtime/render/particle_sorter.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "library/shadergen/source_composer.h"
 #include "platform/render/offscreen_device.h"
 #include "platform/render/shader_program.h"

@@ -1,7 +1,7 @@
 #include "editor/sceneview/drawing/track_gizmos.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/runtime/contexts/running_camera.h"
-#include "engine/runtime/physics/physics_object.h"
+#include "engine/runtime/state/physics_object.h"
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 

@@ -2,7 +2,7 @@
 #include "editor/shapes/emitter_window.h"
 #include "engine/base/file_io.h"
 #include "engine/pictures/image_file.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 #include "tests/support/test_media.h"

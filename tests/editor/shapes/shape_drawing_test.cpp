@@ -2,7 +2,7 @@
 #include "editor/sceneview/shape_overlay.h"
 #include "editor/shapes/drawing/shape_drawing.h"
 #include "engine/model/items/folder.h"
-#include "engine/runtime/simulation/dimension.h"
+#include "engine/runtime/state/dimension.h"
 #include "samples/builder/effect_builder.h"
 
 #include <gtest/gtest.h>

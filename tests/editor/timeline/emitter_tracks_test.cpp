@@ -4,7 +4,7 @@
 #include "editor/timeline/emitter_tracks.h"
 #include "engine/base/scoped_value.h"
 #include "engine/model/emitter/emitter_definition.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/tracks/composition.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"

@@ -9,7 +9,7 @@
 #include "editor/widgets/edit_ext.h"
 #include "engine/curves/keys/key_array_kinds.h"
 #include "engine/curves/keys/mask.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/tracks/resource.h"
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"

@@ -1,4 +1,4 @@
-#include "engine/runtime/constant_tables.h"
+#include "engine/runtime/render_states/constant_tables.h"
 
 #include "engine/base/random.h"
 

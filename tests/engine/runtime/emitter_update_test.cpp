@@ -1,8 +1,8 @@
 #include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
-#include "engine/runtime/emitter_timing.h"
-#include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/preview_playback.h"
+#include "engine/runtime/simulation/particle_iterator.h"
+#include "engine/runtime/state/emitter_timing.h"
 #include "tests/engine/runtime/particle_checks.h"
 
 #include <limits>

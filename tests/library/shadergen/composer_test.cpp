@@ -1,5 +1,5 @@
 #include "engine/graphics/shaders/automatic_variables.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "library/shadergen/source_composer.h"
 #include "tests/library/shadergen/shader_fixture.h"
 #include "tests/support/drawn_frame.h"

@@ -1,9 +1,9 @@
 #include "engine/runtime/render/filling/fill_target.h"
 
 #include "engine/model/emitter/particle_type.h"
-#include "engine/runtime/emitter.h"
-#include "engine/runtime/simulation/dimension.h"
 #include "engine/runtime/simulation/particle_properties.h"
+#include "engine/runtime/state/dimension.h"
+#include "engine/runtime/state/emitter.h"
 
 namespace Zuverida {
 namespace {

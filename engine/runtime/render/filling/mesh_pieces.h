@@ -2,7 +2,7 @@
 
 #include "engine/graphics/materials/layer_tables.h"
 #include "engine/graphics/meshes/mesh_model.h"
-#include "engine/runtime/render/states/render_state.h"
+#include "engine/runtime/render_states/render_state.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 #include "engine/runtime/render/filling/quad_filler.h"
 
 #include "engine/base/axes.h"
-#include "engine/runtime/emitter.h"
+#include "engine/runtime/geometry/quad_builder.h"
 #include "engine/runtime/render/filling/fill_target.h"
 #include "engine/runtime/render/filling/strip_texture.h"
-#include "engine/runtime/render/geometry/quad_builder.h"
+#include "engine/runtime/state/emitter.h"
 #include "engine/runtime/strips/strip_builder.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "engine/graphics/materials/material_frame.h"
 #include "engine/graphics/materials/texture_transform.h"
 #include "engine/model/emitter/type_settings.h"
-#include "engine/runtime/render/geometry/quad.h"
+#include "engine/runtime/state/quad.h"
 
 namespace Zuverida {
 

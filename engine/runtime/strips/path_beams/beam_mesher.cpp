@@ -1,7 +1,7 @@
 #include "engine/runtime/strips/path_beams/beam_mesher.h"
 
 #include "engine/graphics/meshes/index_lists/mesh_particle.h"
-#include "engine/runtime/strips/path_beams/beam_object.h"
+#include "engine/runtime/state/beam_object.h"
 
 #include <algorithm>
 

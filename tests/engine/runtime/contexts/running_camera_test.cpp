@@ -1,7 +1,7 @@
 #include "engine/runtime/contexts/running_camera.h"
 
 #include "engine/model/items/camera_item.h"
-#include "engine/runtime/view_basis.h"
+#include "engine/runtime/state/view_basis.h"
 #include "tests/support/keys.h"
 
 #include <gtest/gtest.h>

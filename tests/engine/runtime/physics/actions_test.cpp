@@ -1,9 +1,9 @@
 #include "engine/base/archive.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/physics_items.h"
-#include "engine/runtime/physics/actions/action_editing.h"
-#include "engine/runtime/physics/actions/event_binding.h"
 #include "engine/runtime/physics/obstacle_shape.h"
+#include "engine/runtime/simulation/actions/action_editing.h"
+#include "engine/runtime/simulation/actions/event_binding.h"
 #include "engine/runtime/snapshots/snapshot.h"
 #include "tests/support/running_effect.h"
 

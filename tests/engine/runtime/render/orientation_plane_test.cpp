@@ -1,4 +1,4 @@
-#include "engine/runtime/render/geometry/orientation_plane.h"
+#include "engine/runtime/geometry/orientation_plane.h"
 
 #include "engine/base/random.h"
 

@@ -5,13 +5,13 @@
 
 #include "engine/base/axes.h"
 #include "engine/graphics/meshes/mesh_builder.h"
+#include "engine/runtime/geometry/four_sines.h"
+#include "engine/runtime/geometry/quad_placer.h"
 #include "engine/runtime/render/array_layout.h"
 #include "engine/runtime/render/filling/strip_texture.h"
-#include "engine/runtime/render/geometry/four_sines.h"
-#include "engine/runtime/render/geometry/quad_placer.h"
 #include "engine/runtime/render/render_frame.h"
-#include "engine/runtime/render/states/render_state.h"
-#include "engine/runtime/render/states/technique_setup.h"
+#include "engine/runtime/render_states/render_state.h"
+#include "engine/runtime/render_states/technique_setup.h"
 #include "tests/engine/runtime/render/render_scene.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/runtime/render/bounding_box.h"
-#include "engine/runtime/render/depth_sort.h"
-#include "engine/runtime/render/states/render_changes.h"
+#include "engine/runtime/render_states/depth_sort.h"
+#include "engine/runtime/render_states/render_changes.h"
 #include "tests/support/drawn_frame.h"
 #include "tests/support/running_effect.h"
 

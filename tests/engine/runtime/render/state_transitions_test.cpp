@@ -1,4 +1,4 @@
-#include "engine/runtime/render/states/state_transitions.h"
+#include "engine/runtime/render_states/state_transitions.h"
 
 #include <gtest/gtest.h>
 

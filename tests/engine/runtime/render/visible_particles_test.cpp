@@ -1,6 +1,6 @@
 #include "engine/model/file/effect_file.h"
-#include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/rehearsal.h"
+#include "engine/runtime/simulation/particle_iterator.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>

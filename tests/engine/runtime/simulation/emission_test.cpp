@@ -1,7 +1,7 @@
 #include "engine/runtime/simulation/emission.h"
 
-#include "engine/runtime/simulation/compiled_set.h"
 #include "engine/runtime/simulation/particle_properties.h"
+#include "engine/runtime/state/compiled_set.h"
 #include "tests/engine/runtime/particle_checks.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "engine/runtime/simulation/particle_pool.h"
+#include "engine/runtime/state/particle_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "engine/graphics/shaders/particle_inputs.h"
 #include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
-#include "engine/runtime/particle_iterator.h"
 #include "engine/runtime/simulation/free_motion.h"
-#include "engine/runtime/simulation/indexed_ram.h"
+#include "engine/runtime/simulation/particle_iterator.h"
 #include "engine/runtime/simulation/particle_properties.h"
 #include "engine/runtime/snapshots/snapshot.h"
+#include "engine/runtime/state/indexed_ram.h"
 #include "tests/engine/runtime/particle_checks.h"
 
 #include <bit>

@@ -1,6 +1,6 @@
 #include "engine/base/random.h"
-#include "engine/runtime/strips/strip_line.h"
-#include "engine/runtime/strips/strip_quads.h"
+#include "engine/runtime/render/strip_quads.h"
+#include "engine/runtime/state/strip_line.h"
 #include "tests/support/keys.h"
 #include "tests/support/running_effect.h"
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/context.h"
+#include "engine/runtime/state/context.h"
 #include "engine/runtime/strips/strip_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/runtime/strips/strip_quads.h"
+#include "engine/runtime/render/strip_quads.h"
 #include "tests/support/running_effect.h"
 
 #include <gtest/gtest.h>
