@@ -218,7 +218,9 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
         auto* tab = new QWidget(this);
         auto* tabLayout = new QVBoxLayout(tab);
         tabLayout->setContentsMargins(4, 4, 4, 4);
-        tabLayout->addWidget(new QLabel(Text(hintKey), this));
+        auto* hintLabel = new QLabel(Text(hintKey), this);
+        hintLabel->setWordWrap(true);
+        tabLayout->addWidget(hintLabel);
         tabLayout->addWidget(content, 1);
         lists->addTab(tab, Text(tabKey));
     };
@@ -242,6 +244,9 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
         box->setObjectName(QString("ConstantValue%1").arg(component));
         box->setRange(-1e9, 1e9);
         box->setDecimals(4);
+        // Four share the row, and leave the list its room.
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 16);
         valueRow->addWidget(box);
         constantValues[component] = box;
     }
@@ -297,7 +302,9 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     varyingName->setObjectName("VaryingName");
     varyingEntries.fields->addRow(Text("Technique varying kind"), varyingKind);
     varyingEntries.fields->addRow(Text("Technique varying name"), varyingName);
-    techniqueLayout->addRow(new QLabel(Text("Technique varyings"), this));
+    auto* varyingHint = new QLabel(Text("Technique varyings"), this);
+    varyingHint->setWordWrap(true);
+    techniqueLayout->addRow(varyingHint);
     techniqueLayout->addRow(varyingEntries.box);
     pages->addWidget(techniquePage);
 
