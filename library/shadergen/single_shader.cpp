@@ -44,7 +44,9 @@ public:
         }
         if (technique) {
             layerCount = std::clamp(technique->layerCount, 0, kMostLayers);
-            needs = {0, technique->usesNormals, technique->usesBinormals, technique->usesColour};
+            // Binormals and tangents come only with normals, as the vertex format of a group has them.
+            needs = {0, technique->usesNormals, technique->usesNormals && technique->usesBinormals,
+                     technique->usesColour};
         }
     }
 

@@ -5,11 +5,15 @@
 
 #include <QDialog>
 
+#include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,6 +26,7 @@ namespace Zuverida {
 
 class CEditMiddle;
 class CManager;
+class CShader;
 class CTechnique;
 class CTreeShader;
 struct MaterialLibrary;
@@ -83,6 +88,29 @@ private:
     void FillShaderLists(const CTechnique& technique);
     void StoreItem();
 
+    /// A list of entries, with Add and Remove under it and the fields of the selected entry beside it.
+    struct EntryList {
+        QWidget* box = nullptr;
+        QListWidget* list = nullptr;
+        QPushButton* add = nullptr;
+        QPushButton* remove = nullptr;
+        QWidget* fieldBox = nullptr;
+        QFormLayout* fields = nullptr;
+    };
+    EntryList MakeEntryList(const QString& name);
+    /// Puts the rows into the list, keeping the selected row where there still is one, and shows its fields.
+    void FillEntryList(EntryList& entries, const QStringList& rows);
+    /// Shows the fields of the selected entry of each list.
+    void ShowEntries();
+    /// An edit of the shown item's entries, as one step with the typing of its page.
+    void EditEntry(const std::function<void()>& change);
+    /// An addition or removal, as a step of its own, after which `row` is selected.
+    void ChangeEntries(EntryList& entries, const std::function<int()>& change);
+    /// What the entry lists show of the shown item.
+    void UpdateEntryRows();
+    void FillFunctionList(const CShader& shader);
+    void StoreFunctionLinks();
+
     CShaderFolder shaders;
     CShaderFolder variables;
     const CManager* pictures;
@@ -99,6 +127,20 @@ private:
     CEditMiddle* codeEdit;
     /// The variables that the shader links to, ticked.
     QListWidget* linkList;
+    /// The functions that the shader includes, ticked.
+    QListWidget* functionList;
+    EntryList constantEntries;
+    QLineEdit* constantName;
+    QComboBox* constantType;
+    std::array<QDoubleSpinBox*, 4> constantValues{};
+    QLineEdit* constantNotes;
+    EntryList inputEntries;
+    QComboBox* inputKind;
+    QLineEdit* inputName;
+    QLabel* inputRemark;
+    EntryList varyingEntries;
+    QComboBox* varyingKind;
+    QLineEdit* varyingName;
     QComboBox* vertexList;
     QComboBox* pixelList;
     QCheckBox* normalsCheck;

@@ -46,4 +46,14 @@ std::string CUniform::GetRemarkKey(ParticleInput input)
     return "SP_REM_" + std::string(input == ParticleInput::User ? "p_user" : BuiltInName(input));
 }
 
+std::string CUniform::GetLabel(const SHADER_INPUT& entry, const TextLookup& text)
+{
+    return entry.input == ParticleInput::User ? entry.userName : text(GetLabelKey(entry.input));
+}
+
+std::string CUniform::GetRemark(ParticleInput input, const TextLookup& text)
+{
+    return text(GetRemarkKey(input));
+}
+
 }  // namespace Zuverida

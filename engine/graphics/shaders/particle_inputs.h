@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,13 @@ struct CUniform {
     /// Keys of the language table. A user input has no label key: its name is its label.
     static std::string GetLabelKey(ParticleInput input);
     static std::string GetRemarkKey(ParticleInput input);
+
+    /// The text of a key in the user's language; the program that shows the texts supplies it.
+    using TextLookup = std::function<std::string(std::string_view key)>;
+    /// What a list of inputs shows for the entry: the user name of a user input, else the input's text.
+    static std::string GetLabel(const SHADER_INPUT& entry, const TextLookup& text);
+    /// What the input gives the shader, one text for every user input.
+    static std::string GetRemark(ParticleInput input, const TextLookup& text);
 };
 
 }  // namespace Zuverida

@@ -12,7 +12,10 @@
 #include "engine/graphics/shaders/technique.h"
 #include "engine/pictures/manager.h"
 #include "engine/pictures/picture_list.h"
+#include "library/shadergen/single_shader.h"
 #include "tests/editor/editors/frames_fixture.h"
+
+#include <gmock/gmock.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -496,6 +499,184 @@ TEST_F(ShaderDialogTest, TheShaderPagesFirstTechniqueWorksAsItStands)
     });
     ASSERT_NE(Material().GetLayerPictureData(0).technique, 0);
     EXPECT_LT(inside(Scene()).lightness(), 60) << "its colours turned round";
+}
+
+/// Shows the tab of the lists under a shader's code, as a user clicks it.
+void ShowListTab(CDialogShader& dialog, int index)
+{
+    auto* lists = dialog.findChild<QTabWidget*>("ShaderLists");
+    ASSERT_TRUE(lists);
+    QTest::mouseClick(lists->tabBar(), Qt::LeftButton, {}, lists->tabBar()->tabRect(index).center());
+    ASSERT_EQ(lists->currentIndex(), index);
+}
+
+void ClickButton(CDialogShader& dialog, const char* name)
+{
+    auto* button = dialog.findChild<QPushButton*>(name);
+    ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TypeInto(CDialogShader& dialog, const char* name, const char* text)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(name);
+    ASSERT_TRUE(edit && edit->isEnabled()) << name;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void TickRow(QListWidget& list, const QString& text)
+{
+    const QList<QListWidgetItem*> rows = list.findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1) << text.toStdString();
+    const QRect box = list.visualItemRect(rows[0]);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.topLeft() + QPoint(8, box.height() / 2));
+}
+
+TEST_F(ShaderDialogTest, ALinkedFunctionAndAnAddedConstantReachTheProgramsThatTheSceneDraws)
+{
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        CTreeShader& tree = dialog.GetShaderTree();
+        Key(tree, Qt::Key_F8, Qt::ControlModifier);
+        Write(dialog, "float4 Green(float a)\n{ return float4(0, a, 0, 1); }");
+        // Without the function and the constant the pixel shader does not compile, and the scene shows no green.
+        MakeTechnique(dialog, 0, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+                      "OUT.color=Green(level)*tex2D(tex0, IN.uv0).a;");
+        tree.setCurrentItem(tree.findItems("Shader2", Qt::MatchExactly)[0]);
+        QCoreApplication::processEvents();
+        ShowListTab(dialog, 1);
+        TickRow(*dialog.findChild<QListWidget*>("Functions"), "Function");
+        ShowListTab(dialog, 2);
+        ClickButton(dialog, "AddConstants");
+        // Undo reads the folders anew.
+        const auto constants = [&] { return tree.GetCurrentItem()->As<CShader>()->constants; };
+        ASSERT_EQ(constants().size(), 1u);
+        EXPECT_EQ(constants()[0].name, "param") << "a new constant";
+        EXPECT_EQ(constants()[0].values, (std::array{1.0f, 1.0f, 1.0f, 1.0f}));
+        dialog.Undo();
+        EXPECT_TRUE(constants().empty()) << "the addition is a step of its own";
+        EXPECT_EQ(tree.GetCurrentItem()->As<CShader>()->functionLinks.size(), 1u);
+        dialog.Redo();
+        ASSERT_EQ(constants().size(), 1u);
+        TypeInto(dialog, "ConstantName", "level");
+        EXPECT_EQ(dialog.findChild<QListWidget*>("Constants")->item(0)->text(),
+                  "level: " + Text("Shader constant bound"));
+        tree.setCurrentItem(tree.findItems("Technique", Qt::MatchExactly)[0]);  // which OK gives to the layer
+    });
+    const auto items = Resources().library->shaders.Items();
+    ASSERT_EQ(items.size(), 4u);
+    const CShader* pixel = items[2]->As<CShader>();
+    ASSERT_TRUE(pixel && pixel->IsPixelShader());
+    EXPECT_EQ(pixel->functionLinks, std::vector<std::int32_t>{items[0]->shaderId});
+    ASSERT_EQ(pixel->constants.size(), 1u);
+    EXPECT_EQ(pixel->constants[0].name, "level");
+    EXPECT_EQ(items[3]->As<CTechnique>()->pixelConstants.size(), 1u) << "the technique follows the constants";
+    EXPECT_GT(CountGreen(Scene()), 100);
+}
+
+TEST_F(ShaderDialogTest, InputsAndVaryingsAreChosenWithTheirTextsAndReachTheProgram)
+{
+    CDialogShader dialog(*Resources().library, Resources().pictures.get(), &Resources().backgrounds, kNoShaderItem);
+    dialog.show();
+    ASSERT_TRUE(ActivateAndWait(dialog));
+    CTreeShader& tree = dialog.GetShaderTree();
+    Key(tree, Qt::Key_F5);
+    const CShader& pixel = *tree.GetCurrentItem()->As<CShader>();
+    ShowListTab(dialog, 3);
+    auto& inputs = *dialog.findChild<QListWidget*>("Inputs");
+    auto& kind = *dialog.findChild<QComboBox*>("InputKind");
+    auto& remark = *dialog.findChild<QLabel*>("InputRemark");
+    ClickButton(dialog, "AddInputs");
+    ASSERT_EQ(pixel.particleInputs.size(), 1u);
+    EXPECT_EQ(pixel.particleInputs[0].input, ParticleInput::Unset) << "a new entry reads nothing";
+    EXPECT_EQ(inputs.item(0)->text(), Text("SP_"));
+    Choose(kind, static_cast<int>(ParticleInput::Life));
+    EXPECT_EQ(pixel.particleInputs[0].input, ParticleInput::Life);
+    EXPECT_EQ(inputs.item(0)->text(), Text("SP_p_life"));
+    EXPECT_EQ(remark.text(), Text("SP_REM_p_life"));
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>("InputName")->isEnabled());
+    ClickButton(dialog, "AddInputs");
+    Choose(kind, static_cast<int>(ParticleInput::User));
+    TypeInto(dialog, "InputName", "heat");
+    EXPECT_EQ(pixel.particleInputs[1], (SHADER_INPUT{ParticleInput::User, "heat"}));
+    EXPECT_EQ(inputs.item(1)->text(), Text("Shader input user") + ": heat");
+    EXPECT_EQ(remark.text(), Text("SP_REM_p_user"));
+
+    Key(tree, Qt::Key_F8);
+    const CTechnique& technique = *tree.GetCurrentItem()->As<CTechnique>();
+    Choose(*dialog.findChild<QComboBox*>("PixelShader"), 1);
+    ClickButton(dialog, "AddVaryings");
+    ASSERT_EQ(technique.varyings.size(), 1u);
+    EXPECT_EQ(technique.varyings[0].name, "data");
+    EXPECT_EQ(technique.varyings[0].kind, 0);
+    Choose(*dialog.findChild<QComboBox*>("VaryingKind"), 2);
+    TypeInto(dialog, "VaryingName", "glow");
+    EXPECT_EQ(dialog.findChild<QListWidget*>("Varyings")->item(0)->text(), "float3 glow");
+
+    const std::string program = WriteShaderProgram(pixel, &technique, dialog.GetShaders(), dialog.GetVariables());
+    EXPECT_THAT(program, testing::HasSubstr("float3 glow : TEXCOORD"));
+    EXPECT_THAT(program, testing::HasSubstr("float p_life : TEXCOORD"));
+    EXPECT_THAT(program, testing::HasSubstr("float heat : TEXCOORD"));
+
+    ClickButton(dialog, "RemoveVaryings");
+    EXPECT_TRUE(technique.varyings.empty());
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("RemoveVaryings")->isEnabled()) << "nothing left to remove";
+    dialog.Undo();
+    ASSERT_EQ(dialog.GetShaderTree().GetCurrentItem()->As<CTechnique>()->varyings.size(), 1u);
+    EXPECT_EQ(dialog.GetShaderTree().GetCurrentItem()->As<CTechnique>()->varyings[0].name, "glow");
+}
+
+TEST_F(ShaderDialogTest, EditsKeepWhatTheListsDoNotShow)
+{
+    MaterialLibrary& library = *Resources().library;
+    const auto add = [&](std::int32_t id) -> CShader& {
+        CShader& shader = library.shaders.AddChild<CShader>();
+        shader.shaderId = id;
+        return shader;
+    };
+    auto& first = add(2001);
+    auto& second = add(2002);
+    first.isFunction = second.isFunction = true;
+    first.name = "First";
+    second.name = "Second";
+    auto& shader = add(2003);
+    shader.functionLinks = {999, second.shaderId, first.shaderId};
+    // A count that no choice offers, and values finer than the boxes show.
+    shader.constants = {{.identifier = 4, .componentCount = 9, .values = {0.123456f, 2, 3, 4}}};
+    CDialogShader dialog(library, nullptr, nullptr, shader.shaderId);
+    dialog.show();
+    ASSERT_TRUE(ActivateAndWait(dialog));
+    const CShader& shown = *dialog.GetShaderTree().GetCurrentItem()->As<CShader>();
+    ShowListTab(dialog, 1);
+    auto& functions = *dialog.findChild<QListWidget*>("Functions");
+    EXPECT_EQ(functions.count(), 2);
+    TickRow(functions, "Second");
+    EXPECT_EQ(shown.functionLinks, (std::vector<std::int32_t>{999, first.shaderId}));
+    TickRow(functions, "Second");
+    EXPECT_EQ(shown.functionLinks, (std::vector<std::int32_t>{999, first.shaderId, second.shaderId}));
+
+    ShowListTab(dialog, 2);
+    EXPECT_EQ(dialog.findChild<QComboBox*>("ConstantType")->currentIndex(), -1);
+    TypeInto(dialog, "ConstantNotes", "kept");
+    ASSERT_EQ(shown.constants.size(), 1u);
+    EXPECT_EQ(shown.constants[0].notes, "kept");
+    EXPECT_EQ(shown.constants[0].componentCount, 9);
+    EXPECT_EQ(shown.constants[0].values[0], 0.123456f);
+    ClickButton(dialog, "AddConstants");
+    ASSERT_EQ(shown.constants.size(), 2u);
+    EXPECT_EQ(shown.constants[1].identifier, 5) << "one that the techniques can tell apart";
+}
+
+TEST(ParticleInputTexts, EveryInputHasALabelAndARemark)
+{
+    for (int index = 0; index <= static_cast<int>(ParticleInput::User); ++index) {
+        const auto input = static_cast<ParticleInput>(index);
+        if (input != ParticleInput::User) {
+            EXPECT_TRUE(GetLanguageManager().HasText(CUniform::GetLabelKey(input))) << index;
+        }
+        EXPECT_TRUE(GetLanguageManager().HasText(CUniform::GetRemarkKey(input))) << index;
+    }
 }
 
 TEST_F(ShaderDialogTest, AVariableOfTheRendererSaysWhatItHolds)

@@ -84,6 +84,19 @@ TEST_F(SingleShader, GlslMentionsItsStandardInputs)
     EXPECT_THAT(Write(look.pixel, &look.technique), HasSubstr("// Input data:\r\n\r\n\r\n\r\n// Entry\r\n"));
 }
 
+TEST_F(SingleShader, BinormalsAndTangentsComeOnlyWithNormals)
+{
+    const auto hasTangents = [&] {
+        const std::string vertex = Write(look.vertex, &look.technique);
+        return vertex.find("TANGENT") != std::string::npos || vertex.find("BINORMAL") != std::string::npos;
+    };
+    look.technique.usesBinormals = true;
+    EXPECT_FALSE(hasTangents()) << "a stored binormal flag without normals";
+    look.technique.usesNormals = true;
+    EXPECT_TRUE(hasTangents());
+    EXPECT_TRUE(CompilesAsHlsl(Write(look.vertex, &look.technique), ShaderStage::Vertex));
+}
+
 TEST_F(SingleShader, AFunctionHasNoProgramAndNeedsItsParametersOnOneLine)
 {
     EXPECT_EQ(Write(function, nullptr), "");

@@ -40,6 +40,26 @@ Bytes FolderWith(std::int32_t kind, const Bytes& childFields)
     return MakeBytes(ItemHead(""), 0, 1, false, kind, ItemHead("child"), 0, 7, "notes", childFields);
 }
 
+TEST(ParticleInputs, LabelsAndRemarksComeFromTheTableExceptTheUserName)
+{
+    const CUniform::TextLookup text = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+    struct Case {
+        SHADER_INPUT entry;
+        const char *name, *label, *remark;
+    };
+    for (const Case& test : {
+             Case{{ParticleInput::Weight}, "p_weigth", "<SP_p_weigth>", "<SP_REM_p_weigth>"},
+             Case{{ParticleInput::Distance}, "p_distance", "<SP_p_distance>", "<SP_REM_p_distance>"},
+             Case{{ParticleInput::User, "heat"}, "heat", "heat", "<SP_REM_p_user>"},
+             Case{{ParticleInput::None, "heat"}, "", "<SP_>", "<SP_REM_>"},
+             Case{{ParticleInput::Unset}, "", "<SP_>", "<SP_REM_>"},
+         }) {
+        EXPECT_EQ(CUniform::GetName(test.entry), test.name);
+        EXPECT_EQ(CUniform::GetLabel(test.entry, text), test.label);
+        EXPECT_EQ(CUniform::GetRemark(test.entry.input, text), test.remark);
+    }
+}
+
 TEST(ShaderFolder, SurvivesAWriteAndARead)
 {
     CShaderFolder root;
