@@ -143,7 +143,7 @@ void CMainFrame::CreatePanes()
                   {[this, scene] { ExportScene(scene->GetPreview(), scene->GetSceneView(), this); },
                    [scene] { return scene->GetPreview().GetScene().IsPlayable(); }});
 
-    auto* properties = new CViewProperties(document, commands, GetPropertiesContents());
+    properties = new CViewProperties(document, commands, GetPropertiesContents());
     panes->addWidget(properties);
     // The curve that a diagram group of the track window names opens here.
     new PropertiesDiagramPane(document, *properties);
@@ -167,7 +167,11 @@ void CMainFrame::BindCommands()
     commands.Bind(Command::Save, {[this] { SaveDocument(document); }});
     commands.Bind(Command::SaveAs, {[this] { SaveDocumentAs(document); }});
     commands.Bind(Command::SaveEasy, {[this] { SaveForLibrary(document, this); }});
-    commands.Bind(Command::Screensaver, {[this] { RunScreensaverBuilder(document, this); }});
+    commands.Bind(Command::Screensaver, {[this] {
+                      RunScreensaverBuilder(document, this);
+                      // However the builder closed, the properties show the document afresh.
+                      properties->RebuildAll();
+                  }});
     commands.Bind(Command::SelectBackground, {[this] { RunBackgroundDialog(document, this); },
                                               [this] {
                                                   const CItem2* item = document.GetSelectedObject();

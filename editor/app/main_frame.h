@@ -10,6 +10,8 @@ class QSplitter;
 
 namespace Zuverida {
 
+class CViewProperties;
+
 /// The main window. It owns the document and the commands, and lends both to its panes: the project tree, the scene
 /// and the properties.
 class CMainFrame : public QMainWindow {
@@ -43,6 +45,7 @@ private:
     Commands commands{*this};
     Autosave autosave{document};
     QSplitter* panes = nullptr;
+    CViewProperties* properties = nullptr;
 };
 
 }  // namespace Zuverida

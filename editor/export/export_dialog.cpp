@@ -130,22 +130,17 @@ CDialogExportConfig::CDialogExportConfig(ScenePreview& scenePreview, QWidget* pa
     setWindowTitle(Text("Export config"));
     BuildControls();
     log.Write("Загрузка настроек");
-    const bool stored = settings.Load();
+    settings.Load();
     const ShownScene& scene = preview.GetScene();
     if (scene.IsPlayable()) {
-        // The last range stays as far as this effect is long; a range that lies beyond it becomes the whole effect.
+        // An emitter opens with its whole length as the range, whatever the last export chose.
         playLength = GetPlayLength(scene.GetActiveEmitter());
         for (const CDoruvEmitter* part : scene.GetActiveEmitter().Parts())
             if (const std::shared_ptr<CParticleSystemLib>& definition = part->GetDefinition())
                 childTimings.push_back({definition, definition->interval1, definition->interval2});
-        const auto length = static_cast<float>(playLength / 1000);
-        const bool rangeKept = stored && settings.startTime < length;
-        if (!rangeKept)
-            settings.startTime = 0;
-        if (!rangeKept || settings.endTime > length || settings.endTime <= settings.startTime)
-            settings.endTime = length;
-        // A single frame stays with the start that it showed; a new start begins with the whole range.
-        settings.singleFrame = rangeKept && settings.singleFrame;
+        settings.startTime = 0;
+        settings.endTime = static_cast<float>(playLength / 1000);
+        settings.singleFrame = false;
     }
     if (const CItem2* owner = scene.GetOwner())
         savedZoom = owner->view.zoom;

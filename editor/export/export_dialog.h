@@ -111,12 +111,6 @@ private:
     QList<QWidget*> disabledBeforeRun;
     /// Those that the running export made, which a failure takes away again.
     QStringList createdFolders;
-    /// The first file of the run, which the message at its end names.
-    QString firstOutput;
-    /// The run writes that file alone: a video, or a single picture.
-    bool oneOutput = false;
-    /// The user stopped the run, which then ends without a word.
-    bool stopRequested = false;
 
     CTVPreview* previewWindow = nullptr;
     QDoubleSpinBox* startTime = nullptr;

@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -62,7 +61,7 @@ void CDialogExportConfig::accept()
     if (QFile::exists(plan.firstOutput)) {
         proceed = GetPrompts().Confirm(Text("Warning"), Text("File") + " " + first + " " + Text("is exist"));
     } else if (QString why; !CanCreateFile(plan.firstOutput, &why)) {
-        GetPrompts().ShowError(Text("Export cannot create").arg(first, why));
+        GetPrompts().ShowError(Text("Bad File") + ": " + Text("Export cannot create").arg(first, why));
         proceed = false;
     }
     const bool odd = settings.width % 2 != 0 || settings.height % 2 != 0;
@@ -75,10 +74,6 @@ void CDialogExportConfig::accept()
     settings.Save();
 
     createdFolders = plan.createdFolders;
-    firstOutput = plan.firstOutput;
-    // A video and a single picture keep the name as typed; numbered pictures begin with the first number.
-    oneOutput = plan.firstOutput == plan.recorder.path;
-    stopRequested = false;
     RecorderSettings recorder = plan.recorder;
     recorder.offset = previewWindow->GetViewOffset();
     BeginExportUi();
@@ -88,7 +83,6 @@ void CDialogExportConfig::accept()
 void CDialogExportConfig::reject()
 {
     if (IsExporting()) {
-        stopRequested = true;
         previewWindow->StopRecording();
     } else {
         QDialog::reject();
@@ -128,15 +122,10 @@ void CDialogExportConfig::EndExportUi(bool succeeded, const QString& failure)
     cancelButton->setText(Text("Exit"));
     if (!settings.showPreview)
         previewWindow->StopAnimation();
+    // A run that ends well, or that Cancel stopped, ends without a word.
     if (!succeeded) {
         RemoveFolders(std::exchange(createdFolders, {}));
         GetPrompts().ShowError(Text("Export error") + (failure.isEmpty() ? QString() : ": " + failure));
-    } else if (!stopRequested) {
-        const QFileInfo first(firstOutput);
-        GetPrompts().ShowInformation(
-            Text("Export config"),
-            oneOutput ? Text("Export finished file").arg(QDir::toNativeSeparators(first.absoluteFilePath()))
-                      : Text("Export finished").arg(QDir::toNativeSeparators(first.absolutePath()), first.fileName()));
     }
 }
 

@@ -63,8 +63,7 @@ struct ExportConfigSettings {
     float endFrame = 0;
     bool singleFrame = false;
     bool toLastParticle = false;
-    /// PAL, as the first frame size is.
-    RateStandard rateStandard = RateStandard::Pal;
+    RateStandard rateStandard = RateStandard::Ntsc;
     std::uint32_t customRate = 30;
     std::vector<FrameSizePreset> presets;
     /// -1 after loading.

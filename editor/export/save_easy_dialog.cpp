@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,9 +69,10 @@ FileRequest MakeConfigRequest()
     return {FolderSlot::ExportConfigurations, Text("Configuration files") + " (*.csa)", {}, "csa"};
 }
 
+/// Names the file without its folder, as the overwrite question does.
 QString FileMessage(const QString& path, const char* key)
 {
-    return Text("File") + " " + path + " " + Text(key) + ".";
+    return Text("File") + " " + QFileInfo(path).fileName() + " " + Text(key) + ".";
 }
 
 }  // namespace

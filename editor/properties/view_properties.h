@@ -24,6 +24,8 @@ public:
     GraphWindow* ScrollToWindow(const CParamLib& curve);
     /// Collapses or opens a window of the graphs shown.
     void SetWindowState(GraphWindow& window, SizeState state);
+    /// Shows the selection afresh: its pages and its graphs, from the document as it stands.
+    void RebuildAll();
 
     QSize sizeHint() const override { return {kDefaultWidth, 0}; }
 
@@ -32,7 +34,6 @@ protected:
 
 private:
     void OnModelReplaced();
-    void RebuildAll();
     void RefreshAfterEdit();
     void Forget();
     void DropModel();

@@ -67,9 +67,10 @@ Widget* Named(Widget* widget, int id)
     return widget;
 }
 
+/// Names the file without its folder, as the overwrite question does.
 QString FileMessage(const QString& path, const char* key)
 {
-    return Text("File") + " " + path + " " + Text(key) + ".";
+    return Text("File") + " " + QFileInfo(path).fileName() + " " + Text(key) + ".";
 }
 
 FileRequest MakeProjectRequest(FolderSlot slot)

@@ -5,6 +5,7 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,6 +80,21 @@ TEST_F(MainFrame, ReleasingTheButtonAnywhereEndsAGesture)
     QTest::mouseRelease(frame.menuBar(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return document.IsModified(); }));
     EXPECT_FALSE(document.HasPendingUndo());
+}
+
+TEST_F(MainFrame, ThePropertiesShowTheDocumentAfreshOnceTheScreensaverBuilderHasClosed)
+{
+    AddEmitter(document);
+    document.Select(document.FindNode({{0}, -1}));
+    QCoreApplication::processEvents();
+    auto* portions = frame.findChild<QWidget*>("properties")->findChild<QCheckBox*>("1155");
+    ASSERT_TRUE(portions);
+    ASSERT_TRUE(portions->isChecked());
+    // A change that no view was told of.
+    document.GetSelectedEmitter()->createInPortions = false;
+    Answering([](QDialog& builder) { builder.reject(); },
+              [&] { frame.GetCommands().GetAction(Command::Screensaver)->trigger(); });
+    EXPECT_FALSE(portions->isChecked());
 }
 
 /// Clicks Edit in the menu bar and then `command` in it, if it is enabled; answers whether it was.

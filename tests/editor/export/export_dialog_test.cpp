@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -156,10 +157,7 @@ TEST_F(ExportDialog, WritesFiftyFramesAtPalAndShowsTheFrameThatItCuts)
         EXPECT_TRUE(Control(dialog, 1).isEnabled());
         EXPECT_TRUE(preview.isEnabled());
         EXPECT_TRUE(label.isEnabled());
-        // It says that it has finished, and where the files are.
-        ASSERT_EQ(user.messages.size(), 1);
-        EXPECT_TRUE(user.messages[0].contains(QDir::toNativeSeparators(Path("out")))) << user.messages[0].toStdString();
-        EXPECT_TRUE(user.messages[0].contains("spray00000.png")) << user.messages[0].toStdString();
+        EXPECT_TRUE(user.messages.isEmpty()) << "a run that ends well ends without a box";
         Click(dialog, 2);
     });
     EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
@@ -351,7 +349,8 @@ TEST_F(ExportDialog, SaysWhyItsFirstFileCannotBeMade)
         Type(dialog, 1104, name);
         Export(dialog);
         ASSERT_EQ(user.errors.size(), 1);
-        const QString start = Text("Export cannot create").arg(QDir::toNativeSeparators(name), "");
+        const QString start =
+            Text("Bad File") + ": " + Text("Export cannot create").arg(QDir::toNativeSeparators(name), "");
         EXPECT_TRUE(user.errors[0].startsWith(start)) << user.errors[0].toStdString();
         EXPECT_GT(user.errors[0].size(), start.size()) << "the reason is there";
         Click(dialog, 2);
@@ -360,7 +359,7 @@ TEST_F(ExportDialog, SaysWhyItsFirstFileCannotBeMade)
 }
 
 // A video and a single picture are one file, which the message names; numbered pictures are named by the first.
-TEST_F(ExportDialog, TheEndNamesTheOneFileThatItWrote)
+TEST_F(ExportDialog, ARunOfOneFileThatEndsWellEndsWithoutABox)
 {
     const struct {
         const char* name;
@@ -377,8 +376,8 @@ TEST_F(ExportDialog, TheEndNamesTheOneFileThatItWrote)
             Export(dialog);
             Click(dialog, 2);
         });
-        EXPECT_EQ(user.messages, QStringList(Text("Export finished file").arg(QDir::toNativeSeparators(Path(c.name)))))
-            << user.messages.join("; ").toStdString();
+        EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join("; ").toStdString();
+        EXPECT_TRUE(QFileInfo(Path(c.name)).size() > 0);
     }
     EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
 }
@@ -420,24 +419,27 @@ TEST_F(ExportDialog, AddsTheSizeAsAPresetInOrderOfSizeAndDeletesIt)
 TEST_F(ExportDialog, OpensAgainWithTheWholeLastSetting)
 {
     OpenExport([&](QDialog& dialog) {
-        // A new user's rate goes with the first frame size, which is PAL's.
-        EXPECT_TRUE(Control<QRadioButton>(dialog, 1108).isChecked());
+        // A new user starts at NTSC, 30 frames a second, over the whole 2 s effect.
+        EXPECT_TRUE(Control<QRadioButton>(dialog, 1107).isChecked());
+        EXPECT_FALSE(Control(dialog, 1085).isEnabled());
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 59);
         EXPECT_EQ(Control<QSpinBox>(dialog, 1089).value(), 720);
         Choose(dialog, 1088, 5);
-        Click(dialog, 1107);  // NTSC
+        Click(dialog, 1108);  // PAL
         Type(dialog, 1077, "0.5");
         Type(dialog, 1079, "1.5");
         Type(dialog, 1104, Path("range/r.png"));
         Export(dialog);
         Click(dialog, 2);
     });
-    EXPECT_EQ(Files("range").size(), 31);
+    EXPECT_EQ(Files("range").size(), 26);
+    // The rate and the file come back; the range is the emitter's whole length again.
     OpenExport([&](QDialog& dialog) {
-        EXPECT_TRUE(Control<QRadioButton>(dialog, 1107).isChecked());
-        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1077).value(), 0.5);
-        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 1.5);
-        EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 15);
-        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 45);
+        EXPECT_TRUE(Control<QRadioButton>(dialog, 1108).isChecked());
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1077).value(), 0);
+        EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 0);
+        EXPECT_EQ(Control<QSpinBox>(dialog, 1083).value(), 49);
         EXPECT_EQ(Control<QLineEdit>(dialog, 1104).text(), Path("range/r.png"));
         Click(dialog, 2);
     });
@@ -549,7 +551,8 @@ TEST_F(ExportDialog, OffersToLastParticleOnlyForAnEmitterThatPlaysToItsEndAndGiv
     EXPECT_FLOAT_EQ(emitter->interval2, 100);
 }
 
-// What the last export stored comes back as far as its boxes can hold it together, for this effect and file type.
+// What the last export stored comes back as far as its boxes can hold it together, for this effect and file type;
+// an emitter always opens over its whole length with single frame off.
 TEST_F(ExportDialog, OpensWithTheLastFlagsAsFarAsTheyHoldTogether)
 {
     const struct {
@@ -557,7 +560,7 @@ TEST_F(ExportDialog, OpensWithTheLastFlagsAsFarAsTheyHoldTogether)
         std::function<void(ExportConfigSettings&)> store;
         std::function<void(QDialog&)> check;
     } cases[] = {
-        {"both flags: the last particle's, which keeps its range on show",
+        {"both flags: the last particle's, over the whole effect",
          [](ExportConfigSettings& s) {
              s.singleFrame = s.toLastParticle = true;
              s.startTime = 0.5f;
@@ -568,7 +571,8 @@ TEST_F(ExportDialog, OpensWithTheLastFlagsAsFarAsTheyHoldTogether)
              EXPECT_FALSE(Control<QCheckBox>(dialog, 1093).isChecked());
              EXPECT_FALSE(static_cast<CDialogExportConfig&>(dialog).GetSettings().singleFrame);
              EXPECT_FALSE(Control(dialog, 1083).isEnabled());
-             EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 1.5);
+             EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1077).value(), 0);
+             EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2);
          }},
         {"a single frame after the end of this effect: the whole effect",
          [](ExportConfigSettings& s) {
@@ -582,16 +586,18 @@ TEST_F(ExportDialog, OpensWithTheLastFlagsAsFarAsTheyHoldTogether)
              EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2);
              EXPECT_TRUE(Control(dialog, 1083).isEnabled());
          }},
-        {"a single frame within it stays",
+        {"a single frame within it: the whole effect too",
          [](ExportConfigSettings& s) {
              s.singleFrame = true;
              s.startTime = 1;
              s.endTime = 1.5f;
          },
          [](QDialog& dialog) {
-             EXPECT_TRUE(Control<QCheckBox>(dialog, 1093).isChecked());
-             EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 25);
-             EXPECT_FALSE(Control(dialog, 1083).isEnabled());
+             EXPECT_FALSE(Control<QCheckBox>(dialog, 1093).isChecked());
+             EXPECT_FALSE(static_cast<CDialogExportConfig&>(dialog).GetSettings().singleFrame);
+             EXPECT_EQ(Control<QSpinBox>(dialog, 1081).value(), 0);
+             EXPECT_DOUBLE_EQ(Control<QDoubleSpinBox>(dialog, 1079).value(), 2);
+             EXPECT_TRUE(Control(dialog, 1083).isEnabled());
          }},
         {"alpha for a type without it: neither checked nor kept",
          [](ExportConfigSettings& s) {

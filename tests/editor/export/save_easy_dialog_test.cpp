@@ -130,9 +130,10 @@ TEST_F(SaveEasyDialog, AConfigurationIsTakenOnlyWhenItIsGood)
             user.paths = {Path(name)};
             Click(dialog, 1118);
         }
-        EXPECT_EQ(user.errors, QStringList({"File " + Path("bad.csa") +
-                                                " is no configuration of this kind, or holds values out of range.",
-                                            "File " + Path("none.csa") + " does not exist."}));
+        EXPECT_EQ(user.errors,
+                  QStringList({"File bad.csa is no configuration of this kind, or holds values out of range.",
+                               "File none.csa does not exist."}))
+            << "named without their folder";
         EXPECT_EQ(ReadFile(ToUtf8(GetApiSaveConfigPath())), kept);
         EXPECT_EQ(Control<CValuer>(dialog, 11568).GetValue(), 1);
 

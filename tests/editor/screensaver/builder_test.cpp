@@ -220,8 +220,9 @@ TEST_F(ScreensaverBuilder, ProjectsRoundTripAndDamagedOnesAreRefused)
         EXPECT_EQ(builder->GetSettings().about, "By Ann");
         dialog.reject();
     });
-    EXPECT_EQ(user.errors, QStringList({"File " + Path("damaged.nytep") + " is no screensaver project, or is damaged.",
-                                        "File " + Path("none.nytep") + " does not exist."}));
+    EXPECT_EQ(user.errors, QStringList({"File damaged.nytep is no screensaver project, or is damaged.",
+                                        "File none.nytep does not exist."}))
+        << "named without their folder";
 }
 
 TEST_F(ScreensaverBuilder, TheNoteFollowsAScrBuildUntilItIsTurnedOff)
