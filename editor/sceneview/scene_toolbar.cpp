@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace Zuverida {
 
 using namespace SceneToolbarButtons;
@@ -153,8 +155,8 @@ void CSceneToolbar::AddZoomList(QWidget* strip)
     zoomList = new QComboBox(strip);
     zoomList->setObjectName("zoom");
     zoomList->setToolTip(Text("ToolTip Zoom Scene"));
-    for (const double step : kZoomSteps)
-        zoomList->addItem(step < 0 ? Text("CustomZoom") : FormatZoom(step), step);
+    for (size_t index = 0; index < std::size(kZoomSteps); ++index)
+        zoomList->addItem(index == 0 ? Text("CustomZoom") : QString(kZoomTexts[index]), kZoomSteps[index]);
     // Any zoom outside the table shows there; it cannot be chosen.
     static_cast<QStandardItemModel*>(zoomList->model())->item(0)->setEnabled(false);
     zoomList->setCurrentIndex(8);
@@ -386,8 +388,13 @@ void CSceneToolbar::Follow()
     if (zoomList) {
         const bool own = HasOwnZoom();
         zoomList->setEnabled(free || own);
-        const QString zoom = FormatZoom((own ? zoomAccess.get() : view.zoom) * 100.0);
-        const int found = zoomList->findText(zoom);
+        const double percent = (own ? zoomAccess.get() : view.zoom) * 100.0;
+        const QString zoom = FormatZoom(percent);
+        int found = zoomList->findText(zoom);
+        // An entry's zoom shows as the entry even where its text has more decimals than a zoom set elsewhere.
+        for (int index = 1; found <= 0 && index < zoomList->count(); ++index)
+            if (std::abs(kZoomSteps[index] - percent) <= kZoomSteps[index] * 1e-5)
+                found = index;
         const QString custom = found > 0 ? Text("CustomZoom") : zoom;
         if (zoomList->itemText(0) != custom)
             zoomList->setItemText(0, custom);

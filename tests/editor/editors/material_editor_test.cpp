@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -432,6 +433,19 @@ TEST_F(MaterialEditor, ATypedValueIsOneStepAndUvPercentShowsTheLayersPlacesInPer
         ASSERT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 250);
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 100) << "a step for each key would leave 25";
+        // The sizes and the shadow read in per cent with one decimal; a typed size is kept inside 4 to 1024.
+        EXPECT_EQ(width->text(), "100.0%");
+        EXPECT_EQ(editor.findChild<QSpinBox*>("Shadow")->text(),
+                  QString::number(editor.GetSelectedMaterial()->shadow) + ".0%");
+        for (const auto& [typed, stored] : {std::pair{"2", 4.0f}, {"5000", 1024.0f}, {"12.75%", 12.75f}}) {
+            width->selectAll();
+            QTest::keyClicks(width, typed);
+            QTest::keyClick(width, Qt::Key_Return);
+            EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, stored) << typed;
+        }
+        EXPECT_EQ(width->text(), "12.8%");
+        width->stepBy(1);
+        EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 13.0f);
 
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         window.grab();

@@ -103,6 +103,19 @@ TEST_F(SceneToolbarTest, TheZoomListZoomsAndFollowsAndAt200PercentGridLinesAre50
     ChooseZoom("50.0%");
     EXPECT_FLOAT_EQ(scene.GetView().zoom, 0.5f);
     EXPECT_EQ(toolbar.GetZoomList().itemText(0), "Custom");
+
+    // The entries keep their own texts; one with more decimals than a set zoom's still shows once chosen.
+    QStringList texts;
+    for (int index = 1; index < toolbar.GetZoomList().count(); ++index)
+        texts << toolbar.GetZoomList().itemText(index);
+    EXPECT_EQ(texts.join(' '), "1.5% 3.0% 6.25% 12.5% 25.0% 33.3% 50.0% 100.0% 200.0% 400.0% 800.0% 1600.0% 3200.0% "
+                               "6400.0%");
+    ChooseZoom("6.25%");
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 0.0625f);
+    scene.update();
+    QTest::qWait(100);
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "6.25%");
+    EXPECT_EQ(toolbar.GetZoomList().currentIndex(), 3);
 }
 
 // The tool bar follows every composition of the window; following must not ask for another, or a scene that stands
