@@ -106,6 +106,8 @@ QString DescribePrograms(const TechniqueSetup& setup)
     if (setup.usesShaders) {
         text += Text("Format Vertex Shader") + uniforms(setup.vertexConstantTotal) + end;
         text += Text("Format Pixel Shader") + uniforms(setup.pixelConstantTotal) + end;
+        if (setup.varyingTotal > 0)
+            text += Text("Format Varying") + " " + QString::number(setup.varyingTotal) + end;
         if (setup.fixedFunction)
             text += Text("Format Standard Rendering") + end;
     }
@@ -114,22 +116,24 @@ QString DescribePrograms(const TechniqueSetup& setup)
 
 }  // namespace
 
-QString BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& statistics, bool is3d)
+bool BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& statistics, bool is3d, QString& text)
 {
     CParticleSorter& sorter = GetParticleSorter(emitter);
-    const TechniqueSetup* failed = nullptr;
-    for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess}) {
-        if (const TechniqueSetup& setup = sorter.GetRenderChanges(list).setup;
-            !failed && setup.status != SetupStatus::Success)
-            failed = &setup;
-    }
-    if (!failed)
-        return {};
+    const TechniqueSetup& scene = sorter.GetRenderChanges(LayerTableKind::Scene).setup;
+    const TechniqueSetup& post = sorter.GetRenderChanges(LayerTableKind::PostProcess).setup;
+    for (const TechniqueSetup* setup : {&scene, &post})
+        if (setup->status != SetupStatus::Success) {
+            text = ToQt(setup->message);
+            return false;
+        }
+    // The list that draws the particles, or the after-effect list when that is all the emitter draws.
+    const bool sceneDraws = scene.usesShaders || scene.maxLayerStages > 0;
+    const TechniqueSetup& shown = sceneDraws || !(post.usesShaders || post.maxLayerStages > 0) ? scene : post;
     const QString end = "\n";
-    return ToQt(failed->message) + end + end + DescribeVertexFormat(statistics.current.format, is3d) + end +
-           DescribePrograms(*failed) + end + end + end +
+    text = DescribeVertexFormat(statistics.current.format, is3d) + end + DescribePrograms(shown) + end + end + end +
            Labelled("Count pass", QString::number(statistics.current.drawCalls)) + "    " +
            Labelled("Maxumum pass", QString::number(statistics.maxDrawCalls));
+    return true;
 }
 
 QString GetMaterialProblem(CDoruvEmitter& emitter)
@@ -178,9 +182,12 @@ void PaintStatistics(QPainter& painter, const ScenePreview& preview, const Scene
     for (const QString& line : FormatStatistics(preview.statistics))
         PaintLine(painter, std::exchange(top, top + kLineHeight), line);
 
-    painter.setPen(Qt::red);
-    painter.drawText(QRect(QPoint(kTextMargin, top), view.viewport.bottomRight()), Qt::TextWordWrap,
-                     BuildVertexFormatReport(preview.GetScene().GetActiveEmitter(), preview.statistics, view.is3d));
+    // Only a render list that could not be set up speaks here: it says why.
+    if (QString report;
+        !BuildVertexFormatReport(preview.GetScene().GetActiveEmitter(), preview.statistics, view.is3d, report)) {
+        painter.setPen(Qt::red);
+        painter.drawText(QRect(QPoint(kTextMargin, top), view.viewport.bottomRight()), Qt::TextWordWrap, report);
+    }
 }
 
 QStringList FormatStatistics(const SceneStatistics& statistics)

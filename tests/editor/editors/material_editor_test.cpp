@@ -41,6 +41,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -771,10 +772,15 @@ TEST_F(MaterialEditor, WithoutALayerThePreviewDrawsNoneOfTheScenesAids)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     const QImage image = preview.grabFramebuffer();
     ASSERT_EQ(preview.GetCurrentLayer(), -1);
+    // Nothing is drawn but the caption in the top left corner.
+    const QRect caption = QFontMetrics(preview.GetCaptionFont())
+                              .boundingRect(QRect(5, 5, image.width(), image.height()), 0, preview.GetCaption())
+                              .adjusted(-2, -2, 2, 2);
+    ASSERT_LT(caption.bottom(), image.height() - 40) << "the caption leaves room to look at";
     int lit = 0;
-    for (int y = 30; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+            lit += !caption.contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) != 0;
     EXPECT_EQ(lit, 0);
 }
 
@@ -872,8 +878,13 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
             clickEye(row);
         EXPECT_EQ(shown(), -1) << "no layer shows: the emitter plays";
         EXPECT_NE(preview.grabFramebuffer(), layerView);
-        EXPECT_TRUE(
-            CTVMaterial::DescribeDrawing(*editor.GetSelectedMaterial()).contains(Text("Material without shaders")));
+        // Its caption is the vertex format of the particles drawn, in the format of the scene's report.
+        bool ready = false;
+        const QString caption = preview.GetCaption(&ready);
+        EXPECT_TRUE(ready);
+        EXPECT_TRUE(caption.startsWith(Text("Format Vertex Format") + " (")) << caption.toStdString();
+        EXPECT_TRUE(caption.contains(Text("Format Textures"))) << caption.toStdString();
+        EXPECT_TRUE(caption.contains(Text("Count pass"))) << caption.toStdString();
     });
 }
 
