@@ -277,5 +277,29 @@ TEST_F(TimelineCommands, TheTrackAreaHidesAndComesBackAtItsHeight)
     EXPECT_EQ(pane.height(), height);
 }
 
+// Each item comes back with the track area that it was seen with.
+TEST_F(TimelineCommands, EachItemKeepsItsTrackAreaHeight)
+{
+    const auto other = MakeEmitter("Other");
+    document.GetRootFolder().InsertChild(other);
+    auto& pane = *frame.findChild<CTrackWnd*>()->parentWidget();
+    auto& column = *frame.findChild<QSplitter*>("SceneColumn");
+    const int total = column.sizes()[0] + column.sizes()[1];
+    const auto showWith = [&](CItem2* item, int height) {
+        document.Select({item});
+        QCoreApplication::processEvents();
+        if (height > 0) {
+            column.setSizes({total - height, height});
+            QCoreApplication::processEvents();
+        }
+        return pane.height();
+    };
+    const int first = showWith(definition, 300);
+    const int second = showWith(other.get(), 240);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(showWith(definition, 0), first);
+    EXPECT_EQ(showWith(other.get(), 0), second);
+}
+
 }  // namespace
 }  // namespace Zuverida
