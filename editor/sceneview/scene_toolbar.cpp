@@ -44,6 +44,9 @@ constexpr struct ClipChoice {
                     {"Use clipper_", "clip_used_hidden", false, true},
                     {"Use clipper", "clip_used", true, true}};
 
+/// Marks the tools whose wheel this frame takes.
+constexpr char kZoomsByWheel[] = "zoomsByWheel";
+
 QString FormatZoom(double percent)
 {
     return ToQt(FormatValue(percent, ValueKind::Percent));
@@ -140,9 +143,11 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
         bar->setPageStep(kScrollSteps / 10);
         bar->setToolTip(Text("Pan the scene"));
         connect(bar, &QScrollBar::valueChanged, this, &CSceneToolbar::ScrollTo);
-        // The bars pan by their arrows and thumbs only; the wheel zooms, anywhere in the frame.
-        bar->installEventFilter(this);
     }
+    // The bars pan by their arrows and thumbs only, and the lists change by a choice from them: the wheel zooms,
+    // anywhere in the frame.
+    for (QWidget* tool : std::initializer_list<QWidget*>{horizontal, vertical, zoomList, orientationList})
+        ZoomByWheel(tool);
     strip->setFixedHeight(kBarSize + 2);
     column->setFixedWidth(kBarSize + 2);
 
@@ -333,6 +338,17 @@ void CSceneToolbar::AddTool(QWidget& tool)
     // The strip is as high as the scroll bar beside it.
     tool.setMaximumHeight(kBarSize + 2);
     layout->insertWidget(layout->indexOf(horizontal), &tool);
+    ZoomByWheel(&tool);
+    for (QWidget* child : tool.findChildren<QWidget*>())
+        ZoomByWheel(child);
+}
+
+void CSceneToolbar::ZoomByWheel(QWidget* tool)
+{
+    if (tool && !tool->property(kZoomsByWheel).toBool()) {
+        tool->setProperty(kZoomsByWheel, true);
+        tool->installEventFilter(this);
+    }
 }
 
 void CSceneToolbar::SetZoomAccess(ZoomAccess access)
@@ -362,7 +378,7 @@ void CSceneToolbar::wheelEvent(QWheelEvent* event)
 
 bool CSceneToolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && (watched == horizontal || watched == vertical)) {
+    if (event->type() == QEvent::Wheel && watched->property(kZoomsByWheel).toBool()) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }

@@ -101,6 +101,8 @@ private:
     bool HasOwnZoom() const { return zoomAccess.isOwn && zoomAccess.isOwn(); }
     void ChooseZoom(int index);
     void ScrollTo();
+    /// The wheel over `tool` zooms the scene, as anywhere in the frame, and leaves the tool as it is.
+    void ZoomByWheel(QWidget* tool);
 
     CTV& scene;
     ZoomAccess zoomAccess;

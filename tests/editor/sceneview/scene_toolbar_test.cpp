@@ -495,6 +495,37 @@ TEST_F(SceneToolbarTest, TheWheelOverABarZoomsAndLeavesThePan)
     }
 }
 
+// The lists change by a choice from them alone: the wheel over them zooms the scene, as anywhere in the frame.
+TEST_F(SceneToolbarTest, TheWheelOverTheListsZoomsAndChoosesNothing)
+{
+    CParticleSystemLib& deep = AddSquare(document.GetRootFolder(), 0xFF00FF00, true);
+    CParticlesLib* type = deep.GetParticlesType(0);
+    document.Select({&deep, type});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    auto& orientation = *toolbar.findChild<QComboBox*>("orientation");
+    ASSERT_TRUE(orientation.isEnabled());
+    const bool couldUndo = document.CanUndo();
+    const ParticleOrientation mode = type->orientation;
+    for (QComboBox* list : {&toolbar.GetZoomList(), &orientation}) {
+        ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+        const int index = list->currentIndex();
+        const float zoom = scene.GetView().zoom;
+        QWheelEvent event(QPointF(list->rect().center()), list->mapToGlobal(QPointF(list->rect().center())), {},
+                          {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &event);
+        QCoreApplication::processEvents();
+        EXPECT_NE(scene.GetView().zoom, zoom) << list->objectName().toStdString();
+        EXPECT_NEAR(scene.GetView().zoom / zoom, 1, 0.1) << "a wheel step, not the list's next entry";
+        if (list == &orientation) {
+            EXPECT_EQ(list->currentIndex(), index);
+        }
+    }
+    EXPECT_EQ(type->orientation, mode);
+    EXPECT_EQ(document.CanUndo(), couldUndo) << "no edit";
+}
+
 // Each tool says what it does and shows a picture or a text; the switch of a 3D type's turn with its emitter is a
 // step of its own.
 TEST_F(SceneToolbarTest, EveryToolHasItsTipAndLookAndTheTurnSwitchIsOneStep)
