@@ -96,10 +96,13 @@ void CMainFrame::CreatePanes()
     auto* sceneColumn = new QSplitter(Qt::Vertical);
     sceneColumn->setObjectName("SceneColumn");
     sceneColumn->setChildrenCollapsible(false);
+    GetLog().Write(QString::fromUtf8("Создается трек"));
     auto* timeline = new TimelinePane(document, commands, scene->GetSceneView());
+    GetLog().Write(QString::fromUtf8("Трек создан"));
     sceneColumn->addWidget(timeline);
     // The scene has no keys of its own for these: they edit the keys of what it shows.
     timeline->BindKeyEditing(commands, *scene);
+    GetLog().Write(QString::fromUtf8("Трек установлен"));
     // Hidden, the splitter keeps the track window's height for when it is shown again.
     timeline->setVisible(GetEditorOptions().showTrackArea);
     commands.Bind(Command::ShowTrackArea, {[timeline] {

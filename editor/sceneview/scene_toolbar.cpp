@@ -3,6 +3,7 @@
 #include "editor/base/commands.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/log.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
@@ -79,6 +80,16 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
 {
     if (!commands && tools != Tools::Frame)
         tools = Tools::None;
+    // The scene pane's frame tells the start-up log how far it got, step by step.
+    const bool logged = tools == Tools::Scene;
+    int field = 0;
+    const auto log = [logged](const QString& line) {
+        if (logged)
+            GetLog().Write(line);
+    };
+    const auto logField = [&] { log(QString::fromUtf8("Создается поле %1").arg(++field)); };
+    log(QString::fromUtf8("Создается окно панели инструментов"));
+    log(QString::fromUtf8("Создано окно панели инструментов"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins({});
     grid->setSpacing(0);
@@ -89,17 +100,28 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 0, 0, 0);
     stripLayout->setSpacing(2);
-    if (tools != Tools::Frame)
+    log(QString::fromUtf8("Инициализирована таблица панели инструментов"));
+    if (tools != Tools::Frame) {
+        log(QString::fromUtf8("Создается поле масштаба панели инструментов"));
         AddZoomList(strip);
+    }
     if (tools == Tools::Scene) {
         stripLayout->addSpacing(4);
+        logField();
         AddEmitterSwitch(strip, "particle mode", "particle_mode", "MoveRotate Ziridiriv with Emitter",
                          &CParticleSystemLib::particleMode);
+        logField();
         AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
+        logField();
         AddSortList(strip);
+        logField();
         AddClipList(strip);
+        logField();
         AddLayersSwitch(strip);
         stripLayout->addSpacing(6);
+        // The orientation switch, the list and the three valuers of the axis.
+        for (int i = 0; i < 5; ++i)
+            logField();
         AddOrientationControls(strip);
     }
     horizontal = new QScrollBar(Qt::Horizontal, strip);
@@ -125,12 +147,17 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
         AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
     }
     if (tools == Tools::Scene) {
+        logField();
         AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+        logField();
         AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
                          &CParticleSystemLib::showAllTails);
+        logField();
         AddCommandButton(column, *commands, Command::ShowGrid, "show_grid", "Show Grid");
         AddCommandButton(column, *commands, Command::SnapToGrid, "snap_grid", "Snap to Grid");
+        logField();
         AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
+        logField();
         AddCommandButton(column, *commands, Command::ShowPosition, "show_position", "Show position");
     }
     vertical = new QScrollBar(Qt::Vertical, column);

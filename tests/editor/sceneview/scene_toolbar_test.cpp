@@ -1,4 +1,5 @@
 #include "editor/base/command_table.h"
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_toolbar.h"
@@ -493,6 +494,27 @@ TEST_F(SceneToolbarTest, TheWheelOverABarZoomsAndLeavesThePan)
         EXPECT_FLOAT_EQ(scene.GetView().zoom, zoom * 1.075f) << bar->objectName().toStdString();
         EXPECT_EQ(bar->value(), value) << bar->objectName().toStdString();
     }
+}
+
+// Building the scene pane's frame and its track window is written to the start-up log step by step.
+TEST_F(SceneToolbarTest, TheFrameWritesItsStepsToTheStartUpLog)
+{
+    QFile file(GetWorkFolder() + "log.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList expected = {"Создается окно панели инструментов", "Создано окно панели инструментов",
+                            "Инициализирована таблица панели инструментов",
+                            "Создается поле масштаба панели инструментов"};
+    for (int field = 1; field <= 15; ++field)
+        expected << QString("Создается поле %1").arg(field);
+    expected << "Создается трек" << "Трек создан" << "Трек установлен";
+    QStringList written;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (const qsizetype dot = line.indexOf(". "); dot > 0)
+            written << line.mid(dot + 2);
+    // The frame of this window is the last one made.
+    const qsizetype first = written.lastIndexOf(expected.front());
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(written.mid(first, expected.size()), expected);
 }
 
 // The lists change by a choice from them alone: the wheel over them zooms the scene, as anywhere in the frame.
