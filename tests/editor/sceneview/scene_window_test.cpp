@@ -143,6 +143,28 @@ TEST_F(SceneWindowTest, TheMarkerStaysUnderThePointerAtAnyZoom)
     }
 }
 
+// The emitter's marker and frame belong to the emitter: with one of its particle types selected they hold nothing.
+TEST_F(SceneWindowTest, TheMarkerAndTheFrameServeASelectedEmitterOnly)
+{
+    frame.GetCommands().Run(Command::ShowPosition);
+    frame.GetCommands().Run(Command::ShowClipArea);
+    Show(false);
+    auto& emitter = static_cast<CParticleSystemLib&>(Owner());
+    document.Select({&emitter, emitter.GetParticlesType(0)});
+    QCoreApplication::processEvents();
+    const ItemPoint position = emitter.position2d;
+    const ItemRectangle rectangle = emitter.rectangle;
+    Drag(GetMarker(), {60, -40});
+    Drag(GetMarker() + QPoint(-102, -98), {250, 10});
+    EXPECT_EQ(emitter.position2d, position);
+    EXPECT_EQ(emitter.rectangle, rectangle);
+
+    document.Select({&emitter});
+    QCoreApplication::processEvents();
+    Drag(GetMarker(), {60, -40});
+    EXPECT_EQ(emitter.position2d, (ItemPoint{position.x + 60, position.y - 40}));
+}
+
 TEST_F(SceneWindowTest, AnEdgeDraggedPastItsOppositeSwapsWithIt)
 {
     Show(false);
