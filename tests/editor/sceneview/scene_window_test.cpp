@@ -3,7 +3,10 @@
 #include "editor/sceneview/capture/frame_recorder.h"
 #include "editor/sceneview/export_preview.h"
 #include "editor/sceneview/scene_window.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
+#include "engine/model/items/physics_items.h"
 #include "engine/pictures/image_file.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/render/states/render_changes.h"
@@ -175,6 +178,20 @@ TEST_F(SceneWindowTest, AnEdgeDraggedPastItsOppositeSwapsWithIt)
     Drag(GetMarker() + QPoint(-102, -98), {250, 10});
     EXPECT_EQ(Owner().rectangle, (ItemRectangle{100, -90, 150, 100}));
     ExpectOneUndoStep();
+}
+
+// The ground marks the foot of a shown emitter, not of a selected wind, obstacle or camera.
+TEST_F(SceneWindowTest, OnlyAnEmitterHasItsFootMarkedOnTheGround)
+{
+    Show(true);
+    EXPECT_TRUE(scene.ShowsDefinitionOnly());
+    for (const auto& item : std::initializer_list<std::shared_ptr<CItem2>>{
+             std::make_shared<CWind>(), std::make_shared<CObstacle>(), std::make_shared<CCamera>()}) {
+        document.GetRootFolder().InsertChild(item);
+        document.Select({item.get()});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scene.ShowsDefinitionOnly()) << static_cast<int>(item->Kind());
+    }
 }
 
 TEST_F(SceneWindowTest, LookingAroundIsNoEdit)
