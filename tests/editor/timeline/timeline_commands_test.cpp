@@ -277,6 +277,20 @@ TEST_F(TimelineCommands, TheTrackAreaHidesAndComesBackAtItsHeight)
     EXPECT_EQ(pane.height(), height);
 }
 
+// The track area hangs below a band of six lines, light above and dark at the bottom, that drags its height.
+TEST_F(TimelineCommands, TheTrackAreaHangsBelowABandOfSixLines)
+{
+    auto& column = *frame.findChild<QSplitter*>("SceneColumn");
+    QSplitterHandle* band = column.handle(1);
+    ASSERT_EQ(band->height(), 6);
+    const QImage image = band->grab().toImage();
+    const int dpr = static_cast<int>(image.devicePixelRatio());
+    const QRgb light = qRgb(237, 233, 235);
+    const QRgb lines[] = {light, qRgb(255, 255, 255), light, light, light, qRgb(170, 166, 167)};
+    for (int line = 0; line < 6; ++line)
+        EXPECT_EQ(image.pixel(image.width() / 2, line * dpr) & 0xFFFFFF, lines[line] & 0xFFFFFF) << line;
+}
+
 // Each item comes back with the track area that it was seen with.
 TEST_F(TimelineCommands, EachItemKeepsItsTrackAreaHeight)
 {
