@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -98,11 +100,12 @@ QString DescribeVertexFormat(const VERTEX_FORMAT& format, bool is3d)
     return text;
 }
 
-QString DescribePrograms(const TechniqueSetup& setup)
+/// `textures` is the most texture stages that a pass uses.
+QString DescribePrograms(const TechniqueSetup& setup, int textures)
 {
     const QString end = "\n";
     const auto uniforms = [](int count) { return " (" + QString::number(count) + " " + Text("Format Uniform") + ")"; };
-    QString text = Text("Format Textures") + " " + QString::number(setup.maxLayerStages) + end;
+    QString text = Text("Format Textures") + " " + QString::number(textures) + end;
     if (setup.usesShaders) {
         text += Text("Format Vertex Shader") + uniforms(setup.vertexConstantTotal) + end;
         text += Text("Format Pixel Shader") + uniforms(setup.pixelConstantTotal) + end;
@@ -130,7 +133,12 @@ bool BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& stat
     const bool sceneDraws = scene.usesShaders || scene.maxLayerStages > 0;
     const TechniqueSetup& shown = sceneDraws || !(post.usesShaders || post.maxLayerStages > 0) ? scene : post;
     const QString end = "\n";
-    text = DescribeVertexFormat(statistics.current.format, is3d) + end + DescribePrograms(shown) + end + end + end +
+    // Without programs each texture stage takes a set of coordinates of its own.
+    const VERTEX_FORMAT& format = statistics.current.format;
+    const int textures = format.Has(VERTEX_FORMAT::kPackedCoordinates)
+                             ? shown.maxLayerStages
+                             : std::max(shown.maxLayerStages, static_cast<int>(format.uvSets));
+    text = DescribeVertexFormat(format, is3d) + end + DescribePrograms(shown, textures) + end + end + end +
            Labelled("Count pass", QString::number(statistics.current.drawCalls)) + "    " +
            Labelled("Maxumum pass", QString::number(statistics.maxDrawCalls));
     return true;
