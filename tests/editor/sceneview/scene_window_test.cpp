@@ -1,6 +1,8 @@
+#include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/content/graphics_content.h"
 #include "editor/sceneview/capture/frame_recorder.h"
+#include "editor/sceneview/drawing/overlay.h"
 #include "editor/sceneview/export_preview.h"
 #include "editor/sceneview/scene_window.h"
 #include "engine/model/items/camera_item.h"
@@ -178,6 +180,20 @@ TEST_F(SceneWindowTest, AnEdgeDraggedPastItsOppositeSwapsWithIt)
     Drag(GetMarker() + QPoint(-102, -98), {250, 10});
     EXPECT_EQ(Owner().rectangle, (ItemRectangle{100, -90, 150, 100}));
     ExpectOneUndoStep();
+}
+
+// The report of what the particles are drawn with counts a textured pass's texture, also without programs.
+TEST_F(SceneWindowTest, TheVertexFormatReportCountsTheTexturesOfAFixedPass)
+{
+    Show(false);
+    scene.grabFramebuffer();
+    QString report;
+    ASSERT_TRUE(BuildVertexFormatReport(scene.GetPreview().GetScene().GetActiveEmitter(), scene.GetPreview().statistics,
+                                        false, report));
+    ASSERT_GT(scene.GetPreview().statistics.current.format.uvSets, 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(Text("Format Textures") + " " +
+                                QString::number(scene.GetPreview().statistics.current.format.uvSets) + "\n"))
+        << report.toStdString();
 }
 
 // The ground marks the foot of a shown emitter, not of a selected wind, obstacle or camera.
