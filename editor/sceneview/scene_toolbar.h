@@ -27,8 +27,8 @@ public:
     /// The zoom list's entries, in percent; the first stands for any zoom that is not among the others.
     static constexpr double kZoomSteps[] = {-1, 1.5, 3, 6.25, 12.5, 25, 33.3, 50, 100, 200, 400, 800, 1600, 3200, 6400};
     /// The entries' own texts, which are not all the zoom in the format of a zoom set elsewhere ("6.25%").
-    static constexpr const char* kZoomTexts[] = {nullptr,  "1.5%",   "3.0%",   "6.25%",   "12.5%",
-                                                 "25.0%",  "33.3%",  "50.0%",  "100.0%",  "200.0%",
+    static constexpr const char* kZoomTexts[] = {nullptr,  "1.5%",   "3.0%",    "6.25%",   "12.5%",
+                                                 "25.0%",  "33.3%",  "50.0%",   "100.0%",  "200.0%",
                                                  "400.0%", "800.0%", "1600.0%", "3200.0%", "6400.0%"};
     /// The steps of the scroll bars over the pan range.
     static constexpr int kScrollSteps = 1000;

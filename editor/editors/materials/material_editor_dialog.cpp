@@ -65,8 +65,7 @@ protected:
         const double value = Read(text);
         if (std::isnan(value))
             return QValidator::Invalid;
-        return value >= this->minimum() && value <= this->maximum() ? QValidator::Acceptable
-                                                                     : QValidator::Intermediate;
+        return value >= this->minimum() && value <= this->maximum() ? QValidator::Acceptable : QValidator::Intermediate;
     }
 
     void fixup(QString& text) const override

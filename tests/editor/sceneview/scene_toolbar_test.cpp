@@ -506,7 +506,9 @@ TEST_F(SceneToolbarTest, TheFrameWritesItsStepsToTheStartUpLog)
                             "Создается поле масштаба панели инструментов"};
     for (int field = 1; field <= 15; ++field)
         expected << QString("Создается поле %1").arg(field);
-    expected << "Создается трек" << "Трек создан" << "Трек установлен";
+    expected << "Создается трек"
+             << "Трек создан"
+             << "Трек установлен";
     QStringList written;
     for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
         if (const qsizetype dot = line.indexOf(". "); dot > 0)
