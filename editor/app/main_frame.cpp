@@ -34,6 +34,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
@@ -49,6 +50,35 @@ QString GetDroppedEffect(const QDropEvent& event)
     const QStringList paths = GetDroppedFiles(event);
     return paths.size() == 1 && paths[0].endsWith(".ptc", Qt::CaseInsensitive) ? paths[0] : QString();
 }
+
+/// The band above the track area, six lines from light to dark, that the track area's height is dragged by.
+class TrackAreaHandle : public QSplitterHandle {
+public:
+    static constexpr int kHeight = 6;
+
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        constexpr QRgb kLines[kHeight] = {qRgb(237, 233, 235), qRgb(255, 255, 255), qRgb(237, 233, 235),
+                                          qRgb(237, 233, 235), qRgb(237, 233, 235), qRgb(170, 166, 167)};
+        QPainter painter(this);
+        for (int line = 0; line < kHeight; ++line)
+            painter.fillRect(0, line, width(), 1, QColor(kLines[line]));
+    }
+};
+
+class TrackAreaSplitter : public QSplitter {
+public:
+    explicit TrackAreaSplitter(Qt::Orientation orientation) : QSplitter(orientation)
+    {
+        setHandleWidth(TrackAreaHandle::kHeight);
+    }
+
+protected:
+    QSplitterHandle* createHandle() override { return new TrackAreaHandle(orientation(), this); }
+};
 
 }  // namespace
 
@@ -93,13 +123,16 @@ void CMainFrame::CreatePanes()
     auto* scene = new CViewProcess(document, commands);
     scene->GetSceneView().GetRenderer().AddOverlay(ShapeOverlay());
     // The track window lies below the scene. It is the first child, so that it goes before the scene it uses.
-    auto* sceneColumn = new QSplitter(Qt::Vertical);
+    auto* sceneColumn = new TrackAreaSplitter(Qt::Vertical);
     sceneColumn->setObjectName("SceneColumn");
     sceneColumn->setChildrenCollapsible(false);
+    GetLog().Write(QString::fromUtf8("Создается трек"));
     auto* timeline = new TimelinePane(document, commands, scene->GetSceneView());
+    GetLog().Write(QString::fromUtf8("Трек создан"));
     sceneColumn->addWidget(timeline);
     // The scene has no keys of its own for these: they edit the keys of what it shows.
     timeline->BindKeyEditing(commands, *scene);
+    GetLog().Write(QString::fromUtf8("Трек установлен"));
     // Hidden, the splitter keeps the track window's height for when it is shown again.
     timeline->setVisible(GetEditorOptions().showTrackArea);
     commands.Bind(Command::ShowTrackArea, {[timeline] {

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -146,20 +148,63 @@ CElementButton::CElementButton(int id, int x, int y, int cx, int cy, const QStri
     this->hint = hint;
 }
 
+QImage ComposeButtonImage(const QImage& source, QSize size, CellState state)
+{
+    constexpr QRgb kPressedGround = 0xFFF0F0F0;
+    QImage face(size, QImage::Format_ARGB32_Premultiplied);
+    if (face.isNull())
+        return face;
+    face.fill(state == CellState::Pressed ? kPressedGround : 0);
+    const QImage picture = source.convertToFormat(QImage::Format_ARGB32);
+    const QPoint offset((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2);
+    for (int y = 0; y < picture.height(); ++y) {
+        const int ty = offset.y() + y;
+        if (ty < 0 || ty >= size.height())
+            continue;
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(face.scanLine(ty));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int tx = offset.x() + x;
+            if (tx < 0 || tx >= size.width())
+                continue;
+            const QRgb pixel = from[x];
+            const int red = qRed(pixel), green = qGreen(pixel), blue = qBlue(pixel), alpha = qAlpha(pixel);
+            if (state == CellState::Disabled) {
+                // Light pixels go; the rest turn dim grey, faint.
+                const int grey = (red + green + blue) / 10, faint = alpha / 3;
+                to[tx] = std::min({red, green, blue}) >= 180 ? 0 : qPremultiply(qRgba(grey, grey, grey, faint));
+            } else if (pixel != 0) {
+                to[tx] = qRgba(red * alpha / 255, green * alpha / 255, blue * alpha / 255, alpha);
+            } else {
+                to[tx] = state == CellState::Pressed ? kPressedGround : 0;
+            }
+        }
+    }
+    // The pressed and the hot face have a frame with cut corners.
+    const int w = size.width(), h = size.height();
+    if ((state == CellState::Pressed || state == CellState::Hot) && w >= 4 && h >= 4) {
+        for (int x = 2; x <= w - 3; ++x)
+            face.setPixel(x, 0, 0x80000000), face.setPixel(x, h - 1, 0x80000000);
+        for (int y = 2; y <= h - 3; ++y)
+            face.setPixel(0, y, 0x80000000), face.setPixel(w - 1, y, 0x80000000);
+        for (const QPoint corner : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(w - 2, h - 2), QPoint(1, h - 2)})
+            face.setPixel(corner, 0xFF000000);
+        for (const QPoint cut : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(w - 1, 0), QPoint(w - 2, 0),
+                                 QPoint(w - 1, 1), QPoint(w - 1, h - 1), QPoint(w - 2, h - 1), QPoint(w - 1, h - 2),
+                                 QPoint(0, h - 1), QPoint(1, h - 1), QPoint(0, h - 2)})
+            face.setPixel(cut, 0);
+    }
+    return face;
+}
+
 void CElementButton::PaintPicture(QPainter& painter, const GridRect& rect, const QIcon& icon, CellState state) const
 {
     const QRect area = rect.ToQRect();
-    if (state == CellState::Pressed || state == CellState::Hot) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(48, 48, 48, state == CellState::Pressed ? 160 : 90), 1));
-        painter.setBrush(state == CellState::Pressed ? QColor(200, 200, 200) : QColor(224, 224, 255));
-        painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        painter.restore();
-    }
-    const QRect inner = area.adjusted(1, 1, -1, -1)
-                            .translated(state == CellState::Pressed ? 1 : 0, state == CellState::Pressed ? 1 : 0);
-    icon.paint(&painter, inner, Qt::AlignCenter, state == CellState::Disabled ? QIcon::Disabled : QIcon::Normal);
+    if (area.isEmpty())
+        return;
+    // At its own size: the face is made in the cell's pixels, and the painter scales it with the window.
+    const QImage source = icon.pixmap(icon.actualSize(area.size()), 1.0).toImage();
+    painter.drawImage(area.topLeft(), ComposeButtonImage(source, area.size(), state));
 }
 
 void CElementButton::Paint(QPainter& painter, const GridRect& rect)

@@ -13,6 +13,10 @@ namespace Zuverida {
 /// The states in which cells draw their box.
 enum class CellState { Normal, Pressed, Disabled, Hot };
 QColor GetCellStateColour(CellState state);
+/// A picture button's face for a state, `size` large, with `source` in its middle. Normal: the picture on nothing.
+/// Pressed: on light grey, in a half-dark frame with cut corners. Disabled: the picture's light pixels gone and the
+/// others dim grey at a third of their alpha. Hot: the picture in the frame of the pressed face. Premultiplied.
+QImage ComposeButtonImage(const QImage& source, QSize size, CellState state);
 
 /// Element kinds, as `GetType` answers them.
 enum ElementType {

@@ -36,6 +36,8 @@ public:
     bool UsesAlphaBackBuffer() const override { return showAlpha; }
     bool IsPreviewWindow() const override { return true; }
     bool HandlesEndOfPlay() const override { return true; }
+    /// It always plays its range.
+    bool IsStopped() const override { return false; }
     bool ShowsEmitterForm() const override { return false; }
     float GetEffectiveZoom() const override;
     /// Plays the chosen range again and again, stepping at the export's rate. A frame is taken only after the last

@@ -66,9 +66,24 @@ SceneInput::Drag SceneInput::HitTest(QPoint point, const SceneView& view) const
         return Drag::Marker;
     if (!scene.IsPlayable())
         return Drag::None;
+    // The emitter's marker and frame are the tree's selection's while that is an emitter, or nothing; a selected
+    // particle type, group or other item leaves them to the forms in the scene.
+    const TreeNode selection = preview.GetDocument().GetSelection();
+    if (selection.item && (selection.type || !selection.item->IsParticleSystem()))
+        return Drag::None;
     if (GetEditorOptions().showPosition && GetEmitterMarkRect(view).contains(point))
         return Drag::Marker;
     return GetEditorOptions().showClipArea && HitEdges(point, view) ? Drag::Edges : Drag::None;
+}
+
+bool SceneInput::HitsMarker(QPoint point, QSize size) const
+{
+    return HitTest(point, {preview.GetScene(), size}) == Drag::Marker;
+}
+
+bool SceneInput::HitsEdges(QPoint point, QSize size) const
+{
+    return HitTest(point, {preview.GetScene(), size}) == Drag::Edges;
 }
 
 Qt::Edges SceneInput::HitEdges(QPoint point, const SceneView& view) const

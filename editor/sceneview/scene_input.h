@@ -32,6 +32,9 @@ public:
 
     /// Says what a press of the left button would take hold of.
     Qt::CursorShape GetCursor(QPoint point, QSize size) const;
+    /// Whether a plain press of the left button would take hold of the item's marker, or of its frame's edges.
+    bool HitsMarker(QPoint point, QSize size) const;
+    bool HitsEdges(QPoint point, QSize size) const;
 
 private:
     enum class Drag { None, Orbit, Pan, Marker, Edges, Background };

@@ -3,6 +3,7 @@
 #include "editor/base/commands.h"
 #include "editor/base/icons.h"
 #include "editor/base/language.h"
+#include "editor/base/log.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace Zuverida {
 
 using namespace SceneToolbarButtons;
@@ -42,6 +45,9 @@ constexpr struct ClipChoice {
                     {"Show clipper", "clip_shown", true, false},
                     {"Use clipper_", "clip_used_hidden", false, true},
                     {"Use clipper", "clip_used", true, true}};
+
+/// Marks the tools whose wheel this frame takes.
+constexpr char kZoomsByWheel[] = "zoomsByWheel";
 
 QString FormatZoom(double percent)
 {
@@ -75,6 +81,16 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
 {
     if (!commands && tools != Tools::Frame)
         tools = Tools::None;
+    // The scene pane's frame tells the start-up log how far it got, step by step.
+    const bool logged = tools == Tools::Scene;
+    int field = 0;
+    const auto log = [logged](const QString& line) {
+        if (logged)
+            GetLog().Write(line);
+    };
+    const auto logField = [&] { log(QString::fromUtf8("Создается поле %1").arg(++field)); };
+    log(QString::fromUtf8("Создается окно панели инструментов"));
+    log(QString::fromUtf8("Создано окно панели инструментов"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins({});
     grid->setSpacing(0);
@@ -85,17 +101,28 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 0, 0, 0);
     stripLayout->setSpacing(2);
-    if (tools != Tools::Frame)
+    log(QString::fromUtf8("Инициализирована таблица панели инструментов"));
+    if (tools != Tools::Frame) {
+        log(QString::fromUtf8("Создается поле масштаба панели инструментов"));
         AddZoomList(strip);
+    }
     if (tools == Tools::Scene) {
         stripLayout->addSpacing(4);
+        logField();
         AddEmitterSwitch(strip, "particle mode", "particle_mode", "MoveRotate Ziridiriv with Emitter",
                          &CParticleSystemLib::particleMode);
+        logField();
         AddEmitterSwitch(strip, "interpolation", "interpolation", "Interpolation", &CParticleSystemLib::interpolation);
+        logField();
         AddSortList(strip);
+        logField();
         AddClipList(strip);
+        logField();
         AddLayersSwitch(strip);
         stripLayout->addSpacing(6);
+        // The orientation switch, the list and the three valuers of the axis.
+        for (int i = 0; i < 5; ++i)
+            logField();
         AddOrientationControls(strip);
     }
     horizontal = new QScrollBar(Qt::Horizontal, strip);
@@ -121,13 +148,18 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
         AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
     }
     if (tools == Tools::Scene) {
+        logField();
         AddCommandButton(column, *commands, Command::ShowEmitterForm, "show_shape", "Show emiter form");
+        logField();
         // The emitter's render lists were built for the particles that it showed before.
         AddEmitterSwitch(column, "show all particles", "show_all_particles", "Duration_scale",
                          &CParticleSystemLib::showAllTails, [this] { ClearRenderChanges(scene.GetEmitter()); });
+        logField();
         AddCommandButton(column, *commands, Command::ShowGrid, "show_grid", "Show Grid");
         AddCommandButton(column, *commands, Command::SnapToGrid, "snap_grid", "Snap to Grid");
+        logField();
         AddCommandButton(column, *commands, Command::ShowXYZ, "show_axes", "Show XYZ");
+        logField();
         AddCommandButton(column, *commands, Command::ShowPosition, "show_position", "Show position");
     }
     vertical = new QScrollBar(Qt::Vertical, column);
@@ -140,9 +172,11 @@ void CSceneToolbar::Build(Commands* commands, Tools tools)
         bar->setPageStep(kScrollSteps / 10);
         bar->setToolTip(Text("Pan the scene"));
         connect(bar, &QScrollBar::valueChanged, this, &CSceneToolbar::ScrollTo);
-        // The bars pan by their arrows and thumbs only; the wheel zooms, anywhere in the frame.
-        bar->installEventFilter(this);
     }
+    // The bars pan by their arrows and thumbs only, and the lists change by a choice from them: the wheel zooms,
+    // anywhere in the frame.
+    for (QWidget* tool : std::initializer_list<QWidget*>{horizontal, vertical, zoomList, orientationList})
+        ZoomByWheel(tool);
     strip->setFixedHeight(kBarSize + 2);
     column->setFixedWidth(kBarSize + 2);
 
@@ -155,8 +189,8 @@ void CSceneToolbar::AddZoomList(QWidget* strip)
     zoomList = new QComboBox(strip);
     zoomList->setObjectName("zoom");
     zoomList->setToolTip(Text("ToolTip Zoom Scene"));
-    for (const double step : kZoomSteps)
-        zoomList->addItem(step < 0 ? Text("CustomZoom") : FormatZoom(step), step);
+    for (size_t index = 0; index < std::size(kZoomSteps); ++index)
+        zoomList->addItem(index == 0 ? Text("CustomZoom") : QString(kZoomTexts[index]), kZoomSteps[index]);
     // Any zoom outside the table shows there; it cannot be chosen.
     static_cast<QStandardItemModel*>(zoomList->model())->item(0)->setEnabled(false);
     zoomList->setCurrentIndex(8);
@@ -335,6 +369,17 @@ void CSceneToolbar::AddTool(QWidget& tool)
     // The strip is as high as the scroll bar beside it.
     tool.setMaximumHeight(kBarSize + 2);
     layout->insertWidget(layout->indexOf(horizontal), &tool);
+    ZoomByWheel(&tool);
+    for (QWidget* child : tool.findChildren<QWidget*>())
+        ZoomByWheel(child);
+}
+
+void CSceneToolbar::ZoomByWheel(QWidget* tool)
+{
+    if (tool && !tool->property(kZoomsByWheel).toBool()) {
+        tool->setProperty(kZoomsByWheel, true);
+        tool->installEventFilter(this);
+    }
 }
 
 void CSceneToolbar::SetZoomAccess(ZoomAccess access)
@@ -364,7 +409,7 @@ void CSceneToolbar::wheelEvent(QWheelEvent* event)
 
 bool CSceneToolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && (watched == horizontal || watched == vertical)) {
+    if (event->type() == QEvent::Wheel && watched->property(kZoomsByWheel).toBool()) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
@@ -390,8 +435,13 @@ void CSceneToolbar::Follow()
     if (zoomList) {
         const bool own = HasOwnZoom();
         zoomList->setEnabled(free || own);
-        const QString zoom = FormatZoom((own ? zoomAccess.get() : view.zoom) * 100.0);
-        const int found = zoomList->findText(zoom);
+        const double percent = (own ? zoomAccess.get() : view.zoom) * 100.0;
+        const QString zoom = FormatZoom(percent);
+        int found = zoomList->findText(zoom);
+        // An entry's zoom shows as the entry even where its text has more decimals than a zoom set elsewhere.
+        for (int index = 1; found <= 0 && index < zoomList->count(); ++index)
+            if (std::abs(kZoomSteps[index] - percent) <= kZoomSteps[index] * 1e-5)
+                found = index;
         const QString custom = found > 0 ? Text("CustomZoom") : zoom;
         if (zoomList->itemText(0) != custom)
             zoomList->setItemText(0, custom);

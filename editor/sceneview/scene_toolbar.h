@@ -26,6 +26,10 @@ class CSceneToolbar : public QWidget {
 public:
     /// The zoom list's entries, in percent; the first stands for any zoom that is not among the others.
     static constexpr double kZoomSteps[] = {-1, 1.5, 3, 6.25, 12.5, 25, 33.3, 50, 100, 200, 400, 800, 1600, 3200, 6400};
+    /// The entries' own texts, which are not all the zoom in the format of a zoom set elsewhere ("6.25%").
+    static constexpr const char* kZoomTexts[] = {nullptr,  "1.5%",   "3.0%",    "6.25%",   "12.5%",
+                                                 "25.0%",  "33.3%",  "50.0%",   "100.0%",  "200.0%",
+                                                 "400.0%", "800.0%", "1600.0%", "3200.0%", "6400.0%"};
     /// The steps of the scroll bars over the pan range.
     static constexpr int kScrollSteps = 1000;
 
@@ -98,6 +102,8 @@ private:
     bool HasOwnZoom() const { return zoomAccess.isOwn && zoomAccess.isOwn(); }
     void ChooseZoom(int index);
     void ScrollTo();
+    /// The wheel over `tool` zooms the scene, as anywhere in the frame, and leaves the tool as it is.
+    void ZoomByWheel(QWidget* tool);
 
     CTV& scene;
     ZoomAccess zoomAccess;

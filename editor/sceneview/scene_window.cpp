@@ -385,6 +385,12 @@ void CTV::resizeEvent(QResizeEvent* event)
         glSurface->setGeometry(rect());
 }
 
+bool CTV::ShowsDefinitionOnly() const
+{
+    const CItem2* owner = preview.GetScene().GetOwner();
+    return owner && !owner->IsCamera() && !owner->IsObstacle() && !owner->IsWind() && GetCurrentSystem();
+}
+
 void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
 {
     const std::uint32_t alpha = UsesAlphaBackBuffer() ? 0 : 0xFF000000;
@@ -393,7 +399,7 @@ void CTV::Render(Gpu::RenderDevice& target, const SceneView& view)
                                .useDepth = UsesDepthBuffer(),
                                .chequerZoom = GetEffectiveZoom(),
                                .emitterForm = ShowsEmitterForm(),
-                               .groundMark = !trackLink.groundMark || trackLink.groundMark(),
+                               .groundMark = ShowsDefinitionOnly() && (!trackLink.groundMark || trackLink.groundMark()),
                                .particles =
                                    !IsStopped() || recorder || !reaching || playbackCache.GetShownFrame() >= 0};
     preview.statistics.Add(renderer->Render(target, preview.GetScene(), view, options), preview.NeedsTicks());

@@ -81,6 +81,9 @@ public:
     // What is shown
     virtual CDoruvEmitter& GetEmitter() const { return preview.GetScene().GetActiveEmitter(); }
     virtual CParticleSystemLib* GetCurrentSystem() const { return GetEmitter().GetShownParticleSystem(); }
+    /// Whether the scene shows an emitter's definition: no camera, obstacle or wind is shown, and there is a
+    /// definition. The ground marks the foot of such an emitter only.
+    bool ShowsDefinitionOnly() const;
     virtual CItem2* GetZoomOwner() const { return preview.GetScene().GetOwner(); }
     virtual SceneView GetView() const { return {preview.GetScene(), size()}; }
     /// 0xRRGGBB.

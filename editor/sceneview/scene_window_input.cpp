@@ -1,5 +1,5 @@
-// The pointer and the wheel over a scene window: the forms take a press first, then the emitter's manipulator, then
-// the window's own marks; the wheel zooms.
+// The pointer and the wheel over a scene window: the item's marker and its frame's edges take a press first, then the
+// forms, then the emitter's manipulator, then the window's own ways to look around; the wheel zooms.
 #include "editor/sceneview/scene_window.h"
 
 #include "editor/sceneview/scene_view.h"
@@ -34,14 +34,25 @@ void CTV::wheelEvent(QWheelEvent* event)
 void CTV::mousePressEvent(QMouseEvent* event)
 {
     const bool shapes = ShowsTrackShapes();
+    const bool edits = EditsShownItem();
+    input.AllowEdits(edits);
+    // A plain left press takes the item's marker, or the edges of its frame where the manipulator does not lie,
+    // before the forms.
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))) {
+        const QPoint point = event->pos();
+        if (input.HitsMarker(point, size()) ||
+            (!(edits && manipulator.HitAt(point, size())) && input.HitsEdges(point, size()))) {
+            input.Press(event->button(), event->modifiers(), point, size());
+            update();
+            return;
+        }
+    }
     if (shapes && forms.Press(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         return;
     }
     // The press may have deselected the forms.
     UpdateTrackWindow();
-    const bool edits = EditsShownItem();
-    input.AllowEdits(edits);
     if (edits && manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         return;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -276,8 +277,9 @@ void TimelinePane::KeepViewState()
 {
     if (shownKey.empty() || window->ShowsOwnTimeline())
         return;
-    viewStates[shownKey] = {window->GetZoom(), window->GetViewStart(), window->GetScrollY(),
-                            window->GetTimeline().GetTime()};
+    ViewState& kept = viewStates[shownKey];
+    const int height = isVisible() ? this->height() : kept.height;
+    kept = {window->GetZoom(), window->GetViewStart(), window->GetScrollY(), window->GetTimeline().GetTime(), height};
 }
 
 bool TimelinePane::eventFilter(QObject* watched, QEvent* event)
@@ -302,6 +304,17 @@ void TimelinePane::RestoreViewState(const std::string& key, bool withTime)
         window->SetCurrentTime(found->second.time);
     window->SetView(found->second.zoom, found->second.viewStart);
     window->ScrollVert(found->second.scrollY - window->GetScrollY());
+    // Each item is shown with the track area that it was last seen with; the splitter keeps it above the least.
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    if (const int height = found->second.height; splitter && height > 0 && isVisible() && height != this->height()) {
+        QList<int> sizes = splitter->sizes();
+        const int index = splitter->indexOf(this);
+        if (index > 0 && sizes.size() == 2) {
+            sizes[index - 1] += sizes[index] - height;
+            sizes[index] = height;
+            splitter->setSizes(sizes);
+        }
+    }
 }
 
 void TimelinePane::ShowSelection()

@@ -45,6 +45,8 @@ private:
         double viewStart = 0;
         int scrollY = 0;
         double time = 0;
+        /// The pane's height, which it takes from the splitter above it; 0 while it was hidden.
+        int height = 0;
     };
 
     void BindCommands(Commands& commands);

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <limits>
+
 namespace Zuverida {
 namespace {
 
@@ -110,9 +112,18 @@ QImage RenderTrianglesToBitmap(std::span<const VECTOR3> corners, QSize size, QCo
     for (const VECTOR3& corner : corners)
         bounds.Add(corner);
 
-    // However the box is turned, its diagonal is the most room that it needs.
+    // The box's reach from its centre across and up, each way, takes a fifth of the picture's width and height at
+    // most: the model keeps room around it however the camera turns it. A box that reaches nowhere is drawn as it is.
     const MESH_BOUNDS box = bounds.Finish();
-    const float scale = std::min(size.width(), size.height()) / VectorLength(box.size.x, box.size.y, box.size.z);
+    float scale = std::numeric_limits<float>::infinity();
+    const float width = static_cast<float>(size.width()), height = static_cast<float>(size.height());
+    for (const float reach : {box.max.x - box.center.x, box.center.x - box.min.x})
+        if (reach > 0)
+            scale = std::min(scale, width / reach);
+    for (const float reach : {box.max.y - box.center.y, box.center.y - box.min.y})
+        if (reach > 0)
+            scale = std::min(scale, height / reach);
+    scale = std::isfinite(scale) ? scale / 5 : 1;
     const MATRIX4 transform = Gpu::Translation(box.center * -1) * Gpu::Scaling({scale, scale, scale}) *
                               Camera().BuildViewMatrix({}, Camera::kReferenceHeight) *
                               Gpu::Orthographic(size.width(), size.height(), -kDepth, kDepth);

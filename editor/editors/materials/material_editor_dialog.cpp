@@ -11,6 +11,7 @@
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_toolbar.h"
+#include "engine/base/text.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/model/emitter/particle_type.h"
@@ -35,10 +36,62 @@
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace Zuverida {
 namespace {
+
+/// A number box that shows its value with one decimal and a percent sign, as the preview's sizes read, while its steps
+/// and stored value stay finer. A typed number outside the range is brought inside it when it is entered.
+template <class Box>
+class PercentBox : public Box {
+public:
+    using Box::Box;
+
+protected:
+    static QString Show(double value) { return ToQt(FormatValue(value, ValueKind::Percent)); }
+
+    double Read(const QString& text) const
+    {
+        return ReadValue(ToUtf8(text), ValueKind::Percent).value_or(std::numeric_limits<double>::quiet_NaN());
+    }
+
+    QValidator::State validate(QString& text, int&) const override
+    {
+        if (text.trimmed().isEmpty() || text.trimmed() == "-")
+            return QValidator::Intermediate;
+        const double value = Read(text);
+        if (std::isnan(value))
+            return QValidator::Invalid;
+        return value >= this->minimum() && value <= this->maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+    void fixup(QString& text) const override
+    {
+        if (const double value = Read(text); !std::isnan(value))
+            text = Show(std::clamp(value, double(this->minimum()), double(this->maximum())));
+    }
+};
+
+class PercentDoubleBox : public PercentBox<QDoubleSpinBox> {
+public:
+    using PercentBox::PercentBox;
+
+protected:
+    QString textFromValue(double value) const override { return Show(value); }
+    double valueFromText(const QString& text) const override { return Read(text); }
+};
+
+class PercentIntegerBox : public PercentBox<QSpinBox> {
+public:
+    using PercentBox::PercentBox;
+
+protected:
+    QString textFromValue(int value) const override { return Show(value); }
+    int valueFromText(const QString& text) const override { return static_cast<int>(Read(text)); }
+};
 
 QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const char* icon, const char* tipKey)
 {
@@ -94,8 +147,8 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
       shaderButton(MakeToolButton(this, "Shader", "shader", "ToolTip Shader")),
       optimiseCheck(new QCheckBox(Text("Optimize Textures"), this)),
       percentCheck(new QCheckBox(Text("UV Percent"), this)),
-      playButton(MakeToolButton(this, "Play", "play", "ToolTip Play")), widthBox(new QDoubleSpinBox(this)),
-      heightBox(new QDoubleSpinBox(this)), shadowBox(new QSpinBox(this))
+      playButton(MakeToolButton(this, "Play", "play", "ToolTip Play")), widthBox(new PercentDoubleBox(this)),
+      heightBox(new PercentDoubleBox(this)), shadowBox(new PercentIntegerBox(this))
 {
     setWindowTitle(Text("Material Editor"));
     setObjectName("MaterialEditor");

@@ -218,21 +218,6 @@ void CTVMaterial::TrackParticle(CTimelineMaterial& composition, double seconds)
     composition.previewParticle = PreviewParticle{.birthTime = seconds - age, .life = life};
 }
 
-QString CTVMaterial::DescribeDrawing(const CMaterial& material)
-{
-    const LayerTables& tables = material.composition.GetLayerTables();
-    int coordinates = 0;
-    for (const LAYER_TABLE* table : {&tables.scene, &tables.postProcess})
-        for (const LAYER_SLOT& slot : table->slots)
-            coordinates = std::max(coordinates, slot.maxStageCount);
-    bool shaders = false;
-    for (const CTrackMaterial* layer : material.composition.GetLayers())
-        shaders = shaders || (material.composition.IsDrawn(*layer) && layer->UsesShaders());
-    return Text("Material vertex format").arg(coordinates) + "    " +
-           Text("Material passes").arg(tables.entries.size()) + "    " +
-           Text(shaders ? "Material with shaders" : "Material without shaders");
-}
-
 void CTVMaterial::ClearTextureCache()
 {
     textures.clear();
@@ -368,18 +353,30 @@ void CTVMaterial::DrawStatistics(QPainter& painter, const SceneView& view)
         return;
     }
     // The caption tells what the particles are drawn with, or in red why their material is not.
-    QString caption = GetMaterialProblem(GetEmitter());
-    const bool failed = !caption.isEmpty();
-    if (!failed) {
-        const CMaterial* material = getMaterial ? getMaterial() : nullptr;
-        if (!material)
-            return;
-        caption = DescribeDrawing(*material);
-    }
+    bool ready = true;
+    const QString caption = GetCaption(&ready);
     painter.save();
-    painter.setPen(failed ? QColor(255, 0, 0) : QColor(255, 255, 255));
-    painter.drawText(QRect(QPoint(5, 5), view.size), Qt::TextWordWrap, caption);
+    painter.setFont(GetCaptionFont());
+    painter.setPen(ready ? QColor(255, 255, 255) : QColor(255, 0, 0));
+    painter.drawText(QRect(QPoint(5, 5), view.size), 0, caption);
     painter.restore();
+}
+
+QFont CTVMaterial::GetCaptionFont() const
+{
+    // The scene's statistics font.
+    QFont font = this->font();
+    font.setPixelSize(11);
+    return font;
+}
+
+QString CTVMaterial::GetCaption(bool* ready)
+{
+    QString caption;
+    const bool built = BuildVertexFormatReport(GetEmitter(), GetPreview().statistics, GetView().is3d, caption);
+    if (ready)
+        *ready = built;
+    return caption;
 }
 
 void CTVMaterial::wheelEvent(QWheelEvent* event)

@@ -2,6 +2,7 @@
 
 #include "editor/sceneview/scene_window.h"
 
+#include <QFont>
 #include <QImage>
 
 #include <functional>
@@ -73,8 +74,11 @@ public:
     QRectF GetFrame() const;
     /// The same, at a zoom of 1.
     QSizeF GetParticleSize() const;
-    /// The particles' vertex format and the use of shaders, for the caption.
-    static QString DescribeDrawing(const CMaterial& material);
+
+    /// While the emitter plays: the vertex format of its last frame, what its programs take and its draw calls; or why
+    /// a render list of it could not be set up, and then `ready` is false.
+    QString GetCaption(bool* ready = nullptr);
+    QFont GetCaptionFont() const;
 
     /// Forgets the pictures made of stored files, after the model was replaced.
     void ClearTextureCache();

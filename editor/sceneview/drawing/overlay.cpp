@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -98,14 +100,17 @@ QString DescribeVertexFormat(const VERTEX_FORMAT& format, bool is3d)
     return text;
 }
 
-QString DescribePrograms(const TechniqueSetup& setup)
+/// `textures` is the most texture stages that a pass uses.
+QString DescribePrograms(const TechniqueSetup& setup, int textures)
 {
     const QString end = "\n";
     const auto uniforms = [](int count) { return " (" + QString::number(count) + " " + Text("Format Uniform") + ")"; };
-    QString text = Text("Format Textures") + " " + QString::number(setup.maxLayerStages) + end;
+    QString text = Text("Format Textures") + " " + QString::number(textures) + end;
     if (setup.usesShaders) {
         text += Text("Format Vertex Shader") + uniforms(setup.vertexConstantTotal) + end;
         text += Text("Format Pixel Shader") + uniforms(setup.pixelConstantTotal) + end;
+        if (setup.varyingTotal > 0)
+            text += Text("Format Varying") + " " + QString::number(setup.varyingTotal) + end;
         if (setup.fixedFunction)
             text += Text("Format Standard Rendering") + end;
     }
@@ -114,22 +119,29 @@ QString DescribePrograms(const TechniqueSetup& setup)
 
 }  // namespace
 
-QString BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& statistics, bool is3d)
+bool BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& statistics, bool is3d, QString& text)
 {
     CParticleSorter& sorter = GetParticleSorter(emitter);
-    const TechniqueSetup* failed = nullptr;
-    for (const LayerTableKind list : {LayerTableKind::Scene, LayerTableKind::PostProcess}) {
-        if (const TechniqueSetup& setup = sorter.GetRenderChanges(list).setup;
-            !failed && setup.status != SetupStatus::Success)
-            failed = &setup;
-    }
-    if (!failed)
-        return {};
+    const TechniqueSetup& scene = sorter.GetRenderChanges(LayerTableKind::Scene).setup;
+    const TechniqueSetup& post = sorter.GetRenderChanges(LayerTableKind::PostProcess).setup;
+    for (const TechniqueSetup* setup : {&scene, &post})
+        if (setup->status != SetupStatus::Success) {
+            text = ToQt(setup->message);
+            return false;
+        }
+    // The list that draws the particles, or the after-effect list when that is all the emitter draws.
+    const bool sceneDraws = scene.usesShaders || scene.maxLayerStages > 0;
+    const TechniqueSetup& shown = sceneDraws || !(post.usesShaders || post.maxLayerStages > 0) ? scene : post;
     const QString end = "\n";
-    return ToQt(failed->message) + end + end + DescribeVertexFormat(statistics.current.format, is3d) + end +
-           DescribePrograms(*failed) + end + end + end +
+    // Without programs each texture stage takes a set of coordinates of its own.
+    const VERTEX_FORMAT& format = statistics.current.format;
+    const int textures = format.Has(VERTEX_FORMAT::kPackedCoordinates)
+                             ? shown.maxLayerStages
+                             : std::max(shown.maxLayerStages, static_cast<int>(format.uvSets));
+    text = DescribeVertexFormat(format, is3d) + end + DescribePrograms(shown, textures) + end + end + end +
            Labelled("Count pass", QString::number(statistics.current.drawCalls)) + "    " +
            Labelled("Maxumum pass", QString::number(statistics.maxDrawCalls));
+    return true;
 }
 
 QString GetMaterialProblem(CDoruvEmitter& emitter)
@@ -178,9 +190,12 @@ void PaintStatistics(QPainter& painter, const ScenePreview& preview, const Scene
     for (const QString& line : FormatStatistics(preview.statistics))
         PaintLine(painter, std::exchange(top, top + kLineHeight), line);
 
-    painter.setPen(Qt::red);
-    painter.drawText(QRect(QPoint(kTextMargin, top), view.viewport.bottomRight()), Qt::TextWordWrap,
-                     BuildVertexFormatReport(preview.GetScene().GetActiveEmitter(), preview.statistics, view.is3d));
+    // Only a render list that could not be set up speaks here: it says why.
+    if (QString report;
+        !BuildVertexFormatReport(preview.GetScene().GetActiveEmitter(), preview.statistics, view.is3d, report)) {
+        painter.setPen(Qt::red);
+        painter.drawText(QRect(QPoint(kTextMargin, top), view.viewport.bottomRight()), Qt::TextWordWrap, report);
+    }
 }
 
 QStringList FormatStatistics(const SceneStatistics& statistics)

@@ -24,9 +24,9 @@ void PaintStatistics(QPainter& painter, const ScenePreview& preview, const Scene
 /// Why the first of the emitter's render lists that has a problem is not drawn as it should be; empty when none has.
 QString GetMaterialProblem(CDoruvEmitter& emitter);
 
-/// When one of the emitter's render lists has a problem: what it is, what the vertices of the last frame hold, what
-/// the list's programs take, and the draw calls. Empty while none has.
-QString BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& statistics, bool is3d);
+/// What the vertices of the last frame hold, what the emitter's programs take, and the draw calls; or, when one of the
+/// emitter's render lists has a problem, what that is, and then the answer is false.
+bool BuildVertexFormatReport(CDoruvEmitter& emitter, const SceneStatistics& statistics, bool is3d, QString& text);
 
 QStringList FormatStatistics(const SceneStatistics& statistics);
 /// Empty while the effect simply plays.

@@ -152,6 +152,8 @@ private:
             member.pass->hasTextureRects = !member.rectangleLayers.empty();
             setup.needsNormals |= member.pass->needs.normals;
             setup.needsTangents |= member.pass->needs.normals && member.pass->needs.tangents;
+            if (member.technique)
+                setup.varyingTotal += static_cast<int>(member.technique->varyings.size());
         }
         constants.Add(mastering, members);
         setup.usesShaders = true;

@@ -32,6 +32,8 @@ struct TechniqueSetup {
     int groupCount = 0;  ///< pairs of programs
     int vertexConstantTotal = 0;
     int pixelConstantTotal = 0;
+    /// The values that the techniques of the programs pass from vertex to pixel program.
+    int varyingTotal = 0;
     int maxLayerStages = 0;
 };
 

@@ -270,6 +270,43 @@ TEST(Previews, AWireframeHasEveryTriangleOfALargeModel)
             EXPECT_NEAR(Dot(vertex.position, vertex.position), 25, 0.001);
 }
 
+// A model's thumbnail gives its box's reach from the centre a fifth of the picture's width and height at most, so that
+// it keeps room around it however the camera turns it: a cube of side 2s in a 200 x 100 picture has s = 20 pixels.
+TEST(Previews, AModelsThumbnailLeavesRoomAroundIt)
+{
+    std::vector<VECTOR3> corners;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-1.0f, 1.0f}) {
+            // Two triangles of the face at `side` across `axis`.
+            const auto at = [&](float u, float v) {
+                VECTOR3 point;
+                float* values[] = {&point.x, &point.y, &point.z};
+                *values[axis] = side;
+                *values[(axis + 1) % 3] = u;
+                *values[(axis + 2) % 3] = v;
+                return point;
+            };
+            corners.insert(corners.end(), {at(-1, -1), at(1, -1), at(1, 1), at(-1, -1), at(1, 1), at(-1, 1)});
+        }
+    const QImage image = RenderTrianglesToBitmap(corners, {200, 100}, Qt::black);
+    QRect lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                lit |= QRect(x, y, 1, 1);
+    // Turned, a cube shows at least its side and at most its diagonal of 2 x 34.6 pixels.
+    for (const int extent : {lit.width(), lit.height()}) {
+        EXPECT_GE(extent, 39);
+        EXPECT_LE(extent, 71);
+    }
+    EXPECT_NEAR(lit.center().x(), 100, 2);
+    EXPECT_NEAR(lit.center().y(), 50, 2);
+
+    // A model that is one point has no reach to fit; it is drawn where it is, without any harm.
+    const VECTOR3 point[] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(RenderTrianglesToBitmap(point, {20, 20}, Qt::black).size(), QSize(20, 20));
+}
+
 // A 1024 x 512 picture is drawn 378 x 184 in a 384 x 384 window: a pivot on its bottom edge is marked there, and not by
 // the factor across, which would put the mark 2.5 pixels lower.
 TEST(Previews, ThePivotIsMarkedByTheFactorOfEachAxis)

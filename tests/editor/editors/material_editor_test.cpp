@@ -42,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -49,6 +50,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -432,6 +434,19 @@ TEST_F(MaterialEditor, ATypedValueIsOneStepAndUvPercentShowsTheLayersPlacesInPer
         ASSERT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 250);
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 100) << "a step for each key would leave 25";
+        // The sizes and the shadow read in per cent with one decimal; a typed size is kept inside 4 to 1024.
+        EXPECT_EQ(width->text(), "100.0%");
+        EXPECT_EQ(editor.findChild<QSpinBox*>("Shadow")->text(),
+                  QString::number(editor.GetSelectedMaterial()->shadow) + ".0%");
+        for (const auto& [typed, stored] : {std::pair{"2", 4.0f}, {"5000", 1024.0f}, {"12.75%", 12.75f}}) {
+            width->selectAll();
+            QTest::keyClicks(width, typed);
+            QTest::keyClick(width, Qt::Key_Return);
+            EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, stored) << typed;
+        }
+        EXPECT_EQ(width->text(), "12.8%");
+        width->stepBy(1);
+        EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 13.0f);
 
         CTrackMaterialWnd& window = editor.GetTrackWindow();
         window.grab();
@@ -814,10 +829,15 @@ TEST_F(MaterialEditor, WithoutALayerThePreviewDrawsNoneOfTheScenesAids)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     const QImage image = preview.grabFramebuffer();
     ASSERT_EQ(preview.GetCurrentLayer(), -1);
+    // Nothing is drawn but the caption in the top left corner.
+    const QRect caption = QFontMetrics(preview.GetCaptionFont())
+                              .boundingRect(QRect(5, 5, image.width(), image.height()), 0, preview.GetCaption())
+                              .adjusted(-2, -2, 2, 2);
+    ASSERT_LT(caption.bottom(), image.height() - 40) << "the caption leaves room to look at";
     int lit = 0;
-    for (int y = 30; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+            lit += !caption.contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) != 0;
     EXPECT_EQ(lit, 0);
 }
 
@@ -915,8 +935,13 @@ TEST_F(MaterialEditor, ThePreviewShowsTheLayerThatCameToShowAndTheEmitterWhenNon
             clickEye(row);
         EXPECT_EQ(shown(), -1) << "no layer shows: the emitter plays";
         EXPECT_NE(preview.grabFramebuffer(), layerView);
-        EXPECT_TRUE(
-            CTVMaterial::DescribeDrawing(*editor.GetSelectedMaterial()).contains(Text("Material without shaders")));
+        // Its caption is the vertex format of the particles drawn, in the format of the scene's report.
+        bool ready = false;
+        const QString caption = preview.GetCaption(&ready);
+        EXPECT_TRUE(ready);
+        EXPECT_TRUE(caption.startsWith(Text("Format Vertex Format") + " (")) << caption.toStdString();
+        EXPECT_TRUE(caption.contains(Text("Format Textures"))) << caption.toStdString();
+        EXPECT_TRUE(caption.contains(Text("Count pass"))) << caption.toStdString();
     });
 }
 

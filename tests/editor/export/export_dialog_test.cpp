@@ -4,6 +4,7 @@
 #include "editor/export/export_dialog.h"
 #include "editor/export/video_modes.h"
 #include "editor/sceneview/export_preview.h"
+#include "editor/sceneview/preview/scene_preview.h"
 #include "engine/model/items/folder.h"
 #include "engine/pictures/image_file.h"
 #include "platform/media/video_writer.h"
@@ -491,6 +492,20 @@ TEST_F(ExportDialog, ThePreviewPlaysOnlyTheChosenRange)
         const auto [open, _] = watch(2000);
         ASSERT_FALSE(open.empty());
         EXPECT_GT(*open.rbegin(), 30);
+        Click(dialog, 2);
+    });
+}
+
+// The preview shows what the run will write, so it plays while the effect stands paused in the scene.
+TEST_F(ExportDialog, ThePreviewPlaysWhileTheSceneIsPaused)
+{
+    ScenePreview& scene = frame.findChild<CTV*>()->GetPreview();
+    scene.SetPlaying(false);
+    OpenExport([&](QDialog& dialog) {
+        auto& preview = *dialog.findChild<CTVPreview*>("preview");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.GetPreviewFrame() >= 0; }, 5000));
+        const int first = preview.GetPreviewFrame();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.GetPreviewFrame() > first + 2; }, 5000));
         Click(dialog, 2);
     });
 }

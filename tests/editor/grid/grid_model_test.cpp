@@ -1,5 +1,8 @@
+#include "editor/grid/grid_element.h"
 #include "editor/grid/grid_list.h"
 #include "editor/grid/grid_pattern.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +296,38 @@ TEST(GridElements, StateChangesAreReportedOnce)
     box.Enable(false);
     box.Show(true);
     EXPECT_EQ(grid.changes, 1) << "a state set to what it is calls nothing";
+}
+
+// The four faces of a picture button: a 2 x 1 picture of a light and a dark pixel, half transparent, on 8 x 6.
+TEST(GridElements, AButtonsFacesFollowItsState)
+{
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(200, 190, 180, 128));
+    picture.setPixel(1, 0, qRgba(30, 60, 90, 120));
+    struct Case {
+        CellState state;
+        QRgb ground, light, dark;
+        bool framed;
+    };
+    for (const auto& [state, ground, light, dark, framed] :
+         {Case{CellState::Normal, 0, qRgba(100, 95, 90, 128), qRgba(14, 28, 42, 120), false},
+          Case{CellState::Pressed, 0xFFF0F0F0, qRgba(100, 95, 90, 128), qRgba(14, 28, 42, 120), true},
+          // Light pixels go; a dark one becomes grey (30 + 60 + 90) / 10 at a third of its alpha.
+          Case{CellState::Disabled, 0, 0, qPremultiply(qRgba(18, 18, 18, 40)), false},
+          Case{CellState::Hot, 0, qRgba(100, 95, 90, 128), qRgba(14, 28, 42, 120), true}}) {
+        const QImage face = ComposeButtonImage(picture, {8, 6}, state);
+        const int name = static_cast<int>(state);
+        ASSERT_EQ(face.size(), QSize(8, 6));
+        EXPECT_EQ(face.pixel(3, 2), light) << name;
+        EXPECT_EQ(face.pixel(4, 2), dark) << name;
+        EXPECT_EQ(face.pixel(2, 2), ground) << name;
+        EXPECT_EQ(face.pixel(3, 0), framed ? 0x80000000 : ground) << name;
+        EXPECT_EQ(face.pixel(0, 3), framed ? 0x80000000 : ground) << name;
+        EXPECT_EQ(face.pixel(1, 1), framed ? 0xFF000000 : ground) << name;
+        EXPECT_EQ(face.pixel(6, 4), framed ? 0xFF000000 : ground) << name;
+        EXPECT_EQ(face.pixel(0, 0), framed ? 0u : ground) << name;
+        EXPECT_EQ(face.pixel(7, 4), framed ? 0u : ground) << name;
+    }
 }
 
 TEST(GridList, ChoosesOnlyItemsItHas)

@@ -225,6 +225,23 @@ TEST_F(ItemFrameTest, AnEmitterIsResizedByItsSquareAndTurnedByItsOneRing)
     ExpectOneUndoStep();
 }
 
+// An edge of the emitter's frame rectangle is taken before the corner of the emitter's square that lies on it.
+TEST_F(ItemFrameTest, AnEdgeOfTheFrameRectangleComesBeforeTheSquare)
+{
+    ShowEmitter();
+    const QPoint centre = Pixel(Position());
+    Select(centre + QPoint(30, 30));
+    ASSERT_NE(OwnFrame(), nullptr);
+    const QPoint corner = Corner(2);
+    const int right = corner.x() - centre.x();
+    GetEditorOptions().showClipArea = true;
+    item->rectangle = {-right, -200, right, 200};
+    Repaint();
+    Drag(corner, corner + QPoint(20, 0));
+    EXPECT_EQ(item->rectangle, (ItemRectangle{-right, -200, right + 20, 200}));
+    EXPECT_NEAR(Track().state.scale.x, 100, 0.01) << "the square's corner was not taken";
+}
+
 TEST_F(ItemFrameTest, InSpaceATextIsMovedByItsManipulatorAndAnEmitterByItsMarkersAlone)
 {
     ShowText(true);

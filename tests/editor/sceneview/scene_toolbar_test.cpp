@@ -1,4 +1,5 @@
 #include "editor/base/command_table.h"
+#include "editor/base/folders.h"
 #include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_toolbar.h"
@@ -104,6 +105,19 @@ TEST_F(SceneToolbarTest, TheZoomListZoomsAndFollowsAndAt200PercentGridLinesAre50
     ChooseZoom("50.0%");
     EXPECT_FLOAT_EQ(scene.GetView().zoom, 0.5f);
     EXPECT_EQ(toolbar.GetZoomList().itemText(0), "Custom");
+
+    // The entries keep their own texts; one with more decimals than a set zoom's still shows once chosen.
+    QStringList texts;
+    for (int index = 1; index < toolbar.GetZoomList().count(); ++index)
+        texts << toolbar.GetZoomList().itemText(index);
+    EXPECT_EQ(texts.join(' '), "1.5% 3.0% 6.25% 12.5% 25.0% 33.3% 50.0% 100.0% 200.0% 400.0% 800.0% 1600.0% 3200.0% "
+                               "6400.0%");
+    ChooseZoom("6.25%");
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 0.0625f);
+    scene.update();
+    QTest::qWait(100);
+    EXPECT_EQ(toolbar.GetZoomList().currentText(), "6.25%");
+    EXPECT_EQ(toolbar.GetZoomList().currentIndex(), 3);
 }
 
 // The tool bar follows every composition of the window; following must not ask for another, or a scene that stands
@@ -491,6 +505,60 @@ TEST_F(SceneToolbarTest, TheWheelOverABarZoomsAndLeavesThePan)
         EXPECT_FLOAT_EQ(scene.GetView().zoom, zoom * 1.075f) << bar->objectName().toStdString();
         EXPECT_EQ(bar->value(), value) << bar->objectName().toStdString();
     }
+}
+
+// Building the scene pane's frame and its track window is written to the start-up log step by step.
+TEST_F(SceneToolbarTest, TheFrameWritesItsStepsToTheStartUpLog)
+{
+    QFile file(GetWorkFolder() + "log.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList expected = {"Создается окно панели инструментов", "Создано окно панели инструментов",
+                            "Инициализирована таблица панели инструментов",
+                            "Создается поле масштаба панели инструментов"};
+    for (int field = 1; field <= 15; ++field)
+        expected << QString("Создается поле %1").arg(field);
+    expected << "Создается трек"
+             << "Трек создан"
+             << "Трек установлен";
+    QStringList written;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (const qsizetype dot = line.indexOf(". "); dot > 0)
+            written << line.mid(dot + 2);
+    // The frame of this window is the last one made.
+    const qsizetype first = written.lastIndexOf(expected.front());
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(written.mid(first, expected.size()), expected);
+}
+
+// The lists change by a choice from them alone: the wheel over them zooms the scene, as anywhere in the frame.
+TEST_F(SceneToolbarTest, TheWheelOverTheListsZoomsAndChoosesNothing)
+{
+    CParticleSystemLib& deep = AddSquare(document.GetRootFolder(), 0xFF00FF00, true);
+    CParticlesLib* type = deep.GetParticlesType(0);
+    document.Select({&deep, type});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    auto& orientation = *toolbar.findChild<QComboBox*>("orientation");
+    ASSERT_TRUE(orientation.isEnabled());
+    const bool couldUndo = document.CanUndo();
+    const ParticleOrientation mode = type->orientation;
+    for (QComboBox* list : {&toolbar.GetZoomList(), &orientation}) {
+        ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+        const int index = list->currentIndex();
+        const float zoom = scene.GetView().zoom;
+        QWheelEvent event(QPointF(list->rect().center()), list->mapToGlobal(QPointF(list->rect().center())), {},
+                          {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &event);
+        QCoreApplication::processEvents();
+        EXPECT_NE(scene.GetView().zoom, zoom) << list->objectName().toStdString();
+        EXPECT_NEAR(scene.GetView().zoom / zoom, 1, 0.1) << "a wheel step, not the list's next entry";
+        if (list == &orientation) {
+            EXPECT_EQ(list->currentIndex(), index);
+        }
+    }
+    EXPECT_EQ(type->orientation, mode);
+    EXPECT_EQ(document.CanUndo(), couldUndo) << "no edit";
 }
 
 // Each tool says what it does and shows a picture or a text; the switch of a 3D type's turn with its emitter is a

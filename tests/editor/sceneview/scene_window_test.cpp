@@ -1,9 +1,14 @@
+#include "editor/base/language.h"
 #include "editor/base/options.h"
 #include "editor/content/graphics_content.h"
 #include "editor/sceneview/capture/frame_recorder.h"
+#include "editor/sceneview/drawing/overlay.h"
 #include "editor/sceneview/export_preview.h"
 #include "editor/sceneview/scene_window.h"
+#include "engine/model/items/camera_item.h"
+#include "engine/model/items/folder.h"
 #include "engine/model/items/graphics.h"
+#include "engine/model/items/physics_items.h"
 #include "engine/pictures/image_file.h"
 #include "engine/runtime/render/particle_sorter.h"
 #include "engine/runtime/render_states/render_changes.h"
@@ -143,6 +148,28 @@ TEST_F(SceneWindowTest, TheMarkerStaysUnderThePointerAtAnyZoom)
     }
 }
 
+// The emitter's marker and frame belong to the emitter: with one of its particle types selected they hold nothing.
+TEST_F(SceneWindowTest, TheMarkerAndTheFrameServeASelectedEmitterOnly)
+{
+    frame.GetCommands().Run(Command::ShowPosition);
+    frame.GetCommands().Run(Command::ShowClipArea);
+    Show(false);
+    auto& emitter = static_cast<CParticleSystemLib&>(Owner());
+    document.Select({&emitter, emitter.GetParticlesType(0)});
+    QCoreApplication::processEvents();
+    const ItemPoint position = emitter.position2d;
+    const ItemRectangle rectangle = emitter.rectangle;
+    Drag(GetMarker(), {60, -40});
+    Drag(GetMarker() + QPoint(-102, -98), {250, 10});
+    EXPECT_EQ(emitter.position2d, position);
+    EXPECT_EQ(emitter.rectangle, rectangle);
+
+    document.Select({&emitter});
+    QCoreApplication::processEvents();
+    Drag(GetMarker(), {60, -40});
+    EXPECT_EQ(emitter.position2d, (ItemPoint{position.x + 60, position.y - 40}));
+}
+
 TEST_F(SceneWindowTest, AnEdgeDraggedPastItsOppositeSwapsWithIt)
 {
     Show(false);
@@ -153,6 +180,34 @@ TEST_F(SceneWindowTest, AnEdgeDraggedPastItsOppositeSwapsWithIt)
     Drag(GetMarker() + QPoint(-102, -98), {250, 10});
     EXPECT_EQ(Owner().rectangle, (ItemRectangle{100, -90, 150, 100}));
     ExpectOneUndoStep();
+}
+
+// The report of what the particles are drawn with counts a textured pass's texture, also without programs.
+TEST_F(SceneWindowTest, TheVertexFormatReportCountsTheTexturesOfAFixedPass)
+{
+    Show(false);
+    scene.grabFramebuffer();
+    QString report;
+    ASSERT_TRUE(BuildVertexFormatReport(scene.GetPreview().GetScene().GetActiveEmitter(), scene.GetPreview().statistics,
+                                        false, report));
+    ASSERT_GT(scene.GetPreview().statistics.current.format.uvSets, 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(Text("Format Textures") + " " +
+                                QString::number(scene.GetPreview().statistics.current.format.uvSets) + "\n"))
+        << report.toStdString();
+}
+
+// The ground marks the foot of a shown emitter, not of a selected wind, obstacle or camera.
+TEST_F(SceneWindowTest, OnlyAnEmitterHasItsFootMarkedOnTheGround)
+{
+    Show(true);
+    EXPECT_TRUE(scene.ShowsDefinitionOnly());
+    for (const auto& item : std::initializer_list<std::shared_ptr<CItem2>>{
+             std::make_shared<CWind>(), std::make_shared<CObstacle>(), std::make_shared<CCamera>()}) {
+        document.GetRootFolder().InsertChild(item);
+        document.Select({item.get()});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scene.ShowsDefinitionOnly()) << static_cast<int>(item->Kind());
+    }
 }
 
 TEST_F(SceneWindowTest, LookingAroundIsNoEdit)

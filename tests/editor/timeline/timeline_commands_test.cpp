@@ -277,5 +277,43 @@ TEST_F(TimelineCommands, TheTrackAreaHidesAndComesBackAtItsHeight)
     EXPECT_EQ(pane.height(), height);
 }
 
+// The track area hangs below a band of six lines, light above and dark at the bottom, that drags its height.
+TEST_F(TimelineCommands, TheTrackAreaHangsBelowABandOfSixLines)
+{
+    auto& column = *frame.findChild<QSplitter*>("SceneColumn");
+    QSplitterHandle* band = column.handle(1);
+    ASSERT_EQ(band->height(), 6);
+    const QImage image = band->grab().toImage();
+    const int dpr = static_cast<int>(image.devicePixelRatio());
+    const QRgb light = qRgb(237, 233, 235);
+    const QRgb lines[] = {light, qRgb(255, 255, 255), light, light, light, qRgb(170, 166, 167)};
+    for (int line = 0; line < 6; ++line)
+        EXPECT_EQ(image.pixel(image.width() / 2, line * dpr) & 0xFFFFFF, lines[line] & 0xFFFFFF) << line;
+}
+
+// Each item comes back with the track area that it was seen with.
+TEST_F(TimelineCommands, EachItemKeepsItsTrackAreaHeight)
+{
+    const auto other = MakeEmitter("Other");
+    document.GetRootFolder().InsertChild(other);
+    auto& pane = *frame.findChild<CTrackWnd*>()->parentWidget();
+    auto& column = *frame.findChild<QSplitter*>("SceneColumn");
+    const int total = column.sizes()[0] + column.sizes()[1];
+    const auto showWith = [&](CItem2* item, int height) {
+        document.Select({item});
+        QCoreApplication::processEvents();
+        if (height > 0) {
+            column.setSizes({total - height, height});
+            QCoreApplication::processEvents();
+        }
+        return pane.height();
+    };
+    const int first = showWith(definition, 300);
+    const int second = showWith(other.get(), 240);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(showWith(definition, 0), first);
+    EXPECT_EQ(showWith(other.get(), 0), second);
+}
+
 }  // namespace
 }  // namespace Zuverida

@@ -217,8 +217,10 @@ protected:
 
 TEST_F(Techniques, ComposedPassesGetPackedValuesMarksAndConstants)
 {
+    technique.varyings = {{.kind = 2, .name = "tint"}, {.kind = 0, .name = "fade"}};
     const DrawnFrame frame = Draw();
     EXPECT_EQ(Outcome().groupCount, 2);
+    EXPECT_EQ(Outcome().varyingTotal, 4) << "each pair of programs passes its technique's two values";
     EXPECT_EQ(frame.summary.format.flags, VERTEX_FORMAT::kNormals | VERTEX_FORMAT::kPackedCoordinates);
     ASSERT_EQ(frame.arrays[0].elementSize, 8 + 12 + 20);
     EXPECT_TRUE(IsNear(frame.Position(2) - frame.Position(0), {2'000'010, 2'000'010}, 0.5f));
