@@ -56,13 +56,14 @@ void CDialogMesh::AddColourSetsButton(QGridLayout& grid)
     grid.addWidget(button, grid.rowCount(), 0, 1, 2, Qt::AlignLeft);
     connect(button, &QPushButton::clicked, this,
             [this] { RunColourSetsDialog(document, GetType().colourSets, GetType().models, this); });
-    controls.EnableWhen(button, [this] { return IsEditable() && GetType().models.GetModelCount() > 0; });
+    // Both stay enabled on an editable page without models, where a click does nothing.
+    controls.EnableWhen(button, [this] { return IsEditable(); });
 
     auto* pivot = new QPushButton(Text("Ref. point model"), this);
     pivot->setObjectName("1137");
     grid.addWidget(pivot, grid.rowCount() - 1, 1, Qt::AlignLeft);
     connect(pivot, &QPushButton::clicked, this, [this] { RunPivot3dDialog(document, this); });
-    controls.EnableWhen(pivot, [this] { return IsEditable() && GetType().models.GetModelCount() > 0; });
+    controls.EnableWhen(pivot, [this] { return IsEditable(); });
 }
 
 void CDialogMesh::AddListRow(QGridLayout& grid, const char* labelKey, QWidget* list)

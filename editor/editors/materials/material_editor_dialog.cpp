@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -129,6 +130,17 @@ protected:
 };
 
 constexpr int kBandHeight = 6;
+constexpr QRgb kListTextColour = qRgb(80, 80, 80);
+
+bool IsUndoKey(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Undo) || key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+}
+
+bool IsRedoKey(const QKeyEvent& key)
+{
+    return key.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
 
 }  // namespace
 
@@ -174,6 +186,9 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
         box->setDecimals(2);
     }
     shadowBox->setRange(0, 100);
+    // Ctrl+Z in a value box undoes the material's last edit, not the box's typing.
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{widthBox, heightBox, shadowBox})
+        box->installEventFilter(this);
     addValue("Particle width", widthBox, "ParticleWidth");
     addValue("Particle height", heightBox, "ParticleHeight");
     addValue("Material shadow", shadowBox, "Shadow");
@@ -186,6 +201,12 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     materialList->setMinimumContentsLength(16);
     materialList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     materialList->installEventFilter(this);
+    {
+        QPalette colours = materialList->palette();
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+            colours.setColor(role, kListTextColour);
+        materialList->setPalette(colours);
+    }
     optimiseCheck->setObjectName("OptimizeTextures");
     percentCheck->setObjectName("UVPercent");
     auto* header = new QHBoxLayout;
@@ -317,10 +338,18 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     connect(scenePreview.get(), &ScenePreview::Changed, this,
             [this] { playButton->setChecked(scenePreview->IsPlaying()); });
 
-    // Where the user left the window last time, as far as the screen allows.
+    // Where the user left the window last time. On a screen now too small for the window as it was, it fills the
+    // screen, with the split as at first.
     const Settings settings;
-    restoreGeometry(settings.value("MaterialEditor/Geometry").toByteArray());
-    splitter->restoreState(settings.value("MaterialEditor/Splitter").toByteArray());
+    const QRect normal = settings.value("MaterialEditor/Normal").toRect();
+    const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = shownOn ? shownOn->availableGeometry().size() : QSize();
+    if (normal.isValid() && room.isValid() && (room.width() < normal.width() || room.height() < normal.height())) {
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        restoreGeometry(settings.value("MaterialEditor/Geometry").toByteArray());
+        splitter->restoreState(settings.value("MaterialEditor/Splitter").toByteArray());
+    }
 
     if (CParticlesLib* type = GetType(); type && type->materialLink.HasOwnMaterial())
         ownBackup = std::make_unique<CMaterial>(*type->materialLink.Resolve());
@@ -501,6 +530,7 @@ void CDialogMaterialEditor::done(int result)
 {
     Settings settings;
     settings.setValue("MaterialEditor/Geometry", saveGeometry());
+    settings.setValue("MaterialEditor/Normal", normalGeometry());
     settings.setValue("MaterialEditor/Splitter", splitter->saveState());
     QDialog::done(result);
 }
@@ -522,17 +552,33 @@ bool CDialogMaterialEditor::eventFilter(QObject* watched, QEvent* event)
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
+    // A value box would take the keys for its own typing. Taking the override keeps the press coming here.
+    if (const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        isKey && qobject_cast<QAbstractSpinBox*>(watched)) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const bool undo = IsUndoKey(key);
+        if (!undo && !IsRedoKey(key))
+            return QDialog::eventFilter(watched, event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (undo)
+            Undo();
+        else
+            Redo();
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
 void CDialogMaterialEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Undo) ||
-        (event->key() == Qt::Key_Z && event->modifiers() == Qt::ControlModifier)) {
+    if (IsUndoKey(*event)) {
         Undo();
         return;
     }
-    if (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if (IsRedoKey(*event)) {
         Redo();
         return;
     }

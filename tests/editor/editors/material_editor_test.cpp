@@ -43,11 +43,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QOpenGLWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -575,6 +577,63 @@ TEST_F(MaterialEditor, OpensWhereItWasLeft)
 {
     RunEditor(false, [](CDialogMaterialEditor& editor) { editor.resize(700, 520); });
     RunEditor(true, [](CDialogMaterialEditor& editor) { EXPECT_EQ(editor.size(), QSize(700, 520)); });
+}
+
+TEST_F(MaterialEditor, OnAScreenSmallerThanTheWindowWasItOpensMaximised)
+{
+    RunEditor(false, [](CDialogMaterialEditor& editor) { editor.resize(700, 520); });
+    RunEditor(false, [](CDialogMaterialEditor& editor) {
+        EXPECT_FALSE(editor.isMaximized());
+        EXPECT_EQ(editor.size(), QSize(700, 520));
+    });
+    // The window was left wider, then higher, than the screen is now.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const QRect left : {QRect(0, 0, screen.width() + 200, 300), QRect(0, 0, 300, screen.height() + 200)}) {
+        Settings().setValue("MaterialEditor/Normal", left);
+        RunEditor(false, [](CDialogMaterialEditor& editor) { EXPECT_TRUE(editor.isMaximized()); });
+    }
+}
+
+TEST_F(MaterialEditor, CtrlZInAValueBoxOfThePreviewsFrameUndoesTheMaterialsEdit)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        for (const char* name : {"ParticleWidth", "ParticleHeight", "Shadow"}) {
+            auto* box = editor.findChild<QAbstractSpinBox*>(name);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "50");
+            QTest::keyClick(box, Qt::Key_Return);
+            const auto value = [&] {
+                const CMaterial& material = *editor.GetSelectedMaterial();
+                return std::string(name) == "Shadow"          ? float(material.shadow)
+                       : std::string(name) == "ParticleWidth" ? material.particleWidth
+                                                              : material.particleHeight;
+            };
+            ASSERT_FLOAT_EQ(value(), 50) << name;
+            // The keys go to the box, as to the widget with the focus.
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_FLOAT_EQ(value(), std::string(name) == "Shadow" ? 25 : 100) << name;
+            EXPECT_EQ(box->text().toStdString(), std::string(name) == "Shadow" ? "25" : "100.00") << name;
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_FLOAT_EQ(value(), 50) << name;
+        }
+        EXPECT_EQ(editor.GetSelectedMaterial()->name, "Material1") << "the material itself is still there";
+    });
+}
+
+TEST_F(MaterialEditor, TheMaterialListWritesInDarkGrey)
+{
+    RunEditor(false, [](CDialogMaterialEditor& editor) {
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        // The strokes of the letters are the darkest of it: no pixel is darker, some are that grey.
+        const QImage shot = list->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        EXPECT_EQ(darkest, 80);
+    });
 }
 
 TEST(MaterialNames, ProposalsTakeTheFirstFreeNumber)

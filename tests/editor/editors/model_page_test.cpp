@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 namespace Zuverida {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(ModelPage, UpdatesFromTheSourceFileAndInTwoDimensionsOnlySavesOrDeletes)
 
     SetShape(Type().GetOwner(), ShapeKind::Point, 0, 0, false);
     document.UpdateViews();
-    EXPECT_EQ(EnabledOf({1480, 1118, 1119, 1122, 1124, 1315, 1135, 1043, 1645}), (std::vector{1119, 1124}));
+    EXPECT_EQ(EnabledOf({1480, 1118, 1119, 1122, 1124, 1315, 1135, 1043, 1645, 1137, 1596}), (std::vector{1119, 1124}));
     user.paths = {Path("out.obj")};
     Click(1119);
     Filer saved;
@@ -219,7 +220,21 @@ TEST_F(ModelPage, UpdatesFromTheSourceFileAndInTwoDimensionsOnlySavesOrDeletes)
     EXPECT_FALSE(QFile::exists(Path("none.obj"))) << "no models, nothing saved";
     SetShape(Type().GetOwner(), ShapeKind::Point, 0, 0, true);
     document.UpdateViews();
-    EXPECT_EQ(EnabledOf({1118, 1119, 1122, 1124}), std::vector{1118});
+    EXPECT_EQ(EnabledOf({1118, 1119, 1122, 1124, 1137, 1596}), (std::vector{1118, 1137, 1596}));
+    // Without models the pivot and the colour sets open nothing.
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    watch.start(0);
+    for (const int id : {1137, 1596})
+        Click(id);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(ModelPage, SaveWritesTheShownModelAloneAndTheDialogTakesAModelTypeByDefault)
