@@ -614,7 +614,7 @@ TEST_F(MaterialEditor, CtrlZInAValueBoxOfThePreviewsFrameUndoesTheMaterialsEdit)
             // The keys go to the box, as to the widget with the focus.
             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_FLOAT_EQ(value(), std::string(name) == "Shadow" ? 25 : 100) << name;
-            EXPECT_EQ(box->text().toStdString(), std::string(name) == "Shadow" ? "25" : "100.00") << name;
+            EXPECT_EQ(box->text().toStdString(), std::string(name) == "Shadow" ? "25.0%" : "100.0%") << name;
             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             EXPECT_FLOAT_EQ(value(), 50) << name;
         }
