@@ -98,6 +98,12 @@ private:
         QFormLayout* fields = nullptr;
     };
     EntryList MakeEntryList(const QString& name);
+    /// The lists of the shader page and of the technique page, with the fields of their entries.
+    void MakeConstantFields();
+    void MakeInputFields();
+    void MakeVaryingFields();
+    /// Binds the lists, their buttons and their fields to the shown item's entries.
+    void ConnectEntries();
     /// Puts the rows into the list, keeping the selected row where there still is one, and shows its fields.
     void FillEntryList(EntryList& entries, const QStringList& rows);
     /// Shows the fields of the selected entry of each list.
