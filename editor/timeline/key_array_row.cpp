@@ -548,7 +548,7 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
         const GridRect row{window.GetTimeOrigin(), cell.top, window.GetTimeRight(), cell.bottom};
         // The end of a loop is taken within a pixel, before the keys.
         if (keys.loop != KeyLoop::None && std::abs(px - GetLoopEndX(row)) <= 1) {
-            window.BeginLoopEndDrag(keys, px - GetLoopEndX(row));
+            window.BeginLoopEndDrag(track, keys, px - GetLoopEndX(row));
             noDrag = true;
             return true;
         }

@@ -92,6 +92,8 @@ public:
     static constexpr int kMargin = 8;
     /// Milliseconds between two copies of the current time into the timeline's display time.
     static constexpr int kDisplayPeriod = 333;
+    /// Seconds.
+    static constexpr double kLeastLoopPeriod = 0.1;
 
     explicit CTrackWnd(CParticlesDoc& document, QWidget* parent = nullptr);
     ~CTrackWnd() override;
@@ -242,9 +244,14 @@ public:
     void BeginKeyDrag(double grabTime, int grabFrame, CKey& key);
     void EndKeyDrag();
     bool IsKeyDragActive() const { return draggedKey != nullptr; }
-    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline; `grabOffset` is the
-    /// press's distance from the end. Beyond the time column the view scrolls, and the end goes with it.
-    void BeginLoopEndDrag(CKeyArray& keys, int grabOffset = 0);
+    /// A drag of the end of an array's loop, which sets its period to the time under the pointer within the limits
+    /// of its period cell; `grabOffset` is the press's distance from the end. Beyond the time column the view
+    /// scrolls, and the end goes with it.
+    void BeginLoopEndDrag(CTrack& track, CKeyArray& keys, int grabOffset = 0);
+    /// The least and the greatest repeat period, in seconds, of one of a track's arrays.
+    virtual std::pair<double, double> GetLoopPeriodLimits(const CTrack& track, const CKeyArray& keys) const;
+    /// Stores a repeat period set by a drag.
+    virtual void SetLoopPeriod(CTrack& track, CKeyArray& keys, double seconds);
     bool IsLoopEndDragActive() const { return loopEndKeys != nullptr; }
     void BeginBarDrag(int mode, int grabOffset, int row);
     void EndBarDrag();
@@ -441,6 +448,7 @@ private:
     int rectMode = -1;
     CKey* draggedKey = nullptr;
     CKeyArray* loopEndKeys = nullptr;
+    CTrack* loopEndTrack = nullptr;
     int loopEndGrab = 0;
     double keyGrabTime = 0;
     int keyGrabFrame = 0;

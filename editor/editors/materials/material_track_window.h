@@ -75,6 +75,9 @@ protected:
     bool AllowsRowDrag() const override { return true; }
     void OnDrop(CGridPatternWnd& source, int insertionRow) override;
     void EndChange() override;
+    /// A layer's period cell holds its limits; a period set by a drag rebuilds the layer's steps.
+    std::pair<double, double> GetLoopPeriodLimits(const CTrack& track, const CKeyArray& keys) const override;
+    void SetLoopPeriod(CTrack& track, CKeyArray& keys, double seconds) override;
     /// A layer of a texture coordinate union has the bar of its head's union.
     QColor GetBarColour(const CTrack& track) const override;
 
