@@ -342,6 +342,50 @@ TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
     EXPECT_LT(neutral.pixelColor(band.left + 10, y).lightness(), inside.lightness() - 40);
 }
 
+// A row's keyed values run as a line under its keys, low values at the bottom, one line for each value that changes.
+TEST_F(KeyRows, AKeyedRowDrawsTheCourseOfItsValues)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Scale);
+    CKeyArray& keys = row.GetKeys();
+    const auto key = [&](int frame, double x) {
+        timeline.SetFrame(frame);
+        static_cast<CKeyVector&>(tracks[1]->AddKeyAtCurrentTime(keys)).value = {x, 50, 0};
+    };
+    key(25, 100);
+    key(50, 100);
+    timeline.SetFrame(0);
+    const QImage flat = Render();
+    static_cast<CKeyVector&>(keys.GetKey(1)).value.x = 200;
+    const QImage rising = Render();
+
+    const GridRect band{window.GetTimeOrigin(), row.y, window.GetTimeRight(), row.y + window.GetRowHeight()};
+    // The rows that differ in one column of the band.
+    const auto lines = [&](double seconds) {
+        std::vector<int> ys;
+        const int x = band.left + window.TimeToPixel(seconds);
+        for (int y = band.top; y < band.bottom; ++y)
+            if (flat.pixel(x, y) != rising.pixel(x, y))
+                ys.push_back(y);
+        return ys;
+    };
+    const std::vector<int> before = lines(0.5), after = lines(2.5), between = lines(1.5);
+    ASSERT_EQ(before.size(), 1u) << "one line: the second value does not change";
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(between.size(), 1u);
+    EXPECT_GT(before[0], band.top + band.Height() / 2) << "the lowest value near the bottom";
+    EXPECT_LT(after[0], band.top + band.Height() / 2) << "the highest near the top";
+    EXPECT_LT(between[0], before[0]);
+    EXPECT_GT(between[0], after[0]);
+    EXPECT_TRUE(lines(1.5 + 8 / 25.0) != lines(1.5 - 8 / 25.0)) << "the line rises between the keys";
+
+    // The line belongs to the row's band and to nothing else.
+    const int x = band.left + window.TimeToPixel(1.5);
+    for (int y = 0; y < window.height(); ++y) {
+        if (y < band.top || y >= band.bottom)
+            EXPECT_EQ(flat.pixel(x, y), rising.pixel(x, y)) << y;
+    }
+}
+
 // The end of a loop follows the pointer, within the limits of the array's period; a press beside it still takes the
 // keys.
 TEST_F(KeyRows, TheEndOfALoopFollowsThePointerWithinThePeriodsLimits)
