@@ -59,6 +59,9 @@ public:
     bool AllowsBarDrag() const override { return false; }
     bool OffersLabelColourMenu() const override { return false; }
     bool UsesHeaderGrid() const override { return true; }
+    /// A layer's period cell holds its limits; a period set by a drag rebuilds the layer's steps.
+    std::pair<double, double> GetLoopPeriodLimits(const CTrack& track, const CKeyArray& keys) const override;
+    void SetLoopPeriod(CTrack& track, CKeyArray& keys, double seconds) override;
     /// While the material keeps its coordinates in per cent.
     bool ShowsPlacesInPercent() const override;
 
@@ -75,9 +78,6 @@ protected:
     bool AllowsRowDrag() const override { return true; }
     void OnDrop(CGridPatternWnd& source, int insertionRow) override;
     void EndChange() override;
-    /// A layer's period cell holds its limits; a period set by a drag rebuilds the layer's steps.
-    std::pair<double, double> GetLoopPeriodLimits(const CTrack& track, const CKeyArray& keys) const override;
-    void SetLoopPeriod(CTrack& track, CKeyArray& keys, double seconds) override;
     /// A layer of a texture coordinate union has the bar of its head's union.
     QColor GetBarColour(const CTrack& track) const override;
 
