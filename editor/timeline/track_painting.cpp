@@ -129,6 +129,7 @@ void CTrackWnd::Paint(QPainter& painter)
     for (CElementValuer* cell : headerCells.all)
         if (!cell->anchor)
             cell->SetPosition(labelX, cell->y);
+    PlaceObjectElements(labelX);
     PaintElements(painter, false);
     PaintFrameValuer(painter, g);
     PaintDragMarker(painter);

@@ -4,6 +4,7 @@
 #include "editor/sceneview/track_window_link.h"
 #include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/header_valuers.h"
+#include "editor/timeline/object_elements.h"
 #include "engine/tracks/timeline.h"
 
 #include <QPointer>
@@ -221,6 +222,9 @@ public:
     /// Hides the controls of the band that belong to one kind of object: the clip planes, the viewport and the
     /// camera controls. Whoever binds the window to a selection shows the ones that apply again.
     void HideHeaderElements();
+    /// Shows, fills and places the controls of the selected obstacle, wind or camera, and places the frame above them.
+    void RefreshObjectElements();
+    const ObjectElements& GetObjectElements() const { return objectElements; }
     const HeaderCells& GetHeaderCells() const { return headerCells; }
     /// The valuer cell at a point of a row's cell: the In, Out, Duration or Stretch of a track row, or the value
     /// editor of a key array row; null elsewhere. `rect` takes its rectangle.
@@ -383,6 +387,8 @@ private:
     /// Widens the value column where the value cells of a shown row reach past it (three components of a 3D item,
     /// long numbers), so that none runs into the time column.
     void FitValueColumn();
+    /// Places the controls of the selected item after the frame, whose right end `labelX` keeps clear of.
+    void PlaceObjectElements(int labelX);
     /// Stores the value column's width in the settings when the user has changed it.
     void KeepValueColumnWidth();
     /// Tells what the small buttons of the key rows do.
@@ -443,6 +449,9 @@ private:
     bool headerPressHandled = false;
     std::unique_ptr<CValuerElement> frameValuer;
     HeaderCells headerCells;
+    ObjectElements objectElements;
+    /// The middle of the frame valuer's line in the band.
+    int frameValuerLine = 20;
     bool frameValuerPressed = false;
 
     int rectMode = -1;

@@ -381,8 +381,9 @@ TEST_F(KeyRows, AKeyedRowDrawsTheCourseOfItsValues)
     // The line belongs to the row's band and to nothing else.
     const int x = band.left + window.TimeToPixel(1.5);
     for (int y = 0; y < window.height(); ++y) {
-        if (y < band.top || y >= band.bottom)
+        if (y < band.top || y >= band.bottom) {
             EXPECT_EQ(flat.pixel(x, y), rising.pixel(x, y)) << y;
+        }
     }
 }
 
