@@ -239,8 +239,8 @@ void CTrackWnd::RefreshObjectElements()
             element->Enable(element == e.physics3d || obstacle);
         }
     }
-    // The camera list stands under the frame, which then moves up.
-    frameValuerLine = e.cameraList->IsVisible() ? 12 : 20;
+    // A list under the frame moves it up.
+    frameValuerLine = e.cameraList->IsVisible() || e.emittersForCamera->IsVisible() ? 12 : 20;
     update();
 }
 
@@ -260,9 +260,11 @@ void CTrackWnd::PlaceObjectElements(int labelX)
     } else if (e.shapeList->IsVisible()) {
         e.shapeList->SetPosition(labelX, y);
     }
-    // A camera's check stands under its viewport's size, and the list of emitters follows that size on its line.
+    // A camera's check stands under its viewport's size; its list of emitters takes the place of the camera list,
+    // which a camera does not show, as the viewport's size takes the line beside the frame.
     e.viewportBackground->SetPosition(labelX, 2 * y);
-    e.emittersForCamera->SetPosition(std::max(labelX + 20, headerCells.viewportHeight->GetRect().right + 16), y);
+    e.emittersForCamera->SetPosition(e.cameraList->x, e.cameraList->y);
+    e.emittersForCamera->cx = e.cameraList->cx;
 }
 
 void CTrackWnd::FitValueColumn()

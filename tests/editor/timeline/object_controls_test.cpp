@@ -200,7 +200,7 @@ TEST_F(ObjectControlsTest, ACameraChoosesTheEmitterItIsMeantForAsOneStep)
 }
 
 // An obstacle's check stands over its shape list beside the frame, a wind's on the middle line; the grid step of a 3D
-// obstacle follows the check; the frame moves up over the camera list.
+// obstacle follows the check; the frame moves up over the camera list, or over a camera's list of emitters.
 TEST_F(ObjectControlsTest, TheControlsTakeTheirPlacesInTheBand)
 {
     CObstacle& obstacle = Add<CObstacle>();
@@ -237,6 +237,16 @@ TEST_F(ObjectControlsTest, TheControlsTakeTheirPlacesInTheBand)
     ASSERT_TRUE(List(kCameraList).IsVisible());
     EXPECT_EQ(window.GetTimeGeometry().frameValuer.top, frameTop - 8);
     EXPECT_LE(window.GetTimeGeometry().frameValuer.bottom, List(kCameraList).GetRect().top + 2);
+
+    // A camera's list of emitters takes that place, clear of its viewport's size.
+    document.Select({camera.get()});
+    QCoreApplication::processEvents();
+    window.repaint();
+    const GridRect emitters = List(kEmittersForCameraList).GetRect();
+    ASSERT_TRUE(List(kEmittersForCameraList).IsVisible());
+    EXPECT_EQ(emitters, List(kCameraList).GetRect());
+    EXPECT_LT(emitters.right, window.GetHeaderCells().viewportWidth->GetRect().left);
+    EXPECT_EQ(window.GetTimeGeometry().frameValuer.top, frameTop - 8);
 }
 
 // The row of a key array; null when the track window shows none.
