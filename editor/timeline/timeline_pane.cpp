@@ -73,6 +73,7 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     window->openKeyDialog = [this](CTrack& track, CKeyArray& keys, int index) { OpenKeyDialog(track, keys, index); };
     BindCommands(commands);
     ShowSelection();
+    window->RefreshObjectElements();
 }
 
 TimelinePane::~TimelinePane()
