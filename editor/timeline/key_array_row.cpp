@@ -19,8 +19,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace Zuverida {
 namespace {
@@ -35,6 +38,8 @@ const QColor kSelectionFill(188, 195, 223);
 const QColor kLoopFill(230, 235, 240);
 const QColor kShade(96, 96, 96, 128);
 const QColor kTimeLine(0, 0, 255);
+/// The lines of the x, y and z components of a curve.
+const QColor kCurveColours[3] = {QColor(220, 90, 90), QColor(60, 160, 60), QColor(90, 110, 230)};
 
 GridRect CentredSquare(int left, const GridRect& cell)
 {
@@ -255,6 +260,57 @@ GridRect KeyArrayRow::KeyBox(int x, const GridRect& row) const
     const int half = kKeyWidth / 2;
     const int centre = row.top + row.Height() / 2;
     return {x - half, centre - half, x + half + 1, centre + half + 1};
+}
+
+void KeyArrayRow::DrawCurve(QPainter& painter, const GridRect& row) const
+{
+    // A mask's outline has no single value to draw.
+    if (keys.GetKeyCount() < 2 || keys.GetMode() != KeyMode::Keys || keys.GetKind() == KeyKind::MaskShape ||
+        row.Width() < 2)
+        return;
+    const auto component = [](const KeyVector& v, int c) { return c == 0 ? v.x : c == 1 ? v.y : v.z; };
+    // Only what the keys change has a line.
+    bool changes[3] = {};
+    const KeyVector firstValue = keys.GetKey(0).GetValue();
+    for (int i = 1; i < keys.GetKeyCount(); ++i)
+        for (int c = 0; c < 3; ++c)
+            changes[c] |= component(keys.GetKey(i).GetValue(), c) != component(firstValue, c);
+    // An opacity key's second component is its colour, not a quantity.
+    if (keys.GetKind() == KeyKind::Opacity)
+        changes[1] = false;
+    if (!changes[0] && !changes[1] && !changes[2])
+        return;
+    const double frameTime = window.GetFrameTime();
+    const bool loops = keys.loop != KeyLoop::None;
+    std::vector<KeyVector> samples;
+    samples.reserve(static_cast<std::size_t>(row.Width()));
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (int x = row.left; x < row.right; ++x) {
+        const double t = window.TimeAtX(x - row.left + CTrackWnd::kMargin);
+        const double time = loops ? keys.FoldTime(t) : t;
+        samples.push_back(keys.GetValueAt(static_cast<int>(std::floor(time / frameTime + 0.5))));
+        for (int c = 0; c < 3; ++c)
+            if (changes[c]) {
+                low = std::min(low, component(samples.back(), c));
+                high = std::max(high, component(samples.back(), c));
+            }
+    }
+    const int top = row.top + 3, bottom = row.bottom - 4;
+    const auto y = [&](double v) {
+        return high > low ? bottom - (v - low) / (high - low) * (bottom - top) : (top + bottom) / 2.0;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int c = 0; c < 3; ++c) {
+        if (!changes[c])
+            continue;
+        QPolygonF line;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            line << QPointF(row.left + static_cast<double>(i) + 0.5, y(component(samples[i], c)));
+        painter.setPen(QPen(kCurveColours[c], 0));
+        painter.drawPolyline(line);
+    }
+    painter.restore();
 }
 
 void KeyArrayRow::DrawKeyIcons(QPainter& painter, const GridRect& row)
@@ -548,7 +604,7 @@ bool KeyArrayRow::OnPress(int x, int y, int columnId, const GridRect& cell, int 
         const GridRect row{window.GetTimeOrigin(), cell.top, window.GetTimeRight(), cell.bottom};
         // The end of a loop is taken within a pixel, before the keys.
         if (keys.loop != KeyLoop::None && std::abs(px - GetLoopEndX(row)) <= 1) {
-            window.BeginLoopEndDrag(keys, px - GetLoopEndX(row));
+            window.BeginLoopEndDrag(track, keys, px - GetLoopEndX(row));
             noDrag = true;
             return true;
         }

@@ -54,6 +54,9 @@ public:
     int GetLoopEndX(const GridRect& row) const;
 
     void Draw(QPainter& painter, int columnId, const GridRect& cell);
+    /// The course of the keyed values over the row's band of the time column, each component that the keys change
+    /// as a line of its own, all on one scale. Nothing with fewer than two keys, or in another mode.
+    void DrawCurve(QPainter& painter, const GridRect& row) const;
     /// The keys, in the row's band of the time column.
     void DrawKeyIcons(QPainter& painter, const GridRect& row);
     /// The mark of the current time for an array without keys.

@@ -9,7 +9,6 @@
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_files.h"
 #include "editor/timeline/new_mask.h"
-#include "editor/timeline/object_controls.h"
 #include "editor/timeline/track_clipboard.h"
 #include "editor/timeline/track_toolbar.h"
 #include "editor/timeline/track_window.h"
@@ -37,10 +36,6 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    // Above the rows, the controls of an obstacle, a wind or a camera.
-    objectControls = new ObjectControls(document, this);
-    objectControls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(objectControls);
     layout->addWidget(window, 1);
     window->SetSceneWindow(&scene);
     AddTrackToolbar(
@@ -56,6 +51,9 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
 
     // The scene's preview follows the selection first, so that the track it plays is known here.
     connect(&document, &CParticlesDoc::ViewsOutdated, this, &TimelinePane::ShowSelection);
+    // The band's controls of an obstacle, a wind or a camera follow the selection once the rows are shown.
+    connect(&document, &CParticlesDoc::ViewsOutdated, window, &CTrackWnd::RefreshObjectElements);
+    connect(&document, &CParticlesDoc::StateChanged, window, &CTrackWnd::RefreshObjectElements);
     connect(&document, &CParticlesDoc::ModelReplaced, this, [this] { replacedKey = std::exchange(shownKey, {}); });
     // The view of the moment before an undo comes back after it: it is kept before the window drops the old model,
     // and as it is drawn.
@@ -76,6 +74,7 @@ TimelinePane::TimelinePane(CParticlesDoc& document, Commands& commands, CTV& sce
     window->openKeyDialog = [this](CTrack& track, CKeyArray& keys, int index) { OpenKeyDialog(track, keys, index); };
     BindCommands(commands);
     ShowSelection();
+    window->RefreshObjectElements();
 }
 
 TimelinePane::~TimelinePane()
@@ -250,10 +249,9 @@ QSize TimelinePane::minimumSizeHint() const
     const int frame = layout.dataArea.bottom > layout.dataArea.top
                           ? layout.dataArea.top + layout.client.bottom - layout.dataArea.bottom
                           : CTrackWnd::kHeaderBandHeight + 2 * rowHeight;
-    const int controls = objectControls->isVisibleTo(this) ? objectControls->sizeHint().height() : 0;
     // And no fewer than are shown.
     const int shownRows = std::max((rows - 3) * rowHeight, window->GetContentHeight() - window->GetScrollY());
-    return {QWidget::minimumSizeHint().width(), controls + std::max(3 * rowHeight, frame) + shownRows + 7};
+    return {QWidget::minimumSizeHint().width(), std::max(3 * rowHeight, frame) + shownRows + 7};
 }
 
 void TimelinePane::RebuildRows()

@@ -73,7 +73,6 @@ private:
     /// The scene may go first when the main window closes.
     QPointer<CTV> sceneAlive;
     CTrackWnd* window = nullptr;
-    QWidget* objectControls = nullptr;
     /// The least size last asked of the layout.
     QSize askedSize;
     /// By the name and the place of the item in the tree, which undo keeps.

@@ -42,7 +42,8 @@ CTrackWnd::TimeGeometry CTrackWnd::GetTimeGeometry() const
     const int marker = g.ruler.left + TimeToPixel(timeline->GetTime());
     g.timeMarker = {marker - 4, 21, marker + 4, client.bottom - 18};
     const QSize size = frameValuer->sizeHint();
-    g.frameValuer = {50, 20 - size.height() / 2 + 2, 50 + size.width(), 20 + size.height() / 2 + 2};
+    g.frameValuer = {50, frameValuerLine - size.height() / 2 + 2, 50 + size.width(),
+                     frameValuerLine + size.height() / 2 + 2};
     const GridRect& header = GetLayout().header;
     if (HasHeader() && !header.IsEmpty()) {
         g.workBand = {g.overview.left, header.top + 1, g.overview.right, header.top + 1 + header.Height() - 6};

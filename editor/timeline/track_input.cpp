@@ -388,8 +388,9 @@ void CTrackWnd::OnCellDrag(int dx, int keyFlags)
         DragBar(dx, keyFlags);
 }
 
-void CTrackWnd::BeginLoopEndDrag(CKeyArray& keys, int grabOffset)
+void CTrackWnd::BeginLoopEndDrag(CTrack& track, CKeyArray& keys, int grabOffset)
 {
+    loopEndTrack = &track;
     loopEndKeys = &keys;
     loopEndGrab = grabOffset;
     StartRepeatTimer(true, 50);
@@ -397,15 +398,32 @@ void CTrackWnd::BeginLoopEndDrag(CKeyArray& keys, int grabOffset)
 
 void CTrackWnd::DragLoopEnd(int dx)
 {
-    dx -= loopEndGrab;
-    const int last = std::max(1, static_cast<int>(std::floor(timeline->GetDuration() / GetFrameTime() + 0.5)));
-    const int frames = std::clamp(static_cast<int>(std::floor(TimeAtX(dx) / GetFrameTime() + 0.5)), 1, last);
-    const double period = frames * GetFrameTime();
-    if (std::abs(period - loopEndKeys->loopPeriod) < GetFrameTime() / 1000)
+    const auto [least, greatest] = GetLoopPeriodLimits(*loopEndTrack, *loopEndKeys);
+    const double period = std::clamp(TimeAtX(dx - loopEndGrab), least, std::max(least, greatest));
+    if (period == loopEndKeys->loopPeriod)
         return;
     document.BeginUndo();
-    loopEndKeys->loopPeriod = period;
+    SetLoopPeriod(*loopEndTrack, *loopEndKeys, period);
     update();
+}
+
+std::pair<double, double> CTrackWnd::GetLoopPeriodLimits(const CTrack& track, const CKeyArray& keys) const
+{
+    // The transform's arrays repeat over as long as the current time may run; any other within the track's content.
+    switch (keys.GetKind()) {
+    case KeyKind::Anchor:
+    case KeyKind::Position:
+    case KeyKind::Scale:
+    case KeyKind::Rotation:
+        return {kLeastLoopPeriod, GetLatestFrameTime()};
+    default:
+        return {kLeastLoopPeriod, track.offset + track.GetDuration()};
+    }
+}
+
+void CTrackWnd::SetLoopPeriod(CTrack&, CKeyArray& keys, double seconds)
+{
+    keys.loopPeriod = seconds;
 }
 
 void CTrackWnd::HandleMouseMove(int keyFlags, int x, int y)
@@ -457,6 +475,7 @@ void CTrackWnd::HandleLButtonUp(int keyFlags, int x, int y)
     if (loopEndKeys)
         StopRepeatTimer();
     loopEndKeys = nullptr;
+    loopEndTrack = nullptr;
     EndKeyDrag();
     EndBarDrag();
     if (dragging)

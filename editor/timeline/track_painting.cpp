@@ -74,6 +74,7 @@ void CTrackWnd::Paint(QPainter& painter)
     for (CElementValuer* cell : headerCells.all)
         if (!cell->anchor)
             cell->SetPosition(labelX, cell->y);
+    PlaceObjectElements(labelX);
     PaintElements(painter, false);
     PaintFrameValuer(painter, g);
     PaintDragMarker(painter);
@@ -338,6 +339,7 @@ void CTrackWnd::PaintTrackLayer(QPainter& painter)
         // A track of another item's timeline is dimmed outside that timeline's span, the own track of a single
         // emitter outside its working interval.
         double start = 0, end = 0;
+        bool dimmed = true;
         if (const CDoruvEmitter* emitter = GetSpanEmitter(track, i)) {
             start = GetInterval1Time(*emitter) / 1000;
             end = GetInterval2Time(*emitter) / 1000;
@@ -345,13 +347,18 @@ void CTrackWnd::PaintTrackLayer(QPainter& painter)
             start = track.GetTimeline().properties.startTime;
             end = track.GetTimeline().properties.endTime;
         } else {
-            continue;
+            dimmed = false;
         }
         ForEachVisibleRow(GetTopRow(i), [&](GRID_ROW* row) {
             const GridRect band{x0, row->y, GetTimeRight(), row->y + GetRowHeight()};
-            const QColor shade(96, 96, 96, 128);
-            FillRect(painter, {band.left, band.top, x0 + TimeToPixel(start), band.bottom}, shade);
-            FillRect(painter, {x0 + TimeToPixel(end), band.top, band.right, band.bottom}, shade);
+            if (dimmed) {
+                const QColor shade(96, 96, 96, 128);
+                FillRect(painter, {band.left, band.top, x0 + TimeToPixel(start), band.bottom}, shade);
+                FillRect(painter, {x0 + TimeToPixel(end), band.top, band.right, band.bottom}, shade);
+            }
+            // The values run under the keys, which the row layer draws.
+            if (row->kind == kKeyArrayRow)
+                static_cast<const KeyArrayRow&>(*row).DrawCurve(painter, band);
         });
     }
 }

@@ -4,11 +4,13 @@
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
+#include "editor/grid/grid_list.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/track_glyphs.h"
 #include "engine/curves/keys/property_tree.h"
+#include "engine/model/items/physics_items.h"
 
 #include <QHelpEvent>
 #include <QResizeEvent>
@@ -96,6 +98,9 @@ CTrackWnd::CTrackWnd(CParticlesDoc& document, QWidget* parent) : CGridPatternWnd
     // The band above the rows is painted over the grid, and its cells after it.
     paintsFreeElements = false;
     headerCells = AddHeaderValuers(*this);
+    objectElements = AddObjectElements(*this);
+    cameraControls = {objectElements.cameraList, objectElements.emittersForCamera, objectElements.customCamera,
+                      objectElements.viewportBackground};
     UpdateViewEnd();
 
     // Undo and opening replace the model under the rows.
@@ -216,6 +221,50 @@ void CTrackWnd::HideHeaderElements()
     headerCells.viewportHeight->Show(false);
     for (ELEMENT* control : cameraControls)
         control->Show(false);
+}
+
+void CTrackWnd::RefreshObjectElements()
+{
+    ObjectElements& e = objectElements;
+    e.shapeList->Show(false);
+    e.shapeList->Enable(false);
+    e.physics3d->Show(false);
+    e.physics3d->Enable(false);
+    e.Refresh(*this);
+    const CItem2* item = document.GetSelectedObject();
+    const auto* obstacle = dynamic_cast<const CObstacle*>(item);
+    if (obstacle || dynamic_cast<const CWind*>(item)) {
+        for (ELEMENT* element : std::initializer_list<ELEMENT*>{e.shapeList, e.physics3d}) {
+            element->Show(element == e.physics3d || obstacle);
+            element->Enable(element == e.physics3d || obstacle);
+        }
+    }
+    // A list under the frame moves it up.
+    frameValuerLine = e.cameraList->IsVisible() || e.emittersForCamera->IsVisible() ? 12 : 20;
+    update();
+}
+
+void CTrackWnd::PlaceObjectElements(int labelX)
+{
+    // Beside the frame, on the lines of the range and of the background, which an obstacle and a wind do not show.
+    const ObjectElements& e = objectElements;
+    const int y = 13;
+    ELEMENT& meshStep = *headerCells.meshStep;
+    if (e.shapeList->IsVisible() && e.physics3d->IsVisible()) {
+        e.physics3d->SetPosition(labelX, y - 10);
+        meshStep.SetPosition(e.physics3d->GetRect().right + 120, y - 10);
+        e.shapeList->SetPosition(labelX, y + 10);
+    } else if (e.physics3d->IsVisible()) {
+        e.physics3d->SetPosition(labelX, y);
+        meshStep.SetPosition(e.physics3d->GetRect().right + 120, y);
+    } else if (e.shapeList->IsVisible()) {
+        e.shapeList->SetPosition(labelX, y);
+    }
+    // A camera's check stands under its viewport's size; its list of emitters takes the place of the camera list,
+    // which a camera does not show, as the viewport's size takes the line beside the frame.
+    e.viewportBackground->SetPosition(labelX, 2 * y);
+    e.emittersForCamera->SetPosition(e.cameraList->x, e.cameraList->y);
+    e.emittersForCamera->cx = e.cameraList->cx;
 }
 
 void CTrackWnd::FitValueColumn()

@@ -4,6 +4,7 @@
 #include "editor/sceneview/track_window_link.h"
 #include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/header_valuers.h"
+#include "editor/timeline/object_elements.h"
 #include "engine/tracks/timeline.h"
 
 #include <QPointer>
@@ -92,6 +93,8 @@ public:
     static constexpr int kMargin = 8;
     /// Milliseconds between two copies of the current time into the timeline's display time.
     static constexpr int kDisplayPeriod = 333;
+    /// Seconds.
+    static constexpr double kLeastLoopPeriod = 0.1;
 
     explicit CTrackWnd(CParticlesDoc& document, QWidget* parent = nullptr);
     ~CTrackWnd() override;
@@ -219,6 +222,9 @@ public:
     /// Hides the controls of the band that belong to one kind of object: the clip planes, the viewport and the
     /// camera controls. Whoever binds the window to a selection shows the ones that apply again.
     void HideHeaderElements();
+    /// Shows, fills and places the controls of the selected obstacle, wind or camera, and places the frame above them.
+    void RefreshObjectElements();
+    const ObjectElements& GetObjectElements() const { return objectElements; }
     const HeaderCells& GetHeaderCells() const { return headerCells; }
     /// The valuer cell at a point of a row's cell: the In, Out, Duration or Stretch of a track row, or the value
     /// editor of a key array row; null elsewhere. `rect` takes its rectangle.
@@ -242,9 +248,14 @@ public:
     void BeginKeyDrag(double grabTime, int grabFrame, CKey& key);
     void EndKeyDrag();
     bool IsKeyDragActive() const { return draggedKey != nullptr; }
-    /// A drag of the end of an array's loop, which moves it by whole frames within the timeline; `grabOffset` is the
-    /// press's distance from the end. Beyond the time column the view scrolls, and the end goes with it.
-    void BeginLoopEndDrag(CKeyArray& keys, int grabOffset = 0);
+    /// A drag of the end of an array's loop, which sets its period to the time under the pointer within the limits
+    /// of its period cell; `grabOffset` is the press's distance from the end. Beyond the time column the view
+    /// scrolls, and the end goes with it.
+    void BeginLoopEndDrag(CTrack& track, CKeyArray& keys, int grabOffset = 0);
+    /// The least and the greatest repeat period, in seconds, of one of a track's arrays.
+    virtual std::pair<double, double> GetLoopPeriodLimits(const CTrack& track, const CKeyArray& keys) const;
+    /// Stores a repeat period set by a drag.
+    virtual void SetLoopPeriod(CTrack& track, CKeyArray& keys, double seconds);
     bool IsLoopEndDragActive() const { return loopEndKeys != nullptr; }
     void BeginBarDrag(int mode, int grabOffset, int row);
     void EndBarDrag();
@@ -376,6 +387,8 @@ private:
     /// Widens the value column where the value cells of a shown row reach past it (three components of a 3D item,
     /// long numbers), so that none runs into the time column.
     void FitValueColumn();
+    /// Places the controls of the selected item after the frame, whose right end `labelX` keeps clear of.
+    void PlaceObjectElements(int labelX);
     /// Stores the value column's width in the settings when the user has changed it.
     void KeepValueColumnWidth();
     /// Tells what the small buttons of the key rows do.
@@ -436,11 +449,15 @@ private:
     bool headerPressHandled = false;
     std::unique_ptr<CValuerElement> frameValuer;
     HeaderCells headerCells;
+    ObjectElements objectElements;
+    /// The middle of the frame valuer's line in the band.
+    int frameValuerLine = 20;
     bool frameValuerPressed = false;
 
     int rectMode = -1;
     CKey* draggedKey = nullptr;
     CKeyArray* loopEndKeys = nullptr;
+    CTrack* loopEndTrack = nullptr;
     int loopEndGrab = 0;
     double keyGrabTime = 0;
     int keyGrabFrame = 0;

@@ -343,6 +343,20 @@ void CTrackMaterialWnd::AddKeyCells(GRID_ROW& row, CTrackMaterial& layer, CKeyAr
     InsertElement(std::move(cell));
 }
 
+std::pair<double, double> CTrackMaterialWnd::GetLoopPeriodLimits(const CTrack& track, const CKeyArray&) const
+{
+    const auto& layer = static_cast<const CTrackMaterial&>(track);
+    const ValuerRange range = GetPeriodRange(layer, GetLatestFrameTime());
+    const double scale = GetPeriodScale(layer);
+    return {range.min / scale, range.max / scale};
+}
+
+void CTrackMaterialWnd::SetLoopPeriod(CTrack& track, CKeyArray& keys, double seconds)
+{
+    keys.loopPeriod = seconds;
+    static_cast<CTrackMaterial&>(track).MarkStepsForRebuild();
+}
+
 bool CTrackMaterialWnd::HasModelCells() const
 {
     // Without a model a slot has no UV sets to choose: the time area keeps the room.

@@ -59,6 +59,9 @@ public:
     bool AllowsBarDrag() const override { return false; }
     bool OffersLabelColourMenu() const override { return false; }
     bool UsesHeaderGrid() const override { return true; }
+    /// A layer's period cell holds its limits; a period set by a drag rebuilds the layer's steps.
+    std::pair<double, double> GetLoopPeriodLimits(const CTrack& track, const CKeyArray& keys) const override;
+    void SetLoopPeriod(CTrack& track, CKeyArray& keys, double seconds) override;
     /// While the material keeps its coordinates in per cent.
     bool ShowsPlacesInPercent() const override;
 

@@ -546,6 +546,23 @@ TEST_F(MaterialEditor, PeriodsLieBetweenATenthOfASecondAndTheLatestFrameAndADrag
     });
 }
 
+// Dragged by its end in the time column, a layer's period keeps to the limits of its cell, in seconds either way.
+TEST_F(MaterialEditor, TheEndOfALayersLoopKeepsToThePeriodCellsLimits)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        layer.sourceLength = 4;
+        for (const bool overLife : {false, true}) {
+            layer.SetLifeBased(overLife);
+            EXPECT_EQ(window.GetLoopPeriodLimits(layer, layer.GetTransform().position),
+                      std::pair(0.1, window.GetLatestFrameTime()))
+                << overLife;
+        }
+    });
+}
+
 TEST_F(MaterialEditor, TheLayersOfAUnionDrawTheirBarsInItsColour)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {

@@ -1,6 +1,7 @@
 #include "editor/base/options.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/shapes/forms/emitter_form.h"
+#include "editor/timeline/object_elements.h"
 #include "editor/timeline/track_window.h"
 #include "engine/model/items/camera_item.h"
 #include "engine/model/items/folder.h"
@@ -10,8 +11,6 @@
 #include "engine/tracks/track_kinds.h"
 #include "tests/editor/sceneview/scene_fixture.h"
 #include "tests/gui_support/editor_window.h"
-
-#include <QCheckBox>
 
 #include <cmath>
 
@@ -618,10 +617,15 @@ class CameraFromOutsideTest : public EmitterTrackFormTest {
 protected:
     void Toggle()
     {
-        auto* check = frame.findChild<QWidget*>("ObjectControls")->findChild<QCheckBox*>("custom camera");
+        auto& window = *frame.findChild<CTrackWnd*>();
+        const ELEMENT* check = nullptr;
+        for (int i = 0; i < window.GetElementCount(); ++i)
+            if (window.GetElement(i)->id == kCustomCameraCheck)
+                check = window.GetElement(i);
         ASSERT_NE(check, nullptr);
-        ASSERT_TRUE(check->isVisible() && check->isEnabled());
-        QTest::mouseClick(check, Qt::LeftButton, {}, {6, check->height() / 2});
+        ASSERT_TRUE(check->IsVisibleAndEnabled());
+        window.repaint();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, check->GetRect().ToQRect().center());
         QCoreApplication::processEvents();
         Repaint();
     }

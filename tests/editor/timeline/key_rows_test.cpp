@@ -342,8 +342,54 @@ TEST_F(KeyRows, ALoopDimsTheStripBeyondItsEndAndGreysTheRowPastIt)
     EXPECT_LT(neutral.pixelColor(band.left + 10, y).lightness(), inside.lightness() - 40);
 }
 
-// The end of a loop is dragged by whole frames, within the timeline; a press beside it still takes the keys.
-TEST_F(KeyRows, TheEndOfALoopDragsByWholeFrames)
+// A row's keyed values run as a line under its keys, low values at the bottom, one line for each value that changes.
+TEST_F(KeyRows, AKeyedRowDrawsTheCourseOfItsValues)
+{
+    KeyArrayRow& row = Row(1, KeyKind::Scale);
+    CKeyArray& keys = row.GetKeys();
+    const auto key = [&](int frame, double x) {
+        timeline.SetFrame(frame);
+        static_cast<CKeyVector&>(tracks[1]->AddKeyAtCurrentTime(keys)).value = {x, 50, 0};
+    };
+    key(25, 100);
+    key(50, 100);
+    timeline.SetFrame(0);
+    const QImage flat = Render();
+    static_cast<CKeyVector&>(keys.GetKey(1)).value.x = 200;
+    const QImage rising = Render();
+
+    const GridRect band{window.GetTimeOrigin(), row.y, window.GetTimeRight(), row.y + window.GetRowHeight()};
+    // The rows that differ in one column of the band.
+    const auto lines = [&](double seconds) {
+        std::vector<int> ys;
+        const int x = band.left + window.TimeToPixel(seconds);
+        for (int y = band.top; y < band.bottom; ++y)
+            if (flat.pixel(x, y) != rising.pixel(x, y))
+                ys.push_back(y);
+        return ys;
+    };
+    const std::vector<int> before = lines(0.5), after = lines(2.5), between = lines(1.5);
+    ASSERT_EQ(before.size(), 1u) << "one line: the second value does not change";
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(between.size(), 1u);
+    EXPECT_GT(before[0], band.top + band.Height() / 2) << "the lowest value near the bottom";
+    EXPECT_LT(after[0], band.top + band.Height() / 2) << "the highest near the top";
+    EXPECT_LT(between[0], before[0]);
+    EXPECT_GT(between[0], after[0]);
+    EXPECT_TRUE(lines(1.5 + 8 / 25.0) != lines(1.5 - 8 / 25.0)) << "the line rises between the keys";
+
+    // The line belongs to the row's band and to nothing else.
+    const int x = band.left + window.TimeToPixel(1.5);
+    for (int y = 0; y < window.height(); ++y) {
+        if (y < band.top || y >= band.bottom) {
+            EXPECT_EQ(flat.pixel(x, y), rising.pixel(x, y)) << y;
+        }
+    }
+}
+
+// The end of a loop follows the pointer, within the limits of the array's period; a press beside it still takes the
+// keys.
+TEST_F(KeyRows, TheEndOfALoopFollowsThePointerWithinThePeriodsLimits)
 {
     KeyArrayRow& row = Row(1, KeyKind::Rotation);
     CKeyArray& keys = row.GetKeys();
@@ -356,24 +402,39 @@ TEST_F(KeyRows, TheEndOfALoopDragsByWholeFrames)
     const GridRect band{window.GetTimeOrigin(), row.y, window.GetTimeRight(), row.y + window.GetRowHeight()};
     const int y = row.y + window.GetRowHeight() / 2;
     const auto x = [&](double seconds) { return band.left + window.TimeToPixel(seconds); };
+    const auto timeAt = [&](int px) { return window.TimeAtX(px - band.left + CTrackWnd::kMargin); };
 
+    // The grab's distance from the end is kept, and the period is the time under the end, not a whole frame.
     QTest::mousePress(&window, Qt::LeftButton, {}, {row.GetLoopEndX(band) + 1, y});
     EXPECT_TRUE(window.IsLoopEndDragActive());
     QTest::mouseMove(&window, {x(2.01), y});
     QTest::mouseMove(&window, {x(2.4) + 1, y});
-    EXPECT_DOUBLE_EQ(keys.loopPeriod, 2.4);
+    EXPECT_DOUBLE_EQ(keys.loopPeriod, timeAt(x(2.4)));
+    EXPECT_NEAR(keys.loopPeriod, 2.4, timeAt(band.left + 1) - timeAt(band.left));
+    ASSERT_GT(std::abs(keys.loopPeriod * 25 - std::round(keys.loopPeriod * 25)), 1e-6) << "the case shows a snap";
     QTest::mouseRelease(&window, Qt::LeftButton, {}, {x(2.4) + 1, y});
     EXPECT_FALSE(window.IsLoopEndDragActive());
     EXPECT_FALSE(document.HasPendingUndo()) << "the release ends the step";
 
-    // Never beyond the timeline, nor shorter than a frame.
-    for (const auto& [to, expected] : {std::pair{band.right + 50, 4.0}, std::pair{band.left - 50, 0.04}}) {
-        QTest::mousePress(&window, Qt::LeftButton, {}, {row.GetLoopEndX(band), y});
-        QTest::mouseMove(&window, {(row.GetLoopEndX(band) + to) / 2, y});
-        QTest::mouseMove(&window, {to, y});
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, {to, y});
-        EXPECT_DOUBLE_EQ(keys.loopPeriod, expected) << to;
-    }
+    const auto drag = [&](CKeyArray& array, const KeyArrayRow& at, int to) {
+        const int from = at.GetLoopEndX(band);
+        const int rowY = at.y + window.GetRowHeight() / 2;
+        QTest::mousePress(&window, Qt::LeftButton, {}, {from, rowY});
+        QTest::mouseMove(&window, {(from + to) / 2, rowY});
+        QTest::mouseMove(&window, {to, rowY});
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, {to, rowY});
+        return array.loopPeriod;
+    };
+    // A transform array's period runs as far as the current time may, past the timeline; never below a tenth of a
+    // second.
+    EXPECT_DOUBLE_EQ(drag(keys, row, band.right + 50), timeAt(band.right + 50));
+    EXPECT_GT(keys.loopPeriod, 4);
+    keys.loopPeriod = 2;
+    EXPECT_DOUBLE_EQ(drag(keys, row, band.left - 50), 0.1);
+    // Another array's period ends with the track's content.
+    tracks[1]->offset = 0.5;
+    const CKeyArray& opacity = Row(1, KeyKind::Opacity).GetKeys();
+    EXPECT_EQ(window.GetLoopPeriodLimits(*tracks[1], opacity), std::pair(0.1, 0.5 + tracks[1]->GetDuration()));
 
     // Away from the end, a press takes the key under it.
     keys.loopPeriod = 2;
@@ -403,7 +464,7 @@ TEST_F(KeyRows, TheTypingFieldOfARowsValueFillsItsCell)
     QTest::keyClick(typing, Qt::Key_Escape);
 }
 
-// Held beyond the time column, the end of a loop scrolls the view and goes on with it, by whole frames.
+// Held beyond the time column, the end of a loop scrolls the view and goes on with it, to the time under the pointer.
 TEST_F(KeyRows, TheEndOfALoopHeldPastTheColumnScrollsTheView)
 {
     KeyArrayRow& row = Row(1, KeyKind::Rotation);
@@ -427,8 +488,7 @@ TEST_F(KeyRows, TheEndOfALoopHeldPastTheColumnScrollsTheView)
     EXPECT_GT(reached, 0.8);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.GetViewStart() > 0.5; }, 3000)) << "the view scrolls";
     EXPECT_GT(keys.loopPeriod, reached + 0.4) << "and the end follows it";
-    const double frames = keys.loopPeriod * 25;
-    EXPECT_NEAR(frames, std::round(frames), 1e-9);
+    EXPECT_DOUBLE_EQ(keys.loopPeriod, window.TimeAtX(beyond.x() - band.left + CTrackWnd::kMargin));
     QTest::mouseRelease(&window, Qt::LeftButton, {}, beyond);
     EXPECT_FALSE(window.IsLoopEndDragActive());
     const double view = window.GetViewStart();

@@ -1,7 +1,9 @@
 #include "editor/base/language.h"
+#include "editor/grid/grid_list.h"
 #include "editor/grid/grid_valuer.h"
 #include "editor/timeline/key_array_row.h"
 #include "editor/timeline/key_captions.h"
+#include "editor/timeline/object_elements.h"
 #include "editor/timeline/track_window.h"
 #include "engine/curves/keys/property_tree.h"
 #include "engine/model/items/camera_item.h"
@@ -10,43 +12,56 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 
-#include <QAbstractItemView>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 
 namespace Zuverida {
 namespace {
 
 class ObjectControlsTest : public EditorWindowTest {
 protected:
-    template <class Widget>
-    Widget& Control(const char* name)
-    {
-        auto* widget = frame.findChild<QWidget*>("ObjectControls")->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
+    CTrackWnd& Window() { return *frame.findChild<CTrackWnd*>(); }
 
-    void Choose(const char* list, int index)
+    /// The control of the band with the identifier.
+    template <class Element>
+    Element& Control(int id)
     {
-        auto& combo = Control<QComboBox>(list);
-        ASSERT_TRUE(combo.isVisible());
-        QTest::mouseClick(&combo, Qt::LeftButton);
-        QAbstractItemView* popup = combo.view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
-        for (int at = combo.currentIndex(); at != index; at += at < index ? 1 : -1)
-            QTest::keyClick(popup, at < index ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(popup, Qt::Key_Return);
+        CTrackWnd& window = Window();
+        for (int i = 0; i < window.GetElementCount(); ++i)
+            if (window.GetElement(i)->id == id)
+                return *dynamic_cast<Element*>(window.GetElement(i));
+        throw std::logic_error("no such control");
+    }
+    CElementList& List(int id) { return Control<CElementList>(id); }
+    CElementCheckBox& Check(int id) { return Control<CElementCheckBox>(id); }
+
+    /// Opens the list's menu and chooses the entry at `index`.
+    void Choose(int list, int index)
+    {
+        CElementList& element = List(list);
+        ASSERT_TRUE(element.IsVisibleAndEnabled());
+        QTimer::singleShot(0, [index] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            auto& menu = *qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QList<QAction*> entries;
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator())
+                    entries.push_back(action);
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entries[index]).center());
+        });
+        Window().repaint();
+        QTest::mouseClick(&Window(), Qt::LeftButton, {}, element.GetRect().ToQRect().center());
         QCoreApplication::processEvents();
         Activate();
     }
 
-    void Click(const char* box)
+    void Click(int box)
     {
-        auto& check = Control<QCheckBox>(box);
-        ASSERT_TRUE(check.isVisible()) << box;
-        QTest::mouseClick(&check, Qt::LeftButton, {}, {6, check.height() / 2});
+        CElementCheckBox& check = Check(box);
+        ASSERT_TRUE(check.IsVisibleAndEnabled()) << box;
+        Window().repaint();
+        QTest::mouseClick(&Window(), Qt::LeftButton, {}, check.GetRect().ToQRect().center());
         QCoreApplication::processEvents();
     }
 
@@ -70,18 +85,16 @@ protected:
 TEST_F(ObjectControlsTest, AnObstacleChangesShapeAndSideInOneStepEach)
 {
     Add<CObstacle>();
-    EXPECT_FALSE(Control<QCheckBox>("viewport background").isVisible());
-    EXPECT_EQ(Control<QComboBox>("obstacle shape").itemText(0), "Circle");
-    Choose("obstacle shape", 1);
+    EXPECT_FALSE(Check(kViewportBackgroundCheck).IsVisible());
+    EXPECT_EQ(List(kObstacleShapeList).GetItem(0).text, "Circle");
+    Choose(kObstacleShapeList, 1);
     EXPECT_EQ(Selected<CObstacle>().shape, ObstacleForm::Segment);
-    Click("3d");
+    Click(kPhysics3dCheck);
     EXPECT_TRUE(Selected<CObstacle>().is3d);
-    EXPECT_EQ(Control<QComboBox>("obstacle shape").itemText(1), "Plane");
-    EXPECT_EQ(Control<QComboBox>("obstacle shape").currentIndex(), 1);
+    EXPECT_EQ(List(kObstacleShapeList).GetItem(1).text, "Plane");
+    EXPECT_EQ(List(kObstacleShapeList).GetCurSel(), 1);
     // Every name fits.
-    QCoreApplication::processEvents();
-    auto& shapes = Control<QComboBox>("obstacle shape");
-    EXPECT_GE(shapes.width(), shapes.fontMetrics().horizontalAdvance("Parallelepiped") + 16);
+    EXPECT_GE(List(kObstacleShapeList).cx, Window().fontMetrics().horizontalAdvance("Parallelepiped") + 16);
 
     document.Undo();
     EXPECT_FALSE(Selected<CObstacle>().is3d);
@@ -93,9 +106,9 @@ TEST_F(ObjectControlsTest, AnObstacleChangesShapeAndSideInOneStepEach)
 TEST_F(ObjectControlsTest, WindsAndCameras)
 {
     Add<CWind>();
-    EXPECT_FALSE(Control<QComboBox>("obstacle shape").isVisible());
-    EXPECT_EQ(Control<QCheckBox>("3d").text(), "3d wind");
-    Click("3d");
+    EXPECT_FALSE(List(kObstacleShapeList).IsVisible());
+    EXPECT_EQ(Check(kPhysics3dCheck).label, "3d wind");
+    Click(kPhysics3dCheck);
     EXPECT_TRUE(Selected<CWind>().is3d);
 
     CCamera& camera = Add<CCamera>();
@@ -103,7 +116,7 @@ TEST_F(ObjectControlsTest, WindsAndCameras)
     camera.SetName("Side view");
     document.Select({&camera});
     QCoreApplication::processEvents();
-    Click("viewport background");
+    Click(kViewportBackgroundCheck);
     EXPECT_TRUE(Selected<CCamera>().sizeFromBackground);
 
     // An effect has none of them; with a camera in the document it has the camera list alone.
@@ -111,9 +124,9 @@ TEST_F(ObjectControlsTest, WindsAndCameras)
     document.GetRootFolder().InsertChild(emitter);
     document.Select({emitter.get()});
     QCoreApplication::processEvents();
-    for (const char* name : {"obstacle shape", "3d", "viewport background"})
-        EXPECT_FALSE(Control<QWidget>(name).isVisible()) << name;
-    EXPECT_TRUE(Control<QWidget>("camera").isVisible());
+    for (const int id : {kObstacleShapeList, kPhysics3dCheck, kViewportBackgroundCheck})
+        EXPECT_FALSE(Control<ELEMENT>(id).IsVisible()) << id;
+    EXPECT_TRUE(List(kCameraList).IsVisible());
 }
 
 // An effect is seen through a camera chosen from the document's cameras, each choice one undo step.
@@ -123,7 +136,9 @@ TEST_F(ObjectControlsTest, AnEffectChoosesTheCameraItIsSeenThrough)
     document.GetRootFolder().InsertChild(emitter);
     document.Select({emitter.get()});
     QCoreApplication::processEvents();
-    EXPECT_FALSE(frame.findChild<QWidget*>("ObjectControls")->isVisible()) << "no camera to choose";
+    for (const int id : {kObstacleShapeList, kPhysics3dCheck, kCameraList, kCustomCameraCheck, kEmittersForCameraList,
+                         kViewportBackgroundCheck})
+        EXPECT_FALSE(Control<ELEMENT>(id).IsVisible()) << "no camera to choose: " << id;
 
     for (const auto& [id, name] : {std::pair{77, "Side view"}, std::pair{78, "Top view"}}) {
         auto camera = std::make_shared<CCamera>();
@@ -133,28 +148,28 @@ TEST_F(ObjectControlsTest, AnEffectChoosesTheCameraItIsSeenThrough)
     }
     document.UpdateViews();
     QCoreApplication::processEvents();
-    auto& list = Control<QComboBox>("camera");
-    ASSERT_TRUE(list.isVisible());
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.itemText(0), "No camera");
-    EXPECT_EQ(list.itemText(2), "Top view");
-    EXPECT_EQ(list.currentIndex(), 0);
-    EXPECT_FALSE(Control<QCheckBox>("custom camera").isChecked()) << "beside no camera";
-    EXPECT_FALSE(Control<QCheckBox>("custom camera").isEnabled());
+    CElementList& list = List(kCameraList);
+    ASSERT_TRUE(list.IsVisible());
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItem(0).text, "No camera");
+    EXPECT_EQ(list.GetItem(2).text, "Top view");
+    EXPECT_EQ(list.GetCurSel(), 0);
+    EXPECT_FALSE(Check(kCustomCameraCheck).pressed) << "beside no camera";
+    EXPECT_FALSE(Check(kCustomCameraCheck).IsEnabled());
 
-    Choose("camera", 2);
+    Choose(kCameraList, 2);
     EXPECT_EQ(Selected<CItem2>().cameraId, 78);
-    EXPECT_TRUE(Control<QCheckBox>("custom camera").isChecked());
-    Click("custom camera");
+    EXPECT_TRUE(Check(kCustomCameraCheck).pressed);
+    Click(kCustomCameraCheck);
     EXPECT_FALSE(Selected<CItem2>().useCamera);
 
     document.Undo();
     EXPECT_TRUE(Selected<CItem2>().useCamera);
-    EXPECT_EQ(Control<QComboBox>("camera").currentIndex(), 2) << "the list shows the choice again";
+    EXPECT_EQ(List(kCameraList).GetCurSel(), 2) << "the list shows the choice again";
     document.Undo();
     EXPECT_EQ(Selected<CItem2>().cameraId, kNoCamera);
-    EXPECT_EQ(Control<QComboBox>("camera").currentIndex(), 0);
-    EXPECT_FALSE(Control<QCheckBox>("custom camera").isChecked());
+    EXPECT_EQ(List(kCameraList).GetCurSel(), 0);
+    EXPECT_FALSE(Check(kCustomCameraCheck).pressed);
 }
 
 TEST_F(ObjectControlsTest, ACameraChoosesTheEmitterItIsMeantForAsOneStep)
@@ -165,23 +180,73 @@ TEST_F(ObjectControlsTest, ACameraChoosesTheEmitterItIsMeantForAsOneStep)
         document.GetRootFolder().InsertChild(emitter);
     }
     Add<CCamera>();
-    auto& list = Control<QComboBox>("camera emitter");
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.itemText(0), "For any emitter");
-    EXPECT_EQ(list.itemText(2), "Sparks");
-    EXPECT_EQ(list.currentIndex(), 0);
-    EXPECT_FALSE(Control<QWidget>("camera").isVisible()) << "a camera is seen through no camera";
+    CElementList& list = List(kEmittersForCameraList);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItem(0).text, "For any emitter");
+    EXPECT_EQ(list.GetItem(2).text, "Sparks");
+    EXPECT_EQ(list.GetCurSel(), 0);
+    EXPECT_FALSE(List(kCameraList).IsVisible()) << "a camera is seen through no camera";
 
-    Choose("camera emitter", 2);
+    Choose(kEmittersForCameraList, 2);
     EXPECT_EQ(Selected<CCamera>().setting, 32);
     document.Undo();
     EXPECT_EQ(Selected<CCamera>().setting, -1);
-    EXPECT_EQ(Control<QComboBox>("camera emitter").currentIndex(), 0);
+    EXPECT_EQ(List(kEmittersForCameraList).GetCurSel(), 0);
     EXPECT_FALSE(document.CanUndo());
 
     document.Select({document.GetRootFolder().Children()[0].get()});
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Control<QWidget>("camera emitter").isVisible()) << "an emitter has no such list";
+    EXPECT_FALSE(List(kEmittersForCameraList).IsVisible()) << "an emitter has no such list";
+}
+
+// An obstacle's check stands over its shape list beside the frame, a wind's on the middle line; the grid step of a 3D
+// obstacle follows the check; the frame moves up over the camera list, or over a camera's list of emitters.
+TEST_F(ObjectControlsTest, TheControlsTakeTheirPlacesInTheBand)
+{
+    CObstacle& obstacle = Add<CObstacle>();
+    obstacle.is3d = true;
+    document.UpdateViews();
+    QCoreApplication::processEvents();
+    CTrackWnd& window = Window();
+    window.repaint();
+    const GridRect check = Check(kPhysics3dCheck).GetRect();
+    const GridRect shapes = List(kObstacleShapeList).GetRect();
+    const int x = check.left;
+    EXPECT_GE(x, window.GetTimeGeometry().frameValuer.right) << "clear of the frame";
+    EXPECT_EQ(shapes.left, x);
+    EXPECT_EQ(shapes.top - check.top, 20) << "10 pixels either side of the middle line";
+    const CElementValuer& step = *window.GetHeaderCells().meshStep;
+    ASSERT_TRUE(step.IsVisible());
+    EXPECT_EQ(step.x, check.right + 120);
+    EXPECT_EQ(step.y, check.top);
+    const int frameTop = window.GetTimeGeometry().frameValuer.top;
+
+    Add<CWind>();
+    window.repaint();
+    EXPECT_FALSE(List(kObstacleShapeList).IsVisible());
+    EXPECT_EQ(Check(kPhysics3dCheck).GetRect().top, check.top + 10);
+    EXPECT_FALSE(window.GetHeaderCells().meshStep->IsVisible());
+
+    auto camera = std::make_shared<CCamera>();
+    document.GetRootFolder().InsertChild(camera);
+    const auto emitter = MakeEmitter("Seen");
+    document.GetRootFolder().InsertChild(emitter);
+    document.Select({emitter.get()});
+    QCoreApplication::processEvents();
+    window.repaint();
+    ASSERT_TRUE(List(kCameraList).IsVisible());
+    EXPECT_EQ(window.GetTimeGeometry().frameValuer.top, frameTop - 8);
+    EXPECT_LE(window.GetTimeGeometry().frameValuer.bottom, List(kCameraList).GetRect().top + 2);
+
+    // A camera's list of emitters takes that place, clear of its viewport's size.
+    document.Select({camera.get()});
+    QCoreApplication::processEvents();
+    window.repaint();
+    const GridRect emitters = List(kEmittersForCameraList).GetRect();
+    ASSERT_TRUE(List(kEmittersForCameraList).IsVisible());
+    EXPECT_EQ(emitters, List(kCameraList).GetRect());
+    EXPECT_LT(emitters.right, window.GetHeaderCells().viewportWidth->GetRect().left);
+    EXPECT_EQ(window.GetTimeGeometry().frameValuer.top, frameTop - 8);
 }
 
 // The row of a key array; null when the track window shows none.
@@ -215,7 +280,6 @@ TEST_F(ObjectControlsTest, TabFromAnObstaclesXTypesIntoItsY)
     EXPECT_EQ(window.GetEditedValuer(), &y.GetValuer());
     EXPECT_TRUE(window.IsEditing());
     EXPECT_TRUE(field.hasFocus());
-    EXPECT_FALSE(Control<QComboBox>("obstacle shape").hasFocus());
     field.selectAll();
     QTest::keyClicks(&field, "34");
     QTest::keyClick(&field, Qt::Key_Tab, Qt::ShiftModifier);
