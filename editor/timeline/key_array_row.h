@@ -18,6 +18,8 @@ class KeyArrayRow : public GRID_ROW {
 public:
     /// The key's mark is this wide.
     static constexpr int kKeyWidth = 9;
+    /// The ground of a selected row, and of a selected array's place without keys.
+    static inline const QColor kSelectionFill{188, 195, 223};
 
     KeyArrayRow(CTrackWnd& window, CTrack& track, CProperty& property, CKeyArray& keys);
 
