@@ -495,7 +495,10 @@ void CDialogMaterialEditor::Changed()
 void CDialogMaterialEditor::SelectEntry(int value)
 {
     CParticlesLib* type = GetType();
-    if (!type || IsModelMode() || value == GetSelectedEntry())
+    if (!type || IsModelMode())
+        return;
+    // A link to a material that the manager no longer holds selects no entry, so its own material is still to make.
+    if (value == kOwnEntry ? type->materialLink.HasOwnMaterial() : value == GetSelectedEntry())
         return;
     {
         // The rows must not outlive the material that they show.

@@ -280,6 +280,25 @@ TEST_F(MaterialEditor, ButtonsFollowTheMaterialAndItsUse)
     });
 }
 
+TEST_F(MaterialEditor, ALinkToAGoneMaterialSelectsNothingAndOwnMaterialGivesTheTypeOne)
+{
+    Type().materialLink.library = Resources().library;
+    Type().materialLink.SetTarget(4711);
+    ASSERT_FALSE(Type().materialLink.Resolve());
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        EXPECT_EQ(list->currentIndex(), -1);
+        const int own = list->findData(CDialogMaterialEditor::kOwnEntry);
+        ASSERT_GE(own, 0);
+        list->setCurrentIndex(own);
+        Q_EMIT list->activated(own);
+        EXPECT_TRUE(Type().materialLink.HasOwnMaterial());
+        EXPECT_EQ(list->currentIndex(), own);
+    });
+    EXPECT_TRUE(Type().materialLink.HasOwnMaterial()) << "OK keeps it";
+    EXPECT_TRUE(document.CanUndo());
+}
+
 TEST_F(MaterialEditor, DeletingTheUnusedMaterialsKeepsTheOnesThatTypesUse)
 {
     RunEditor(true, [&](CDialogMaterialEditor& editor) {
