@@ -52,8 +52,10 @@ void CDialogMaterialEditor::CreateMaterial()
         auto material = std::make_unique<CMaterial>();
         CMaterialLink& link = type->materialLink;
         if (link.HasOwnMaterial()) {
-            // The new material takes the own one, its pictures kept in the store.
+            // The new material takes the own one, its pictures kept in the store. The own entry brings it back
+            // as it was left.
             CMaterial& own = *link.Resolve();
+            ownBackup = std::make_unique<CMaterial>(own);
             for (CTrackMaterial* layer : own.composition.GetLayers())
                 if (!layer->pictures.IsLink() && layer->pictures.GetFrameCount() > 0)
                     layer->pictures.LinkToShared(GetStore(), layer->pictures);

@@ -299,6 +299,24 @@ TEST_F(MaterialEditor, ALinkToAGoneMaterialSelectsNothingAndOwnMaterialGivesTheT
     EXPECT_TRUE(document.CanUndo());
 }
 
+TEST_F(MaterialEditor, TheOwnEntryBringsBackTheOwnMaterialAsItWasLeftForANewOne)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        auto* width = editor.findChild<QDoubleSpinBox*>("ParticleWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "250");
+        QTest::keyClick(width, Qt::Key_Return);
+        CreateShared(editor);
+        EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 250);
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        const int own = list->findData(CDialogMaterialEditor::kOwnEntry);
+        list->setCurrentIndex(own);
+        Q_EMIT list->activated(own);
+        ASSERT_TRUE(Type().materialLink.HasOwnMaterial());
+        EXPECT_FLOAT_EQ(Material().particleWidth, 250);
+    });
+}
+
 TEST_F(MaterialEditor, DeletingTheUnusedMaterialsKeepsTheOnesThatTypesUse)
 {
     RunEditor(true, [&](CDialogMaterialEditor& editor) {
