@@ -583,6 +583,38 @@ TEST_F(MaterialEditor, PeriodsLieBetweenATenthOfASecondAndTheLatestFrameAndADrag
     });
 }
 
+TEST_F(MaterialEditor, ThePeriodsOfALockedLayerTakeNoDrag)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 900);
+        CreateShared(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        const double& period = layer.GetTransform().position.loopPeriod;
+        CElementValuer* cell = nullptr;
+        for (int i = 0; i < window.GetElementCount(); ++i)
+            if (auto* found = dynamic_cast<CElementValuer*>(window.GetElement(i));
+                found && found->row && found->row->data == &layer.GetTransform().position && found->x == 281)
+                cell = found;
+        ASSERT_TRUE(cell);
+        const auto drag = [&] {
+            window.grab();
+            const QPoint from = cell->GetPaintedRect().ToQRect().center();
+            QTest::mousePress(&window, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&window, from + QPoint(10, 0), 300);
+            QTest::mouseMove(&window, from + QPoint(30, 0), 20);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(30, 0));
+        };
+        for (const bool locked : {true, false}) {
+            layer.locked = locked;
+            const double before = period;
+            drag();
+            EXPECT_EQ(cell->IsEnabled(), !locked);
+            EXPECT_EQ(period == before, locked) << locked;
+        }
+    });
+}
+
 TEST_F(MaterialEditor, TheLayersOfAUnionDrawTheirBarsInItsColour)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {
