@@ -205,8 +205,8 @@ CInfoColorWnd* CDialogBackground::MakeSwatch(int id, std::uint32_t rgb)
 void CDialogBackground::ChooseColour(CInfoColorWnd& swatch)
 {
     std::uint32_t& word = colourWords.at(&swatch);
-    const QColor chosen =
-        QColorDialog::getColor(QColor::fromRgb(word & 0xFFFFFF), this, Text("Background color"), QColorDialog::DontUseNativeDialog);
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(word & 0xFFFFFF), this, Text("Background color"),
+                                                 QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return;
     word = chosen.rgb() & 0xFFFFFF;
