@@ -46,17 +46,11 @@ std::uint32_t ToSwatch(std::uint32_t argb)
     return RgbToHsv(SwapRedAndBlue(argb & 0xFFFFFF));
 }
 
-std::uint32_t FromSwatch(const CInfoColorWnd& swatch)
-{
-    return SwapRedAndBlue(HsvToRgb(swatch.GetColor())) & 0xFFFFFF;
-}
-
 /// A colour that the user left as it was stays the word that the item holds, whatever its top byte; a new one has
 /// the top byte clear.
-std::uint32_t TakeColour(const CInfoColorWnd& swatch, std::uint32_t held)
+std::uint32_t TakeColour(std::uint32_t kept, std::uint32_t held)
 {
-    const std::uint32_t shown = FromSwatch(swatch);
-    return shown == (held & 0xFFFFFF) ? held : shown;
+    return (kept & 0xFFFFFF) == (held & 0xFFFFFF) ? held : kept & 0xFFFFFF;
 }
 
 }  // namespace
@@ -203,18 +197,20 @@ CInfoColorWnd* CDialogBackground::MakeSwatch(int id, std::uint32_t rgb)
     auto* swatch = new CInfoColorWnd;
     swatch->setObjectName(QString::number(id));
     swatch->SetColor(ToSwatch(rgb));
+    colourWords[swatch] = rgb;
     swatch->SetOnClick([this, swatch] { ChooseColour(*swatch); });
     return swatch;
 }
 
 void CDialogBackground::ChooseColour(CInfoColorWnd& swatch)
 {
-    const std::uint32_t rgb = FromSwatch(swatch);
-    const QColor chosen =
-        QColorDialog::getColor(QColor::fromRgb(rgb), this, Text("Background color"), QColorDialog::DontUseNativeDialog);
+    std::uint32_t& word = colourWords.at(&swatch);
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(word & 0xFFFFFF), this, Text("Background color"),
+                                                 QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return;
-    swatch.SetColor(ToSwatch(chosen.rgb()));
+    word = chosen.rgb() & 0xFFFFFF;
+    swatch.SetColor(ToSwatch(word));
     FocusOk();
 }
 
@@ -370,15 +366,15 @@ void CDialogBackground::OnDelete()
 
 void CDialogBackground::accept()
 {
-    item.backgroundColour = TakeColour(*colour, item.backgroundColour);
+    item.backgroundColour = TakeColour(colourWords.at(colour), item.backgroundColour);
     BACKGROUND_SETTINGS settings = item.backgroundRectangles;
     settings.enabled = rectangles->isChecked();
     settings.reserved = 0;
     settings.scaled = scale->isChecked();
     settings.width = TruncateToInt(width->GetValue());
     settings.height = TruncateToInt(height->GetValue());
-    settings.firstColour = TakeColour(*firstColour, settings.firstColour);
-    settings.secondColour = TakeColour(*secondColour, settings.secondColour);
+    settings.firstColour = TakeColour(colourWords.at(firstColour), settings.firstColour);
+    settings.secondColour = TakeColour(colourWords.at(secondColour), settings.secondColour);
     item.backgroundRectangles = settings;
     switch (GetKind()) {
     case Kind::Picture:

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 class QCheckBox;
 
@@ -72,6 +74,9 @@ private:
     CValuerDialog* x;
     CValuerDialog* y;
     CValuerDialog* z;
+    /// Each swatch's colour as the item holds it (0xAARRGGBB): a swatch shows it as hue, saturation and value,
+    /// which does not give every colour back exactly.
+    std::unordered_map<const CInfoColorWnd*, std::uint32_t> colourWords;
 };
 
 /// Runs the dialog for the item that the scene shows, a folder or an emitter. False when there is none.

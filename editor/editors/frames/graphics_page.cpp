@@ -457,7 +457,7 @@ void CDialogGraphics::UpdatePreview()
     CGraphics* item = GetItem();
     if (!item)
         return;
-    const int frame = GetFrameItem() ? GetFrameItem()->GetCurrentFrame() : CAVI::kMiddleFrame;
+    const int frame = GetFrameItem() ? GetFrameItem()->GetCurrentFrame() : 0;
     // In the screen's pixels, so that it is sharp at any scale.
     const Preview shown = RenderBitmap(document, *item, frame, preview->size() * preview->devicePixelRatioF());
     if (shown.image.isNull()) {

@@ -16,7 +16,6 @@
 #include "engine/graphics/materials/material_manager.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/file/effect_resources.h"
-#include "engine/model/items/tree_operations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -372,46 +371,6 @@ CMaterial* CDialogMaterialEditor::GetSelectedMaterial() const
     return run.GetEditedMaterial();
 }
 
-int CDialogMaterialEditor::GetSelectedEntry() const
-{
-    const CParticlesLib* type = GetType();
-    if (!type || type->materialLink.HasOwnMaterial() || IsModelMode())
-        return kOwnEntry;
-    return GetMaterials().IndexOf(GetMaterials().FindById(type->materialLink.GetTarget()));
-}
-
-bool CDialogMaterialEditor::IsSharedSelected() const
-{
-    return GetSelectedEntry() >= 0;
-}
-
-void CDialogMaterialEditor::FillList()
-{
-    filling = true;
-    materialList->clear();
-    CMaterialManager& materials = GetMaterials();
-    if (!IsModelMode()) {
-        std::vector<int>& uses = useCounts;
-        uses.assign(static_cast<std::size_t>(materials.GetCount()), 0);
-        for (const CParticlesLib* type : ListParticlesTypes(run.GetDocument().GetRootFolder())) {
-            const int index = type->materialLink.HasOwnMaterial()
-                                  ? -1
-                                  : materials.IndexOf(materials.FindById(type->materialLink.GetTarget()));
-            if (index >= 0)
-                ++uses[static_cast<std::size_t>(index)];
-        }
-        for (int index = 0; index < materials.GetCount(); ++index) {
-            const int count = uses[static_cast<std::size_t>(index)];
-            const QString name = ToQt(materials.Get(index)->name);
-            materialList->addItem(count > 0 ? QString("%1 (%2)").arg(name).arg(count) : name, index);
-        }
-    }
-    materialList->addItem(IsModelMode() ? QString("Material") : Text("Empty Material"), kOwnEntry);
-    const int shown = materialList->findData(GetSelectedEntry());
-    materialList->setCurrentIndex(GetSelectedMaterial() && (shown >= 0) ? shown : -1);
-    filling = false;
-}
-
 void CDialogMaterialEditor::Rebind()
 {
     preview->ClearTextureCache();
@@ -480,30 +439,6 @@ void CDialogMaterialEditor::Changed()
 {
     UpdateControls();
     preview->update();
-}
-
-void CDialogMaterialEditor::SelectEntry(int value)
-{
-    CParticlesLib* type = GetType();
-    if (!type || IsModelMode() || value == GetSelectedEntry())
-        return;
-    {
-        // The rows must not outlive the material that they show.
-        trackWindow->ShowMaterial(nullptr);
-        const UndoScope scope(run.GetDocument());
-        CMaterialLink& link = type->materialLink;
-        if (value >= 0) {
-            if (link.HasOwnMaterial())
-                ownBackup = std::make_unique<CMaterial>(*link.Resolve());
-            link.library = run.GetDocument().File().Resources().library;
-            link.SetTarget(GetMaterials().Get(value)->id);
-        } else {
-            CMaterial& own = link.ResetToOwnCopy();
-            if (ownBackup && ownBackup->GetLayerCount() > 0)
-                own.CopyFrom(*ownBackup);
-        }
-    }
-    run.GetDocument().UpdateViews();
 }
 
 }  // namespace Zuverida

@@ -1,8 +1,10 @@
-// The materials of the material editor's list: creating, duplicating, renaming and deleting a shared one, each as one
-// undo step, with a name that the user confirms, and deleting at once every shared one that no particle type uses.
+// The materials of the material editor's list: which one the type uses, choosing another or the own one, creating,
+// duplicating, renaming and deleting a shared one, each as one undo step, with a name that the user confirms, and
+// deleting at once every shared one that no particle type uses.
 
 #include "editor/editors/materials/material_editor_dialog.h"
 
+#include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/document/document.h"
 #include "editor/editors/materials/material_run.h"
@@ -14,11 +16,79 @@
 #include "engine/model/file/effect_resources.h"
 #include "engine/model/items/tree_operations.h"
 
+#include <QComboBox>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace Zuverida {
+
+int CDialogMaterialEditor::GetSelectedEntry() const
+{
+    const CParticlesLib* type = GetType();
+    if (!type || type->materialLink.HasOwnMaterial() || IsModelMode())
+        return kOwnEntry;
+    return GetMaterials().IndexOf(GetMaterials().FindById(type->materialLink.GetTarget()));
+}
+
+bool CDialogMaterialEditor::IsSharedSelected() const
+{
+    return GetSelectedEntry() >= 0;
+}
+
+void CDialogMaterialEditor::FillList()
+{
+    filling = true;
+    materialList->clear();
+    CMaterialManager& materials = GetMaterials();
+    if (!IsModelMode()) {
+        std::vector<int>& uses = useCounts;
+        uses.assign(static_cast<std::size_t>(materials.GetCount()), 0);
+        for (const CParticlesLib* type : ListParticlesTypes(run.GetDocument().GetRootFolder())) {
+            const int index = type->materialLink.HasOwnMaterial()
+                                  ? -1
+                                  : materials.IndexOf(materials.FindById(type->materialLink.GetTarget()));
+            if (index >= 0)
+                ++uses[static_cast<std::size_t>(index)];
+        }
+        for (int index = 0; index < materials.GetCount(); ++index) {
+            const int count = uses[static_cast<std::size_t>(index)];
+            const QString name = ToQt(materials.Get(index)->name);
+            materialList->addItem(count > 0 ? QString("%1 (%2)").arg(name).arg(count) : name, index);
+        }
+    }
+    materialList->addItem(IsModelMode() ? QString("Material") : Text("Empty Material"), kOwnEntry);
+    const int shown = materialList->findData(GetSelectedEntry());
+    materialList->setCurrentIndex(GetSelectedMaterial() && (shown >= 0) ? shown : -1);
+    filling = false;
+}
+
+void CDialogMaterialEditor::SelectEntry(int value)
+{
+    CParticlesLib* type = GetType();
+    if (!type || IsModelMode())
+        return;
+    // A link to a material that the manager no longer holds selects no entry, so its own material is still to make.
+    if (value == kOwnEntry ? type->materialLink.HasOwnMaterial() : value == GetSelectedEntry())
+        return;
+    {
+        // The rows must not outlive the material that they show.
+        trackWindow->ShowMaterial(nullptr);
+        const UndoScope scope(run.GetDocument());
+        CMaterialLink& link = type->materialLink;
+        if (value >= 0) {
+            if (link.HasOwnMaterial())
+                ownBackup = std::make_unique<CMaterial>(*link.Resolve());
+            link.library = run.GetDocument().File().Resources().library;
+            link.SetTarget(GetMaterials().Get(value)->id);
+        } else {
+            CMaterial& own = link.ResetToOwnCopy();
+            if (ownBackup && ownBackup->GetLayerCount() > 0)
+                own.CopyFrom(*ownBackup);
+        }
+    }
+    run.GetDocument().UpdateViews();
+}
 
 std::optional<std::string> CDialogMaterialEditor::AskName(const QString& proposed)
 {
@@ -52,8 +122,10 @@ void CDialogMaterialEditor::CreateMaterial()
         auto material = std::make_unique<CMaterial>();
         CMaterialLink& link = type->materialLink;
         if (link.HasOwnMaterial()) {
-            // The new material takes the own one, its pictures kept in the store.
+            // The new material takes the own one, its pictures kept in the store. The own entry brings it back
+            // as it was left.
             CMaterial& own = *link.Resolve();
+            ownBackup = std::make_unique<CMaterial>(own);
             for (CTrackMaterial* layer : own.composition.GetLayers())
                 if (!layer->pictures.IsLink() && layer->pictures.GetFrameCount() > 0)
                     layer->pictures.LinkToShared(GetStore(), layer->pictures);

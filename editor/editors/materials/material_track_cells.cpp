@@ -155,6 +155,8 @@ public:
         CElementValuer::Paint(painter, rect);
     }
 
+    bool IsEnabled() const override { return CElementValuer::IsEnabled() && !layer.locked; }
+
 private:
     const CTrackMaterial& layer;
     std::function<double()> getLatest;

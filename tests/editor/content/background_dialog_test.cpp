@@ -141,6 +141,37 @@ TEST_F(BackgroundDialog, OkLeavesUntouchedColoursAsTheyWereStored)
     EXPECT_FALSE(document.IsModified());
 }
 
+TEST_F(BackgroundDialog, ColoursThatTheSwatchCannotShowExactlyAreStoredAsTheyAre)
+{
+    // A swatch shows hue, saturation and value, which do not give these back exactly.
+    Item().backgroundColour = 0x00030100;
+    Item().backgroundRectangles.firstColour = 0xFF010203;
+    Item().backgroundRectangles.secondColour = 0x00FE0102;
+    Item().backgroundRectangles.enabled = 1;
+    const BACKGROUND_SETTINGS stored = Item().backgroundRectangles;
+    Run([&](QDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(Item().backgroundColour, 0x00030100u);
+    EXPECT_EQ(Item().backgroundRectangles, stored);
+    EXPECT_FALSE(document.CanUndo()) << "OK with no edit";
+
+    // The background colour's swatch is for a ground without rectangles.
+    for (const auto& [id, chosen, rectangles] : {std::tuple{1013, qRgb(3, 1, 0), true}, {1011, qRgb(1, 2, 3), false}}) {
+        Item().backgroundRectangles.enabled = rectangles;
+        Run([&](QDialog& dialog) {
+            Answering(
+                [chosen](QDialog& colours) {
+                    static_cast<QColorDialog&>(colours).setCurrentColor(QColor::fromRgb(chosen));
+                    colours.accept();
+                },
+                [&] { Click(dialog, id); });
+            dialog.accept();
+        });
+    }
+    EXPECT_EQ(Item().backgroundColour, 0x00010203u);
+    EXPECT_EQ(Item().backgroundRectangles.secondColour, 0x00030100u);
+    EXPECT_EQ(Item().backgroundRectangles.firstColour, 0xFF010203u);
+}
+
 TEST_F(BackgroundDialog, ADroppedFileSetsTheLoadFolderAndDeleteFocusesOk)
 {
     ASSERT_TRUE(QDir().mkpath(Path("dropped")));

@@ -701,6 +701,8 @@ TEST_F(GraphicsPage, AVideoMadeByFfmpegPlaysInTheScene)
     Click(1118);
     EXPECT_DOUBLE_EQ(ValuerOf(1132), 25);
     EXPECT_DOUBLE_EQ(ValuerOf(1012), 2.0);
+    const auto [previewRed, previewBlue] = RedAndBlueColumns(Control(1604).grab().toImage());
+    EXPECT_TRUE(previewRed < 0 && previewBlue >= 0) << "the preview shows the first frame";
 
     // Blue for the first second of the play, red for the next.
     CTV& scene = *frame.findChild<CTV*>();

@@ -280,6 +280,43 @@ TEST_F(MaterialEditor, ButtonsFollowTheMaterialAndItsUse)
     });
 }
 
+TEST_F(MaterialEditor, ALinkToAGoneMaterialSelectsNothingAndOwnMaterialGivesTheTypeOne)
+{
+    Type().materialLink.library = Resources().library;
+    Type().materialLink.SetTarget(4711);
+    ASSERT_FALSE(Type().materialLink.Resolve());
+    RunEditor(true, [&](CDialogMaterialEditor& editor) {
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        EXPECT_EQ(list->currentIndex(), -1);
+        const int own = list->findData(CDialogMaterialEditor::kOwnEntry);
+        ASSERT_GE(own, 0);
+        list->setCurrentIndex(own);
+        Q_EMIT list->activated(own);
+        EXPECT_TRUE(Type().materialLink.HasOwnMaterial());
+        EXPECT_EQ(list->currentIndex(), own);
+    });
+    EXPECT_TRUE(Type().materialLink.HasOwnMaterial()) << "OK keeps it";
+    EXPECT_TRUE(document.CanUndo());
+}
+
+TEST_F(MaterialEditor, TheOwnEntryBringsBackTheOwnMaterialAsItWasLeftForANewOne)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        auto* width = editor.findChild<QDoubleSpinBox*>("ParticleWidth");
+        width->selectAll();
+        QTest::keyClicks(width, "250");
+        QTest::keyClick(width, Qt::Key_Return);
+        CreateShared(editor);
+        EXPECT_FLOAT_EQ(editor.GetSelectedMaterial()->particleWidth, 250);
+        auto* list = editor.findChild<QComboBox*>("MaterialList");
+        const int own = list->findData(CDialogMaterialEditor::kOwnEntry);
+        list->setCurrentIndex(own);
+        Q_EMIT list->activated(own);
+        ASSERT_TRUE(Type().materialLink.HasOwnMaterial());
+        EXPECT_FLOAT_EQ(Material().particleWidth, 250);
+    });
+}
+
 TEST_F(MaterialEditor, DeletingTheUnusedMaterialsKeepsTheOnesThatTypesUse)
 {
     RunEditor(true, [&](CDialogMaterialEditor& editor) {
@@ -559,6 +596,38 @@ TEST_F(MaterialEditor, TheEndOfALayersLoopKeepsToThePeriodCellsLimits)
             EXPECT_EQ(window.GetLoopPeriodLimits(layer, layer.GetTransform().position),
                       std::pair(0.1, window.GetLatestFrameTime()))
                 << overLife;
+        }
+    });
+}
+
+TEST_F(MaterialEditor, ThePeriodsOfALockedLayerTakeNoDrag)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        editor.resize(1500, 900);
+        CreateShared(editor);
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        CTrackMaterial& layer = editor.GetSelectedMaterial()->GetLayer(0);
+        const double& period = layer.GetTransform().position.loopPeriod;
+        CElementValuer* cell = nullptr;
+        for (int i = 0; i < window.GetElementCount(); ++i)
+            if (auto* found = dynamic_cast<CElementValuer*>(window.GetElement(i));
+                found && found->row && found->row->data == &layer.GetTransform().position && found->x == 281)
+                cell = found;
+        ASSERT_TRUE(cell);
+        const auto drag = [&] {
+            window.grab();
+            const QPoint from = cell->GetPaintedRect().ToQRect().center();
+            QTest::mousePress(&window, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&window, from + QPoint(10, 0), 300);
+            QTest::mouseMove(&window, from + QPoint(30, 0), 20);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(30, 0));
+        };
+        for (const bool locked : {true, false}) {
+            layer.locked = locked;
+            const double before = period;
+            drag();
+            EXPECT_EQ(cell->IsEnabled(), !locked);
+            EXPECT_EQ(period == before, locked) << locked;
         }
     });
 }
