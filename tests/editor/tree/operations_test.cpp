@@ -385,8 +385,11 @@ TEST_F(TreeOperations, DamagedIconsShowTheDefaultPicture)
     Node("A").item->iconIndex = kFirstItemIcon;
     Node("B").item->iconIndex = 5000;
     TreeImages images;
-    for (const char* name : {"A", "B", "C"})
+    for (const char* name : {"A", "B"})
         EXPECT_FALSE(images.GetIcon(document.File().icons, Node(name), true).pixmap(kIconSize).isNull()) << name;
+    // An emitter that has no pair at all shows no picture.
+    ASSERT_EQ(Node("C").item->iconIndex, kNoIcon);
+    EXPECT_TRUE(images.GetIcon(document.File().icons, Node("C"), true).isNull());
     CheckCustomIcons(document.File());
     EXPECT_EQ(FindIconImage(document.File().icons, Node("B").item->iconIndex), GetDefaultIcon(false));
 }
