@@ -1,4 +1,5 @@
 #include "editor/base/folders.h"
+#include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/tree/icons/icon_composition.h"
 #include "editor/tree/icons/icon_pairs.h"
@@ -19,6 +20,7 @@
 #include "tests/support/test_pictures.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,8 @@ TEST_F(TreeOperations, AFileThatCannotBeMergedChangesNothing)
     ASSERT_FALSE(WriteFileSafely(ToUtf8(sample), ByteView(whole).first(whole.size() * 3 / 4)));
     EXPECT_FALSE(MergeFiles(document, {sample, sample + ".missing"}));
     EXPECT_EQ(user.errors.size(), 2);
+    EXPECT_TRUE(user.errors.contains("File " + QFileInfo(sample).fileName() + ".missing " + Text("does not exist") + "."))
+        << "named without its folder";
     EXPECT_TRUE(document.File().TakeSnapshot() == before);
     EXPECT_FALSE(document.CanUndo());
 }
