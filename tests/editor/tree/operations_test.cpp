@@ -297,7 +297,8 @@ TEST_F(TreeOperations, AFileThatCannotBeMergedChangesNothing)
     ASSERT_FALSE(WriteFileSafely(ToUtf8(sample), ByteView(whole).first(whole.size() * 3 / 4)));
     EXPECT_FALSE(MergeFiles(document, {sample, sample + ".missing"}));
     EXPECT_EQ(user.errors.size(), 2);
-    EXPECT_TRUE(user.errors.contains("File " + QFileInfo(sample).fileName() + ".missing " + Text("does not exist") + "."))
+    EXPECT_TRUE(
+        user.errors.contains("File " + QFileInfo(sample).fileName() + ".missing " + Text("does not exist") + "."))
         << "named without its folder";
     EXPECT_TRUE(document.File().TakeSnapshot() == before);
     EXPECT_FALSE(document.CanUndo());
