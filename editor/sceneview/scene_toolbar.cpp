@@ -193,6 +193,7 @@ void CSceneToolbar::AddZoomList(QWidget* strip)
         zoomList->addItem(index == 0 ? Text("CustomZoom") : QString(kZoomTexts[index]), kZoomSteps[index]);
     // Any zoom outside the table shows there; it cannot be chosen.
     static_cast<QStandardItemModel*>(zoomList->model())->item(0)->setEnabled(false);
+    scene.SetZoomLimit(static_cast<float>(std::end(kZoomSteps)[-1] / 100));
     zoomList->setCurrentIndex(8);
     // Its text is never cut: the scroll bar beside it gives way first.
     zoomList->setMinimumWidth(zoomList->fontMetrics().horizontalAdvance(FormatZoom(6400)) + 2 * kBarSize);

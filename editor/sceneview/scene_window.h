@@ -39,6 +39,8 @@ class CTV : public QWidget {
 public:
     /// As a rate: the emitter's own.
     static constexpr double kOwnRate = -1;
+    /// The zoom limit of a window without a zoom list.
+    static constexpr float kPlainZoomLimit = 16;
 
     /// How a frame reaches the screen.
     enum class Surface {
@@ -134,7 +136,11 @@ public:
     void FollowTimeline();
 
     // The view
+    /// Held between the smallest zoom and the zoom limit.
     void SetZoom(float zoom, bool keepPan = false);
+    /// The largest zoom: 16 times, or the last entry of the zoom list of the scene toolbar that holds the window.
+    float GetZoomLimit() const { return zoomLimit; }
+    void SetZoomLimit(float limit) { zoomLimit = limit; }
     /// `delta` is in eighths of a degree, and positive zooms out.
     virtual void OnWheelZoom(Qt::KeyboardModifiers modifiers, int delta);
 
@@ -224,6 +230,7 @@ private:
     bool IsCacheHeldBack() const;
 
     ScenePreview& preview;
+    float zoomLimit = kPlainZoomLimit;
     CTrackWnd* trackWindow = nullptr;
     TrackWindowLink trackLink;
     std::unique_ptr<SceneRenderer> renderer;

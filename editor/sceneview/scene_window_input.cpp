@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
@@ -17,7 +19,7 @@ constexpr float kWheelUnitsPerZoom = 1600;
 
 void CTV::SetZoom(float zoom, bool keepPan)
 {
-    Zuverida::SetZoom(preview.GetScene(), size(), zoom, keepPan);
+    Zuverida::SetZoom(preview.GetScene(), size(), std::min(zoom, zoomLimit), keepPan);
     update();
 }
 
@@ -47,16 +49,17 @@ void CTV::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+    // The manipulator's axes and rings come before the forms, as they do before the frame's edges.
+    if (edits && manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
+        update();
+        return;
+    }
     if (shapes && forms.Press(event->button(), event->modifiers(), event->pos(), size())) {
         update();
         return;
     }
     // The press may have deselected the forms.
     UpdateTrackWindow();
-    if (edits && manipulator.Press(event->button(), event->modifiers(), event->pos(), size())) {
-        update();
-        return;
-    }
     input.Press(event->button(), event->modifiers(), event->pos(), size());
     // What neither the forms nor the window's own marks took is a click on nothing, or a rubber band.
     if (shapes && event->button() == Qt::LeftButton && !input.IsDragging()) {

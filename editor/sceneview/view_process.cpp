@@ -13,19 +13,18 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Zuverida {
 namespace {
 
-/// The first picture, video or model among the files; empty when there is none.
-/// The first known file, or all pictures when that is one: they take turns.
+/// The first picture, video or model among the files; empty when there is none. The files after it are left alone.
 QStringList GetDroppedBackground(const QDropEvent& event)
 {
-    QStringList known = GetDroppedFiles(event);
-    known.removeIf([](const QString& path) { return !ImageFormatTable::Find(GetFileExtension(ToUtf8(path))); });
-    if (known.isEmpty() || !ImageFormatTable::IsPicture(GetFileExtension(ToUtf8(known.front()))))
-        return known.mid(0, 1);
-    known.removeIf([](const QString& path) { return !ImageFormatTable::IsPicture(GetFileExtension(ToUtf8(path))); });
-    return known;
+    const QStringList files = GetDroppedFiles(event);
+    const auto known = std::ranges::find_if(
+        files, [](const QString& path) { return ImageFormatTable::Find(GetFileExtension(ToUtf8(path))) != nullptr; });
+    return known == files.end() ? QStringList{} : QStringList{*known};
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ void CDialogLOD::SetCameraDistance(double distance)
 {
     // No scene is drawn from a distance of 0: the camera comes as near as the scene goes, and the nearest level shows.
     const float zoom =
-        distance == 0 ? SceneView::kMaxZoom : std::abs(Camera::kDefaultDistance / static_cast<float>(distance));
+        distance == 0 ? sceneWindow->GetZoomLimit() : std::abs(Camera::kDefaultDistance / static_cast<float>(distance));
     if (zoom != item.view.zoom) {
         if (sceneWindow->GetPreview().GetScene().GetOwner() == &item) {
             sceneWindow->SetZoom(zoom, true);

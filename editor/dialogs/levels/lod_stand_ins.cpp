@@ -40,7 +40,7 @@ void CDialogLOD::BuildOtherEmitters()
     const TreeNode selected = document.GetSelection();
     QTreeWidgetItem* chosen = nullptr;
     for (const TreeNode& node : rows) {
-        if (node.type || node == selected || node.item == &item || !node.item->IsItem3d() ||
+        if (!IsNodeItemReady(node, selected) || node.item == &item ||
             (IsIdentifier(node.Id()) && std::ranges::find(taken, node.Id()) != taken.end()))
             continue;
         std::vector<TreeNode> chain{node};

@@ -172,9 +172,12 @@ void AddAnchorMark(LineList& lines, const VECTOR3& anchor)
 
 void AddTrackGizmos(LineList& lines, CTimeline& timeline, const TrackViewing& viewing)
 {
+    // While tracks are selected in the track list, only those show their objects.
+    const bool listState = std::ranges::any_of(timeline.GetTracks(), &CTrack::selected);
     for (CTrack* track : timeline.GetTracks()) {
         const TrackType type = track->GetType();
-        if (!track->enabled || (type != TrackType::Obstacle && type != TrackType::Wind && type != TrackType::Camera))
+        if (!track->enabled || track->selected != listState ||
+            (type != TrackType::Obstacle && type != TrackType::Wind && type != TrackType::Camera))
             continue;
         // A camera that the scene looks through, or has no place in it, shows no body.
         if (type == TrackType::Camera && track->IsSeenFromWithin(viewing))

@@ -328,8 +328,18 @@ bool ShownScene::Step(double milliseconds)
 {
     const ItemGuard guard(*this);
     playTime += milliseconds;
-    if (!IsPlayable())
-        return owner && playTime < 1000 * (owner->playLength > 0 ? owner->playLength : owner->timeline.GetDuration());
+    if (!IsPlayable()) {
+        if (!owner)
+            return false;
+        const double length = 1000 * (owner->playLength > 0 ? owner->playLength : owner->timeline.GetDuration());
+        if (playTime < length)
+            return true;
+        // A camera's flight runs round and round while it is shown, whatever the repeat option says.
+        if (!owner->IsCamera())
+            return false;
+        playTime = 0;
+        return true;
+    }
 
     for (const Layer& layer : layers) {
         if (layer.emitter.get() != active)

@@ -78,6 +78,9 @@ QIcon TreeImages::GetIcon(const TreeIcons& icons, const TreeNode& node, bool ope
     const bool isEmitter = !node.type && node.item->IsParticleSystem();
     if (!isEmitter && index >= 0 && index < kFirstItemIcon)
         return fixed[index];
+    // An emitter without an icon pair of its own shows no picture; one whose pair is lost shows the default.
+    if (isEmitter && index == kNoIcon)
+        return {};
 
     const SharedBytes file = FindIconImage(icons, index);
     const auto [entry, isNew] = decoded.try_emplace(file);

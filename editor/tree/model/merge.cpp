@@ -1,5 +1,7 @@
 #include "editor/tree/model/merge.h"
 
+#include "editor/base/language.h"
+#include "editor/base/prompts.h"
 #include "editor/base/qt_text.h"
 #include "editor/base/tee_file_mode.h"
 #include "editor/document/document.h"
@@ -27,6 +29,11 @@ void MoveIcons(CDoruvFileEditor& source, CDoruvFileEditor& target)
 
 bool MergeFile(CDoruvFileEditor& target, const QString& path)
 {
+    // A file that is not there is named without its folder.
+    if (!QFileInfo::exists(path)) {
+        GetPrompts().ShowError(Text("File") + " " + QFileInfo(path).fileName() + " " + Text("does not exist") + ".");
+        return false;
+    }
     CDoruvFileEditor source;
     source.settings = target.settings;
     if (!Report(source.Open(ToUtf8(path)), path))

@@ -2,6 +2,7 @@
 #include "editor/dialogs/events/event_grid.h"
 #include "editor/dialogs/events/object_picker.h"
 #include "editor/grid/grid_valuer.h"
+#include "editor/tree/icons/icon_pairs.h"
 #include "samples/builder/item_builder.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 #include "tests/support/running_effect.h"
@@ -311,6 +312,8 @@ TEST_F(EventDialog, APickerWithoutATargetWaitsForTheUsersChoice)
 TEST_F(EventDialog, EveryTypeInThePickerShowsThePlainTypePicture)
 {
     CParticleSystemLib& emitter = *document.GetSelectedEmitter();
+    // Its own pair of pictures, closed and open: without one an emitter shows none.
+    emitter.iconIndex = AddIconPair(document.File().icons);
     CParticlesLib& mother = TypeBuilder(emitter, "Mother");
     TypeBuilder(mother, "Spark");
     TypeBuilder(emitter, "Off").Get().enabled = false;

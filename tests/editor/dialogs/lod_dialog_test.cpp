@@ -409,7 +409,7 @@ TEST_F(LodDialog, ACameraDistanceOf0ShowsTheNearestView)
         ASSERT_TRUE(valuer);
         Enter(dialog, 1620, "0");
         EXPECT_EQ(valuer->GetText(), "0.00");
-        EXPECT_FLOAT_EQ(group.view.zoom, SceneView::kMaxZoom);
+        EXPECT_FLOAT_EQ(group.view.zoom, CTV::kPlainZoomLimit) << "the view has no zoom list";
         QTest::qWait(400);
         EXPECT_EQ(valuer->GetText(), "0.00") << "the next look at the scene keeps it";
         // The wheel moves the camera, and the valuer follows it again.

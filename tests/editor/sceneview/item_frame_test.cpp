@@ -199,7 +199,12 @@ TEST_F(ItemFrameTest, AnEmitterIsResizedByItsSquareAndTurnedByItsOneRing)
     const CFormEmitter* square = OwnFrame();
     ASSERT_NE(square, nullptr);
     const QPoint centre = Pixel(Position());
-    Select(centre + QPoint(30, 30));
+    // Where the marker's ring crosses the square, the ring takes the press and the square stays as it was.
+    const int across = static_cast<int>(std::lround(CLiner::kRingRadius / std::sqrt(2.0)));
+    Select(centre + QPoint(across, across));
+    ASSERT_NE(OwnFrame(), nullptr);
+    EXPECT_FALSE(OwnFrame()->IsSelected());
+    Select(centre + QPoint(20, 20));
     square = OwnFrame();
     ASSERT_NE(square, nullptr);
     EXPECT_FALSE(HasItem(square->GetManipulator(), kScreenRing)) << "the marker's ring turns an emitter: no second one";

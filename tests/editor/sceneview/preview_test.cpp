@@ -189,6 +189,29 @@ TEST_F(PreviewTest, RepeatsOrHoldsAtTheEnd)
     EXPECT_NEAR(GetTime(), 200, 1);
 }
 
+// A shown camera's time starts again at its timeline's end even with the repeat option off; an obstacle's holds.
+TEST_F(PreviewTest, AShownCameraRunsRoundItsTimeline)
+{
+    GetEditorOptions().repeat = false;
+    auto& camera = static_cast<CCamera&>(root.InsertChild(std::make_shared<CCamera>()));
+    auto& obstacle = static_cast<CObstacle&>(root.InsertChild(std::make_shared<CObstacle>()));
+
+    document.Select({&camera});
+    ASSERT_EQ(camera.playLength, 0);
+    const int length = static_cast<int>(std::lround(1000 * camera.timeline.GetDuration()));
+    ASSERT_GT(length, 100);
+    Play(length - 100);
+    EXPECT_NEAR(preview.GetScene().GetSceneTime() * 1000, length - 100, 1e-6);
+    Play(200);
+    EXPECT_TRUE(preview.NeedsTicks());
+    EXPECT_FALSE(preview.GetEndOfPlayHold());
+    EXPECT_NEAR(preview.GetScene().GetSceneTime() * 1000, 100, 1e-6) << "0 at the end, then the five steps after it";
+
+    document.Select({&obstacle});
+    Play(static_cast<int>(std::lround(1000 * obstacle.timeline.GetDuration())) + 100);
+    EXPECT_FALSE(preview.NeedsTicks()) << "an obstacle holds at its end";
+}
+
 TEST_F(PreviewTest, StartsAtTheFirstIntervalAndFollowsItsEdits)
 {
     const auto setInterval = [this](float percent) {

@@ -120,6 +120,25 @@ TEST_F(SceneToolbarTest, TheZoomListZoomsAndFollowsAndAt200PercentGridLinesAre50
     EXPECT_EQ(toolbar.GetZoomList().currentIndex(), 3);
 }
 
+// The zoom goes up to the zoom list's last entry; a window without a zoom list stops at 16 times.
+TEST_F(SceneToolbarTest, TheZoomStopsAtTheListsLastEntryOrAt16WithoutAList)
+{
+    Show();
+    scene.SetZoom(100);
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 64);
+    scene.SetZoom(0.001f);
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 0.015f);
+
+    QWidget holder;
+    auto* bare = new CTV(scene.GetPreview(), &holder);
+    bare->resize(200, 100);
+    bare->SetZoom(20);
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 16);
+    new CSceneToolbar(*bare, CSceneToolbar::Tools::Frame, &holder);
+    bare->SetZoom(20);
+    EXPECT_FLOAT_EQ(scene.GetView().zoom, 16) << "a frame's tools have no zoom list";
+}
+
 // The tool bar follows every composition of the window; following must not ask for another, or a scene that stands
 // still keeps the editor busy for ever.
 TEST_F(SceneToolbarTest, AStillSceneLetsTheWindowRest)

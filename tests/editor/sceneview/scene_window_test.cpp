@@ -249,6 +249,10 @@ TEST_F(SceneWindowTest, ADroppedPictureIsTheBackgroundAndCanBeDragged)
     EXPECT_TRUE(Shows({240, 40}, 0));
     ExpectOneUndoStep();
     EXPECT_TRUE(Shows({-90, 40}, 0));
+
+    // Of several pictures only the first is taken.
+    Drop({WritePicture(0xFF0000FF), WritePicture(0xFF0000FF)});
+    EXPECT_EQ(Owner().backgroundPictures.GetFrameCount(), 1);
 }
 
 TEST_F(SceneWindowTest, ADroppedVideoOrModelIsTheBackgroundAndABadFileChangesNothing)

@@ -123,6 +123,14 @@ TEST_F(TrackGizmosTest, ObstaclesCamerasAndSwitchedOffTracks)
     EXPECT_EQ(outline.size(), 2u * 12) << "the twelve edges of its box";
     EXPECT_NEAR(Reach(outline, {}, {1, 0, 0}), 40, 1e-3);
 
+    // While a track is selected in the track list, only the selected ones show.
+    camera.selected = true;
+    LineList chosen;
+    AddTrackGizmos(chosen, timeline, kOutside);
+    EXPECT_TRUE(PointsOf(chosen, kGizmoColour).empty()) << "the obstacle is not selected";
+    EXPECT_FALSE(PointsOf(chosen, kCameraBodyColour).empty());
+    camera.selected = false;
+
     obstacle.enabled = false;
     camera.enabled = false;
     LineList none;

@@ -1,4 +1,5 @@
 #include "editor/base/folders.h"
+#include "editor/base/language.h"
 #include "editor/base/qt_text.h"
 #include "editor/tree/icons/icon_composition.h"
 #include "editor/tree/icons/icon_pairs.h"
@@ -19,6 +20,7 @@
 #include "tests/support/test_pictures.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,9 @@ TEST_F(TreeOperations, AFileThatCannotBeMergedChangesNothing)
     ASSERT_FALSE(WriteFileSafely(ToUtf8(sample), ByteView(whole).first(whole.size() * 3 / 4)));
     EXPECT_FALSE(MergeFiles(document, {sample, sample + ".missing"}));
     EXPECT_EQ(user.errors.size(), 2);
+    EXPECT_TRUE(
+        user.errors.contains("File " + QFileInfo(sample).fileName() + ".missing " + Text("does not exist") + "."))
+        << "named without its folder";
     EXPECT_TRUE(document.File().TakeSnapshot() == before);
     EXPECT_FALSE(document.CanUndo());
 }
@@ -385,8 +390,11 @@ TEST_F(TreeOperations, DamagedIconsShowTheDefaultPicture)
     Node("A").item->iconIndex = kFirstItemIcon;
     Node("B").item->iconIndex = 5000;
     TreeImages images;
-    for (const char* name : {"A", "B", "C"})
+    for (const char* name : {"A", "B"})
         EXPECT_FALSE(images.GetIcon(document.File().icons, Node(name), true).pixmap(kIconSize).isNull()) << name;
+    // An emitter that has no pair at all shows no picture.
+    ASSERT_EQ(Node("C").item->iconIndex, kNoIcon);
+    EXPECT_TRUE(images.GetIcon(document.File().icons, Node("C"), true).isNull());
     CheckCustomIcons(document.File());
     EXPECT_EQ(FindIconImage(document.File().icons, Node("B").item->iconIndex), GetDefaultIcon(false));
 }
