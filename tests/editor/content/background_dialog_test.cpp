@@ -260,9 +260,11 @@ TEST_F(BackgroundDialog, SeveralPicturesTakeTurnsBehindTheScene)
     document.GetRootFolder().InsertChild(emitter);
     document.Select({emitter.get()});
     document.UpdateViews();
-    // Dropped on the scene; the dialog takes one file.
-    DropFiles(*frame.findChild<CTV*>(), {WritePicture("sky3.png", 0xFF0000FF), WritePicture("sky1.png", 0xFFFF0000),
-                                         WritePicture("sky2.png", 0xFF00FF00)});
+    // A background of several pictures (the scene and the dialog each take one file from a drop).
+    ASSERT_TRUE(ImportBackground(document, Item(),
+                                 QStringList{WritePicture("sky3.png", 0xFF0000FF), WritePicture("sky1.png", 0xFFFF0000),
+                                             WritePicture("sky2.png", 0xFF00FF00)}));
+    document.UpdateViews();
     EXPECT_EQ(Item().backgroundPictures.GetFrameCount(), 3);
 
     const CTV& scene = *frame.findChild<CTV*>();
