@@ -88,6 +88,12 @@ CDialogShader::CDialogShader(const MaterialLibrary& library, const CManager* pic
     resize(std::min(1000, screen.width() - 40), std::min(700, screen.height() - 60));
 
     AddAutomaticVariables(variables);
+    // A program may fail for a function that it links, a variable or its technique, which may all change here: what
+    // the dialog gives back is compiled afresh.
+    for (CShaderBaseItem* item : shaders.Items()) {
+        if (CShader* shader = item->As<CShader>())
+            shader->SetCompileStatus(CompileStatus::Unknown);
+    }
     shaderTree = new CTreeShader(shaders, shaders, true, kListEverything, nullptr, this);
     shaderTree->setObjectName("ShaderTree");
     variableTree = new CTreeShader(variables, shaders, false, kListEverything, nullptr, this);

@@ -8,6 +8,8 @@
 #include "platform/render/shader_program.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 namespace Zuverida {
 namespace {
@@ -19,28 +21,52 @@ bool IsGlsl(const CShader* shader)
     return index >= 0 && list.profiles[index].language == ShaderLanguage::Glsl;
 }
 
-std::string DescribeFailure(ShaderStage stage, const std::string& log)
+struct ProgramFailure {
+    ShaderStage stage = ShaderStage::Pixel;
+    std::string log;
+};
+
+std::string DescribeFailure(const ProgramFailure& failure)
 {
     const char* key =
-        stage == ShaderStage::Pixel ? "RiroviZiredaredErrorPixelShader" : "RiroviZiredaredErrorVertexShader";
-    return Text(key).toStdString() + "\n" + log;
+        failure.stage == ShaderStage::Pixel ? "RiroviZiredaredErrorPixelShader" : "RiroviZiredaredErrorVertexShader";
+    return Text(key).toStdString() + "\n" + failure.log;
 }
 
-/// Empty when the pair compiles and links; else what went wrong.
-std::string TryPrograms(const CShaderManager& trial)
+/// None when the pair compiles and links; else what went wrong. A pair that does not link is the pixel program's.
+std::optional<ProgramFailure> TryPrograms(const CShaderManager& trial)
 {
     std::string vertex, pixel;
     for (int number = 0; number < trial.GetProgramCount(); ++number) {
         const SHADER_ENTRY& entry = *trial.GetShaderInfo(number);
         const Gpu::TranslatedShader translated = Gpu::TranslateShader(entry.source, entry.stage, entry.language);
         if (!translated.ok)
-            return DescribeFailure(entry.stage, translated.log);
+            return ProgramFailure{entry.stage, translated.log};
         (entry.stage == ShaderStage::Pixel ? pixel : vertex) = translated.glsl;
     }
     std::string log;
     if (!Gpu::ShaderProgram::CheckLink(vertex, pixel, log))
-        return DescribeFailure(ShaderStage::Pixel, log);
-    return {};
+        return ProgramFailure{ShaderStage::Pixel, log};
+    return std::nullopt;
+}
+
+/// A failure belongs to a shader only where its technique was tried alone: in a group, any member may be the cause.
+void RecordFailure(std::span<const SHADER_MASTERING_TECHNIQUE> techniques, const ProgramFailure& failure)
+{
+    if (techniques.size() != 1)
+        return;
+    if (const CShader* shader = techniques.front().GetShader(failure.stage))
+        shader->SetCompileStatus(CompileStatus::Failed, failure.log);
+}
+
+void RecordSuccess(std::span<const SHADER_MASTERING_TECHNIQUE> techniques)
+{
+    for (const SHADER_MASTERING_TECHNIQUE& technique : techniques) {
+        for (const CShader* shader : {technique.vertexShader, technique.pixelShader}) {
+            if (shader)
+                shader->SetCompileStatus(CompileStatus::Compiled);
+        }
+    }
 }
 
 }  // namespace
@@ -71,15 +97,19 @@ bool CheckedComposer::Compose(SHADER_MASTERING& mastering, const TechniqueGroup&
     if (!composer.Compose(trialMastering, trialGroup, trial))
         return false;
 
-    if (const std::string failure = TryPrograms(trial); !failure.empty()) {
+    if (const std::optional<ProgramFailure> failure = TryPrograms(trial)) {
+        RecordFailure(group.techniques, *failure);
         const std::scoped_lock lock(mutex);
-        failures[group.emitter] = failure;
+        failures[group.emitter] = DescribeFailure(*failure);
         return false;
     }
     const TechniqueGroup chosen{group.techniques, group.shaders,         group.variables,
                                 group.emitter,    group.readsBackbuffer, group.allowRectangles,
                                 language,         group.textureLimit,    group.registerLimit};
-    return composer.Compose(mastering, chosen, programs);
+    if (!composer.Compose(mastering, chosen, programs))
+        return false;
+    RecordSuccess(group.techniques);
+    return true;
 }
 
 std::string CheckedComposer::TakeFailure(const CDoruvEmitter* emitter) const

@@ -66,6 +66,12 @@ std::string_view CShader::GetCode() const
     return entry == codeEntries.end() ? std::string_view() : entry->code;
 }
 
+void CShader::SetCode(std::string code)
+{
+    GetCodeEntry().code = std::move(code);
+    SetCompileStatus(CompileStatus::Unknown);
+}
+
 SHADER_CODE& CShader::GetCodeEntry()
 {
     const auto entry = std::ranges::find(codeEntries, currentProfile, &SHADER_CODE::profile);

@@ -56,7 +56,8 @@ public:
 
     /// The code for the current profile; empty when there is none.
     std::string_view GetCode() const;
-    void SetCode(std::string code) { GetCodeEntry().code = std::move(code); }
+    /// Forgets the outcome of the last compilation, so that the new code is tried.
+    void SetCode(std::string code);
     /// The entry of the current profile, which is appended when it is missing.
     SHADER_CODE& GetCodeEntry();
 
@@ -69,9 +70,16 @@ public:
     std::vector<SHADER_INPUT> particleInputs;
     std::vector<SHADER_CONSTANT> constants;
 
+    /// Whoever compiles records the outcome on the shaders that it was given, which it may not change otherwise.
+    void SetCompileStatus(CompileStatus status, std::string message = {}) const
+    {
+        compileStatus = status;
+        compileMessage = std::move(message);
+    }
+
     /// The outcome of the last compilation. Not stored.
-    CompileStatus compileStatus = CompileStatus::Unknown;
-    std::string compileMessage;
+    mutable CompileStatus compileStatus = CompileStatus::Unknown;
+    mutable std::string compileMessage;  ///< What the compiler said of the last failure.
 };
 
 }  // namespace Zuverida

@@ -575,6 +575,41 @@ TEST_F(ShaderDialogTest, ALinkedFunctionAndAnAddedConstantReachTheProgramsThatTh
     EXPECT_GT(CountGreen(Scene()), 100);
 }
 
+// The program is the shader that carries the failure, but here the function that it links is what is mended.
+TEST_F(ShaderDialogTest, AProgramThatFailedForItsFunctionDrawsOnceTheFunctionIsMended)
+{
+    const auto selectItem = [](CDialogShader& dialog, const char* name) {
+        CTreeShader& tree = dialog.GetShaderTree();
+        tree.setCurrentItem(tree.findItems(name, Qt::MatchExactly)[0]);
+        QCoreApplication::processEvents();
+    };
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        Key(dialog.GetShaderTree(), Qt::Key_F8, Qt::ControlModifier);
+        Write(dialog, "float4 Green()\n{ return float4(0, 1, 0, 1) * undeclaredThing; }");
+        MakeTechnique(dialog, 0, "OUT.pos=mul(IN.pos, WorldViewProjection);\nOUT.uv0=IN.uv0;",
+                      "OUT.color=Green()*tex2D(tex0, IN.uv0).a;");
+        selectItem(dialog, "Shader2");
+        ShowListTab(dialog, 1);
+        TickRow(*dialog.findChild<QListWidget*>("Functions"), "Function");
+        selectItem(dialog, "Technique");
+    });
+    EXPECT_EQ(CountGreen(Scene()), 0);
+    const CShader* pixel = Resources().library->shaders.Items()[2]->As<CShader>();
+    ASSERT_TRUE(pixel && pixel->IsPixelShader());
+    EXPECT_EQ(pixel->compileStatus, CompileStatus::Failed);
+    EXPECT_NE(pixel->compileMessage.find("undeclaredThing"), std::string::npos) << pixel->compileMessage;
+
+    RunShaderEditor(true, [&](CDialogShader& dialog) {
+        selectItem(dialog, "Function");
+        auto* edit = dialog.findChild<QPlainTextEdit*>("Code");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        Write(dialog, "float4 Green()\n{ return float4(0, 1, 0, 1); }");
+        selectItem(dialog, "Technique");
+    });
+    EXPECT_GT(CountGreen(Scene()), 100);
+}
+
 TEST_F(ShaderDialogTest, InputsAndVaryingsAreChosenWithTheirTextsAndReachTheProgram)
 {
     CDialogShader dialog(*Resources().library, Resources().pictures.get(), &Resources().backgrounds, kNoShaderItem);

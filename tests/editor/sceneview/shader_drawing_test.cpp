@@ -174,6 +174,40 @@ TEST_P(ShaderDrawingTest, AMendedShaderDrawsWithoutTheOldMessage)
     EXPECT_TRUE(HasColour(frame, kCentre, kGreen));
 }
 
+// The shader keeps the failure, so that later set-ups name it and leave its technique out without composing it, until
+// its code changes.
+TEST_P(ShaderDrawingTest, AShaderThatDoesNotCompileKeepsTheFailureUntilItsCodeChanges)
+{
+    CParticleSystemLib& emitter = AddShadedSquare("undefinedName = 1;");
+    MaterialLibrary& library = *emitter.GetParticlesType(0)->materialLink.library;
+    const PICTURE_DATA& settings = emitter.GetParticlesType(0)->materialLink.Resolve()->GetLayerPictureData(0);
+    CShader& vertex = *library.shaders.FindById(settings.vertexShader)->As<CShader>();
+    CShader& pixel = *library.shaders.FindById(settings.pixelShader)->As<CShader>();
+    library.shaders.FindById(settings.technique)->name = "Tint";
+    pixel.name = "Green";
+
+    Show(emitter);
+    ASSERT_EQ(pixel.compileStatus, CompileStatus::Failed);
+    EXPECT_NE(pixel.compileMessage.find("undefinedName"), std::string::npos) << pixel.compileMessage;
+    EXPECT_NE(vertex.compileStatus, CompileStatus::Failed);
+
+    const std::string message = pixel.compileMessage;
+    const QImage frame = Show(emitter);
+    EXPECT_EQ(Setup().status, SetupStatus::CompileFailed);
+    EXPECT_EQ(Setup().message, "Technique 'Tint', Pixel shader 'Green': " + message);
+    EXPECT_EQ(scene->GetEnvironment().shaders->GetProgramCount(), 0) << "nothing was composed";
+    EXPECT_TRUE(HasColour(frame, kCentre, kRed));
+
+    pixel.SetCode(GetParam().pixel);
+    EXPECT_EQ(pixel.compileStatus, CompileStatus::Unknown);
+    EXPECT_EQ(pixel.compileMessage, "");
+    const QImage mended = Show(emitter);
+    EXPECT_EQ(Setup().status, SetupStatus::Success) << Setup().message;
+    EXPECT_TRUE(HasColour(mended, kCentre, kGreen));
+    EXPECT_EQ(pixel.compileStatus, CompileStatus::Compiled);
+    EXPECT_EQ(vertex.compileStatus, CompileStatus::Compiled);
+}
+
 TEST_P(ShaderDrawingTest, TheSharedLibraryComposesTheSamePrograms)
 {
     const auto sources = [this] {
