@@ -64,8 +64,8 @@ protected:
     }
 };
 
-const std::vector<int> kAtlasControls = {1377, 1089, 1091, 1419, 11421, 11422, 11568, 1235,
-                                         1421, 1422, 1420, 1090, 1092, 1234};
+const std::vector<int> kAtlasControls = {1377, 1089, 1091, 1419, 11421, 11422, 11568,
+                                         1235, 1421, 1422, 1420, 1090,  1092,  1234};
 
 TEST_F(SaveEasyDialog, TheSwitchesEnableTheirControlsAndOkStoresTheRecord)
 {
