@@ -243,7 +243,7 @@ void CDialogExportConfig::BuildControls()
     sizeGrid->addWidget(saveAlpha, 5, 0, 1, 2);
     sizeGrid->addWidget(alphaWithoutIntense, 6, 0, 1, 2);
     sizeGrid->addWidget(showPreview, 7, 0, 1, 2);
-    // The field order is kept in the settings file but not offered: the frames are written whole.
+    // The field order is kept in the settings file and a run follows it, but the dialog does not offer it.
     fieldOrder = Named(new QComboBox, kFieldOrder);
     for (const char* key : {"Field Off", "Field Upper First", "Field Lower First"})
         fieldOrder->addItem(Text(key));

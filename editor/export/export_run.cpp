@@ -327,6 +327,7 @@ ExportPlan PlanExport(const ExportConfigSettings& settings, bool canHoldAtlas)
     recorder.codec = recorder.writeVideo ? settings.GetCodecHandler() : 0;
     recorder.frameRate = settings.GetRate();
     recorder.frameSize = QSize(settings.width, settings.height);
+    recorder.fieldOrder = settings.fieldOrder;
     recorder.firstFrame = static_cast<int>(settings.startFrame);
     recorder.lastFrame = settings.singleFrame      ? recorder.firstFrame
                          : settings.toLastParticle ? RecorderSettings::kUntilTheEnd

@@ -151,7 +151,9 @@ QWidget* CDialogSaveEasy::MakeAtlasGroup()
     for (int row = 0; row < std::ssize(fields); ++row) {
         grid->addWidget(labels[row], row + 1, 0);
         grid->addWidget(fields[row], row + 1, 1, Qt::AlignLeft);
-        atlasControls.push_back(labels[row]);
+        // The frame step's label is not greyed with the rest; only its value is.
+        if (labels[row]->objectName() != QString::number(kFrameStepLabel))
+            atlasControls.push_back(labels[row]);
         atlasControls.push_back(fields[row]);
     }
     grid->addWidget(square, 2, 2);

@@ -6,6 +6,7 @@
 #include "editor/base/qt_text.h"
 #include "engine/base/file_io.h"
 #include "engine/base/file_names.h"
+#include "platform/render/display_sizes.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -159,8 +160,12 @@ void CInternetPublic::NextStage()
 
 bool CInternetPublic::IsUserAway() const
 {
-    return !userActive && !QApplication::activeModalWidget() &&
-           (!QApplication::activeWindow() || QApplication::activeWindow() == &window);
+    if (userActive || QApplication::activeModalWidget())
+        return false;
+    // With a window manager, no active window means that another program has the focus. Without one, a window
+    // that has closed may leave the focus to nobody, and the main frame is then as good as in front.
+    const QWidget* front = QApplication::activeWindow();
+    return front ? front == &window : !Gpu::HasWindowManager();
 }
 
 void CInternetPublic::Fetch(const QUrl& address, std::function<void(std::optional<QByteArray>)> done)

@@ -10,4 +10,8 @@ namespace Zuverida::Gpu {
 /// empty when the display cannot tell.
 std::vector<QSize> ListDisplaySizes(std::size_t limit = 100);
 
+/// Whether a window manager runs on the X display, as it announces itself to other programs; without one, no window
+/// becomes active unless a program makes it so, and the display may have no active window at all.
+bool HasWindowManager();
+
 }  // namespace Zuverida::Gpu

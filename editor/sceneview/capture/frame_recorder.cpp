@@ -67,6 +67,14 @@ std::optional<Bytes> EncodeQuickPng(const QImage& picture)
     return Bytes(encoded.begin(), encoded.end());
 }
 
+/// The even rows of `even` and the odd rows of `odd`, which has the same size and format.
+QImage InterlaceFields(QImage even, const QImage& odd)
+{
+    for (int y = 1; y < even.height(); y += 2)
+        std::copy_n(odd.constScanLine(y), even.bytesPerLine(), even.scanLine(y));
+    return even;
+}
+
 PictureWrite WritePictureBeside(const QImage& picture, const QString& path)
 {
     const std::optional<ImageFileFormat> format = ImageFileFormatOf(ToUtf8(path));
@@ -118,10 +126,18 @@ bool FrameRecorder::Advance()
         return false;
     while (scene.IsIdleSteppingActive())
         scene.ContinueIdleStepping();
-    if (!scene.Step(1000.0 / settings.frameRate))
-        return false;
+    const double frameMilliseconds = 1000.0 / settings.frameRate;
+    if (settings.fieldOrder == 0) {
+        if (!scene.Step(frameMilliseconds))
+            return false;
+    } else {
+        // Fields are drawn half a frame apart, so the scene moves by halves all along.
+        if (ended || (!std::exchange(halfAhead, false) && !scene.Step(frameMilliseconds / 2)) ||
+            !scene.Step(frameMilliseconds / 2))
+            return false;
+    }
     if (currentFrame >= settings.firstFrame) {
-        const QImage frame = RenderFrame();
+        const QImage frame = RenderFields(frameMilliseconds);
         succeeded = frame.isNull()
                         ? Fail(currentFrame, Text("Export not drawn"))
                         : WriteFrame(frame.mirrored(settings.mirror & Qt::Horizontal, settings.mirror & Qt::Vertical));
@@ -196,6 +212,23 @@ QImage FrameRecorder::RenderFrame()
         return TakeAlphaFromBrightness(std::move(frame));
     particlesAlone.forceAdditive = true;
     return TakeAlphaFromCoverage(std::move(frame), render(particlesAlone));
+}
+
+QImage FrameRecorder::RenderFields(double frameMilliseconds)
+{
+    const QImage own = RenderFrame();
+    if (settings.fieldOrder == 0 || own.isNull())
+        return own;
+    // The later field is half of the way to the next frame. Where the effect ends on the way, nothing is left to
+    // show there, and the frame keeps its own picture whole.
+    halfAhead = true;
+    ended = !scene.Step(frameMilliseconds / 2);
+    if (ended)
+        return own;
+    const QImage later = RenderFrame();
+    if (later.isNull())
+        return later;
+    return settings.fieldOrder == 2 ? InterlaceFields(later, own) : InterlaceFields(own, later);
 }
 
 bool FrameRecorder::WriteFrame(const QImage& frame)

@@ -36,6 +36,9 @@ struct RecorderSettings {
     /// When set, each picture is a page of this size that holds as many frames as fit, row by row.
     QSize pageSize{};
     Qt::Orientations mirror{};
+    /// 0 draws each frame whole. Otherwise it is drawn as two fields half a frame apart: with 1 the even rows (0, 2,
+    /// ...) show the frame's own time and the odd rows the later one, with 2 the other way round.
+    int fieldOrder = 0;
 
     bool IsTiled() const { return !writeVideo && !pageSize.isEmpty(); }
     /// 0 when no frame fits a page.
@@ -70,6 +73,8 @@ public:
 
 private:
     QImage RenderFrame();
+    /// The frame that is due, with its fields when they are asked for; null when it could not be drawn.
+    QImage RenderFields(double frameMilliseconds);
     bool WriteFrame(const QImage& frame);
     bool WriteVideoFrame(const QImage& frame);
     bool WriteTile(const QImage& frame);
@@ -92,6 +97,10 @@ private:
     int pageStart = 0;
     int currentFrame = 0;
     bool succeeded = true;
+    /// With fields, the scene already stands half a frame on, where the last frame's later field was drawn.
+    bool halfAhead = false;
+    /// The effect ended while that field was drawn.
+    bool ended = false;
     /// The pictures written so far, beside their files, in the order of their frames.
     StagedFiles written;
     struct PendingWrite {

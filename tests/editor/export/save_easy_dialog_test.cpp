@@ -64,7 +64,8 @@ protected:
     }
 };
 
-const std::vector<int> kAtlasControls = {1377, 1089, 1091, 1419, 11421, 11422, 11568, 1235};
+const std::vector<int> kAtlasControls = {1377, 1089, 1091, 1419, 11421, 11422, 11568,
+                                         1235, 1421, 1422, 1420, 1090,  1092,  1234};
 
 TEST_F(SaveEasyDialog, TheSwitchesEnableTheirControlsAndOkStoresTheRecord)
 {
@@ -80,6 +81,7 @@ TEST_F(SaveEasyDialog, TheSwitchesEnableTheirControlsAndOkStoresTheRecord)
         EXPECT_FALSE(Control(dialog, 1091).isEnabled());
         Click(dialog, 1171);
         EXPECT_EQ(Enabled(dialog, kAtlasControls), std::vector<int>());
+        EXPECT_TRUE(Control(dialog, 1568).isEnabled()) << "the frame step's label is not greyed";
         Click(dialog, 1171);
         EXPECT_EQ(Enabled(dialog, kAtlasControls).size(), kAtlasControls.size() - 1) << "all but the height";
 

@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -24,9 +25,11 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <limits>
+
 #include <map>
 #include <set>
 
@@ -107,6 +110,45 @@ TEST_F(VideoExport, TwoSecondsAtPalGiveFiftyDifferentPicturesClearWhereNothingIs
         EXPECT_TRUE(contents.insert(Bytes(picture->Data().begin(), picture->Data().end())).second) << ToUtf8(file);
     }
     EXPECT_EQ(contents.size(), 50u);
+}
+
+TEST_F(VideoExport, AFieldOrderDrawsTheOtherRowsHalfAFrameLater)
+{
+    // Each run's frames 3 to 6 at 25 a second, as pictures, by their even and odd rows.
+    const auto run = [&](int order, int rate) {
+        const int scale = rate / 25;
+        settings.rateStandard = RateStandard::Custom;
+        settings.customRate = rate;
+        settings.fileName = folder.Path("f" + std::to_string(order) + "_.png");
+        settings.startFrame = static_cast<float>(4 * scale - 1);
+        settings.endFrame = static_cast<float>(8 * scale - 2);
+        settings.fieldOrder = order;
+        const ExportPlan plan = PlanExport(settings);
+        FixSeedSource(7);
+        EXPECT_TRUE(plan && RecordScene(scene, renderer, plan.recorder));
+        std::vector<std::array<std::vector<QByteArray>, 2>> frames;
+        for (int frame = 0; frame < 4 * scale; ++frame) {
+            const QString name = QString("f%1_%2.png").arg(order).arg(frame, 5, 10, QChar('0'));
+            const QImage picture(ToQt(folder.Path(ToUtf8(name))));
+            EXPECT_EQ(picture.height(), 240) << ToUtf8(name);
+            auto& rows = frames.emplace_back();
+            for (int y = 0; y < picture.height(); ++y)
+                rows[y % 2].emplace_back(reinterpret_cast<const char*>(picture.constScanLine(y)),
+                                         picture.bytesPerLine());
+        }
+        return frames;
+    };
+    // Whole frames at twice the rate pass through the moment of each field, in the same steps.
+    const auto halves = run(0, 50), upperFirst = run(1, 25), lowerFirst = run(2, 25);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto &own = halves[2 * frame], &later = halves[2 * frame + 1];
+        ASSERT_TRUE(own[0] != later[0] && own[1] != later[1]) << "the particles must move between the fields";
+        EXPECT_TRUE(upperFirst[frame][0] == own[0]);
+        EXPECT_TRUE(upperFirst[frame][1] == later[1]);
+        EXPECT_TRUE(lowerFirst[frame][0] == later[0]);
+        EXPECT_TRUE(lowerFirst[frame][1] == own[1]);
+    }
 }
 
 TEST_F(VideoExport, EveryOfferedCodecGivesFiftyFramesAtTwentyFive)

@@ -3,6 +3,7 @@
 #include "editor/base/prompts.h"
 #include "editor/online/internet_public.h"
 #include "editor/online/news.h"
+#include "platform/render/display_sizes.h"
 #include "tests/gui_support/editor_window.h"
 #include "tests/support/slow_build.h"
 
@@ -21,8 +22,58 @@
 
 #include <map>
 
+// Last, for the macros that Xlib defines.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace Zuverida {
 namespace {
+
+/// Another program on the display, with a window that takes the focus from the editor; while it announces itself as
+/// the window manager, as one does, the display counts as having one.
+class OtherProgram {
+public:
+    OtherProgram()
+        : display(XOpenDisplay(nullptr)),
+          window(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 40, 40, 0, 0, 0)),
+          check(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False))
+    {
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~OtherProgram()
+    {
+        Announce(false);
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    void TakeFocus() { GiveFocus(window); }
+    /// As the user's click would; a request of the editor's own may come with an older time, which loses.
+    void GiveFocus(Window to)
+    {
+        XSetInputFocus(display, to, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+    void Announce(bool announce)
+    {
+        for (const Window on : {DefaultRootWindow(display), window}) {
+            if (announce)
+                XChangeProperty(display, on, check, XA_WINDOW, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(&window), 1);
+            else
+                XDeleteProperty(display, on, check);
+        }
+        XSync(display, False);
+    }
+
+private:
+    Display* display;
+    Window window;
+    Atom check;
+};
 
 /// An HTTPS server on the loopback address with a certificate of its own, which the test trusts.
 class LoopbackServer : public QTcpServer {
@@ -274,6 +325,54 @@ TEST_F(InternetCheck, LaterWaitsThreeDaysAndNeverStopsAsking)
     EXPECT_EQ(countUpdateRequests(), 2);
     UpdateChoice{UpdateChoice::Never, QDateTime::currentSecsSinceEpoch() - 1'000'000}.Save();
     EXPECT_EQ(countUpdateRequests(), 2);
+}
+
+TEST_F(InternetCheck, TheOfferWaitsWhileAnotherProgramHasTheFocus)
+{
+    UseAddresses();
+    OtherProgram other;
+    const auto focusLeft = [&] {
+        other.TakeFocus();
+        return QTest::qWaitFor([] { return !QApplication::activeWindow(); });
+    };
+    {
+        const auto task = StartTask();
+        StepTo(*task, CInternetPublic::kOfferUpdate);
+        other.Announce(true);
+        ASSERT_TRUE(Gpu::HasWindowManager());
+        ASSERT_TRUE(focusLeft());
+        // An offer made now would be closed at once, and the stage would have moved on.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(0);
+        for (int tick = 0; tick < 10; ++tick) {
+            task->Step();
+            QTest::qWait(10);
+        }
+        closer.stop();
+        EXPECT_EQ(task->GetStage(), CInternetPublic::kOfferUpdate);
+
+        other.GiveFocus(frame.winId());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame; }));
+        StepTo(*task, CInternetPublic::kCheckNews, [&](QDialog& offer) { Choose(offer, 1345); });
+    }
+    // Without a window manager the focus may be nobody's, and the editor does not wait for it.
+    QFile::remove(GetUpdateStatePath());
+    other.Announce(false);
+    ASSERT_FALSE(Gpu::HasWindowManager());
+    const auto task = StartTask();
+    StepTo(*task, CInternetPublic::kOfferUpdate);
+    ASSERT_TRUE(focusLeft());
+    bool offered = false;
+    StepTo(*task, CInternetPublic::kCheckNews, [&](QDialog& offer) {
+        offered = true;
+        Choose(offer, 1345);
+    });
+    EXPECT_TRUE(offered);
+    other.GiveFocus(frame.winId());
 }
 
 TEST_F(InternetCheck, ShowsTheNewsOnceAsTextWithOnlyWebLinks)
