@@ -133,8 +133,8 @@ public:
 
     /// A slot's record, details, look and direction of motion, in its block, for a slot below `GetStoredSlots()`.
     /// Like references, they follow the slot only until the blocks move.
-    RecordRef Record(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
-    DetailsRef Details(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
+    RecordRef Record(int index) const { return {BlockOf(index), ColdOf(index)}; }
+    DetailsRef Details(int index) const { return {BlockOf(index), ColdOf(index)}; }
     LookRef Look(int index) const { return {BlockOf(index), LaneOf(index)}; }
     Vec3Ref Direction(int index) const
     {
@@ -146,9 +146,10 @@ public:
     {
         return const_cast<ParticleBlock&>(blocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
     }
-    ColdBlock& ColdOf(int index) const
+    ColdSlot ColdOf(int index) const
     {
-        return const_cast<ColdBlock&>(coldBlocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
+        return {&const_cast<ColdStore&>(cold), static_cast<int>(static_cast<unsigned>(index) / ParticleBlock::kLanes),
+                LaneOf(index)};
     }
     /// A slot's block and lane, for reading several of its fields.
     BlockSlot SlotOf(int index) const { return {&BlockOf(index), LaneOf(index)}; }
@@ -181,8 +182,9 @@ public:
     /// Records, details, looks and directions of motion (for what is drawn along it), eight slots a block, for the
     /// stored slots; the slots of the last block beyond the capacity are never handed out.
     std::vector<ParticleBlock> blocks;
-    std::vector<ColdBlock> coldBlocks;  ///< what a frame in a plane never reads of them, as many blocks
-    std::vector<float> variables;       ///< per stored slot, one value for each curve variable of the type; 0 when new
+    /// What a frame in a plane never reads of them, as many blocks once a slot holds anything there.
+    ColdStore cold;
+    std::vector<float> variables;  ///< per stored slot, one value for each curve variable of the type; 0 when new
     /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
     /// steps.
     std::vector<std::uint64_t> advancedSlots;
