@@ -211,12 +211,13 @@ private:
     // particles go on unnumbered.
     void TransferIdentities()
     {
-        const std::span<ParticleIdentity> identities = pool.identities.Values();
         if (!archive.Exchange(!options.compact)) {
-            std::ranges::fill(identities, ParticleIdentity{});
+            std::ranges::fill(pool.identities, ParticleIdentity{});
             return;
         }
-        for (ParticleIdentity& identity : identities.first(slotCount)) {
+        for (int slot = 0; slot < slotCount; ++slot) {
+            ParticleIdentity newIdentity;
+            ParticleIdentity& identity = slot < std::ssize(pool.identities) ? pool.identities[slot] : newIdentity;
             archive.Transfer(identity.serial, identity.source);
             archive.TransferEnum<std::uint8_t>(identity.tie, ParticleIdentity::Tie::Detached);
         }

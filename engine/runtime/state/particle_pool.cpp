@@ -65,6 +65,7 @@ void ParticlePool::ResetTail(int first)
         Record(index).Store(PARTICLE_RECORD{});
         Details(index).Store(ParticleDetails{});
         Look(index).Store(ParticleLook{});
+        identities[index] = {};
         Direction(index) = VECTOR3{};
         std::ranges::fill(VariablesOf(index), 0.0f);
     }
@@ -78,6 +79,7 @@ void ParticlePool::SetCapacity(int newCapacity)
         const int blockCount = (capacity + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes;
         ResizeExactly(blocks, blockCount);
         cold.Resize(blockCount);
+        ResizeExactly(identities, GetStoredSlots());
         ResizeExactly(variables, static_cast<std::size_t>(GetStoredSlots()) * variableCount);
         // Slots that the capacity leaves out are new slots once it takes them in again.
         ResetTail(capacity);
@@ -94,6 +96,7 @@ void ParticlePool::StoreSlots(int count)
         return;
     ResizeExactly(blocks, blockCount);
     cold.Resize(blockCount);
+    ResizeExactly(identities, GetStoredSlots());
     ResizeExactly(variables, static_cast<std::size_t>(GetStoredSlots()) * variableCount);
     ReserveLists();
 }
@@ -124,6 +127,7 @@ int ParticlePool::Allocate()
     Record(index).Store(PARTICLE_RECORD{});
     Details(index).Store(ParticleDetails{});
     Look(index).Store(ParticleLook{});
+    identities[index] = {};
     ForEachSideArray([index](auto& array) { array.Reset(index); });
     return index;
 }

@@ -105,7 +105,6 @@ public:
 
     ParticlePool()
     {
-        identities.Create(kInitialCapacity);
         SetCapacity(kInitialCapacity);
         StoreSlots(kInitialCapacity);
     }
@@ -203,11 +202,12 @@ public:
     SideArray<VECTOR3> birthPositions;  ///< scene offsets of the planes that a flat emitter left its particles in
     SideArray<VECTOR3> scenePositions;  ///< where the last step left a carried particle that can hit obstacles
     SideArray<MagnetState> magnetStates;
-    SideArray<std::uint32_t> serials;        ///< the order of birth among types that are drawn mixed
-    SideArray<std::int32_t> userData;        ///< the host's
-    SideArray<ParticleIdentity> identities;  ///< always there
+    SideArray<std::uint32_t> serials;  ///< the order of birth among types that are drawn mixed
+    SideArray<std::int32_t> userData;  ///< the host's
     // The side arrays follow the capacity: what a slot that has not been handed out holds in one depends on when the
     // array was created (magnets fill theirs), so it is not known without storage.
+    /// For each stored slot, like the blocks: a slot beyond them has a new slot's identity.
+    std::vector<ParticleIdentity> identities;
 
     int highWater = 0;  ///< slots below it have been handed out at some time
     /// These three are reserved for the stored slots, which no list can outgrow.
@@ -232,7 +232,6 @@ private:
         operation(magnetStates);
         operation(serials);
         operation(userData);
-        operation(identities);
     }
 
     /// Gives the slots from `first` on to the end of their block the values of new slots.

@@ -145,6 +145,7 @@ TEST(ParticlePool, StoresLittleMoreThanTheSlotsHandedOut)
     EXPECT_GE(pool.GetStoredSlots(), pool.highWater);
     EXPECT_LE(pool.GetStoredSlots(), pool.highWater + pool.highWater / 16 + ParticleBlock::kLanes);
     EXPECT_EQ(pool.blocks.capacity() * ParticleBlock::kLanes, static_cast<std::size_t>(pool.GetStoredSlots()));
+    EXPECT_EQ(pool.identities.capacity(), static_cast<std::size_t>(pool.GetStoredSlots()));
     // Nothing but new slots' values, so no cold blocks.
     EXPECT_FALSE(pool.cold.IsStored());
     for (const std::vector<int>* list : {&pool.freeSlots, &pool.living, &pool.nextLiving})
