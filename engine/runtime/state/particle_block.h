@@ -106,13 +106,13 @@ public:
     ColdRef(ColdSlot slot, Column column) : slot(slot), column(column) {}
     ColdRef(const ColdRef&) = default;
 
-    operator float() const { return Get(); }
-    float Get() const
+    [[gnu::always_inline]] operator float() const { return Get(); }
+    [[gnu::always_inline]] float Get() const
     {
         const ColdBlock* cold = slot.store->Find(slot.block);
         return cold ? (cold->*column)[slot.lane] : 0.0f;
     }
-    const ColdRef& operator=(float value) const
+    [[gnu::always_inline]] const ColdRef& operator=(float value) const
     {
         if (ColdBlock* cold = slot.store->Find(slot.block)) [[likely]]
             (cold->*column)[slot.lane] = value;
@@ -276,7 +276,7 @@ public:
         record.emitterAngle = emitterAngle;
         return record;
     }
-    void Store(const PARTICLE_RECORD& record) const
+    [[gnu::always_inline]] void Store(const PARTICLE_RECORD& record) const
     {
         SetPose(record);
         colour = record.colour;
@@ -348,7 +348,7 @@ public:
     WobbleRef(const WobbleRef&) = default;
 
     WobbleState Load() const { return {current, target, amplitude, timer}; }
-    const WobbleRef& operator=(const WobbleState& state) const
+    [[gnu::always_inline]] const WobbleRef& operator=(const WobbleState& state) const
     {
         current = state.current;
         target = state.target;
@@ -427,7 +427,7 @@ public:
         return details;
     }
     /// Forgets the cached heading.
-    void Store(const ParticleDetails& details) const
+    [[gnu::always_inline]] void Store(const ParticleDetails& details) const
     {
         baseSize = details.baseSize;
         secondSize = details.secondSize;
