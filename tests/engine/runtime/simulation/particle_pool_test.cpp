@@ -109,6 +109,12 @@ TEST(ParticlePool, StoresColdBlocksFromTheFirstValueThatIsNotZero)
         {"wobble timer", [](ParticlePool& pool, int i, float v) { pool.Details(i).wobble.timer = v; },
          [](const ParticlePool& pool, int i) { return pool.Details(i).wobble.timer.Get(); }},
     };
+    // What a pool without cold blocks reads is a new slot's value only while that is zero bits.
+    const PARTICLE_RECORD newRecord;
+    const ParticleDetails newDetails;
+    for (const float value : {newRecord.verticalDirection, newDetails.orbitAngle, newDetails.wobble.current,
+                              newDetails.wobble.target, newDetails.wobble.timer})
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), 0u);
     for (const auto& f : fields) {
         ParticlePool pool;
         for (int i = 0; i < 3'000; ++i)
