@@ -43,20 +43,21 @@ bool Approach(WobbleState& wobble, float change)
 [[gnu::flatten]] VECTOR3 FreeMotion::ComputeDisplacement(int index, int sample) const
 {
     ParticleBlock& block = dimension.pool.BlockOf(index);
-    ColdBlock& cold = dimension.pool.ColdOf(index);
-    const int lane = ParticlePool::LaneOf(index);
+    const ColdSlot cold = dimension.pool.ColdOf(index);
+    const int lane = cold.lane;
     const LifeFactors& factors = factorsAt[sample];
     // An orbit that turns the way goes on bending it by the angle that it has come to when its rate is 0.
-    const bool orbits = block.orbitRate[lane] != 0 || (!type.aroundEmitter && cold.orbitAngle[lane] != 0);
+    const bool orbits =
+        block.orbitRate[lane] != 0 || (!type.aroundEmitter && ColdRef(cold, &ColdBlock::orbitAngle) != 0);
     const bool wobbles = block.wobbleAmplitude[lane] != 0;
     bool pausesByDistance = false;
 
     float direction = block.direction[lane];
     if (orbits && !type.aroundEmitter)
-        direction += AdvanceBend(DetailsRef(block, cold, lane), sample);
+        direction += AdvanceBend(DetailsRef(block, cold), sample);
     if (wobbles) {
         // Worked on as a value, which the calls that are not inlined are handed in place of references to its fields.
-        const WobbleRef stored(block, cold, lane);
+        const WobbleRef stored(block, cold);
         WobbleState wobble = stored.Load();
         pausesByDistance = PausesByDistance(wobble);
         direction += AdvanceWobble(wobble, sample) * DEG_TO_RAD;
@@ -66,12 +67,11 @@ bool Approach(WobbleState& wobble, float change)
         stored.timer = wobble.timer;
     }
 
-    VECTOR3 displacement =
-        Travel(index, RecordRef(block, cold, lane), DetailsRef(block, cold, lane), direction, factors);
+    VECTOR3 displacement = Travel(index, RecordRef(block, cold), DetailsRef(block, cold), direction, factors);
     if (orbits && type.aroundEmitter)
         displacement += GetOrbitStep(index, sample);
     if (weightTurns)
-        displacement = Lower(displacement, GetFall(DetailsRef(block, cold, lane), factors));
+        displacement = Lower(displacement, GetFall(DetailsRef(block, cold), factors));
     const std::uint32_t lifeWord = block.lifeWord[lane];
     displacement =
         ToEmitterSpace(index, (lifeWord & ParticleBlock::kStuckBit) != 0, block.emitterAngle[lane], displacement);
@@ -85,12 +85,12 @@ bool Approach(WobbleState& wobble, float change)
     }
     // Worked out only now, so that it need not be kept across the forces.
     if (!weightTurns)
-        displacement = Lower(displacement, GetFall(DetailsRef(block, cold, lane), factors));
+        displacement = Lower(displacement, GetFall(DetailsRef(block, cold), factors));
 
     if (IsStill(displacement))
         return {};
     if (pausesByDistance)
-        cold.wobbleTimer[lane] += displacement.Length();
+        ColdRef(cold, &ColdBlock::wobbleTimer) += displacement.Length();
     return displacement;
 }
 

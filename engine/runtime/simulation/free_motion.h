@@ -68,7 +68,8 @@ public:
     /// stopped still bends the way by the angle that it has come to.
     static bool FliesStraight(const DetailsRef& details)
     {
-        return (std::bit_cast<std::uint32_t>(details.orbitRate) | std::bit_cast<std::uint32_t>(details.orbitAngle) |
+        return (std::bit_cast<std::uint32_t>(details.orbitRate) |
+                std::bit_cast<std::uint32_t>(details.orbitAngle.Get()) |
                 std::bit_cast<std::uint32_t>(details.wobble.amplitude))
                    << 1 ==
                0;

@@ -380,10 +380,11 @@ private:
         alignas(32) float sines[kLanes];
         alignas(32) float cosines[kLanes];
         SideArray<CachedAngle>& elevations = pool.elevations;
-        const ColdBlock& cold = pool.ColdOf(first);
+        // Without cold blocks every vertical direction is zero.
+        const ColdBlock* const cold = pool.cold.Find(first / kLanes);
         for (int k = 0; k < kLanes; ++k) {
             CachedAngle fresh;
-            const SinCos up = (elevations ? elevations[first + k] : fresh).Of(cold.verticalDirection[k]);
+            const SinCos up = (elevations ? elevations[first + k] : fresh).Of(cold ? cold->verticalDirection[k] : 0.0f);
             sines[k] = up.sine;
             cosines[k] = up.cosine;
         }

@@ -101,9 +101,13 @@ private:
     // The record holds every slot of the capacity. Those that the pool does not store have the values of new slots,
     // which these read. Loading gives storage to every slot first, so that only storing reads them.
     ParticleBlock& BlockOf(int slot) { return slot < pool.GetStoredSlots() ? pool.BlockOf(slot) : newSlots; }
-    ColdBlock& ColdOf(int slot) { return slot < pool.GetStoredSlots() ? pool.ColdOf(slot) : newColdSlots; }
-    RecordRef Record(int slot) { return {BlockOf(slot), ColdOf(slot), ParticlePool::LaneOf(slot)}; }
-    DetailsRef Details(int slot) { return {BlockOf(slot), ColdOf(slot), ParticlePool::LaneOf(slot)}; }
+    ColdSlot ColdOf(int slot)
+    {
+        return slot < pool.GetStoredSlots() ? pool.ColdOf(slot)
+                                            : ColdSlot{&newColdSlots, 0, ParticlePool::LaneOf(slot)};
+    }
+    RecordRef Record(int slot) { return {BlockOf(slot), ColdOf(slot)}; }
+    DetailsRef Details(int slot) { return {BlockOf(slot), ColdOf(slot)}; }
     LookRef Look(int slot) { return {BlockOf(slot), ParticlePool::LaneOf(slot)}; }
     Vec3Ref Direction(int slot)
     {
@@ -150,11 +154,20 @@ private:
     void TransferMotionArrays()
     {
         RequiredArray([this](int slot) {
-            const WobbleRef wobble = Details(slot).wobble;
+            const WobbleRef stored = Details(slot).wobble;
+            WobbleState wobble = stored.Load();
             archive.Transfer(wobble.current, wobble.target, wobble.amplitude, wobble.timer);
+            if (!archive.IsStoring())
+                stored = wobble;
         });
         ReservedArray();
-        RequiredArray([this](int slot) { archive.Transfer(Details(slot).orbitAngle, Details(slot).orbitRate); });
+        RequiredArray([this](int slot) {
+            const DetailsRef details = Details(slot);
+            float orbitAngle = details.orbitAngle;
+            archive.Transfer(orbitAngle, details.orbitRate);
+            if (!archive.IsStoring())
+                details.orbitAngle = orbitAngle;
+        });
         OptionalArray(pool.pathProgress, [this](PathProgress& progress) {
             archive.Transfer(progress.startTime, progress.lastPoint);
             archive.Exchange(std::array<std::int32_t, 2>{});  // reserved
@@ -198,12 +211,13 @@ private:
     // particles go on unnumbered.
     void TransferIdentities()
     {
-        const std::span<ParticleIdentity> identities = pool.identities.Values();
         if (!archive.Exchange(!options.compact)) {
-            std::ranges::fill(identities, ParticleIdentity{});
+            std::ranges::fill(pool.identities, ParticleIdentity{});
             return;
         }
-        for (ParticleIdentity& identity : identities.first(slotCount)) {
+        for (int slot = 0; slot < slotCount; ++slot) {
+            ParticleIdentity newIdentity;
+            ParticleIdentity& identity = slot < std::ssize(pool.identities) ? pool.identities[slot] : newIdentity;
             archive.Transfer(identity.serial, identity.source);
             archive.TransferEnum<std::uint8_t>(identity.tie, ParticleIdentity::Tie::Detached);
         }
@@ -342,7 +356,7 @@ private:
     const StateOptions options;
     int slotCount = 0;
     ParticleBlock newSlots;
-    ColdBlock newColdSlots;
+    ColdStore newColdSlots;  ///< stores nothing: new slots hold zero bits there
     std::vector<float> newVariables;
 };
 

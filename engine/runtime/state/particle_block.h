@@ -2,8 +2,10 @@
 
 #include "engine/runtime/state/particle.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Zuverida {
 
@@ -67,6 +69,64 @@ struct alignas(32) ColdBlock {
     using Column = ParticleBlock::Column<T>;
 
     Column<float> verticalDirection, orbitAngle, wobbleCurrent, wobbleTarget, wobbleTimer;
+};
+
+/// The cold blocks of a pool. A new slot holds zero bits in every field of them, and most types never give a slot
+/// anything else there, so none are stored until a slot is given other bits; then all of them are, and they stay.
+class ColdStore {
+public:
+    bool IsStored() const { return !blocks.empty(); }
+    /// Null while none are stored.
+    ColdBlock* Find(int block) { return blocks.empty() ? nullptr : &blocks[block]; }
+    const ColdBlock* Find(int block) const { return blocks.empty() ? nullptr : &blocks[block]; }
+    /// Stores every block where none are, and answers one.
+    ColdBlock& Make(int block);
+    /// Follows the pool's blocks, which number `count`.
+    void Resize(int count);
+    std::size_t GetCapacity() const { return blocks.capacity(); }
+
+private:
+    std::vector<ColdBlock> blocks;
+    int count = 0;
+};
+
+/// A slot's place among the cold blocks of its pool.
+struct ColdSlot {
+    ColdStore* store;
+    int block;
+    int lane;
+};
+
+/// A field of a slot's cold block, as a reference to a float would have it: zero while the pool stores no cold
+/// blocks, which a write of other bits makes.
+class ColdRef {
+public:
+    using Column = ParticleBlock::Column<float> ColdBlock::*;
+
+    ColdRef(ColdSlot slot, Column column) : slot(slot), column(column) {}
+    ColdRef(const ColdRef&) = default;
+
+    [[gnu::always_inline]] operator float() const { return Get(); }
+    [[gnu::always_inline]] float Get() const
+    {
+        const ColdBlock* cold = slot.store->Find(slot.block);
+        return cold ? (cold->*column)[slot.lane] : 0.0f;
+    }
+    [[gnu::always_inline]] const ColdRef& operator=(float value) const
+    {
+        if (ColdBlock* cold = slot.store->Find(slot.block)) [[likely]]
+            (cold->*column)[slot.lane] = value;
+        else if (std::bit_cast<std::uint32_t>(value) != 0)
+            (slot.store->Make(slot.block).*column)[slot.lane] = value;
+        return *this;
+    }
+    const ColdRef& operator=(const ColdRef& other) const { return *this = other.Get(); }
+    const ColdRef& operator+=(float value) const { return *this = Get() + value; }
+    const ColdRef& operator-=(float value) const { return *this = Get() - value; }
+
+private:
+    ColdSlot slot;
+    Column column;
 };
 
 static_assert(sizeof(StoredViewLink) == sizeof(std::uint32_t));
@@ -178,15 +238,15 @@ private:
 /// A particle's record in its block, field by field as `PARTICLE_RECORD` has them.
 class RecordRef {
 public:
-    RecordRef(ParticleBlock& block, ColdBlock& cold, int lane)
-        : position(block.x[lane], block.y[lane], block.z[lane]), size(block.size[lane]),
-          heightFactor(block.heightFactor[lane]), angle(block.angle[lane]), colour(block.colour[lane]),
-          remainingLife(block.remainingLife[lane], block.memoPercent[lane]),
-          totalLife(block.lifeWord[lane], block.memoPercent[lane]), contact(block.lifeWord[lane]),
-          passive(block.lifeWord[lane]), stuck(block.lifeWord[lane]), parent(block.parent[lane]),
-          previousState(block.previousState[lane]), storedView(block.storedView[lane]),
-          direction(block.direction[lane]), verticalDirection(cold.verticalDirection[lane]),
-          velocity(block.velocity[lane]), emitterAngle(block.emitterAngle[lane])
+    RecordRef(ParticleBlock& block, ColdSlot cold)
+        : position(block.x[cold.lane], block.y[cold.lane], block.z[cold.lane]), size(block.size[cold.lane]),
+          heightFactor(block.heightFactor[cold.lane]), angle(block.angle[cold.lane]), colour(block.colour[cold.lane]),
+          remainingLife(block.remainingLife[cold.lane], block.memoPercent[cold.lane]),
+          totalLife(block.lifeWord[cold.lane], block.memoPercent[cold.lane]), contact(block.lifeWord[cold.lane]),
+          passive(block.lifeWord[cold.lane]), stuck(block.lifeWord[cold.lane]), parent(block.parent[cold.lane]),
+          previousState(block.previousState[cold.lane]), storedView(block.storedView[cold.lane]),
+          direction(block.direction[cold.lane]), verticalDirection(cold, &ColdBlock::verticalDirection),
+          velocity(block.velocity[cold.lane]), emitterAngle(block.emitterAngle[cold.lane])
     {
     }
     RecordRef(const RecordRef&) = default;
@@ -216,7 +276,7 @@ public:
         record.emitterAngle = emitterAngle;
         return record;
     }
-    void Store(const PARTICLE_RECORD& record) const
+    [[gnu::always_inline]] void Store(const PARTICLE_RECORD& record) const
     {
         SetPose(record);
         colour = record.colour;
@@ -272,7 +332,7 @@ public:
     int& previousState;
     StoredViewLink& storedView;
     float& direction;
-    float& verticalDirection;
+    ColdRef verticalDirection;
     float& velocity;
     float& emitterAngle;
 };
@@ -280,15 +340,15 @@ public:
 /// The swinging of a particle's direction in its block, as `WobbleState` has it.
 class WobbleRef {
 public:
-    WobbleRef(ParticleBlock& block, ColdBlock& cold, int lane)
-        : current(cold.wobbleCurrent[lane]), target(cold.wobbleTarget[lane]), amplitude(block.wobbleAmplitude[lane]),
-          timer(cold.wobbleTimer[lane])
+    WobbleRef(ParticleBlock& block, ColdSlot cold)
+        : current(cold, &ColdBlock::wobbleCurrent), target(cold, &ColdBlock::wobbleTarget),
+          amplitude(block.wobbleAmplitude[cold.lane]), timer(cold, &ColdBlock::wobbleTimer)
     {
     }
     WobbleRef(const WobbleRef&) = default;
 
     WobbleState Load() const { return {current, target, amplitude, timer}; }
-    const WobbleRef& operator=(const WobbleState& state) const
+    [[gnu::always_inline]] const WobbleRef& operator=(const WobbleState& state) const
     {
         current = state.current;
         target = state.target;
@@ -298,10 +358,10 @@ public:
     }
     const WobbleRef& operator=(const WobbleRef& other) const { return *this = other.Load(); }
 
-    float& current;
-    float& target;
+    ColdRef current;
+    ColdRef target;
     float& amplitude;
-    float& timer;
+    ColdRef timer;
 };
 
 /// The cached sine and cosine of a particle's heading in its block, as `CachedAngle` keeps them.
@@ -344,10 +404,10 @@ private:
 /// A particle's details in its block, field by field as `ParticleDetails` has them.
 class DetailsRef {
 public:
-    DetailsRef(ParticleBlock& block, ColdBlock& cold, int lane)
-        : baseSize(block.baseSize[lane]), secondSize(block.secondSize[lane]), weight(block.weight[lane]),
-          spin(block.spin[lane]), orbitAngle(cold.orbitAngle[lane]), orbitRate(block.orbitRate[lane]),
-          wobble(block, cold, lane), heading(block, lane)
+    DetailsRef(ParticleBlock& block, ColdSlot cold)
+        : baseSize(block.baseSize[cold.lane]), secondSize(block.secondSize[cold.lane]), weight(block.weight[cold.lane]),
+          spin(block.spin[cold.lane]), orbitAngle(cold, &ColdBlock::orbitAngle), orbitRate(block.orbitRate[cold.lane]),
+          wobble(block, cold), heading(block, cold.lane)
     {
     }
     DetailsRef(const DetailsRef&) = default;
@@ -367,7 +427,7 @@ public:
         return details;
     }
     /// Forgets the cached heading.
-    void Store(const ParticleDetails& details) const
+    [[gnu::always_inline]] void Store(const ParticleDetails& details) const
     {
         baseSize = details.baseSize;
         secondSize = details.secondSize;
@@ -383,7 +443,7 @@ public:
     float& secondSize;  ///< the depth of a model particle, with its curve applied
     float& weight;
     float& spin;  ///< degrees per second
-    float& orbitAngle;
+    ColdRef orbitAngle;
     float& orbitRate;
     WobbleRef wobble;
     CachedAngleRef heading;  ///< of the direction; derived, and never saved

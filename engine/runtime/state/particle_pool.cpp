@@ -31,13 +31,28 @@ ColdBlock::ColdBlock()
     }
 }
 
+ColdBlock& ColdStore::Make(int block)
+{
+    if (blocks.empty())
+        ResizeExactly(blocks, count);
+    return blocks[block];
+}
+
+void ColdStore::Resize(int blockCount)
+{
+    count = blockCount;
+    if (!blocks.empty())
+        ResizeExactly(blocks, count);
+}
+
 ParticleBlock::ParticleBlock()
 {
-    // Its own fields take the values that a new slot stores; those of the other block are left as they were.
-    ColdBlock cold;
+    // Its own fields take the values that a new slot stores; those of the cold block are zero bits there, which a
+    // store without blocks keeps without storing them.
+    ColdStore cold;
     for (int lane = 0; lane < kLanes; ++lane) {
-        RecordRef(*this, cold, lane).Store(PARTICLE_RECORD{});
-        DetailsRef(*this, cold, lane).Store(ParticleDetails{});
+        RecordRef(*this, {&cold, 0, lane}).Store(PARTICLE_RECORD{});
+        DetailsRef(*this, {&cold, 0, lane}).Store(ParticleDetails{});
         LookRef(*this, lane).Store(ParticleLook{});
         motionX[lane] = motionY[lane] = motionZ[lane] = 0;
     }
@@ -50,6 +65,7 @@ void ParticlePool::ResetTail(int first)
         Record(index).Store(PARTICLE_RECORD{});
         Details(index).Store(ParticleDetails{});
         Look(index).Store(ParticleLook{});
+        identities[index] = {};
         Direction(index) = VECTOR3{};
         std::ranges::fill(VariablesOf(index), 0.0f);
     }
@@ -62,7 +78,8 @@ void ParticlePool::SetCapacity(int newCapacity)
     if (shrinks && capacity < GetStoredSlots()) {
         const int blockCount = (capacity + ParticleBlock::kLanes - 1) / ParticleBlock::kLanes;
         ResizeExactly(blocks, blockCount);
-        ResizeExactly(coldBlocks, blockCount);
+        cold.Resize(blockCount);
+        ResizeExactly(identities, GetStoredSlots());
         ResizeExactly(variables, static_cast<std::size_t>(GetStoredSlots()) * variableCount);
         // Slots that the capacity leaves out are new slots once it takes them in again.
         ResetTail(capacity);
@@ -78,7 +95,8 @@ void ParticlePool::StoreSlots(int count)
     if (blockCount <= std::ssize(blocks))
         return;
     ResizeExactly(blocks, blockCount);
-    ResizeExactly(coldBlocks, blockCount);
+    cold.Resize(blockCount);
+    ResizeExactly(identities, GetStoredSlots());
     ResizeExactly(variables, static_cast<std::size_t>(GetStoredSlots()) * variableCount);
     ReserveLists();
 }
@@ -109,6 +127,7 @@ int ParticlePool::Allocate()
     Record(index).Store(PARTICLE_RECORD{});
     Details(index).Store(ParticleDetails{});
     Look(index).Store(ParticleLook{});
+    identities[index] = {};
     ForEachSideArray([index](auto& array) { array.Reset(index); });
     return index;
 }

@@ -105,7 +105,6 @@ public:
 
     ParticlePool()
     {
-        identities.Create(kInitialCapacity);
         SetCapacity(kInitialCapacity);
         StoreSlots(kInitialCapacity);
     }
@@ -133,8 +132,8 @@ public:
 
     /// A slot's record, details, look and direction of motion, in its block, for a slot below `GetStoredSlots()`.
     /// Like references, they follow the slot only until the blocks move.
-    RecordRef Record(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
-    DetailsRef Details(int index) const { return {BlockOf(index), ColdOf(index), LaneOf(index)}; }
+    RecordRef Record(int index) const { return {BlockOf(index), ColdOf(index)}; }
+    DetailsRef Details(int index) const { return {BlockOf(index), ColdOf(index)}; }
     LookRef Look(int index) const { return {BlockOf(index), LaneOf(index)}; }
     Vec3Ref Direction(int index) const
     {
@@ -146,9 +145,10 @@ public:
     {
         return const_cast<ParticleBlock&>(blocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
     }
-    ColdBlock& ColdOf(int index) const
+    ColdSlot ColdOf(int index) const
     {
-        return const_cast<ColdBlock&>(coldBlocks[static_cast<unsigned>(index) / ParticleBlock::kLanes]);
+        return {&const_cast<ColdStore&>(cold), static_cast<int>(static_cast<unsigned>(index) / ParticleBlock::kLanes),
+                LaneOf(index)};
     }
     /// A slot's block and lane, for reading several of its fields.
     BlockSlot SlotOf(int index) const { return {&BlockOf(index), LaneOf(index)}; }
@@ -181,8 +181,9 @@ public:
     /// Records, details, looks and directions of motion (for what is drawn along it), eight slots a block, for the
     /// stored slots; the slots of the last block beyond the capacity are never handed out.
     std::vector<ParticleBlock> blocks;
-    std::vector<ColdBlock> coldBlocks;  ///< what a frame in a plane never reads of them, as many blocks
-    std::vector<float> variables;       ///< per stored slot, one value for each curve variable of the type; 0 when new
+    /// What a frame in a plane never reads of them, as many blocks once a slot holds anything there.
+    ColdStore cold;
+    std::vector<float> variables;  ///< per stored slot, one value for each curve variable of the type; 0 when new
     /// A bit for each slot, set while a step that runs over the slots has advanced its particle already; clear between
     /// steps.
     std::vector<std::uint64_t> advancedSlots;
@@ -201,11 +202,12 @@ public:
     SideArray<VECTOR3> birthPositions;  ///< scene offsets of the planes that a flat emitter left its particles in
     SideArray<VECTOR3> scenePositions;  ///< where the last step left a carried particle that can hit obstacles
     SideArray<MagnetState> magnetStates;
-    SideArray<std::uint32_t> serials;        ///< the order of birth among types that are drawn mixed
-    SideArray<std::int32_t> userData;        ///< the host's
-    SideArray<ParticleIdentity> identities;  ///< always there
+    SideArray<std::uint32_t> serials;  ///< the order of birth among types that are drawn mixed
+    SideArray<std::int32_t> userData;  ///< the host's
     // The side arrays follow the capacity: what a slot that has not been handed out holds in one depends on when the
     // array was created (magnets fill theirs), so it is not known without storage.
+    /// For each stored slot, like the blocks: a slot beyond them has a new slot's identity.
+    std::vector<ParticleIdentity> identities;
 
     int highWater = 0;  ///< slots below it have been handed out at some time
     /// These three are reserved for the stored slots, which no list can outgrow.
@@ -230,7 +232,6 @@ private:
         operation(magnetStates);
         operation(serials);
         operation(userData);
-        operation(identities);
     }
 
     /// Gives the slots from `first` on to the end of their block the values of new slots.

@@ -95,7 +95,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
     ParticlePool& pool = type.pool;
     ASSERT_GE(pool.living.size(), 200u);
     const std::vector<ParticleBlock> blocks = pool.blocks;
-    const std::vector<ColdBlock> coldBlocks = pool.coldBlocks;
+    const ColdStore cold = pool.cold;
     const int capacity = pool.GetCapacity();
     const int storedSlots = pool.GetStoredSlots();
     std::vector<int> upwards = pool.living;
@@ -148,7 +148,7 @@ TEST(VisibleParticles, AreTheSameEightAtATime)
         pool.SetCapacity(capacity);
         pool.StoreSlots(storedSlots);
         pool.blocks = blocks;
-        pool.coldBlocks = coldBlocks;
+        pool.cold = cold;
         pool.living = c.order;
         c.change();
         for (const int slot : pool.living)

@@ -341,8 +341,7 @@ TEST(Emission, NewbornsAreNumberedInOrderOfBirthAndKnowTheParticleThatTheyCameFr
             std::vector<ParticleIdentity> identities;
             for (const int type : {0, 1}) {
                 const ParticlePool& pool = effect.Type(type).pool;
-                identities.insert(identities.end(), pool.identities.Values().begin(),
-                                  pool.identities.Values().begin() + pool.highWater);
+                identities.insert(identities.end(), pool.identities.begin(), pool.identities.begin() + pool.highWater);
             }
             std::vector<std::int32_t> serials;
             for (const ParticleIdentity& identity : identities)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ TEST(ParticlePool, GrowsIntoNewMemoryWithEverySlotKept)
 
         EXPECT_EQ(pool.GetCapacity(), grown);
         EXPECT_EQ(pool.blocks.capacity(), static_cast<std::size_t>((grown + 7) / 8));
-        EXPECT_EQ(pool.coldBlocks.capacity(), pool.blocks.capacity());
+        EXPECT_EQ(pool.cold.GetCapacity(), pool.blocks.capacity());
         EXPECT_EQ(pool.paths.Values().size(), static_cast<std::size_t>(grown));
         for (int i = 0; i < 9; ++i) {
             const std::string slot = "slot " + std::to_string(i) + " of " + std::to_string(grown);
@@ -89,6 +91,54 @@ TEST(ParticlePool, TakesBackTheSlotsThatItLeftOutAsNewOnes)
     }
 }
 
+// A pool stores no cold blocks while its slots hold zero bits there, as new ones do, and stores them all from the first
+// write of other bits on, whichever field and slot take it: a negative zero is such bits, and a saved state keeps them.
+TEST(ParticlePool, StoresColdBlocksFromTheFirstValueThatIsNotZero)
+{
+    const struct {
+        const char* field;
+        std::function<void(ParticlePool&, int, float)> write;
+        std::function<float(const ParticlePool&, int)> read;
+    } fields[] = {
+        {"vertical direction", [](ParticlePool& pool, int i, float v) { pool.Record(i).verticalDirection = v; },
+         [](const ParticlePool& pool, int i) { return pool.Record(i).verticalDirection.Get(); }},
+        {"orbit angle", [](ParticlePool& pool, int i, float v) { pool.Details(i).orbitAngle = v; },
+         [](const ParticlePool& pool, int i) { return pool.Details(i).orbitAngle.Get(); }},
+        {"wobble target", [](ParticlePool& pool, int i, float v) { pool.Details(i).wobble = {.target = v}; },
+         [](const ParticlePool& pool, int i) { return pool.Details(i).wobble.target.Get(); }},
+        {"wobble timer", [](ParticlePool& pool, int i, float v) { pool.Details(i).wobble.timer = v; },
+         [](const ParticlePool& pool, int i) { return pool.Details(i).wobble.timer.Get(); }},
+    };
+    // What a pool without cold blocks reads is a new slot's value only while that is zero bits.
+    const PARTICLE_RECORD newRecord;
+    const ParticleDetails newDetails;
+    for (const float value : {newRecord.verticalDirection, newDetails.orbitAngle, newDetails.wobble.current,
+                              newDetails.wobble.target, newDetails.wobble.timer})
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), 0u);
+    for (const auto& f : fields) {
+        ParticlePool pool;
+        for (int i = 0; i < 3'000; ++i)
+            pool.Allocate();
+        f.write(pool, 2'500, 0.0f);
+        pool.Details(7).wobble = WobbleState{};
+        EXPECT_FALSE(pool.cold.IsStored()) << f.field;
+
+        f.write(pool, 2'500, -0.0f);
+        ASSERT_TRUE(pool.cold.IsStored()) << f.field;
+        EXPECT_EQ(pool.cold.GetCapacity(), pool.blocks.capacity()) << f.field;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f.read(pool, 2'500)), 0x80000000u) << f.field;
+        f.write(pool, 2'999, 3.5f);
+        // Growing keeps the cold blocks beside the others.
+        while (pool.highWater < 6'000)
+            pool.Allocate();
+        EXPECT_EQ(pool.cold.GetCapacity(), pool.blocks.capacity()) << f.field;
+        EXPECT_EQ(f.read(pool, 2'999), 3.5f) << f.field;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f.read(pool, 2'500)), 0x80000000u) << f.field;
+        for (const int other : {0, 2'501, 5'999})
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(f.read(pool, other)), 0u) << f.field << ", slot " << other;
+    }
+}
+
 // The capacity grows by a quarter as it always has, as saved states hold all of it, but the blocks only hold the
 // slots that have been handed out, and a sixteenth more.
 TEST(ParticlePool, StoresLittleMoreThanTheSlotsHandedOut)
@@ -101,7 +151,9 @@ TEST(ParticlePool, StoresLittleMoreThanTheSlotsHandedOut)
     EXPECT_GE(pool.GetStoredSlots(), pool.highWater);
     EXPECT_LE(pool.GetStoredSlots(), pool.highWater + pool.highWater / 16 + ParticleBlock::kLanes);
     EXPECT_EQ(pool.blocks.capacity() * ParticleBlock::kLanes, static_cast<std::size_t>(pool.GetStoredSlots()));
-    EXPECT_EQ(pool.coldBlocks.capacity(), pool.blocks.capacity());
+    EXPECT_EQ(pool.identities.capacity(), static_cast<std::size_t>(pool.GetStoredSlots()));
+    // Nothing but new slots' values, so no cold blocks.
+    EXPECT_FALSE(pool.cold.IsStored());
     for (const std::vector<int>* list : {&pool.freeSlots, &pool.living, &pool.nextLiving})
         EXPECT_EQ(list->capacity(), static_cast<std::size_t>(pool.GetStoredSlots()));
 }

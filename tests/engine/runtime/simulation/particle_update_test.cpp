@@ -272,7 +272,9 @@ std::vector<std::byte> ColumnsOf(const ParticlePool& pool)
     };
     for (int first = 0; first < pool.highWater; first += ParticleBlock::kLanes) {
         add(pool.BlockOf(first));
-        add(pool.ColdOf(first));
+        // A pool without cold blocks holds zero bits in all their fields.
+        const ColdBlock* cold = pool.cold.Find(first / ParticleBlock::kLanes);
+        add(cold ? *cold : ColdBlock{});
     }
     const std::span elevations = std::as_bytes(pool.elevations.Values().first(pool.elevations ? pool.highWater : 0));
     bytes.insert(bytes.end(), elevations.begin(), elevations.end());

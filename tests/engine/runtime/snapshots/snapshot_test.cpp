@@ -162,6 +162,15 @@ TEST_F(Snapshots, SlotsWithoutStorageAreSavedAsNewOnes)
     }
 }
 
+/// A type's numbers, slot by slot over its capacity, as a record holds them: a slot that the pool does not store has a
+/// new one's.
+std::vector<ParticleIdentity> IdentitiesOf(const CDimension& dimension)
+{
+    std::vector<ParticleIdentity> identities = dimension.pool.identities;
+    identities.resize(dimension.pool.GetCapacity());
+    return identities;
+}
+
 /// The bytes that a type's numbers take in a full record.
 Bytes IdentityBytes(const CDimension& dimension)
 {
@@ -170,7 +179,7 @@ Bytes IdentityBytes(const CDimension& dimension)
         const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
         bytes.insert(bytes.end(), first, first + sizeof value);
     };
-    for (const ParticleIdentity& identity : dimension.pool.identities.Values()) {
+    for (const ParticleIdentity& identity : IdentitiesOf(dimension)) {
         append(identity.serial);
         append(identity.source);
         append(identity.tie);
@@ -187,7 +196,7 @@ TEST_F(Snapshots, ParticlesKeepTheirNumbersAndARecordFromBeforeThemStillLoads)
         for (const CDoruvEmitter* part : emitter.Parts())
             numbers.push_back({part->GetDimensionSystem()->particleCounter});
         ForEachType(emitter, [&numbers](CDimension& dimension) {
-            for (const ParticleIdentity& identity : dimension.pool.identities.Values())
+            for (const ParticleIdentity& identity : IdentitiesOf(dimension))
                 numbers.push_back({identity.serial, identity.source, static_cast<std::int32_t>(identity.tie)});
         });
         return numbers;
@@ -218,7 +227,7 @@ TEST_F(Snapshots, ParticlesKeepTheirNumbersAndARecordFromBeforeThemStillLoads)
     old.Duplicate(group);
     ASSERT_TRUE(Load(old, older));
     ForEachType(old, [](CDimension& dimension) {
-        for (const ParticleIdentity& identity : dimension.pool.identities.Values())
+        for (const ParticleIdentity& identity : IdentitiesOf(dimension))
             EXPECT_EQ(identity.source, -1);
     });
     EXPECT_EQ(Play(old, 6, 70), Play(group, 6, 70));
