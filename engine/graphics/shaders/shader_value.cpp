@@ -72,6 +72,8 @@ void CValue::SetDefaults()
     integers = {};
     floats = {};
     sampler = {};
+    // A new sampler's preview background has fixed cells.
+    sampler.background.scaled = false;
 }
 
 }  // namespace Zuverida

@@ -100,6 +100,25 @@ TEST(ShaderFolder, SurvivesAWriteAndARead)
     ExpectEveryCutRefused<CShaderFolder>(bytes);
 }
 
+TEST(ShaderValue, ANewSamplerHasNoPictureAndAFixedChequeredPreview)
+{
+    CValue value;
+    value.type = VariableType::Sampler2D;
+    value.sampler.background.scaled = true;
+    value.sampler.pictureListId = 4;
+    value.SetDefaults();
+    Bytes written;
+    {
+        CDoruvStreamMemory stream;
+        Archive archive(stream);
+        value.sampler.Serialize(archive);
+        written = stream.TakeBytes();
+    }
+    // Version 0, no list, wrap and wrap, the further word; then the background: off, marker, reserved, fixed cells
+    // of 20 x 20 in the two greys.
+    EXPECT_EQ(written, MakeBytes(0, -1, 0, 0, 0, false, 1789352, 0, false, 20, 20, 0xFF666666u, 0xFF333333u));
+}
+
 TEST(ShaderFolder, ReadsOlderRecords)
 {
     const Bytes four = MakeBytes(1.0f, 2.0f, 3.0f, 4.0f);
