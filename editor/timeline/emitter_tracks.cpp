@@ -43,7 +43,8 @@ void EmitterTrackPlayers::GoToFrame(Player& player, int frame)
         if (std::exchange(toldOfLostStates, true))
             return;
         const QString text = Text("States lost") + " " + folder.GetPath();
-        QTimer::singleShot(0, QCoreApplication::instance(), [text] { GetPrompts().ShowError(text, GetProductTitle()); });
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [text] { GetPrompts().ShowError(text, GetProductTitle()); });
     }
 }
 

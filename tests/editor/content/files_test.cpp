@@ -163,10 +163,10 @@ TEST_F(FilesTest, ARefusedOverwriteLeavesTheLastFolderWhereItWas)
         }
     });
     answer.start(20);
-    EXPECT_TRUE(GetPrompts()
-                    .AskSavePath({.slot = FolderSlot::SaveBackgrounds, .filter = "Configuration(*.csa)",
-                                  .extension = "csa"})
-                    .isEmpty());
+    EXPECT_TRUE(
+        GetPrompts()
+            .AskSavePath({.slot = FolderSlot::SaveBackgrounds, .filter = "Configuration(*.csa)", .extension = "csa"})
+            .isEmpty());
     EXPECT_EQ(QDir(GetEditorOptions().GetLastFolder(FolderSlot::SaveBackgrounds)), QDir(Path("elsewhere")));
 }
 

@@ -9,8 +9,8 @@
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"
 #include "samples/builder/effect_builder.h"
-#include "tests/support/drawn_frame.h"
 #include "tests/gui_support/scripted_prompts.h"
+#include "tests/support/drawn_frame.h"
 #include "tests/support/test_files.h"
 
 #include <QCoreApplication>
