@@ -85,11 +85,12 @@ QStringList ShowFileDialog(const FileRequest& request, QFileDialog::FileMode mod
         return {};
     const QStringList paths = dialog.selectedFiles();
     const QFileInfo first(paths.value(0));
-    if (!ownFolder)
-        options.SetLastFolder(request.slot, first.absolutePath());
-    // Cancel at the overwrite question ends the command, as Cancel in the file dialog does.
+    // Cancel at the overwrite question ends the command, as Cancel in the file dialog does, and leaves the last
+    // folder where it was.
     if (saving && request.confirmOverwrite && first.exists() && !ConfirmOverwrite(first.filePath()))
         return {};
+    if (!ownFolder && request.keepFolder)
+        options.SetLastFolder(request.slot, first.absolutePath());
     return paths;
 }
 

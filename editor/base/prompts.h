@@ -28,6 +28,8 @@ struct FileRequest {
     /// Off for a caller that makes several names of the answer, and asks about those itself.
     bool confirmOverwrite = true;
     std::vector<FileSwitch> switches;
+    /// Off for a caller that moves the slot's last folder itself, once the chosen file has been read.
+    bool keepFolder = true;
     /// Where the dialog starts instead of the slot's last folder; the slot is then neither read nor written. Last, so
     /// that a request written as {slot, filter, name, extension} means what it says.
     QString startFolder;

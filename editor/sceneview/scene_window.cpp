@@ -178,7 +178,8 @@ void CTV::CatchUpWithTimeline()
         catchUp.stop();
         reaching = false;
         preview.SetPlaying(true);
-        GetPrompts().ShowError(Text("Disc space1") + " " + GetCacheFolder().GetPath() + Text("Disc space2"));
+        GetPrompts().ShowError(Text("Disc space1") + " " + GetCacheFolder().GetPath() + Text("Disc space2"),
+                               GetProductTitle());
     }
 }
 

@@ -83,13 +83,19 @@ void CEmitterCash::RestoreState(int frame)
     ++loads;
 }
 
+void CEmitterCash::BeginRun()
+{
+    // The update starts the run at 0; a run whose working interval starts later is brought to that start.
+    emitter->Update(0);
+    if (const double start = GetInterval1Time(*emitter); start > 0)
+        emitter->Update(start);
+}
+
 void CEmitterCash::Restart()
 {
     emitter->ResetToStart();
     if (states.GetCount() == 0) {
-        emitter->Update(0);
-        if (const double start = GetInterval1Time(*emitter); start > 0)
-            emitter->Update(start);
+        BeginRun();
         AppendState();
     }
     RestoreState(0);
@@ -157,7 +163,7 @@ bool CEmitterCash::Play(int frame)
         return false;
     }
     // A loop starts its next run at once.
-    emitter->Update(0);
+    BeginRun();
     return true;
 }
 
@@ -206,7 +212,7 @@ bool CEmitterCash::Seek(int frame)
                 break;
             }
             loopStart = states.GetCount();
-            emitter->Update(0);
+            BeginRun();
             AppendState();
         }
     }

@@ -58,6 +58,8 @@ public:
 private:
     void AppendState();
     void RestoreState(int frame);
+    /// Starts the run that a due restart begins, at the start of the working interval.
+    void BeginRun();
     void Restart();
     bool Play(int frame);
     bool Seek(int frame);

@@ -1,5 +1,8 @@
 #include "editor/timeline/emitter_tracks.h"
 
+#include "editor/base/language.h"
+#include "editor/base/prompts.h"
+#include "editor/sceneview/cache/cache_folder.h"
 #include "editor/timeline/diagram_groups.h"
 #include "editor/timeline/emitter_cache.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -9,8 +12,12 @@
 #include "engine/tracks/timeline.h"
 #include "engine/tracks/track_kinds.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace Zuverida {
 namespace {
@@ -23,6 +30,23 @@ int GetTrackFrame(const CTrack& track, const CTimeline& timeline)
 }
 
 }  // namespace
+
+void EmitterTrackPlayers::GoToFrame(Player& player, int frame)
+{
+    player.frame = frame;
+    try {
+        player.shown = player.cache->GoToFrame(frame);
+    } catch (const std::runtime_error&) {
+        // A state that cannot be written or read leaves the track's emitter unshown at this frame. The user is told
+        // once, after the drawing that asked for the frame is over.
+        player.shown = false;
+        if (std::exchange(toldOfLostStates, true))
+            return;
+        const QString text = Text("States lost") + " " + folder.GetPath();
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [text] { GetPrompts().ShowError(text, GetProductTitle()); });
+    }
+}
 
 EmitterTrackPlayers::EmitterTrackPlayers(CacheFolder& folder, std::shared_ptr<RuntimeEnvironment> environment,
                                          SourceOf source, std::function<bool()> playing)
@@ -101,11 +125,9 @@ void EmitterTrackPlayers::ForEachPlayer(CTimeline& timeline, const std::function
 
 void EmitterTrackPlayers::Update(CTimeline& timeline)
 {
-    ForEachPlayer(timeline, [](Player& player, int frame) {
-        if (frame == player.frame)
-            return;
-        player.frame = frame;
-        player.shown = player.cache->GoToFrame(frame);
+    ForEachPlayer(timeline, [this](Player& player, int frame) {
+        if (frame != player.frame)
+            GoToFrame(player, frame);
     });
 }
 
@@ -113,12 +135,11 @@ int EmitterTrackPlayers::Seek(CTimeline& timeline, int frame)
 {
     timeline.SetFrame(frame);
     int fewest = std::numeric_limits<int>::max();
-    ForEachPlayer(timeline, [&fewest](Player& player, int own) {
+    ForEachPlayer(timeline, [this, &fewest](Player& player, int own) {
         // Where the stored states end, the simulation begins; a frame inside a pause needs none.
         const int stored = player.cache->MapFrame(own);
         fewest = std::min(fewest, std::max(0, stored - (player.cache->GetStoredCount() - 1)));
-        player.frame = own;
-        player.shown = player.cache->GoToFrame(own);
+        GoToFrame(player, own);
     });
     return fewest == std::numeric_limits<int>::max() ? 0 : fewest;
 }

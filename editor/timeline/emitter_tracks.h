@@ -57,6 +57,9 @@ private:
         bool shown = false;
     };
 
+    /// Takes the player's emitter to the frame; a state that fails to be written or read shows nothing there.
+    void GoToFrame(Player& player, int frame);
+
     /// The player of a track that takes part, made or renewed as needed; null for one that does not.
     Player* Prepare(CTrackEmitter& track);
     /// Drops the players of tracks that have left the timeline.
@@ -66,6 +69,8 @@ private:
     void ForEachPlayer(CTimeline& timeline, const std::function<void(Player& player, int frame)>& visit);
 
     CacheFolder& folder;
+    /// A state could not be written or read, and the user has been told.
+    bool toldOfLostStates = false;
     std::shared_ptr<RuntimeEnvironment> environment;
     SourceOf sourceOf;
     std::function<bool()> isPlaying;

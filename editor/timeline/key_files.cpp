@@ -38,7 +38,8 @@ void ImportPathFromFile(CParticlesDoc& document, CItem2* item, bool is3d)
 {
     if (!item)
         return;
-    const QString path = GetPrompts().AskOpenPath({.slot = FolderSlot::ImportPath, .filter = kTextFilter});
+    const QString path =
+        GetPrompts().AskOpenPath({.slot = FolderSlot::ImportPath, .filter = kTextFilter, .keepFolder = false});
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -46,6 +47,8 @@ void ImportPathFromFile(CParticlesDoc& document, CItem2* item, bool is3d)
         ReportFileTrouble(QFileInfo(path).fileName(), "does not exist");
         return;
     }
+    // A file that cannot be opened leaves the last folder where it was.
+    GetEditorOptions().SetLastFolder(FolderSlot::ImportPath, QFileInfo(path).absolutePath());
     const QByteArray content = file.readAll();
     if (content.isEmpty())
         return;

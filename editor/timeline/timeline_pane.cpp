@@ -102,7 +102,9 @@ void TimelinePane::BindCommands(Commands& commands)
                                             const ShownScene& shown = scene.GetPreview().GetScene();
                                             ExportKeysToFile(scene.GetZoomOwner(), shown.Is3d());
                                         },
-                                        [this] { return scene.GetZoomOwner() && HasSelectedKeys(); }});
+                                        // A selected row without keys writes its constant value, so the
+                                        // object in view is all that the command needs.
+                                        [this] { return scene.GetZoomOwner() != nullptr; }});
     commands.Bind(Command::ImportPath, {[this] {
                                             ScenePreview& preview = scene.GetPreview();
                                             ImportPathFromFile(preview.GetDocument(), scene.GetZoomOwner(),

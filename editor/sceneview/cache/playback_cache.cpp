@@ -62,7 +62,7 @@ void PlaybackCache::Clear()
     changeCount = -1;
     search.reset();
     startFrame = 0;
-    cachedStep = shownFrame = movedOnAt = -1;
+    cachedStep = shownFrame = movedOnAt = endStep = -1;
     outOfRoom = false;
 }
 
@@ -148,6 +148,15 @@ void PlaybackCache::Deliver(ShownScene& scene)
     scene.EndIdleStepping();
 }
 
+bool PlaybackCache::ShowEnded(ShownScene& scene, int frame)
+{
+    // A run that has ended shows nothing after its end, rather than the next run that the engine would begin.
+    scene.GetActiveEmitter().ResetToStart();
+    scene.EndIdleStepping();
+    shownFrame = frame;
+    return false;
+}
+
 bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
 {
     CTimeline* timeline = GetTimeline(scene);
@@ -177,6 +186,8 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
     // Playing shows nothing before the start frame, so up to it the scene shows the start.
     const int target = std::max(0, frame - startFrame);
     const ShownScene::ItemGuard guard(scene);
+    if (endStep >= 0 && target >= endStep)
+        return ShowEnded(scene, frame);
     const int bestSlot = std::min(target / kSlotFrames, states.GetCount() - 1);
     if (bestSlot >= 0 && target - bestSlot * kSlotFrames < kSlotFrames) {
         // Within what is stored, the shown emitter goes there by itself: one load, and at most four frames.
@@ -209,6 +220,13 @@ bool PlaybackCache::GoToFrame(ShownScene& scene, int count)
         copy->Update(period);
         ++cachedStep;
         ++work.steps;
+        if (copy->IsRestartPending()) {
+            // The run ends here: this frame and the ones after it are not served.
+            endStep = cachedStep;
+            if (target >= endStep)
+                return ShowEnded(scene, frame);
+            break;
+        }
         if (cachedStep % kSlotFrames == 0 && cachedStep / kSlotFrames == states.GetCount())
             StoreSlot();
     }

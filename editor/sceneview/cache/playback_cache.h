@@ -73,6 +73,8 @@ public:
     int GetCachedFrame() const { return cachedStep < 0 ? -1 : startFrame + cachedStep; }
     /// The first frame served; 0 until known.
     int GetStartFrame() const { return startFrame; }
+    /// The first frame no longer served, where a run that does not go on by itself ended; -1 while none is known.
+    int GetEndFrame() const { return endStep < 0 ? -1 : startFrame + endStep; }
     /// The blocks whose first frame is stored, from the start frame on.
     int GetStoredSlotCount() const { return states.GetCount(); }
     const StateFile& GetStates() const { return states; }
@@ -90,6 +92,8 @@ private:
     /// is left.
     int LoadSlot(int slot, CDoruvEmitter& emitter);
     void Deliver(ShownScene& scene);
+    /// Shows the frame, at or after the end of the run, as empty. @return false: nothing more to do.
+    bool ShowEnded(ShownScene& scene, int frame);
 
     StateFile states;
     std::unique_ptr<CDoruvEmitter> copy;
@@ -103,6 +107,8 @@ private:
     int startFrame = 0;
     /// Frames that the copy stands beyond the start frame; -1 without a copy or while it searches.
     int cachedStep = -1;
+    /// The step at which the run ended, waiting for a restart; -1 while none is known.
+    int endStep = -1;
     int shownFrame = -1;
     /// The change count with which the shown emitter last moved on by itself; -1 when the cache has handed it a state
     /// since, or has been cleared.

@@ -144,6 +144,32 @@ TEST_F(FilesTest, CancelAtTheOverwriteQuestionEndsTheSaveWithoutAskingAgain)
     EXPECT_EQ(fileDialogs, 1);
 }
 
+TEST_F(FilesTest, ARefusedOverwriteLeavesTheLastFolderWhereItWas)
+{
+    SetPrompts(nullptr);
+    QDir(Path("")).mkdir("elsewhere");
+    WriteText("old.csa", "kept");
+    GetEditorOptions().SetLastFolder(FolderSlot::SaveBackgrounds, Path("elsewhere"));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->findChild<QWidget*>("fileNameEdit")->setProperty("text", Path("old.csa"));
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    answer.start(20);
+    EXPECT_TRUE(
+        GetPrompts()
+            .AskSavePath({.slot = FolderSlot::SaveBackgrounds, .filter = "Configuration(*.csa)", .extension = "csa"})
+            .isEmpty());
+    EXPECT_EQ(QDir(GetEditorOptions().GetLastFolder(FolderSlot::SaveBackgrounds)), QDir(Path("elsewhere")));
+}
+
 TEST_F(FilesTest, ModelsGoBackToDiskAndTheirTexturesBecomeLayers)
 {
     WriteText("a.mtl",

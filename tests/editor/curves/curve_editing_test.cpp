@@ -3,13 +3,16 @@
 #include "editor/base/folders.h"
 #include "editor/base/options.h"
 #include "editor/base/qt_text.h"
+#include "editor/curves/dialogs/coordinates_dialog.h"
 #include "editor/curves/dialogs/help_window.h"
 #include "editor/curves/model/axis_labels.h"
 #include "editor/curves/model/curve_hit_test.h"
 #include "editor/curves/model/graph_clip.h"
+#include "editor/curves/model/graph_grid.h"
 #include "editor/curves/model/random_param.h"
 #include "editor/curves/painting/glyphs.h"
 #include "editor/curves/painting/pens.h"
+#include "editor/widgets/edit_ext.h"
 #include "engine/base/random.h"
 #include "engine/model/shapes/shape_table.h"
 #include "tests/support/records.h"
@@ -215,6 +218,27 @@ TEST(AxisLabels, AreRoundAndShort)
          {std::pair{1234.56f, "1234"}, {12.5f, "12.5"}, {3, "3"}, {150, "150"}, {0.1f, "0.1"}})
         EXPECT_EQ(ToUtf8(FormatValueLabel(value, 0)), text);
     EXPECT_EQ(ToUtf8(FormatValueLabel(1, 1)), "1.0");
+}
+
+// The value field spans the output range of a curve that has one, and the grid's values from its offset otherwise; it
+// steps by a 25th of the grid's value span in both.
+TEST(CoordinatesDialog, TheValueFieldTakesTheRangeAndStepOfTheCurvesValues)
+{
+    CParamLib life(CurveKind::Life);
+    life.SetOutputRange(0, 500);
+    ASSERT_TRUE(life.HasOutputRange());
+    CParamLib visibility(CurveKind::Visibility);
+    ASSERT_FALSE(visibility.HasOutputRange());
+    for (const CParamLib* curve : {&life, &visibility}) {
+        const GraphGrid grid(*curve);
+        const CDialogCoordinates dialog(*curve, {0, 0});
+        const auto* value = dialog.findChild<CEditExt*>("1228");
+        ASSERT_TRUE(value);
+        EXPECT_FLOAT_EQ(value->dragStep, grid.GetExtent().y / 25);
+        EXPECT_FLOAT_EQ(value->clickStep, grid.GetExtent().y / 25);
+        EXPECT_FLOAT_EQ(value->GetMin(), curve == &life ? 0 : grid.valueOffset);
+        EXPECT_FLOAT_EQ(value->GetMax(), curve == &life ? 500 : grid.GetValueTop());
+    }
 }
 
 TEST(GraphClip, ReplacesOrMergesAndFindsALineInUse)

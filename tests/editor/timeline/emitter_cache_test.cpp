@@ -112,6 +112,35 @@ TEST_F(EmitterCacheTest, ALoopLearnsItsPeriodAndTheFilesGoWithTheCache)
     EXPECT_TRUE(QDir(folder.GetPath()).entryList({"*.csh", "*.csl"}).isEmpty());
 }
 
+// Every run of a loop, played or sought, starts where the working interval starts, as the first run does.
+TEST_F(EmitterCacheTest, EachRunOfALoopStartsAtItsWorkingInterval)
+{
+    definition->interval1 = 30;
+    const auto cache = Make(0);
+    const double start = definition->duration * 0.3;
+    cache->GoToFrame(300);
+    const int loopStart = cache->GetLoopStart();
+    ASSERT_GT(loopStart, 0);
+    ASSERT_TRUE(cache->GoToFrame(0));
+    EXPECT_NEAR(cache->GetEmitter().GetTime(), start, 1);
+    ASSERT_TRUE(cache->GoToFrame(loopStart));
+    EXPECT_NEAR(cache->GetEmitter().GetTime(), start, 1) << "sought";
+
+    playing = true;
+    int runs = 0;
+    double last = 0;
+    for (int frame = 0; frame <= 2 * loopStart + 2; ++frame) {
+        ASSERT_TRUE(cache->GoToFrame(frame));
+        const double time = cache->GetEmitter().GetTime();
+        if (time < last) {
+            ++runs;
+            EXPECT_NEAR(time, start, 1) << "played, frame " << frame;
+        }
+        last = time;
+    }
+    EXPECT_GE(runs, 1);
+}
+
 // Where each state begins is read from the index file beside the states: 4 bytes a state, little-endian.
 TEST_F(EmitterCacheTest, StatesAreFoundThroughTheirIndexFile)
 {

@@ -9,8 +9,11 @@
 #include "engine/tracks/resource_store.h"
 #include "engine/tracks/track_kinds.h"
 #include "samples/builder/effect_builder.h"
+#include "tests/gui_support/scripted_prompts.h"
 #include "tests/support/drawn_frame.h"
 #include "tests/support/test_files.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,26 @@ TEST_F(EmitterTracksTest, EachTrackShowsItsEmitterAtItsOwnFrame)
     }
     EXPECT_EQ(Look(players.GetShown(*early)), Played(early, 30));
     EXPECT_EQ(Look(players.GetShown(*late)), Played(late, 5));
+}
+
+// States that cannot be stored leave the tracks' emitters unshown instead of ending the editor, and the user hears of
+// it once.
+TEST_F(EmitterTracksTest, StatesThatCannotBeStoredShowNothingAndAreToldOnce)
+{
+    const ScriptedPrompts user;
+    folder.SetFreeBytesForTesting(CacheFolder::kLeastFreeBytes - 1);
+    players.Seek(timeline, 40);
+    EXPECT_EQ(players.GetShown(*early), nullptr);
+    EXPECT_EQ(players.GetShown(*late), nullptr);
+    players.Seek(timeline, 45);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(user.errors.size(), 1);
+    EXPECT_TRUE(user.errors[0].contains(folder.GetPath()));
+
+    folder.SetFreeBytesForTesting(-1);
+    players.Clear();
+    players.Seek(timeline, 40);
+    EXPECT_EQ(Look(players.GetShown(*early)), Played(early, 40));
 }
 
 TEST_F(EmitterTracksTest, TwoTracksOfOneEmitterPlayDifferentParticles)

@@ -170,6 +170,7 @@ TEST_F(Scrubbing, AFullDiskIsToldOnceAndStopsTheCachingForPlay)
     ASSERT_EQ(user.errors.size(), 1);
     EXPECT_TRUE(user.errors[0].startsWith(Text("Disc space1"))) << user.errors[0].toStdString();
     EXPECT_TRUE(user.errors[0].contains(GetCacheFolder().GetPath()));
+    EXPECT_EQ(user.errorTitles[0], GetProductTitle());
 }
 
 TEST_F(Scrubbing, AnEditWhileStoppedShowsItsFrameAnew)

@@ -134,7 +134,6 @@ TEST_F(TimelineCommands, ASelectedPathTypeListsItsKeysUnderTheTrack)
 
 TEST_F(TimelineCommands, SelectedKeysExportFromTheSceneMenu)
 {
-    EXPECT_FALSE(frame.GetCommands().GetAction(Command::ExportKeys)->isEnabled());
     CTrack& track = definition->GetTrack(false);
     track.selected = true;
     track.GetTransform().position.GetKey(0).selected = true;
@@ -153,6 +152,27 @@ TEST_F(TimelineCommands, SelectedKeysExportFromTheSceneMenu)
         << text.data();
     EXPECT_TRUE(text.endsWith("\"\r\n\t}\r\n\r\n}"));
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(TimelineCommands, ARowWithoutKeysExportsItsValueWithNoKeySelected)
+{
+    CTrack& track = definition->GetTrack(false);
+    track.selected = true;
+    track.GetTransform().scale.selected = true;
+    frame.GetCommands().Refresh();
+    ASSERT_TRUE(frame.GetCommands().GetAction(Command::ExportKeys)->isEnabled());
+    user.paths = {Path("keys.txt")};
+    ChooseFromMenuBar(Command::ExportKeys);
+
+    QFile file(Path("keys.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("\r\n\tScale\r\n\t{")) << text.data();
+    EXPECT_FALSE(text.contains("Position")) << "no position key is selected";
+
+    document.Select({});
+    frame.GetCommands().Refresh();
+    EXPECT_FALSE(frame.GetCommands().GetAction(Command::ExportKeys)->isEnabled()) << "no object in view";
 }
 
 TEST_F(TimelineCommands, TheFirstFrameTakesAStoppedTimelineBackToItsStart)

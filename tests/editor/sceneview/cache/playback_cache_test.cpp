@@ -125,6 +125,8 @@ TEST_F(PlaybackCacheTest, AnEditDiscardsEveryStateAndTheNewLookIsShown)
 
 TEST_F(PlaybackCacheTest, AFarSeekComesInShortPortionsThatAFullDiskDoesNotStop)
 {
+    // A run long enough that every frame sought is in it.
+    definition->duration = 41000;
     const int calls = Seek(1000);
     EXPECT_GE(calls, 1000 / PlaybackCache::kStepsPerCall);
     EXPECT_EQ(cache.GetCachedFrame(), 1000);
@@ -140,6 +142,27 @@ TEST_F(PlaybackCacheTest, AFarSeekComesInShortPortionsThatAFullDiskDoesNotStop)
     EXPECT_TRUE(cache.IsOutOfRoom());
     EXPECT_EQ(cache.GetStoredSlotCount(), 3);
     EXPECT_EQ(RenderArrays(scene->GetActiveEmitter()), Played(30));
+}
+
+// A run that does not go on by itself ends where it waits for a restart: from there on the scene shows nothing, and the
+// frames after it are not simulated, while playing on would have begun the next run.
+TEST_F(PlaybackCacheTest, ARunIsNotShownPastItsEnd)
+{
+    definition->duration = 1000;
+    const auto nextRun = Played(150);
+    ASSERT_FALSE(nextRun.empty());
+    Seek(150);
+    const int end = cache.GetEndFrame();
+    ASSERT_GT(end, 25);
+    EXPECT_LT(end, 150);
+    EXPECT_NE(RenderArrays(scene->GetActiveEmitter()), nextRun);
+    EXPECT_TRUE(DrawnFrame(scene->GetActiveEmitter()).draws.empty());
+    cache.TakeWork();
+    Seek(400);
+    EXPECT_EQ(cache.TakeWork().steps, 0);
+
+    Seek(end - 1);
+    EXPECT_EQ(RenderArrays(scene->GetActiveEmitter()), Played(end - 1));
 }
 
 // Campfire's flames and smoke show one of several pictures each, chosen from their lives; its logs are a still
