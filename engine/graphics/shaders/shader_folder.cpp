@@ -183,6 +183,7 @@ void CShaderFolder::AddAutomaticVariables(const std::function<std::string(const 
         value.name = variable.name;
         value.notes = text(variable.notesKey) + ' ' + text("zorezuvaer_notes");
         value.type = variable.type;
+        value.SetDefaults();
         value.variableName = variable.variableName;
         value.isAutomatic = true;
         value.isWorldViewProjection = variable.supplier == AutomaticSupplier::WorldViewProjection;

@@ -241,6 +241,7 @@ TEST(AutomaticVariables, CompleteAFolderAndBindByExactName)
     EXPECT_TRUE(variables.Find<CValue>(2)->isWorldViewProjection);
     EXPECT_EQ(variables.Find<CValue>(13)->GetDisplayText(), "POST PROCESS EFFECT: sampler2D copy_backbuffer");
     EXPECT_FALSE(variables.Find<CValue>(13)->IsTextureSampler());
+    EXPECT_FALSE(variables.Find<CValue>(13)->sampler.background.scaled) << "the defaults of a new sampler";
 
     const std::pair<const char*, int> bindings[] = {
         {"WORLD MATRIX", 2}, {"world matrix", 0}, {"WORLD*VIEW*PROJECTION MATRIX", 8}, {"BACKBUFFER SIZE", 13}};
