@@ -336,19 +336,12 @@ void CForm::SetRectangle(const FRECT& r)
 {
     Clear();
     CContour& contour = AddContour();
-    const float w = r.right - r.left, h = r.bottom - r.top;
-    const struct {
-        VECTOR2 position, in, out;
-    } corners[] = {{{r.left, r.top}, {0, 0.3f * h}, {0.3f * w, 0}},
-                   {{r.right, r.top}, {-0.3f * w, 0}, {0, 0.3f * h}},
-                   {{r.right, r.bottom}, {0, -0.3f * h}, {-0.3f * w, 0}},
-                   {{r.left, r.bottom}, {0.3f * w, 0}, {0, -0.3f * h}}};
-    for (const auto& corner : corners) {
-        CPset point(false);
-        point.position = corner.position;
-        point.inHandle = corner.in;
-        point.outHandle = corner.out;
-        InsertIntoContour(contour, point, -1, data.smooth, data.handlesOff, data.curved, false);
+    for (const CBezierPoint& spot : GetEllipsePoints(r)) {
+        CPset point(data.is3d && sourceSwitch);
+        point.position = spot.position;
+        point.inHandle = spot.inHandle;
+        point.outHandle = spot.outHandle;
+        InsertIntoContour(contour, point, -1, data.smooth, data.handlesOff, data.curved, data.is3d && sourceSwitch);
     }
     SetContourClosed(contour, true, 3);
     UpdateContours();
