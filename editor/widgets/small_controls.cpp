@@ -93,7 +93,7 @@ void BitmapView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::Text));
     if (contentSize.isEmpty())
         return;
-    const QRect box = FitRectCentered(rect(), contentSize);
+    const QRect box = FitRectCenteredExactly(rect(), contentSize);
     if (bitmap.isNull())
         painter.fillRect(box, placeholderColour);
     else
