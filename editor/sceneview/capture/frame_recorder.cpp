@@ -118,8 +118,12 @@ bool FrameRecorder::Advance()
         return false;
     while (scene.IsIdleSteppingActive())
         scene.ContinueIdleStepping();
-    if (!scene.Step(1000.0 / settings.frameRate))
+    if (!scene.Step(1000.0 / settings.frameRate)) {
+        // An effect that ends one frame before the last one asked for gives its final picture to that frame too.
+        if (currentFrame == settings.lastFrame && !previousFrame.isNull())
+            succeeded = WritePicture(previousFrame, currentFrame);
         return false;
+    }
     if (currentFrame >= settings.firstFrame) {
         const QImage frame = RenderFrame();
         succeeded = frame.isNull()
@@ -202,7 +206,10 @@ bool FrameRecorder::WriteFrame(const QImage& frame)
 {
     if (settings.writeVideo)
         return WriteVideoFrame(frame);
-    return settings.IsTiled() ? WriteTile(frame) : WritePicture(frame, currentFrame);
+    if (settings.IsTiled())
+        return WriteTile(frame);
+    previousFrame = frame;
+    return WritePicture(frame, currentFrame);
 }
 
 bool FrameRecorder::WriteVideoFrame(const QImage& frame)

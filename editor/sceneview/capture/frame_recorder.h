@@ -90,6 +90,8 @@ private:
     /// The page that is being filled, and the frame with which it begins.
     QImage page;
     int pageStart = 0;
+    /// The picture last written as a file of its own.
+    QImage previousFrame;
     int currentFrame = 0;
     bool succeeded = true;
     /// The pictures written so far, beside their files, in the order of their frames.
