@@ -85,6 +85,23 @@ QRect FitRectCentered(const QRect& area, QSize size)
     return {area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2), size};
 }
 
+QRect FitRectCenteredExactly(const QRect& area, QSize size)
+{
+    const QSize room = area.size().expandedTo({0, 0});
+    if (size.width() > room.width()) {
+        const double percent = room.width() * 100.0 / size.width();
+        size.setHeight(static_cast<int>(size.height() * percent / 100));
+        size.setWidth(room.width());
+    }
+    if (size.height() > room.height()) {
+        const double percent = room.height() * 100.0 / size.height();
+        size.setWidth(static_cast<int>(size.width() * percent / 100));
+        size.setHeight(room.height());
+    }
+    const QSize spare = area.size() - size;
+    return {area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2), size};
+}
+
 QImage ShrinkToFit(const QImage& image, QSize room)
 {
     if (image.isNull())

@@ -23,6 +23,8 @@ bool SaveBitmapFile(const QImage& image, const QString& path);
 
 /// A box of `size`, shrunk in proportion if it is larger than `area`, in the middle of `area`.
 QRect FitRectCentered(const QRect& area, QSize size);
+/// The same with the other side shrunk by the exact fraction, truncated, where `FitRectCentered` takes whole per cent.
+QRect FitRectCenteredExactly(const QRect& area, QSize size);
 /// The image in the size that `FitRectCentered` gives it, and at least one pixel.
 QImage ShrinkToFit(const QImage& image, QSize room);
 

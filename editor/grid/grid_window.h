@@ -103,6 +103,8 @@ public:
     /// Grid windows into which a row drag of this one may drop, itself first.
     std::vector<CGridPatternWnd*> dropTargets;
     int GetDropRow() const { return dropRow; }
+    /// Presses or releases the element whose hot key this is; other windows pass their keys here too.
+    void HandleHotKey(QKeyEvent& event, bool down);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,7 +138,6 @@ private:
     void MoveColumnHeader(int x, int y);
     void DragThumb(bool horizontal, int local);
     void UpdateDropTargets(QPoint global);
-    void HandleHotKey(QKeyEvent& event, bool down);
     QStringList FilterDroppedFiles(const QStringList& paths) const;
 
     void MoveDragImage(QPoint global);

@@ -9,6 +9,7 @@
 #include "editor/document/document.h"
 #include "editor/sceneview/scene_toolbar_buttons.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/widgets/small_controls.h"
 #include "engine/base/text.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/items/scene_item.h"
@@ -189,6 +190,7 @@ void CSceneToolbar::AddZoomList(QWidget* strip)
     zoomList = new QComboBox(strip);
     zoomList->setObjectName("zoom");
     zoomList->setToolTip(Text("ToolTip Zoom Scene"));
+    SetListTextColour(*zoomList);
     for (size_t index = 0; index < std::size(kZoomSteps); ++index)
         zoomList->addItem(index == 0 ? Text("CustomZoom") : QString(kZoomTexts[index]), kZoomSteps[index]);
     // Any zoom outside the table shows there; it cannot be chosen.

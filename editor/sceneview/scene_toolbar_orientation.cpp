@@ -7,11 +7,13 @@
 #include "editor/document/document.h"
 #include "editor/sceneview/scene_toolbar_buttons.h"
 #include "editor/sceneview/scene_window.h"
+#include "editor/widgets/small_controls.h"
 #include "editor/widgets/valuer.h"
 #include "engine/base/math.h"
 #include "engine/model/emitter/emitter_definition.h"
 #include "engine/model/emitter/particle_type.h"
 #include "engine/model/items/graphics.h"
+#include "engine/runtime/state/emitter.h"
 
 #include <QComboBox>
 #include <QLayout>
@@ -123,6 +125,7 @@ void CSceneToolbar::AddOrientationControls(QWidget* parent)
         orientationList->addItem(mode);
     orientationList->setCurrentIndex(static_cast<int>(ParticleOrientation::FacingAxis));
     orientationList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    SetListTextColour(*orientationList);
     connect(orientationList, &QComboBox::activated, this, &CSceneToolbar::ChooseOrientation);
     parent->layout()->addWidget(orientationList);
 
@@ -141,6 +144,13 @@ void CSceneToolbar::AddOrientationControls(QWidget* parent)
                 const double wrapped = value - 360.0 * std::floor(value / 360.0);
                 const double turn = wrapped - GetOrientationAngles(source)[index];
                 *source.axis = SnapQuaternionToIdentity(RotateAroundAxis(*source.axis, static_cast<float>(turn), axis));
+                // A picture plays as the particle of its own emitter, whose type took the turn when it was bound.
+                if (source.picture)
+                    for (CDoruvEmitter* part : scene.GetEmitter().Parts())
+                        if (part->GetGraphics() == document.GetSelectedObject())
+                            if (CParticleSystemLib* shown = part->GetParticleSystem();
+                                shown && shown->GetParticlesTypeCount() > 0)
+                                shown->GetParticlesType(0)->orientationRotation = *source.axis;
                 scene.update();
             }};
         auto* valuer = new CValuer({ValueKind::OneDecimal, -3599640, 3599640, 0.25}, std::move(binding), parent);

@@ -18,10 +18,15 @@
 #include "engine/runtime/preview_playback.h"
 #include "engine/tracks/composition.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -226,6 +231,8 @@ void TimelinePane::BindKeyEditing(Commands& commands, QWidget& pane)
                               {[this] { window->DeleteSelectedKeysAsStep(); }, [this] { return HasSelectedKeys(); }});
     commands.BindWhileFocused(Command::SelectAll, pane,
                               {[this] { window->SelectAll(QApplication::keyboardModifiers() & Qt::ShiftModifier); }});
+    keyPane = &pane;
+    qApp->installEventFilter(this);
 }
 
 QSize TimelinePane::sizeHint() const
@@ -284,6 +291,16 @@ void TimelinePane::KeepViewState()
 
 bool TimelinePane::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key typed in the scene pane presses this window's button of that key first, unless it is typed into a field.
+    if (const bool down = event->type() == QEvent::KeyPress; (down || event->type() == QEvent::KeyRelease) && keyPane &&
+                                                             window->isVisible() &&
+                                                             watched == QApplication::focusWidget()) {
+        auto* focus = static_cast<QWidget*>(watched);
+        const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+                            qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+        if ((focus == keyPane || keyPane->isAncestorOf(focus)) && !typing)
+            window->HandleHotKey(*static_cast<QKeyEvent*>(event), down);
+    }
     if (watched == window && event->type() == QEvent::Paint) {
         KeepViewState();
         // Rows opened or closed in the window want more room, or less.

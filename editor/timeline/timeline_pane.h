@@ -32,7 +32,8 @@ public:
     /// Room for the rows of what is shown, as many as a camera or a path needs and fewer for an obstacle or a wind,
     /// and for the controls above them.
     QSize minimumSizeHint() const override;
-    /// Delete and Select All, while the focus is in `pane`, act on the keys of this window, as they do in it.
+    /// Delete and Select All, while the focus is in `pane`, act on the keys of this window, as they do in it; the
+    /// other keys typed there go to this window's hot keys first.
     void BindKeyEditing(Commands& commands, QWidget& pane);
 
 private:
@@ -73,6 +74,8 @@ private:
     /// The scene may go first when the main window closes.
     QPointer<CTV> sceneAlive;
     CTrackWnd* window = nullptr;
+    /// The pane whose keys this window sees first.
+    QPointer<QWidget> keyPane;
     /// The least size last asked of the layout.
     QSize askedSize;
     /// By the name and the place of the item in the tree, which undo keeps.

@@ -16,6 +16,14 @@ constexpr QRgb kLinkColour = qRgb(0, 0, 180), kHoveredLinkColour = qRgb(0, 0, 25
 
 }  // namespace
 
+void SetListTextColour(QWidget& list, QRgb colour)
+{
+    QPalette colours = list.palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+        colours.setColor(role, colour);
+    list.setPalette(colours);
+}
+
 CRolOver::CRolOver(int id, const QString& icon, const QString& tip, QWidget* parent) : QToolButton(parent)
 {
     setObjectName(QString::number(id));
@@ -93,7 +101,7 @@ void BitmapView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::Text));
     if (contentSize.isEmpty())
         return;
-    const QRect box = FitRectCentered(rect(), contentSize);
+    const QRect box = FitRectCenteredExactly(rect(), contentSize);
     if (bitmap.isNull())
         painter.fillRect(box, placeholderColour);
     else

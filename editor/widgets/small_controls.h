@@ -5,6 +5,11 @@
 
 namespace Zuverida {
 
+/// The toolbars' and dialogs' lists write their text in this grey.
+inline constexpr QRgb kListTextColour = qRgb(80, 80, 80);
+/// Writes a list's text, and that of its choices, in one colour.
+void SetListTextColour(QWidget& list, QRgb colour = kListTextColour);
+
 /// A picture button that lights up under the mouse and leaves the keyboard focus where it is.
 class CRolOver : public QToolButton {
 public:

@@ -38,6 +38,17 @@ void CContour::UpdateAllSegments(bool curved, bool is3d)
         UpdateSegment(index, curved, is3d);
 }
 
+std::array<CBezierPoint, 4> GetEllipsePoints(const FRECT& r)
+{
+    const float w = r.right - r.left, h = r.bottom - r.top;
+    const float cx = r.left + w / 2, cy = r.top + h / 2;
+    constexpr float k = 0.27f;
+    return {{{.position = {r.left, cy}, .inHandle = {0, k * h}, .outHandle = {0, -k * h}},
+             {.position = {cx, r.top}, .inHandle = {-k * w, 0}, .outHandle = {k * w, 0}},
+             {.position = {r.right, cy}, .inHandle = {0, -k * h}, .outHandle = {0, k * h}},
+             {.position = {cx, r.bottom}, .inHandle = {k * w, 0}, .outHandle = {-k * w, 0}}}};
+}
+
 void FormRecord::Serialize(Archive& archive)
 {
     archive.Transfer(is3d, placement3d, visible, locked, selected, editMode, handlesOff, smooth, curved);

@@ -3,6 +3,7 @@
 #include "engine/base/math.h"
 #include "engine/curves/curve_point.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct CContour {
     void UpdateSegment(int index, bool curved, bool is3d);
     void UpdateAllSegments(bool curved, bool is3d);
 };
+
+/// The points of the smooth closed curve that stands for the ellipse inscribed in a rectangle: its left, top, right
+/// and bottom, in that order, with their handles.
+std::array<CBezierPoint, 4> GetEllipsePoints(const FRECT& r);
 
 /// What is stored of a form: a vector shape, such as the outline of a mask, with its placement and editing state.
 /// Plain data; the editor's forms add the behaviour.

@@ -2,6 +2,7 @@
 
 #include "engine/base/numbers.h"
 #include "engine/base/scoped_value.h"
+#include "engine/curves/form_record.h"
 #include "engine/graphics/meshes/mesh_model.h"
 #include "engine/model/items/view_camera.h"
 #include "platform/render/render_device.h"
@@ -14,24 +15,30 @@
 namespace Zuverida {
 namespace {
 
-constexpr int kCirclePoints = 64;
-
-/// The points (x, y) of a circle about the origin, each moved to where `place` says.
+/// The flattened outline of the shape editor's ellipse inscribed in the square (-radius, -radius, radius, radius):
+/// each segment's points from where it starts, each moved to where `place` says.
 template <typename Place>
 std::vector<VECTOR3> MakeCircle(float radius, Place place)
 {
-    std::vector<VECTOR3> points;
-    for (int index = 0; index < kCirclePoints; ++index) {
-        const float angle = TWO_PI * index / kCirclePoints;
-        points.push_back(place(radius * std::cos(angle), radius * std::sin(angle)));
+    CContour contour{.closed = true};
+    for (const CBezierPoint& spot : GetEllipsePoints({-radius, -radius, radius, radius})) {
+        CPset& point = contour.points.emplace_back();
+        static_cast<CBezierPoint&>(point) = spot;
     }
+    contour.UpdateAllSegments(true, false);
+    std::vector<VECTOR3> points;
+    for (const CPset& point : contour.points)
+        for (const VECTOR2& vertex : point.vertices)
+            points.push_back(place(point.position.x + vertex.x, point.position.y + vertex.y));
     return points;
 }
 
-/// Opaque vertex colours that hide what lies behind them.
+/// Opaque vertex colours that hide what lies behind them, drawn without a program.
 Gpu::RenderState MakeLineState(Gpu::RenderState state)
 {
     state.stages = Gpu::RenderState().stages;
+    state.program = nullptr;
+    state.uniforms = nullptr;
     state.blending = Gpu::Blending::Off;
     state.depthTest = state.depthWrite = state.wireframe = true;
     return state;

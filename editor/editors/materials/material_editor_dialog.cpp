@@ -11,6 +11,7 @@
 #include "editor/editors/materials/material_track_window.h"
 #include "editor/sceneview/preview/scene_preview.h"
 #include "editor/sceneview/scene_toolbar.h"
+#include "editor/widgets/small_controls.h"
 #include "engine/base/text.h"
 #include "engine/graphics/materials/material_link.h"
 #include "engine/graphics/materials/material_manager.h"
@@ -129,7 +130,6 @@ protected:
 };
 
 constexpr int kBandHeight = 6;
-constexpr QRgb kListTextColour = qRgb(80, 80, 80);
 
 }  // namespace
 
@@ -190,12 +190,7 @@ CDialogMaterialEditor::CDialogMaterialEditor(MaterialEditorRun& editorRun, QWidg
     materialList->setMinimumContentsLength(16);
     materialList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     materialList->installEventFilter(this);
-    {
-        QPalette colours = materialList->palette();
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
-            colours.setColor(role, kListTextColour);
-        materialList->setPalette(colours);
-    }
+    SetListTextColour(*materialList);
     optimiseCheck->setObjectName("OptimizeTextures");
     percentCheck->setObjectName("UVPercent");
     auto* header = new QHBoxLayout;

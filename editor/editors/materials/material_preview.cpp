@@ -272,22 +272,9 @@ void CTVMaterial::Render(Gpu::RenderDevice& target, const SceneView& view)
     if (!quads.empty())
         target.DrawQuads(Gpu::Space::Pixels, quads);
 
-    // The forms of the layers, then the particle's frame in red.
+    // The forms of the layers; the layers' frames and then the particle's frame in red follow over the picture.
     view.Apply(target.state);
     DrawTimelineLayer(target, view);
-    target.state = {};
-    target.state.stages[0].texture = nullptr;
-    const double left = std::round(frame.left()), top = std::round(frame.top());
-    const double frameRight = std::round(frame.right()), frameBottom = std::round(frame.bottom());
-    const std::array outline{PixelVertex(left, top, kOutlineColour),
-                             PixelVertex(frameRight, top, kOutlineColour),
-                             PixelVertex(frameRight, top, kOutlineColour),
-                             PixelVertex(frameRight, frameBottom, kOutlineColour),
-                             PixelVertex(frameRight, frameBottom, kOutlineColour),
-                             PixelVertex(left, frameBottom, kOutlineColour),
-                             PixelVertex(left, frameBottom, kOutlineColour),
-                             PixelVertex(left, top, kOutlineColour)};
-    target.Draw(Gpu::Primitive::Lines, Gpu::Space::Pixels, outline);
 }
 
 void CTVMaterial::DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTrackMaterial& layer, const QRectF& frame)
@@ -329,6 +316,9 @@ void CTVMaterial::DrawLayer(Gpu::RenderDevice& target, CMaterial& material, CTra
                            {origin.x + alongX.x * dx + alongY.x * dy, origin.y + alongX.y * dx + alongY.y * dy});
     };
     target.state = {};
+    // A layer zoomed out is minified through mip levels.
+    target.state.mipMaps = true;
+    target.state.filter = Gpu::Filter::Linear;
     Gpu::TextureStage& stage = target.state.stages[0];
     stage.texture = std::move(texture);
     stage.addressU = ToDeviceAddress(layer.pictureData.addressU);
@@ -350,6 +340,17 @@ void CTVMaterial::DrawStatistics(QPainter& painter, const SceneView& view)
                              {static_cast<float>(particle.width()), static_cast<float>(particle.height())});
             layerForms->Paint(painter);
         }
+        // Drawn last, the particle's frame shows where a layer's frame lies on it.
+        const QRectF frame = GetFrame();
+        const QPointF topLeft(std::round(frame.left()), std::round(frame.top()));
+        const QPointF bottomRight(std::round(frame.right()), std::round(frame.bottom()));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor::fromRgba(kOutlineColour), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(QPolygonF(
+            {topLeft, QPointF(bottomRight.x(), topLeft.y()), bottomRight, QPointF(topLeft.x(), bottomRight.y())}));
+        painter.restore();
         return;
     }
     // The caption tells what the particles are drawn with, or in red why their material is not.

@@ -127,14 +127,16 @@ bool FrameRecorder::Advance()
     while (scene.IsIdleSteppingActive())
         scene.ContinueIdleStepping();
     const double frameMilliseconds = 1000.0 / settings.frameRate;
-    if (settings.fieldOrder == 0) {
-        if (!scene.Step(frameMilliseconds))
-            return false;
-    } else {
-        // Fields are drawn half a frame apart, so the scene moves by halves all along.
-        if (ended || (!std::exchange(halfAhead, false) && !scene.Step(frameMilliseconds / 2)) ||
-            !scene.Step(frameMilliseconds / 2))
-            return false;
+    // Fields are drawn half a frame apart, so with fields the scene moves by halves all along.
+    const bool stepped = settings.fieldOrder == 0
+                             ? scene.Step(frameMilliseconds)
+                             : !ended && (std::exchange(halfAhead, false) || scene.Step(frameMilliseconds / 2)) &&
+                                   scene.Step(frameMilliseconds / 2);
+    if (!stepped) {
+        // An effect that ends one frame before the last one asked for gives its final picture to that frame too.
+        if (currentFrame == settings.lastFrame && !previousFrame.isNull())
+            succeeded = WritePicture(previousFrame, currentFrame);
+        return false;
     }
     if (currentFrame >= settings.firstFrame) {
         const QImage frame = RenderFields(frameMilliseconds);
@@ -235,7 +237,10 @@ bool FrameRecorder::WriteFrame(const QImage& frame)
 {
     if (settings.writeVideo)
         return WriteVideoFrame(frame);
-    return settings.IsTiled() ? WriteTile(frame) : WritePicture(frame, currentFrame);
+    if (settings.IsTiled())
+        return WriteTile(frame);
+    previousFrame = frame;
+    return WritePicture(frame, currentFrame);
 }
 
 bool FrameRecorder::WriteVideoFrame(const QImage& frame)

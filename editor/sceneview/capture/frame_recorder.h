@@ -95,6 +95,8 @@ private:
     /// The page that is being filled, and the frame with which it begins.
     QImage page;
     int pageStart = 0;
+    /// The picture last written as a file of its own.
+    QImage previousFrame;
     int currentFrame = 0;
     bool succeeded = true;
     /// With fields, the scene already stands half a frame on, where the last frame's later field was drawn.

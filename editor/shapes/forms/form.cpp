@@ -360,20 +360,11 @@ void CForm::SetEllipse(const FRECT& r)
     SetCurveFlag(true);
     SetSmoothFlag(true);
     CContour& contour = AddContour();
-    const float w = r.right - r.left, h = r.bottom - r.top;
-    const float cx = r.left + w / 2, cy = r.top + h / 2;
-    constexpr float k = 0.27f;
-    const struct {
-        VECTOR2 position, in, out;
-    } points[] = {{{r.left, cy}, {0, k * h}, {0, -k * h}},
-                  {{cx, r.top}, {-k * w, 0}, {k * w, 0}},
-                  {{r.right, cy}, {0, -k * h}, {0, k * h}},
-                  {{cx, r.bottom}, {k * w, 0}, {-k * w, 0}}};
-    for (const auto& spot : points) {
+    for (const CBezierPoint& spot : GetEllipsePoints(r)) {
         CPset point(data.is3d && sourceSwitch);
         point.position = spot.position;
-        point.inHandle = spot.in;
-        point.outHandle = spot.out;
+        point.inHandle = spot.inHandle;
+        point.outHandle = spot.outHandle;
         InsertIntoContour(contour, point, -1, data.smooth, data.handlesOff, data.curved, data.is3d && sourceSwitch);
     }
     SetContourClosed(contour, true, 3);

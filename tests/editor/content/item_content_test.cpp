@@ -9,6 +9,7 @@
 #include "engine/graphics/meshes/mesh_builder.h"
 #include "engine/model/items/graphics.h"
 #include "platform/render/offscreen_device.h"
+#include "platform/render/shader_program.h"
 #include "platform/render/texture.h"
 #include "tests/editor/content/content_fixture.h"
 #include "tests/gui_support/ffmpeg_video.h"
@@ -265,9 +266,55 @@ TEST(Previews, AWireframeHasEveryTriangleOfALargeModel)
     CContourMesh sphere;
     sphere.BuildSphere(5, 8, kRed);
     EXPECT_EQ(sphere.GetContours().size(), 8u + 6u);
+    // Each ring is the shape editor's ellipse, which strays from a true circle by less than a per cent.
     for (const auto& contour : sphere.GetContours())
         for (const Gpu::Vertex& vertex : contour)
-            EXPECT_NEAR(Dot(vertex.position, vertex.position), 25, 0.001);
+            EXPECT_NEAR(std::sqrt(Dot(vertex.position, vertex.position)), 5, 0.05);
+}
+
+// A circle is the outline of the shape editor's ellipse in the square (-R, -R, R, R): four curved segments of 30
+// points each, then the first point again. Between its four points it bends a little inside the true circle.
+TEST(Previews, ACircleIsTheOutlineOfTheEllipseForm)
+{
+    CContourMesh circle;
+    circle.BuildCircle(10, kRed);
+    ASSERT_EQ(circle.GetContours().size(), 1u);
+    const CContourMesh::CONTOUR_BUFFER& ring = circle.GetContours().front();
+    ASSERT_EQ(ring.size(), 4u * 30 + 1);
+    EXPECT_EQ(ring.front().position, ring.back().position);
+    EXPECT_EQ(ring.front().position, (VECTOR3{-10, 0, 0}));
+    EXPECT_EQ(ring[30].position, (VECTOR3{0, -10, 0}));
+    float nearest = 10;
+    for (const Gpu::Vertex& vertex : ring) {
+        EXPECT_EQ(vertex.position.z, 0);
+        nearest = std::min(nearest, std::sqrt(Dot(vertex.position, vertex.position)));
+    }
+    EXPECT_NEAR(nearest, 9.935, 0.01);
+}
+
+// Lines draw in their own colours even where the device was left with a program bound.
+TEST(Previews, LinesIgnoreAProgramLeftBound)
+{
+    CContourMesh lines;
+    for (float y = -0.9f; y < 1; y += 0.2f)
+        lines.AddContour(std::vector<VECTOR3>{{-1, y, 0.5f}, {1, y, 0.5f}}, kRed, false);
+    const QImage image = Gpu::OffscreenDevice().Render({16, 16}, [&](Gpu::RenderDevice& device) {
+        device.Clear(0xFF000000);
+        std::string log;
+        device.state.program = Gpu::ShaderProgram::Link("void main() { gl_Position = gl_Vertex; }",
+                                                        "void main() { gl_FragColor = vec4(0, 0, 1, 1); }", log);
+        ASSERT_TRUE(device.state.program) << log;
+        lines.Draw(device);
+        EXPECT_TRUE(device.state.program);
+    });
+    int red = 0, blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            red += qRed(image.pixel(x, y)) == 255;
+            blue += qBlue(image.pixel(x, y)) > 0;
+        }
+    EXPECT_GT(red, 16);
+    EXPECT_EQ(blue, 0);
 }
 
 // A model's thumbnail gives its box's reach from the centre a fifth of the picture's width and height at most, so that

@@ -1497,6 +1497,40 @@ TEST_F(MaterialEditor, TheParticleFrameIsTheLayersPictureAtTheMaterialsSize)
     });
 }
 
+// Zoomed out, a layer's picture is minified through its mip levels: stripes of two black columns in eight average to
+// three quarters white, where a single sample would find white or black. At 100 per cent the particle's red frame lies
+// over the layer's own frame, which takes the same place.
+TEST_F(MaterialEditor, AZoomedOutLayerIsAveragedAndTheParticlesFrameLiesOverTheLayers)
+{
+    DORUV_IMAGE stripes = MakeSolidImage(64, 64, 0xFFFFFFFF);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; x += 8)
+            stripes.SetPixel(x, y, 0xFF000000), stripes.SetPixel(x + 1, y, 0xFF000000);
+    ASSERT_TRUE(SaveImageFile(stripes, folder.Path("stripes.png")));
+    picture = Path("stripes.png");
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        AddLayer(editor);
+        CTVMaterial& preview = editor.GetPreview();
+        editor.GetSelectedMaterial()->GetLayer(1).selected = true;
+        preview.SetZoom(1);
+        QImage shown = preview.grabFramebuffer();
+        const QRectF frame = preview.GetFrame();
+        ASSERT_EQ(frame.size(), QSizeF(64, 64));
+        const double scale = shown.devicePixelRatio();
+        const QPoint top(static_cast<int>(frame.center().x() * scale),
+                         static_cast<int>(std::round(frame.top()) * scale));
+        EXPECT_EQ(shown.pixelColor(top), QColor(255, 0, 0));
+
+        preview.SetZoom(0.125);
+        shown = preview.grabFramebuffer();
+        ASSERT_EQ(preview.GetFrame().size(), QSizeF(8, 8));
+        const QPointF middle = preview.GetFrame().center() * scale;
+        for (const int dx : {-2, -1, 0, 1, 2})
+            EXPECT_NEAR(shown.pixelColor(middle.toPoint() + QPoint(dx, 0)).green(), 191, 24) << dx;
+    });
+}
+
 TEST_F(MaterialEditor, ThePreviewPlaysALayersPicturesInTheOrderOfItsSequence)
 {
     RunEditor(false, [&](CDialogMaterialEditor& editor) {

@@ -55,6 +55,31 @@ TEST_F(FrameRecorderTest, TilesFramesOnPagesAndWritesTheLastOneUnfilled)
     EXPECT_FALSE(Record("b.png", {.pageSize = {50, 50}}));
 }
 
+// Frames are written while the effect plays. Where it ends one frame before the last frame asked for, that frame is
+// the picture before it again; where it ends sooner, the frames after its end are not made up.
+TEST_F(FrameRecorderTest, AnEffectThatEndsOneFrameEarlyRepeatsItsFinalPicture)
+{
+    emitter.duration = 200;
+    ASSERT_TRUE(Record("all.png", {.lastFrame = 100}));
+    int played = 0;
+    while (QFile::exists(ToQt(folder.Path(QString("all%1.png").arg(played, 5, 10, QChar('0')).toStdString()))))
+        ++played;
+    ASSERT_GT(played, 2);
+    ASSERT_LT(played, 100);
+
+    ASSERT_TRUE(Record("one.png", {.lastFrame = played}));
+    const auto file = [&](int frame) {
+        QFile picture(ToQt(folder.Path(QString("one%1.png").arg(frame, 5, 10, QChar('0')).toStdString())));
+        return picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    };
+    ASSERT_FALSE(file(played - 1).isEmpty());
+    EXPECT_EQ(file(played), file(played - 1));
+    EXPECT_TRUE(file(played + 1).isEmpty());
+
+    ASSERT_TRUE(Record("two.png", {.lastFrame = played + 1}));
+    EXPECT_FALSE(QFile::exists(ToQt(folder.Path(QString("two%1.png").arg(played, 5, 10, QChar('0')).toStdString()))));
+}
+
 TEST_F(FrameRecorderTest, WritesAVideoAndReportsFailure)
 {
     ASSERT_TRUE(Record("a.avi", {.lastFrame = 9, .writeVideo = true}));

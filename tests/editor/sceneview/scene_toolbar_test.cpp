@@ -654,6 +654,55 @@ TEST_F(SceneToolbarTest, APictureStandingInTheSceneTakesItsOrientationFromTheToo
     EXPECT_FALSE(document.CanUndo());
 }
 
+// The zoom list and the orientation list write in dark grey: the strokes of the letters are the darkest of them.
+TEST_F(SceneToolbarTest, TheListsWriteInDarkGrey)
+{
+    Show(true);
+    for (const char* name : {"zoom", "orientation"}) {
+        auto& list = *toolbar.findChild<QComboBox*>(name);
+        list.setEnabled(true);
+        list.setCurrentIndex(list.count() - 1);
+        const QImage shot = list.grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        EXPECT_EQ(darkest, 80) << name;
+    }
+}
+
+// The axis valuers turn a standing picture's axis and, at once, that of the particle it plays as: the shown emitter is
+// not bound again for it.
+TEST_F(SceneToolbarTest, TheAxisValuersTurnAStandingPictureInTheSceneAtOnce)
+{
+    auto& picture =
+        static_cast<CGraphicsImage&>(document.GetRootFolder().InsertChild(std::make_shared<CGraphicsImage>()));
+    picture.flag3d = true;
+    picture.orientationMode = ParticleOrientation::FacingAxis;
+    document.Select({&picture});
+    QCoreApplication::processEvents();
+    scene.repaint();
+    QCoreApplication::processEvents();
+    CDoruvEmitter& shown = scene.GetEmitter();
+    ASSERT_EQ(shown.GetGraphics(), &picture);
+    const CParticlesLib& played = *shown.GetParticleSystem()->GetParticlesType(0);
+    ASSERT_EQ(played.orientation, ParticleOrientation::FacingAxis);
+
+    CValuer& x = *toolbar.findChild<CValuer*>("axis X");
+    ASSERT_TRUE(x.isEnabled());
+    QTest::mouseClick(&x, Qt::LeftButton);
+    auto* typing = frame.findChild<QLineEdit*>("99");
+    ASSERT_TRUE(typing && typing->hasFocus());
+    typing->selectAll();
+    QTest::keyClicks(typing, "30");
+    QTest::keyClick(typing, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(QuaternionToEuler(picture.pictureOrientation).x, 30, 0.01);
+    ASSERT_EQ(&scene.GetEmitter(), &shown);
+    const QUATERNION turned = played.orientationRotation;
+    EXPECT_TRUE(turned.x == picture.pictureOrientation.x && turned.w == picture.pictureOrientation.w);
+}
+
 // Each item keeps the zoom and the pan it was seen with.
 TEST_F(SceneToolbarTest, ZoomAndPanReturnWithTheirItem)
 {

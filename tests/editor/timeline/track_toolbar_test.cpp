@@ -6,6 +6,7 @@
 #include "editor/export/export_dialog.h"
 #include "editor/grid/grid_element.h"
 #include "editor/sceneview/preview/scene_preview.h"
+#include "editor/sceneview/scene_toolbar.h"
 #include "editor/sceneview/scene_window.h"
 #include "editor/timeline/track_window.h"
 #include "engine/model/emitter/emitter_definition.h"
@@ -13,6 +14,8 @@
 #include "samples/builder/effect_builder.h"
 #include "tests/gui_support/editor_window.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTextBrowser>
 
 namespace Zuverida {
@@ -210,6 +213,37 @@ TEST_F(TrackToolbar, ThePlusAndMinusKeysZoomTheTrackWindow)
     QTest::keyClick(&track, Qt::Key_Minus);
     QCoreApplication::processEvents();
     EXPECT_LT(track.GetZoom(), zoomedIn);
+}
+
+// Typed in the scene or on its tool bar, the keys press the track window's buttons first; typed into a field there,
+// they are the field's alone.
+TEST_F(TrackToolbar, ThePlusAndMinusKeysInTheScenePaneZoomTheTrackWindow)
+{
+    auto* zoomList = frame.findChild<QComboBox*>("zoom");
+    ASSERT_TRUE(zoomList);
+    for (QWidget* pane : {static_cast<QWidget*>(&scene), static_cast<QWidget*>(zoomList)}) {
+        pane->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), pane);
+        const double zoom = track.GetZoom();
+        QTest::keyClick(pane, Qt::Key_Plus, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        const double zoomedIn = track.GetZoom();
+        EXPECT_GT(zoomedIn, zoom) << pane->metaObject()->className();
+        QTest::keyClick(pane, Qt::Key_Minus);
+        QCoreApplication::processEvents();
+        EXPECT_LT(track.GetZoom(), zoomedIn) << pane->metaObject()->className();
+    }
+
+    // A field of the tool bar, as a valuer opens for typing.
+    QLineEdit field(frame.findChild<CSceneToolbar*>());
+    field.show();
+    field.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    const double zoom = track.GetZoom();
+    QTest::keyClick(&field, Qt::Key_Plus, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(track.GetZoom(), zoom);
+    EXPECT_EQ(field.text(), "+");
 }
 
 TEST_F(TrackToolbar, RepeatTurnedOnAtTheEndOfPlayPlaysAgain)

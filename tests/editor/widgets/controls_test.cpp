@@ -4,6 +4,7 @@
 #include "editor/widgets/dialog_ext.h"
 #include "editor/widgets/edit_middle.h"
 #include "editor/widgets/fonts.h"
+#include "editor/widgets/small_controls.h"
 #include "editor/widgets/text_drawing.h"
 #include "engine/base/colour.h"
 
@@ -162,6 +163,32 @@ TEST(DecoratedBitmap, DrawsTheBorderOutsideAndAlternatingFramesInside)
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(target.pixelColor(i, 7), fromTheEdge[i]) << i;
         EXPECT_EQ(target.pixelColor(7, 13 - i), fromTheEdge[i]) << i;
+    }
+}
+
+// A bitmap view shrinks its placeholder by the exact fraction of the room: 300 x 300 in 299 pixels is 299 x 299, where
+// whole per cent would make it 299 x 297.
+TEST(BitmapView, ShrinksByTheExactFractionAndCentres)
+{
+    const struct {
+        QSize room, content;
+        QRect box;
+    } cases[] = {
+        {{299, 400}, {300, 300}, {0, 50, 299, 299}},
+        {{400, 199}, {300, 200}, {51, 0, 298, 199}},
+        {{400, 400}, {100, 50}, {150, 175, 100, 50}},
+    };
+    for (const auto& [room, content, box] : cases) {
+        BitmapView view;
+        view.resize(room);
+        view.SetPlaceholder(QColor(0, 255, 0), content);
+        const QImage shown = view.grab().toImage();
+        QRect green;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == 0xFF00FF00)
+                    green |= QRect(x, y, 1, 1);
+        EXPECT_EQ(green, box) << content.width() << " x " << content.height();
     }
 }
 
