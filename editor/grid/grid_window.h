@@ -55,8 +55,10 @@ public:
     }
     virtual void ElementPress(int index, int localX, int localY);
     virtual void ElementClick(int index, int localX, int localY);
-    /// On the target of a row drag.
+    /// On the target of a row drag, with the row that `DropRowAt` gave.
     virtual void OnDrop(CGridPatternWnd& /*source*/, int /*insertionRow*/) {}
+    /// The row that a row drag released at `y` drops on: by default the gap between rows nearest to it.
+    virtual int DropRowAt(int y) const { return RowFromY(y, true); }
     virtual void OnDropFiles(const GRID_HIT& /*hit*/, const QStringList& /*files*/) {}
     /// Around an accepted in-place edit of a valuer.
     virtual void BeforeEditValue() {}

@@ -532,7 +532,7 @@ void CGridPatternWnd::UpdateDropTargets(QPoint global)
         const QPoint local = target->mapFromGlobal(global);
         if (!target->rect().contains(local))
             continue;
-        int row = target->RowFromY(local.y(), true);
+        int row = target->DropRowAt(local.y());
         if (target == this && row == dragSourceRow)
             row = -1;
         if (row != target->dropRow) {
@@ -551,7 +551,7 @@ void CGridPatternWnd::EndDrag()
     for (CGridPatternWnd* target : dropTargets) {
         const QPoint local = target->mapFromGlobal(global);
         if (target->rect().contains(local)) {
-            const int row = target->RowFromY(local.y(), true);
+            const int row = target->DropRowAt(local.y());
             if (row != -1 && !(target == this && row == dragSourceRow))
                 target->OnDrop(*this, row);
         }

@@ -8,6 +8,7 @@
 #include "engine/graphics/materials/material.h"
 
 #include <QDropEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <vector>
@@ -169,35 +170,39 @@ void CTrackMaterialWnd::dropEvent(QDropEvent* event)
         OnDropFiles(hit, files);
 }
 
-void CTrackMaterialWnd::OnDrop(CGridPatternWnd& source, int insertionRow)
+void CTrackMaterialWnd::OnDrop(CGridPatternWnd& source, int onto)
 {
     if (&source != this || !material || material->GetLayerCount() < 2)
         return;
-    // The visible row becomes the place among the layers.
-    int before = GetRowCount();
-    for (int i = 0; i < GetRowCount(); ++i) {
-        if (GetRow(i)->index >= insertionRow) {
-            before = i;
-            break;
-        }
-    }
+    const int count = GetRowCount();
+    onto = std::clamp(onto, 0, count);
     std::vector<CTrack*> order;
     std::vector<CTrack*> moved;
-    for (int i = 0; i < GetRowCount(); ++i) {
-        if (i == before)
-            order.push_back(nullptr);
-        (GetTrack(i).selected ? moved : order).push_back(&GetTrack(i));
+    int firstMoved = -1;
+    int place = 0;
+    for (int i = 0; i < count; ++i) {
+        CTrack& track = GetTrack(i);
+        if (track.selected) {
+            if (firstMoved < 0)
+                firstMoved = i;
+            moved.push_back(&track);
+            continue;
+        }
+        // The layers that stay before the place: those above the target row, and the target's own layer when the
+        // moved ones come down from above it.
+        if (i < onto || (i == onto && firstMoved >= 0))
+            ++place;
+        order.push_back(&track);
     }
     if (moved.empty())
         return;
-    if (before == GetRowCount())
-        order.push_back(nullptr);
-    const auto slot = std::ranges::find(order, nullptr);
-    order.insert(order.erase(slot), moved.begin(), moved.end());
+    order.insert(order.begin() + place, moved.begin(), moved.end());
+    const auto& tracks = GetTimeline().GetTracks();
+    if (std::ranges::equal(order, tracks))
+        return;
     {
         const UndoScope scope(GetDocument());
         for (int target = 0; target < std::ssize(order); ++target) {
-            const auto& tracks = GetTimeline().GetTracks();
             const int from = static_cast<int>(std::ranges::find(tracks, order[target]) - tracks.begin());
             GetTimeline().MoveTrack(from, target);
         }
@@ -205,6 +210,22 @@ void CTrackMaterialWnd::OnDrop(CGridPatternWnd& source, int insertionRow)
     }
     ShowMaterial(material);
     Changed();
+}
+
+void CTrackMaterialWnd::PaintDragMarker(QPainter& painter)
+{
+    const int onto = GetDropRow();
+    if (GetDragMode() != kRowDrag || onto < 0 || onto >= GetRowCount()) {
+        CTrackWnd::PaintDragMarker(painter);
+        return;
+    }
+    const GridRect& data = GetLayout().dataArea;
+    const QRect row(data.left, GetTopRow(onto)->y, data.right - 2 - data.left, GetRowHeight());
+    painter.save();
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 void CTrackMaterialWnd::EndChange()

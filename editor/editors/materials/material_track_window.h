@@ -76,7 +76,12 @@ protected:
     /// Files dropped on the empty rows below the last layer also add layers.
     void dropEvent(QDropEvent* event) override;
     bool AllowsRowDrag() const override { return true; }
-    void OnDrop(CGridPatternWnd& source, int insertionRow) override;
+    /// The selected layers are dragged onto a layer's row, and the marker frames that row.
+    int DropRowAt(int y) const override { return RowFromY(y, false); }
+    void PaintDragMarker(QPainter& painter) override;
+    /// Moves the selected layers, in their order, next to the layer of row `onto`: before it when the first of them
+    /// lies below it, after it when that one lies above it. Below the last row means to the end.
+    void OnDrop(CGridPatternWnd& source, int onto) override;
     void EndChange() override;
     /// A layer of a texture coordinate union has the bar of its head's union.
     QColor GetBarColour(const CTrack& track) const override;

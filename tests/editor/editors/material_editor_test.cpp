@@ -774,6 +774,88 @@ TEST_F(MaterialEditor, TheMenuGroupsSelectedLayersAsOneStep)
     });
 }
 
+// Layers dragged by their names onto another layer's row go next to it: after it when they come from above it, before
+// it otherwise, wherever on the row they are let go. The row is framed while they are over it; a move is one step.
+TEST_F(MaterialEditor, DraggedLayersGoNextToTheRowTheyAreDroppedOn)
+{
+    RunEditor(false, [&](CDialogMaterialEditor& editor) {
+        CreateShared(editor);
+        editor.DropFiles(nullptr, {picture});
+        CTrackMaterialWnd& window = editor.GetTrackWindow();
+        const auto names = [&] {
+            std::string order;
+            for (const CTrack* track : window.GetTimeline().GetTracks())
+                order += track->note;
+            return order;
+        };
+        // Names the layers in their order, none selected and their rows closed so that all are in view.
+        const auto name = [&] {
+            for (int row = 0; row < window.GetRowCount(); ++row) {
+                window.GetTrack(row).note = std::string(1, static_cast<char>('A' + row));
+                window.GetTrack(row).selected = false;
+                if (window.GetTrack(row).expanded)
+                    window.ToggleExpanded(row);
+            }
+        };
+        const auto nameOf = [&](int row) {
+            const int column = window.FindColumnIndexById(kColumnName);
+            return window.GetCellRect(column, *window.GetRow(row)).ToQRect().center();
+        };
+        const auto over = [&](int row, bool lower) {
+            const int height = window.GetRowHeight();
+            return QPoint(nameOf(row).x(), window.GetRow(row)->y + (lower ? height - 2 : 1));
+        };
+        // Presses on the name of `from`, with Shift to take the layers up to the selected one, and moves to `to`.
+        const auto press = [&](int from, QPoint to, bool shift) {
+            const Qt::KeyboardModifiers keys = shift ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::mousePress(&window, Qt::LeftButton, keys, nameOf(from));
+            QTest::mouseMove(&window, nameOf(from) + QPoint(0, 8));
+            QCursor::setPos(window.mapToGlobal(to));
+            QTest::mouseMove(&window, to);
+        };
+        const auto drop = [&](int from, QPoint to, bool shift = false) {
+            press(from, to, shift);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+            QCoreApplication::processEvents();
+        };
+
+        // Of two layers, the second let go anywhere on the first's row comes before it.
+        for (const bool lower : {false, true}) {
+            name();
+            drop(1, over(0, lower));
+            EXPECT_EQ(names(), "BA") << lower;
+        }
+        editor.DropFiles(nullptr, {picture});
+        ASSERT_EQ(window.GetRowCount(), 3);
+        const struct {
+            int first, from, onto;
+            const char* order;
+        } cases[] = {
+            {0, 0, 1, "BAC"}, {0, 0, 2, "BCA"}, {2, 2, 0, "CAB"}, {1, 1, 2, "ACB"},
+            {2, 2, 1, "ACB"}, {0, 1, 2, "CAB"}, {1, 2, 0, "BCA"},  // `first` to `from` selected, dragged by `from`
+        };
+        for (const auto& each : cases)
+            for (const bool lower : {false, true}) {
+                name();
+                if (each.first != each.from)
+                    QTest::mouseClick(&window, Qt::LeftButton, {}, nameOf(each.first));
+                drop(each.from, over(each.onto, lower), each.first != each.from);
+                EXPECT_EQ(names(), each.order) << each.first << each.from << each.onto << lower;
+            }
+
+        // While over a row, it is framed: the marker runs along its lower edge too.
+        name();
+        press(0, over(2, false), false);
+        const int bottom = window.GetRow(2)->y + window.GetRowHeight() - 2;
+        const QImage shown = window.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(nameOf(2).x(), bottom), QColor(Qt::black));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, over(2, false));
+        ASSERT_EQ(names(), "BCA");
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(names(), "ABC") << "one step";
+    });
+}
+
 // A layer's label and bar take its multitexture group's colour, white without one.
 TEST_F(MaterialEditor, ALayersLabelShowsItsGroup)
 {
