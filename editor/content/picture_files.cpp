@@ -25,6 +25,26 @@ QStringList MakeOwnPaths(const CPictureListLib& list, const std::string& path)
     return paths;
 }
 
+/// Asks where to save pictures, offering the name and type of `offered`. Only several pictures can keep their own
+/// names.
+QString AskPicturePath(const Filer* offered, FolderSlot slot, bool several)
+{
+    CEditorOptions& options = GetEditorOptions();
+    const std::string ownName = offered ? GetSafeFileName(offered->DisplayName()).value_or("") : "";
+    const QString extension = ImageFileFormatOf(ownName) ? ToQt(GetFileExtension(ownName)) : "tga";
+    std::vector<FileSwitch> switches{{"1427", Text("Save sourse size"), &options.savePicturesAtFullSize}};
+    if (several)
+        switches.push_back({"1043", Text("Old Name"), &options.savePicturesUnderOwnNames});
+    return GetPrompts().AskSavePath({
+        .slot = slot,
+        .filter = PutFilterFirst(MakeFileFilter(FileFilter::Pictures, false), extension),
+        .name = ToQt(ownName),
+        .extension = extension,
+        .confirmOverwrite = false,
+        .switches = std::move(switches),
+    });
+}
+
 }  // namespace
 
 std::optional<Bytes> EncodeFrame(const Filer& frame, const QString& path, bool fullSize)
@@ -79,20 +99,22 @@ bool SaveFramesAs(const CPictureListLib& list, FolderSlot slot)
 {
     CEditorOptions& options = GetEditorOptions();
     // The first picture's own name and type are offered.
-    const Filer* first = list.GetFrameCount() > 0 ? list.GetFiler(0) : nullptr;
-    const std::string ownName = first ? GetSafeFileName(first->DisplayName()).value_or("") : "";
-    const QString extension = ImageFileFormatOf(ownName) ? ToQt(GetFileExtension(ownName)) : "tga";
-    const QString path = GetPrompts().AskSavePath({
-        .slot = slot,
-        .filter = PutFilterFirst(MakeFileFilter(FileFilter::Pictures, false), extension),
-        .name = ToQt(ownName),
-        .extension = extension,
-        .confirmOverwrite = false,
-        .switches = {{"1427", Text("Save sourse size"), &options.savePicturesAtFullSize},
-                     {"1043", Text("Old Name"), &options.savePicturesUnderOwnNames}},
-    });
+    const QString path = AskPicturePath(list.GetFiler(0), slot, true);
     return !path.isEmpty() &&
            SaveFrames(list, path, {options.savePicturesAtFullSize, options.savePicturesUnderOwnNames});
+}
+
+bool SaveCurrentFrameAs(const CPictureListLib& list, FolderSlot slot)
+{
+    const Filer* frame = list.GetFiler();
+    if (!frame)
+        return false;
+    const QString path = AskPicturePath(frame, slot, false);
+    if (path.isEmpty())
+        return false;
+    const bool fullSize = GetEditorOptions().savePicturesAtFullSize;
+    const OutputFile output{path, [=] { return EncodeFrame(*frame, path, fullSize); }};
+    return WriteOutputFiles(std::span(&output, 1));
 }
 
 }  // namespace Zuverida

@@ -32,5 +32,7 @@ struct FrameSaving {
 bool SaveFrames(const CPictureListLib& list, const QString& path, FrameSaving saving);
 /// The same after asking where and how.
 bool SaveFramesAs(const CPictureListLib& list, FolderSlot slot);
+/// Writes the current frame alone, under the name and in the format that the user chooses.
+bool SaveCurrentFrameAs(const CPictureListLib& list, FolderSlot slot);
 
 }  // namespace Zuverida

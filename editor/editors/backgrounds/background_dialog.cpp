@@ -89,10 +89,10 @@ QWidget* CDialogBackground::MakePictureGroup()
     preview->setToolTip(Text("Background preview tip"));
     preview->installEventFilter(this);
 
-    QPushButton* load = MakeDialogButton(1140, "Background load");
+    QPushButton* load = MakeDialogButton(1140, "Load");
     QPushButton* fromStore = MakeDialogButton(1362, "Background storage");
     QPushButton* saveButton = MakeDialogButton(1119, "Background save");
-    QPushButton* deleteButton = MakeDialogButton(1122, "Background delete");
+    QPushButton* deleteButton = MakeDialogButton(1122, "Delete");
     save = saveButton;
     remove = deleteButton;
     connect(load, &QPushButton::clicked, this, &CDialogBackground::OnLoad);
@@ -348,8 +348,8 @@ void CDialogBackground::OnSave()
         if (!path.isEmpty())
             WriteOutputFiles(std::vector<OutputFile>{{path, [model] { return std::optional<Bytes>(*model->data); }}});
     } else if (item.backgroundPictures.GetFrameCount() > 0) {
-        SaveFramesAs(static_cast<const CPictureListLib&>(item.backgroundPictures.Resolve()),
-                     FolderSlot::SaveBackgrounds);
+        SaveCurrentFrameAs(static_cast<const CPictureListLib&>(item.backgroundPictures.Resolve()),
+                           FolderSlot::SaveBackgrounds);
     }
 }
 

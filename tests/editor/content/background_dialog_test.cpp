@@ -1,6 +1,8 @@
 #include "editor/base/language.h"
 #include "editor/content/backgrounds.h"
+#include "editor/content/bitmaps.h"
 #include "editor/sceneview/scene_window.h"
+#include "engine/base/file_io.h"
 #include "engine/model/items/folder.h"
 #include "engine/pictures/image_file.h"
 #include "samples/builder/effect_builder.h"
@@ -8,11 +10,13 @@
 #include "tests/gui_support/ffmpeg_video.h"
 #include "tests/support/test_media.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QMimeData>
+#include <QScopeGuard>
 
 namespace Zuverida {
 namespace {
@@ -211,6 +215,35 @@ TEST_F(BackgroundDialog, AFailedOrCancelledVideoKeepsThePictureSilently)
     EXPECT_TRUE(GetItemVideo(document, Item()));
     document.Undo();
     EXPECT_TRUE(Item().backgroundVideo.IsEmpty());
+}
+
+TEST_F(BackgroundDialog, SaveWritesTheCurrentPictureAloneAndTheButtonsTakeTheirOwnTexts)
+{
+    // A table of the user's own shows through the keys of the buttons.
+    ASSERT_FALSE(
+        WriteFileSafely(folder.Path("own.lng"), ViewOf(QByteArray("\"Load\" \"Fetch\"\n\"Delete\" \"Drop\"\n"))));
+    ASSERT_FALSE(
+        WriteFileSafely(folder.Path("english.lng"), ViewOf(QByteArray("\"Load\" \"Load\"\n\"Delete\" \"Delete\"\n"))));
+    ASSERT_TRUE(GetLanguageManager().Load(Path("own.lng")));
+    const auto english = qScopeGuard([&] { GetLanguageManager().Load(Path("english.lng")); });
+    ASSERT_TRUE(ImportBackground(document, Item(),
+                                 QStringList{WritePicture("sky1.png", 0xFFFF0000), WritePicture("sky2.png", 0xFF00FF00),
+                                             WritePicture("sky3.png", 0xFF0000FF)}));
+    CListLib& pictures = Item().backgroundPictures.Resolve();
+    ASSERT_EQ(pictures.GetFrameCount(), 3);
+    ASSERT_TRUE(pictures.SetCurrentFrame(1));
+    Run([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QAbstractButton*>("1140")->text(), "Fetch");
+        EXPECT_EQ(dialog.findChild<QAbstractButton*>("1122")->text(), "Drop");
+        user.paths = {Path("out.png")};
+        Click(dialog, 1119);
+        dialog.reject();
+    });
+    EXPECT_EQ(user.request.name, "sky2.png") << "the current picture's name is offered";
+    const std::optional<DORUV_IMAGE> saved = LoadImageFile(folder.Path("out.png"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ToQImage(*saved).pixel(4, 4), qRgb(0, 255, 0));
+    EXPECT_EQ(QDir(Path("")).entryList({"out*"}, QDir::Files), QStringList{"out.png"}) << "no numbered files";
 }
 
 /// Whether the scene window shows a pixel of nearly pure red or blue.
