@@ -115,6 +115,61 @@ TEST_F(WindowKinds, SeparateDiagramsLeadToTheirPartnersAndGoOffWithThem)
     EXPECT_FALSE(partner->visibleRegion().isEmpty());
 }
 
+// The partner button keeps 4 pixels from the on/off box, or from the empty place of one where the curve has none.
+TEST_F(WindowKinds, ThePartnerButtonStandsBesideTheOnOffBoxOrItsPlace)
+{
+    GetEditorOptions().uniteDiagrams = false;
+    document.ApplyOptions();
+    int withBox = 0, withoutBox = 0;
+    auto* pane = static_cast<CViewProperties*>(frame.findChild<QWidget*>("properties"));
+    for (int param = 0; param < static_cast<int>(Param::Shape); ++param) {
+        graph = qobject_cast<CParametrWnd*>(pane->ScrollToWindow(Curve(static_cast<Param>(param))));
+        if (!graph)
+            continue;
+        QCoreApplication::processEvents();
+        const QRect partner = graph->GetButtonRect(GraphCommand::GoToPartner);
+        if (partner.isEmpty())
+            continue;
+        const QRect strip = graph->GetGraph().GetStripRect(0);
+        const QRect box = graph->GetButtonRect(GraphCommand::SwitchOnOff);
+        EXPECT_EQ(partner.x(), box.isEmpty() ? strip.x() - 16 : box.right() + 1 + 4) << param;
+        EXPECT_EQ(partner.y(), strip.y() - 17) << param;
+        EXPECT_EQ(partner.width(), 11) << param;
+        ++(box.isEmpty() ? withoutBox : withBox);
+    }
+    EXPECT_GT(withBox, 0);
+    EXPECT_GT(withoutBox, 0);
+}
+
+// A collapsed row lines its values up with the header buttons, 4 pixels from the top, and the swatch ends 2 pixels
+// above their bottom, or at it when it is the larger one of three lines.
+TEST_F(WindowKinds, ACollapsedRowAlignsItsValuesSwatchAndBox)
+{
+    auto* pane = static_cast<CViewProperties*>(frame.findChild<QWidget*>("properties"));
+    int swatches = 0;
+    for (int param = 0; param < static_cast<int>(Param::Shape); ++param) {
+        graph = qobject_cast<CParametrWnd*>(pane->ScrollToWindow(Curve(static_cast<Param>(param))));
+        if (!graph || graph->GetButtonRect(GraphCommand::Collapse).isEmpty())
+            continue;
+        QCoreApplication::processEvents();
+        Click(GraphCommand::Collapse);
+        const int lines = graph->GetGraph().GetLineCount(*graph->GetParam());
+        const auto* first = Control<CValuer>(GraphValuers::kFirstPointId);
+        ASSERT_TRUE(first && first->isVisible()) << param;
+        EXPECT_EQ(first->pos(), QPoint(graph->width() - 41 - lines * 50, 4)) << param;
+        EXPECT_EQ(graph->GetButtonRect(GraphCommand::Maximise).y(), 4) << param;
+        if (const QRect swatch = graph->GetButtonRect(GraphCommand::ChooseLines); !swatch.isEmpty()) {
+            EXPECT_EQ(swatch.right() + 1, first->x() - 6) << param;
+            EXPECT_EQ(swatch.bottom() + 1, lines > 2 ? 18 : 16) << param;
+            ++swatches;
+        }
+        if (const QRect box = graph->GetButtonRect(GraphCommand::SwitchOnOff); !box.isEmpty())
+            EXPECT_EQ(box.y(), graph->GetGraph().GetStripRect(0).y() - 17) << param;
+        Click(GraphCommand::Restore);
+    }
+    EXPECT_GT(swatches, 0);
+}
+
 TEST_F(WindowKinds, TheTintSwatchOpensTheColourDialog)
 {
     SelectEmitter();
