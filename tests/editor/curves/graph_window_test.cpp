@@ -328,6 +328,19 @@ TEST_F(GraphWindows, CollapseMaximiseAndZoomWithoutAnEdit)
     EXPECT_TRUE(frame.findChild<QTextBrowser*>("help")->toPlainText().contains("Zoom"));
 }
 
+// Maximised, a window fills the pane but 5 pixels, and its graph is 70 pixels lower than the window; normal, 47.
+TEST_F(GraphWindows, AMaximisedGraphKeepsAWiderMarginBelow)
+{
+    SelectEmitter();
+    Show(EmitterParam::Zoom);
+    ASSERT_EQ(graph->height(), 130) << "a window without rows";
+    EXPECT_EQ(graph->GetGraph().GetGraphRect().height(), 130 - 47);
+    Click(Maximise);
+    EXPECT_EQ(graph->height(), graph->parentWidget()->parentWidget()->height() - 5);
+    EXPECT_EQ(graph->GetGraph().GetGraphRect().height(), graph->height() - 70);
+    EXPECT_EQ(graph->GetGraph().GetGraphRect().top(), 22);
+}
+
 TEST_F(GraphWindows, LookingChangesNothing)
 {
     const Bytes before = document.File().TakeSnapshot().bytes;
