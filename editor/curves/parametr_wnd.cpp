@@ -228,8 +228,12 @@ void CParametrWnd::paintEvent(QPaintEvent*)
 
 void CParametrWnd::PaintWindow(QPainter& painter) const
 {
-    for (const GraphButton& button : buttons)
-        DrawButton(painter, graph, button, randomFlagged);
+    for (const GraphButton& button : buttons) {
+        if (button.command == GraphCommand::Collapse && IsAlwaysExpanded())
+            DrawGreyedGlyph(painter, button.command, button.rect);
+        else if (button.command != GraphCommand::GoToPartner || !IsAlwaysExpanded())
+            DrawButton(painter, graph, button, randomFlagged);
+    }
     if (GetSizeState() != SizeState::Collapsed) {
         for (const int entry : graph.GetVisibleCurves())
             Draw(painter, entry);

@@ -1,3 +1,4 @@
+#include "editor/curves/dialog_graph_host.h"
 #include "editor/curves/kinds/gradient_windows.h"
 #include "editor/curves/kinds/tint_window.h"
 #include "editor/curves/painting/glyphs.h"
@@ -5,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QToolTip>
 
 namespace Zuverida {
 namespace {
@@ -168,6 +170,49 @@ TEST_F(WindowKinds, ACollapsedRowAlignsItsValuesSwatchAndBox)
         Click(GraphCommand::Restore);
     }
     EXPECT_GT(swatches, 0);
+}
+
+/// A window that cannot be collapsed.
+struct ExpandedGraph : CParametrWnd {
+    using CParametrWnd::CParametrWnd;
+    bool IsAlwaysExpanded() const override { return true; }
+};
+
+// Its collapse button is drawn greyed and a press on it does nothing; its partner button is neither drawn nor hit.
+TEST_F(WindowKinds, AWindowThatCannotCollapseGreysItsCollapseButtonAndHasNoPartner)
+{
+    GetEditorOptions().uniteDiagrams = false;
+    document.ApplyOptions();
+    QWidget holder;
+    DialogGraphHost host;
+    auto* window = new ExpandedGraph({document, frame.GetCommands(), GraphOwner::Particles, &host},
+                                     {static_cast<int>(Param::Weight)}, &holder);
+    host.SetWindow(window);
+    host.layOut = [&] {
+        window->setGeometry(0, 0, 400, host.GetHeight());
+        window->Refresh();
+    };
+    host.layOut();
+    holder.resize(400, 300);
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    graph = window;
+
+    const QRect collapse = graph->GetButtonRect(GraphCommand::Collapse);
+    const QRect partner = graph->GetButtonRect(GraphCommand::GoToPartner);
+    ASSERT_FALSE(collapse.isEmpty());
+    ASSERT_FALSE(partner.isEmpty());
+    const QImage shown = graph->grab().toImage();
+    const double scale = double(shown.width()) / graph->width();
+    const auto pixel = [&](QPoint at) { return shown.pixelColor((QPointF(at) * scale).toPoint()); };
+    EXPECT_EQ(pixel(collapse.topLeft()), QColor(208, 208, 208));
+    EXPECT_EQ(pixel(partner.topLeft()), pixel(partner.topLeft() + QPoint(0, -3))) << "no frame";
+
+    Click(collapse.center());
+    EXPECT_EQ(graph->GetSizeState(), SizeState::Normal);
+    QHelpEvent hover(QEvent::ToolTip, partner.center(), graph->mapToGlobal(partner.center()));
+    QApplication::sendEvent(graph, &hover);
+    EXPECT_FALSE(QToolTip::isVisible()) << "nothing is there";
 }
 
 TEST_F(WindowKinds, TheTintSwatchOpensTheColourDialog)
