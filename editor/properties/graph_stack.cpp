@@ -156,8 +156,8 @@ void GraphStack::UpdateLayout()
         GraphWindow& window = *entry.window;
         const bool isShown = GetCurve(entry) && (!maximised || maximised == &window);
         if (isShown) {
-            const int height =
-                maximised ? std::max(viewport()->height() - kMaximisedGap, window.GetBaseHeight()) : GetStackedHeight(window);
+            const int height = maximised ? std::max(viewport()->height() - kMaximisedGap, window.GetBaseHeight())
+                                         : GetStackedHeight(window);
             window.setGeometry(0, y, width - kGap, height);
             y += height + kGap;
         }

@@ -165,8 +165,9 @@ TEST_F(WindowKinds, ACollapsedRowAlignsItsValuesSwatchAndBox)
             EXPECT_EQ(swatch.bottom() + 1, lines > 2 ? 18 : 16) << param;
             ++swatches;
         }
-        if (const QRect box = graph->GetButtonRect(GraphCommand::SwitchOnOff); !box.isEmpty())
+        if (const QRect box = graph->GetButtonRect(GraphCommand::SwitchOnOff); !box.isEmpty()) {
             EXPECT_EQ(box.y(), graph->GetGraph().GetStripRect(0).y() - 17) << param;
+        }
         Click(GraphCommand::Restore);
     }
     EXPECT_GT(swatches, 0);
