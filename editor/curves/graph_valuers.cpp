@@ -18,8 +18,10 @@ constexpr QRgb kRangeUnderline = qRgb(96, 96, 96);
 void Show(CValuer& valuer, const ValuerRange& range)
 {
     valuer.SetRange(range);
-    // A whole number is cut off, and 2.999 would read 2.
-    valuer.SetDisplayValue(range.kind == ValueKind::Integer ? std::round(valuer.GetValue()) : valuer.GetValue());
+    // A whole number is cut off, and 2.999 would read 2; the label of one from 1000 up shows its integer part.
+    const double value = valuer.GetValue();
+    const bool rounds = range.kind == ValueKind::Integer && std::abs(value) < 1000;
+    valuer.SetDisplayValue(rounds ? std::round(value) : value);
 }
 
 /// With no more decimals than the number needs.
@@ -123,13 +125,15 @@ void GraphValuers::LayOutRange(int entry)
     }
     const GraphMapping mapping = graph.GetMapping(entry);
     const QRect strip = mapping.GetStripRect();
+    // The labels of an empty range are shown even where they fall outside the strip.
+    const bool isEmpty = curve->GetLowerValue() == curve->GetUpperValue();
     const auto place = [&](CValuer& valuer, int y, float min, float max) {
         Show(valuer, {GetKindFor(static_cast<float>(valuer.GetValue())), min, max, kDragStep});
         // Clear of the squares of the first keys, as the value grid's labels are.
         valuer.PlaceAt({strip.x() - kPointHalfSize - 2, y}, Qt::AlignRight | Qt::AlignVCenter);
-        valuer.setVisible(y >= strip.y() && y <= BottomOf(strip));
+        valuer.setVisible(isEmpty || (y >= strip.y() && y <= BottomOf(strip)));
     };
-    const auto [below, above] = GetRangeLabelRows(mapping);
+    const auto [below, above] = GetRangeLabelRows(*curve, mapping);
     place(*axis.lower, below, curve->GetLowerLimit(), curve->GetUpperValue());
     place(*axis.upper, above, curve->GetLowerValue(), curve->GetUpperLimit());
 }

@@ -12,6 +12,8 @@ namespace {
 
 constexpr QMargins kGraphMargins(36, 22, 28, 25);
 constexpr int kRowHeight = 24;
+/// A maximised graph is the window's height less 70.
+constexpr int kMaximisedExtraBottom = 70 - 22 - 25;
 constexpr int kRowIndent = 16;
 constexpr int kRowSpacing = 12;
 constexpr int kBorderRoom = 4;
@@ -154,7 +156,10 @@ QSize CParametrWnd::minimumSizeHint() const
 
 QRect CParametrWnd::GetGraphRect() const
 {
-    QRect area = rect().marginsRemoved(kGraphMargins).adjusted(0, 0, 0, -controlRows->layout()->count() * kRowHeight);
+    // A maximised window keeps a wider margin below its graph.
+    const int below = controlRows->layout()->count() * kRowHeight +
+                      (GetSizeState() == SizeState::Maximised ? kMaximisedExtraBottom : 0);
+    QRect area = rect().marginsRemoved(kGraphMargins).adjusted(0, 0, 0, -below);
     area.setHeight(std::max(area.height(), GraphMapping::kBaseHeight));
     return area;
 }
@@ -223,8 +228,12 @@ void CParametrWnd::paintEvent(QPaintEvent*)
 
 void CParametrWnd::PaintWindow(QPainter& painter) const
 {
-    for (const GraphButton& button : buttons)
-        DrawButton(painter, graph, button, randomFlagged);
+    for (const GraphButton& button : buttons) {
+        if (button.command == GraphCommand::Collapse && IsAlwaysExpanded())
+            DrawGreyedGlyph(painter, button.command, button.rect);
+        else if (button.command != GraphCommand::GoToPartner || !IsAlwaysExpanded())
+            DrawButton(painter, graph, button, randomFlagged);
+    }
     if (GetSizeState() != SizeState::Collapsed) {
         for (const int entry : graph.GetVisibleCurves())
             Draw(painter, entry);

@@ -68,6 +68,9 @@ Q_SIGNALS:
 protected:
     /// A bare strip has no buttons, menu, dialogs or scrolling.
     virtual bool IsFixedHeight() const { return false; }
+    /// A window that cannot be collapsed: its collapse button is greyed and answers nothing, not even for what lies
+    /// under it, and it has no partner button.
+    virtual bool IsAlwaysExpanded() const { return false; }
     virtual QRect GetGraphRect() const;
     virtual void PaintWindow(QPainter& painter) const;
     /// What lies under the grid of a strip.

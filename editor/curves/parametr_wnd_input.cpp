@@ -34,13 +34,15 @@ const GraphButton* CParametrWnd::HitTestControls(QPoint pixel) const
     if (!GetParam())
         return nullptr;
     const auto found = std::ranges::find_if(buttons, [&](const GraphButton& button) {
-        if (!button.rect.contains(pixel))
+        if (!button.rect.contains(pixel) || (button.command == GraphCommand::GoToPartner && IsAlwaysExpanded()))
             return false;
         // A point on the strip's top edge reaches into the caption.
         return button.command != GraphCommand::Help ||
                (FitCaption(graph, button).contains(pixel) && graph.HitTestGraph(pixel).kind != HitKind::Point);
     });
-    return found == buttons.end() ? nullptr : &*found;
+    if (found == buttons.end() || (found->command == GraphCommand::Collapse && IsAlwaysExpanded()))
+        return nullptr;
+    return &*found;
 }
 
 bool CParametrWnd::IsOnBorder(QPoint pixel) const

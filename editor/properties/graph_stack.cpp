@@ -11,6 +11,7 @@ namespace Zuverida {
 namespace {
 
 constexpr int kGap = 3;
+constexpr int kMaximisedGap = 5;
 constexpr int kMaxHeight = 2000;
 constexpr int kEmitterWindowIds = 1000, kParticlesWindowIds = 2000;
 
@@ -155,8 +156,8 @@ void GraphStack::UpdateLayout()
         GraphWindow& window = *entry.window;
         const bool isShown = GetCurve(entry) && (!maximised || maximised == &window);
         if (isShown) {
-            const int height =
-                maximised ? std::max(viewport()->height() - kGap, window.GetBaseHeight()) : GetStackedHeight(window);
+            const int height = maximised ? std::max(viewport()->height() - kMaximisedGap, window.GetBaseHeight())
+                                         : GetStackedHeight(window);
             window.setGeometry(0, y, width - kGap, height);
             y += height + kGap;
         }

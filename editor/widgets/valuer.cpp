@@ -302,7 +302,9 @@ void CValuer::paintEvent(QPaintEvent*)
 
 void CValuer::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    // The trailing comma only separates the valuer from the next one of its row: it takes no press.
+    const int textEnd = fontMetrics().horizontalAdvance(text) + 1;
+    if (event->button() != Qt::LeftButton || (trailingComma && event->position().x() >= textEnd))
         return event->ignore();
     setFocus();
     BeginDrag(event->globalPosition().toPoint().x(), event->timestamp());

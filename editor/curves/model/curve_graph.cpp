@@ -44,9 +44,34 @@ void CurveGraph::SetCurrentCurve(int entry)
         StoreViews();
 }
 
+void CurveGraph::SetConditional(int entry, bool usesOwnEmitter)
+{
+    entries[entry].conditional = true;
+    entries[entry].usesOwnEmitter = usesOwnEmitter;
+}
+
+bool CurveGraph::IsCurveAvailable(int entry) const
+{
+    const GRAPH_CURVE& shown = entries[entry];
+    if (!shown.conditional)
+        return true;
+    if (owner == GraphOwner::Emitter) {
+        const CParticleSystemLib* emitter = document.GetSelectedEmitter();
+        return emitter && emitter->shapes.GetCurrent().Is3d();
+    }
+    const CParticlesLib* type = document.GetSelectedParticles();
+    if (!type)
+        return false;
+    // A type emits nothing of its own unless it has child types.
+    if (shown.usesOwnEmitter)
+        return type->HasChildTypes() && type->shapes.GetCurrent().Is3d();
+    return type->IsShape3d();
+}
+
 bool CurveGraph::IsCurveVisible(int entry) const
 {
-    return GetParam(entry) && (entry == current || (state == SizeState::Normal && entries[entry].view.shown));
+    return GetParam(entry) && IsCurveAvailable(entry) &&
+           (entry == current || (state == SizeState::Normal && entries[entry].view.shown));
 }
 
 std::vector<int> CurveGraph::GetVisibleCurves() const

@@ -25,6 +25,10 @@ struct GRAPH_CURVE {
     const CurveDescriptor* descriptor = nullptr;
     /// The view as the curve last had it: what a replaced model is given, since a view that was only shown is no edit.
     CurveView stored;
+    /// Shown only while the shape that particles are born from is a 3D one.
+    bool conditional = false;
+    /// Of a particle type: that shape is the type's own, from which its child types are born, not its parent's.
+    bool usesOwnEmitter = false;
 };
 
 /// What a graph window shows, without the window: its curves, the strip of each, and how they are scrolled and zoomed.
@@ -65,6 +69,10 @@ public:
     int GetCurrentCurve() const { return current; }
     /// Also shows it.
     void SetCurrentCurve(int entry);
+    /// Makes an entry one that is shown only while its shape is a 3D one.
+    void SetConditional(int entry, bool usesOwnEmitter = false);
+    /// False for a conditional entry whose shape is flat, or which has none.
+    bool IsCurveAvailable(int entry) const;
     /// A collapsed or maximised window shows its current curve alone.
     bool IsCurveVisible(int entry) const;
     std::vector<int> GetVisibleCurves() const;

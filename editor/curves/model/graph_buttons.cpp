@@ -45,8 +45,9 @@ QRect GetSwatchRect(const CurveGraph& graph, int entry, int width)
     const int lineCount = graph.GetLineCount(*graph.GetParam(entry));
     const int size = lineCount > 2 ? 15 : 9;
     if (graph.GetSizeState() == SizeState::Collapsed) {
+        // Its bottom two pixels above the tab's; the larger one reaches 2 further down.
         const QRect tab = GetFirstPointTab(width, 0, lineCount);
-        return {tab.x() - 6 - size, tab.y() + (tab.height() - size + 1) / 2, size, size};
+        return {tab.x() - 6 - size, BottomOf(tab) - 2 - size + (lineCount > 2 ? 2 : 0), size, size};
     }
     const QRect strip = graph.GetStripRect(entry);
     return {strip.x() - 3 - size, BottomOf(strip) + (lineCount > 2 ? 5 : 7), size, size};
@@ -59,13 +60,16 @@ void AddCurveButtons(std::vector<GraphButton>& buttons, const CurveGraph& graph,
     const QRect strip = graph.GetStripRect(entry);
     const bool collapsed = state == SizeState::Collapsed;
 
-    QPoint corner(strip.x() - 20, strip.y() - (collapsed ? 15 : 17));
+    // Where the curve has no on/off box, its place is an empty one, and the partner button keeps its gap from that.
+    QPoint corner(strip.x() - 20, strip.y() - 17);
     const auto addBox = [&](GraphCommand command) {
         buttons.push_back({command, {corner, QSize(kBoxSize, kBoxSize)}, entry});
         corner.rx() += kBoxSize + 4;
     };
     if (curve.GetDescriptor().family.switchable)
         addBox(SwitchOnOff);
+    else
+        corner.rx() += 4;
     if (curve.GetLinkedCurve() && (state != SizeState::Normal || !GetEditorOptions().uniteDiagrams))
         addBox(GoToPartner);
 
@@ -96,7 +100,7 @@ std::vector<GraphButton> LayOutButtons(const CurveGraph& graph, int width)
 
 QRect GetFirstPointTab(int width, int line, int lineCount)
 {
-    return {width - 41 - (lineCount - line) * kTabWidth, 5, kTabWidth, kButtonSize};
+    return {width - 41 - (lineCount - line) * kTabWidth, 4, kTabWidth, kButtonSize};
 }
 
 }  // namespace Zuverida

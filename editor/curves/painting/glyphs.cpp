@@ -17,7 +17,7 @@ constexpr int kIconSize = 16;
 constexpr int kNarrowStretch = 83;
 constexpr int kCaptionIndent = kIconSize + 3;
 constexpr QRgb kInk = 0x303030, kGrey = 0x808080, kRed = 0xFF0000, kFlagRed = 0xBF0000, kUnused = 0xC0C0C0;
-constexpr QRgb kKindFrame = 0x707070;
+constexpr QRgb kKindFrame = 0x707070, kGreyed = 0xD0D0D0;
 
 /// Draws in pixels from the corner of a glyph.
 struct Sketch {
@@ -55,11 +55,12 @@ struct Sketch {
     }
 };
 
-void DrawViewGlyph(const Sketch& sketch, GraphCommand command)
+/// `ink` is that of the collapse glyph.
+void DrawViewGlyph(const Sketch& sketch, GraphCommand command, QRgb ink = kInk)
 {
     switch (command) {
     case Collapse:
-        return sketch.Fill({3, 10, 8, 1});
+        return sketch.Fill({3, 10, 8, 1}, ink);
     case Maximise:
         return sketch.Window({2, 2, 10, 10});
     case Restore:
@@ -243,6 +244,12 @@ QIcon MakeGlyphIcon(GraphCommand command, CParamLib& curve, bool flagged, qreal 
     DrawGlyph(painter, command, rect, curve, flagged);
     painter.end();
     return pixmap;
+}
+
+void DrawGreyedGlyph(QPainter& painter, GraphCommand command, const QRect& rect)
+{
+    FrameRect(painter, rect, QColor(kGreyed));
+    DrawViewGlyph({painter, rect.topLeft()}, command, kGreyed);
 }
 
 QRect FitCaption(const CurveGraph& graph, const GraphButton& caption)

@@ -9,6 +9,8 @@ namespace Zuverida {
 /// Draws the picture of a command as it stands for `curve`. `flagged` marks the random generator's pictures while it
 /// takes no part in automatic generation.
 void DrawGlyph(QPainter& painter, GraphCommand command, const QRect& rect, CParamLib& curve, bool flagged);
+/// The collapse button of a window that cannot be collapsed.
+void DrawGreyedGlyph(QPainter& painter, GraphCommand command, const QRect& rect);
 QIcon MakeGlyphIcon(GraphCommand command, CParamLib& curve, bool flagged, qreal pixelRatio);
 
 /// The part of a caption's room that its icon and text take.

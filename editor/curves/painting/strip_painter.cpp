@@ -16,6 +16,7 @@ constexpr QRgb kTimeMarkerColour = 0x0080FF;
 constexpr QRgb kSelectedColour = 0x808080;
 constexpr QRgb kHandleLineColour = 0xA0A0A0;
 constexpr int kLabelHeight = 10;
+constexpr int kEmptyRangeRise = 14;
 constexpr int kLabelGap = 4;
 constexpr int kLabelRoom = 32;
 /// Between a value's label and the plot: the squares of the first keys reach 4 pixels left of it.
@@ -33,9 +34,13 @@ QColor GetBandColour(const CParamLib& curve, const CPset& point)
 
 }  // namespace
 
-std::pair<int, int> GetRangeLabelRows(const GraphMapping& mapping)
+std::pair<int, int> GetRangeLabelRows(const CParamLib& curve, const GraphMapping& mapping)
 {
-    return {mapping.ValueToScreen({0, 0}).y(), mapping.ValueToScreen(mapping.GetGrid().GetExtent()).y()};
+    const int below = mapping.ValueToScreen({0, 0}).y();
+    // Both ends of an empty range stand on the lower one's row, so the upper label is stacked above the lower.
+    if (curve.GetLowerValue() == curve.GetUpperValue())
+        return {below, below - kEmptyRangeRise};
+    return {below, mapping.ValueToScreen(mapping.GetGrid().GetExtent()).y()};
 }
 
 StripPainter::StripPainter(QPainter& painter, const CurveGraph& graph, int entry, std::optional<PointRef> hovered)
@@ -89,10 +94,11 @@ void StripPainter::DrawValueGrid() const
         if (y >= strip.y() && y <= BottomOf(strip))
             DrawDottedLine(painter, {strip.x() - 2, y}, {strip.right(), y}, colour);
     };
-    auto [below, above] = GetRangeLabelRows(mapping);
+    auto [below, above] = GetRangeLabelRows(curve, mapping);
     if (curve.HasOutputRange()) {
         drawLine(below, kGridColour);
-        drawLine(above, kGridColour);
+        if (curve.GetLowerValue() != curve.GetUpperValue())
+            drawLine(above, kGridColour);
     }
     for (const GridLine& line : GetValueLines(curve, mapping)) {
         if (curve.HasOutputRange() && (line.pixel > below - kLabelHeight || line.pixel < above + kLabelHeight))

@@ -47,6 +47,6 @@ private:
 };
 
 /// The y of the middles of the labels of an output range's lower and upper end.
-std::pair<int, int> GetRangeLabelRows(const GraphMapping& mapping);
+std::pair<int, int> GetRangeLabelRows(const CParamLib& curve, const GraphMapping& mapping);
 
 }  // namespace Zuverida

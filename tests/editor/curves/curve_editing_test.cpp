@@ -6,15 +6,19 @@
 #include "editor/curves/dialogs/coordinates_dialog.h"
 #include "editor/curves/dialogs/help_window.h"
 #include "editor/curves/model/axis_labels.h"
+#include "editor/curves/model/curve_graph.h"
 #include "editor/curves/model/curve_hit_test.h"
 #include "editor/curves/model/graph_clip.h"
 #include "editor/curves/model/graph_grid.h"
 #include "editor/curves/model/random_param.h"
 #include "editor/curves/painting/glyphs.h"
 #include "editor/curves/painting/pens.h"
+#include "editor/document/document.h"
 #include "editor/widgets/edit_ext.h"
 #include "engine/base/random.h"
+#include "engine/model/items/folder.h"
 #include "engine/model/shapes/shape_table.h"
+#include "samples/builder/effect_builder.h"
 #include "tests/support/records.h"
 
 #include <QFile>
@@ -106,6 +110,47 @@ std::string ReadSwatch(const CParamLib& curve, int lineCount)
         rows += colour == QColor(192, 192, 192) ? '9' : row;
     }
     return rows;
+}
+
+// A conditional entry is shown only while the shape its particles are born from is a 3D one: the emitter's, the
+// parent type's, or with its own emitter the type's own, which a type without child types does not have.
+TEST(CurveGraphs, AConditionalEntryFollowsItsShape)
+{
+    CParticlesDoc document;
+    const auto emitter = MakeEmitter();
+    CParticlesLib& type = TypeBuilder(*emitter);
+    document.GetRootFolder().InsertChild(emitter);
+    const auto setShape = [](EmissionSource& source, bool is3d) {
+        source.shapes.SetCurrent(ShapeKind::Circle);
+        source.shapes.GetCurrent().Set3d(is3d);
+    };
+    const std::vector<int> parameters{static_cast<int>(ParticleParam::Life), static_cast<int>(ParticleParam::Size)};
+
+    document.Select({emitter.get()});
+    CurveGraph ofEmitter(document, GraphOwner::Emitter, parameters);
+    ofEmitter.SetConditional(1);
+    setShape(*emitter, false);
+    EXPECT_TRUE(ofEmitter.IsCurveAvailable(0));
+    EXPECT_FALSE(ofEmitter.IsCurveAvailable(1));
+    setShape(*emitter, true);
+    EXPECT_TRUE(ofEmitter.IsCurveAvailable(1));
+
+    document.Select({emitter.get(), &type});
+    CurveGraph ofType(document, GraphOwner::Particles, parameters);
+    ofType.SetConditional(1);
+    EXPECT_TRUE(ofType.IsCurveAvailable(1));
+    EXPECT_EQ(ofType.GetVisibleCurves(), (std::vector<int>{0, 1}));
+    setShape(*emitter, false);
+    EXPECT_FALSE(ofType.IsCurveAvailable(1));
+    EXPECT_EQ(ofType.GetVisibleCurves(), std::vector<int>{0});
+
+    ofType.SetConditional(1, true);
+    setShape(type, true);
+    EXPECT_FALSE(ofType.IsCurveAvailable(1)) << "no child types, so no emitter of its own";
+    TypeBuilder(type, "Child");
+    EXPECT_TRUE(ofType.IsCurveAvailable(1));
+    setShape(type, false);
+    EXPECT_FALSE(ofType.IsCurveAvailable(1));
 }
 
 TEST(Glyphs, TheSwatchShowsTheLinesThatAreEdited)

@@ -54,6 +54,28 @@ TEST_F(GraphWindows, ATypedRangeChangesHowLongParticlesLive)
     EXPECT_EQ(Curve(Param::Life).GetUpperValue(), 1.25f);
 }
 
+// A range end from 1000 up shows its integer part, as the value axis does; an empty range shows both ends on the
+// lower one's row, the upper label 14 pixels higher.
+TEST_F(GraphWindows, TheRangeLabelsShowLargeEndsCutAndAnEmptyRangeStacked)
+{
+    Show(Param::Life);
+    auto* lower = Control<CValuer>(kLower);
+    auto* upper = Control<CValuer>(kUpper);
+    const std::pair<float, const char*> ends[] = {{1234.56f, "1234"}, {999.5f, "999.5"}, {12.5f, "12.5"}, {3, "3"}};
+    for (const auto& [end, text] : ends) {
+        Curve(Param::Life).SetOutputRange(0.1f, end);
+        graph->Refresh();
+        EXPECT_EQ(upper->GetText(), text) << end;
+    }
+
+    Curve(Param::Life).SetOutputRange(5, 5);
+    graph->Refresh();
+    ASSERT_TRUE(lower->isVisible());
+    ASSERT_TRUE(upper->isVisible());
+    EXPECT_NEAR(lower->geometry().center().y(), graph->GetGraph().GetMapping().ValueToScreen({0, 0}).y(), 1);
+    EXPECT_EQ(upper->geometry().center().y(), lower->geometry().center().y() - 14);
+}
+
 TEST_F(GraphWindows, TheRangeEndsHaveADottedUnderline)
 {
     Show(Param::Life);
@@ -304,6 +326,19 @@ TEST_F(GraphWindows, CollapseMaximiseAndZoomWithoutAnEdit)
 
     Click(graph->GetButtonRect(Help).topLeft() + QPoint(30, 6));
     EXPECT_TRUE(frame.findChild<QTextBrowser*>("help")->toPlainText().contains("Zoom"));
+}
+
+// Maximised, a window fills the pane but 5 pixels, and its graph is 70 pixels lower than the window; normal, 47.
+TEST_F(GraphWindows, AMaximisedGraphKeepsAWiderMarginBelow)
+{
+    SelectEmitter();
+    Show(EmitterParam::Zoom);
+    ASSERT_EQ(graph->height(), 130) << "a window without rows";
+    EXPECT_EQ(graph->GetGraph().GetGraphRect().height(), 130 - 47);
+    Click(Maximise);
+    EXPECT_EQ(graph->height(), graph->parentWidget()->parentWidget()->height() - 5);
+    EXPECT_EQ(graph->GetGraph().GetGraphRect().height(), graph->height() - 70);
+    EXPECT_EQ(graph->GetGraph().GetGraphRect().top(), 22);
 }
 
 TEST_F(GraphWindows, LookingChangesNothing)

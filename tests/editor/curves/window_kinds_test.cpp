@@ -1,3 +1,4 @@
+#include "editor/curves/dialog_graph_host.h"
 #include "editor/curves/kinds/gradient_windows.h"
 #include "editor/curves/kinds/tint_window.h"
 #include "editor/curves/painting/glyphs.h"
@@ -5,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QToolTip>
 
 namespace Zuverida {
 namespace {
@@ -113,6 +115,105 @@ TEST_F(WindowKinds, SeparateDiagramsLeadToTheirPartnersAndGoOffWithThem)
     const auto* partner = qobject_cast<CParametrWnd*>(QApplication::focusWidget());
     EXPECT_EQ(partner->GetParam(), &Curve(Param::LifeWeight));
     EXPECT_FALSE(partner->visibleRegion().isEmpty());
+}
+
+// The partner button keeps 4 pixels from the on/off box, or from the empty place of one where the curve has none.
+TEST_F(WindowKinds, ThePartnerButtonStandsBesideTheOnOffBoxOrItsPlace)
+{
+    GetEditorOptions().uniteDiagrams = false;
+    document.ApplyOptions();
+    int withBox = 0, withoutBox = 0;
+    auto* pane = static_cast<CViewProperties*>(frame.findChild<QWidget*>("properties"));
+    for (int param = 0; param < static_cast<int>(Param::Shape); ++param) {
+        graph = qobject_cast<CParametrWnd*>(pane->ScrollToWindow(Curve(static_cast<Param>(param))));
+        if (!graph)
+            continue;
+        QCoreApplication::processEvents();
+        const QRect partner = graph->GetButtonRect(GraphCommand::GoToPartner);
+        if (partner.isEmpty())
+            continue;
+        const QRect strip = graph->GetGraph().GetStripRect(0);
+        const QRect box = graph->GetButtonRect(GraphCommand::SwitchOnOff);
+        EXPECT_EQ(partner.x(), box.isEmpty() ? strip.x() - 16 : box.right() + 1 + 4) << param;
+        EXPECT_EQ(partner.y(), strip.y() - 17) << param;
+        EXPECT_EQ(partner.width(), 11) << param;
+        ++(box.isEmpty() ? withoutBox : withBox);
+    }
+    EXPECT_GT(withBox, 0);
+    EXPECT_GT(withoutBox, 0);
+}
+
+// A collapsed row lines its values up with the header buttons, 4 pixels from the top, and the swatch ends 2 pixels
+// above their bottom, or at it when it is the larger one of three lines.
+TEST_F(WindowKinds, ACollapsedRowAlignsItsValuesSwatchAndBox)
+{
+    auto* pane = static_cast<CViewProperties*>(frame.findChild<QWidget*>("properties"));
+    int swatches = 0;
+    for (int param = 0; param < static_cast<int>(Param::Shape); ++param) {
+        graph = qobject_cast<CParametrWnd*>(pane->ScrollToWindow(Curve(static_cast<Param>(param))));
+        if (!graph || graph->GetButtonRect(GraphCommand::Collapse).isEmpty())
+            continue;
+        QCoreApplication::processEvents();
+        Click(GraphCommand::Collapse);
+        const int lines = graph->GetGraph().GetLineCount(*graph->GetParam());
+        const auto* first = Control<CValuer>(GraphValuers::kFirstPointId);
+        ASSERT_TRUE(first && first->isVisible()) << param;
+        EXPECT_EQ(first->pos(), QPoint(graph->width() - 41 - lines * 50, 4)) << param;
+        EXPECT_EQ(graph->GetButtonRect(GraphCommand::Maximise).y(), 4) << param;
+        if (const QRect swatch = graph->GetButtonRect(GraphCommand::ChooseLines); !swatch.isEmpty()) {
+            EXPECT_EQ(swatch.right() + 1, first->x() - 6) << param;
+            EXPECT_EQ(swatch.bottom() + 1, lines > 2 ? 18 : 16) << param;
+            ++swatches;
+        }
+        if (const QRect box = graph->GetButtonRect(GraphCommand::SwitchOnOff); !box.isEmpty()) {
+            EXPECT_EQ(box.y(), graph->GetGraph().GetStripRect(0).y() - 17) << param;
+        }
+        Click(GraphCommand::Restore);
+    }
+    EXPECT_GT(swatches, 0);
+}
+
+/// A window that cannot be collapsed.
+struct ExpandedGraph : CParametrWnd {
+    using CParametrWnd::CParametrWnd;
+    bool IsAlwaysExpanded() const override { return true; }
+};
+
+// Its collapse button is drawn greyed and a press on it does nothing; its partner button is neither drawn nor hit.
+TEST_F(WindowKinds, AWindowThatCannotCollapseGreysItsCollapseButtonAndHasNoPartner)
+{
+    GetEditorOptions().uniteDiagrams = false;
+    document.ApplyOptions();
+    QWidget holder;
+    DialogGraphHost host;
+    auto* window = new ExpandedGraph({document, frame.GetCommands(), GraphOwner::Particles, &host},
+                                     {static_cast<int>(Param::Weight)}, &holder);
+    host.SetWindow(window);
+    host.layOut = [&] {
+        window->setGeometry(0, 0, 400, host.GetHeight());
+        window->Refresh();
+    };
+    host.layOut();
+    holder.resize(400, 300);
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    graph = window;
+
+    const QRect collapse = graph->GetButtonRect(GraphCommand::Collapse);
+    const QRect partner = graph->GetButtonRect(GraphCommand::GoToPartner);
+    ASSERT_FALSE(collapse.isEmpty());
+    ASSERT_FALSE(partner.isEmpty());
+    const QImage shown = graph->grab().toImage();
+    const double scale = double(shown.width()) / graph->width();
+    const auto pixel = [&](QPoint at) { return shown.pixelColor((QPointF(at) * scale).toPoint()); };
+    EXPECT_EQ(pixel(collapse.topLeft()), QColor(208, 208, 208));
+    EXPECT_EQ(pixel(partner.topLeft()), pixel(partner.topLeft() + QPoint(0, -3))) << "no frame";
+
+    Click(collapse.center());
+    EXPECT_EQ(graph->GetSizeState(), SizeState::Normal);
+    QHelpEvent hover(QEvent::ToolTip, partner.center(), graph->mapToGlobal(partner.center()));
+    QApplication::sendEvent(graph, &hover);
+    EXPECT_FALSE(QToolTip::isVisible()) << "nothing is there";
 }
 
 TEST_F(WindowKinds, TheTintSwatchOpensTheColourDialog)

@@ -236,6 +236,25 @@ TEST(Valuer, FollowersTakeTheSameStepInADragAndTheSameValueOtherwise)
     EXPECT_EQ(second.GetValue(), 7);
 }
 
+// The comma after a valuer of a row is drawn beside its text, and a press on it neither drags nor opens typing.
+TEST_F(ValueControls, ThePressOnTheTrailingCommaIsNoGesture)
+{
+    valuer->SetTrailingComma();
+    window.layout()->activate();
+    const int textEnd = valuer->fontMetrics().horizontalAdvance(valuer->GetText());
+    ASSERT_GT(valuer->width(), textEnd + 1);
+    const QPoint onComma(valuer->width() - 1, 3);
+    Send(valuer, QEvent::MouseButtonPress, onComma);
+    Send(valuer, QEvent::MouseMove, onComma + QPoint(40, 0), 300);
+    Send(valuer, QEvent::MouseButtonRelease, onComma + QPoint(40, 0), 310);
+    EXPECT_EQ(Stored(), 2);
+    EXPECT_FALSE(window.findChild<QLineEdit*>("99"));
+
+    Send(valuer, QEvent::MouseButtonPress, {1, 3});
+    Send(valuer, QEvent::MouseButtonRelease, {1, 3}, 10);
+    EXPECT_TRUE(window.findChild<QLineEdit*>("99")) << "the text itself still opens typing";
+}
+
 // However close the controls beside it stand, the typing field stays in the valuer's own cell, which a valuer in a
 // layout keeps wide enough for the widest number of its range.
 TEST(Valuer, TheTypingFieldStaysInTheValuersCell)
