@@ -12,6 +12,8 @@ class CTreeParticleSystem;
 
 /// The pane of the project tree. It carries out the commands on the tree.
 class CViewTree : public QWidget {
+    Q_OBJECT
+
 public:
     CViewTree(CParticlesDoc& document, Commands& commands, IconCapture captureIcon, QWidget* parent = nullptr);
 

@@ -339,6 +339,7 @@ void CDialogBackground::OnStorage()
     document.UpdateViews();
     UpdatePreview();
     UpdatePositionValuers();
+    FocusOk();
 }
 
 void CDialogBackground::OnSave()

@@ -447,10 +447,14 @@ TEST_F(MaterialEditor, KeysSetOnTheTrackWindowMoveTheLayer)
         CTVMaterial& preview = editor.GetPreview();
         const QRectF frame = preview.GetFrame();
         const QPoint probe(static_cast<int>(frame.left() + frame.width() * 0.6), static_cast<int>(frame.center().y()));
+        // The preview draws on its own time, so each colour is waited for.
+        const auto shows = [&](QColor colour) {
+            return QTest::qWaitFor([&] { return QColor(preview.grabFramebuffer().pixel(probe)) == colour; }, 2000);
+        };
         QTest::keyClick(&editor, Qt::Key_Home);
-        EXPECT_EQ(QColor(preview.grabFramebuffer().pixel(probe)), QColor(0xFF, 0xFF, 0x00));
+        EXPECT_TRUE(shows(QColor(0xFF, 0xFF, 0x00)));
         window.SetCurrentTime(2.5);
-        EXPECT_EQ(QColor(preview.grabFramebuffer().pixel(probe)), QColor(0x00, 0x00, 0xFF));
+        EXPECT_TRUE(shows(QColor(0x00, 0x00, 0xFF)));
 
         // Typing the key was one step.
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);

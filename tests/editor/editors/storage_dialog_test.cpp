@@ -779,6 +779,8 @@ TEST_F(StorageDialog, TheBackgroundDialogTakesAStoredBackgroundWithoutWritingIt)
                         AnsweringInTurn({[](QDialog& storage) { ChooseCell(storage, 0); }},
                                         [&] { ClickControl(background, 1362); });
                         EXPECT_TRUE(emitters[0]->backgroundPictures.LinksTo(*backgrounds.GetList(0)));
+                        EXPECT_EQ(background.focusWidget(), background.findChild<QWidget*>("1"))
+                            << "a choice ends on OK";
                         background.accept();
                     }},
                     [&] { Press(Qt::Key_B, Qt::ControlModifier); });
