@@ -171,6 +171,26 @@ void CDialogShader::ConnectEntries()
         connect(entries->list, &QListWidget::currentRowChanged, this, &CDialogShader::ShowEntries);
 
     const auto shownShader = [this] { return shown ? shown->As<CShader>() : nullptr; };
+    // Each list's Remove drops the chosen entry, and an Add that needs nothing more appends a default one.
+    const auto connectRemove = [this](EntryList& entries, auto entriesOf) {
+        connect(entries.remove, &QPushButton::clicked, this, [this, &entries, entriesOf] {
+            ChangeEntries(entries, [&] {
+                auto& stored = entriesOf();
+                const int row = entries.list->currentRow();
+                stored.erase(stored.begin() + row);
+                return row;
+            });
+        });
+    };
+    const auto connectAppend = [this](EntryList& entries, auto entriesOf) {
+        connect(entries.add, &QPushButton::clicked, this, [this, &entries, entriesOf] {
+            ChangeEntries(entries, [&] {
+                auto& stored = entriesOf();
+                stored.emplace_back();
+                return static_cast<int>(stored.size()) - 1;
+            });
+        });
+    };
     const auto shownConstant = [this, shownShader]() -> SHADER_CONSTANT* {
         CShader* shader = shownShader();
         const int row = constantEntries.list->currentRow();
@@ -189,14 +209,8 @@ void CDialogShader::ConnectEntries()
             return static_cast<int>(shader.constants.size()) - 1;
         });
     });
-    connect(constantEntries.remove, &QPushButton::clicked, this, [this, shownShader] {
-        ChangeEntries(constantEntries, [&] {
-            CShader& shader = *shownShader();
-            const int row = constantEntries.list->currentRow();
-            shader.constants.erase(shader.constants.begin() + row);
-            return row;
-        });
-    });
+    connectRemove(
+        constantEntries, [shownShader]() -> auto& { return shownShader()->constants; });
     connect(constantName, &QLineEdit::textEdited, this,
             [editConstant](const QString& text) { editConstant([&](SHADER_CONSTANT& c) { c.name = ToUtf8(text); }); });
     connect(constantNotes, &QLineEdit::textEdited, this, [editConstant](const QString& text) {
@@ -219,21 +233,12 @@ void CDialogShader::ConnectEntries()
         const int row = inputEntries.list->currentRow();
         return shader && row >= 0 && row < std::ssize(shader->particleInputs) ? &shader->particleInputs[row] : nullptr;
     };
-    connect(inputEntries.add, &QPushButton::clicked, this, [this, shownShader] {
-        ChangeEntries(inputEntries, [&] {
-            CShader& shader = *shownShader();
-            shader.particleInputs.emplace_back();
-            return static_cast<int>(shader.particleInputs.size()) - 1;
-        });
-    });
-    connect(inputEntries.remove, &QPushButton::clicked, this, [this, shownShader] {
-        ChangeEntries(inputEntries, [&] {
-            CShader& shader = *shownShader();
-            const int row = inputEntries.list->currentRow();
-            shader.particleInputs.erase(shader.particleInputs.begin() + row);
-            return row;
-        });
-    });
+    const auto inputsOf = [shownShader]() -> auto&
+    {
+        return shownShader()->particleInputs;
+    };
+    connectAppend(inputEntries, inputsOf);
+    connectRemove(inputEntries, inputsOf);
     connect(inputKind, &QComboBox::activated, this, [this, shownInput](int choice) {
         if (SHADER_INPUT* input = shownInput(); input && choice != InputChoice(input->input)) {
             EditEntry([&] { input->input = static_cast<ParticleInput>(choice); });
@@ -251,21 +256,12 @@ void CDialogShader::ConnectEntries()
         const int row = varyingEntries.list->currentRow();
         return technique && row >= 0 && row < std::ssize(technique->varyings) ? &technique->varyings[row] : nullptr;
     };
-    connect(varyingEntries.add, &QPushButton::clicked, this, [this, shownTechnique] {
-        ChangeEntries(varyingEntries, [&] {
-            CTechnique& technique = *shownTechnique();
-            technique.varyings.emplace_back();
-            return static_cast<int>(technique.varyings.size()) - 1;
-        });
-    });
-    connect(varyingEntries.remove, &QPushButton::clicked, this, [this, shownTechnique] {
-        ChangeEntries(varyingEntries, [&] {
-            CTechnique& technique = *shownTechnique();
-            const int row = varyingEntries.list->currentRow();
-            technique.varyings.erase(technique.varyings.begin() + row);
-            return row;
-        });
-    });
+    const auto varyingsOf = [shownTechnique]() -> auto&
+    {
+        return shownTechnique()->varyings;
+    };
+    connectAppend(varyingEntries, varyingsOf);
+    connectRemove(varyingEntries, varyingsOf);
     connect(varyingKind, &QComboBox::activated, this, [this, shownVarying](int choice) {
         if (TECHNIQUE_VARYING* varying = shownVarying(); varying && choice != VaryingChoice(varying->kind))
             EditEntry([&] { varying->kind = choice; });
