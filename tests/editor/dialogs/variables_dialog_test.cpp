@@ -208,7 +208,8 @@ TEST_F(VariablesDialog, ADiagramIsEditedInTheCurveWindowAndKeysOutsideTheEditors
         graph = &dialog.GetCurveWindow();
         ASSERT_TRUE(graph->isVisible());
         EXPECT_EQ(graph->height(), 128);
-        EXPECT_GE(dialog.height(), height + 128);
+        // The window grows when the toolkit gets round to it, which a busy machine may delay.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.height() >= height + 128; }, 2000)) << dialog.height();
         EXPECT_EQ(graph->geometry().top(), grid.geometry().bottom() + 1) << "right under the grid";
         ASSERT_TRUE(EmitterVariables().entries[1].emitterCurve);
         EXPECT_EQ(graph->GetParam(), &*EmitterVariables().entries[1].emitterCurve);
